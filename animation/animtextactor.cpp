@@ -379,8 +379,7 @@ void WAnimTextActor::FreeAttribute(int nId, WAttrValue value)
 void WAnimTextActor::Serialize(CArchive& ar)
 {
     WAnimObject::Serialize(ar);
-    const auto* pDoc = dynamic_cast<const CShowDoc*>(ar.m_pDocument);
-    const bool bRunTime = pDoc && pDoc->GetKind() == CShowDoc::KindRunTimeShow;
+    const bool bRunTime = CShowDoc::IsRunTimeArchive(ar);
     if (ar.IsStoring()) {
         ar << m_nBuildMode << m_nSplitOption << m_nSecondSplitOption << m_bBulletsSeparate
            << m_nPieceCount << m_nBulletPieceCount << m_nReserved << m_nEntryPosition

@@ -27,14 +27,6 @@ void freeHandle(THandle*& rHandle)
     rHandle = nullptr;
 }
 
-// A run-time show stores the screen size in place of the default attributes.
-bool isRunTimeShow(const CArchive& ar)
-{
-    const CDocument* pDocument = ar.m_pDocument;
-    return pDocument && pDocument->IsKindOf(RUNTIME_CLASS(CShowDoc)) &&
-           static_cast<const CShowDoc*>(pDocument)->GetKind() == CShowDoc::KindRunTimeShow;
-}
-
 } // namespace
 
 CPreferences::CPreferences()
@@ -219,7 +211,8 @@ void CPreferences::Serialize(CArchive& ar)
     CString* const pStrings[] = {&m_strUserInfo1, &m_strUserInfo2, &m_strUserInfo3};
     LONG* const pInts2[] = {&m_nFrameRate, &m_nDefaultDurationA, &m_nDefaultDurationB,
                             &m_nAnimationOption};
-    const bool bRunTimeShow = isRunTimeShow(ar);
+    // A run-time show stores the screen size in place of the default attributes.
+    const bool bRunTimeShow = CShowDoc::IsRunTimeArchive(ar);
     if (ar.IsStoring()) {
         for (LONG* pValue : pInts1)
             ar << *pValue;

@@ -6,9 +6,11 @@
 #include "document/document_internal.h"
 #include "document/framecollection.h"
 #include "document/frameselection.h"
+#include "document/showdoc.h"
 #include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
 #include "objects/bitmapobject.h"
+#include "objects/metafileobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/gdi.h"
@@ -578,13 +580,27 @@ int CDrawObjectFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
 // ---------------------------------------------------------------------------------------------
 // Stored form
 
+CDrawObject* CDrawObjectFrame::runTimePicture(CArchive& ar) const
+{
+    if (CDrawObject* pSnapshot = GetSnapshot())
+        return pSnapshot;
+    if (!m_pContent || m_pContent->IsKindOf(RUNTIME_CLASS(WBitmapObject)) ||
+        m_pContent->IsKindOf(RUNTIME_CLASS(CMetafileObject)))
+        return m_pContent;
+    // Content the player cannot draw without its picture draws nothing there.
+    auto* pBlank = new CDrawObject;
+    static_cast<CShowDoc*>(ar.m_pDocument)->KeepUntilStored(pBlank);
+    return pBlank;
+}
+
 void CDrawObjectFrame::Serialize(CArchive& ar)
 {
     {
         SerializingScope serializing(this);
-        // FIXME: a run-time show archive (document kind 1) holds a single picture in place of
-        // the content and its owner; the document kind comes with the presentation document.
-        if (ar.IsStoring()) {
+        const BOOL bRunTime = CShowDoc::IsRunTimeArchive(ar);
+        if (ar.IsStoring() && bRunTime) {
+            ar << static_cast<const CObject*>(runTimePicture(ar));
+        } else if (ar.IsStoring()) {
             ar << static_cast<const CObject*>(m_pContent);
             WVistObject* pFrameOwner = asVistObject(GetOwner());
             WObject* pContentOwner =
@@ -602,8 +618,9 @@ void CDrawObjectFrame::Serialize(CArchive& ar)
             m_pContent = pContent;
             if (pContent)
                 pContent->AddObserver(this);
-            WVistObject* pOwner =
-                static_cast<WVistObject*>(ar.ReadHeldObject(RUNTIME_CLASS(WVistObject)));
+            // A run-time show holds the picture alone.
+            WVistObject* pOwner = bRunTime ? nullptr
+                                           : static_cast<WVistObject*>(ar.ReadHeldObject(RUNTIME_CLASS(WVistObject)));
             if (pContent && pOwner) {
                 document_internal::RequireSafeOwner(pContent, pOwner);
                 pContent->SetOwner(pOwner);

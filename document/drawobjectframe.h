@@ -86,6 +86,10 @@ private:
     // The content fitted to the rectangle: moved by the difference of the top-left corners,
     // then scaled about its new top-left corner to the rectangle's size.
     void FitContentTo(const WorldRect& from, const WorldRect& to);
+    // What a run-time show stores in the frame's place: its snapshot, else a content that is a
+    // picture already (or none), else an empty content that the archive's document keeps
+    // until the store ends.
+    CDrawObject* runTimePicture(CArchive& ar) const;
     // Calls a content query, 0 without content.
     int ContentAnswer(int (CDrawObject::*pfnQuery)());
 

@@ -7,6 +7,7 @@
 #include "document/document_internal.h"
 #include "document/frameselection.h"
 #include "document/pages_internal.h"
+#include "document/showdoc.h"
 #include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
 #include "objects/drawobject.h"
@@ -740,8 +741,9 @@ void CGroupFrame::Serialize(CArchive& ar)
         ar << static_cast<const CObject*>(m_pChildren);
         ar << static_cast<const CObject*>(m_pOwnSelection);
         ar << m_nSpareD << m_nSpareE << m_nSpareF;
-        // FIXME: a run-time show archive also holds the group's snapshot; the document kind
-        // comes with the presentation document.
+        // The run-time player draws the group from its picture.
+        if (CShowDoc::IsRunTimeArchive(ar))
+            ar << static_cast<const CObject*>(GetSnapshot());
         return;
     }
     RemoveAll();
@@ -771,4 +773,9 @@ void CGroupFrame::Serialize(CArchive& ar)
     AddReference(pSelection);
     m_pOwnSelection = pSelection;
     ar >> m_nSpareD >> m_nSpareE >> m_nSpareF;
+    if (CShowDoc::IsRunTimeArchive(ar)) {
+        auto* pSnapshot = static_cast<CDrawObject*>(ar.ReadHeldObject(RUNTIME_CLASS(CDrawObject)));
+        AddReference(pSnapshot);
+        SetSnapshot(pSnapshot);
+    }
 }

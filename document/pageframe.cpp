@@ -9,6 +9,7 @@
 #include "document/matrix.h"
 #include "document/pageformat.h"
 #include "document/pages_internal.h"
+#include "document/showdoc.h"
 #include "objects/bitmapobject.h"
 #include "objects/placeholdertext.h"
 #include "platform/framework/archive.h"
@@ -750,13 +751,15 @@ void CPageFrame::CheckLinksAfterLoad()
 
 void CPageFrame::Serialize(CArchive& ar)
 {
+    const BOOL bRunTime = CShowDoc::IsRunTimeArchive(ar);
     {
         SerializingScope serializing(this);
         if (ar.IsStoring()) {
             ar << static_cast<const CObject*>(m_pBackground);
-            // FIXME: a run-time show (document kind 1) stores no master; the kind word comes
-            // with the presentation document.
-            ar << static_cast<const CObject*>(m_pMaster);
+            // The run-time player needs no master: the page's layout and background hold
+            // what it shows.
+            if (!bRunTime)
+                ar << static_cast<const CObject*>(m_pMaster);
             ar << static_cast<const CObject*>(m_pFillFrame);
             ar << static_cast<const CObject*>(m_pSecondaryHF);
             ar << static_cast<const CObject*>(m_pPrimaryHF);
@@ -772,7 +775,8 @@ void CPageFrame::Serialize(CArchive& ar)
             // Each object read is linked at once, so that the destructor frees it should a
             // later item fail.
             SetBackground(READ_LINK(ar, CPageFrame));
-            SetMaster(READ_LINK(ar, CMasterPageFrame));
+            if (!bRunTime)
+                SetMaster(READ_LINK(ar, CMasterPageFrame));
             SetFillFrame(nullptr);
             SetFillFrame(READ_LINK(ar, CDrawObjectFrame));
             SetSecondaryHFFrame(READ_LINK(ar, CDrawObjectFrame));

@@ -150,6 +150,7 @@ CShowDoc::CShowDoc() : m_pPageFormats(new CPageFormatCollection), m_pCompanion(n
 
 CShowDoc::~CShowDoc()
 {
+    releaseStoredOnly();
     DeleteContents();
     delete m_pPageFormats;
     delete m_pCompanion;

@@ -25,6 +25,7 @@ class CFontsManager;
 class COleDataObject;
 class CView;
 class CGroupFrame;
+class WObject;
 class CGroupPageFrame;
 class CGuideline;
 class CLayoutPageFrame;
@@ -86,6 +87,13 @@ public:
 
     LONG GetKind() const { return m_nKind; }
     void SetKind(LONG nKind) { m_nKind = nKind; }
+    // TRUE when the archive belongs to a presentation document saved or read as a run-time
+    // show: the objects inside it then store their run-time forms.
+    static BOOL IsRunTimeArchive(const CArchive& ar);
+    // An object written only for the run-time show being stored (not owned by anything else):
+    // kept until the store ends, so that no later object written takes its address and with
+    // it its place in the archive.
+    void KeepUntilStored(WObject* pObject);
     int IsSerialising() const { return m_bSerialising; }
     int IsScratch() const { return m_bScratch; }
     void SetScratch(int bScratch) { m_bScratch = bScratch; }
@@ -242,6 +250,11 @@ public:
     // undo step: the one the caller opened (bStepOpen), else the one the first import opens,
     // so that nothing imported leaves no step. TRUE when any was pasted.
     BOOL PasteFileNames(COleDataObject* pData, BOOL bStepOpen = TRUE);
+    // A first dropped file with a media clip extension becomes a media clip frame on the
+    // current slide, inserted in the open undo step. -1 when the data carries no such file;
+    // else 1 when a clip was placed, 0 when none was (no current slide, or a refusal that the
+    // user is told of: the file is already placed, or no plain existing file).
+    int InsertDroppedMedia(COleDataObject* pData);
     // A presentation file is opened as a document; any other file is imported into the active
     // view through the filters. Non-zero when opened or imported; 0 without an active view.
     int PasteFile(LPCSTR lpszFileName);
@@ -351,11 +364,17 @@ protected:
     void WriteSideStreams();
     // Renders the thumbnail of every slide that is out of date, in slide order.
     void UpdateSlideThumbnails();
+    // Before a run-time show is stored: every slide is started for playback on a screen-sized
+    // picture, so that its frames build the pictures the show stores in their place, then
+    // stopped again.
+    void PrepareRunTimeShow();
     CLayoutPageFrame* FindLayout(CGroupPageFrame* pGroup, CGroupPageFrame* pGallery, LONG nId);
     // Drops the three current formats and the observation of them.
     void ReleaseCurrentFormats();
 
 private:
+    // Releases what KeepUntilStored kept.
+    void releaseStoredOnly();
     // 1 when one of the three arrays holds the guideline.
     bool isOwnedGuideline(const CGuideline* pGuideline) const;
 
@@ -383,6 +402,7 @@ private:
     CTransactionManager* m_pTransactions = nullptr;
     std::unique_ptr<CFrameClipboard> m_pFrameClipboard;
     std::unique_ptr<CFontsManager> m_pEmbeddedFonts;
+    std::vector<WObject*> m_storedOnly;
     int m_nJoinedSteps = 0;      // nesting of the paste of file names (showdocpaste.cpp)
     int m_bJoinedStepOpen = 0;   // the joined paste has its step
     int m_bSerialising = 0;

@@ -5,8 +5,14 @@
 #include "app/preferences.h"
 #include "app/runtimeexport.h"
 #include "app/showapp.h"
+#include "document/grouppageframe.h"
+#include "document/pageformat.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/window.h"
+#include "views/drawenv.h"
+#include "views/rendercontext.h"
 
 namespace {
 
@@ -74,4 +80,49 @@ BOOL CShowDoc::SaveInFormat(const CString& chosenPath, int nFormat, BOOL bReplac
     if (bReplaceName)
         SetPathName(path);
     return TRUE;
+}
+
+void CShowDoc::PrepareRunTimeShow()
+{
+    CGroupFrame* pSlides = GetSlideGroup();
+    if (!pSlides)
+        return;
+    const int nWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int nHeight = GetSystemMetrics(SM_CYSCREEN);
+    {
+        CRenderContext context;
+        HDC hdc = context.CreateCompatible(nullptr) ? context.GetDC() : nullptr;
+        HBITMAP hBitmap = nullptr;
+        if (hdc) {
+            HDC hScreen = GetDC(nullptr);
+            hBitmap = CreateCompatibleBitmap(hScreen, nWidth, nHeight);
+            ReleaseDC(nullptr, hScreen);
+        }
+        if (hBitmap) {
+            const HGDIOBJ hOld = SelectObject(hdc, hBitmap);
+            PatBlt(hdc, 0, 0, nWidth, nHeight, WHITENESS);
+            // World units (254000 an inch) at the screen's resolution, the slide's top-left
+            // corner at the picture's.
+            const SIZE page = m_pSlideFormat ? SIZE{m_pSlideFormat->GetPageWidth(), m_pSlideFormat->GetPageHeight()}
+                                             : SIZE{0, 0};
+            context.SetMapMode(MM_ANISOTROPIC);
+            context.SetViewportExt(GetDeviceCaps(hdc, LOGPIXELSX), GetDeviceCaps(hdc, LOGPIXELSY));
+            context.SetWindowExt(254000, -254000);
+            context.SetWindowOrg(-page.cx / 2, page.cy / 2);
+            CDrawEnv env(&context);
+            // The show's quality, with metafile pictures. The frames build their pictures here
+            // (the environment starts without that option).
+            env.m_nFlags &= ~DWORD{0x4 | 0x40};
+            env.m_nFlags |= CDrawEnv::ShowMode | CDrawEnv::MetafileSnapshots | CDrawEnv::BuildSnapshots;
+            for (int i = 0; i < pSlides->GetChildCount(); ++i)
+                if (CFrame* pSlide = pSlides->GetChildAt(i))
+                    pSlide->OnAnimEvent(CFrame::AnimEventStart, &env);
+            SelectObject(hdc, hOld);
+            DeleteObject(hBitmap);
+        }
+    }
+    for (int nEvent : {int{CFrame::AnimEventStop}, int{CFrame::AnimEventContentChanged}})
+        for (int i = 0; i < pSlides->GetChildCount(); ++i)
+            if (CFrame* pSlide = pSlides->GetChildAt(i))
+                pSlide->OnAnimEvent(nEvent, nullptr);
 }

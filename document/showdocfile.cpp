@@ -13,6 +13,7 @@
 #include "document/thumbnailgenerator.h"
 #include "fills/fillmodule.h"
 #include "foundation/res.h"
+#include "graphics/wobject.h"
 #include "objects/bitmapobject.h"
 #include "objects/textattributes.h"
 #include "objects/textservices.h"
@@ -55,6 +56,8 @@ void ReadNullReference(CArchive& ar)
 
 void CShowDoc::Serialize(CArchive& ar)
 {
+    // What a store that failed part-way kept goes now.
+    releaseStoredOnly();
     // The slides' thumbnails are stored with them, and their numbers in "ThumbnailNames".
     if (ar.IsStoring())
         UpdateSlideThumbnails();
@@ -62,8 +65,8 @@ void CShowDoc::Serialize(CArchive& ar)
         SerialisingFlag serialising(m_bSerialising);
         if (ar.IsStoring()) {
             ar << m_nKind;
-            // FIXME: a run-time show (kind 1) is prepared for the player here, with the
-            // run-time export.
+            if (m_nKind == KindRunTimeShow)
+                PrepareRunTimeShow();
         } else {
             LONG nKind = 0;
             ar >> nKind;
@@ -80,11 +83,31 @@ void CShowDoc::Serialize(CArchive& ar)
         }
         if (ar.IsLoading() && m_nKind == KindPresentation && !m_bScratch)
             m_pCompanion->Merge(this, 0);
+        releaseStoredOnly();
     }
     if (ar.IsStoring()) {
         WriteSideStreams();
         ResetUndo();
     }
+}
+
+BOOL CShowDoc::IsRunTimeArchive(const CArchive& ar)
+{
+    const auto* pDocument = dynamic_cast<const CShowDoc*>(ar.m_pDocument);
+    return pDocument && pDocument->GetKind() == KindRunTimeShow;
+}
+
+void CShowDoc::KeepUntilStored(WObject* pObject)
+{
+    if (pObject)
+        m_storedOnly.push_back(pObject);
+}
+
+void CShowDoc::releaseStoredOnly()
+{
+    for (WObject* pObject : m_storedOnly)
+        pObject->Release();
+    m_storedOnly.clear();
 }
 
 void CShowDoc::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)

@@ -18,7 +18,10 @@
 #include "document/transaction.h"
 #include "graphics/graphicexchange.h"
 #include "graphics/graphicgroup.h"
+#include "foundation/res.h"
 #include "graphics/graphicobject.h"
+#include "objects/media/mciframe.h"
+#include "objects/media/medianame.h"
 #include "objects/minidrawobject.h"
 #include "objects/textobject.h"
 #include "objects/textservices.h"
@@ -30,6 +33,9 @@
 #include "platform/framework/sharedfile.h"
 #include "platform/ole/storage.h"
 #include "platform/framework/view.h"
+#include "platform/media/mci.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "platform/window/dropfiles.h"
 
 #include <algorithm>
@@ -40,6 +46,10 @@
 #include <vector>
 
 namespace {
+
+// The media clips' refusals: the caption, and the text for a clip file already placed.
+constexpr UINT kIdsMediaCaption = 172;
+constexpr UINT kIdsMediaInUse = 173;
 
 // Frames pasted from text lie in a rectangle 8 inches wide and 20 inches high about the origin.
 constexpr WorldRect kPastedTextRect = {-1016000, 2540000, 1016000, -2540000};
@@ -288,13 +298,16 @@ int readGraphicFrames(COleDataObject* pData, UINT nFormat, CFrameSelection* pSel
 }
 
 // The name of the first dropped file (at most 256 characters), empty without one.
-std::string firstDroppedFile(COleDataObject* pData)
+// The first dropped file's name as read into a buffer of nBuffer characters; with bWhole an
+// empty name when it does not fit (no cut-off name is taken for another file).
+std::string firstDroppedFile(COleDataObject* pData, UINT nBuffer = 257, bool bWhole = false)
 {
     std::string name;
     if (HGLOBAL hDrop = pData->GetGlobalData(CF_HDROP)) {
-        char szName[257] = {};
-        if (DragQueryFile(hDrop, 0, szName, sizeof szName) > 0)
-            name = szName;
+        std::vector<char> buffer(nBuffer, '\0');
+        const UINT nLength = DragQueryFile(hDrop, 0, buffer.data(), nBuffer);
+        if (nLength > 0 && !(bWhole && nLength >= nBuffer))
+            name = buffer.data();
         DragFinish(hDrop);
     }
     return name;
@@ -310,6 +323,29 @@ bool endsWithExtension(const std::string& name, LPCSTR lpszExtension)
             std::tolower(static_cast<unsigned char>(lpszExtension[i])))
             return false;
     return true;
+}
+
+// A dropped name that names one existing file plainly: a full path from a drive's root whose
+// components hold no "." or ".." and no device or stream syntax, and that is not a folder. The
+// clip opened is then the file named and no other.
+bool isPlainFilePath(const std::string& name)
+{
+    if (name.size() < 4 || name.size() >= MAX_PATH || !std::isalpha(static_cast<unsigned char>(name[0])) ||
+        name[1] != ':' || !platform::PathIsSeparator(name[2]))
+        return false;
+    size_t nStart = 3;
+    while (nStart <= name.size()) {
+        size_t nEnd = nStart;
+        while (nEnd < name.size() && !platform::PathIsSeparator(name[nEnd]))
+            ++nEnd;
+        const std::string component = name.substr(nStart, nEnd - nStart);
+        if (component.empty() || component == "." || component == ".." ||
+            component.find_first_of(":*?\"<>|") != std::string::npos)
+            return false;
+        nStart = nEnd + 1;
+    }
+    const DWORD dwAttributes = GetFileAttributes(name.c_str());
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // A presentation is a compound file with a "ThumbnailNames" stream.
@@ -499,8 +535,48 @@ int CShowDoc::ReadFramesFromData(COleDataObject* pData, CFrameSelection* pSelect
         if (data->IsDataAvailable(static_cast<CLIPFORMAT>(nFormat)))
             return ReadFramesInFormat(data.get(), nFormat, pSelection);
     }
-    // FIXME: a dropped media file becomes a media clip frame with the media clip frames.
-    return 0;
+    return InsertDroppedMedia(data.get()) > 0 ? 1 : 0;
+}
+
+int CShowDoc::InsertDroppedMedia(COleDataObject* pData)
+{
+    DataSource data(pData);
+    if (!data->IsDataAvailable(CF_HDROP))
+        return -1;
+    const std::string name = firstDroppedFile(data.get(), MAX_PATH, true);
+    if (!MciIsMediaFileName(name.c_str()))
+        return -1;
+    CPageFrame* pSlide = GetCurrentSlide();
+    if (!pSlide)
+        return 0;
+    const HWND hOwner = AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr;
+    const CString caption = ResLoadString(kIdsMediaCaption);
+    // Dropped names are anyone's: only a file named plainly and present is placed.
+    if (!isPlainFilePath(name)) {
+        char text[256] = {};
+        mciGetErrorString(MCIERR_FILE_NOT_FOUND, text, sizeof text);
+        ::MessageBox(hOwner, text, caption, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CString path = name.c_str();
+    if (!MciIsNewFileName(path)) {
+        ::MessageBox(hOwner, ResLoadString(kIdsMediaInUse), caption, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // A clip that cannot be played is placed with its placeholder; the user learns why.
+    const CString reason = MciWhyNotPlayable(name.c_str());
+    if (!reason.IsEmpty())
+        ::MessageBox(hOwner, reason, caption, MB_OK | MB_ICONINFORMATION);
+    auto* pClip = new WMCIFrame(name.c_str());
+    OneFrame one(pClip);
+    pClip->Release();
+    auto* pInsert = new CInsertTransaction(one.get(), pSlide, nullptr, 1, this, 1, 1);
+    if (!pInsert->Do(nullptr)) {
+        delete pInsert;
+        return 0;
+    }
+    AddTransaction(pInsert);
+    return 1;
 }
 
 CFrameSelection* CShowDoc::ReadFramesToPlace(COleDataObject* pData, CFrame* pTarget, UINT nFormat)
@@ -529,12 +605,12 @@ CFrameSelection* CShowDoc::ReadFramesToPlace(COleDataObject* pData, CFrame* pTar
 BOOL CShowDoc::PastesFileNames(COleDataObject* pData)
 {
     DataSource data(pData);
-    // Templates travel as files but are not pasted as files.
-    // FIXME: a dropped media file (the extension of string 61307) becomes a media clip frame
-    // once those frames exist; until then it goes to the filters like any other file.
+    // Templates travel as files but are not pasted as files; media files become clips.
     for (LPCSTR lpszExtension : {"TSL", "RSX"})
         if (HasDroppedFileExtension(data.get(), lpszExtension))
             return FALSE;
+    if (data->IsDataAvailable(CF_HDROP) && MciIsMediaFileName(firstDroppedFile(data.get(), MAX_PATH, true).c_str()))
+        return FALSE;
     return HasFileName(data.get());
 }
 
@@ -545,6 +621,12 @@ int CShowDoc::Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter)
         return 0;
     if (PastesFileNames(data.get()))
         return PasteFileNames(data.get());
+    // A dropped clip is placed on the current slide by the reading itself.
+    if (!GetFrameClipboard()->IsDragging()) {
+        const int nMedia = InsertDroppedMedia(data.get());
+        if (nMedia >= 0)
+            return nMedia;
+    }
     CFrameSelection* pFrames = ReadFramesToPlace(data.get(), pTarget, 0);
     if (!pFrames)
         return 0;

@@ -1,6 +1,7 @@
 #include "document/slideframe.h"
 
 #include "animation/wtime.h"
+#include "document/showdoc.h"
 #include "objects/textobject.h"
 #include "platform/framework/archive.h"
 
@@ -68,8 +69,11 @@ int CSlideFrame::CopySpeakerNotesText(const CTextObject* pText)
 
 void CSlideFrame::Serialize(CArchive& ar)
 {
-    // FIXME: a run-time show (document kind 1) stores no note texts; the kind word comes with
-    // the presentation document.
+    // A run-time show has no notes: the slide keeps the texts it was made with.
+    if (CShowDoc::IsRunTimeArchive(ar)) {
+        CPageFrame::Serialize(ar);
+        return;
+    }
     if (ar.IsStoring()) {
         ar << static_cast<const CObject*>(m_pSpeakerNotesText);
         ar << static_cast<const CObject*>(m_pHandoutNotesText);

@@ -9,7 +9,6 @@
 #include "objects/media/mciframe.h"
 #include "platform/framework/app.h"
 #include "platform/framework/filedialog.h"
-#include "platform/media/mci.h"
 #include "views/viewids.h"
 
 namespace {
@@ -17,21 +16,6 @@ namespace {
 constexpr UINT kIdsClipTitle = 174;
 constexpr UINT kIdsClipInUse = 173;
 constexpr UINT kIdsClipCaption = 172;
-
-// Why a clip file cannot be played here, or an empty text when it can.
-CString whyNotPlayable(const CString& path)
-{
-    MCI_OPEN_PARMS open{};
-    open.lpstrElementName = path;
-    const MCIERROR error = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open));
-    if (error == 0) {
-        mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0);
-        return CString();
-    }
-    char text[256] = {};
-    mciGetErrorString(error, text, sizeof text);
-    return text;
-}
 
 } // namespace
 
@@ -59,7 +43,7 @@ void CPageView::OnInsertMediaClip()
     }
     // The clip is placed either way; one that cannot be played keeps its placeholder, and the
     // user learns why.
-    const CString reason = whyNotPlayable(path);
+    const CString reason = MciWhyNotPlayable(path);
     if (!reason.IsEmpty())
         MessageBox(reason, ResLoadString(kIdsClipCaption), MB_OK | MB_ICONINFORMATION);
     InsertNewFrame(new WMCIFrame(path), pSlide);

@@ -15,6 +15,7 @@
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,11 +62,6 @@ RECT toRect(const WorldRect& r)
     return RECT{r.left, r.top, r.right, r.bottom};
 }
 
-WorldRect toWorld(const RECT& r)
-{
-    return WorldRect{r.left, r.top, r.right, r.bottom};
-}
-
 bool sameTime(const WTime& a, const WTime& b)
 {
     return a.GetHours() == b.GetHours() && a.GetMinutes() == b.GetMinutes() && a.GetSeconds() == b.GetSeconds() &&
@@ -88,15 +84,23 @@ WMCIFrame::WMCIFrame(const CString& fileName)
     SetName(MciBareFileName(m_strFileName));
     RECT natural{};
     m_pPlayer->Probe(&natural);
-    const WorldRect rect = toWorld(natural);
+    // The clip's natural size in pixels of the screen, from the page's origin, so that the
+    // frame has its size before it is first drawn; its window follows at the next drawing.
+    HDC hScreen = GetDC(nullptr);
+    const int nPixelsX = std::max(1, GetDeviceCaps(hScreen, LOGPIXELSX));
+    const int nPixelsY = std::max(1, GetDeviceCaps(hScreen, LOGPIXELSY));
+    ReleaseDC(nullptr, hScreen);
+    const WorldRect rect{0, 0, MulDiv(natural.right - natural.left, kWorldPerInch, nPixelsX),
+                         -MulDiv(natural.bottom - natural.top, kWorldPerInch, nPixelsY)};
     CFrame::SetRectAtTime(&rect, nullptr);
+    m_bPlacementPending = 1;
     const WTime end(0, 0, 0, static_cast<LONG>(m_pPlayer->GetLength()));
     SetEndTime(&end);
 }
 
 WMCIFrame::WMCIFrame(const WMCIFrame& other)
     : CFrame(other), m_pPlayer(other.m_pPlayer), m_strFileName(other.m_strFileName),
-      m_bFirstPlacement(other.m_bFirstPlacement), m_bPlacementPending(other.m_bPlacementPending)
+      m_bPlacementPending(other.m_bPlacementPending)
 {
     if (m_pPlayer)
         AddReference(m_pPlayer);
@@ -144,20 +148,17 @@ void WMCIFrame::Serialize(CArchive& ar)
         if (ar.IsStoring()) {
             const auto* pDoc = dynamic_cast<CShowDoc*>(ar.m_pDocument);
             const CPreferences* pSettings = pDoc ? pDoc->GetPreferences() : nullptr;
-            if (pDoc && pDoc->GetKind() == CShowDoc::KindRunTimeShow && pSettings && pSettings->m_bEmbedMedia)
+            if (CShowDoc::IsRunTimeArchive(ar) && pSettings && pSettings->m_bEmbedMedia)
                 ar << clipForRunTimeShow(ar);
             else
                 ar << m_strFileName;
         } else {
-            m_bFirstPlacement = 1;
-            m_bPlacementPending = 0;
             ar >> m_strFileName;
             if (m_pPlayer)
                 m_pPlayer->Release();
             m_pPlayer = new WMCIWindowPlayer;
             m_pPlayer->SetFileName(m_strFileName);
             m_pPlayer->Probe(nullptr);
-            m_bFirstPlacement = 0;
             m_bPlacementPending = 1;
         }
     }
@@ -220,16 +221,7 @@ void WMCIFrame::placeOnDevice(CDrawEnv* pEnv)
 {
     CRenderContext* pContext = pEnv->m_pRenderContext;
     PlacementMapping mapping(pContext);
-    if (m_bFirstPlacement) {
-        // The rectangle holds the clip's natural size in pixels until now.
-        RECT natural = toRect(RectAt(nullptr));
-        pContext->DPtoLPRect(&natural);
-        const WorldRect placed{0, 0, natural.right - natural.left, natural.bottom - natural.top};
-        CFrame::SetRectAtTime(&placed, nullptr);
-        m_bFirstPlacement = 0;
-    } else {
-        m_bPlacementPending = 0;
-    }
+    m_bPlacementPending = 0;
     RECT device = toRect(RectAt(nullptr));
     pContext->LPtoDPRect(&device);
     m_pPlayer->SetWindowRect(device);
@@ -241,7 +233,7 @@ int WMCIFrame::Draw(CDrawEnv* pEnv)
         return 1;
     if (pEnv->m_pTime && !IsTimeWithin(pEnv->m_pTime))
         return 1;
-    if (m_pPlayer && (m_bFirstPlacement || m_bPlacementPending) && pEnv->m_pRenderContext &&
+    if (m_pPlayer && m_bPlacementPending && pEnv->m_pRenderContext &&
         pEnv->m_pRenderContext->GetDC())
         placeOnDevice(pEnv);
     if (m_pPlayer && (m_pPlayer->IsPlaying() || pEnv->m_hOtherWnd)) {

@@ -23,7 +23,7 @@ public:
     WMCIFrame() = default;
     // A frame for a clip file: the name enters the media-name list (a name in use leaves the
     // frame without file name and player); a playable clip gets a player, the frame takes the
-    // file's name, the clip's natural size in pixels (converted at the first drawing) and an
+    // file's name, the clip's natural size at the screen's resolution and an
     // end time of the clip's length in frames.
     explicit WMCIFrame(const CString& fileName);
     // Shares the player (with one more reference); the copy's name does not enter the list.
@@ -60,18 +60,17 @@ public:
     int IsFullScreen() const { return m_bFullScreen; }
     // Set by the media page of the object sheet; not stored, not copied.
     void SetFullScreen(int bFullScreen) { m_bFullScreen = bFullScreen; }
-    int IsFirstPlacement() const { return m_bFirstPlacement; }
     int IsPlacementPending() const { return m_bPlacementPending; }
 
 private:
     // Copies the clip beside a run-time show; the path to store.
     CString clipForRunTimeShow(CArchive& ar) const;
-    // The mapping of the first placement on the render context, for the time of a call.
+    // Gives the player the frame's place in device pixels, with the render context mapping
+    // world units about the device's centre for the time of the call.
     void placeOnDevice(CDrawEnv* pEnv);
 
     WMCIWindowPlayer* m_pPlayer = nullptr;
     CString m_strFileName;
-    int m_bFirstPlacement = 1;
     int m_bPlacementPending = 0;
     int m_bFullScreen = 0;
     // 1 while this frame holds its name's entry in the media-name list: a copy or a loaded

@@ -1,8 +1,14 @@
 #include "objects/media/medianame.h"
 
+#include "foundation/res.h"
+#include "platform/media/mci.h"
+
 #include <vector>
 
 namespace {
+
+// The media clip filter: a description, then the patterns of the clip files.
+constexpr UINT kIdsMediaFilter = 61307;
 
 std::vector<CString>& mediaNames()
 {
@@ -55,6 +61,47 @@ BOOL MciRemoveFileName(CString& name)
         return FALSE;
     mediaNames().erase(it);
     return TRUE;
+}
+
+BOOL MciIsMediaFileName(LPCSTR lpszName)
+{
+    if (!lpszName)
+        return FALSE;
+    CString name = lpszName;
+    name.MakeLower();
+    // The filter's patterns follow its description: "*.wav;*.avi;*.mid|".
+    CString filter = ResLoadString(kIdsMediaFilter);
+    filter.MakeLower();
+    const int nPatterns = filter.Find('|');
+    const CString patterns = nPatterns >= 0 ? filter.Mid(nPatterns + 1) : CString();
+    int nStart = 0;
+    while (nStart < patterns.GetLength()) {
+        int nEnd = nStart;
+        while (nEnd < patterns.GetLength() && patterns[nEnd] != ';' && patterns[nEnd] != '|')
+            ++nEnd;
+        CString pattern = patterns.Mid(nStart, nEnd - nStart);
+        if (pattern.Left(1) == "*")
+            pattern = pattern.Mid(1);
+        if (pattern.GetLength() > 1 && name.GetLength() > pattern.GetLength() &&
+            name.Right(pattern.GetLength()) == pattern)
+            return TRUE;
+        nStart = nEnd + 1;
+    }
+    return FALSE;
+}
+
+CString MciWhyNotPlayable(const CString& path)
+{
+    MCI_OPEN_PARMS open{};
+    open.lpstrElementName = path;
+    const MCIERROR error = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open));
+    if (error == 0) {
+        mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0);
+        return CString();
+    }
+    char text[256] = {};
+    mciGetErrorString(error, text, sizeof text);
+    return text;
 }
 
 void MciResetFileNames()

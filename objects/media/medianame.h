@@ -17,5 +17,12 @@ BOOL MciAddFileName(const CString& name);
 // MciIsNewFileName does; FALSE when none does.
 BOOL MciRemoveFileName(CString& name);
 
+// TRUE when the name ends in one of the extensions of the media clip filter (resource string
+// 61307, its patterns "*.ext" after the first "|"), compared without case.
+BOOL MciIsMediaFileName(LPCSTR lpszName);
+// Why the clip file cannot be played here (the media control interface's text of the error of
+// opening it), or an empty text when it can.
+CString MciWhyNotPlayable(const CString& path);
+
 // Empties the list (for tests).
 void MciResetFileNames();

@@ -1,13 +1,19 @@
 // Insert > Media Clip: a chosen clip file becomes a media clip frame on the current slide as one
 // undo step; a file already placed is refused, and one that cannot be played says why.
+#include "app/mainframe.h"
+#include "app/vistellestatusbar.h"
+#include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "objects/media/mciframe.h"
 #include "objects/media/medianame.h"
 #include "platform/framework/view.h"
+#include "platform/media/mci.h"
+#include "platform/window/display.h"
 #include "platform/system/paths.h"
 #include "tests/app/apptestsupport.h"
 #include "tests/support/tempdir.h"
+#include "views/showview.h"
 
 #include <string>
 
@@ -37,23 +43,16 @@ protected:
             n += pSlide->GetChildAt(i)->IsKind(KindMCIFrame) ? 1 : 0;
         return n;
     }
+    static CFrame* clipOn(CShowDoc* pDoc)
+    {
+        CPageFrame* pSlide = pDoc->GetCurrentSlide();
+        for (int i = 0; pSlide && i < pSlide->GetChildCount(); ++i)
+            if (pSlide->GetChildAt(i)->IsKind(KindMCIFrame))
+                return pSlide->GetChildAt(i);
+        return nullptr;
+    }
     std::string m_dir;
 };
-
-std::string le(unsigned value, int bytes)
-{
-    std::string s;
-    for (int i = 0; i < bytes; ++i)
-        s.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    return s;
-}
-
-std::string waveFile(const std::string& samples)
-{
-    const std::string fmt = le(1, 2) + le(1, 2) + le(11025, 4) + le(11025, 4) + le(1, 2) + le(8, 2);
-    const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<unsigned>(samples.size()), 4) + samples;
-    return "RIFF" + le(static_cast<unsigned>(body.size()), 4) + body;
-}
 
 TEST_F(InsertMediaTest, AClipIsPlacedOnceAndItsInsertionUndoes)
 {
@@ -64,11 +63,24 @@ TEST_F(InsertMediaTest, AClipIsPlacedOnceAndItsInsertionUndoes)
     auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
     ASSERT_NE(nullptr, pDoc);
 
-    const std::string wave = clip("Chime.wav", waveFile(std::string(2205, '\x90')));
+    const std::string wave = clip("Chime.wav", testing_support::WaveFileBytes(8, 1, 11025, std::string(2205, '\x90')));
     TypeNameInNextFileDialog(wave.c_str());
     Command(kInsertMediaClip);
     ASSERT_EQ(1, clipsOn(pDoc));
     EXPECT_FALSE(SawMessageBox("cannot be played"));
+    // Selected, the new clip reports its size: the wave device's square at the screen's
+    // resolution.
+    CFrameSelection* pSelection = static_cast<CShowView*>(pView)->GetSelection();
+    pSelection->DeselectAll(1);
+    pSelection->Select(clipOn(pDoc), 1, 0, 1);
+    pSelection->EndChange();
+    platform::WinPumpMessages();
+    HDC hScreen = GetDC(nullptr);
+    CString size;
+    size.Format("%.2f x %.2f Inches", static_cast<double>(MCI_WAVE_SOURCE_SIZE) / GetDeviceCaps(hScreen, LOGPIXELSX),
+                static_cast<double>(MCI_WAVE_SOURCE_SIZE) / GetDeviceCaps(hScreen, LOGPIXELSY));
+    ReleaseDC(nullptr, hScreen);
+    EXPECT_STREQ(size, MainFrame()->GetStatusBar()->CategoryText(CVistelleStatusBar::CatSelectionSize));
 
     // The same file again is refused.
     TypeNameInNextFileDialog(wave.c_str());

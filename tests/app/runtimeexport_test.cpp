@@ -4,17 +4,24 @@
 
 #include "app/preferences.h"
 #include "document/drawobjectframe.h"
+#include "document/groupframe.h"
+#include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "objects/metafileobject.h"
 #include "objects/textobject.h"
 #include "foundation/cfg.h"
 #include "platform/framework/view.h"
+#include "platform/gdi/metafile.h"
 #include "platform/system/paths.h"
 #include "tests/app/apptestsupport.h"
 #include "tests/support/tempdir.h"
+#include "views/showview.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +179,77 @@ TEST_F(RunTimeExportTest, ASaveWithThePlayerWritesBothFilesAndTheShowOpensAsARun
     runTime.SetKind(CShowDoc::KindRunTimeShow);
     EXPECT_TRUE(runTime.OnOpenDocument(show.c_str()));
     EXPECT_FALSE(SawMessageBox("could not create the demo file"));
+}
+
+// The run-time show holds what its player draws: each frame's picture in place of its content
+// (text and shapes as the metafiles made when the slides were started for playback, a group
+// with its own picture), slides without their notes and pages without their masters. The
+// presentation in memory keeps its own content.
+TEST_F(RunTimeExportTest, TheShowStoresThePicturesPreparedForItsPlayer)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(nullptr, pView);
+    CShowDoc* pDoc = pView->GetDocument();
+    auto* pSlide = dynamic_cast<CSlideFrame*>(pDoc->GetSlide(0));
+    ASSERT_NE(nullptr, pSlide);
+    ASSERT_NE(nullptr, pSlide->GetMaster());
+    auto* pText = new CTextObject(WorldRect{-500000, 300000, 500000, 100000});
+    pText->SetText("Quarterly results");
+    auto* pTextFrame = new CDrawObjectFrame(pText);
+    const WorldRect textRect{-500000, 300000, 500000, 100000};
+    pTextFrame->SetRectAtTime(&textRect, nullptr);
+    ASSERT_TRUE(pDoc->AddFrameToGroup(pTextFrame, pSlide, nullptr));
+    CDrawObjectFrame* pBox = AddRedRectangle(pView, WorldRect{-600000, -100000, -300000, -400000});
+    ASSERT_NE(nullptr, pBox);
+    auto* pGroup = new CGroupFrame;
+    ASSERT_TRUE(pDoc->AddFrameToGroup(pGroup, pSlide, nullptr));
+    ASSERT_TRUE(pDoc->AddFrameToGroup(NewRectangle(WorldRect{100000, -100000, 300000, -300000}, RGB(0, 0, 255)),
+                                      pGroup, nullptr));
+    pSlide->GetSpeakerNotesText()->SetText("Remember the coffee");
+
+    RunInNextDialog([](HWND hDlg) { ::SendMessage(hDlg, WM_COMMAND, IDOK, 0); });
+    const std::string show = platform::PathFromHost(m_dir + "/TALK.orp");
+    ASSERT_TRUE(pDoc->SaveInFormat(show.c_str(), CShowDoc::FormatRunTimeShow, TRUE));
+    // The presentation in memory is as it was, with the pictures its frames made.
+    EXPECT_EQ(pText, pTextFrame->GetContent());
+    ASSERT_TRUE(pTextFrame->GetSnapshot() && pTextFrame->GetSnapshot()->IsKindOf(RUNTIME_CLASS(CMetafileObject)));
+    ASSERT_TRUE(pGroup->GetSnapshot() && pGroup->GetSnapshot()->IsKindOf(RUNTIME_CLASS(CMetafileObject)));
+    EXPECT_EQ(std::string::npos, read("TALK.orp").find("Remember the coffee"));
+
+    CShowDoc runTime;
+    runTime.SetKind(CShowDoc::KindRunTimeShow);
+    ASSERT_TRUE(runTime.OnOpenDocument(show.c_str()));
+    auto* pShown = dynamic_cast<CSlideFrame*>(runTime.GetSlide(0));
+    ASSERT_NE(nullptr, pShown);
+    EXPECT_EQ(nullptr, pShown->GetMaster());
+    // The slide keeps the notes it was made with: empty ones.
+    ASSERT_NE(nullptr, pShown->GetSpeakerNotesText());
+    EXPECT_STREQ("", pShown->GetSpeakerNotesText()->GetText());
+    // Each frame reads back as the picture it stored, byte for byte.
+    const auto bits = [](const CDrawObject* pObject) {
+        const auto* pPicture = dynamic_cast<const CMetafileObject*>(pObject);
+        std::vector<BYTE> bytes;
+        if (!pPicture || !pPicture->GetMetafile())
+            return bytes;
+        bytes.resize(GetEnhMetaFileBits(pPicture->GetMetafile(), 0, nullptr));
+        GetEnhMetaFileBits(pPicture->GetMetafile(), static_cast<UINT>(bytes.size()), bytes.data());
+        return bytes;
+    };
+    const int nIndex[] = {pSlide->IndexOfChild(pTextFrame), pSlide->IndexOfChild(pBox)};
+    for (int i : nIndex) {
+        auto* pMine = dynamic_cast<CDrawObjectFrame*>(pSlide->GetChildAt(i));
+        auto* pStored = dynamic_cast<CDrawObjectFrame*>(pShown->GetChildAt(i));
+        ASSERT_NE(nullptr, pStored) << i;
+        const std::vector<BYTE> stored = bits(pStored->GetContent());
+        EXPECT_FALSE(stored.empty()) << i;
+        EXPECT_EQ(bits(pMine->GetSnapshot()), stored) << i;
+    }
+    auto* pStoredGroup = dynamic_cast<CGroupFrame*>(pShown->GetChildAt(pSlide->IndexOfChild(pGroup)));
+    ASSERT_NE(nullptr, pStoredGroup);
+    EXPECT_EQ(bits(pGroup->GetSnapshot()), bits(pStoredGroup->GetSnapshot()));
+    EXPECT_FALSE(bits(pStoredGroup->GetSnapshot()).empty());
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "document/showdoc.h"
 #include "document/transactionmanager.h"
 #include "filters/filterconnection.h"
+#include "objects/media/mciframe.h"
+#include "objects/media/medianame.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/paths.h"
 #include "platform/window/clipboard.h"
@@ -19,6 +21,7 @@
 #include "views/showview.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,99 @@ TEST_F(FileDropTest, PastedFileNamesImportInOneStepOrNone)
         EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + c.nFrames) << c.name;
         EXPECT_EQ(undoSteps(), nSteps + c.nSteps) << c.name;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Media files dropped on the view
+
+class MediaDropTest : public FileDropTest {
+protected:
+    void SetUp() override
+    {
+        MciResetFileNames();
+        FileDropTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FileDropTest::TearDown();
+        MciResetFileNames();
+    }
+    std::vector<WMCIFrame*> clips() const
+    {
+        std::vector<WMCIFrame*> found;
+        for (int i = 0; i < m_pSlide->GetChildCount(); ++i)
+            if (auto* pClip = dynamic_cast<WMCIFrame*>(m_pSlide->GetChildAt(i)))
+                found.push_back(pClip);
+        return found;
+    }
+    std::string wave(const char* name)
+    {
+        const std::string bytes = testing_support::WaveFileBytes(8, 1, 11025, std::string(1102, '\x90'));
+        return write(name, Bytes(bytes.begin(), bytes.end()));
+    }
+};
+
+TEST_F(MediaDropTest, ADroppedWaveBecomesAPlayableClipOnceInOneUndoStep)
+{
+    const std::string path = wave("Chime.WAV");
+    const int nSteps = undoSteps();
+    dropOnView({path});
+    ASSERT_EQ(clips().size(), 1u);
+    WMCIFrame* pClip = clips()[0];
+    CString lower = path.c_str();
+    lower.MakeLower();
+    EXPECT_STREQ(pClip->GetFileName(), lower);
+    EXPECT_NE(pClip->GetPlayer(), nullptr);
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+    EXPECT_FALSE(SawMessageBox(""));
+
+    // Undo takes the clip away and frees its name; redo puts both back.
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(clips().empty());
+    CString name = path.c_str();
+    EXPECT_TRUE(MciIsNewFileName(name));
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(clips().size(), 1u);
+    EXPECT_FALSE(MciIsNewFileName(name));
+
+    // The same file again is refused with the message of a clip already placed.
+    dropOnView({path});
+    EXPECT_EQ(clips().size(), 1u);
+    EXPECT_TRUE(SawMessageBox("already in the presentation"));
+}
+
+TEST_F(MediaDropTest, AClipThatCannotPlayIsPlacedAndTheUserToldWhy)
+{
+    dropOnView({write("talk.avi", Bytes{'R', 'I', 'F', 'F'}), write("theme.MID", Bytes{'M', 'T', 'h', 'd'})});
+    // Only the first dropped file is taken, as a clip without a player.
+    ASSERT_EQ(clips().size(), 1u);
+    EXPECT_EQ(clips()[0]->GetPlayer(), nullptr);
+    EXPECT_TRUE(SawMessageBox("cannot be played"));
+}
+
+// Dropped names are anyone's: a clip is made only of a plain full path to an existing file.
+TEST_F(MediaDropTest, NamesThatDoNotPlainlyNameAFileAreRefused)
+{
+    const std::string real = wave("real.wav");
+    const std::string folder = real.substr(0, real.rfind('\\'));
+    std::filesystem::create_directory(HostPath("folder.wav"));
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"a missing file", folder + "\\missing.wav"},
+        {"a way round through ..", folder + "\\sub\\..\\real.wav"},
+        {"a name relative to the current folder", "real.wav"},
+        {"a folder", folder + "\\folder.wav"},
+        {"doubled separators", folder + "\\\\real.wav"},
+    };
+    for (const auto& c : cases) {
+        dropOnView({c.name});
+        EXPECT_TRUE(clips().empty()) << c.what;
+        EXPECT_TRUE(SawMessageBox("was not found")) << c.what;
+    }
+    dropOnView({real});
+    EXPECT_EQ(clips().size(), 1u);
 }
 
 } // namespace

@@ -54,6 +54,20 @@ void WriteHostFile(const std::string& path, const std::string& content)
     ASSERT_TRUE(out.good()) << path;
 }
 
+std::string WaveFileBytes(unsigned bits, unsigned channels, unsigned rate, const std::string& samples)
+{
+    const auto le = [](unsigned value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const unsigned align = bits / 8 * channels;
+    const std::string fmt = le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2);
+    const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<unsigned>(samples.size()), 4) + samples;
+    return "RIFF" + le(static_cast<unsigned>(body.size()), 4) + body;
+}
+
 std::string ReadHostFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

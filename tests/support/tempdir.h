@@ -21,6 +21,9 @@ void WriteHostFile(const std::string& path, const std::string& content);
 // The whole content of a host file, or an empty string when it cannot be read.
 std::string ReadHostFile(const std::string& path);
 
+// The bytes of a canonical PCM RIFF WAVE file holding the samples.
+std::string WaveFileBytes(unsigned bits, unsigned channels, unsigned rate, const std::string& samples);
+
 // Sets or (value null) removes an environment variable for the rest of the test program.
 void SetEnv(const char* name, const char* value);
 

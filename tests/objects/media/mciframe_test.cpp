@@ -17,6 +17,7 @@
 #include "platform/system/files.h"
 #include "tests/objects/sound/soundtest.h"
 #include "tests/support/archivebytes.h"
+#include "tests/support/tempdir.h"
 #include "views/drawenv.h"
 
 #include <filesystem>
@@ -56,19 +57,6 @@ protected:
         frame.UpdateForTime(&m_env);
         m_env.m_pFirstTime = m_env.m_pTime = nullptr;
     }
-    // A canonical 8-bit mono 11025 Hz wave file of the samples.
-    static std::string waveFile(const std::string& samples)
-    {
-        const auto le = [](unsigned v, int n) {
-            std::string s;
-            for (int i = 0; i < n; ++i)
-                s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-            return s;
-        };
-        const std::string fmt = le(1, 2) + le(1, 2) + le(11025, 4) + le(11025, 4) + le(1, 2) + le(8, 2);
-        const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<unsigned>(samples.size()), 4) + samples;
-        return "RIFF" + le(static_cast<unsigned>(body.size()), 4) + body;
-    }
     static std::string ramp(size_t n)
     {
         std::string bytes;
@@ -89,6 +77,22 @@ std::string text(const R& r)
            std::to_string(r.bottom);
 }
 
+// The world size of the wave device's 32-pixel square at the screen's resolution.
+SIZE clipSize()
+{
+    HDC hScreen = GetDC(nullptr);
+    const SIZE size{MulDiv(MCI_WAVE_SOURCE_SIZE, 254000, GetDeviceCaps(hScreen, LOGPIXELSX)),
+                    MulDiv(MCI_WAVE_SOURCE_SIZE, 254000, GetDeviceCaps(hScreen, LOGPIXELSY))};
+    ReleaseDC(nullptr, hScreen);
+    return size;
+}
+
+// A rectangle of the clip's size with its top-left corner at (x, y).
+WorldRect clipAt(LONG x, LONG y)
+{
+    return WorldRect{x, y, x + clipSize().cx, y - clipSize().cy};
+}
+
 std::string rectOf(WMCIFrame& frame)
 {
     WorldRect r{};
@@ -104,9 +108,11 @@ TEST_F(MciFrameTest, AFrameFromAFileTakesTheClipsNameSizeAndLength)
     ASSERT_NE(nullptr, frame.GetPlayer());
     EXPECT_STREQ("c:\\fanfare.wav", frame.GetFileName());
     EXPECT_STREQ("fanfare.wav", frame.GetNameRef());
-    EXPECT_EQ("0 0 32 32", rectOf(frame));
+    // Its size from the start, at the screen's resolution; its window is placed when drawn.
+    EXPECT_LT(0, clipSize().cx);
+    EXPECT_EQ(text(clipAt(0, 0)), rectOf(frame));
     EXPECT_EQ(WTime(0, 0, 2, 0).GetTotalFrames(), frame.GetEndTime()->GetTotalFrames());
-    EXPECT_TRUE(frame.IsFirstPlacement());
+    EXPECT_TRUE(frame.IsPlacementPending());
     // The probe closed the device it opened.
     EXPECT_EQ(0u, frame.GetPlayer()->GetDeviceId());
 }
@@ -167,24 +173,25 @@ TEST_F(MciFrameTest, ClipsWithoutAPlayableExtensionGetNoPlayer)
 TEST_F(MciFrameTest, ClipsMoveButKeepTheirSize)
 {
     WMCIFrame frame(writeWave("a.wav", 8, 1, 11025, ramp(100)).c_str());
-    const WorldRect moved{100, -50, 132, -18};
+    const WorldRect moved = clipAt(100, -50);
     EXPECT_EQ(1, frame.SetRectAtTime(&moved, nullptr));
-    EXPECT_EQ("100 -50 132 -18", rectOf(frame));
+    EXPECT_EQ(text(moved), rectOf(frame));
     EXPECT_TRUE(frame.IsPlacementPending());
-    const WorldRect bigger{100, -50, 200, -18};
+    WorldRect bigger = moved;
+    bigger.right += 100;
     EXPECT_EQ(0, frame.SetRectAtTime(&bigger, nullptr));
-    EXPECT_EQ("100 -50 132 -18", rectOf(frame));
+    EXPECT_EQ(text(moved), rectOf(frame));
 
     WAffineMatrix scale;
     scale.ScaleAbout(2.0f, 2.0f, 0, 0);
     EXPECT_EQ(1, frame.Transform(&scale, nullptr));
-    EXPECT_EQ("200 -100 232 -68", rectOf(frame));
+    EXPECT_EQ(text(clipAt(200, -100)), rectOf(frame));
 }
 
 TEST_F(MciFrameTest, TheStoredFormHoldsTheFileNameBeforeTheFrame)
 {
     WMCIFrame frame(writeWave("clip.wav", 8, 1, 11025, ramp(1000)).c_str());
-    const WorldRect placed{1000, 2000, 1032, 2032};
+    const WorldRect placed = clipAt(1000, 2000);
     ASSERT_EQ(1, frame.SetRectAtTime(&placed, nullptr));
     const Bytes stored = StoreBytes([&](CArchive& ar) { ar << static_cast<const CObject*>(&frame); });
     // The class record, then the name as the archive's counted string.
@@ -197,8 +204,7 @@ TEST_F(MciFrameTest, TheStoredFormHoldsTheFileNameBeforeTheFrame)
     ASSERT_NE(nullptr, copy);
     EXPECT_STREQ("c:\\clip.wav", copy->GetFileName());
     ASSERT_NE(nullptr, copy->GetPlayer());
-    EXPECT_EQ("1000 2000 1032 2032", rectOf(*copy));
-    EXPECT_FALSE(copy->IsFirstPlacement());
+    EXPECT_EQ(text(placed), rectOf(*copy));
     EXPECT_TRUE(copy->IsPlacementPending());
     EXPECT_EQ(0, copy->IsFullScreen());
     // Loading does not enter the name into the list, and deleting the loaded frame leaves the
@@ -235,13 +241,13 @@ TEST_F(MciFrameTest, ARunTimeShowCopiesItsClipsBesideItself)
     };
 
     const std::string samples = ramp(300);
-    testing_support::WriteHostFile(host("clips/Movie.wav"), waveFile(samples));
+    testing_support::WriteHostFile(host("clips/Movie.wav"), testing_support::WaveFileBytes(8, 1, 11025, samples));
     WMCIFrame recorded("C:\\clips\\Movie.wav");
     EXPECT_NE(std::string::npos, store(recorded).find("C:\\show\\movie.wav"));
-    EXPECT_EQ(waveFile(samples), testing_support::ReadHostFile(host("show/movie.wav")));
+    EXPECT_EQ(testing_support::WaveFileBytes(8, 1, 11025, samples), testing_support::ReadHostFile(host("show/movie.wav")));
     EXPECT_STREQ("c:\\clips\\movie.wav", recorded.GetFileName());
 
-    testing_support::WriteHostFile(host("docs/beside.wav"), waveFile(samples));
+    testing_support::WriteHostFile(host("docs/beside.wav"), testing_support::WaveFileBytes(8, 1, 11025, samples));
     WMCIFrame beside("C:\\elsewhere\\beside.wav");
     EXPECT_NE(std::string::npos, store(beside).find("C:\\show\\beside.wav"));
     EXPECT_TRUE(std::filesystem::exists(host("show/beside.wav")));

@@ -14,18 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
-
-std::string le(unsigned value, int bytes)
-{
-    std::string out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-} // namespace
-
 void SoundPlayTest::SetUp()
 {
     ConfigTest::SetUp();
@@ -63,10 +51,7 @@ void SoundPlayTest::run(DWORD ms)
 std::string SoundPlayTest::writeWave(const std::string& name, unsigned bits, unsigned channels, unsigned rate,
     const std::string& samples)
 {
-    const unsigned align = bits / 8 * channels;
-    const std::string fmt = le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2);
-    const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<unsigned>(samples.size()), 4) + samples;
-    testing_support::WriteHostFile(host(name), "RIFF" + le(static_cast<unsigned>(body.size()), 4) + body);
+    testing_support::WriteHostFile(host(name), testing_support::WaveFileBytes(bits, channels, rate, samples));
     return "C:\\" + name;
 }
 
