@@ -251,10 +251,11 @@ public:
     // so that nothing imported leaves no step. TRUE when any was pasted.
     BOOL PasteFileNames(COleDataObject* pData, BOOL bStepOpen = TRUE);
     // A first dropped file with a media clip extension becomes a media clip frame on the
-    // current slide, inserted in the open undo step. -1 when the data carries no such file;
-    // else 1 when a clip was placed, 0 when none was (no current slide, or a refusal that the
-    // user is told of: the file is already placed, or no plain existing file).
-    int InsertDroppedMedia(COleDataObject* pData);
+    // current slide, inserted in the open undo step, or with nUndoName in a step of that name
+    // opened only when the clip is placed. -1 when the data carries no such file; else 1 when
+    // a clip was placed, 0 when none was (no current slide, or a refusal that the user is told
+    // of: the file is already placed, or no plain existing file).
+    int InsertDroppedMedia(COleDataObject* pData, LONG nUndoName = 0);
     // A presentation file is opened as a document; any other file is imported into the active
     // view through the filters. Non-zero when opened or imported; 0 without an active view.
     int PasteFile(LPCSTR lpszFileName);

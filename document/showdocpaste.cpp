@@ -538,7 +538,7 @@ int CShowDoc::ReadFramesFromData(COleDataObject* pData, CFrameSelection* pSelect
     return InsertDroppedMedia(data.get()) > 0 ? 1 : 0;
 }
 
-int CShowDoc::InsertDroppedMedia(COleDataObject* pData)
+int CShowDoc::InsertDroppedMedia(COleDataObject* pData, LONG nUndoName)
 {
     DataSource data(pData);
     if (!data->IsDataAvailable(CF_HDROP))
@@ -570,6 +570,8 @@ int CShowDoc::InsertDroppedMedia(COleDataObject* pData)
     auto* pClip = new WMCIFrame(name.c_str());
     OneFrame one(pClip);
     pClip->Release();
+    if (nUndoName != 0)
+        BeginUndoStep(nUndoName);
     auto* pInsert = new CInsertTransaction(one.get(), pSlide, nullptr, 1, this, 1, 1);
     if (!pInsert->Do(nullptr)) {
         delete pInsert;

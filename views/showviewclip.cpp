@@ -250,6 +250,12 @@ BOOL pasteAsOneStep(CShowDoc* pDoc, COleDataObject* pData, CFrame* pTarget, UINT
 {
     if (nFormat == 0 && pDoc->CanPasteFrom(pData, pTarget) != 0 && pDoc->PastesFileNames(pData))
         return pDoc->PasteFileNames(pData, FALSE);
+    // A named media file becomes a clip on the current slide.
+    if (nFormat == 0 && pDoc->CanPasteFrom(pData, pTarget) != 0) {
+        const int nMedia = pDoc->InsertDroppedMedia(pData, IDS_UNDO_PASTE);
+        if (nMedia >= 0)
+            return nMedia;
+    }
     CFrameSelection* pFrames = pDoc->ReadFramesToPlace(pData, pTarget, nFormat);
     if (!pFrames)
         return FALSE;

@@ -230,6 +230,27 @@ TEST_F(MediaDropTest, AClipThatCannotPlayIsPlacedAndTheUserToldWhy)
     EXPECT_TRUE(SawMessageBox("cannot be played"));
 }
 
+// A media file named on the clipboard is pasted as a clip in a paste step of its own.
+TEST_F(MediaDropTest, AMediaFileOnTheClipboardPastesAsAClipInItsOwnStep)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_HDROP, platform::DropFilesCreate({wave("pasted.wav")}, POINT{0, 0}));
+    CloseClipboard();
+    const int nSteps = undoSteps();
+    Command(ID_EDIT_PASTE);
+    ASSERT_EQ(clips().size(), 1u);
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(clips().empty());
+    // Pasted again: the clip is already there, and nothing opens a step.
+    Command(ID_EDIT_REDO);
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(clips().size(), 1u);
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+    EXPECT_TRUE(SawMessageBox("already in the presentation"));
+}
+
 // Dropped names are anyone's: a clip is made only of a plain full path to an existing file.
 TEST_F(MediaDropTest, NamesThatDoNotPlainlyNameAFileAreRefused)
 {
