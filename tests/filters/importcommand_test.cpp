@@ -23,6 +23,8 @@
 #include "platform/window/testhooks.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/profile.h"
+#include "platform/framework/app.h"
 #include "platform/system/paths.h"
 #include "views/showview.h"
 #include "tests/filters/testmetafiles.h"
@@ -352,6 +354,36 @@ TEST_F(ImportCommandTest, AWaveFileBecomesASoundOfTheSlide)
         Command(ID_EDIT_UNDO);
         EXPECT_EQ(m_pSlide->GetChildCount(), nBefore) << c.name;
     }
+}
+
+// Imported onto the current page, a sound is the presentation's: it goes into the sounds of the
+// presentation, for its length but not beyond the end of the slides, in one undo step.
+TEST_F(ImportCommandTest, AWaveFileOnTheCurrentPageBecomesASoundOfThePresentation)
+{
+    WritePrivateProfileString("Import Dialog", "Placement", "2", AfxGetApp()->m_pszProfileName);
+    CGroupFrame* pSounds = m_pDoc->GetSoundGroup();
+    ASSERT_NE(pSounds, nullptr);
+    const int nSounds = pSounds->GetChildCount();
+    const int nBefore = m_pSlide->GetChildCount();
+    importFile(write("theme.wav", waveOf(11025 * 30))); // thirty seconds
+    EXPECT_FALSE(SawMessageBox(""));
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+    ASSERT_EQ(pSounds->GetChildCount(), nSounds + 1);
+    auto* pFrame = dynamic_cast<WSoundObjectFrame*>(pSounds->GetLastChild());
+    ASSERT_NE(pFrame, nullptr);
+    LONG nSlidesEnd = 0;
+    bool bTimed = false;
+    for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+        if (const WTime* pEnd = m_pDoc->GetSlide(i)->GetEndTime()) {
+            nSlidesEnd += pEnd->GetTotalFrames();
+            bTimed = true;
+        }
+    LONG nEnd = 30 * WTime::GetFrameRate();
+    if (bTimed) nEnd = std::min(nEnd, nSlidesEnd);
+    ASSERT_NE(pFrame->GetEndTime(), nullptr);
+    EXPECT_EQ(pFrame->GetEndTime()->GetTotalFrames(), nEnd);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pSounds->GetChildCount(), nSounds);
 }
 
 // Damaged sounds are reported and leave the slide and the undo steps as they were.

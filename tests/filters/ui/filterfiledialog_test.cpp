@@ -552,3 +552,32 @@ TEST_F(FilterFileDialogTest, CancellingTheRasteriseDialogCancelsTheImport)
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
     EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
 }
+
+// The defaults button brings back the picture's own size at 300 dots an inch, the first depth
+// and its dithering, whatever was chosen before.
+TEST_F(FilterFileDialogTest, TheRasteriseDialogsDefaultsSizeThePictureAt300DotsAnInch)
+{
+    write("picture.wmf", testmeta::RedBlueWmf(true));
+    double width = 0, height = 0;
+    LRESULT resolutionEntry = -1, depthEntry = -1;
+    bool bDither = false;
+    importInMode("picture.wmf", FILTER_MODE_RESAMPLE, [&](HWND hDlg) {
+        chooseEntry(hDlg, IDC_RASTER_RESOLUTION_PRESET, 3);
+        chooseEntry(hDlg, IDC_RASTER_DEPTH, FLT_DEPTH_32);
+        chooseEntry(hDlg, IDC_RASTER_SIZE_PRESET, 1); // 640 by 480
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_RASTER_DEFAULTS, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_RASTER_DEFAULTS)));
+        width = NbxGetValue(hDlg, IDC_RASTER_WIDTH, UNIT_NONE);
+        height = NbxGetValue(hDlg, IDC_RASTER_HEIGHT, UNIT_NONE);
+        resolutionEntry = ::SendDlgItemMessage(hDlg, IDC_RASTER_RESOLUTION_PRESET, CB_GETCURSEL, 0, 0);
+        depthEntry = ::SendDlgItemMessage(hDlg, IDC_RASTER_DEPTH, CB_GETCURSEL, 0, 0);
+        bDither = ::IsWindowEnabled(::GetDlgItem(hDlg, IDC_RASTER_OPTION_A)) &&
+                  ::IsDlgButtonChecked(hDlg, IDC_RASTER_OPTION_A) == BST_CHECKED;
+        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_DOUBLE_EQ(width, 600);
+    EXPECT_DOUBLE_EQ(height, 300);
+    EXPECT_EQ(resolutionEntry, 0);
+    EXPECT_EQ(depthEntry, 0);
+    EXPECT_TRUE(bDither);
+}
