@@ -3,6 +3,7 @@
 #include "animation/animactor.h"
 #include "animation/celselection.h"
 #include "animation/celsequence.h"
+#include "animation/celsequencetransaction.h"
 #include "document/actorgroupframe.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
@@ -25,28 +26,17 @@ BEGIN_MESSAGE_MAP(WCreateActorGroupDlg, CShowDialog)
     ON_BN_CLICKED(IDC_REMOVE, OnRemove)
     ON_NOTIFY(NM_CLICK, IDC_MEMBERS, OnListClick)
     ON_NOTIFY(NM_CLICK, IDC_CANDIDATES, OnListClick)
+    ON_NOTIFY(LVN_BEGINDRAG, IDC_MEMBERS, OnBeginDrag)
+    ON_NOTIFY(LVN_BEGINDRAG, IDC_CANDIDATES, OnBeginDrag)
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr int kImageWidth = 16;
 constexpr int kColumnWidth = 100;
-
-CShowView* activeView()
-{
-    auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    CMDIChildWnd* pChild = pMain ? pMain->MDIGetActive() : nullptr;
-    return pChild ? dynamic_cast<CShowView*>(pChild->GetActiveView()) : nullptr;
-}
-
-// The actor group selected alone, else null.
-WActorGroupFrame* selectedGroup(CFrameSelection* pSelection)
-{
-    if (!pSelection || pSelection->GetChildCount() != 1)
-        return nullptr;
-    CFrame* pOnly = pSelection->GetChildAt(0);
-    return pOnly && pOnly->IsKind(KindActorGroupFrame) ? static_cast<WActorGroupFrame*>(pOnly) : nullptr;
-}
 
 // Does the transaction and adds it to the document's open step.
 void perform(CShowDoc* pDoc, CTransaction* pTransaction, CShowView* pView)
@@ -68,8 +58,23 @@ void moveInto(CShowDoc* pDoc, CShowView* pView, CFrame* pFrame, CGroupFrame* pGr
 } // namespace
 
 WCreateActorGroupDlg::WCreateActorGroupDlg(CShowView* pView, CWnd* pParent)
-    : CShowDialog(IDD, pParent), m_pView(pView ? pView : activeView())
+    : CShowDialog(IDD, pParent), m_pView(pView ? pView : ActiveView())
 {
+}
+
+CShowView* WCreateActorGroupDlg::ActiveView()
+{
+    auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* pChild = pMain ? pMain->MDIGetActive() : nullptr;
+    return pChild ? dynamic_cast<CShowView*>(pChild->GetActiveView()) : nullptr;
+}
+
+WActorGroupFrame* WCreateActorGroupDlg::SelectedGroup(CFrameSelection* pSelection)
+{
+    if (!pSelection || pSelection->GetChildCount() != 1)
+        return nullptr;
+    CFrame* pOnly = pSelection->GetChildAt(0);
+    return pOnly && pOnly->IsKind(KindActorGroupFrame) ? static_cast<WActorGroupFrame*>(pOnly) : nullptr;
 }
 
 WCreateActorGroupDlg::~WCreateActorGroupDlg()
@@ -94,7 +99,7 @@ BOOL WCreateActorGroupDlg::CanRun(CShowView* pView)
     CPageFrame* pPage = pView ? pView->GetActivePage() : nullptr;
     if (!pPage)
         return FALSE;
-    return pPage->GetChildCount() > 1 || selectedGroup(pView->GetSelection()) != nullptr;
+    return pPage->GetChildCount() > 1 || SelectedGroup(pView->GetSelection()) != nullptr;
 }
 
 BOOL WCreateActorGroupDlg::appendItem(CListCtrl& list, CFrame* pFrame, int nNumber)
@@ -130,7 +135,7 @@ BOOL WCreateActorGroupDlg::OnInitDialog()
 
     m_pPage = m_pView ? m_pView->GetActivePage() : nullptr;
     m_pSelection = m_pView ? m_pView->GetSelection() : nullptr;
-    m_pGroup = selectedGroup(m_pSelection);
+    m_pGroup = SelectedGroup(m_pSelection);
     const bool bAnySelected = m_pSelection && m_pSelection->GetChildCount() > 0;
     int nNumber = 0;
     bool bFilled = true;
@@ -151,6 +156,9 @@ BOOL WCreateActorGroupDlg::OnInitDialog()
         m_pGroup->GetName(strName);
     SetDlgItemText(IDC_NAME, strName);
     m_bChanged = !m_pGroup || m_members.GetItemCount() > 0;
+    m_hSingleCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_DRAG_SINGLE));
+    m_hMultipleCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_DRAG_MULTIPLE));
+    m_hNoDropCursor = ::LoadCursor(nullptr, IDC_NO);
     updateButtons();
     return TRUE;
 }
@@ -188,22 +196,33 @@ void WCreateActorGroupDlg::OnListClick(NMHDR* /*pNotify*/, LRESULT* pResult)
     *pResult = 0;
 }
 
+WCreateActorGroupDlg::Items WCreateActorGroupDlg::takeItems(CListCtrl& list, const std::vector<int>& indices)
+{
+    // The items keep their labels, numbers included.
+    Items items;
+    for (int nItem : indices)
+        items.emplace_back(reinterpret_cast<CFrame*>(list.GetItemData(nItem)), list.GetItemText(nItem, 0));
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it)
+        list.DeleteItem(*it);
+    return items;
+}
+
+BOOL WCreateActorGroupDlg::insertItems(CListCtrl& list, int nAt, const Items& items)
+{
+    nAt = std::min(nAt, list.GetItemCount());
+    for (const auto& [pFrame, strLabel] : items) {
+        const int nItem = list.InsertItem(nAt++, strLabel, ItemType(pFrame));
+        if (nItem < 0)
+            return FALSE;
+        list.SetItemData(nItem, reinterpret_cast<DWORD_PTR>(pFrame));
+    }
+    return TRUE;
+}
+
 void WCreateActorGroupDlg::OnAdd()
 {
-    const std::vector<int> chosen = selectedItems(m_candidates);
-    // The items keep their labels, numbers included.
-    std::vector<std::pair<CFrame*, CString>> moving;
-    for (int nItem : chosen)
-        moving.emplace_back(reinterpret_cast<CFrame*>(m_candidates.GetItemData(nItem)),
-                            m_candidates.GetItemText(nItem, 0));
-    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
-        m_candidates.DeleteItem(*it);
-    for (const auto& [pFrame, strLabel] : moving) {
-        const int nItem = m_members.InsertItem(m_members.GetItemCount(), strLabel, ItemType(pFrame));
-        if (nItem < 0)
-            break;
-        m_members.SetItemData(nItem, reinterpret_cast<DWORD_PTR>(pFrame));
-    }
+    const Items moving = takeItems(m_candidates, selectedItems(m_candidates));
+    insertItems(m_members, m_members.GetItemCount(), moving);
     m_bChanged = 1;
     updateButtons();
 }
@@ -237,6 +256,118 @@ void WCreateActorGroupDlg::fillCandidates()
     offer(m_pGroup);
 }
 
+void WCreateActorGroupDlg::OnBeginDrag(NMHDR* pNotify, LRESULT* pResult)
+{
+    *pResult = 0;
+    const auto* pDrag = reinterpret_cast<const NMLISTVIEW*>(pNotify);
+    CListCtrl& list = pNotify->idFrom == IDC_MEMBERS ? m_members : m_candidates;
+    if (pDrag->iItem < 0 || pDrag->iItem >= list.GetItemCount())
+        return;
+    if (!(list.GetItemState(pDrag->iItem, LVIS_SELECTED) & LVIS_SELECTED)) {
+        for (int nItem : selectedItems(list))
+            list.SetItemState(nItem, 0, LVIS_SELECTED);
+        list.SetItemState(pDrag->iItem, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    m_nDragItem = pDrag->iItem;
+    m_pDragSource = &list;
+    SetCapture();
+    m_hCursorShown = list.GetSelectedCount() < 2 ? m_hSingleCursor : m_hMultipleCursor;
+    m_hCursorSaved = ::SetCursor(m_hCursorShown);
+    POINT origin{0, 0};
+    m_hDragImage = reinterpret_cast<HIMAGELIST>(
+        list.SendMessage(LVM_CREATEDRAGIMAGE, static_cast<WPARAM>(pDrag->iItem), reinterpret_cast<LPARAM>(&origin)));
+    if (m_hDragImage && ImageList_BeginDrag(m_hDragImage, 0, pDrag->ptAction.x - origin.x, pDrag->ptAction.y - origin.y)) {
+        CPoint at = pDrag->ptAction;
+        list.ClientToScreen(&at);
+        CRect window;
+        GetWindowRect(&window);
+        ImageList_DragEnter(m_hWnd, at.x - window.left, at.y - window.top);
+    }
+}
+
+CListCtrl* WCreateActorGroupDlg::listAt(CPoint point)
+{
+    for (CListCtrl* pList : {&m_members, &m_candidates}) {
+        CRect rect;
+        pList->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        if (rect.PtInRect(point))
+            return pList;
+    }
+    return nullptr;
+}
+
+void WCreateActorGroupDlg::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!m_pDragSource) {
+        CShowDialog::OnMouseMove(nFlags, point);
+        return;
+    }
+    ::SetCursor(listAt(point) ? m_hCursorShown : m_hNoDropCursor);
+    CPoint at = point;
+    ClientToScreen(&at);
+    CRect window;
+    GetWindowRect(&window);
+    ImageList_DragMove(at.x - window.left, at.y - window.top);
+}
+
+void WCreateActorGroupDlg::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (!m_pDragSource) {
+        CShowDialog::OnLButtonUp(nFlags, point);
+        return;
+    }
+    if (CListCtrl* pTarget = listAt(point))
+        drop(*pTarget, point);
+    endDrag();
+}
+
+void WCreateActorGroupDlg::OnCaptureChanged(CWnd* pWnd)
+{
+    if (m_pDragSource && pWnd != this)
+        endDrag();
+}
+
+void WCreateActorGroupDlg::drop(CListCtrl& target, CPoint point)
+{
+    CPoint inTarget = point;
+    ClientToScreen(&inTarget);
+    target.ScreenToClient(&inTarget);
+    const int nHit = target.HitTest(inTarget);
+    const int nDrop = nHit >= 0 ? nHit : target.GetItemCount();
+    const bool bFromMembers = m_pDragSource == &m_members;
+    if (bFromMembers && &target == &m_members) {
+        if (nDrop == m_nDragItem)
+            return;
+        insertItems(m_members, nDrop, takeItems(m_members, selectedItems(m_members)));
+    } else if (bFromMembers) {
+        OnRemove();
+        return;
+    } else if (&target == &m_members) {
+        insertItems(m_members, nDrop, takeItems(m_candidates, selectedItems(m_candidates)));
+    } else {
+        return;
+    }
+    m_bChanged = 1;
+}
+
+void WCreateActorGroupDlg::endDrag()
+{
+    // Cleared first: giving the capture back tells this dialog again.
+    m_pDragSource = nullptr;
+    m_nDragItem = -1;
+    ImageList_DragLeave(m_hWnd);
+    ImageList_EndDrag();
+    if (m_hDragImage) {
+        ImageList_Destroy(m_hDragImage);
+        m_hDragImage = nullptr;
+    }
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    ::SetCursor(m_hCursorSaved);
+    updateButtons();
+}
+
 void WCreateActorGroupDlg::OnOK()
 {
     const int nMembers = m_members.GetItemCount();
@@ -252,6 +383,22 @@ void WCreateActorGroupDlg::OnOK()
         apply();
     m_bChanged = 0;
     EndDialog(IDOK);
+}
+
+void WCreateActorGroupDlg::FitFirstSegmentToCels(WCelSequence* pSequence, LONG nCels)
+{
+    WCelSeqSegment* pSegment = pSequence->GetSegmentCount() > 0 ? pSequence->GetSegment(0) : nullptr;
+    auto* pCels = pSegment ? dynamic_cast<WStartEndSelection*>(pSegment->GetSelection()) : nullptr;
+    if (pCels && pSegment->GetMode() == WCelSeqSegment::CelModeFirst) {
+        if (pCels->GetStart() >= nCels) {
+            pCels->SetStart(nCels - 1);
+            pCels->SetEnd(nCels - 1);
+        }
+    } else if (pCels) {
+        pCels->SetStart(0);
+        pCels->SetEnd(nCels - 1);
+    }
+    pSequence->MarkDirty();
 }
 
 void WCreateActorGroupDlg::apply()
@@ -314,20 +461,11 @@ void WCreateActorGroupDlg::apply()
         pMember->SetStartTime(pGroup->GetStartTime());
         pMember->SetEndTime(pGroup->GetEndTime());
     }
-    if (WCelSequence* pSequence = pGroup->GetCelSequence()) {
-        const LONG n = static_cast<LONG>(frames.size());
-        WCelSeqSegment* pSegment = pSequence->GetSegmentCount() > 0 ? pSequence->GetSegment(0) : nullptr;
-        auto* pCels = pSegment ? dynamic_cast<WStartEndSelection*>(pSegment->GetSelection()) : nullptr;
-        if (pCels && pSegment->GetMode() == 0) {
-            if (pCels->GetStart() >= n) {
-                pCels->SetStart(n - 1);
-                pCels->SetEnd(n - 1);
-            }
-        } else if (pCels) {
-            pCels->SetStart(0);
-            pCels->SetEnd(n - 1);
-        }
-        pSequence->MarkDirty();
+    if (const WCelSequence* pOwn = pGroup->GetCelSequence()) {
+        // The first segment's cels follow the new cel count, on a copy the step hands over.
+        auto* pSequence = new WCelSequence(*pOwn);
+        FitFirstSegmentToCels(pSequence, static_cast<LONG>(frames.size()));
+        perform(pDoc, new CCelSequenceTransaction(pGroup, pSequence, pDoc), m_pView);
     }
     pGroup->SetName(m_strName);
     pGroup->SetRectAtTime(&groupRect, nullptr);

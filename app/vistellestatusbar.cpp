@@ -33,6 +33,7 @@ constexpr UINT IDS_TRANSITION_TIMES = 624;
 constexpr UINT IDS_OBJECT_SIZE = 625;
 constexpr UINT IDS_OBJECTS = 61330;
 constexpr UINT IDS_CURSOR_POSITION = 620;
+constexpr UINT IDS_ANIMATION_FRAME = 61338;
 constexpr UINT kSwatchCategory = SB_CAT_SWATCHES;
 
 constexpr SbSlotPair kPanes[] = {{CVistelleStatusBar::CatViewKind, 0},
@@ -209,6 +210,13 @@ CString transitionName(const WTransition* pTransition, int bEntry)
     return pTransition != nullptr ? loadText(static_cast<UINT>(pTransition->GetEffectId(bEntry))) : CString();
 }
 
+// The animation view a report is about; the previews report nothing.
+WAnimView* reportingAnimView(CView* pView)
+{
+    auto* pAnim = dynamic_cast<WAnimView*>(pView);
+    return pAnim && !pAnim->IsKindOf(RUNTIME_CLASS(CAnimPreview)) ? pAnim : nullptr;
+}
+
 int transitionSeconds(const WTransition* pTransition)
 {
     return pTransition != nullptr ? static_cast<int>(pTransition->GetDuration().GetTotalSeconds()) : 0;
@@ -331,6 +339,36 @@ void CVistelleStatusBar::ClearPageReports()
 {
     for (UINT nCategory : {CatMousePosition, CatSelectionSize, CatSelectionName})
         SetCategoryText(nCategory, CString());
+}
+
+void CVistelleStatusBar::showTime(const WTime& time)
+{
+    // All the seconds, so that a time past the first minute does not start again at 0.
+    CString text;
+    text.Format(loadText(IDS_ANIMATION_FRAME), static_cast<int>(time.GetTotalSeconds()),
+                static_cast<int>(time.GetFrameNumber()));
+    SetCategoryText(CatAnimationFrame, text);
+}
+
+void CVistelleStatusBar::ShowAnimationFrame(CView* pView)
+{
+    if (pView == nullptr) {
+        SetCategoryText(CatAnimationFrame, CString());
+        return;
+    }
+    WAnimView* pAnim = reportingAnimView(pView);
+    if (const WTime* pTime = pAnim != nullptr ? pAnim->GetCurrentTime() : nullptr)
+        showTime(*pTime);
+}
+
+void CVistelleStatusBar::ShowPageEndTime(CView* pView)
+{
+    if (pView == nullptr) {
+        SetCategoryText(CatAnimationFrame, CString());
+        return;
+    }
+    if (WAnimView* pAnim = reportingAnimView(pView))
+        showTime(pAnim->PageEndTime());
 }
 
 void CVistelleStatusBar::UpdateFillSwatch(CView* pView)

@@ -1,7 +1,7 @@
 // CVistelleStatusBar: the main frame's status bar. To the configurable status bar of the tool
 // bar layer it adds the program's reports, each into its category: the kind of the active view
 // (116), the mouse position in page units (11532), the name (117) and size (118) of the
-// selection, and a step-through position (117). The views call these operations when a
+// selection, a step-through position (117) and an animation view's time (120). The views call these operations when a
 // view is activated, the mouse moves or the selection changes.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "views/viewstatus.h"
 
 class CView;
+class WTime;
 
 class CVistelleStatusBar : public WStatusBar, public WViewStatus {
     DECLARE_DYNCREATE(CVistelleStatusBar)
@@ -53,8 +54,15 @@ public:
     void ClearPageReports() override;
     void RefreshSelectionReports(CView* pView) override;
     void RefreshSwatches(CView* pView) override;
+    void ShowAnimationFrame(CView* pView) override;
+    void ShowPageEndTime(CView* pView) override;
     void ShowPrompt(LPCSTR lpszText) override { SetWindowText(lpszText); }
 
+private:
+    // String 61338 with the time's seconds and frame number into 120.
+    void showTime(const WTime& time);
+
+public:
     // The three members construction clears and nothing reads.
     LONG m_nReserved[3] = {};
 };

@@ -1,13 +1,12 @@
 #include "dialogs/frameobjectproppage.h"
 
 #include "animation/wtime.h"
-#include "dialogs/collectionframewnd.h"
+#include "dialogs/animpreviewhost.h"
 #include "dialogs/objectsheet.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "platform/framework/app.h"
-#include "platform/framework/doctemplate.h"
 #include "platform/framework/msgmap.h"
 #include "views/animpreview.h"
 #include "views/showview.h"
@@ -55,49 +54,24 @@ BOOL CFrameObjectPropPage::OnInitDialog()
 
 void CFrameObjectPropPage::buildPreview()
 {
-    CWnd* pPane = GetDlgItem(IDC_PREVIEW_PANE);
-    if (!pPane || !m_pDoc)
-        return;
-    CRect rcPane;
-    pPane->GetWindowRect(&rcPane);
-    ScreenToClient(&rcPane);
-    auto* pFrame = new CCollectionFrameWnd;
-    // A frame or view whose window failed has deleted itself.
-    if (!pFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rcPane, this, nullptr, WS_EX_TRANSPARENT))
-        return;
-    m_hPreviewFrame = pFrame->m_hWnd;
-    auto* pPreview = new CAnimPreview(m_pSelection);
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CAnimPreview);
-    context.m_pCurrentDoc = m_pDoc;
-    CRect rcClient;
-    pFrame->GetClientRect(&rcClient);
-    if (!pPreview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, pFrame, 0, &context))
-        return;
-    m_hPreview = pPreview->m_hWnd;
-    pPreview->SetFitPage(TRUE);
-    pPreview->OnInitialUpdate();
+    AnimPreviewHostCreate(&m_preview, this, IDC_PREVIEW_PANE, m_pDoc, m_pSelection);
 }
 
 CAnimPreview* CFrameObjectPropPage::GetPreview() const
 {
-    return m_hPreview ? dynamic_cast<CAnimPreview*>(CWnd::FromHandlePermanent(m_hPreview)) : nullptr;
+    return AnimPreviewHostView(m_preview);
 }
 
 void CFrameObjectPropPage::destroyPreview()
 {
-    StopPreview();
-    if (CAnimPreview* pPreview = GetPreview())
-        pPreview->SetSource(nullptr);
+    AnimPreviewHostDetach(m_preview);
     // The preview may be the last view of its presentation, which then closes: nothing of it
     // may be held after that.
     ReplacePreviewCopies(nullptr);
     m_pSelection->DeselectAll(0);
     m_pPreviewed = nullptr;
     m_pCurrentPage = nullptr;
-    CCollectionFrameWnd::DestroyHost(m_hPreviewFrame);
-    m_hPreviewFrame = nullptr;
-    m_hPreview = nullptr;
+    AnimPreviewHostDestroy(&m_preview);
 }
 
 void CFrameObjectPropPage::StopPreview()
@@ -172,13 +146,7 @@ void CFrameObjectPropPage::SetPreviewFrame(CFrame* pFrame)
 
 void CFrameObjectPropPage::PlayPreview(DWORD dwPlayMode)
 {
-    CAnimPreview* pPreview = GetPreview();
-    if (!pPreview)
-        return;
-    pPreview->Stop();
-    pPreview->SetPreviewOptions(dwPlayMode);
-    pPreview->GoToStart();
-    pPreview->PlayForward();
+    AnimPreviewHostPlay(m_preview, dwPlayMode);
 }
 
 CFrameSelection* CFrameObjectPropPage::MakePreviewCopies(const CFrameSelection* pSelection, CPageFrame*)

@@ -6,6 +6,7 @@
 // not touched before Apply.
 #pragma once
 
+#include "dialogs/animpreviewhost.h"
 #include "dialogs/showpropertypage.h"
 
 class CAnimPreview;
@@ -71,10 +72,9 @@ protected:
     CFrameSelection* m_pSelection = nullptr;
     // The document's current slide when nothing is selected (not counted).
     CPageFrame* m_pCurrentPage = nullptr;
-    // The preview's frame and view, by window: both may go with the presentation.
-    HWND m_hPreviewFrame = nullptr;
+    // The preview's frame and view: both may go with the presentation.
+    AnimPreviewHost m_preview;
     CShowDoc* m_pDoc = nullptr;
-    HWND m_hPreview = nullptr;
     // The first selected frame, else the current slide (not counted).
     CFrame* m_pPreviewed = nullptr;
     CShowView* m_pView = nullptr;

@@ -15,8 +15,10 @@
 #include "platform/framework/msgmap.h"
 #include "platform/window/window.h"
 #include "tools/patheditool.h"
+#include "views/animpreview.h"
 #include "views/drawenv.h"
 #include "views/viewids.h"
+#include "views/viewstatus.h"
 
 #include <set>
 
@@ -215,6 +217,8 @@ void WAnimView::SetTimeControlsProc(TimeControlsProc pfnProc)
 
 void WAnimView::UpdateTimeControls()
 {
+    if (WViewStatus* pStatus = ViewStatusBar())
+        pStatus->ShowAnimationFrame(this);
     AnimViewState& s = animState();
     m_endTime = PageEndTime();
     const LONG e = m_endTime.GetTotalFrames(), c = m_currentTime.GetTotalFrames();
@@ -330,6 +334,9 @@ void WAnimView::OnDestroy()
         KillPlaybackTimer();
     if (CShowDoc* pDoc = GetDocument())
         animState().playing.erase(pDoc);
+    WViewStatus* pStatus = ViewStatusBar();
+    if (pStatus && !IsKindOf(RUNTIME_CLASS(CAnimPreview)))
+        pStatus->ShowAnimationFrame(nullptr);
     CSlideView::OnDestroy();
 }
 
@@ -414,8 +421,11 @@ void WAnimView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
             const WTime end = PageEndTime();
             SetCurrentTime(&end, FALSE);
         }
-        // FIXME: the status bar shows a changed end time (category 120) once it shows it.
-        m_endTime = PageEndTime();
+        if (PageEndTime().GetTotalFrames() != m_endTime.GetTotalFrames()) {
+            m_endTime = PageEndTime();
+            if (WViewStatus* pStatus = ViewStatusBar())
+                pStatus->ShowPageEndTime(this);
+        }
         break;
     case HintCurrentTime:
         if (const auto* pTime = dynamic_cast<const WTime*>(pHint)) {

@@ -34,6 +34,8 @@ public:
 
     const WTime* GetCurrentTime() override { return &m_currentTime; }
     const WTime& GetPreviousTime() const { return m_previousTime; }
+    // The active page's end time, 0:00:00 without a page.
+    WTime PageEndTime();
     int GetPlayState() const { return m_nPlayState; }
     // Whether the document of the view has an animation view playing.
     static BOOL IsDocumentPlaying(const CShowDoc* pDoc);
@@ -75,8 +77,6 @@ protected:
     void NotifyPlayEvent(int nEvent);
     // Ends the document's running playback (in any of its animation views) with a stop event.
     void StopRunningAnimation();
-    // The active page's end time, 0:00:00 without a page.
-    WTime PageEndTime();
     // The document's views hear of the current time.
     void AnnounceTime();
     // Stops and moves to the time, announced and drawn (the start or the end).

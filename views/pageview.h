@@ -215,9 +215,12 @@ protected:
     void OnUpdateFitTextToPath(CCmdUI* pCmdUI);
     // Go to a slide, handout page or speaker-notes page chosen in a list (pageviewgoto.cpp).
     void OnGotoPage(UINT nId);
-    // Make or change an actor group in its dialog, one undo step (pageviewactors.cpp).
+    // Make or change an actor group, or its cel sequence, in their dialogs, each one undo
+    // step (pageviewactors.cpp).
     void OnCreateActorGroup();
     void OnUpdateCreateActorGroup(CCmdUI* pCmdUI);
+    void OnCelSequence();
+    void OnUpdateCelSequence(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     // The world point at the centre of a client area of the given size.

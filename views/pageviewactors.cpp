@@ -1,7 +1,8 @@
-// CPageView: the actor group dialog, opened from its command.
+// CPageView: the actor group and cel sequence dialogs, opened from their commands.
 #include "views/pageview.h"
 
 #include "animation/actorgroupdlg.h"
+#include "animation/celsequencedlg.h"
 
 void CPageView::OnCreateActorGroup()
 {
@@ -14,4 +15,17 @@ void CPageView::OnCreateActorGroup()
 void CPageView::OnUpdateCreateActorGroup(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(WCreateActorGroupDlg::CanRun(this));
+}
+
+void CPageView::OnCelSequence()
+{
+    if (!WCelSequenceDlg::CanRun(this))
+        return;
+    WCelSequenceDlg dialog(this, this);
+    dialog.DoModal();
+}
+
+void CPageView::OnUpdateCelSequence(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(WCelSequenceDlg::CanRun(this));
 }

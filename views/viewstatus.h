@@ -28,6 +28,11 @@ public:
     // alone after an editing command.
     virtual void RefreshSelectionReports(CView* pView) = 0;
     virtual void RefreshSwatches(CView* pView) = 0;
+    // An animation view's current time, or its active page's end time, as seconds and frame
+    // (category 120 of the main frame's bar); null empties it. Other views, and the
+    // animation previews, show nothing.
+    virtual void ShowAnimationFrame(CView* pView) = 0;
+    virtual void ShowPageEndTime(CView* pView) = 0;
     // A menu prompt over the reports; the idle text gives the reports back.
     virtual void ShowPrompt(LPCSTR lpszText) = 0;
 };

@@ -1,15 +1,17 @@
 #!/usr/bin/python3
-"""Writes the item pictures of the actor group dialog's lists (resources/animation.rc).
+"""Writes the item pictures and drag cursors of the actor group dialog's lists
+(resources/animation.rc).
 
 usage: actorimages.py <folder>
 Three cells of 16 x 15 on black, which the lists show as transparent: a drawing (a filled
 square), a group (two overlapping squares) and a text (a letter T). The member list's pictures
 are blue, the candidate list's grey.
+actordragone.cur, actordragmany.cur: an arrow carrying one item, or a stack of items.
 """
 import os
 import sys
 
-from bmpimage import bmp, side_by_side
+from bmpimage import bmp, cursor_file, side_by_side
 
 W, H = 16, 15
 BLACK = (0, 0, 0)
@@ -35,7 +37,23 @@ def pictures(colour):
     return side_by_side([drawing, group, text])
 
 
+def drag_cursor(items):
+    """An arrow with, below right, the number of items as framed white cards."""
+    def draw(x, y):
+        if x <= y < 16 and x < 12:
+            return BLACK if x in (0, y) or y == 15 else (255, 255, 255)
+        for k in range(items):
+            x0, y0 = 14 + 3 * k, 16 + 3 * k
+            if x0 <= x <= x0 + 10 and y0 <= y <= y0 + 7:
+                return BLACK if x in (x0, x0 + 10) or y in (y0, y0 + 7) else (255, 255, 255)
+        return None
+    return draw
+
+
 if __name__ == '__main__':
     for name, colour in (('actormembers.bmp', (0, 0, 160)), ('actorcandidates.bmp', (96, 96, 96))):
         with open(os.path.join(sys.argv[1], name), 'wb') as out:
             out.write(bmp(pictures(colour)))
+    for name, items in (('actordragone.cur', 1), ('actordragmany.cur', 3)):
+        with open(os.path.join(sys.argv[1], name), 'wb') as out:
+            out.write(cursor_file(drag_cursor(items), (0, 0)))

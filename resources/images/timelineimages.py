@@ -13,10 +13,9 @@ chart, map, text object, slide.
 tlrowdrag.cur, tledge.cur, tlmarker.cur: the row drag, bar edge and marker cursors.
 The files are the same on every run.
 """
-import struct
 import sys
 
-from bmpimage import bmp, side_by_side
+from bmpimage import bmp, cursor_file, side_by_side
 
 KEY = (255, 0, 0)
 FACE = (192, 192, 192)
@@ -146,22 +145,6 @@ def kind_cell(kind):
         fill(rows, 4, 6, 12, 6, BLUE)
         fill(rows, 4, 9, 10, 9, SHADOW)
     return rows
-
-
-def cursor_file(draw, hotspot):
-    """A 32 x 32 cursor of 32-bit pixels with alpha; draw(x, y) gives a colour or None."""
-    size = 32
-    pixels = bytearray()
-    for y in reversed(range(size)):
-        for x in range(size):
-            colour = draw(x, y)
-            pixels += bytes((colour[2], colour[1], colour[0], 255)) if colour else bytes(4)
-    mask = bytes((size + 31) // 32 * 4 * size)
-    image = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-    image += pixels + mask
-    out = struct.pack("<HHH", 0, 2, 1)
-    out += struct.pack("<BBBBHHII", size, size, 0, 0, hotspot[0], hotspot[1], len(image), 6 + 16)
-    return out + image
 
 
 def edge_cursor(x, y):

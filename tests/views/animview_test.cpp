@@ -8,6 +8,7 @@
 #include "animation/tldataadapter.h"
 #include "app/mainframe.h"
 #include "app/preferences.h"
+#include "app/vistellestatusbar.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
@@ -538,6 +539,44 @@ TEST_F(AnimViewTest, APreviewLoopsOverItsSourceWithTheChosenEffects)
     platform::WinPumpMessages();
     EXPECT_EQ(pPreview->GetSelection()->GetChildCount(), 0);
     pPreview->DestroyWindow();
+}
+
+// The status bar's time pane follows the view's time as seconds and frame, shows a new slide
+// length when a frame attribute changes it, stays with the view while a preview plays, and is
+// emptied when the view goes.
+TEST_F(AnimViewTest, TheStatusBarShowsTheCurrentFrameAndANewSlideLength)
+{
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    ASSERT_NE(pBar, nullptr);
+    auto shown = [&] { return std::string(static_cast<LPCSTR>(pBar->CategoryText(CVistelleStatusBar::CatAnimationFrame))); };
+    struct Case {
+        LONG nFrames;
+        const char* text;
+    } cases[] = {{3, "Time 0:03"}, {18, "Time 1:00"}, {0, "Time 0:00"}};
+    for (const Case& c : cases) {
+        GoTo(c.nFrames);
+        EXPECT_EQ(shown(), c.text) << c.nFrames;
+    }
+    m_pView->StepForward();
+    EXPECT_EQ(shown(), "Time 0:01");
+
+    // Seventy seconds: the seconds go on past the first minute.
+    const WTime longer(0, 1, 10);
+    m_pDoc->GetSlide(0)->SetEndTime(&longer);
+    m_pDoc->UpdateAllViews(nullptr, CShowView::HintFrameAttribute, m_pDoc->GetSlide(0));
+    EXPECT_EQ(shown(), "Time 70:00");
+
+    auto* pSource = new CGroupFrame;
+    CAnimPreview* pPreview = NewPreview(pSource);
+    pSource->Release();
+    ASSERT_NE(pPreview, nullptr);
+    pPreview->PlayForward();
+    Ticks(3);
+    pPreview->DestroyWindow();
+    EXPECT_EQ(shown(), "Time 70:00");
+
+    Command(ID_VIEW_SLIDE);
+    EXPECT_EQ(shown(), "");
 }
 
 // Dragging the selected animated frame in the view moves it at the current time only: the

@@ -1,0 +1,64 @@
+#include "dialogs/animpreviewhost.h"
+
+#include "dialogs/collectionframewnd.h"
+#include "platform/framework/doctemplate.h"
+#include "views/animpreview.h"
+
+BOOL AnimPreviewHostCreate(AnimPreviewHost* pHost, CWnd* pParent, int nPlaceholder, CDocument* pDoc,
+                           CFrame* pSource)
+{
+    CWnd* pPane = pParent->GetDlgItem(nPlaceholder);
+    if (!pPane || !pDoc)
+        return FALSE;
+    CRect rcPane;
+    pPane->GetWindowRect(&rcPane);
+    pParent->ScreenToClient(&rcPane);
+    auto* pFrame = new CCollectionFrameWnd;
+    // A frame or view whose window failed has deleted itself.
+    if (!pFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rcPane, pParent, nullptr, WS_EX_TRANSPARENT))
+        return FALSE;
+    pHost->hFrame = pFrame->m_hWnd;
+    auto* pPreview = new CAnimPreview(pSource);
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CAnimPreview);
+    context.m_pCurrentDoc = pDoc;
+    CRect rcClient;
+    pFrame->GetClientRect(&rcClient);
+    if (!pPreview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, pFrame, 0, &context))
+        return FALSE;
+    pHost->hPreview = pPreview->m_hWnd;
+    pPreview->SetFitPage(TRUE);
+    pPreview->OnInitialUpdate();
+    return TRUE;
+}
+
+CAnimPreview* AnimPreviewHostView(const AnimPreviewHost& host)
+{
+    return host.hPreview ? dynamic_cast<CAnimPreview*>(CWnd::FromHandlePermanent(host.hPreview)) : nullptr;
+}
+
+void AnimPreviewHostDetach(const AnimPreviewHost& host)
+{
+    if (CAnimPreview* pPreview = AnimPreviewHostView(host)) {
+        pPreview->Stop();
+        pPreview->SetSource(nullptr);
+    }
+}
+
+void AnimPreviewHostDestroy(AnimPreviewHost* pHost)
+{
+    CCollectionFrameWnd::DestroyHost(pHost->hFrame);
+    pHost->hFrame = nullptr;
+    pHost->hPreview = nullptr;
+}
+
+void AnimPreviewHostPlay(const AnimPreviewHost& host, DWORD dwOptions)
+{
+    CAnimPreview* pPreview = AnimPreviewHostView(host);
+    if (!pPreview)
+        return;
+    pPreview->Stop();
+    pPreview->SetPreviewOptions(dwOptions);
+    pPreview->GoToStart();
+    pPreview->PlayForward();
+}
