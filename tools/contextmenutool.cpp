@@ -9,6 +9,7 @@
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/masterview.h"
+#include "views/outlinestory.h"
 #include "views/outlineview.h"
 #include "views/slideview.h"
 #include "views/sorterview.h"
@@ -75,10 +76,16 @@ BOOL CContextMenuTool::IsMixedSelection(CShowView* pView)
     return FALSE;
 }
 
-int CContextMenuTool::ChooseMenu(CShowView* pView, CFrame* pPicked, UINT* pMenuId)
+BOOL CContextMenuTool::PicksOutlineText(CShowView* pView, POINT client)
+{
+    auto* pOutline = dynamic_cast<COutlineView*>(pView);
+    return pOutline && pOutline->GetOutlineText() && !pOutline->InMargin(client);
+}
+
+int CContextMenuTool::ChooseMenu(CShowView* pView, CFrame* pPicked, UINT* pMenuId, BOOL bOutlineText)
 {
     *pMenuId = IDM_CONTEXT;
-    if (!pPicked) {
+    if (!pPicked && !bOutlineText) {
         if (isView(pView, RUNTIME_CLASS(CBackgroundView)))
             return 1;
         if (isView(pView, RUNTIME_CLASS(CSlideView)))
@@ -95,6 +102,8 @@ int CContextMenuTool::ChooseMenu(CShowView* pView, CFrame* pPicked, UINT* pMenuI
     }
     if (IsMixedSelection(pView))
         return 12;
+    if (bOutlineText)
+        return kOutlineTextPosition;
     if (pPicked->IsKind(KindMiniTextObject))
         return byView(pView, 22, 16, 20, 20);
     if (pPicked->IsKind(KindMiniDrawObject) || pPicked->IsKind(KindBitmapObject) ||
@@ -125,8 +134,16 @@ int CContextMenuTool::ChooseMenu(CShowView* pView, CFrame* pPicked, UINT* pMenuI
     return -1;
 }
 
-void CContextMenuTool::GreyItems(CShowView* pView, CFrame* pPicked, HMENU hPopup)
+void CContextMenuTool::GreyItems(CShowView* pView, CFrame* pPicked, HMENU hPopup, BOOL bOutlineText)
 {
+    if (auto* pOutline = bOutlineText ? dynamic_cast<COutlineView*>(pView) : nullptr) {
+        const COutlineStory* pStory = pOutline->GetStory();
+        if (!pStory || !pStory->HasSelection())
+            for (UINT nId : {IdCut, IdCopy, IdDelete})
+                ::EnableMenuItem(hPopup, nId, MF_BYCOMMAND | MF_GRAYED);
+        if (!COutlineView::CanPaste())
+            ::EnableMenuItem(hPopup, IdPaste, MF_BYCOMMAND | MF_GRAYED);
+    }
     CShowDoc* pDoc = pView->GetDocument();
     if (!pPicked && isView(pView, RUNTIME_CLASS(CSlideView)) && pDoc && pDoc->GetSlideCount() < 2)
         ::EnableMenuItem(hPopup, IdDeleteSlide, MF_BYCOMMAND | MF_GRAYED);
@@ -144,14 +161,15 @@ int CContextMenuTool::OnContextMenu(CShowView* pView, UINT nFlags, POINT* pPoint
     POINT world = *pPoint;
     pView->DPtoLP(&world);
     CFrame* pPicked = PickContextFrame(pView, nFlags, &world);
+    const BOOL bOutlineText = !pPicked && PicksOutlineText(pView, *pPoint);
     if (CFrameSelection* pSelection = pView->GetSelection()) {
-        if (!pPicked)
+        if (!pPicked && !bOutlineText)
             pSelection->DeselectAll(1);
         else if (!pSelection->HasMember(pPicked))
             pSelection->Select(pPicked, 0, 1, 0);
     }
     UINT nMenuId = IDM_CONTEXT;
-    int nPosition = ChooseMenu(pView, pPicked, &nMenuId);
+    int nPosition = ChooseMenu(pView, pPicked, &nMenuId, bOutlineText);
     if (nPosition < 0) {
         nMenuId = IDM_CONTEXT;
         nPosition = kFallbackPosition;
@@ -165,7 +183,7 @@ int CContextMenuTool::OnContextMenu(CShowView* pView, UINT nFlags, POINT* pPoint
             ::DestroyMenu(hMenu);
         return 1;
     }
-    GreyItems(pView, pPicked, hPopup);
+    GreyItems(pView, pPicked, hPopup, bOutlineText);
     POINT screen = *pPoint;
     pView->ClientToScreen(&screen);
     CWnd* pOwner = AfxGetMainWnd();

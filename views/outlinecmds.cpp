@@ -242,11 +242,15 @@ void COutlineView::OnCut()
     Repaint();
 }
 
-void COutlineView::OnUpdatePaste(CCmdUI* pCmdUI)
+BOOL COutlineView::CanPaste()
 {
     RegisterFrameClipboardFormats();
-    pCmdUI->Enable(::IsClipboardFormatAvailable(CF_TEXT) ||
-                   ::IsClipboardFormatAvailable(FrameClipboardFormats().nSlide));
+    return ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(FrameClipboardFormats().nSlide);
+}
+
+void COutlineView::OnUpdatePaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanPaste());
 }
 
 void COutlineView::OnPaste()

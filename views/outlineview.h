@@ -125,6 +125,8 @@ public:
     BOOL IsBodyParagraph(LONG nPara) const;
     int EntryAtPoint(POINT world) const;
     BOOL InMargin(POINT device) const { return device.x < m_nMarginWidth; }
+    // Whether the clipboard holds outline text or slides to paste.
+    static BOOL CanPaste();
 
     // State for tests and the commands.
     int GetEntryCount() const { return m_nEntryCount; }

@@ -8,12 +8,15 @@
 #include "document/pageframe.h"
 #include "objects/placeholdertext.h"
 #include "objects/textservices.h"
+#include "foundation/res.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/display.h"
+#include "platform/window/menu.h"
 #include "platform/window/testhooks.h"
 #include "tests/text/textfixture.h"
+#include "tools/contextmenutool.h"
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/layoutview.h"
@@ -661,6 +664,56 @@ TEST_F(OutlineViewTest, PastedOutlineTextMakesSlidesAndCopyGivesTheText)
     EXPECT_STREQ(static_cast<const char*>(::GlobalLock(hText)), "get\r\nCos");
     ::GlobalUnlock(hText);
     ::CloseClipboard();
+}
+
+// A right click on the outline's text shows the outline text's popup, with cut, copy and delete
+// grey while no text is selected and paste grey while the clipboard holds nothing to paste; in
+// the margin the slide beside it is picked instead.
+TEST_F(OutlineViewTest, TheOutlineTextHasItsOwnContextMenu)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    const LONG title = pView->FirstParagraphOfEntry(1);
+    POINT inText = pStory->PointOf(OutlinePos{title, 2});
+    pView->LPtoDP(&inText);
+    EXPECT_TRUE(CContextMenuTool::PicksOutlineText(pView, inText));
+    EXPECT_FALSE(CContextMenuTool::PicksOutlineText(pView, POINT{2, inText.y}));
+    UINT nMenu = 0;
+    EXPECT_EQ(CContextMenuTool::ChooseMenu(pView, nullptr, &nMenu, TRUE), CContextMenuTool::kOutlineTextPosition);
+    EXPECT_EQ(nMenu, static_cast<UINT>(CContextMenuTool::IDM_CONTEXT));
+
+    auto greyed = [&](UINT nId) {
+        HMENU hMenu = ::LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(CContextMenuTool::IDM_CONTEXT));
+        HMENU hPopup = ::GetSubMenu(hMenu, CContextMenuTool::kOutlineTextPosition);
+        CContextMenuTool::GreyItems(pView, nullptr, hPopup, TRUE);
+        const UINT nState = ::GetMenuState(hPopup, nId, MF_BYCOMMAND);
+        ::DestroyMenu(hMenu);
+        EXPECT_NE(nState, static_cast<UINT>(-1)) << nId;
+        return (nState & MF_GRAYED) != 0;
+    };
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    pStory->SetCaret(title, 2);
+    for (UINT nId : {CContextMenuTool::IdCut, CContextMenuTool::IdCopy, CContextMenuTool::IdDelete,
+                     CContextMenuTool::IdPaste})
+        EXPECT_TRUE(greyed(nId)) << nId;
+    pStory->SetSelection(OutlinePos{title, 0}, OutlinePos{title, 3});
+    Command(pView, ID_EDIT_COPY);
+    for (UINT nId : {CContextMenuTool::IdCut, CContextMenuTool::IdCopy, CContextMenuTool::IdDelete,
+                     CContextMenuTool::IdPaste})
+        EXPECT_FALSE(greyed(nId)) << nId;
+
+    // The right click keeps the text's selection (the popup closes again at once).
+    POINT screen = inText;
+    pView->ClientToScreen(&screen);
+    platform::WinInjectKey(VK_ESCAPE, true);
+    platform::WinInjectKey(VK_ESCAPE, false);
+    pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    Pump();
+    EXPECT_TRUE(pStory->HasSelection());
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST_F(OutlineViewTest, ZoomStepsAndTheDocumentKeepsTheZoom)
