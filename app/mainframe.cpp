@@ -292,13 +292,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // the animation bar first shows them.
     WAnimView::SetTimeControlsProc(&TimeToolSyncFromView);
     m_bBarsMade = TRUE;
-    // The on-screen colour palette, at the bottom unless its settings say otherwise.
+    // The on-screen colour palette (the animation cel palette), at the bottom unless its
+    // settings say otherwise.
     m_pOnScreenPalette = new CPOSPalette;
     if (!m_pOnScreenPalette->Create(this, ShowApp() != nullptr ? ShowApp()->m_pColorContext : nullptr))
         return -1;
     // The recent-colour pickers of the bars show the colours of the last run.
     CRecentColorPicker::LoadRecentColors(m_pPreferences);
-    // FIXME: the animation cel palette bar joins here with the animation subsystem.
     AppCloseWelcome();
     return 0;
 }
@@ -469,7 +469,6 @@ LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM)
 {
     if (m_pOnScreenPalette != nullptr && m_pOnScreenPalette->m_hWnd != nullptr)
         m_pOnScreenPalette->Refresh();
-    // FIXME: the cel palette re-selects its palette and redraws, with the animation palette.
     return 1;
 }
 

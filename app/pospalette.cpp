@@ -4,6 +4,7 @@
 #include "app/vistellestatusbar.h"
 #include "colour/palette.h"
 #include "colour/ui/colourui.h"
+#include "colour/ui/palettefiles.h"
 #include "controls/celbar.h"
 #include "document/frameselection.h"
 #include "fills/fillhandle.h"
@@ -18,6 +19,8 @@ IMPLEMENT_DYNAMIC(CPOSPalette, WCelPalette)
 namespace {
 
 constexpr UINT kPaletteBarId = 0xE800;
+// The palette type of the user's own palette.
+constexpr int kCustomPalette = 5;
 
 } // namespace
 
@@ -100,6 +103,36 @@ BOOL CPOSPalette::ApplyColor(BOOL none, BOOL fill, int cell)
     return applied;
 }
 
+BOOL CPOSPalette::EditColor(int cell, UINT nTitleId)
+{
+    ClrColorDialogProc dialog = ClrGetColorDialogProc();
+    ColorValue colour{};
+    char name[PAL_NAME_SIZE] = {};
+    // Only the user's own palette takes edits: its entries are the cells only while it shows.
+    if (dialog == nullptr || m_context == nullptr || PalGetType(m_context) != kCustomPalette ||
+        !PalGetEntry(m_context, kCustomPalette, cell, &colour, name, sizeof name))
+        return FALSE;
+    const CString title = nTitleId != 0 ? CString(ResLoadString(nTitleId)) : CString();
+    if (!dialog(m_context, m_hWnd, nTitleId != 0 ? static_cast<LPCSTR>(title) : nullptr, &colour, nullptr, 0))
+        return FALSE;
+    return PalSetEntry(m_context, cell, &colour, name) >= 0;
+}
+
+BOOL CPOSPalette::OpenPalette(BOOL bNew)
+{
+    if (m_context == nullptr || !ClrOpenPalette(m_context, m_hWnd, nullptr, TRUE, bNew))
+        return FALSE;
+    // The palette the user edits is the one shown from now on.
+    PalSetType(m_context, kCustomPalette);
+    Refresh();
+    return TRUE;
+}
+
+BOOL CPOSPalette::SavePalette(BOOL bSaveAs)
+{
+    return m_context != nullptr && ClrSavePalette(m_context, m_hWnd, bSaveAs);
+}
+
 LRESULT CPOSPalette::OnPaletteNotify(WPARAM type, LPARAM value)
 {
     const int cell = static_cast<short>(LOWORD(value));
@@ -112,13 +145,28 @@ LRESULT CPOSPalette::OnPaletteNotify(WPARAM type, LPARAM value)
         if (m_context != nullptr && cell >= 0 && PalDeleteEntry(m_context, cell) >= 0)
             Refresh();
         break;
+    case CPN_COMMAND5:
+        SavePalette(FALSE);
+        break;
+    case CPN_COMMAND6:
+        SavePalette(TRUE);
+        break;
+    case CPN_COMMAND7:
+        OpenPalette(TRUE);
+        break;
+    case CPN_COMMAND8:
+        OpenPalette(FALSE);
+        break;
     case CPN_CHOICE:
         if (const auto* choice = reinterpret_cast<const PaletteChoice*>(value))
             ApplyColor(choice->noFill, choice->button == 1, choice->cell);
         break;
+    case CPN_SELECTED17:
+        if (EditColor(cell, IDS_EDIT_TITLE) && m_context != nullptr)
+            PalSetType(m_context, PalGetType(m_context));
+        Refresh();
+        break;
     default:
-        // FIXME: codes 5 to 8 (save, save as, new and open palette) and 17 (edit a colour with
-        // the colour dialog) with the palette file dialogs of the colour user interface.
         break;
     }
     return 1;
@@ -155,11 +203,27 @@ BOOL CPOSPalette::OnCommand(WPARAM wParam, LPARAM lParam)
             Refresh();
         return TRUE;
     }
+    case ID_EDIT_COLOR: {
+        const int selected = GetGrid()->GetSelectedItem();
+        if (selected >= 0 && EditColor(selected, 0))
+            Refresh();
+        return TRUE;
+    }
+    case ID_NEW_PALETTE:
+        OpenPalette(TRUE);
+        return TRUE;
+    case ID_OPEN_PALETTE:
+        OpenPalette(FALSE);
+        return TRUE;
+    case ID_SAVE_PALETTE:
+        SavePalette(FALSE);
+        return TRUE;
+    case ID_SAVE_PALETTE_AS:
+        SavePalette(TRUE);
+        return TRUE;
     case ID_PALETTE_NOTHING:
         return TRUE;
     default:
-        // FIXME: 33159 (edit a colour) and 33161 to 33164 (new, open, save, save as) with the
-        // colour dialog and the palette file dialogs of the colour user interface.
         return WCelPalette::OnCommand(wParam, lParam);
     }
 }

@@ -1,7 +1,8 @@
 // CPOSPalette: the main frame's on-screen colour palette. A WCelPalette whose cells are the
 // entries of the current colour palette; a left click on a cell gives the selected objects that
 // fill, a right click that outline colour, the no-fill cell removes them. It also keeps the
-// cells in step with the palette when entries are moved or deleted.
+// cells in step with the palette when entries are moved, edited or deleted, and makes, opens
+// and saves palette files. It is the animation cel palette of the main frame.
 #pragma once
 
 #include "bars/palette/celpalette.h"
@@ -28,6 +29,8 @@ public:
         ID_PALETTE_NOTHING = 32998,
         ID_CUSTOMIZE_PALETTE = 53354,
     };
+    // The title of the colour dialog that edits a cell from the bar.
+    enum : UINT { IDS_EDIT_TITLE = 247 };
 
     CPOSPalette() = default;
 
@@ -41,6 +44,14 @@ public:
     BOOL ApplyColor(BOOL none, BOOL fill, int cell);
     // The cells follow the palette's entry count and repaint.
     void Refresh();
+    // Edits the cell's colour with the colour dialog (its title the string, none for 0); FALSE
+    // when cancelled or without a colour dialog.
+    BOOL EditColor(int cell, UINT nTitleId);
+    // A new or an opened palette file becomes the user palette, which the bar then shows; a
+    // modified palette is replaced only when the user lets its changes go.
+    BOOL OpenPalette(BOOL bNew);
+    // Writes the user palette, under a new name when asked.
+    BOOL SavePalette(BOOL bSaveAs);
     // The context menu of the palette's own commands.
     void ContextMenu(int x, int y) override;
 

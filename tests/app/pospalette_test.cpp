@@ -8,6 +8,7 @@
 #include "app/vistellestatusbar.h"
 #include "colour/colour.h"
 #include "colour/palette.h"
+#include "colour/ui/colourui.h"
 #include "controls/celbar.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -177,6 +179,95 @@ TEST_F(ShowAppTest, PaletteClicksColourTheSelectedShape)
     ASSERT_NE(shape->GetFill(), nullptr);
     EXPECT_EQ(shape->GetFill()->GetType(), FillTypeNone);
     EXPECT_EQ(Exit(), 0);
+}
+
+// The colour dialog stand-in: the colour becomes pure green, as if the user chose it.
+BOOL ChooseGreen(ColorContext*, HWND, LPCSTR, ColorValue* colour, BYTE*, DWORD)
+{
+    colour->model = 5;
+    colour->comp[0] = 0;
+    colour->comp[1] = 255;
+    colour->comp[2] = 0;
+    return TRUE;
+}
+
+// The palette's file commands from the frame: a new palette under a typed name becomes the
+// palette shown (type 5, no cells) and is written at once; saved after edits it opens again
+// with its entries; a name without the palette extension is refused with a warning and writes
+// nothing; opening over unsaved changes asks first, and No keeps the palette; a cell's colour
+// is edited with the colour dialog.
+TEST_F(ShowAppTest, ThePalettesFileCommandsMakeOpenAndSavePalettes)
+{
+    ASSERT_TRUE(Start());
+    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    ASSERT_NE(palette, nullptr);
+    ColorContext* context = m_app->m_pColorContext;
+    auto cells = [&] { return palette->GetLayout().cellCount; };
+    // The palettes are made in the program directory's custom folder, and the configuration
+    // there remembers the user palette: both are put back however the test ends.
+    struct Restore {
+        ColorContext* context;
+        std::string path;
+        ~Restore()
+        {
+            PalLoadUserPalette(context, path.c_str(), 0);
+            for (const char* name : {"mine.cpl", "other.cpl"})
+                std::remove((std::string(VISTELLE_BIN_DIR) + "/custom/" + name).c_str());
+        }
+    } restore{context, context->userPalette.path};
+
+    TypeNameInNextFileDialog("mine.cpl");
+    Command(CPOSPalette::ID_NEW_PALETTE);
+    EXPECT_EQ(PalGetType(context), 5);
+    EXPECT_EQ(PalGetCount(context, 5), 0);
+    EXPECT_EQ(cells(), 0);
+    const std::string mine = context->userPalette.path;
+    EXPECT_NE(mine.find("mine.cpl"), std::string::npos) << mine;
+    EXPECT_TRUE(PalCheckBinaryHeader(mine.c_str()));
+
+    ColorValue red{};
+    red.model = 5;
+    red.comp[0] = 255;
+    for (const char* name : {"one", "two", "three"})
+        ASSERT_GE(PalAppendEntry(context, &red, name), 0);
+    palette->Refresh();
+    EXPECT_EQ(cells(), 3);
+    // A cell edited with the colour dialog takes the colour chosen.
+    ClrColorDialogProc before = ClrGetColorDialogProc();
+    ClrSetColorDialogProc(&ChooseGreen);
+    palette->GetGrid()->SelectCell(1);
+    Command(CPOSPalette::ID_EDIT_COLOR);
+    ClrSetColorDialogProc(before);
+    ColorValue edited{};
+    ASSERT_TRUE(PalGetEntry(context, 5, 1, &edited, nullptr, 0));
+    EXPECT_EQ(edited.comp[1], 255);
+    EXPECT_EQ(edited.comp[0], 0);
+    Command(CPOSPalette::ID_SAVE_PALETTE);
+    EXPECT_FALSE(context->userPalette.modified);
+
+    // Save As to a name that is not a palette file's: a warning, and the palette keeps its file.
+    TypeNameInNextFileDialog("notes.txt");
+    Command(CPOSPalette::ID_SAVE_PALETTE_AS);
+    EXPECT_TRUE(SawMessageBox("notes.txt"));
+    EXPECT_EQ(std::string(context->userPalette.path), mine);
+
+    TypeNameInNextFileDialog("other.cpl");
+    Command(CPOSPalette::ID_NEW_PALETTE);
+    EXPECT_EQ(cells(), 0);
+    ASSERT_GE(PalAppendEntry(context, &red, "unsaved"), 0);
+    // Unsaved changes: No keeps the palette and asks for no file.
+    platform::WinTestAnswerMessageBoxOnce("Color Palette", IDNO);
+    Command(CPOSPalette::ID_OPEN_PALETTE);
+    EXPECT_TRUE(SawMessageBox("are not saved"));
+    EXPECT_EQ(PalGetCount(context, 5), 1);
+    // Yes lets them go: the saved palette opens with its three entries.
+    platform::WinTestAnswerMessageBoxOnce("Color Palette", IDYES);
+    TypeNameInNextFileDialog("mine.cpl");
+    Command(CPOSPalette::ID_OPEN_PALETTE);
+    EXPECT_EQ(PalGetCount(context, 5), 3);
+    EXPECT_EQ(cells(), 3);
+    ASSERT_TRUE(PalGetEntry(context, 5, 1, &edited, nullptr, 0));
+    EXPECT_EQ(edited.comp[1], 255);
 }
 
 }  // namespace
