@@ -140,7 +140,14 @@ void CPageView::OnInitialUpdate()
     CreateTool(this, ToolPageSelect, 1);
     InstallDesktopBehaviors();
     ShowRulers();
-    OnZoomToPage();
+    if (m_bPreview) {
+        // Fit-page mode keeps its own scale, with the desktop centred and no scrolling.
+        SetFitPage(TRUE);
+        ScrollToPosition(CPoint(0, 0));
+        ApplyZoom();
+    } else {
+        OnZoomToPage();
+    }
 }
 
 void CPageView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

@@ -465,8 +465,8 @@ TEST_F(ActorGroupDlgTest, TheCelSequenceDialogKeepsItsCelInRangeAndCancelChanges
     EXPECT_EQ(FirstCels(pGroup), 1);
 }
 
-// The preview plays copies of the page's actor groups with the settings as they stand; the
-// group itself keeps its sequence until OK.
+// The preview plays copies of the page's actor groups with the settings as they stand, the
+// whole page fitted into its pane; the group itself keeps its sequence until OK.
 TEST_F(ActorGroupDlgTest, TheCelSequencePreviewPlaysCopiesWithTheSettings)
 {
     WActorGroupFrame* pGroup = MakeGroupOfThree();
@@ -490,6 +490,11 @@ TEST_F(ActorGroupDlgTest, TheCelSequencePreviewPlaysCopiesWithTheSettings)
         bCopyShown = pCopy && pCopy != pGroup;
         bCopyHasSettings = bCopyShown && pCopy->GetCelSequence() && pCopy->GetCelSequence()->GetCelAt(0) == 1;
         EXPECT_EQ(pGroup->GetCelSequence(), nullptr);
+        // The preview fits the page into its pane: the pane's middle is the page's.
+        pPreview->UpdateWindow();
+        const RECT pane = ClientOnScreen(pPreview->m_hWnd);
+        EXPECT_EQ(ScreenPixel((pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2), RGB(255, 255, 255));
+        Shoot("preview");
         ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
     });
     Command(ID_CEL_SEQUENCE);
