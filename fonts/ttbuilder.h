@@ -31,7 +31,8 @@ typedef int (*TtWriteProc)(const uint8_t* bytes, uint32_t count, void* user);
 //
 // The fonts of a player sent to a PCL 5 printer as downloadable TrueType fonts: a font header
 // of format 15 (a 72-byte descriptor, the "PA" segment, the "GT" segment holding a TrueType
-// directory of 'head', 'hhea', 'hmtx', 'maxp' and an empty 'gdir', and the null segment), then
+// directory of 'cvt ', 'fpgm', an empty 'gdir', 'head', 'hhea', 'hmtx', 'maxp' and 'prep', and
+// the null segment), then
 // one character download of class 15 per glyph with contours, each followed by the font's
 // selection by font ID (physical font id + 1000) and height. Every checksum byte makes the
 // bytes it covers add up to 0 modulo 256. The write procedure carries the printer data; one

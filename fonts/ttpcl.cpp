@@ -113,7 +113,8 @@ int download(const FontSpecs& specs, uint16_t physicalId)
     const int result = Build(state.player, &built);
     if (result != kTtOk)
         return result;
-    const std::vector<uint8_t> global = Sfnt(built, {kGdir, kHead, kHhea, kHmtx, kMaxp});
+    // The glyphs' instructions need the control values, the font program and the pre-program.
+    const std::vector<uint8_t> global = Sfnt(built, {kCvt, kFpgm, kGdir, kHead, kHhea, kHmtx, kMaxp, kPrep});
     if (global.size() > 0xFFFF)
         return kTtWriteFailed;
     const std::vector<uint8_t> d = descriptor(specs, physicalId);

@@ -137,7 +137,7 @@ TEST_F(TtPclTest, FontHeaderAndCharactersWithTheirChecksums)
     // The segment is a TrueType directory whose tables lie inside it.
     const size_t gt = 90;
     const uint32_t tables = be16(font, gt + 4);
-    EXPECT_EQ(tables, 5u);
+    EXPECT_EQ(tables, 8u) << "with the hinting programs the glyphs' instructions call";
     for (uint32_t t = 0; t < tables; ++t)
         EXPECT_LE(be32(font, gt + 12 + 16 * t + 8) + be32(font, gt + 12 + 16 * t + 12), gtSize);
     EXPECT_EQ(std::vector<uint8_t>(font.begin() + gt + gtSize, font.end() - 1),
