@@ -70,9 +70,12 @@ void FontEmbedUnlockAll(FontEmbedWorkspace* ws);
 void FontEmbedDropPlayer(FontEmbedWorkspace* ws);
 
 // The player's bitmap output of the direct renderer (fontembeddraw.cpp), the workspace handle
-// as user data: a character's box opens its image, runs fill it, the close composites it.
+// as user data: a character's box opens its image, runs and grey pixels fill it, the close
+// composites it.
 void FontEmbedTrackBounds(uint32_t position, uint32_t size, void* user);
 void FontEmbedDrawRun(int32_t row, int32_t first, int32_t end, void* user);
 void FontEmbedCloseBitmap(void* user);
-// Combines a character image (one bit per pixel, rows 32-bit aligned) at a target position.
+void FontEmbedPutGreyRow(int32_t row, int32_t first, int32_t count, const uint8_t* values, void* user);
+// Combines a character image (rows of the workspace's depth, 32-bit aligned) at a target
+// position.
 void FontEmbedPutBitmap(uint32_t position, uint32_t size, const uint8_t* rows, void* user);

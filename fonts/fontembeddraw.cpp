@@ -26,15 +26,15 @@ constexpr int kBoldWeight = 500;      // heavier asks for emboldening of a light
 constexpr int16_t kBoldThickness = 50; // outline units
 constexpr int32_t kSlantPercent = 18;  // the shear of a slanted upright face
 
-// The character image the player's runs are being gathered into, and the colour tables of the
-// string being drawn (one text call at a time).
+// The character image the player's runs and grey pixels are being gathered into (a colour table
+// index a pixel), and the colour tables of the string being drawn (one text call at a time).
 struct DrawState {
     std::vector<uint8_t> image;
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
-    int rowBytes = 0;
+    int bitsPerPixel = 1;
     std::vector<uint8_t> ink;
     std::vector<uint8_t> mask;
 };
@@ -66,20 +66,55 @@ void extendBounds(FontEmbedWorkspace* ws, int x, int y, int width, int height)
     ws->drawnBottom = static_cast<int16_t>(std::max<int>(ws->drawnBottom, top + height));
 }
 
-// A device-independent bitmap header of one bit per pixel with a two-entry colour table.
-std::vector<uint8_t> header(COLORREF zero, COLORREF one)
+// A device-independent bitmap header of the depth with its colour table of c = 2^depth entries.
+std::vector<uint8_t> header(int bitsPerPixel, const std::vector<COLORREF>& colours)
 {
-    std::vector<uint8_t> bytes(sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD), 0);
+    std::vector<uint8_t> bytes(sizeof(BITMAPINFOHEADER) + colours.size() * sizeof(RGBQUAD), 0);
     auto* info = reinterpret_cast<BITMAPINFO*>(bytes.data());
     info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = 1;
+    info->bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
+    info->bmiHeader.biClrUsed = static_cast<DWORD>(colours.size());
     auto* table = reinterpret_cast<RGBQUAD*>(bytes.data() + sizeof(BITMAPINFOHEADER));
-    for (int i = 0; i < 2; ++i) {
-        const COLORREF c = i ? one : zero;
-        table[i] = {GetBValue(c), GetGValue(c), GetRValue(c), 0};
-    }
+    for (size_t i = 0; i < colours.size(); ++i)
+        table[i] = {GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
     return bytes;
+}
+
+// The mask's table: entry 0 black, every other white. The ink's: entry 0 white, the last the
+// text colour, those between the background moving towards the text colour.
+std::vector<COLORREF> maskColours(int count)
+{
+    std::vector<COLORREF> colours(static_cast<size_t>(count), RGB(255, 255, 255));
+    colours[0] = RGB(0, 0, 0);
+    return colours;
+}
+
+std::vector<COLORREF> inkColours(int count, COLORREF text, COLORREF background)
+{
+    std::vector<COLORREF> colours(static_cast<size_t>(count), RGB(255, 255, 255));
+    auto blend = [count](int b, int t, int i) { return static_cast<BYTE>(b + (t - b) * i / count); };
+    for (int i = 1; i < count - 1; ++i)
+        colours[static_cast<size_t>(i)] = RGB(blend(GetRValue(background), GetRValue(text), i),
+                                              blend(GetGValue(background), GetGValue(text), i),
+                                              blend(GetBValue(background), GetBValue(text), i));
+    colours[static_cast<size_t>(count - 1)] = text;
+    return colours;
+}
+
+// Rows of bytesPerRow (32-bit aligned) of the image's indexes packed at the depth.
+std::vector<uint8_t> packed(const DrawState& state, int* bytesPerRow)
+{
+    const int bits = state.bitsPerPixel;
+    *bytesPerRow = (state.width * bits + 31) / 32 * 4;
+    std::vector<uint8_t> rows(static_cast<size_t>(*bytesPerRow) * static_cast<size_t>(state.height), 0);
+    for (int y = 0; y < state.height; ++y)
+        for (int x = 0; x < state.width; ++x) {
+            const uint8_t v = state.image[static_cast<size_t>(y * state.width + x)];
+            const int bit = x * bits;
+            rows[static_cast<size_t>(y * *bytesPerRow + bit / 8)] |= static_cast<uint8_t>(v << (8 - bits - bit % 8));
+        }
+    return rows;
 }
 
 // Combines an image of one bit per pixel through a header into the work bitmap.
@@ -99,8 +134,8 @@ void combine(FontEmbedWorkspace* ws, BITMAPINFO* info, const uint8_t* rows, int 
 
 } // namespace
 
-// A character image (rows of one bit per pixel, 32-bit aligned) at a target position: where it
-// has ink the work bitmap turns white through the mask, then takes the text colour.
+// A character image (rows of the workspace's depth, 32-bit aligned) at a target position: where
+// it has ink the work bitmap turns white through the mask, then takes the ink's colour.
 void FontEmbedPutBitmap(uint32_t position, uint32_t size, const uint8_t* rows, void* user)
 {
     FontEmbedWorkspace* ws = FontEmbedLockWorkspace(workspaceOf(user));
@@ -128,21 +163,40 @@ void FontEmbedTrackBounds(uint32_t position, uint32_t size, void* user)
     state.top = static_cast<int16_t>(position >> 16);
     state.width = static_cast<int>(size & 0xFFFF);
     state.height = static_cast<int>(size >> 16);
-    state.rowBytes = (state.width + 31) / 32 * 4;
-    state.image.assign(static_cast<size_t>(state.rowBytes) * static_cast<size_t>(state.height), 0);
+    state.bitsPerPixel = ws->bitsPerPixel;
+    state.image.assign(static_cast<size_t>(state.width) * static_cast<size_t>(std::max(state.height, 0)), 0);
     extendBounds(ws, state.left, state.top, state.width, state.height);
 }
 
-// One run of a character's pixels, row and columns in target pixels, into its image.
-void FontEmbedDrawRun(int32_t row, int32_t first, int32_t end, void*)
+namespace {
+
+// Pixels of a character's row into its image.
+void setPixels(int32_t row, int32_t first, int32_t count, const uint8_t* values, uint8_t full)
 {
     DrawState& state = drawState();
     const int y = row - state.top;
     if (y < 0 || y >= state.height)
         return;
-    uint8_t* line = state.image.data() + static_cast<size_t>(y) * static_cast<size_t>(state.rowBytes);
-    for (int x = std::max(first - state.left, 0); x < std::min(end - state.left, state.width); ++x)
-        line[x / 8] = static_cast<uint8_t>(line[x / 8] | 0x80 >> (x % 8));
+    uint8_t* line = state.image.data() + static_cast<size_t>(y) * static_cast<size_t>(state.width);
+    for (int i = 0; i < count; ++i) {
+        const int x = first - state.left + i;
+        if (x >= 0 && x < state.width)
+            line[x] = values ? values[i] : full;
+    }
+}
+
+} // namespace
+
+// One run of a character's full pixels, row and columns in target pixels, into its image.
+void FontEmbedDrawRun(int32_t row, int32_t first, int32_t end, void*)
+{
+    setPixels(row, first, end - first, nullptr, static_cast<uint8_t>((1 << drawState().bitsPerPixel) - 1));
+}
+
+// Partly covered pixels of a character's row, their levels at the workspace's depth.
+void FontEmbedPutGreyRow(int32_t row, int32_t first, int32_t count, const uint8_t* values, void*)
+{
+    setPixels(row, first, count, values, 0);
 }
 
 // The character's pixels are complete: its image goes onto the work bitmap.
@@ -151,9 +205,11 @@ void FontEmbedCloseBitmap(void* user)
     DrawState& state = drawState();
     if (state.width <= 0 || state.height <= 0)
         return;
+    int bytesPerRow = 0;
+    const std::vector<uint8_t> rows = packed(state, &bytesPerRow);
     FontEmbedPutBitmap(static_cast<uint32_t>(state.left & 0xFFFF) | static_cast<uint32_t>(state.top) << 16,
-                       static_cast<uint32_t>(state.width) | static_cast<uint32_t>(state.height) << 16,
-                       state.image.data(), user);
+                       static_cast<uint32_t>(state.width) | static_cast<uint32_t>(state.height) << 16, rows.data(),
+                       user);
 }
 
 namespace {
@@ -168,6 +224,7 @@ int giveOutputSpec(FontEmbedWorkspace* ws, int bitsPerPixel)
     spec.openBitmap = FontEmbedTrackBounds;
     spec.setRun = FontEmbedDrawRun;
     spec.closeBitmap = FontEmbedCloseBitmap;
+    spec.setGreyPixels = FontEmbedPutGreyRow;
     return FontPlayerSetOutputSpec(ws->player, &spec);
 }
 
@@ -397,8 +454,9 @@ int FontEmbedExtTextOut(MemHandle workspace, int x, int y, UINT options, const R
             reference = scaled(ws, ws->fontInfo.ascent);
 
         DrawState& state = drawState();
-        state.mask = header(RGB(0, 0, 0), RGB(255, 255, 255));
-        state.ink = header(RGB(255, 255, 255), GetTextColor(target));
+        const int colours = 1 << ws->bitsPerPixel;
+        state.mask = header(ws->bitsPerPixel, maskColours(colours));
+        state.ink = header(ws->bitsPerPixel, inkColours(colours, GetTextColor(target), GetBkColor(target)));
         ws->maskHeader = reinterpret_cast<BITMAPINFO*>(state.mask.data());
         ws->inkHeader = reinterpret_cast<BITMAPINFO*>(state.ink.data());
 

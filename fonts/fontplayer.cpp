@@ -729,6 +729,63 @@ struct Edge {
     int winding;
 };
 
+// The edges of polygons between the scan lines whose centres they cross, k scan lines a pixel,
+// and the sorted crossings (x, winding) of each scan line in turn.
+class Scanner {
+public:
+    // False when the edges would cost more than the work limit.
+    bool build(const std::vector<std::vector<DevicePoint>>& polygons, int k)
+    {
+        int64_t work = 0;
+        for (const auto& polygon : polygons)
+            for (size_t i = 0; i < polygon.size(); ++i) {
+                const DevicePoint& a = polygon[i];
+                const DevicePoint& b = polygon[(i + 1) % polygon.size()];
+                const bool down = a.y < b.y;
+                const DevicePoint& top = down ? a : b;
+                const DevicePoint& bottom = down ? b : a;
+                const int from = static_cast<int>(std::ceil(top.y * k - 0.5));
+                const int to = static_cast<int>(std::ceil(bottom.y * k - 0.5));
+                if (from >= to)
+                    continue;
+                const double slope = (bottom.x - top.x) / (bottom.y - top.y);
+                m_edges.push_back({from, to, top.x + ((from + 0.5) / k - top.y) * slope, slope / k, down ? 1 : -1});
+                work += to - from;
+            }
+        std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
+        return work <= kMaxEdgeRows;
+    }
+    bool empty() const { return m_edges.empty(); }
+    // Lines must come in increasing order.
+    const std::vector<std::pair<double, int>>& at(int line)
+    {
+        while (m_next < m_edges.size() && m_edges[m_next].firstRow <= line)
+            m_active.push_back(&m_edges[m_next++]);
+        m_active.erase(std::remove_if(m_active.begin(), m_active.end(), [line](const Edge* e) { return e->endRow <= line; }),
+                       m_active.end());
+        m_crossings.clear();
+        for (const Edge* e : m_active)
+            m_crossings.push_back({e->x0 + (line - e->firstRow) * e->slope, e->winding});
+        std::sort(m_crossings.begin(), m_crossings.end());
+        return m_crossings;
+    }
+
+private:
+    std::vector<Edge> m_edges;
+    std::vector<const Edge*> m_active;
+    std::vector<std::pair<double, int>> m_crossings;
+    size_t m_next = 0;
+};
+
+void openBitmap(const FontPlayer* player, int firstColumn, int firstRow, int endColumn, int endRow)
+{
+    if (player->output.openBitmap)
+        player->output.openBitmap(static_cast<uint32_t>(firstColumn & 0xFFFF) | static_cast<uint32_t>(firstRow) << 16,
+                                  static_cast<uint32_t>(endColumn - firstColumn) |
+                                      static_cast<uint32_t>(endRow - firstRow) << 16,
+                                  player->user);
+}
+
 // Scan conversion at pixel centres with the non-zero rule, runs handed to the output callbacks.
 int rasterise(const FontPlayer* player, const std::vector<std::vector<DevicePoint>>& polygons, const double box[4])
 {
@@ -738,45 +795,15 @@ int rasterise(const FontPlayer* player, const std::vector<std::vector<DevicePoin
     const int endRow = static_cast<int>(std::ceil(box[3] - 0.5));
     const int firstColumn = static_cast<int>(std::floor(box[0]));
     const int endColumn = static_cast<int>(std::ceil(box[2])) + 1;
-    std::vector<Edge> edges;
-    int64_t work = 0;
-    for (const auto& polygon : polygons)
-        for (size_t i = 0; i < polygon.size(); ++i) {
-            const DevicePoint& a = polygon[i];
-            const DevicePoint& b = polygon[(i + 1) % polygon.size()];
-            const bool down = a.y < b.y;
-            const DevicePoint& top = down ? a : b;
-            const DevicePoint& bottom = down ? b : a;
-            const int from = static_cast<int>(std::ceil(top.y - 0.5));
-            const int to = static_cast<int>(std::ceil(bottom.y - 0.5));
-            if (from >= to)
-                continue;
-            const double slope = (bottom.x - top.x) / (bottom.y - top.y);
-            edges.push_back({from, to, top.x + (from + 0.5 - top.y) * slope, slope, down ? 1 : -1});
-            work += to - from;
-        }
-    if (work > kMaxEdgeRows)
+    Scanner scanner;
+    if (!scanner.build(polygons, 1))
         return kFpNoMemory;
-    if (edges.empty())
+    if (scanner.empty())
         return kFpOk;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
     const FontPlayerOutputSpec& out = player->output;
-    if (out.openBitmap)
-        out.openBitmap(static_cast<uint32_t>(firstColumn & 0xFFFF) | static_cast<uint32_t>(firstRow) << 16,
-                       static_cast<uint32_t>(endColumn - firstColumn) | static_cast<uint32_t>(endRow - firstRow) << 16,
-                       player->user);
-    std::vector<const Edge*> active;
-    std::vector<std::pair<double, int>> crossings;
-    size_t next = 0;
+    openBitmap(player, firstColumn, firstRow, endColumn, endRow);
     for (int row = firstRow; row < endRow; ++row) {
-        while (next < edges.size() && edges[next].firstRow <= row)
-            active.push_back(&edges[next++]);
-        active.erase(std::remove_if(active.begin(), active.end(), [row](const Edge* e) { return e->endRow <= row; }),
-                     active.end());
-        crossings.clear();
-        for (const Edge* e : active)
-            crossings.push_back({e->x0 + (row - e->firstRow) * e->slope, e->winding});
-        std::sort(crossings.begin(), crossings.end());
+        const std::vector<std::pair<double, int>>& crossings = scanner.at(row);
         int winding = 0;
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
             winding += crossings[i].second;
@@ -794,6 +821,88 @@ int rasterise(const FontPlayer* player, const std::vector<std::vector<DevicePoin
             }
             if (out.setRun)
                 out.setRun(row, first, end, player->user);
+        }
+    }
+    if (out.closeBitmap)
+        out.closeBitmap(player->user);
+    return kFpOk;
+}
+
+// Grey levels: every pixel's covered fraction found on 8 sub-rows a pixel, each crossing the
+// outline's spans exactly, quantised to 64ths and mapped to a level; fully covered pixels are
+// handed out as runs, partly covered ones as grey pixels.
+constexpr int kSubRows = 8;
+
+uint8_t greyLevel(int coverage, int bitsPerPixel)
+{
+    // 4c, plus one for each of the thresholds 11, 31 and 52 that c reaches.
+    const int level = 4 * coverage + (coverage >= 11) + (coverage >= 31) + (coverage >= 52);
+    return static_cast<uint8_t>(level >> (8 - bitsPerPixel));
+}
+
+int rasteriseGrey(const FontPlayer* player, const std::vector<std::vector<DevicePoint>>& polygons, const double box[4])
+{
+    if (box[0] > box[2])
+        return kFpOk;
+    const int firstRow = static_cast<int>(std::floor(box[1]));
+    const int endRow = static_cast<int>(std::ceil(box[3]));
+    const int firstColumn = static_cast<int>(std::floor(box[0]));
+    const int endColumn = static_cast<int>(std::ceil(box[2])) + 1;
+    Scanner scanner;
+    if (!scanner.build(polygons, kSubRows))
+        return kFpNoMemory;
+    if (scanner.empty())
+        return kFpOk;
+    const FontPlayerOutputSpec& out = player->output;
+    openBitmap(player, firstColumn, firstRow, endColumn, endRow);
+    const int width = endColumn - firstColumn;
+    std::vector<double> cover(static_cast<size_t>(width));
+    for (int row = firstRow; row < endRow; ++row) {
+        std::fill(cover.begin(), cover.end(), 0.0);
+        for (int sub = row * kSubRows; sub < (row + 1) * kSubRows; ++sub) {
+            const std::vector<std::pair<double, int>>& crossings = scanner.at(sub);
+            int winding = 0;
+            for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].second;
+                if (winding == 0)
+                    continue;
+                // The span's share of each pixel it passes on this sub-row.
+                const double from = crossings[i].first - firstColumn;
+                const double to = crossings[i + 1].first - firstColumn;
+                for (int x = std::max(0, static_cast<int>(std::floor(from))); x < width && x < to; ++x)
+                    cover[static_cast<size_t>(x)] += (std::min<double>(to, x + 1) - std::max<double>(from, x)) / kSubRows;
+            }
+        }
+        // Runs of full pixels, groups of at most 8 grey ones.
+        uint8_t values[8];
+        int group = 0, groupStart = 0, runStart = -1;
+        auto flushGroup = [&]() {
+            if (group > 0 && out.setGreyPixels)
+                out.setGreyPixels(row, firstColumn + groupStart, group, values, player->user);
+            group = 0;
+        };
+        auto flushRun = [&](int end) {
+            if (runStart >= 0 && out.setRun)
+                out.setRun(row, firstColumn + runStart, firstColumn + end, player->user);
+            runStart = -1;
+        };
+        for (int x = 0; x <= width; ++x) {
+            const int coverage = x < width ? static_cast<int>(std::lround(std::min(cover[static_cast<size_t>(x)], 1.0) * 64)) : 0;
+            if (coverage >= 64) {
+                flushGroup();
+                if (runStart < 0)
+                    runStart = x;
+                continue;
+            }
+            flushRun(x);
+            const uint8_t value = greyLevel(coverage, out.bitsPerPixel);
+            if (value == 0 || group == 8)
+                flushGroup();
+            if (value != 0) {
+                if (group == 0)
+                    groupStart = x;
+                values[group++] = value;
+            }
         }
     }
     if (out.closeBitmap)
@@ -1123,8 +1232,8 @@ int FontPlayerSetOutputSpec(FontPlayer* player, const FontPlayerOutputSpec* spec
     FontPlayerOutputSpec accepted = *spec;
     if (accepted.kind == kFpOutputGrey && accepted.bitsPerPixel == 1)
         accepted.kind = kFpOutputBitmap;
-    // Grey levels of more than one bit are not produced.
-    if (accepted.kind != kFpOutputBitmap && accepted.kind != kFpOutputOutline)
+    if (accepted.kind != kFpOutputBitmap && accepted.kind != kFpOutputOutline &&
+        (accepted.kind != kFpOutputGrey || accepted.bitsPerPixel < 2 || accepted.bitsPerPixel > 8))
         return kFpBadOutputKind;
     player->output = accepted;
     player->outputSet = true;
@@ -1162,7 +1271,8 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
             box[2] = std::max(box[2], part[2]);
             box[3] = std::max(box[3], part[3]);
         }
-        const int drawn = rasterise(player, polygons, box);
+        const int drawn = player->output.kind == kFpOutputGrey ? rasteriseGrey(player, polygons, box)
+                                                                : rasterise(player, polygons, box);
         if (drawn != kFpOk)
             return drawn;
     }

@@ -27,7 +27,7 @@ enum FontPlayerResult : int {
     kFpBadFont = 5,       // font number out of range
     kFpStopped = 6,       // an enumeration callback asked to stop
     kFpNoChar = 7,        // character not in the font
-    kFpBadOutputKind = 8, // output kind not 1, 2, or 4 with one bit per pixel
+    kFpBadOutputKind = 8, // output kind not 1, 2, or 4 with 1 to 8 bits per pixel
     kFpBadStyle = 9,      // a derived font's style is not 0, 1 or 2
     kFpBadResourceIndex = 11,
     kFpNoFontName = 12,   // no font carries the font id string
@@ -93,7 +93,11 @@ struct FontPlayerOutputSpec {
     void (*openBitmap)(uint32_t position, uint32_t size, void* user);
     void (*setRun)(int32_t row, int32_t first, int32_t end, void* user);
     void (*closeBitmap)(void* user);
-    uint16_t bitsPerPixel; // grey output: only 1 (stored as bitmap output)
+    // Grey output of 2 to 8 bits per pixel: each pixel's covered fraction (in 64ths, under the
+    // non-zero rule) as a level 0-255 shifted down to the depth; fully covered pixels come as
+    // runs, partly covered ones as grey pixels, at most 8 a call. One bit is bitmap output.
+    uint16_t bitsPerPixel;
+    void (*setGreyPixels)(int32_t row, int32_t first, int32_t count, const uint8_t* values, void* user);
     // Outline output, in 16.16 device units: each contour a move, lines and curves, the last of
     // which ends on the contour's start, then the close.
     void (*moveTo)(int32_t x, int32_t y, void* user);

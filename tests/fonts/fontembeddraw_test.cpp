@@ -230,5 +230,30 @@ TEST_F(FontEmbedDrawTest, SpacingAndOpaqueBackground)
     EXPECT_EQ(blue, inkCount(single)) << "the character in the text colour";
 }
 
+// Grey levels: the edges of the characters take shades between the background and the text
+// colour; their ink covers what the black-and-white drawing covers, give or take a pixel.
+TEST_F(FontEmbedDrawTest, GreyLevelsShadeTheEdges)
+{
+    Canvas mono(120, 70);
+    ASSERT_EQ(drawEmbedded(mono, "Ag", description("Liberation Sans", -40)), kFpOk);
+    EXPECT_EQ(FontEmbedSetBitsPerPixel(workspace, 3), kFeOk) << "no such depth: nothing changes";
+    for (int bits : {4, 8}) {
+        ASSERT_EQ(FontEmbedSetBitsPerPixel(workspace, bits), kFpOk);
+        Canvas grey(120, 70);
+        ASSERT_EQ(drawEmbedded(grey, "Ag", description("Liberation Sans", -40)), kFpOk);
+        int shades = 0, black = 0;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x) {
+                const COLORREF c = grey.pixel(x, y) & 0xFFFFFF;
+                black += c == 0 ? 1 : 0;
+                shades += c != 0 && c != 0xFFFFFF ? 1 : 0;
+            }
+        EXPECT_GT(shades, 50) << bits;
+        EXPECT_GT(black, inkCount(mono) / 2) << bits;
+        EXPECT_EQ(strays(mono, grey), 0) << bits;
+        EXPECT_EQ(strays(grey, mono), 0) << bits;
+    }
+}
+
 } // namespace
 } // namespace fonttest
