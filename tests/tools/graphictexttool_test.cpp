@@ -11,6 +11,12 @@
 #include "platform/framework/app.h"
 #include "platform/framework/propertysheet.h"
 #include "textui/textpage.h"
+#include "platform/window/testhooks.h"
+#include "tests/textui/proofsetup.h"
+#include "text/textproof.h"
+#include "textui/changecasedlg.h"
+#include "textui/proofing/proofengine.h"
+#include "textui/proofing/proofrdr.h"
 
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
@@ -325,6 +331,66 @@ TEST_F(GraphicTextToolTest, TheTextsSheetFormatsTheSelectionAndCancelChangesNoth
     expectUndoRedo(before, "sized letters");
     AfxSetResourceHandle(hPrevious);
     app.m_pMainWnd = nullptr;
+}
+
+// Change case runs its dialog on the selected letters: upper case chosen, they change and the
+// rest stays; a spelling pass from the caret stops at a misspelled word of the edited text and
+// the proofreading dialog's change corrects it. The new text goes to the document with both as
+// one step.
+TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
+{
+    ProofSetup proofing;
+    TextSheetApp app;
+    app.m_pMainWnd = m_pFrame;
+    const HINSTANCE hPrevious = AfxGetResourceHandle();
+    AfxSetResourceHandle(ResGetResourceInstance());
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    FrameIdleSteps idle(m_hFrame);
+    const std::vector<BYTE> before = storedBytes();
+    const int nChildren = m_pSlide->GetChildCount();
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(emptyPlace());
+    type("teh words");
+    CTextStory* pStory = editorTool()->GetText()->GetStory();
+    TxtSetCaret(pStory, nullptr, 0, 4);
+    TxtSetSelectionEnd(pStory, nullptr, 0, 9);
+    for (UINT nId : {ID_TEXT_CHANGE_CASE, ID_TEXT_SPELLING, ID_TEXT_THESAURUS, ID_TEXT_CHARACTER_SHEET})
+        EXPECT_TRUE(CommandState(m_pView, nId).m_bEnabled) << nId;
+
+    sheetSteps().push_back([](HWND hDialog) {
+        ::CheckRadioButton(hDialog, CDlgChangeCase::IDC_FIRST_KIND, CDlgChangeCase::IDC_FIRST_KIND + kTxtCaseToggle,
+                           CDlgChangeCase::IDC_FIRST_KIND + kTxtCaseUpper);
+        ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(CDlgChangeCase::IDC_FIRST_KIND + kTxtCaseUpper, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, CDlgChangeCase::IDC_FIRST_KIND + kTxtCaseUpper)));
+        ::PostMessage(hDialog, WM_COMMAND, IDOK, 0);
+    });
+    command(ID_TEXT_CHANGE_CASE);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_EQ(textIn(editorTool()->GetText()), "teh WORDS");
+
+    // From the caret at the start: the pass stops at "teh" and the dialog changes it.
+    TxtSetCaret(pStory, nullptr, 0, 0);
+    command(ID_TEXT_SPELLING);
+    CProofEngine* pEngine = TxtGetProofEngine(pStory->environment());
+    ASSERT_NE(pEngine, nullptr);
+    ASSERT_NE(pEngine->Dialog(), nullptr);
+    std::string suggestion;
+    pEngine->Dialog()->GetSelectedSuggestion(suggestion);
+    EXPECT_EQ(suggestion, "the");
+    ::SendMessage(pEngine->Dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
+    Pump();
+    EXPECT_EQ(pEngine->Dialog(), nullptr);
+    EXPECT_EQ(textIn(editorTool()->GetText()), "the WORDS");
+
+    click(device(POINT{1200000, 800000}));
+    command(ID_SELECT_TOOL);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    EXPECT_EQ(textIn(textOf(m_pSlide->GetChildAt(nChildren))->GetGeoText()), "the WORDS");
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_SHAPE);
+    expectUndoRedo(before, "corrected text");
+    AfxSetResourceHandle(hPrevious);
+    app.m_pMainWnd = nullptr;
+    platform::WinTestClearAnswers();
 }
 
 } // namespace
