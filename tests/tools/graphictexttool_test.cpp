@@ -17,6 +17,7 @@
 #include "textui/changecasedlg.h"
 #include "textui/proofing/proofengine.h"
 #include "textui/proofing/proofrdr.h"
+#include "textui/proofing/thesaurus.h"
 
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
@@ -333,8 +334,8 @@ TEST_F(GraphicTextToolTest, TheTextsSheetFormatsTheSelectionAndCancelChangesNoth
     app.m_pMainWnd = nullptr;
 }
 
-// Change case runs its dialog on the selected letters: upper case chosen, they change and the
-// rest stays; a spelling pass from the caret stops at a misspelled word of the edited text and
+// The thesaurus replaces the selected word with the one chosen; change case runs its dialog on
+// the selected letters: upper case chosen, they change and the rest stays; a spelling pass from the caret stops at a misspelled word of the edited text and
 // the proofreading dialog's change corrects it. The new text goes to the document with both as
 // one step.
 TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
@@ -350,12 +351,28 @@ TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
     const int nChildren = m_pSlide->GetChildCount();
     command(ID_TOOL_GRAPHIC_TEXT);
     click(emptyPlace());
-    type("teh words");
+    type("teh large");
     CTextStory* pStory = editorTool()->GetText()->GetStory();
     TxtSetCaret(pStory, nullptr, 0, 4);
     TxtSetSelectionEnd(pStory, nullptr, 0, 9);
     for (UINT nId : {ID_TEXT_CHANGE_CASE, ID_TEXT_SPELLING, ID_TEXT_THESAURUS, ID_TEXT_CHARACTER_SHEET})
         EXPECT_TRUE(CommandState(m_pView, nId).m_bEnabled) << nId;
+
+    // The thesaurus looks the selected word up; its replacement takes the selection's place
+    // and stays selected.
+    std::string looked;
+    sheetSteps().push_back([&](HWND hDialog) {
+        char text[64] = {};
+        ::GetDlgItemText(hDialog, CThesaurusDlg::IDC_HISTORY, text, sizeof(text));
+        looked = text;
+        ::SetDlgItemText(hDialog, CThesaurusDlg::IDC_REPLACEMENT, "big");
+        ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(CThesaurusDlg::IDC_REPLACE, BN_CLICKED), 0);
+    });
+    command(ID_TEXT_THESAURUS);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_EQ(looked, "large");
+    EXPECT_EQ(textIn(editorTool()->GetText()), "teh big");
+    ASSERT_TRUE(editorTool()->HasTextSelection());
 
     sheetSteps().push_back([](HWND hDialog) {
         ::CheckRadioButton(hDialog, CDlgChangeCase::IDC_FIRST_KIND, CDlgChangeCase::IDC_FIRST_KIND + kTxtCaseToggle,
@@ -366,7 +383,7 @@ TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
     });
     command(ID_TEXT_CHANGE_CASE);
     EXPECT_TRUE(sheetSteps().empty());
-    EXPECT_EQ(textIn(editorTool()->GetText()), "teh WORDS");
+    EXPECT_EQ(textIn(editorTool()->GetText()), "teh BIG");
 
     // From the caret at the start: the pass stops at "teh" and the dialog changes it.
     TxtSetCaret(pStory, nullptr, 0, 0);
@@ -380,12 +397,12 @@ TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
     ::SendMessage(pEngine->Dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
     Pump();
     EXPECT_EQ(pEngine->Dialog(), nullptr);
-    EXPECT_EQ(textIn(editorTool()->GetText()), "the WORDS");
+    EXPECT_EQ(textIn(editorTool()->GetText()), "the BIG");
 
     click(device(POINT{1200000, 800000}));
     command(ID_SELECT_TOOL);
     ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
-    EXPECT_EQ(textIn(textOf(m_pSlide->GetChildAt(nChildren))->GetGeoText()), "the WORDS");
+    EXPECT_EQ(textIn(textOf(m_pSlide->GetChildAt(nChildren))->GetGeoText()), "the BIG");
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_SHAPE);
     expectUndoRedo(before, "corrected text");
     AfxSetResourceHandle(hPrevious);
