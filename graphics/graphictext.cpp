@@ -166,6 +166,23 @@ BOOL WGraphicText::refitToPathObject(const TextPathFit* pFit)
                 : pGeo->RefitToPath(*pPath, WGeoText::PathOpen, FALSE);
 }
 
+int WGraphicText::refitAfterPages(int bTaken)
+{
+    if (bTaken && m_pPathObject)
+        changeText([this](WGeoText&) { (void)refitToPathObject(nullptr); });
+    return bTaken;
+}
+
+int WGraphicText::ApplyPropertyPage(CPropertyPage* pPage)
+{
+    return refitAfterPages(WGraphicShape::ApplyPropertyPage(pPage));
+}
+
+int WGraphicText::ApplyPropertyPages(CPropertySheet* pSheet)
+{
+    return refitAfterPages(WGraphicShape::ApplyPropertyPages(pSheet));
+}
+
 BOOL WGraphicText::FitToPathObject(WGraphicObject* pObject, const TextPathFit& fit)
 {
     if (!pObject || pObject == this)

@@ -61,6 +61,11 @@ public:
     void SetAttribute(int nId, WAttrValue* pValue) override;
     void FreeAttribute(int nId, WAttrValue value) override;
 
+    // The property pages as a shape's; a text laid along an object then lays itself along it
+    // again, so that characters of a new size or font follow the object's outline.
+    int ApplyPropertyPage(CPropertyPage* pPage) override;
+    int ApplyPropertyPages(CPropertySheet* pSheet) override;
+
     WGraphicObject* Clone() const override;
     void GetBounds(WorldRect* pRect) const override;
     int HitTest(LONG x, LONG y, LONG dx, LONG dy) override;
@@ -100,6 +105,8 @@ private:
     void centreOnBounds();
     // Refits to the path object after it was read or reshaped.
     BOOL refitToPathObject(const TextPathFit* pFit);
+    // After a page changed the text: refitted (undoably) when it lies along an object.
+    int refitAfterPages(int bTaken);
 
     WGraphicObject* m_pPathObject = nullptr;
     LONG m_bFollowing = 0;

@@ -169,6 +169,8 @@ void CPageView::OnFitTextToPath()
     pDoc->BeginUndoStep(IDS_UNDO_FIT_TEXT);
     if (selection.FitTextToPath(&fit) && pPathFrame && pFrames->GetChildCount() == 2)
         pFrames->Deselect(pPathFrame, 1);
+    // The text's frame took the path object's place: the handles of both frames are drawn anew.
+    Invalidate();
 }
 
 void CPageView::OnUpdateFitTextToPath(CCmdUI* pCmdUI)

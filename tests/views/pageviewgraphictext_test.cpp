@@ -16,6 +16,7 @@
 #include "graphics/fittextdialog.h"
 #include "graphics/geocurve.h"
 #include "graphics/geoellipse.h"
+#include "graphics/georect.h"
 #include "graphics/geometrypages.h"
 #include "graphics/geotext.h"
 #include "graphics/geotextpage.h"
@@ -31,6 +32,7 @@
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,42 @@ TEST_F(PageViewGraphicTextTest, OnAClosedShapeTheSideIsChosenWithAClickAndEscape
     EXPECT_EQ(fit.words[kTxtFitHorizontal], WPathSidePicker::SideLeft);
     // The third picture: skewed horizontally.
     EXPECT_EQ(fit.words[kTxtFitOrientation], 3);
+}
+
+// A text laid along a rectangle and given a larger size on its text page goes on following the
+// rectangle's outline: it turns the corner instead of running straight past the edge.
+TEST_F(PageViewGraphicTextTest, ATextOnAPathStaysOnItWhenItsPageChangesTheSize)
+{
+    FrameIdleSteps idle(m_hFrame);
+    CDrawObjectFrame* pRect = addObject(
+        new WGraphicShape(new WGeoRect(WorldRect{-kInch, kInch, kInch, -kInch}, FALSE), TRUE, nullptr, nullptr));
+    select({m_pText, pRect});
+    sheetSteps().push_back([](HWND hDialog) { ::PostMessage(hDialog, WM_COMMAND, IDOK, 0); });
+    command(ID_FIT_TEXT_TO_PATH);
+    ASSERT_TRUE(TxtHasPath(story()));
+    select({m_pText});
+    command(ID_GRAPHIC_PROPERTIES);
+    WObjectPropertySheet* pSheet = WObjectPropertiesFrame::GetCurrent()->GetSheet();
+    auto* pPage = static_cast<WGeoTextPage*>(GeoFindPage(pSheet, RUNTIME_CLASS(WGeoTextPage)));
+    ASSERT_NE(pPage, nullptr);
+    pSheet->SetActivePage(pPage);
+    Pump();
+    const HWND hPage = pPage->GetSafeHwnd();
+    NbxSetValue(hPage, WTextPage::IDC_SIZE_BOX, 48, UNIT_POINT);
+    for (int nId : {static_cast<int>(WTextPage::IDC_SIZE_BOX), static_cast<int>(WTextPage::IDC_APPLY)})
+        ::SendMessage(hPage, WM_COMMAND,
+                      MAKEWPARAM(nId, nId == WTextPage::IDC_APPLY ? BN_CLICKED : static_cast<WORD>(NBXN_COMMIT)),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hPage, nId)));
+    Pump();
+    ASSERT_TRUE(TxtHasPath(story()));
+    // The glyphs stay within a line's height of the rectangle.
+    const WPath* pPath = textOf(m_pText)->GetPath();
+    ASSERT_NE(pPath, nullptr);
+    const LONG nReach = kInch + 48 * kInch / 72;
+    for (int i = 0; i < pPath->GetCount(); ++i) {
+        EXPECT_LE(std::abs(pPath->GetPoints()[i].x), nReach) << i;
+        EXPECT_LE(std::abs(pPath->GetPoints()[i].y), nReach) << i;
+    }
 }
 
 // The side of a click about the picker's centre (y downwards).
