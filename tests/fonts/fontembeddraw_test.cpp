@@ -230,6 +230,85 @@ TEST_F(FontEmbedDrawTest, SpacingAndOpaqueBackground)
     EXPECT_EQ(blue, inkCount(single)) << "the character in the text colour";
 }
 
+// The inked columns' extent [first, last], (-1, -1) for none.
+std::pair<int, int> inkColumns(const Canvas& canvas)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < canvas.width(); ++x)
+        for (int y = 0; y < canvas.height(); ++y)
+            if (ink(canvas, x, y)) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+    return {first, last};
+}
+
+int inkRows(const Canvas& canvas, bool last)
+{
+    int found = -1;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (ink(canvas, x, y)) {
+                if (!last)
+                    return y;
+                found = y;
+            }
+    return found;
+}
+
+TEST_F(FontEmbedDrawTest, AlignmentAndClip)
+{
+    const LOGFONTA lf = description("Liberation Sans", -40);
+    const struct {
+        const char* name;
+        UINT align;
+    } cases[] = {{"left", TA_LEFT | TA_TOP}, {"centre", TA_CENTER | TA_TOP}, {"right", TA_RIGHT | TA_TOP},
+                 {"baseline", TA_LEFT | TA_BASELINE}, {"bottom", TA_LEFT | TA_BOTTOM}};
+    std::pair<int, int> left;
+    for (const auto& c : cases) {
+        Canvas canvas(200, 120);
+        SetTextAlign(canvas.dc(), c.align);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        ASSERT_EQ(FontEmbedSetTarget(workspace, canvas.dc(), nullptr), kFpOk);
+        ASSERT_EQ(FontEmbedSelectFont(workspace, &lf), kFpOk);
+        ASSERT_EQ(FontEmbedTextOut(workspace, 100, 60, "H", 1), kFpOk);
+        const std::pair<int, int> columns = inkColumns(canvas);
+        ASSERT_GE(columns.first, 0) << c.name;
+        const int width = columns.second - columns.first + 1;
+        if (c.align == (TA_LEFT | TA_TOP))
+            left = columns;
+        if ((c.align & TA_CENTER) == TA_CENTER) {
+            EXPECT_NEAR((columns.first + columns.second) / 2, 100, 2) << c.name;
+        } else if (c.align & TA_RIGHT) {
+            EXPECT_NEAR(columns.second, 100, 2) << c.name;
+        } else {
+            EXPECT_EQ(columns, left) << c.name;
+        }
+        EXPECT_GT(width, 20) << c.name;
+        // The H stands on the baseline: below y with the baseline, above it by the descent
+        // with the bottom, 29 pixels tall below the ascent with the top.
+        if ((c.align & TA_BASELINE) == TA_BASELINE)
+            EXPECT_EQ(inkRows(canvas, true), 59) << c.name;
+        else if (c.align & TA_BOTTOM)
+            EXPECT_NEAR(inkRows(canvas, true), 59 - 8, 1) << c.name;
+        else
+            EXPECT_NEAR(inkRows(canvas, false), 60 + 36 - 29, 1) << c.name;
+    }
+
+    // A clip rectangle keeps the ink inside it.
+    Canvas clipped(200, 120);
+    SetBkMode(clipped.dc(), TRANSPARENT);
+    ASSERT_EQ(FontEmbedSetTarget(workspace, clipped.dc(), nullptr), kFpOk);
+    ASSERT_EQ(FontEmbedSelectFont(workspace, &lf), kFpOk);
+    // The H's crossbar lies about 82 to 85 down.
+    const RECT clip = {0, 0, 115, 90};
+    ASSERT_EQ(FontEmbedExtTextOut(workspace, 100, 60, ETO_CLIPPED, &clip, "H", 1, nullptr), kFpOk);
+    const std::pair<int, int> columns = inkColumns(clipped);
+    EXPECT_EQ(columns.first, left.first);
+    EXPECT_EQ(columns.second, 114);
+    EXPECT_EQ(inkRows(clipped, true), 89);
+}
+
 // Grey levels: the edges of the characters take shades between the background and the text
 // colour; their ink covers what the black-and-white drawing covers, give or take a pixel.
 TEST_F(FontEmbedDrawTest, GreyLevelsShadeTheEdges)
