@@ -6,7 +6,7 @@
 #include "fills/fountaindialog.h"
 #include "fills/patterndialog.h"
 #include "fills/texturedialog.h"
-#include "imaging/imgimage.h"
+#include "fills/tileimage.h"
 #include "foundation/res.h"
 
 #include <cstring>
@@ -131,14 +131,14 @@ int WFillHandle::EditTexture(HWND hParent, LONG nRenderWidth, LONG nRenderHeight
     const LONG tileRect[4] = {0, kTextureTile, kTextureTile, 0};
     std::memcpy(record.head.tileRect, tileRect, sizeof tileRect);
     if (nRenderWidth && nRenderHeight) {
-        // FIXME: the rendered tile is not yet kept in temporary storage for the output pipeline
-        // (which draws textures grey); rendering here still refuses a texture that cannot render.
-        ImgImage* image = TxrRenderTile(texture, nRenderWidth, nRenderHeight);
-        if (!image)
+        record.head.imageId = FillTileImageRenderTexture(texture, nRenderWidth, nRenderHeight);
+        if (!record.head.imageId)
             return 0;
-        ImgDestroy(image);
     }
-    return BindChanged(new WRefCountFill(&record.head.header, FALSE));
+    // The attribute takes its own reference of the tile image; this one goes back.
+    const int nBound = BindChanged(new WRefCountFill(&record.head.header, FALSE));
+    FillTileImageRelease(record.head.imageId);
+    return nBound;
 }
 
 int WFillHandle::EditTwoColorPattern(HWND hParent)

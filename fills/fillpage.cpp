@@ -10,6 +10,7 @@
 #include "fills/patterndialog.h"
 #include "fills/texture_internal.h"
 #include "fills/texturedialog.h"
+#include "fills/tileimage.h"
 #include "imaging/imgimage.h"
 #include "platform/gdi/dcscope.h"
 #include "foundation/look3d.h"
@@ -109,14 +110,22 @@ void defaultFountain(FillFountain* fountain)
     fountain->stops[1].position = 100;
 }
 
+// The tile part of a texture the page edits: no pattern object or image of another record,
+// tiles of 1 inch, the picture filling them.
+void textureTileDefaults(FillPatternTile* head)
+{
+    std::memset(head, 0, sizeof *head);
+    head->header.type = FillTypeTexture;
+    head->tile.tileWidth = head->tile.tileHeight = 254000;
+    const LONG tileRect[4] = {0, 500000, 500000, 0};
+    std::memcpy(head->tileRect, tileRect, sizeof tileRect);
+}
+
 // A new page's texture: the styles library's last used one, when the styles file is there.
 void defaultTexture(FillTexture* texture)
 {
     std::memset(texture, 0, sizeof *texture);
-    texture->head.header.type = FillTypeTexture;
-    texture->head.tile.tileWidth = texture->head.tile.tileHeight = 254000;
-    const LONG tileRect[4] = {0, 500000, 500000, 0};
-    std::memcpy(texture->head.tileRect, tileRect, sizeof tileRect);
+    textureTileDefaults(&texture->head);
     auto* record = reinterpret_cast<TextureRecord*>(texture->texture);
     record->resolution = kTxrDefaultResolution;
     record->maxTileWidth = kTxrDefaultTileWidth;
@@ -822,6 +831,10 @@ LRESULT WFillPage::OnRefresh(WPARAM wParam, LPARAM)
             return 0;
         std::memset(&m_pDialog->record, 0, sizeof m_pDialog->record);
         std::memcpy(&m_pDialog->record, record, size);
+        // The host's record keeps its pattern object and tile image; the page holds no
+        // reference of them.
+        if (record->type == FillTypeTexture)
+            textureTileDefaults(&m_pDialog->record.texture.head);
     }
     rememberLast();
     refresh();
@@ -857,7 +870,20 @@ void WFillPage::Apply()
 {
     if (!m_pfnApply || !IsModified())
         return;
+    FillPatternTile& tile = m_pDialog->record.texture.head;
+    const bool bPreRender = tile.header.type == FillTypeTexture && m_pAttr && m_pAttr->preRender;
+    if (bPreRender) {
+        // The host's copy of the record takes its own reference of the rendered tile.
+        tile.imageId = FillTileImageRenderTexture(reinterpret_cast<TextureRecord*>(m_pDialog->record.texture.texture),
+                                                  FillTextureTilePixels, FillTextureTilePixels);
+        if (!tile.imageId)
+            return;
+    }
     m_pfnApply(&m_pDialog->record.header);
+    if (bPreRender) {
+        FillTileImageRelease(tile.imageId);
+        tile.imageId = 0;
+    }
     SetModified(FALSE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_APPLY), FALSE);
 }

@@ -2,6 +2,8 @@
 
 #include "fills/blocklists.h"
 #include "fills/fillarchive_internal.h"
+#include "fills/texture.h"
+#include "fills/tileimage.h"
 #include "foundation/tmp.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -100,7 +102,7 @@ PSOptions* FillRecordPSOptions(FillRecord* record)
 MemHandle FillPatternObjectCopy(MemHandle block)
 {
     if (!block)
-        return 0;
+        return MemAlloc(0, 0, FILL_PATTERN_OBJECT_SIZE);
     MemHandle copy = MemDuplicate(0, block);
     BYTE* pObject = static_cast<BYTE*>(MemLock(copy, 0));
     if (!pObject || MemSize(copy) < FILL_PATTERN_OBJECT_SIZE) {
@@ -173,11 +175,10 @@ void WRefCountFill::FreeRecord()
 {
     if (!m_pRecord)
         return;
-    // FIXME: the tile image's own use count (the shared images of the output pipeline) is not
-    // kept yet; only its temporary-storage reference is.
     if (FillPatternTile* pTile = patternTile(m_pRecord)) {
-        if (pTile->imageId)
-            TmpRelease(static_cast<int>(pTile->imageId));
+        // A tile image gives back its use with the block's reference; a vector pattern's
+        // picture block is a plain file.
+        FillTileImageRelease(pTile->imageId);
         // Every copy and load makes its own pattern object, so every record frees its own.
         FillPatternObjectFree(pTile->patternObject);
     }
@@ -194,8 +195,7 @@ void WRefCountFill::CopyRecord(const FillRecord* pSource, BOOL bDuplicate)
         pFountain->stopCount = std::min<WORD>(pFountain->stopCount, FILL_FOUNTAIN_MAX_STOPS);
     }
     if (FillPatternTile* pTile = patternTile(m_pRecord)) {
-        if (pTile->imageId)
-            pTile->imageId = static_cast<DWORD>(TmpAddRef(static_cast<int>(pTile->imageId)));
+        pTile->imageId = FillTileImageAddRef(pTile->imageId);
         pTile->patternObject = FillPatternObjectCopy(pTile->patternObject);
         SetPatternObjectOwner();
     } else if (bDuplicate && (pSource->type == FillTypeTwoColorPattern ||
@@ -360,10 +360,13 @@ void WRefCountFill::Serialize(CArchive& ar)
                     m_pRecord->type = FillTypeNone;
                 break;
             }
-            // FIXME: a texture renders its tile again here once the texture engine exists;
-            // until then it keeps its record without an image.
+            // The texture's tile is rendered again from its description (a texture that cannot
+            // be rendered keeps its record and draws nothing).
+            pTile->imageId = FillTileImageRenderTexture(
+                reinterpret_cast<TextureRecord*>(reinterpret_cast<FillTexture*>(m_pRecord)->texture),
+                FillTextureTilePixels, FillTextureTilePixels);
         }
-        MemHandle object = MemAlloc(0, 0, FILL_PATTERN_OBJECT_SIZE);
+        MemHandle object = FillPatternObjectCopy(0);
         if (!object) {
             FreeRecord();
             return;

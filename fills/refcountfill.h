@@ -68,8 +68,9 @@ inline BOOL FillTypeHasPatternObject(WORD type)
 {
     return type >= FillTypeFullColorPattern && type <= FillTypeTexture;
 }
-// A new pattern object block copied from another (0 gives 0): the same name and values, the
-// preview image with one more reference. 0 when memory is short.
+// A new pattern object block copied from another: the same name and values, the preview image
+// with one more reference; for 0 a new zeroed block, since the output pipeline reaches a tile's
+// record only through its block. 0 when memory is short.
 MemHandle FillPatternObjectCopy(MemHandle block);
 // Releases the preview image of a pattern object and frees the block (0 is harmless).
 void FillPatternObjectFree(MemHandle block);

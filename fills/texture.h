@@ -107,6 +107,27 @@ BOOL TxrChooseTexture(TextureRecord* record, int n);
 // for the empty name).
 BOOL TxrChooseLibrary(TextureRecord* record, const char* library);
 
+// ---- The user's textures written (texturesave.cpp) ----
+
+// Rewrites a list: the letter's keys 0, 1, ... of the section hold the names in order (a blank
+// and the name in double quotes) and the keys beyond them are removed. FALSE when a write fails.
+BOOL TxrWriteNameList(const char* section, const char* file, char letter, const std::vector<std::string>& names);
+// A new user library: [Header] "L" + (the number of libraries) and, in the user file, its last
+// used texture. FALSE for the empty name, a library already listed or a failed write.
+BOOL TxrAddLibrary(const char* library, const char* texture);
+// Saves the record's texture in its user library: the section library + "." + texture is written
+// anew with the style ("S", in single quotes) and the values of every defined parameter of the
+// working definitions (TxrLoadParams), then the library's "T" keys become textures. FALSE for the
+// styles library or a failed write.
+BOOL TxrWriteTexture(const TextureRecord* record, const std::vector<std::string>& textures);
+// Deletes a user texture. Its section goes; when other textures remain, the library's last used
+// name moves on to the next (the previous for the last) when it is missing or named this one, and
+// the "T" keys are rewritten sorted without it. When it was the only one, the library's section
+// goes and the library leaves [Header]: the "L" keys are rewritten sorted without it, and a
+// missing or this library's [Header] last used name moves on as above. FALSE for the styles
+// library or a failed write.
+BOOL TxrDeleteTexture(const char* library, const char* texture);
+
 // Puts the record's names right: a user texture that no longer exists becomes the styles
 // library's; a styles texture takes its style; a missing style becomes the library's first.
 void TxrResolveNames(TextureRecord* record);

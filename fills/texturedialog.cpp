@@ -11,6 +11,7 @@
 #include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
+#include "foundation/util.h"
 #include "imaging/imgimage.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/system/clock.h"
@@ -21,7 +22,11 @@
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -43,6 +48,20 @@ struct TxrDialogState {
     bool edited = false;
     bool usable = false;
 };
+
+// Messages and titles of Save As, Delete and Options.
+enum : UINT {
+    kSaveAsTitle = 22537,
+    kReplaceQuestion = 22538,
+    kDeleteQuestion = 22540,
+    kSaveFailed = 22547,
+    kStylesRefused = 22549,
+    kOptionsTitle = 22550,
+    kTileMemory = 22551,
+};
+// The bitmap of the Save As and Delete buttons: 12 by 12 cells, Save As at x 0, Delete at x 12.
+constexpr UINT kActionBitmap = 22531;
+constexpr int kActionCell = 12;
 
 // The running seed of Preview's variations: one per process, from the time of the first use.
 unsigned int& runningSeed()
@@ -102,10 +121,20 @@ void repaintPreview(HWND dialog)
     InvalidateRect(dialog, &area, FALSE);
 }
 
-void enableActions(HWND dialog, bool enable)
+bool optionsLocked(const TxrDialogState* s)
 {
-    for (int id : {int{IDOK}, int{IDC_TXR_PREVIEW}, int{IDC_TXR_HELP}})
-        EnableWindow(GetDlgItem(dialog, id), enable);
+    return s->context && s->context->optionsLock;
+}
+
+// OK, Preview, Help, Save As and Options follow whether the texture is usable; Delete is only for
+// a user library's textures; Options stays hidden while the attribute context locks it.
+void enableActions(HWND dialog, const TxrDialogState* s)
+{
+    for (int id : {int{IDOK}, int{IDC_TXR_PREVIEW}, int{IDC_TXR_HELP}, int{IDC_TXR_SAVE_AS}})
+        EnableWindow(GetDlgItem(dialog, id), s->usable);
+    EnableWindow(GetDlgItem(dialog, IDC_TXR_DELETE), s->usable && !isStyles(s->record));
+    showItem(dialog, IDC_TXR_OPTIONS, !optionsLocked(s));
+    EnableWindow(GetDlgItem(dialog, IDC_TXR_OPTIONS), s->usable && !optionsLocked(s));
 }
 
 // Shows the parameters of the record's texture in the grid; with defaults the style's values
@@ -128,7 +157,7 @@ void showTexture(HWND dialog, TxrDialogState* s, bool defaults)
         for (int id : {int{IDC_TXR_NUMBER}, int{IDC_TXR_NUMBER_LABEL}, int{IDC_TXR_COLOR_LABEL}, int{IDC_TXR_COLOR}, int{IDC_TXR_VARY}})
             showItem(dialog, id + p, false);
     }
-    enableActions(dialog, s->usable);
+    enableActions(dialog, s);
     if (!s->usable) {
         SetDlgItemText(dialog, IDC_TXR_STYLE, "");
         repaintPreview(dialog);
@@ -243,11 +272,300 @@ void drawVaryButton(DRAWITEMSTRUCT* item, TxrDialogState* s)
                         kVaryCell, vary ? UINT{BTN_PRESSED} : 0u);
 }
 
-void showHelp(HWND dialog)
+void showHelp(HWND dialog, UINT context = IDD_TEXTURE_DIALOG)
 {
     char helpFile[MAX_PATH] = {};
     HelpGetAppHelpFile(helpFile, sizeof helpFile);
-    HelpShowContext(helpFile, dialog, IDD_TEXTURE_DIALOG);
+    HelpShowContext(helpFile, dialog, context);
+}
+
+// ---- Save As, Delete and Options ----
+
+int listedCount(HWND dialog)
+{
+    return static_cast<int>(SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_GETCOUNT, 0, 0));
+}
+
+// The names of the texture list in its order.
+std::vector<std::string> listedTextures(HWND dialog)
+{
+    std::vector<std::string> names;
+    const int count = listedCount(dialog);
+    for (int i = 0; i < count; ++i) {
+        char name[kTxrNameLength] = {};
+        if (SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < kTxrNameLength)
+            SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+int askOkCancel(HWND owner, const std::string& text, UINT icon)
+{
+    const std::string caption = ResLoadString(kTxrCaption);
+    return MessageBox(owner, text.c_str(), caption.c_str(), MB_OKCANCEL | icon);
+}
+
+std::string dialogText(HWND dialog, int id)
+{
+    char text[kTxrNameLength] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+// The names the save-as dialog starts from and gives back.
+struct SaveAsNames {
+    std::string library;
+    std::string texture;
+};
+
+INT_PTR CALLBACK saveAsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* names = reinterpret_cast<SaveAsNames*>(GetWindowLongPtr(dialog, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        names = reinterpret_cast<SaveAsNames*>(lParam);
+        SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        UiSetDialogFontEx(dialog, 0, FALSE);
+        SetWindowText(dialog, ResLoadString(kSaveAsTitle));
+        SendDlgItemMessage(dialog, IDC_TXR_SAVE_NAME, EM_LIMITTEXT, kTxrNameLength - 1, 0);
+        SendDlgItemMessage(dialog, IDC_TXR_SAVE_LIBRARY, CB_LIMITTEXT, kTxrNameLength - 1, 0);
+        for (const std::string& library : TxrLibraryNames())
+            SendDlgItemMessage(dialog, IDC_TXR_SAVE_LIBRARY, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(library.c_str()));
+        SetDlgItemText(dialog, IDC_TXR_SAVE_LIBRARY, names->library.c_str());
+        SetDlgItemText(dialog, IDC_TXR_SAVE_NAME, names->texture.c_str());
+        EnableWindow(GetDlgItem(dialog, IDOK), !names->texture.empty());
+        UiCenterOnParent(dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND || !names)
+        return FALSE;
+    const int id = LOWORD(wParam);
+    if (id == IDC_TXR_SAVE_NAME && HIWORD(wParam) == EN_CHANGE) {
+        EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLength(GetDlgItem(dialog, IDC_TXR_SAVE_NAME)) > 0);
+    } else if (id == IDOK) {
+        const std::string library = dialogText(dialog, IDC_TXR_SAVE_LIBRARY);
+        const std::string texture = dialogText(dialog, IDC_TXR_SAVE_NAME);
+        if (texture.empty())
+            return TRUE;
+        if (library.empty() || library == TxrStylesLibraryName()) {
+            TxrMessage(dialog, kStylesRefused);
+            return TRUE;
+        }
+        const std::vector<std::string> saved = TxrTextureNames(library.c_str());
+        if (std::find(saved.begin(), saved.end(), texture) != saved.end() &&
+            askOkCancel(dialog, ResLoadString(kReplaceQuestion), MB_ICONQUESTION) != IDOK)
+            return TRUE;
+        names->library = library;
+        names->texture = texture;
+        EndDialog(dialog, IDOK);
+    } else if (id == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+    } else if (id == IDHELP) {
+        showHelp(dialog, IDD_TEXTURE_SAVE_AS);
+    }
+    return TRUE;
+}
+
+void selectListed(HWND dialog, const char* texture)
+{
+    const std::vector<std::string> textures = listedTextures(dialog);
+    auto found = std::find(textures.begin(), textures.end(), texture);
+    if (found != textures.end())
+        SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_SETCURSEL, static_cast<WPARAM>(found - textures.begin()), 0);
+}
+
+// Save As: the shown texture with the values shown goes into a user library (a new one is
+// listed first) under the name the user gives; a failed save takes it out again and shows the
+// dialog as it was.
+void saveTextureAs(HWND dialog, TxrDialogState* s)
+{
+    if (listedCount(dialog) <= 0 || !s->usable)
+        return;
+    SaveAsNames names{isStyles(s->record) ? TxrStylesLibraryName() : std::string(s->record.library), s->record.texture};
+    if (DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_TEXTURE_SAVE_AS), dialog, saveAsProc,
+                       reinterpret_cast<LPARAM>(&names)) != IDOK)
+        return;
+    readParamControls(dialog, s);
+    const TextureRecord before = s->record;
+    UiBeginBusyCursor();
+    bool saved = true;
+    if (names.library != s->record.library) {
+        const std::vector<std::string> libraries = TxrLibraryNames();
+        if (std::find(libraries.begin(), libraries.end(), names.library) == libraries.end())
+            saved = TxrAddLibrary(names.library.c_str(), names.texture.c_str()) != FALSE;
+        std::snprintf(s->record.library, sizeof s->record.library, "%s", names.library.c_str());
+        fillLibraryCombo(dialog, s->record);
+        fillTextureList(dialog, s->record);
+    }
+    std::snprintf(s->record.texture, sizeof s->record.texture, "%s", names.texture.c_str());
+    std::vector<std::string> textures = listedTextures(dialog);
+    if (std::find(textures.begin(), textures.end(), names.texture) == textures.end()) {
+        textures.push_back(names.texture);
+        SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names.texture.c_str()));
+    }
+    saved = saved && TxrWriteTexture(&s->record, textures);
+    UiEndBusyCursor();
+    if (!saved) {
+        (void)TxrDeleteTexture(names.library.c_str(), names.texture.c_str());
+        s->record = before;
+        fillLibraryCombo(dialog, s->record);
+        fillTextureList(dialog, s->record);
+        showTexture(dialog, s, false);
+        TxrMessage(dialog, kSaveFailed);
+        return;
+    }
+    selectListed(dialog, s->record.texture);
+    enableActions(dialog, s);
+}
+
+// Delete: the shown user texture leaves its library after the user agrees; the texture now at
+// its place (or the one before, for the last) is shown, or, when none is left, the texture the
+// record's names lead to.
+void deleteTexture(HWND dialog, TxrDialogState* s)
+{
+    if (isStyles(s->record) || listedCount(dialog) <= 0)
+        return;
+    char question[256] = {};
+    std::snprintf(question, sizeof question, ResLoadString(kDeleteQuestion), s->record.texture);
+    if (askOkCancel(dialog, question, MB_ICONQUESTION) != IDOK)
+        return;
+    UiBeginBusyCursor();
+    const std::vector<std::string> textures = listedTextures(dialog);
+    const auto found = std::find(textures.begin(), textures.end(), s->record.texture);
+    int index = found == textures.end() ? 0 : static_cast<int>(found - textures.begin());
+    if (found != textures.end())
+        SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    (void)TxrDeleteTexture(s->record.library, s->record.texture);
+    const int left = listedCount(dialog);
+    if (left > 0) {
+        index = std::min(index, left - 1);
+        std::snprintf(s->record.texture, sizeof s->record.texture, "%s", listedTextures(dialog)[static_cast<size_t>(index)].c_str());
+        showTexture(dialog, s, true);
+    } else {
+        TxrResolveNames(&s->record);
+        fillLibraryCombo(dialog, s->record);
+        fillTextureList(dialog, s->record);
+        showTexture(dialog, s, false);
+    }
+    UiEndBusyCursor();
+}
+
+// The options' choices and their ranges.
+constexpr int kResolutions[] = {75, 100, 120, 160, 200, 240, 266, 300, 400};
+constexpr int kTileWidths[] = {65, 129, 257, 513, 1025, 2049};
+constexpr int kOptionDigits = 5;
+
+struct TextureOptions {
+    WORD resolution;
+    WORD maxTileWidth;
+};
+
+// The number in a combo's edit, or of the item being chosen while a selection changes.
+long comboNumber(HWND dialog, int id, bool choosing)
+{
+    char text[16] = {};
+    HWND combo = GetDlgItem(dialog, id);
+    const LRESULT selected = choosing ? SendMessage(combo, CB_GETCURSEL, 0, 0) : CB_ERR;
+    if (selected != CB_ERR && SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0) < LRESULT(sizeof text))
+        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text));
+    else
+        GetWindowText(combo, text, sizeof text);
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' ? value : -1;
+}
+
+void fillOptionCombo(HWND dialog, int id, const int* values, size_t count, int current)
+{
+    HWND combo = GetDlgItem(dialog, id);
+    SendMessage(combo, CB_LIMITTEXT, kOptionDigits, 0);
+    bool listed = false;
+    for (size_t i = 0; i < count; ++i) {
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(values[i]).c_str()));
+        listed = listed || values[i] == current;
+    }
+    if (!listed)
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(current).c_str()));
+    SetWindowText(combo, std::to_string(current).c_str());
+}
+
+// The memory label follows the width; OK is there while both numbers are in range.
+void checkOptions(HWND dialog, int changed, bool choosing)
+{
+    const long resolution = comboNumber(dialog, IDC_TXR_OPT_RESOLUTION, changed == IDC_TXR_OPT_RESOLUTION && choosing);
+    const long width = comboNumber(dialog, IDC_TXR_OPT_WIDTH, changed == IDC_TXR_OPT_WIDTH && choosing);
+    const bool widthValid = width >= 33 && width <= 65535;
+    char bytes[48] = {};
+    if (widthValid) {
+        std::snprintf(bytes, sizeof bytes, "%lld", static_cast<long long>(width) * width * 3);
+        UtlInsertThousandsSeparators(bytes, sizeof bytes);
+    }
+    char label[160] = {};
+    std::snprintf(label, sizeof label, ResLoadString(kTileMemory), bytes);
+    SetDlgItemText(dialog, IDC_TXR_OPT_MEMORY, widthValid ? label : "");
+    EnableWindow(GetDlgItem(dialog, IDOK), widthValid && resolution >= 1 && resolution <= 10000);
+}
+
+INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* options = reinterpret_cast<TextureOptions*>(GetWindowLongPtr(dialog, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        options = reinterpret_cast<TextureOptions*>(lParam);
+        SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        UiSetDialogFontEx(dialog, 0, FALSE);
+        SetWindowText(dialog, ResLoadString(kOptionsTitle));
+        fillOptionCombo(dialog, IDC_TXR_OPT_RESOLUTION, kResolutions, std::size(kResolutions), options->resolution);
+        fillOptionCombo(dialog, IDC_TXR_OPT_WIDTH, kTileWidths, std::size(kTileWidths), options->maxTileWidth);
+        checkOptions(dialog, 0, false);
+        UiCenterOnParent(dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND || !options)
+        return FALSE;
+    const int id = LOWORD(wParam);
+    const WORD code = HIWORD(wParam);
+    if ((id == IDC_TXR_OPT_RESOLUTION || id == IDC_TXR_OPT_WIDTH) && (code == CBN_EDITCHANGE || code == CBN_SELCHANGE)) {
+        checkOptions(dialog, id, code == CBN_SELCHANGE);
+    } else if (id == IDC_TXR_OPT_RESET) {
+        SetDlgItemText(dialog, IDC_TXR_OPT_RESOLUTION, std::to_string(kTxrDefaultResolution).c_str());
+        SetDlgItemText(dialog, IDC_TXR_OPT_WIDTH, std::to_string(kTxrDefaultTileWidth).c_str());
+        checkOptions(dialog, 0, false);
+    } else if (id == IDOK && IsWindowEnabled(GetDlgItem(dialog, IDOK))) {
+        options->resolution = static_cast<WORD>(comboNumber(dialog, IDC_TXR_OPT_RESOLUTION, false));
+        options->maxTileWidth = static_cast<WORD>(comboNumber(dialog, IDC_TXR_OPT_WIDTH, false));
+        EndDialog(dialog, IDOK);
+    } else if (id == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+    } else if (id == IDHELP) {
+        showHelp(dialog, IDD_TEXTURE_OPTIONS);
+    }
+    return TRUE;
+}
+
+// Options: the record's rendering resolution and widest tile.
+void editOptions(HWND dialog, TxrDialogState* s)
+{
+    if (listedCount(dialog) <= 0 || optionsLocked(s))
+        return;
+    TextureOptions options{s->record.resolution, s->record.maxTileWidth};
+    if (DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_TEXTURE_OPTIONS), dialog, optionsProc,
+                       reinterpret_cast<LPARAM>(&options)) != IDOK)
+        return;
+    s->record.resolution = options.resolution;
+    s->record.maxTileWidth = options.maxTileWidth;
+    repaintPreview(dialog);
+}
+
+void drawActionButton(DRAWITEMSTRUCT* item, TxrDialogState* s)
+{
+    const int cell = item->CtlID == IDC_TXR_DELETE ? kActionCell : 0;
+    UINT state = BTN_SQUARE;
+    if (item->itemState & ODS_DISABLED)
+        state |= BTN_DISABLED;
+    else if (item->itemState & ODS_SELECTED)
+        state |= BTN_CHECKED;
+    BtnCache cache = s->context && s->context->buttonCache ? s->context->buttonCache : FillUiGetButtonCache();
+    BtnDrawBitmapButton(cache, item->hDC, &item->rcItem, kActionBitmap, cell, 0, kActionCell, kActionCell, state);
 }
 
 BOOL initDialog(HWND dialog, TxrDialogState* s)
@@ -314,6 +632,12 @@ void onCommand(HWND dialog, TxrDialogState* s, int id, WORD code)
         repaintPreview(dialog);
     } else if (id == IDC_TXR_HELP) {
         showHelp(dialog);
+    } else if (id == IDC_TXR_SAVE_AS) {
+        saveTextureAs(dialog, s);
+    } else if (id == IDC_TXR_DELETE) {
+        deleteTexture(dialog, s);
+    } else if (id == IDC_TXR_OPTIONS) {
+        editOptions(dialog, s);
     } else if (id == IDOK && s->usable) {
         readParamControls(dialog, s);
         // Profile writes reach the files at once; flushing also drops what the profile cached.
@@ -344,7 +668,15 @@ INT_PTR CALLBACK textureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
             drawVaryButton(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), s);
             return TRUE;
         }
+        if (s && (wParam == IDC_TXR_SAVE_AS || wParam == IDC_TXR_DELETE)) {
+            drawActionButton(reinterpret_cast<DRAWITEMSTRUCT*>(lParam), s);
+            return TRUE;
+        }
         return FALSE;
+    case WM_ENTERIDLE:
+        // The owner's idle work goes on while Save As or Options waits for the user.
+        SendMessage(GetWindow(dialog, GW_OWNER), WM_ENTERIDLE, wParam, lParam);
+        return TRUE;
     case WM_HELP:
         showHelp(dialog);
         return TRUE;

@@ -3,8 +3,9 @@
 // whose vary button is down, and sees the texture rendered in a preview. It edits a copy of a
 // texture record and hands it back on OK.
 //
-// FIXME: Save As, Delete and the rendering options of the texture dialog, and the library choice
-// dialog of the texture pane, are not built; user libraries are read but not written here.
+// Save As keeps the shown texture in a user library, Delete takes a user texture out of its
+// library (both change the library files at once; Cancel does not undo them), and Options sets
+// the rendering resolution and the widest tile.
 #pragma once
 
 #include "fills/fillmodule.h"
@@ -15,6 +16,8 @@
 // the cell at x 0 when the vary flag is clear, at x 13 when it is set).
 enum : UINT {
     IDD_TEXTURE_DIALOG = 22538,
+    IDD_TEXTURE_SAVE_AS = 22539,
+    IDD_TEXTURE_OPTIONS = 22540,
     IDB_TEXTURE_VARY = 22528,
 };
 
@@ -31,7 +34,18 @@ enum : int {
     IDC_TXR_PREVIEW_AREA = 651,
     IDC_TXR_PREVIEW = 653,
     IDC_TXR_HELP = 654,
+    IDC_TXR_SAVE_AS = 655,
+    IDC_TXR_DELETE = 656,
+    IDC_TXR_OPTIONS = 657,
     IDC_TXR_STYLE = 661,
+    // Save As: the texture's name and its library.
+    IDC_TXR_SAVE_NAME = 60,
+    IDC_TXR_SAVE_LIBRARY = 61,
+    // Options: resolution, widest tile, reset, the memory of a tile.
+    IDC_TXR_OPT_RESOLUTION = 62,
+    IDC_TXR_OPT_WIDTH = 63,
+    IDC_TXR_OPT_RESET = 64,
+    IDC_TXR_OPT_MEMORY = 65,
 };
 
 // Runs the dialog over owner on a copy of record, with the attribute context's colour context.

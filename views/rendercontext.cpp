@@ -1,8 +1,11 @@
 #include "views/rendercontext.h"
 
+#include "fills/tiledraw.h"
 #include "platform/framework/devicecontext.h"
 #include "udx/udx.h"
 #include "views/showview.h"
+
+#include <cstring>
 
 void CRenderContext::attach(HDC hdc)
 {
@@ -95,10 +98,13 @@ WUdxHead* CRenderContext::OpenPipeline(ScaledDC* pSdc, int nDeviceType)
     ScaledDC* pTarget = pSdc ? pSdc : m_pSdc;
     if (!pTarget)
         return nullptr;
-    // FIXME: the colour context and the pattern-fill tile procedure join the client block with
-    // the colour management of the views.
+    // FIXME: the colour context joins the client block with the colour management of the views.
     GduInitDrawContext(&m_client, pTarget, nullptr);
     m_client.greekThreshold = 5;
+    // The tiles of pattern and texture fills are drawn by the fill module.
+    const UdxClientHooks hooks = {FillDrawPatternObject, nullptr, nullptr, nullptr, nullptr};
+    static_assert(sizeof(hooks) == sizeof(m_client.hooks), "the client hook words are shared");
+    std::memcpy(&m_client.hooks, &hooks, sizeof(hooks));
     return UdxOpen(nDeviceType, &m_client);
 }
 

@@ -11,11 +11,8 @@
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
-#include "fills/fillrecords.h"
-#include "fills/refcountfill.h"
+#include "fills/tiledraw.h"
 #include "foundation/geom.h"
-#include "foundation/mem.h"
-#include "foundation/tmp.h"
 #include "foundation/res.h"
 #include "graphics/geotext.h"
 #include "graphics/graphicexchange.h"
@@ -152,40 +149,6 @@ HGLOBAL makeSelectionPicture(CShowView* pView, CFrameSelection* pSelection)
     return hPicture;
 }
 
-// The writer's sub-pipeline procedure: draws the object of a pattern fill into the procedure
-// the metafile keeps for it. A vector pattern's picture is a binary metafile in temporary
-// storage, played into the pipeline. UdxOk when drawn; UdxFailed for a block that names no
-// fill of ours, or a pattern without a picture to play.
-// FIXME: full-colour patterns and textures draw their tile images once the texture engine
-// renders them; until then a selection filled with one gets no exchange data.
-UdxResult drawPatternObject(WUdxHead* pPipeline, LONG nObject, void* /*pUser*/)
-{
-    const auto hObject = static_cast<MemHandle>(nObject);
-    if (MemSize(hObject) < FILL_PATTERN_OBJECT_SIZE)
-        return UdxFailed;
-    const auto* pBytes = static_cast<const BYTE*>(MemLock(hObject, 0));
-    if (!pBytes)
-        return UdxFailed;
-    WRefCountFill* pOwner = nullptr;
-    std::memcpy(&pOwner, pBytes + FILL_PATTERN_OBJECT_OWNER, sizeof(pOwner));
-    MemUnlock(hObject);
-    const FillRecord* pRecord = pOwner ? pOwner->GetRecord() : nullptr;
-    if (!pRecord || pRecord->type != FillTypeVectorPattern)
-        return UdxFailed;
-    const auto* pTile = reinterpret_cast<const FillPatternTile*>(pRecord);
-    HMMIO hPicture = pTile->imageId ? TmpOpen(static_cast<int>(pTile->imageId), 0) : nullptr;
-    if (!hPicture)
-        return UdxFailed;
-    StreamRec stream;
-    UdxResult result = UdxFailed;
-    if (StrmOpen(hPicture, kStrmBorrowedHandle | kStrmKindMmio, 1, &stream) == 1) {
-        result = UdxPlayMetafile(pPipeline, &stream);
-        StrmClose(&stream);
-    }
-    TmpClose(hPicture);
-    return result;
-}
-
 // The drawing of the selection as a binary metafile in global memory, the exchange data of a
 // copy; null when it cannot be made.
 HGLOBAL makeSelectionMetafile(CShowView* pView, CFrameSelection* pSelection)
@@ -201,7 +164,7 @@ HGLOBAL makeSelectionMetafile(CShowView* pView, CFrameSelection* pSelection)
     ZmfWriterBlock block = {};
     block.stream = &stream;
     block.wide = 1;
-    block.hooks.subPipelineProc = drawPatternObject;
+    block.hooks.subPipelineProc = FillDrawPatternObject;
     if (CRenderContext* pContext = pView->CreateRenderContext()) {
         {
             CDrawEnv env;

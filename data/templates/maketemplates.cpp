@@ -20,6 +20,7 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "colour/colour.h"
+#include "data/privatefolder.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "foundation/cfg.h"
@@ -40,7 +41,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -351,30 +351,6 @@ private:
     bool m_bStarted = false;
 };
 
-// A private user folder for the run's settings and registry, removed at the end.
-class UserFolder {
-public:
-    UserFolder()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/maketemplatesXXXXXX";
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~UserFolder()
-    {
-        std::error_code error;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, error);
-    }
-    UserFolder(const UserFolder&) = delete;
-    UserFolder& operator=(const UserFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -384,7 +360,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string programDir = std::filesystem::absolute(argv[1]).lexically_normal().string();
-    UserFolder user;
+    PrivateFolder user("maketemplates");
     if (user.Path().empty()) {
         std::fprintf(stderr, "maketemplates: no private folder\n");
         return 1;

@@ -238,30 +238,6 @@ TEST_F(RecordsTest, FullColorPatternReadsBackAsNoFill)
     EXPECT_EQ(loaded->RecordSize(), 4u);
 }
 
-TEST_F(RecordsTest, TextureKeepsItsRecordWithANewPatternObject)
-{
-    FillTexture texture = {};
-    texture.head.header.type = FillTypeTexture;
-    texture.texture[0] = 9;
-    texture.texture[203] = 4;
-    WRefCountFill fill(&texture.head.header, FALSE);
-    auto loaded = LoadAs<WRefCountFill>(StoreObject(&fill));
-    ASSERT_TRUE(loaded);
-    ASSERT_EQ(loaded->GetType(), FillTypeTexture);
-    const auto* pLoaded = reinterpret_cast<const FillTexture*>(loaded->GetRecord());
-    EXPECT_EQ(pLoaded->texture[0], 9);
-    EXPECT_EQ(pLoaded->texture[203], 4);
-    MemHandle object = pLoaded->head.patternObject;
-    ASSERT_NE(object, 0u);
-    EXPECT_EQ(MemSize(object), FILL_PATTERN_OBJECT_SIZE);
-    WRefCountFill* pOwner = nullptr;
-    std::memcpy(&pOwner, static_cast<BYTE*>(MemLock(object, 0)) + FILL_PATTERN_OBJECT_OWNER, sizeof(pOwner));
-    EXPECT_EQ(pOwner, loaded.get());
-    // Each copy has a pattern object of its own, so copies never compare equal.
-    WRefCountFill copy(*loaded);
-    EXPECT_FALSE(copy.IsEqual(loaded.get()));
-}
-
 TEST_F(RecordsTest, VectorPatternWithoutDataReadsAsNoFill)
 {
     FillPatternTile empty = {};

@@ -8,12 +8,15 @@
 #include "fills/fillui.h"
 #include "customdialogtest.h"
 #include "platform/window/dialog.h"
+#include "platform/system/profile.h"
 #include "platform/window/window.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -50,6 +53,14 @@ protected:
         return buffer;
     }
     int run() { return TxrTextureDialog(m_owner.m_hWnd, &m_context, &m_record); }
+    // A user library "Mine" listed after the styles library, holding one texture of Clouds.
+    void writeUserLibrary()
+    {
+        ::WritePrivateProfileString("Header", "L1", " \"Mine\"", TxrStylesFile().c_str());
+        testing_support::WriteHostFile(host("app/custom/library.txr"),
+                                       "[Mine]\r\nT0= \"Kept\"\r\nLastUsedName= \"Kept\"\r\n"
+                                       "[Mine.Kept]\r\nS='Clouds'\r\nP0= 7, 1\r\n");
+    }
 
     FillAttrContext m_context;
     TextureRecord m_record = {};
@@ -163,6 +174,187 @@ TEST_F(TextureDialogTest, CancelKeepsTheRecordAndAMissingStylesFileRefuses)
     EXPECT_EQ(run(), 0);
     ASSERT_FALSE(platform::WinTestMessageBoxes().empty());
     EXPECT_EQ(platform::WinTestMessageBoxes().back().text, "no styles");
+}
+
+// ---- Save As, Delete and Options ----
+
+class TextureLibraryDialogTest : public TextureDialogTest {
+protected:
+    void SetUp() override
+    {
+        TextureDialogTest::SetUp();
+        hooks.strings[22538] = "replace?";
+        hooks.strings[22540] = "delete %s?";
+        hooks.strings[22547] = "not saved";
+        hooks.strings[22549] = "not the styles library";
+        hooks.strings[22551] = "%s bytes";
+    }
+    std::string userFile() { return testing_support::ReadHostFile(host("app/custom/library.txr")); }
+    std::string stylesFile() { return testing_support::ReadHostFile(host("app/custom/orvextsl.txr")); }
+    // Steps on the texture dialog: Save As, and in the save-as dialog the names and OK.
+    void saveAs(const char* library, const char* texture, std::function<void(HWND)> after)
+    {
+        m_owner.m_steps.push_back([this, after](HWND dialog) {
+            command(dialog, IDC_TXR_SAVE_AS);
+            after(dialog);
+        });
+        m_owner.m_steps.push_back([library, texture](HWND saveAs) {
+            ::SetDlgItemText(saveAs, IDC_TXR_SAVE_LIBRARY, library);
+            ::SetDlgItemText(saveAs, IDC_TXR_SAVE_NAME, texture);
+            command(saveAs, IDOK);
+        });
+    }
+    static std::vector<std::string> listed(HWND dialog, int id, UINT countMessage, UINT textMessage)
+    {
+        std::vector<std::string> names;
+        const int count = static_cast<int>(::SendDlgItemMessage(dialog, id, countMessage, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char name[64] = "";
+            ::SendDlgItemMessage(dialog, id, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+            names.emplace_back(name);
+        }
+        return names;
+    }
+};
+
+// A texture saved into a new library: the library is listed in the styles file and the combo,
+// the texture in the list and in the user file with its style and values, and OK hands back a
+// record that names it and reads back the same values.
+TEST_F(TextureLibraryDialogTest, SaveAsIntoANewLibrary)
+{
+    std::vector<std::string> libraries, textures;
+    bool deleteEnabled = false;
+    saveAs("Mine", "Storm", [&](HWND dialog) {
+        libraries = listed(dialog, IDC_TXR_LIBRARY, CB_GETCOUNT, CB_GETLBTEXT);
+        textures = listed(dialog, IDC_TXR_TEXTURES, LB_GETCOUNT, LB_GETTEXT);
+        deleteEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_TXR_DELETE)) != FALSE;
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(libraries, (std::vector<std::string>{"Styles", "Mine"}));
+    EXPECT_EQ(textures, (std::vector<std::string>{"Storm"}));
+    EXPECT_TRUE(deleteEnabled);
+    EXPECT_NE(stylesFile().find("L1= \"Mine\""), std::string::npos);
+    const std::string user = userFile();
+    EXPECT_NE(user.find("[Mine.Storm]"), std::string::npos);
+    EXPECT_NE(user.find("S='Clouds'"), std::string::npos);
+    EXPECT_NE(user.find("T0= \"Storm\""), std::string::npos);
+    EXPECT_STREQ(m_record.library, "Mine");
+    EXPECT_STREQ(m_record.texture, "Storm");
+    TextureRecord reread = m_record;
+    std::memset(reread.params, 0, sizeof reread.params);
+    ASSERT_TRUE(TxrLoadParams(&reread, FALSE));
+    EXPECT_EQ(std::memcmp(reread.params, m_record.params, sizeof reread.params), 0);
+}
+
+// The styles library is refused and the dialog stays; a name the library holds asks first, and
+// Cancel of that question keeps the dialog open, so Cancel there leaves the file as it was.
+TEST_F(TextureLibraryDialogTest, SaveAsRefusesTheStylesLibraryAndAsksBeforeReplacing)
+{
+    writeUserLibrary();
+    const std::string before = userFile();
+    bool stillOpen = false;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        command(dialog, IDC_TXR_SAVE_AS);
+        command(dialog, IDCANCEL);
+    });
+    m_owner.m_steps.push_back([&](HWND saveAs) {
+        ::SetDlgItemText(saveAs, IDC_TXR_SAVE_LIBRARY, "Styles");
+        ::SetDlgItemText(saveAs, IDC_TXR_SAVE_NAME, "Kept");
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        command(saveAs, IDOK);
+        ::SetDlgItemText(saveAs, IDC_TXR_SAVE_LIBRARY, "Mine");
+        platform::WinTestAnswerMessageBox(nullptr, IDCANCEL);
+        command(saveAs, IDOK);
+        stillOpen = ::IsWindow(saveAs) && ::IsWindowVisible(saveAs);
+        command(saveAs, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(stillOpen);
+    std::vector<std::string> texts;
+    for (const auto& box : platform::WinTestMessageBoxes())
+        texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"not the styles library", "replace?"}));
+    EXPECT_EQ(userFile(), before);
+}
+
+// Deleting the only texture of a user library takes the library out of the combo and of the
+// styles file's list; the dialog then shows a texture of the styles library.
+TEST_F(TextureLibraryDialogTest, DeletingTheOnlyTextureRemovesItsLibrary)
+{
+    writeUserLibrary();
+    ASSERT_TRUE(TxrChooseLibrary(&m_record, "Mine"));
+    ASSERT_STREQ(m_record.texture, "Kept");
+    std::vector<std::string> libraries;
+    bool deleteEnabled = true;
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        command(dialog, IDC_TXR_DELETE);
+        libraries = listed(dialog, IDC_TXR_LIBRARY, CB_GETCOUNT, CB_GETLBTEXT);
+        deleteEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_TXR_DELETE)) != FALSE;
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    ASSERT_FALSE(platform::WinTestMessageBoxes().empty());
+    EXPECT_EQ(platform::WinTestMessageBoxes().front().text, "delete Kept?");
+    EXPECT_EQ(libraries, (std::vector<std::string>{"Styles"}));
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_EQ(stylesFile().find("Mine"), std::string::npos);
+    EXPECT_EQ(userFile().find("Kept"), std::string::npos);
+    EXPECT_STREQ(m_record.library, "");
+    EXPECT_STREQ(m_record.texture, "Clouds");
+}
+
+// The options: OK only while both numbers are in range, Reset gives the defaults back, the
+// label tells a tile's memory, and OK stores both; Cancel of the texture dialog afterwards
+// still leaves the record as it was.
+TEST_F(TextureLibraryDialogTest, OptionsCheckTheirNumbersAndCancelKeepsTheRecord)
+{
+    const TextureRecord before = m_record;
+    std::vector<bool> okEnabled;
+    std::string memory;
+    WORD resolution = 0, width = 0;
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        m_owner.m_steps.push_back([&, cancel](HWND dialog) {
+            command(dialog, IDC_TXR_OPTIONS);
+            command(dialog, cancel ? IDCANCEL : IDOK);
+        });
+        m_owner.m_steps.push_back([&](HWND options) {
+            auto set = [&](int id, const char* text) {
+                ::SetDlgItemText(options, id, text);
+                command(options, id, CBN_EDITCHANGE);
+                okEnabled.push_back(::IsWindowEnabled(::GetDlgItem(options, IDOK)) != FALSE);
+            };
+            set(IDC_TXR_OPT_WIDTH, "32");
+            set(IDC_TXR_OPT_WIDTH, "129");
+            set(IDC_TXR_OPT_RESOLUTION, "0");
+            command(options, IDC_TXR_OPT_RESET);
+            set(IDC_TXR_OPT_RESOLUTION, "300");
+            set(IDC_TXR_OPT_WIDTH, "1025");
+            memory = text(options, IDC_TXR_OPT_MEMORY);
+            command(options, IDOK);
+        });
+        const int result = run();
+        if (!cancel) {
+            EXPECT_EQ(result, 1);
+            resolution = m_record.resolution;
+            width = m_record.maxTileWidth;
+            m_record = before;
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(std::memcmp(&before, &m_record, sizeof before), 0);
+        }
+    }
+    EXPECT_EQ(okEnabled, (std::vector<bool>{false, true, false, true, true, false, true, false, true, true}));
+    std::string digits;
+    for (char c : memory)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    EXPECT_EQ(digits, "3151875") << "1025 x 1025 x 3";
+    EXPECT_EQ(resolution, 300);
+    EXPECT_EQ(width, 1025);
+    EXPECT_EQ(memory.substr(memory.size() - 6), " bytes");
 }
 
 } // namespace

@@ -27,13 +27,16 @@
 #include "tests/support/tempdir.h"
 #include "tests/textui/proofsetup.h"
 #include "foundation/res.h"
+#include "foundation/tmp.h"
 #include "platform/framework/app.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <functional>
 #include <map>
@@ -231,6 +234,12 @@ TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
     testing_support::WriteHostFile(configuration.host("app/custom/orvextsl.txr"),
                                    testing_support::ReadHostFile(std::string(VISTELLE_TEST_DATA) +
                                                                  "/../data/custom/orvextsl.txr"));
+    // The rendered tile is kept in temporary storage (which the application starts) as an
+    // image on a temporary file.
+    const char* pPreviousTemp = std::getenv("VISTELLE_TEMP");
+    const std::string previousTemp = pPreviousTemp ? pPreviousTemp : "";
+    testing_support::SetEnv("VISTELLE_TEMP", configuration.host("private-tmp").c_str());
+    ASSERT_EQ(TmpStartup(), 1);
     select({m_pShape});
     const ColorValue before = *m_pShape->GetFill()->GetUniformColor();
     {
@@ -264,11 +273,37 @@ TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
     std::memcpy(expected.params, params, sizeof params);
     EXPECT_EQ(std::memcmp(pTexture->texture, &expected, sizeof expected), 0);
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TEXTURE);
+    // The shape shows the rendered bricks over its whole area: brick red and mortar grey, and
+    // nowhere the page behind it or its old colour.
+    m_pView->Invalidate();
+    m_pView->UpdateWindow();
+    Pump();
+    int nBrick = 0, nMortar = 0, nEmpty = 0;
+    for (int i = 1; i < 16; ++i) {
+        for (int j = 1; j < 16; ++j) {
+            const POINT world{kShapeRect.left + (kShapeRect.right - kShapeRect.left) * i / 16,
+                              kShapeRect.bottom + (kShapeRect.top - kShapeRect.bottom) * j / 16};
+            const COLORREF c = PixelAt(m_pView, world);
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            if (c == kBackground || c == kShape || c == kWhite)
+                ++nEmpty;
+            else if (r > g + 50 && r > b + 50)
+                ++nBrick;
+            else if (r > 150 && std::abs(r - g) < 30 && std::abs(g - b) < 40)
+                ++nMortar;
+        }
+    }
+    EXPECT_GT(nBrick, 100);
+    EXPECT_GT(nMortar, 10);
+    EXPECT_EQ(nEmpty, 0);
 
     command(ID_EDIT_UNDO);
     ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
     EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
     TxrReset();
+    m_pDoc->GetTransactionManager()->ClearAll();
+    TmpShutdown();
+    testing_support::SetEnv("VISTELLE_TEMP", pPreviousTemp ? previousTemp.c_str() : nullptr);
 }
 
 // The two-colour pattern dialog on the selected shape: the second pattern of the pattern file
