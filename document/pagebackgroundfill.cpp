@@ -21,24 +21,18 @@ const FillKind kFillKinds[] = {{1, 0}, {2, 0}, {7, 0}, {9, 0}, {11, 256}, {10, 0
 
 } // namespace
 
-int SetPageBackgroundFill(CView* pView, CPageFrame* pPage, int nKind, CPageFillEditor& editor)
+int EditPageFillFrame(CPageFrame* pPage, int nKind, CPageFillEditor& editor, HWND hParent,
+                      CShowDoc* pStepDocument)
 {
-    CDocument* pViewDocument = pView ? pView->GetDocument() : nullptr;
-    if (!pPage || !pViewDocument || !pViewDocument->IsKindOf(RUNTIME_CLASS(CShowDoc)))
+    if (!pPage)
         return 0;
-    auto* pDocument = static_cast<CShowDoc*>(pViewDocument);
-    if (nKind == 0) {
-        pDocument->BeginUndoStep(kStrBackgroundFillStep);
-        return pPage->SetFillFrame(nullptr);
-    }
     if (nKind < 1 || nKind > 6)
         return 1;
-
     const FillKind& kind = kFillKinds[nKind - 1];
     CDrawObjectFrame* pOldFrame = pPage->GetFillFrame();
     WFillHandle* pOldFill = pOldFrame ? pOldFrame->GetFill() : nullptr;
     WFillHandle* pFill = pOldFill ? WFillHandle::WFillHandleCopy(*pOldFill) : new WFillHandle;
-    if (!editor.Edit(pFill, kind.nFillType, SIZE{kind.nTile, kind.nTile}, pView->GetSafeHwnd())) {
+    if (!editor.Edit(pFill, kind.nFillType, SIZE{kind.nTile, kind.nTile}, hParent)) {
         delete pFill;
         return 0;
     }
@@ -49,7 +43,8 @@ int SetPageBackgroundFill(CView* pView, CPageFrame* pPage, int nKind, CPageFillE
         return 0;
     }
     // Only a change opens the step: beginning one also drops the redo steps.
-    pDocument->BeginUndoStep(kStrBackgroundFillStep);
+    if (pStepDocument)
+        pStepDocument->BeginUndoStep(kStrBackgroundFillStep);
     auto* pFrame = new CDrawObjectFrame(pContent);
     pFrame->SetRectAtTime(&rect, nullptr);
     pFrame->SetFill(pFill);
@@ -57,4 +52,17 @@ int SetPageBackgroundFill(CView* pView, CPageFrame* pPage, int nKind, CPageFillE
     // The page holds the frame from here on.
     pFrame->Release();
     return bResult;
+}
+
+int SetPageBackgroundFill(CView* pView, CPageFrame* pPage, int nKind, CPageFillEditor& editor)
+{
+    CDocument* pViewDocument = pView ? pView->GetDocument() : nullptr;
+    if (!pPage || !pViewDocument || !pViewDocument->IsKindOf(RUNTIME_CLASS(CShowDoc)))
+        return 0;
+    auto* pDocument = static_cast<CShowDoc*>(pViewDocument);
+    if (nKind == 0) {
+        pDocument->BeginUndoStep(kStrBackgroundFillStep);
+        return pPage->SetFillFrame(nullptr);
+    }
+    return EditPageFillFrame(pPage, nKind, editor, pView->GetSafeHwnd(), pDocument);
 }

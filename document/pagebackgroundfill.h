@@ -8,6 +8,7 @@
 
 class CDrawObject;
 class CPageFrame;
+class CShowDoc;
 class CView;
 class WFillHandle;
 class WOutlineHandle;
@@ -24,6 +25,14 @@ public:
     // is given to it.
     virtual CDrawObject* NewRectangle(const WorldRect& rect, WOutlineHandle* pOutline) = 0;
 };
+
+// Kinds 1 to 6: lets the user edit a copy of the page's fill (an empty one without) as fill
+// type 1, 2, 7, 9, 11 (256 x 256 tile) or 10 and makes a fill frame of it on the page. When
+// pStepDocument is given, its undo step 306 is opened once the editor was accepted (else the
+// caller's open step takes the change). 0 when the editor is cancelled or the rectangle cannot
+// be made, 1 otherwise (also for other kinds, which do nothing).
+int EditPageFillFrame(CPageFrame* pPage, int nKind, CPageFillEditor& editor, HWND hParent,
+                      CShowDoc* pStepDocument);
 
 // Kind 0 removes the page's fill frame; kinds 1 to 6 edit a copy of the current fill (an
 // empty one without) as fill type 1, 2, 7, 9, 11 (256 x 256 tile) or 10 and make a fill frame

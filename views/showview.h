@@ -244,6 +244,13 @@ protected:
     void OnNothing(UINT nId);
     // A plain message box with the not-available text (string 563).
     void OnNotAvailable(UINT nId);
+    // A new background chosen in the new-background dialog, as one undo step: made in the
+    // slide background group, filled with a fountain or a uniform fill in the fill editor of
+    // that type (the third choice is not available here), put on the active page; then the
+    // user may switch to the background view (showviewbackground.cpp).
+    void OnNewBackground();
+    // The background goes on the active page, or on every selected page of an active page group.
+    void ApplyPageToActivePage(CPageFrame* pBackground);
     // Context help for the point of the last context menu: the help base of the view's kind,
     // or of frames when the point is over one, in the high word, the frame's kind in the low
     // word, shown as a help pop-up.

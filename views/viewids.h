@@ -91,6 +91,10 @@
 // Commands of the base view: context help at the last context menu's point, and the new
 // background and background fill commands that only say they are not available.
 #define ID_CONTEXT_HELP_AT_MENU 32998
+#define ID_NEW_BACKGROUND 32948
+#define IDS_UNDO_NEW_BACKGROUND 207
+#define IDS_SWITCH_TO_BACKGROUND 599
+#define IDS_SWITCH_TO_BACKGROUND_CAPTION 600
 #define ID_NEW_BACKGROUND_NOT_HERE 33113
 #define ID_BACKGROUND_FILL_NOT_HERE 33119
 // The message of commands that are not available in a view.

@@ -11,6 +11,8 @@
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
+#include "dialogs/newbackgrounddlg.h"
+#include "document/grouppageframe.h"
 #include "fills/fillhandle.h"
 #include "fills/fillmodule.h"
 #include "fills/fountaindialog.h"
@@ -348,6 +350,65 @@ TEST_F(PageViewAttributeTest, ThePatternDialogFillsTheSelectedShapeAsOneStep)
     command(ID_EDIT_UNDO);
     ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
     EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
+}
+
+// Insert > New Background: the dialog's first choice fills a new background of the slide
+// background group with a fountain from the fountain dialog and puts it on the slide, as one
+// undo step; the dialog cancelled changes nothing, and the third choice makes a background
+// without a fill of its own after saying that its fill is not available.
+TEST_F(PageViewAttributeTest, ANewBackgroundIsMadeFilledAndPutOnTheSlideAsOneStep)
+{
+    CGroupPageFrame* pGroup = m_pDoc->GetSlideBackgroundGroup();
+    ASSERT_NE(pGroup, nullptr);
+    CPageFrame* pSlide = m_pDoc->GetSlide(0);
+    CPageFrame* pOldBackground = pSlide->GetBackground();
+    const int nBackgrounds = pGroup->GetChildCount();
+    const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
+    platform::WinTestAnswerMessageBox(nullptr, IDNO);
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(ResGetResourceInstance());
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back([](HWND dialog) { Command(dialog, IDCANCEL); });
+        command(ID_NEW_BACKGROUND);
+        EXPECT_EQ(pGroup->GetChildCount(), nBackgrounds);
+        EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
+        EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+
+        // The first choice, then the fountain dialog's OK.
+        steps.m_steps.push_back([](HWND dialog) { Command(dialog, IDOK); });
+        steps.m_steps.push_back([](HWND dialog) { Command(dialog, IDOK); });
+        command(ID_NEW_BACKGROUND);
+        EXPECT_TRUE(steps.m_steps.empty()) << "both dialogs ran";
+    }
+    ASSERT_EQ(pGroup->GetChildCount(), nBackgrounds + 1);
+    CPageFrame* pNew = pSlide->GetBackground();
+    EXPECT_NE(pNew, pOldBackground);
+    EXPECT_EQ(static_cast<CFrame*>(pNew), pGroup->GetLastChild());
+    ASSERT_NE(pNew->GetFillFrame(), nullptr);
+    EXPECT_EQ(pNew->GetFillFrame()->GetFill()->GetType(), FillTypeFountain);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_BACKGROUND);
+    EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps + 1);
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u) << "the question whether to switch";
+    EXPECT_EQ(platform::WinTestMessageBoxes()[0].type & MB_TYPEMASK, UINT{MB_YESNO});
+
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(pGroup->GetChildCount(), nBackgrounds);
+    EXPECT_EQ(pSlide->GetBackground(), pOldBackground);
+
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back([](HWND dialog) {
+            ::SendMessage(::GetDlgItem(dialog, CNewBackgroundDlg::IDC_FIRST_CHOICE + 2), BM_CLICK, 0, 0);
+            Command(dialog, IDOK);
+        });
+        command(ID_NEW_BACKGROUND);
+    }
+    AfxSetResourceHandle(previous);
+    ASSERT_EQ(pGroup->GetChildCount(), nBackgrounds + 1);
+    EXPECT_EQ(pSlide->GetBackground()->GetFillFrame(), nullptr);
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 3u) << "not available, then the question";
+    EXPECT_EQ(platform::WinTestMessageBoxes()[1].type & MB_TYPEMASK, UINT{MB_OK});
 }
 
 // While the pen dialog runs the arrowhead editor, its steps act on the editor: the arrowhead is
