@@ -50,6 +50,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -758,6 +759,17 @@ TEST_F(ShowViewClipTest, CopyOfAPatternFilledShapeKeepsItsExchangeData)
     m_pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromRecord(&tile.header, TRUE));
     MemFree(tile.patternObject);
     TmpRelease(nId);
+    // The view draws the pattern's picture (the shape in its own red) into every tile, so the
+    // page behind never shows through the shape.
+    m_pView->Invalidate();
+    m_pView->UpdateWindow();
+    Pump();
+    std::vector<COLORREF> seen;
+    for (int i = 1; i < 8; ++i)
+        for (int j = 1; j < 8; ++j)
+            seen.push_back(PixelAt(m_pView, POINT{kShapeRect.left + (kShapeRect.right - kShapeRect.left) * i / 8,
+                                                  kShapeRect.bottom + (kShapeRect.top - kShapeRect.bottom) * j / 8}));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), kShape), static_cast<long>(seen.size()));
 
     command(ID_EDIT_COPY);
     EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{frameFormat(), exchangeFormat(), CF_METAFILEPICT}));
