@@ -34,7 +34,7 @@ public:
     // The command of the page views that runs the dialog.
     enum : UINT { ID_CEL_SEQUENCE = 163 };
     // The name of the undo step.
-    enum : UINT { IDS_UNDO_CEL_SEQUENCE = 599 };
+    enum : UINT { IDS_UNDO_CEL_SEQUENCE = 589 };
 
     // The view may be null: the main frame's active view is used then.
     WCelSequenceDlg(CShowView* pView, CWnd* pParent);
