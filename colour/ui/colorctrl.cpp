@@ -139,6 +139,9 @@ void ClrCtrlRemoveCheckBox(ColorCtrlState* s)
         return;
     HWND box = s->checkBox;
     s->checkBox = nullptr;
+    // The parent may have destroyed its children (the box among them) before the control.
+    if (!::IsWindow(box))
+        return;
     if (buttonProc() != nullptr)
         ::SetWindowLongPtr(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProc()));
     ::RemoveProp(box, CLR_CTRL_CHECKBOX_PROP);

@@ -355,6 +355,14 @@ TEST_F(ColorCtrlListTest, TheNamesBoxSwitchesNamesMode)
     ASSERT_TRUE(ClrCtrlSetMode(m_host, 50, 1, nullptr));
     EXPECT_EQ(state(list).checkBox, nullptr);
     EXPECT_EQ(::SendMessage(list, CCM_GETSELECTION, 0, 0), -1);
+    // A host destroyed with a list and its box frees both, whichever goes first.
+    HWND other = makeList(setup, {220, 0, 420, 200}, 51);
+    HWND otherBox = state(other).checkBox;
+    ASSERT_NE(otherBox, nullptr);
+    ::DestroyWindow(m_host);
+    m_host = nullptr;
+    EXPECT_FALSE(::IsWindow(other));
+    EXPECT_FALSE(::IsWindow(otherBox));
 }
 
 TEST_F(ColorCtrlListTest, ArrowGlyphsGrowFromTheirTip)
