@@ -66,19 +66,16 @@ void onLineTo(int32_t x, int32_t y, void*)
     state.glyph->points.push_back(state.current);
 }
 
-// A cubic as two quadratic pieces: their controls three quarters of the way along the cubic's
-// legs, their joint halfway between those controls (implied by the two off-curve points). A
-// cubic raised from a quadratic comes back as that quadratic halved.
+// A cubic as two quadratic pieces (the result of the conversion is not needed: its fallback
+// points are used as they are).
 void onCurveTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, void*)
 {
     TtState& state = ttState();
-    const TtPoint p0 = state.current;
-    const TtPoint p1 = pointOf(x1, y1, false);
-    const TtPoint p2 = pointOf(x2, y2, false);
     const TtPoint p3 = pointOf(x3, y3, true);
-    auto along = [](int32_t from, int32_t to) { return static_cast<int32_t>(std::lround(from + 0.75 * (to - from))); };
-    state.glyph->points.push_back({along(p0.x, p1.x), along(p0.y, p1.y), false});
-    state.glyph->points.push_back({along(p3.x, p2.x), along(p3.y, p2.y), false});
+    TtPoint c1 = {}, c2 = {};
+    (void)TtCubicToQuadratic(state.current, pointOf(x1, y1, false), pointOf(x2, y2, false), p3, &c1, &c2);
+    state.glyph->points.push_back(c1);
+    state.glyph->points.push_back(c2);
     state.glyph->points.push_back(p3);
     state.current = p3;
 }

@@ -61,6 +61,19 @@ int Assemble(const FontSpecs& specs, uint16_t physicalId, std::vector<TtGlyph>* 
 // padded to 4 bytes.
 std::vector<uint8_t> Sfnt(const Built& built, const std::vector<int>& which);
 
+// ---- Cubic curves as quadratic pieces (ttcurves.cpp) ----
+
+// Where the line through the origin with direction (dx, dy) meets the line through (px, py) with
+// direction (ex, ey): 0 with the point, 1 for parallel lines.
+int TtIntersectRays(int32_t dx, int32_t dy, int32_t px, int32_t py, int32_t ex, int32_t ey, int32_t* x, int32_t* y);
+// How far the point b lies off the line between c1 and c2, signed by the side: the larger
+// component of 2b - c1 - c2 plus half the smaller.
+int TtCurveDeviation(int32_t bx, int32_t by, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c2y);
+// The cubic p0 p1 p2 p3 as two quadratic pieces p0-c1-m and m-c2-p3, m halfway between c1 and
+// c2. 0, or 1 (no tangents meet: controls halfway along the legs) or 2 (S-shaped: likewise).
+int TtCubicToQuadratic(const TtPoint& p0, const TtPoint& p1, const TtPoint& p2, const TtPoint& p3, TtPoint* c1,
+                       TtPoint* c2);
+
 // ---- Hinting programs (tthints.cpp) ----
 
 // The font's hints in 2048 units: blue values (an even count: pairs of zone edges, the

@@ -13,6 +13,7 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -163,6 +164,65 @@ TEST(TtHintsTest, ExtremaBetweenTouchedPointsAreInterpolated)
               (Bytes{0x40, 0x0D, 0x03, 0x01, 0x00, 0x05, 0x04, 0x02, 0x02, 0x01, 0x02, 0x00, 0x02, 0x06, 0x00,
                      0x2F, 0x33, 0x2B, 0x17, 0x32, 0x11, 0x12, 0x39, 0x31}));
     EXPECT_EQ(prefix, 15u);
+}
+
+// Cubics as two quadratic pieces: the fallbacks of a straight and an S-shaped cubic, and close
+// fits of a raised quadratic and a quarter circle, whose pieces stay on the curve.
+TEST(TtCurvesTest, CubicsBecomeTwoQuadraticPieces)
+{
+    const struct {
+        const char* name;
+        TtPoint p[4];
+        int result;
+        TtPoint c1, c2;
+    } fallbacks[] = {
+        {"straight", {{0, 0, true}, {100, 100, false}, {200, 200, false}, {300, 300, true}}, 1, {50, 50, false}, {250, 250, false}},
+        {"flat", {{0, 0, true}, {100, 0, false}, {200, 0, false}, {300, 0, true}}, 1, {50, 0, false}, {250, 0, false}},
+        {"S-shaped", {{0, 0, true}, {100, 150, false}, {200, -100, false}, {300, 0, true}}, 2, {50, 75, false}, {250, -50, false}},
+    };
+    for (const auto& f : fallbacks) {
+        TtPoint c1 = {}, c2 = {};
+        EXPECT_EQ(TtCubicToQuadratic(f.p[0], f.p[1], f.p[2], f.p[3], &c1, &c2), f.result) << f.name;
+        EXPECT_EQ(std::make_pair(c1.x, c1.y), std::make_pair(f.c1.x, f.c1.y)) << f.name;
+        EXPECT_EQ(std::make_pair(c2.x, c2.y), std::make_pair(f.c2.x, f.c2.y)) << f.name;
+    }
+
+    // The quadratic (0,0)-(100,200)-(200,0) raised to a cubic comes back as its halves.
+    TtPoint c1 = {}, c2 = {};
+    EXPECT_EQ(TtCubicToQuadratic({0, 0, true}, {67, 133, false}, {133, 133, false}, {200, 0, true}, &c1, &c2), 0);
+    EXPECT_NEAR(c1.x, 50, 2);
+    EXPECT_NEAR(c1.y, 100, 2);
+    EXPECT_NEAR(c2.x, 150, 2);
+    EXPECT_NEAR(c2.y, 100, 2);
+
+    // A quarter circle of radius 1000: the joint lies on it, the pieces' middles no further out
+    // than controls where the tangents meet put them (0.3 percent).
+    const TtPoint p0 = {1000, 0, true}, p3 = {0, 1000, true};
+    EXPECT_EQ(TtCubicToQuadratic(p0, {1000, 552, false}, {552, 1000, false}, p3, &c1, &c2), 0);
+    auto radius = [](double x, double y) { return std::sqrt(x * x + y * y); };
+    const double mx = (c1.x + c2.x) / 2.0, my = (c1.y + c2.y) / 2.0;
+    EXPECT_NEAR(radius(mx, my), 1000, 3);
+    EXPECT_NEAR(radius((p0.x + 2 * c1.x + mx) / 4, (p0.y + 2 * c1.y + my) / 4), 1003, 1);
+    EXPECT_NEAR(radius((mx + 2 * c2.x + p3.x) / 4, (my + 2 * c2.y + p3.y) / 4), 1003, 1);
+}
+
+TEST(TtCurvesTest, RaysAndDeviations)
+{
+    int32_t x = 7, y = 7;
+    EXPECT_EQ(TtIntersectRays(1, 1, 0, 10, 1, 1, &x, &y), 1) << "parallel";
+    EXPECT_EQ(TtIntersectRays(0, 5, 10, 3, 2, 1, &x, &y), 0);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, -2)) << "the y axis: 3 - 1 * 10 / 2";
+    EXPECT_EQ(TtIntersectRays(5, 0, 4, 10, 1, -2, &x, &y), 0);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(9, 0)) << "the x axis: 4 - 10 * 1 / -2";
+    EXPECT_EQ(TtIntersectRays(1, 1, 10, 0, 0, 1, &x, &y), 0);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(10, 10));
+    // u = 2b - c1 - c2; the larger component and half the smaller, negative when the order of
+    // the controls on that axis disagrees with u's sign.
+    EXPECT_EQ(TtCurveDeviation(10, 0, 0, 0, 0, 0), 20);
+    EXPECT_EQ(TtCurveDeviation(10, 0, 5, 0, 0, 0), -15);
+    EXPECT_EQ(TtCurveDeviation(0, 10, 0, 0, 6, 0), 23);
+    EXPECT_EQ(TtCurveDeviation(0, 10, 0, 4, 6, 0), -19);
+    EXPECT_EQ(TtCurveDeviation(0, -10, 0, 0, 0, 0), -20);
 }
 
 int collectFile(const uint8_t* bytes, uint32_t count, void* user)
