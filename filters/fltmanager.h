@@ -79,7 +79,9 @@ LONG FltMgrShutdown();
 
 // Open (message 3): maps the source named by fileName (or the file handle / global block in
 // sourceHandle), settles the type by extension and content, makes the state block and lets
-// the module describe the source.
+// the module describe the source. A vector source opened with FLT_REQ_RASTERISE then takes the
+// pixel size, resolutions and depth of the rasterise settings (fltrasterize.h), asking the
+// rasterise dialog first unless FLT_REQ_NO_RASTER_DIALOG is set (cancelled: FLT_ERR_CANCELLED).
 [[nodiscard]] LONG FltMgrOpenSource(FilterRequest* request);
 // Prepare (message 10).
 [[nodiscard]] LONG FltMgrPrepare(FilterRequest* request);
@@ -93,7 +95,10 @@ LONG FltMgrShutdown();
 // header and the rows in a new locked block of global memory in outputView, which the caller
 // frees. With FLT_REQ_CALLER_OUTPUT the caller's outputHandle or outputView takes them. With FLT_REQ_DRAW_RASTER as well, and a raster filter, the
 // image is drawn into request->drawTable (the manager's default table on request->drawTarget
-// when the caller gives none) and released; resultObject is then null.
+// when the caller gives none) and released; resultObject is then null. A vector source with
+// FLT_REQ_RASTERISE (and no FLT_REQ_PREVIEW) draws into a memory image of the request's size
+// showing its bounds (an 8 x 11 inch page when they are empty), which comes back in outputView
+// (an ImgImage the caller destroys, or draws with FltMgrDrawRasterised).
 [[nodiscard]] LONG FltMgrConvert(FilterRequest* request);
 // Close (message 6): frees the state block, lets the module release the source, unmaps it and
 // closes the file the manager opened.

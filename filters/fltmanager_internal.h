@@ -103,9 +103,11 @@ private:
     std::mutex m_loadLock;
 };
 
-// The memory-image block of a raster export's picture: the request's size (width x height), depth
-// (1, 4, 8 or 24 and 32 bits) and resolution (300 dots an inch when unknown), showing bounds or,
-// when they are empty, an 8 x 11 inch page centred on the origin. False for another depth.
+// The memory-image block of a raster export's or a rasterised import's picture: the request's
+// size (width x height), depth (1, 4, 8 or 24 and 32 bits; grey with the state's grey choice)
+// and resolution (300 dots an inch when unknown), showing bounds or, when they are empty, an
+// 8 x 11 inch page centred on the origin, diffused and smoothed as the state's choices say.
+// False for another depth.
 bool FilterFillRasterImageBlock(const FilterRequest& request, MemorySinkBlock* block);
 // The request's palette of an image of 8 bits or less, kept in storage: the colour table's
 // entries (red first), or black and white, the grey ramp, or 16 grey steps; deeper images need
