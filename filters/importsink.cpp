@@ -846,7 +846,8 @@ void CImportSink::fillTable()
     };
     t.DrawPath = [](void* r, const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                     const WorldRect*, WorldRect*) -> LONG { return sinkOf(r)->DrawPath(pair, count, points, types); };
-    // FIXME: text is not imported yet; these slots make nothing.
+    // FIXME: text drawn as graphic text, outside a text definition, is not imported; these slots
+    // make nothing.
     t.DrawTextW = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
                      const WORD*, int, const WorldRect*) -> LONG { return 1; };
     t.DrawTextA = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
