@@ -434,29 +434,15 @@ void CDlgFontTab::drawPreview(const DRAWITEMSTRUCT* pDraw)
 
 LRESULT CDlgFontTab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result = 0;
+    if (wParam == IDC_FONT_LIST && TextFontItemMessage(message, lParam, &result))
+        return result;
     switch (message) {
-    case WM_DRAWITEM: {
-        const auto* pDraw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (wParam == IDC_FONT_LIST) {
-            FMDrawFontItem(pDraw);
-            return TRUE;
-        }
+    case WM_DRAWITEM:
         if (wParam == IDC_PREVIEW) {
-            drawPreview(pDraw);
+            drawPreview(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         }
-        break;
-    }
-    case WM_MEASUREITEM:
-        if (wParam == IDC_FONT_LIST) {
-            auto* pMeasure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-            pMeasure->itemHeight = static_cast<UINT>(FMGetFontItemHeight(pMeasure));
-            return TRUE;
-        }
-        break;
-    case WM_COMPAREITEM:
-        if (wParam == IDC_FONT_LIST)
-            return FMCompareFontItems(reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
         break;
     case WM_CHARTOITEM:
         if (reinterpret_cast<HWND>(lParam) == ::GetDlgItem(m_hWnd, IDC_FONT_LIST))

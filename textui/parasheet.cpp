@@ -6,6 +6,7 @@
 #include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
+#include "textui/paraeffects.h"
 #include "textui/paraindents.h"
 #include "textui/paraspacing.h"
 #include "textui/paratabs.h"
@@ -24,9 +25,11 @@ CPSheetPara::CPSheetPara(LPCSTR pszCaption, CWnd* pParentWnd) : WPropertySheet(p
     m_pSpacing = std::make_unique<CPageSpacing>(this);
     m_pTabs = std::make_unique<CPageTabs>(this);
     m_pIndents = std::make_unique<CPageIndents>(this);
+    m_pEffects = std::make_unique<CPageEffects>(this);
     AddPage(m_pSpacing.get());
     AddPage(m_pTabs.get());
     AddPage(m_pIndents.get());
+    AddPage(m_pEffects.get());
     HelpGetAppHelpFile(m_data.szHelpFile, static_cast<int>(sizeof(m_data.szHelpFile)));
     SetButtonMask(BUTTON_OK | BUTTON_CANCEL | BUTTON_HELP);
 }
@@ -35,6 +38,7 @@ CPSheetPara::~CPSheetPara()
 {
     if (GetSafeHwnd())
         DestroyWindow();
+    m_pEffects.reset();
     m_pIndents.reset();
     m_pTabs.reset();
     m_pSpacing.reset();
@@ -90,6 +94,10 @@ void CPSheetPara::Load(const TextAttrSet& set, BOOL bGraphicText, UnitType nUnit
     result.leftIndent = set.leftIndent;
     m_data.nUnit = nUnit >= 1 && nUnit <= 4 ? nUnit : 4;
     m_data.nSharedUnit = 0;
+    m_data.nEffectsUnit = 4;
+    m_data.glyphRange = ParaGlyphRange{};
+    m_data.grid = ParaGridState{};
+    m_data.bGridClick = FALSE;
 }
 
 void CPSheetPara::OnHelp()
@@ -102,6 +110,8 @@ void CPSheetPara::OnHelp()
         dwTopic = CPageTabs::IDD;
     else if (pActive == m_pIndents.get())
         dwTopic = CPageIndents::IDD;
+    else if (pActive == m_pEffects.get())
+        dwTopic = CPageEffects::IDD;
     HelpShowContext(m_data.szHelpFile, m_hWnd, dwTopic);
 }
 

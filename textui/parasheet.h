@@ -1,5 +1,5 @@
 // CPSheetPara: the paragraph formatting sheet. Its pages (spacing and alignment, tab stops,
-// indents) edit one data block that the sheet owns: they read the values of the set handed in
+// indents, paragraph effects) edit one data block that the sheet owns: they read the values of the set handed in
 // and write the result set, setting one mark for each group the user set. A result with no
 // mark means the user changed nothing. ParaRunSheet runs it modally.
 #pragma once
@@ -10,9 +10,32 @@
 
 #include <memory>
 
+class CPageEffects;
 class CPageIndents;
 class CPageSpacing;
 class CPageTabs;
+
+// The effects page's record of the bullet font: its range of characters and two of its flags.
+struct ParaGlyphRange {
+    LONG font = 0;
+    LONG height = 0; // the character height the font was opened at
+    LONG style = 0;
+    LONG doubleByte = 0;
+    LONG verified = 0;
+    WORD first = 0;
+    WORD last = 0;
+};
+
+// The effects page's character grid: rows and columns of square cells over the range.
+struct ParaGridState {
+    LONG rows = 0;
+    LONG columns = 0;
+    LONG cellWidth = 0; // pixels, the same as the height
+    LONG cellHeight = 0;
+    LONG count = 0;    // characters after the first (last - first)
+    LONG firstShown = 0;
+    LONG selected = 0;
+};
 
 // The block the pages share.
 struct ParaSheetData {
@@ -26,6 +49,12 @@ struct ParaSheetData {
     UnitType nUnit = 4;
     // The unit the indents and tabs pages share; 0 until one of them opens.
     UnitType nSharedUnit = 0;
+    // The effects page: its boxes' unit, its bullet font's range and grid, and whether the
+    // grid itself is writing the character code.
+    UnitType nEffectsUnit = 4;
+    ParaGlyphRange glyphRange;
+    ParaGridState grid;
+    BOOL bGridClick = FALSE;
     // Controls of groups that are not uniform in the input are disabled.
     BOOL bLock = FALSE;
     char szHelpFile[260] = {};
@@ -37,7 +66,8 @@ public:
     // The sheet's caption in the resource library.
     enum : UINT { IDS_CAPTION = 23875 };
 
-    // Makes the pages: spacing, tabs and indents, in that order; buttons OK, Cancel and Help.
+    // Makes the pages: spacing, tabs, indents and effects, in that order; buttons OK, Cancel
+    // and Help.
     CPSheetPara(LPCSTR pszCaption, CWnd* pParentWnd);
     ~CPSheetPara() override;
 
@@ -50,6 +80,7 @@ public:
     CPageSpacing* GetSpacingPage() const { return m_pSpacing.get(); }
     CPageTabs* GetTabsPage() const { return m_pTabs.get(); }
     CPageIndents* GetIndentsPage() const { return m_pIndents.get(); }
+    CPageEffects* GetEffectsPage() const { return m_pEffects.get(); }
 
 protected:
     // Help shows the active page's topic.
@@ -61,6 +92,7 @@ private:
     std::unique_ptr<CPageSpacing> m_pSpacing;
     std::unique_ptr<CPageTabs> m_pTabs;
     std::unique_ptr<CPageIndents> m_pIndents;
+    std::unique_ptr<CPageEffects> m_pEffects;
 };
 
 // Runs the sheet on the set, the resource library the framework's resource module meanwhile.

@@ -47,3 +47,7 @@ void TextFillComboStrings(HWND hDialog, int nId, UINT nFirst, int nCount);
 
 void TextEnableItems(HWND hDialog, std::initializer_list<int> ids, BOOL bEnable);
 void TextShowItems(HWND hDialog, std::initializer_list<int> ids, BOOL bShow);
+
+// The owner-drawn items of a font list or combo: WM_DRAWITEM, WM_MEASUREITEM and WM_COMPAREITEM
+// of the font manager's items answered in pResult. FALSE for any other message.
+BOOL TextFontItemMessage(UINT message, LPARAM lParam, LRESULT* pResult);

@@ -217,3 +217,24 @@ void TextCopyMarkedGroup2(TextAttrSet& dst, const TextAttrSet& src, DWORD dwMark
     else if (dwMark2 == kTxtMarks2Kerning)
         dst.kerning = src.kerning;
 }
+
+BOOL TextFontItemMessage(UINT message, LPARAM lParam, LRESULT* pResult)
+{
+    switch (message) {
+    case WM_DRAWITEM:
+        FMDrawFontItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        *pResult = TRUE;
+        return TRUE;
+    case WM_MEASUREITEM: {
+        auto* pMeasure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        pMeasure->itemHeight = static_cast<UINT>(FMGetFontItemHeight(pMeasure));
+        *pResult = TRUE;
+        return TRUE;
+    }
+    case WM_COMPAREITEM:
+        *pResult = FMCompareFontItems(reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

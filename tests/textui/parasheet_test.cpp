@@ -12,6 +12,7 @@
 #include "platform/window/winuser.h"
 #include "tests/text/textfixture.h"
 #include "tests/textui/textuitest.h"
+#include "textui/paraeffects.h"
 #include "textui/paraindents.h"
 #include "textui/paraspacing.h"
 #include "textui/paratabs.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr LONG k24Points = 84667;
 constexpr LONG kInch = 254000;
 const char kSans[] = "Liberation Sans";
+// A symbol font for the effects page's bullets.
+const char kDingbats[] = "D050000L";
+constexpr LONG k18Points = 63500;
 
 class ParaSheetTest : public TextUiTest {
 protected:
@@ -75,6 +79,24 @@ protected:
     static HWND spacing(HWND hSheet) { return page(hSheet, sheetOf(hSheet)->GetSpacingPage()); }
     static HWND indents(HWND hSheet) { return page(hSheet, sheetOf(hSheet)->GetIndentsPage()); }
     static HWND tabs(HWND hSheet) { return page(hSheet, sheetOf(hSheet)->GetTabsPage()); }
+    static HWND effects(HWND hSheet) { return page(hSheet, sheetOf(hSheet)->GetEffectsPage()); }
+    // A left press on the effects page over the grid's cell of the row and column shown.
+    static void clickCell(HWND hEffects, int nRow, int nColumn)
+    {
+        const ParaGridState& grid = sheetOf(::GetParent(hEffects))->Data().grid;
+        RECT rect;
+        ::GetWindowRect(::GetDlgItem(hEffects, CPageEffects::IDC_GRID), &rect);
+        POINT at{rect.left + 1 + nColumn * (grid.cellWidth + 1) + grid.cellWidth / 2,
+                 rect.top + 1 + nRow * (grid.cellHeight + 1) + grid.cellHeight / 2};
+        ::ScreenToClient(hEffects, &at);
+        ::SendMessage(hEffects, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    }
+    static void typeCode(HWND hEffects, const char* text)
+    {
+        ::SetDlgItemText(hEffects, CPageEffects::IDC_CODE, text);
+        ::SendMessage(hEffects, WM_COMMAND, MAKEWPARAM(CPageEffects::IDC_CODE, EN_CHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hEffects, CPageEffects::IDC_CODE)));
+    }
     static void ok(HWND hSheet) { ::PostMessage(hSheet, WM_COMMAND, IDOK, 0); }
     static void cancel(HWND hSheet) { ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0); }
     static void pick(HWND hPage, int nId, int nIndex)
@@ -105,7 +127,7 @@ protected:
         return out;
     }
 
-    texttest::FontListScope m_fonts{{{kSans, false, kFMStyleNormal}}};
+    texttest::FontListScope m_fonts{{{kSans, false, kFMStyleNormal}, {kDingbats, true, kFMStyleNormal}}};
 };
 
 TEST_F(ParaSheetTest, OkWithoutAChangeMarksNothingAndCancelLeavesTheSet)
@@ -364,6 +386,132 @@ TEST_F(ParaSheetTest, TabStopsKeepTheirLimits)
         EXPECT_STREQ(szSpacing, "3");
         EXPECT_EQ(set.marks, 0u);
     }
+}
+
+// The effects page: a bullet picked in the grid with its size; none clears both effects; the
+// second effect's measurements; each writes its own marks.
+TEST_F(ParaSheetTest, TheEffectsPageWritesTheChosenEffect)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    const FontNumber nDingbats = texttest::FontListScope::NumberOf(kDingbats);
+    struct Case {
+        const char* name;
+        bool bInputBullet;
+        std::function<void(HWND)> change;
+        DWORD dwMarks;
+        DWORD dwMarks2;
+        std::function<void(const TextAttrSet&)> check;
+    };
+    const Case cases[] = {
+        {"a bullet from the grid", false,
+         [](HWND h) {
+             HWND hPage = effects(h);
+             ClickButton(hPage, CPageEffects::IDC_BULLET);
+             clickCell(hPage, 1, 2);
+             TypeIntoBox(hPage, CPageEffects::IDC_SIZE_BOX, "18", CPageEffects::IDC_SHIFT_BOX);
+         },
+         kTxtMarkBullet, 0,
+         [&](const TextAttrSet& s) {
+             EXPECT_EQ(s.bulletOn, 1u);
+             EXPECT_EQ(s.bulletFont.font, nDingbats);
+             EXPECT_EQ(s.bulletFont.styleWord, 64u);
+             // The dingbats start at 33: the eighth cell is code 40.
+             EXPECT_EQ(s.bulletChar, 40);
+             EXPECT_EQ(s.bulletFont.size, k18Points);
+         }},
+        {"the bullet's indent", true,
+         [](HWND h) { TypeIntoBox(effects(h), CPageEffects::IDC_INDENT_BOX, "36", CPageEffects::IDC_SIZE_BOX); },
+         kTxtMarkBulletIndent, 0, [](const TextAttrSet& s) { EXPECT_EQ(s.bulletIndent, kInch / 2); }},
+        {"none clears both", true, [](HWND h) { ClickButton(effects(h), CPageEffects::IDC_NONE); },
+         kTxtMarkBullet, kTxtMarks2Effect,
+         [](const TextAttrSet& s) {
+             EXPECT_EQ(s.bulletOn, 0u);
+             EXPECT_EQ(s.effectBlock[kParaEffectOn], 0);
+         }},
+        {"the second effect", false,
+         [](HWND h) {
+             HWND hPage = effects(h);
+             ClickButton(hPage, CPageEffects::IDC_SECOND);
+             TypeIntoBox(hPage, CPageEffects::IDC_SHIFT_BOX, "-9", CPageEffects::IDC_SIZE_BOX);
+         },
+         0, kTxtMarks2Effect,
+         [](const TextAttrSet& s) {
+             EXPECT_EQ(s.effectBlock[kParaEffectOn], 1);
+             EXPECT_EQ(s.effectBlock[kParaEffectShift], -kInch / 8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextAttrSet set = uniformSet();
+        if (c.bInputBullet) {
+            set.bulletOn = 1;
+            set.bulletFont.font = nDingbats;
+            set.bulletChar = 50;
+            set.marks |= kTxtMarkBullet;
+        }
+        ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                        c.change(hSheet);
+                        ok(hSheet);
+                    }}));
+        EXPECT_EQ(set.marks, c.dwMarks);
+        EXPECT_EQ(set.marks2, c.dwMarks2);
+        c.check(set);
+    }
+}
+
+// A code typed from another page of the grid scrolls its row to the top, never past the last
+// full page; a code outside the font's range is not taken, though the bullet is marked.
+TEST_F(ParaSheetTest, TheEffectsGridFollowsATypedCode)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    TextAttrSet set = uniformSet();
+    LONG nShownAfterTyping = -1, nSelected = -1, nShownAtTheEnd = -1, nLastShown = -1;
+    WORD wFirst = 0, wLast = 0;
+    ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                    HWND hPage = effects(hSheet);
+                    ClickButton(hPage, CPageEffects::IDC_BULLET);
+                    const ParaSheetData& data = sheetOf(hSheet)->Data();
+                    wFirst = data.glyphRange.first;
+                    wLast = data.glyphRange.last;
+                    typeCode(hPage, std::to_string(wFirst + 62).c_str());
+                    nShownAfterTyping = data.grid.firstShown;
+                    nSelected = data.grid.selected;
+                    typeCode(hPage, std::to_string(wLast).c_str());
+                    nShownAtTheEnd = data.grid.firstShown;
+                    nLastShown = 5 * (data.grid.count / 5 - 5 + 1);
+                    typeCode(hPage, std::to_string(wLast + 1).c_str());
+                    ok(hSheet);
+                }}));
+    EXPECT_EQ(wFirst, 33);
+    EXPECT_GT(wLast, wFirst + 100);
+    EXPECT_EQ(nShownAfterTyping, 60);
+    EXPECT_EQ(nSelected, 62);
+    EXPECT_EQ(nShownAtTheEnd, nLastShown);
+    EXPECT_EQ(set.marks, kTxtMarkBullet);
+    EXPECT_EQ(set.bulletChar, wLast);
+}
+
+// With the lock flag and no bullet in the input, choosing the bullet leaves the font and grid
+// disabled; without symbol fonts nothing can be chosen.
+TEST_F(ParaSheetTest, TheEffectsPageEnablesWhatMayBeEdited)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    TextAttrSet set = uniformSet();
+    set.marks &= ~kTxtMarkBullet;
+    bool bFont = true, bGrid = true, bSize = true;
+    ASSERT_TRUE(run(set,
+                    {[&](HWND hSheet) {
+                        HWND hPage = effects(hSheet);
+                        ClickButton(hPage, CPageEffects::IDC_BULLET);
+                        bFont = enabled(hPage, CPageEffects::IDC_FONT);
+                        bGrid = enabled(hPage, CPageEffects::IDC_GRID);
+                        bSize = enabled(hPage, CPageEffects::IDC_SIZE_BOX);
+                        ok(hSheet);
+                    }},
+                    TRUE));
+    EXPECT_FALSE(bFont);
+    EXPECT_FALSE(bGrid);
+    EXPECT_FALSE(bSize);
 }
 
 } // namespace
