@@ -1,6 +1,10 @@
 #include "graphics/shapepages.h"
 
 #include "fills/fillhandle.h"
+#include "fills/texture.h"
+#include "fills/tileimage.h"
+
+#include <cstring>
 
 namespace {
 
@@ -38,7 +42,20 @@ void WGSFillPage::Init(CWnd* pOwner)
 
 void WGSFillPage::fillChanged(const FillRecord* pRecord)
 {
+    // The page's attribute context renders no textures on apply: a texture the page hands over
+    // without its tile gets it here, since the shapes draw the rendered tile.
+    FillTexture texture;
+    DWORD nTile = 0;
+    if (pRecord && pRecord->type == FillTypeTexture && reinterpret_cast<const FillTexture*>(pRecord)->head.imageId == 0) {
+        std::memcpy(&texture, pRecord, sizeof texture);
+        nTile = FillTileImageRenderTexture(reinterpret_cast<TextureRecord*>(texture.texture), FillTextureTilePixels,
+                                           FillTextureTilePixels);
+        texture.head.imageId = nTile;
+        pRecord = &texture.head.header;
+    }
     WFillHandle* pFill = WFillHandle::WFillHandleFromRecord(pRecord, FALSE);
+    // The handle took its own reference of the tile.
+    FillTileImageRelease(nTile);
     delete workingFill();
     workingFill() = pFill;
 }

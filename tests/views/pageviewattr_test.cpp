@@ -28,8 +28,8 @@
 #include "controls/numbox.h"
 #include "tests/support/tempdir.h"
 #include "tests/textui/proofsetup.h"
+#include "tests/views/texturesetup.h"
 #include "foundation/res.h"
-#include "foundation/tmp.h"
 #include "platform/framework/app.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
@@ -38,7 +38,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <functional>
 #include <map>
@@ -232,16 +231,7 @@ TEST_F(PageViewAttributeTest, WithoutASelectionTheFountainBecomesTheShapesDefaul
 // texture on a 500000-unit tile; undo gives the shape its uniform fill back.
 TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
 {
-    ProofSetup configuration(false);
-    testing_support::WriteHostFile(configuration.host("app/custom/orvextsl.txr"),
-                                   testing_support::ReadHostFile(std::string(VISTELLE_TEST_DATA) +
-                                                                 "/../data/custom/orvextsl.txr"));
-    // The rendered tile is kept in temporary storage (which the application starts) as an
-    // image on a temporary file.
-    const char* pPreviousTemp = std::getenv("VISTELLE_TEMP");
-    const std::string previousTemp = pPreviousTemp ? pPreviousTemp : "";
-    testing_support::SetEnv("VISTELLE_TEMP", configuration.host("private-tmp").c_str());
-    ASSERT_EQ(TmpStartup(), 1);
+    TextureSetup textures(m_pDoc);
     select({m_pShape});
     const ColorValue before = *m_pShape->GetFill()->GetUniformColor();
     {
@@ -302,10 +292,6 @@ TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
     command(ID_EDIT_UNDO);
     ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
     EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
-    TxrReset();
-    m_pDoc->GetTransactionManager()->ClearAll();
-    TmpShutdown();
-    testing_support::SetEnv("VISTELLE_TEMP", pPreviousTemp ? previousTemp.c_str() : nullptr);
 }
 
 // The two-colour pattern dialog on the selected shape: the second pattern of the pattern file

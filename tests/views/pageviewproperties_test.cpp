@@ -11,6 +11,8 @@
 #include "document/pageframe.h"
 #include "document/transactionmanager.h"
 #include "fills/fillhandle.h"
+#include "fills/fillpage.h"
+#include "fills/tileimage.h"
 #include "graphics/geometrypages.h"
 #include "graphics/georect.h"
 #include "graphics/graphicshape.h"
@@ -20,6 +22,7 @@
 #include "platform/framework/app.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
+#include "tests/views/texturesetup.h"
 
 #include <cstring>
 #include <string>
@@ -191,6 +194,24 @@ TEST_F(PageViewPropertiesTest, AppliedPagesAreOneUndoStepThatUndoesToTheStoredBy
     EXPECT_EQ(dynamic_cast<WGeoRect*>(shapeOf(m_pShape)->GetGeometry())->GetRadius(), 250000u);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(stored(), rounded);
+}
+
+// The texture chosen on the sheet's fill page reaches the shape with its rendered tile, which
+// the views draw (the page's attribute context renders nothing on apply).
+TEST_F(PageViewPropertiesTest, AnAppliedTextureComesWithItsRenderedTile)
+{
+    TextureSetup textures(m_pDoc);
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    WGSFillPage* pFillPage = fillPage();
+    ASSERT_NE(pFillPage, nullptr);
+    ASSERT_NE(pFillPage->GetSafeHwnd(), nullptr);
+    pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_TEXTURE, 0);
+    command(ID_GRAPHIC_APPLY_ALL);
+    const FillRecord* pFill = shapeOf(m_pShape)->GetFillHandle()->GetRecord();
+    ASSERT_NE(pFill, nullptr);
+    ASSERT_EQ(pFill->type, FillTypeTexture);
+    EXPECT_NE(FillTileImageGet(reinterpret_cast<const FillTexture*>(pFill)->head.imageId), nullptr);
 }
 
 TEST_F(PageViewPropertiesTest, APagesApplyButtonReachesTheViewAndALockedPageServesTheNextSelection)
