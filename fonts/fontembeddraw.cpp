@@ -244,6 +244,16 @@ int withPlayer(MemHandle workspace, Operation operation)
     return result;
 }
 
+// The player shared with the installer, which sets its own font and output: the font chosen last
+// and the target's output settings are made current again before measuring or drawing.
+int restoreDrawing(FontEmbedWorkspace* ws)
+{
+    int result = ws->lastFontNumber != 0 ? FontPlayerSetFont(ws->player, ws->lastFontNumber) : kFpOk;
+    if (result == kFpOk && ws->targetDC)
+        result = giveOutputSpec(ws, ws->bitsPerPixel);
+    return result;
+}
+
 // The player's codes of 8-bit text, by the current font's character set.
 std::vector<uint16_t> codesOf(const FontEmbedWorkspace* ws, const char* text, int length)
 {
@@ -410,9 +420,10 @@ int FontEmbedGetTextExtent(MemHandle workspace, const char* text, int length, in
     return withPlayer(workspace, [&](FontEmbedWorkspace* ws) {
         const std::vector<uint16_t> codes = codesOf(ws, text, length);
         int32_t x = 0, y = 0;
-        const int result = codes.empty() ? static_cast<int>(kFpOk)
-                                         : FontPlayerGetStringAdvance(ws->player, kFpString16, codes.data(),
-                                                                      static_cast<int>(codes.size()), &x, &y);
+        int result = restoreDrawing(ws);
+        if (result == kFpOk && !codes.empty())
+            result = FontPlayerGetStringAdvance(ws->player, kFpString16, codes.data(), static_cast<int>(codes.size()),
+                                                &x, &y);
         if (width)
             *width = x >> 16;
         if (height)
@@ -424,7 +435,7 @@ int FontEmbedGetTextExtent(MemHandle workspace, const char* text, int length, in
 int FontEmbedGetCharWidths(MemHandle workspace, int first, int last, int* widths)
 {
     return withPlayer(workspace, [&](FontEmbedWorkspace* ws) {
-        int result = widths ? static_cast<int>(kFpOk) : static_cast<int>(kFpBadState);
+        int result = widths ? restoreDrawing(ws) : static_cast<int>(kFpBadState);
         for (int code = first; result == kFpOk && code <= last; ++code) {
             int32_t x = 0, y = 0;
             result = FontPlayerGetCharAdvance(ws->player, FontCaptureUnicodeOf(ws->fontInfo.charSet,
@@ -443,6 +454,9 @@ int FontEmbedExtTextOut(MemHandle workspace, int x, int y, UINT options, const R
         HDC target = ws->targetDC;
         if (!target || !ws->workDC)
             return static_cast<int>(kFpBadState);
+        const int restored = restoreDrawing(ws);
+        if (restored != kFpOk)
+            return restored;
         ws->drewSomething = 0;
         const UINT align = GetTextAlign(target);
         int reference = 0;

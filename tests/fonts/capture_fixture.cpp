@@ -1,5 +1,7 @@
 #include "tests/fonts/capture_fixture.h"
 
+#include <algorithm>
+
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 
@@ -43,6 +45,18 @@ FaceContext::~FaceContext()
     SelectObject(m_dc, m_old);
     DeleteObject(m_font);
     DeleteDC(m_dc);
+}
+
+void rename(std::vector<uint8_t>* resource, const std::string& from, const std::string& to)
+{
+    ASSERT_EQ(from.size(), to.size());
+    auto at = resource->begin();
+    int replaced = 0;
+    while ((at = std::search(at, resource->end(), from.begin(), from.end())) != resource->end()) {
+        std::copy(to.begin(), to.end(), at);
+        ++replaced;
+    }
+    ASSERT_GT(replaced, 0);
 }
 
 std::vector<uint8_t> capture(const char* face, const std::vector<uint16_t>& codes, int* result)

@@ -42,6 +42,10 @@ private:
 // Appends a piece of a resource to the std::vector<uint8_t> given as context.
 void collectPiece(void* context, const uint8_t* data, int32_t length);
 
+// Every occurrence of a name in the resource (its face name and font ID) replaced by another
+// of the same length: the resource stays whole.
+void rename(std::vector<uint8_t>* resource, const std::string& from, const std::string& to);
+
 // The resource of a face's 8-bit codes, through a procedure sink; *result is the capture's.
 std::vector<uint8_t> capture(const char* face, const std::vector<uint16_t>& codes, int* result);
 

@@ -21,20 +21,6 @@
 namespace fonttest {
 namespace {
 
-// Every occurrence of a name in the resource (its face name and font ID) replaced by another
-// of the same length: the resource stays whole.
-void rename(std::vector<uint8_t>* resource, const std::string& from, const std::string& to)
-{
-    ASSERT_EQ(from.size(), to.size());
-    auto at = resource->begin();
-    int replaced = 0;
-    while ((at = std::search(at, resource->end(), from.begin(), from.end())) != resource->end()) {
-        std::copy(to.begin(), to.end(), at);
-        ++replaced;
-    }
-    ASSERT_GT(replaced, 0);
-}
-
 // The face a request for a name gets, and the pixels of "Ag" drawn in it at 40 pixels.
 struct Drawn {
     std::string face;

@@ -148,6 +148,42 @@ TEST_F(FontEmbedDrawTest, StringsDrawLikeThePlatformsTextOfTheFace)
     EXPECT_EQ(strays(again, embedded) + strays(embedded, again), 0);
 }
 
+// Installing a font of the workspace uses the same player with its own font and output: the
+// renderer's measures and strings come out as before.
+TEST_F(FontEmbedDrawTest, InstallingBetweenStringsChangesNothingDrawn)
+{
+    Canvas before(120, 70);
+    ASSERT_EQ(drawEmbedded(before, "Ag", description("Liberation Sans", -40)), kFpOk);
+    int width = 0, height = 0;
+    ASSERT_EQ(FontEmbedGetTextExtent(workspace, "Ag", 2, &width, &height), kFpOk);
+    // A face this machine lacks is built into a TrueType font through the player.
+    std::vector<uint8_t> other = resource;
+    rename(&other, "Liberation Sans", "Liberation Xans");
+    FontEmbedSource source = {};
+    source.memory = MemAlloc(0, 0, static_cast<DWORD>(other.size()));
+    std::memcpy(MemLock(source.memory, 0), other.data(), other.size());
+    const MemHandle added = FontEmbedAddResource(workspace, kFeSourceMemory, &source, static_cast<uint32_t>(other.size()));
+    MemFree(source.memory);
+    ASSERT_NE(added, 0u);
+    const MemHandle installed = FontEmbedInstallFont(workspace, added, nullptr);
+    ASSERT_NE(installed, 0u);
+    ASSERT_EQ(static_cast<const FontEmbedInstalled*>(MemLock(installed, 0))->alreadyPresent, 0);
+    // The player was opened again over both resources: the font is chosen again.
+    LOGFONTA lf = description("Liberation Sans", -40);
+    ASSERT_EQ(FontEmbedSelectFont(workspace, &lf), kFpOk);
+    ASSERT_NE(FontEmbedInstallFont(workspace, added, nullptr), 0u);
+    int widthAfter = 0;
+    ASSERT_EQ(FontEmbedGetTextExtent(workspace, "Ag", 2, &widthAfter, &height), kFpOk);
+    EXPECT_EQ(widthAfter, width);
+    Canvas after(120, 70);
+    SetBkMode(after.dc(), TRANSPARENT);
+    ASSERT_EQ(FontEmbedSetTarget(workspace, after.dc(), nullptr), kFpOk);
+    ASSERT_NE(FontEmbedInstallFont(workspace, added, nullptr), 0u);
+    ASSERT_EQ(FontEmbedTextOut(workspace, 5, 5, "Ag", 2), kFpOk);
+    EXPECT_EQ(strays(before, after) + strays(after, before), 0);
+    EXPECT_EQ(inkCount(after), inkCount(before));
+}
+
 TEST_F(FontEmbedDrawTest, BoldItalicOfARegularFaceIsDerivedOnce)
 {
     Canvas regular(120, 70);
