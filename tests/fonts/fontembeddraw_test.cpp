@@ -200,6 +200,13 @@ TEST_F(FontEmbedDrawTest, BoldItalicOfARegularFaceIsDerivedOnce)
     EXPECT_EQ(style.matrix[0], 40 << 16);
     EXPECT_EQ(style.matrix[2], 40 * 0x120000 / 100) << "slanted by 0.18";
     EXPECT_EQ(style.style, 2);
+    // Bold alone has the regular font's matrix but is a font of its own.
+    LOGFONTA bold40 = description("Liberation Sans", -40, FW_BOLD);
+    ASSERT_EQ(FontEmbedSelectFont(workspace, &bold40), kFpOk);
+    EXPECT_EQ(derivedCount(), 3);
+    ASSERT_EQ(FontPlayerGetFontSpecs(FontEmbedGetPlayer(workspace), nullptr, nullptr, &style), kFpOk);
+    EXPECT_EQ(style.matrix[2], 0);
+    EXPECT_EQ(style.style, 2);
     // Emboldened: more ink; slanted: the top of the H's left stem lies further right than its
     // foot.
     EXPECT_GT(inkCount(bold), inkCount(regular) * 11 / 10);
