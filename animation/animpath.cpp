@@ -229,10 +229,9 @@ void WAnimObject::InvalidateAt(CDrawEnv* pEnv, int bWithPath, POINT origin, cons
         return;
     WorldRect r;
     GetBoundsAt(&r, pTime);
-    // FIXME: the path is part of the area only in a stopped animation view, which comes with
-    // the animation views; no other view shows it.
-    (void)bWithPath;
-    (void)origin;
+    // Only a stopped animation view shows the motion path.
+    if (bWithPath && pEnv->IsAnimViewStopped())
+        UnionKeyPositions(&r, origin);
     RECT device{r.left, r.top, r.right, r.bottom};
     pEnv->m_pRenderContext->LPtoDPRect(&device);
     RECT normal{std::min(device.left, device.right), std::min(device.top, device.bottom),

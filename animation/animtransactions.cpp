@@ -4,6 +4,7 @@
 #include "document/frame.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
+#include "objects/media/mciframe.h"
 #include "platform/framework/archive.h"
 
 namespace {
@@ -15,6 +16,11 @@ WAnimObject* attachNewActor(CFrame* pFrame)
     pFrame->SetAnimObject(pActor, 1);
     pActor->Release();
     return pActor;
+}
+
+bool isMediaFrame(const CFrame* pFrame)
+{
+    return dynamic_cast<const WMCIFrame*>(pFrame) != nullptr;
 }
 
 } // namespace
@@ -33,7 +39,12 @@ int CTransformActorFrameTransaction::Do(CObject* pContext)
     if (!m_pFrame)
         return 0;
     const int bResult = CTransaction::Do(pContext);
-    // FIXME: a media frame is transformed itself, without a time, once media frames exist.
+    // A media clip has no motion of its own: the frame itself moves, at every time.
+    if (isMediaFrame(m_pFrame)) {
+        m_pFrame->Transform(&m_matrix.GetMatrix(), nullptr);
+        m_pFrame->NotifyChanged();
+        return bResult;
+    }
     m_pAnimation = m_pFrame->GetAnimObject();
     if (!m_pAnimation) {
         m_pAnimation = attachNewActor(m_pFrame);
@@ -53,6 +64,14 @@ int CTransformActorFrameTransaction::Do(CObject* pContext)
 
 int CTransformActorFrameTransaction::Undo(CObject* pContext)
 {
+    if (m_pFrame && isMediaFrame(m_pFrame)) {
+        const int bResult = CTransaction::Undo(pContext);
+        WAffineMatrix inverse = m_matrix.GetMatrix();
+        inverse.Invert();
+        m_pFrame->Transform(&inverse, nullptr);
+        m_pFrame->NotifyChanged();
+        return bResult;
+    }
     if (!m_pFrame || !m_pAnimation)
         return 0;
     const int bResult = CTransaction::Undo(pContext);

@@ -13,7 +13,8 @@
 class CFrame;
 class WAnimObject;
 
-// One frame's part of an actor transformation: the animation applies the matrix at the time.
+// One frame's part of an actor transformation: the animation applies the matrix at the time; a
+// media clip frame, which has no motion, is transformed itself.
 // Setting a key can add more than the key (a neutral key at the start of an empty track, the
 // track's last-set index), so undo puts back the tracks as they were before, whole.
 class CTransformActorFrameTransaction : public CTransaction {

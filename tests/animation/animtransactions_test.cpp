@@ -9,8 +9,10 @@
 #include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "graphics/affinematrix.h"
+#include "objects/media/mciframe.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,6 +97,32 @@ TEST_F(AnimTransactions, TransformingAtATimeMakesAnActorWithAKeyThereAndUndoTake
     EXPECT_EQ(transform.Do(nullptr), 1);
     EXPECT_EQ(transform.GetFrameTransactionCount(), 1);
     EXPECT_EQ(m_pFrame->GetAnimObject()->GetOffsetAt(&at), (AnimPair{100, 0}));
+}
+
+// A media clip frame has no motion: moving it at a time moves the frame itself and gives it no
+// actor; undo moves it back.
+TEST_F(AnimTransactions, AMediaFrameMovedAtATimeMovesItself)
+{
+    auto* pClip = new WMCIFrame;
+    WorldRect rect = {0, 500, 1000, 0};
+    pClip->SetRectAtTime(&rect, nullptr);
+    m_pPage->InsertChild(pClip, nullptr, 1);
+    pClip->Release();
+    CTransformActorFrameTransaction transform(moveBy(100, -50), WTime(0, 0, 5), pClip, TestDocument());
+    using Corner = std::pair<LONG, LONG>;
+    auto corner = [&] {
+        WorldRect now;
+        pClip->GetRectAtTime(&now, nullptr);
+        return Corner(now.left, now.bottom);
+    };
+    const Corner before = corner();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(transform.Do(nullptr), 1);
+        EXPECT_EQ(corner(), Corner(before.first + 100, before.second - 50));
+        EXPECT_EQ(pClip->GetAnimObject(), nullptr);
+        EXPECT_EQ(transform.Undo(nullptr), 1);
+        EXPECT_EQ(corner(), before);
+    }
 }
 
 TEST_F(AnimTransactions, UndoingATransformOfAnAnimatedFramePutsTheReplacedKeyBack)

@@ -541,6 +541,23 @@ TEST_F(AnimViewTest, APreviewLoopsOverItsSourceWithTheChosenEffects)
     pPreview->DestroyWindow();
 }
 
+// A step of the stopped view repaints the selected frame's motion path too, to its last key,
+// not only where the frame was and is.
+TEST_F(AnimViewTest, AStepInTheStoppedViewRepaintsTheSelectedFramesPath)
+{
+    CDrawObjectFrame* pShape = AddMovingSquare(POINT{-600000, 0}, AnimPair{1200000, 0});
+    m_pView->UpdateWindow();
+    platform::WinPumpMessages();
+    GoTo(1);
+    RECT update{};
+    ASSERT_TRUE(::GetUpdateRect(m_pView->m_hWnd, &update, FALSE));
+    WorldRect rect;
+    pShape->GetRect(&rect, nullptr);
+    POINT pathEnd{rect.left + 1200000, rect.top};
+    m_pView->LPtoDP(&pathEnd);
+    EXPECT_GE(update.right, pathEnd.x);
+}
+
 // The status bar's time pane follows the view's time as seconds and frame, shows a new slide
 // length when a frame attribute changes it, stays with the view while a preview plays, and is
 // emptied when the view goes.
