@@ -15,6 +15,7 @@
 #include "platform/framework/gdiobjects.h"
 #include "platform/framework/msgmap.h"
 #include "platform/gdi/dcscope.h"
+#include "platform/media/mmsystem.h"
 #include "platform/window/controls.h"
 #include "platform/window/menu.h"
 #include "platform/window/resload.h"
@@ -175,9 +176,9 @@ CScreenShowWnd::CScreenShowWnd()
     m_nScreenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     m_cornerRect = RECT{m_nScreenWidth - kCornerSize, m_nScreenHeight - kCornerSize, m_nScreenWidth,
                         m_nScreenHeight};
-    // FIXME: no sound in the show yet: the sound device check and the sound group's events
-    // come with the sound engine the media work builds on the platform's wave output.
-    m_bSoundDevicePresent = 0;
+    // The presentation's sounds get their events only on a system with a wave output device.
+    WAVEOUTCAPS caps{};
+    m_bSoundDevicePresent = waveOutGetDevCaps(WAVE_MAPPER, &caps, sizeof caps) == MMSYSERR_NOERROR ? 1 : 0;
     // A text actor in build mode pauses the show after each piece; it knows the show by the
     // window of the drawing environment.
     WAnimTextActor::SetShowPauseProc([](HWND hShowWnd) {
@@ -452,8 +453,12 @@ int CScreenShowWnd::NotifyMedia(MediaEvent event)
     };
     int nResult = 1;
     if (m_bSoundDevicePresent && kCodes[event][0]) {
-        if (CGroupFrame* pSounds = m_pDoc->GetSoundGroup())
+        if (CGroupFrame* pSounds = m_pDoc->GetSoundGroup()) {
+            // Sounds have no pictures to build.
+            m_pDrawEnv->m_nFlags &= ~CDrawEnv::BuildSnapshots;
             nResult &= pSounds->OnAnimEvent(kCodes[event][0], m_pDrawEnv);
+            m_pDrawEnv->m_nFlags |= CDrawEnv::BuildSnapshots;
+        }
     }
     nResult &= m_pCurrentSlide->OnAnimEvent(kCodes[event][1], m_pDrawEnv);
     return nResult & 1;

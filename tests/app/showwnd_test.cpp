@@ -18,6 +18,7 @@
 #include "platform/system/clock.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
+#include "views/drawenv.h"
 #include "views/showview.h"
 
 #include <gtest/gtest.h>
@@ -420,6 +421,37 @@ TEST_F(ShowWindowTest, TheCurrentSlideAlonePlaysOnceAndEnds)
     EXPECT_TRUE(pShow->IsWindowVisible());
     Ticks(1);
     EXPECT_FALSE(pShow->IsWindowVisible());
+}
+
+// A frame of the sound group that keeps the events it gets and whether the environment asked it
+// to build snapshots then.
+class EventRecorder : public CFrame {
+public:
+    int OnAnimEvent(int nEvent, CDrawEnv* pEnv) override
+    {
+        m_events.push_back(nEvent);
+        m_building.push_back(pEnv && (pEnv->m_nFlags & CDrawEnv::BuildSnapshots) != 0);
+        return 1;
+    }
+    std::vector<int> m_events;
+    std::vector<bool> m_building;
+};
+
+// With a wave output device the presentation's sounds hear of the show's start and end, without
+// the environment's snapshot building; the slides keep building theirs.
+TEST_F(ShowWindowTest, TheSoundsHearTheShowStartAndEnd)
+{
+    MakePresentation();
+    auto* pSounds = new EventRecorder;
+    m_pDoc->GetSoundGroup()->InsertChild(pSounds, nullptr, 1);
+    pSounds->Release();
+    Command(ID_RUN_CURRENT_SLIDE);
+    CScreenShowWnd* pShow = Show();
+    ASSERT_NE(pShow, nullptr);
+    Ticks(19);
+    EXPECT_FALSE(pShow->IsWindowVisible());
+    EXPECT_EQ(pSounds->m_events, (std::vector<int>{CFrame::AnimEventStart, CFrame::AnimEventStop}));
+    EXPECT_EQ(pSounds->m_building, (std::vector<bool>{false, false}));
 }
 
 TEST_F(ShowWindowTest, NavigationKeysMoveBetweenShownSlides)
