@@ -2,6 +2,7 @@
 // fountain, typed values, kind and mode switches, the preview drag, the marker bar and the
 // position box, and the launcher's OK and Cancel.
 #include "fills/fountaindialog.h"
+#include "fills/fountainpresets.h"
 
 #include "fillstest.h"
 #include "pentest.h"
@@ -75,12 +76,18 @@ TEST_F(FountainDialogTest, TheDialogShowsTheFountainAndCancelKeepsIt)
     bool centre = false;
     bool custom = true;
     double steps = 0;
+    std::string typed;
     m_owner.m_steps.push_back([&](HWND dialog) {
         kind = ::SendDlgItemMessage(dialog, IDC_FOUNTAIN_KIND, CB_GETCURSEL, 0, 0);
         angle = Enabled(dialog, IDC_FOUNTAIN_ANGLE);
         centre = Enabled(dialog, IDC_FOUNTAIN_CENTER_X);
         custom = visible(dialog, IDC_FOUNTAIN_POSITION);
         steps = NbxGetValue(dialog, IDC_FOUNTAIN_STEPS, 22);
+        // The presets box takes a typed name (a new preset's).
+        ::SetDlgItemText(dialog, IDC_FOUNTAIN_PRESETS, "Dusk");
+        char name[32] = "";
+        ::GetDlgItemText(dialog, IDC_FOUNTAIN_PRESETS, name, sizeof name);
+        typed = name;
         Commit(dialog, IDC_FOUNTAIN_EDGE_PAD, 30);
         ChooseKind(dialog, FountainConical);
         command(dialog, IDCANCEL);
@@ -92,6 +99,7 @@ TEST_F(FountainDialogTest, TheDialogShowsTheFountainAndCancelKeepsIt)
     EXPECT_TRUE(centre);
     EXPECT_FALSE(custom) << "a two-colour blend shows no stop controls";
     EXPECT_DOUBLE_EQ(steps, 50) << "a fountain without steps shows the default";
+    EXPECT_EQ(typed, "Dusk");
     EXPECT_EQ(std::memcmp(&before, &m_fountain, sizeof m_fountain), 0);
 }
 
