@@ -6,7 +6,11 @@
 #include "fills/fillrecords.h"
 #include "fills/patternfile.h"
 #include "fonts/fontmanager.h"
+#include "fonts/fontmaptable.h"
+#include "foundation/cfg.h"
 #include "foundation/tmp.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
 #include "gdiutils/gdiutils.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
@@ -884,6 +888,74 @@ TEST_F(ZmfPlayerTest, ProgressProcedureStopsThePlay)
     // Stopping is not reported as a damaged file.
     EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfStopped);
     ZmfPlayerClose(player);
+}
+
+// The font-matching option: with it the font mapper's dialog is asked about the faces the file
+// names that are not installed; answering it takes the mapping, as playing without the option
+// does, and cancelling it leaves those faces to the lookup by name, which gives the default font.
+TEST_F(ZmfPlayerTest, FontMatchingAsksTheMappersDialog)
+{
+    FontNumber serif = -1, fallback = -1;
+    uint32_t fallbackStyle = 0;
+    ASSERT_TRUE(FMFindFontNumber("Liberation Serif", &serif, nullptr));
+    ASSERT_TRUE(FMGetDefaultFont(&fallback, &fallbackStyle));
+    const auto words = [](FontNumber font) {
+        return [font](WUdxHead* head) {
+            FillUniform black = uniform(rgb(0, 0, 0));
+            const UdxAttributePair pair = {&black.header, nullptr, nullptr, 0, nullptr};
+            const WORD characters[3] = {'R', 'g', 'a'};
+            const POINT positions[3] = {at(10, 60), at(50, 60), at(90, 60)};
+            EXPECT_EQ(head->DrawTextW(&pair, font, LONG(kFMStyleNormal), 40 * kUnit, 0, nullptr, positions, characters,
+                                      3, nullptr),
+                      UdxOk);
+        };
+    };
+    // The serif face renamed to one that is not installed (same length).
+    Bytes bytes = record(words(serif), 2, false);
+    const std::string all(bytes.begin(), bytes.end());
+    const size_t name = all.find("Liberation Serif");
+    ASSERT_NE(name, std::string::npos);
+    std::memcpy(&bytes[name], "Liberation Qerif", 16);
+
+    // Mapping on, asking on.
+    char folder[MAX_PATH] = {};
+    CfgGetCustomDir(folder, sizeof folder);
+    const std::string table = std::string(folder) + "\\fontmap.tbl";
+    FMapTable settings;
+    settings.settings.enabled = 1;
+    settings.settings.ask = 1;
+    settings.settings.tolerance = 30;
+    // Faces the mapper cannot match go to the serif face: not the default font.
+    FMMappingName("Liberation Serif", kFMStyleNormal, settings.settings.defaultSubstitute,
+                  sizeof settings.settings.defaultSubstitute);
+    FMCloseMappingTable();
+    ASSERT_EQ(FMapWriteTable(table.c_str(), settings), kFMapOk);
+
+    const auto played = [&bytes](LONG fontMatching, INT_PTR answer, Screen& screen) {
+        platform::WinTestAnswerDialog(27915, answer);
+        ZmfMemFile file(bytes);
+        ZmfPlayOptions options = {};
+        options.fontMatching = fontMatching;
+        ZmfPlayer* player = ZmfPlayerOpenWithOptions(&file.Stream(), &options);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), 0);
+        ZmfPlayerClose(player);
+    };
+    Screen withoutOption, answered, cancelled, fallbackFont;
+    // Without the option a registered cancel is never consulted.
+    played(0, IDCANCEL, withoutOption);
+    played(1, IDOK, answered);
+    played(1, IDCANCEL, cancelled);
+    words(fallback)(fallbackFont.head());
+    Screen serifFont;
+    words(serif)(serifFont.head());
+    EXPECT_GT(serifFont.differing(fallbackFont), 0);
+    EXPECT_EQ(withoutOption.differing(serifFont), 0);
+    EXPECT_EQ(answered.differing(serifFont), 0);
+    EXPECT_EQ(cancelled.differing(fallbackFont), 0);
+    platform::WinTestClearAnswers();
+    FMCloseMappingTable();
+    std::remove(platform::PathToHost(table.c_str()).c_str());
 }
 
 namespace {
