@@ -53,6 +53,9 @@ bool FuzzReadMetafile(const uint8_t* data, size_t size);
 bool FuzzPlayGdiMetafile(const uint8_t* data, size_t size);
 // A binary metafile opened by its player and every page played into a memory-image pipeline.
 bool FuzzPlayBinaryMetafile(const uint8_t* data, size_t size);
+// A pixel-map ("PM") image of a binary metafile turned into a packed DIB, as the player does
+// before drawing it, and the DIB drawn onto a small memory DC.
+bool FuzzReadPixelMap(const uint8_t* data, size_t size);
 
 // A portable font resource (an embedded font) opened by the font resource player; every
 // character of every font is measured, rendered as a bitmap and as an outline.

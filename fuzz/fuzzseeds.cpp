@@ -34,6 +34,7 @@
 #include "players/zmf/zmfoutstream.h"
 #include "players/zmf/zmfrecordreader.h"
 #include "players/zmf/zmfrecordwriter.h"
+#include "tests/players/zmf/zmfpixelmap_test_util.h"
 #include "text/stylesheet.h"
 #include "text/textpara.h"
 
@@ -405,6 +406,18 @@ void metafileSeeds()
     }
 }
 
+// Pixel maps of each kind the converter takes: indexed 1 and 8 bits with their colour tables,
+// direct 32 bits.
+void pixelMapSeeds()
+{
+    zmftest::PixelMap mono{9, 3, 0, 1, 2, {{0, 0, 0}, {255, 255, 255}}, {0xA5, 0x80, 0x5A, 0x00, 0xFF, 0x80}};
+    writeSeed("zmfpixelmap", "indexed1.pm", mono.bytes());
+    zmftest::PixelMap indexed{3, 2, 0, 8, 4, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {0, 1, 2, 0, 2, 1, 0, 0}};
+    writeSeed("zmfpixelmap", "indexed8.pm", indexed.bytes());
+    zmftest::PixelMap direct{2, 2, 16, 32, 8, {}, {0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 9, 9, 9}};
+    writeSeed("zmfpixelmap", "direct32.pm", direct.bytes());
+}
+
 // A rich text with the tables, formatting and special characters the player takes, and a text
 // metafile written by the text-form writer with a record of every kind.
 void playerSeeds()
@@ -555,6 +568,7 @@ int main(int argc, char** argv)
     fontResourceSeeds();
     textSeeds();
     metafileSeeds();
+    pixelMapSeeds();
     gdiMetafileSeeds();
     playerSeeds();
     std::error_code error;

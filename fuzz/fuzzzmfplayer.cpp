@@ -1,14 +1,17 @@
 // The binary metafile player for fuzzing: the file opened, every page played into a small
-// memory-image pipeline.
+// memory-image pipeline; and the pixel-map images such files may hold.
 #include "fuzz/fuzzreaders.h"
 
 #include "imaging/imgimage.h"
+#include "platform/gdi/gdi.h"
 #include "players/streamrec.h"
+#include "players/zmf/zmfpixelmap.h"
 #include "players/zmf/zmfplayer.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
 #include "udx/udxmemorysink.h"
 
+#include <cstdlib>
 #include <vector>
 
 bool FuzzPlayBinaryMetafile(const uint8_t* data, size_t size)
@@ -43,4 +46,29 @@ bool FuzzPlayBinaryMetafile(const uint8_t* data, size_t size)
     }
     mmioClose(mmio, 0);
     return accepted;
+}
+
+bool FuzzReadPixelMap(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> dib;
+    if (!ZmfPixelMapToDib(data, size, &dib))
+        return false;
+    // The DIB is drawn as the player's images are: its header and table first, the rows after.
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+    const size_t header = dib.size() >= sizeof(BITMAPINFOHEADER) ? sizeof(BITMAPINFOHEADER) : 0;
+    if (!header)
+        return false;
+    const size_t colours = info->bmiHeader.biBitCount <= 8 ? size_t(1) << info->bmiHeader.biBitCount : 0;
+    const size_t bitsAt = header + colours * sizeof(RGBQUAD);
+    if (bitsAt > dib.size())
+        return false;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP target = CreateBitmap(16, 16, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(memory, target);
+    StretchDIBits(memory, 0, 0, 16, 16, 0, 0, info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight),
+                  dib.data() + bitsAt, info, DIB_RGB_COLORS, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(target);
+    DeleteDC(memory);
+    return true;
 }
