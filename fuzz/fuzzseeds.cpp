@@ -515,10 +515,57 @@ void drawSeedPicture(HDC hdc)
     info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     uint8_t pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 0};
     StretchDIBits(hdc, 150, 100, 40, 40, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    // A palette, a filled path, a clip region and a clip path.
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[2];
+    } log = {0x300, 2, {{200, 0, 0, 0}, {0, 0, 200, 0}}};
+    HPALETTE hPalette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&log));
+    HPALETTE hOldPalette = SelectPalette(hdc, hPalette, FALSE);
+    RealizePalette(hdc);
+    BeginPath(hdc);
+    MoveToEx(hdc, 20, 20, nullptr);
+    POINT curve[] = {{60, 5}, {90, 70}, {120, 20}};
+    PolyBezierTo(hdc, curve, 3);
+    CloseFigure(hdc);
+    EndPath(hdc);
+    StrokeAndFillPath(hdc);
+    HRGN hRegion = CreateEllipticRgn(30, 30, 120, 100);
+    SelectClipRgn(hdc, hRegion);
+    DeleteObject(hRegion);
+    Rectangle(hdc, 0, 0, 200, 150);
+    SelectClipRgn(hdc, nullptr);
+    BeginPath(hdc);
+    Ellipse(hdc, 40, 40, 100, 90);
+    EndPath(hdc);
+    SelectClipPath(hdc, RGN_AND);
+    Rectangle(hdc, 0, 0, 200, 150);
+    SelectPalette(hdc, hOldPalette, FALSE);
+    DeleteObject(hPalette);
     RestoreDC(hdc, -1);
     DeleteObject(hPen);
     DeleteObject(hBrush);
     DeleteObject(hFont);
+}
+
+// Block transfers that carry their bitmap, as other writers store them: EMR_BITBLT and
+// EMR_SETDIBITSTODEVICE of a 2 x 2 24-bit bitmap, put before the end record of `emf`.
+Bytes withBitmapTransfers(Bytes emf)
+{
+    const std::initializer_list<uint32_t> dib = {40, 2, 2, 1 | 24 << 16, 0, 0, 0, 0, 0, 0,
+                                                 0x000000FF, 0x000000FF, 0xFFFF0000, 0x0000FFFF};
+    std::vector<uint32_t> records = {76, 156, 0, 0, 1, 1, 10, 10, 2, 2, 0xCC0020, 0, 0, 0x3F800000, 0, 0, 0x3F800000,
+                                     0, 0, 0, 0, 100, 40, 140, 16};
+    records.insert(records.end(), dib);
+    records.insert(records.end(), {80, 132, 0, 0, 1, 1, 20, 20, 0, 0, 2, 2, 76, 40, 116, 16, 0, 0, 2});
+    records.insert(records.end(), dib);
+    Bytes bytes;
+    for (uint32_t v : records)
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    if (emf.size() >= 20)
+        emf.insert(emf.end() - 20, bytes.begin(), bytes.end());
+    return emf;
 }
 
 void gdiMetafileSeeds()
@@ -544,6 +591,7 @@ void gdiMetafileSeeds()
     GetEnhMetaFileBits(hEmf, static_cast<UINT>(emf.size()), emf.data());
     DeleteEnhMetaFile(hEmf);
     writeSeed("gdimeta", "picture.emf", withSelector(1, emf));
+    writeSeed("gdimeta", "transfers.emf", withSelector(1, withBitmapTransfers(emf)));
     writeSeed("fltemf", "picture.emf", emf);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -69,12 +70,19 @@ void buildFill(WmfParserState& st, bool withBrush)
     }
 }
 
+// A box of a file may span the whole 32-bit range: its sizes and the points worked out from
+// them are computed wider and held to 32 bits.
+LONG toLong(double v)
+{
+    return LONG(std::clamp(std::round(v), double(INT32_MIN), double(INT32_MAX)));
+}
+
 // The arc path on a circle of radius 256: centre, start, Bézier quarter pieces, centre; mapped
 // onto the box.
 void arcPath(WmfParserState& st, const RECT& box, int32_t start, int32_t end)
 {
-    LONG w = std::abs(box.right - box.left), h = std::abs(box.bottom - box.top);
-    LONG x0 = std::min(box.left, box.right), y0 = std::min(box.top, box.bottom);
+    const double w = std::fabs(double(box.right) - box.left), h = std::fabs(double(box.bottom) - box.top);
+    const double x0 = std::min(box.left, box.right), y0 = std::min(box.top, box.bottom);
     if (start < 0)
         start = start % kWmfFullTurn + (start % kWmfFullTurn ? kWmfFullTurn : 0);
     int64_t stop = end;
@@ -103,7 +111,8 @@ void arcPath(WmfParserState& st, const RECT& box, int32_t start, int32_t end)
     nodes.push_back({POINT{0, 0}, kWmfNodeMove});
     WmfPathStart(st, nodes.size());
     for (const auto& n : nodes) {
-        POINT p{LONG(std::lround((n.first.x + 256) * (w / 512.0))) + x0, LONG(std::lround((n.first.y + 256) * (h / 512.0))) + y0};
+        POINT p{toLong(std::round((n.first.x + 256) * (w / 512.0)) + x0),
+                toLong(std::round((n.first.y + 256) * (h / 512.0)) + y0)};
         WmfPathAdd(st, p, n.second);
     }
 }
@@ -296,17 +305,20 @@ int WmfDrawArc(WmfParserState& st, const RECT& box, int32_t from, int32_t to, Wm
 
 int WmfDrawRoundRect(WmfParserState& st, const RECT& box, LONG cornerWidth, LONG cornerHeight)
 {
-    LONG a = std::abs(cornerWidth), b = std::abs(cornerHeight);
-    LONG w = std::abs(box.right - box.left), h = std::abs(box.bottom - box.top);
-    LONG x0 = std::min(box.left, box.right), y0 = std::min(box.top, box.bottom);
-    LONG ka = 9 * a / 20, kb = 9 * b / 20;
-    const POINT rel[17] = {{a, 0}, {w - a, 0}, {w - ka, 0}, {w, kb}, {w, b}, {w, h - b}, {w, h - kb}, {w - ka, h},
+    const int64_t a = std::abs(int64_t(cornerWidth)), b = std::abs(int64_t(cornerHeight));
+    const int64_t w = std::abs(int64_t(box.right) - box.left), h = std::abs(int64_t(box.bottom) - box.top);
+    const int64_t x0 = std::min(box.left, box.right), y0 = std::min(box.top, box.bottom);
+    const int64_t ka = 9 * a / 20, kb = 9 * b / 20;
+    struct Offset {
+        int64_t x, y;
+    };
+    const Offset rel[17] = {{a, 0}, {w - a, 0}, {w - ka, 0}, {w, kb}, {w, b}, {w, h - b}, {w, h - kb}, {w - ka, h},
                            {w - a, h}, {a, h}, {ka, h}, {0, h - kb}, {0, h - b}, {0, b}, {0, kb}, {ka, 0}, {a, 0}};
     const BYTE nodes[17] = {0x0C, 0x44, 0xC0, 0xC0, 0x84, 0x44, 0xC0, 0xC0, 0x84,
                             0x44, 0xC0, 0xC0, 0x84, 0x44, 0xC0, 0xC0, 0x8C};
     WmfPathStart(st, 17);
     for (int i = 0; i < 17; ++i)
-        WmfPathAdd(st, POINT{rel[i].x + x0, rel[i].y + y0}, nodes[i]);
+        WmfPathAdd(st, POINT{toLong(double(rel[i].x + x0)), toLong(double(rel[i].y + y0))}, nodes[i]);
     return WmfPathDraw(st, true);
 }
 

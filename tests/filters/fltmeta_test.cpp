@@ -12,6 +12,9 @@
 #include "udx/udxstage.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -91,6 +94,22 @@ protected:
         return result;
     }
 
+    // The same for a source in a global memory block holding `bytes`; the type found too.
+    LONG convertFromMemory(const Bytes& bytes, PathCatcher& catcher, LONG* typeId)
+    {
+        HGLOBAL source = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        memcpy(GlobalLock(source), bytes.data(), bytes.size());
+        GlobalUnlock(source);
+        FilterRequest request{};
+        request.size = FILTER_REQUEST_SIZE;
+        request.flags = FLT_IMPORT_COMMAND_FLAGS;
+        request.sourceHandle = source;
+        const LONG result = convert(request, catcher);
+        *typeId = request.typeId;
+        GlobalFree(source);
+        return result;
+    }
+
     LONG m_errorCode = 0;
 };
 
@@ -144,19 +163,27 @@ TEST_F(MetafileModuleTest, PicturesOpenAtTheirSizeAndDrawTheirShapesThere)
 // A source in memory has no name to play; the module plays a temporary copy of it.
 TEST_F(MetafileModuleTest, ASourceInMemoryIsPlayedToo)
 {
-    const Bytes bytes = testmeta::RedBlueEmf();
-    HGLOBAL source = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    memcpy(GlobalLock(source), bytes.data(), bytes.size());
-    GlobalUnlock(source);
-    FilterRequest request{};
-    request.size = FILTER_REQUEST_SIZE;
-    request.flags = FLT_IMPORT_COMMAND_FLAGS;
-    request.sourceHandle = source;
     PathCatcher catcher;
-    EXPECT_EQ(convert(request, catcher), 1) << std::hex << m_errorCode;
-    EXPECT_EQ(request.typeId, FLT_TYPE_EMF);
+    LONG typeId = 0;
+    EXPECT_EQ(convertFromMemory(testmeta::RedBlueEmf(), catcher, &typeId), 1) << std::hex << m_errorCode;
+    EXPECT_EQ(typeId, FLT_TYPE_EMF);
     EXPECT_EQ(catcher.paths.size(), 2u);
-    GlobalFree(source);
+}
+
+// What fuzzing the enhanced metafile filter found, imported from memory: the import ends with
+// either answer and, in a sanitizer build, without a report.
+TEST_F(MetafileModuleTest, FuzzFindingsImportWithoutFault)
+{
+    for (const char* name : {"found-ub-arc-box"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/fuzz/fltemf/" + name + ".bin", std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        PathCatcher catcher;
+        LONG typeId = 0;
+        convertFromMemory(bytes, catcher, &typeId);
+        EXPECT_EQ(typeId, FLT_TYPE_EMF);
+    }
 }
 
 class MetafileDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedFile> {};

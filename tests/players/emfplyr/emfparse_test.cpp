@@ -185,6 +185,30 @@ TEST(EmfParse, APictureLandsOnItsDestinationWhereverItLies)
     }
 }
 
+TEST(EmfParse, ShapesOfBoxesSpanningTheWholeRangeStayInIt)
+{
+    // Boxes from one end of the 32-bit range to the other: their sizes do not fit in 32 bits,
+    // and every point drawn is held to the range (the sanitizers catch an overflow).
+    const uint32_t lo = uint32_t(INT32_MIN), hi = uint32_t(INT32_MAX);
+    struct Case {
+        const char* name;
+        uint32_t type;
+        std::vector<uint32_t> values;
+    } cases[] = {
+        {"Ellipse", EMR_ELLIPSE, {lo, lo, hi, hi}},
+        {"Arc", EMR_ARC, {lo, hi, hi, lo, 5, 0, 0, 5}},
+        {"Pie", EMR_PIE, {hi, hi, lo, lo, 0, 5, 5, 0}},
+        {"RoundRect", EMR_ROUNDRECT, {lo, lo, hi, hi, lo, hi}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfPlayer player;
+        EXPECT_EQ(player.record(c.type, c.values), 0);
+        ASSERT_EQ(player.drawn().size(), 1u);
+        EXPECT_GT(player.drawn()[0].points.size(), 4u);
+    }
+}
+
 TEST(EmfParse, APolyPolygonOfTwoTrianglesIsTwoClosedFigures)
 {
     EmfPlayer player;
