@@ -88,14 +88,15 @@ ImgImage* fromPackedDib(void* dibBlock, bool owned)
     DWORD type = 0;
     ImgColorTable* table = nullptr;
     LONG inverted = 0;
-    if (!readGeometry(header, dib) || !ImgClassifyPackedDib(header, &type, &table, &inverted))
+    if (!readGeometry(header, dib))
         return nullptr;
+    // The table and rows are checked against the block before the table is read.
     LONG rowBytes = ImgRowBytes(dib.width, dib.bits);
-    int64_t pixelBytes = int64_t{rowBytes} * dib.height * dib.planes;
-    if (rowBytes < 0 || pixelBytes > 0x7FFFFFFF || !fitsBlock(header, dib, rowBytes)) {
-        ImgDestroyColorTable(table);
+    const int64_t rows = int64_t{dib.height} * dib.planes; // at most 2^47
+    const int64_t pixelBytes = rowBytes < 0 || rows > 0x7FFFFFFF ? INT64_MAX : int64_t{rowBytes} * rows;
+    if (pixelBytes > 0x7FFFFFFF || !fitsBlock(header, dib, rowBytes) ||
+        !ImgClassifyPackedDib(header, &type, &table, &inverted))
         return nullptr;
-    }
     if (inverted) {
         // The record has no field for white-on-black bits; such a DIB stays paletted on its
         // own two entries so that it shows as stored.

@@ -7,11 +7,17 @@
 #include "platform/gdi/palette.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 using namespace platform;
 
 namespace {
+
+int wide(int64_t v)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // Header of a DIB whose layout we produce (GetDIBits) or receive, whatever the header kind.
 BITMAPINFOHEADER infoHeaderOf(const DibInfo& dib)
@@ -226,10 +232,11 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         return srcHeight < 0 ? -srcHeight : srcHeight;
     }
     std::unique_ptr<Surface> view = DibSurface(dib, bits);
-    // Bottom-up DIBs count source rows from the bottom.
-    int sy = dib.topDown ? ySrc : dib.height - ySrc - srcHeight;
+    // Bottom-up DIBs count source rows from the bottom. A caller's (or a file's) values may be
+    // anything: the sums are taken wide and held to 32 bits.
+    int sy = dib.topDown ? ySrc : wide(int64_t(dib.height) - ySrc - srcHeight);
     POINT a = DcLPtoDP(*dc, POINT{xDest, yDest});
-    POINT b = DcLPtoDP(*dc, POINT{xDest + destWidth, yDest + destHeight});
+    POINT b = DcLPtoDP(*dc, POINT{wide(int64_t(xDest) + destWidth), wide(int64_t(yDest) + destHeight)});
     BltSource source;
     source.surface = view.get();
     if (!BltTransfer(*dc, a.x, a.y, b.x - a.x, b.y - a.y, &source, xSrc, sy, srcWidth, srcHeight,
@@ -262,8 +269,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     std::unique_ptr<Surface> view = DibSurface(block, bits);
     int w = static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF));
     int h = static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF));
-    int sy = dib.topDown ? ySrc - static_cast<int>(startScan)
-                         : static_cast<int>(startScan + lines) - ySrc - h;
+    int sy = dib.topDown ? wide(int64_t(ySrc) - startScan) : wide(int64_t(startScan) + lines - ySrc - h);
     POINT a = DcLPtoDP(*dc, POINT{xDest, yDest});
     BltSource source;
     source.surface = view.get();

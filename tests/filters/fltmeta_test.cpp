@@ -174,7 +174,8 @@ TEST_F(MetafileModuleTest, ASourceInMemoryIsPlayedToo)
 // either answer and, in a sanitizer build, without a report.
 TEST_F(MetafileModuleTest, FuzzFindingsImportWithoutFault)
 {
-    for (const char* name : {"found-ub-arc-box"}) {
+    // An arc on a box spanning the 32-bit range; a bitmap whose colour table passes its bytes.
+    for (const char* name : {"found-ub-arc-box", "found-hbo-dib-table"}) {
         SCOPED_TRACE(name);
         std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/fuzz/fltemf/" + name + ".bin", std::ios::binary);
         const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -69,6 +69,8 @@ const Finding kFindings[] = {
     {"gdimeta", "found-slow-wide-ellipse", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"gdimeta", "found-slow-wide-pie", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"gdimeta", "found-slow-wide-ellipse-pen", FuzzPlayGdiMetafile, Outcome::Bounded},
+    // A DIB transfer whose source rows, counted from the bottom, pass the 32-bit range.
+    {"gdimeta", "found-ub-dib-source-rows", FuzzPlayGdiMetafile, Outcome::Bounded},
     // Found by the font resource target: glyphs of thousands of edges over thousands of rows
     // are refused once their scan would pass its work limit.
     {"pfr", "found-slow-scan", FuzzPlayFontResource, Outcome::Bounded},

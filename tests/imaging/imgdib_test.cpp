@@ -146,6 +146,16 @@ TEST(ImgDib, DamagedHeadersAreRefused)
     EXPECT_EQ(ImgWrapPackedDib(nullptr), nullptr);
 }
 
+TEST(ImgDib, ATablePassingTheBlockIsRefusedBeforeItIsRead)
+{
+    // Two planes of 4 bits make 8-bit pixels, whose table of 256 entries passes the block's
+    // 16; in a sanitizer build reading it would be reported.
+    void* dib = makeDib(4, 2, 4, greyRamp(16));
+    static_cast<BITMAPINFOHEADER*>(dib)->biPlanes = 2;
+    EXPECT_EQ(ImgWrapPackedDib(dib), nullptr);
+    ImgMemFree(dib);
+}
+
 TEST(ImgDib, CoreHeaderEntriesAreThreeBytes)
 {
     const size_t size = 12 + 3 * 2 + 4;
