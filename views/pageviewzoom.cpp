@@ -192,6 +192,9 @@ void CPageView::OnSize(UINT nType, int cx, int cy)
                         : POINT{(m_visible.left + m_visible.right) / 2,
                                 (m_visible.top + m_visible.bottom) / 2});
     }
+    // The scroll view shows its bars again for the desktop; fit-page mode has none.
+    if (m_bPreview)
+        ::ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
     m_nLastClientWidth = cx;
     m_nLastClientHeight = cy;
 }

@@ -466,7 +466,8 @@ TEST_F(ActorGroupDlgTest, TheCelSequenceDialogKeepsItsCelInRangeAndCancelChanges
 }
 
 // The preview plays copies of the page's actor groups with the settings as they stand, the
-// whole page fitted into its pane; the group itself keeps its sequence until OK.
+// whole page fitted into its pane without scroll bars; the group itself keeps its sequence
+// until OK.
 TEST_F(ActorGroupDlgTest, TheCelSequencePreviewPlaysCopiesWithTheSettings)
 {
     WActorGroupFrame* pGroup = MakeGroupOfThree();
@@ -494,6 +495,7 @@ TEST_F(ActorGroupDlgTest, TheCelSequencePreviewPlaysCopiesWithTheSettings)
         pPreview->UpdateWindow();
         const RECT pane = ClientOnScreen(pPreview->m_hWnd);
         EXPECT_EQ(ScreenPixel((pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2), RGB(255, 255, 255));
+        EXPECT_EQ(::GetWindowLong(pPreview->m_hWnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
         Shoot("preview");
         ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
     });
