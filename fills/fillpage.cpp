@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -636,15 +637,89 @@ BOOL WTextureFillPane::OnInitDialog()
     return TRUE;
 }
 
+TextureRecord* WTextureFillPane::texture() const
+{
+    if (!m_pContext || m_pContext->record.header.type != FillTypeTexture)
+        return nullptr;
+    return reinterpret_cast<TextureRecord*>(m_pContext->record.texture.texture);
+}
+
+void WTextureFillPane::showCurrent()
+{
+    const TextureRecord* current = texture();
+    for (int id : {int{IDC_LIBRARY}, int{IDC_TEXTURES}}) {
+        SendDlgItemMessage(id, CB_RESETCONTENT, 0, 0);
+        if (!current)
+            continue;
+        // The styles library shows under its name.
+        const std::string name = id == IDC_TEXTURES ? std::string(current->texture)
+                                 : current->library[0] ? std::string(current->library)
+                                                       : TxrStylesLibraryName();
+        SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        SendDlgItemMessage(id, CB_SETCURSEL, 0, 0);
+    }
+}
+
+void WTextureFillPane::fillCombo(int id)
+{
+    const TextureRecord* current = texture();
+    if (!current || (TxrStylesFile().empty() && !TxrBuildPaths()))
+        return;
+    const std::vector<std::string> names = id == IDC_LIBRARY ? TxrLibraryNames() : TxrTextureNames(current->library);
+    const std::string shown = id == IDC_TEXTURES ? std::string(current->texture)
+                              : current->library[0] ? std::string(current->library)
+                                                    : TxrStylesLibraryName();
+    SendDlgItemMessage(id, CB_RESETCONTENT, 0, 0);
+    for (const std::string& name : names)
+        SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    const auto found = std::find(names.begin(), names.end(), shown);
+    SendDlgItemMessage(id, CB_SETCURSEL, found == names.end() ? WPARAM(-1) : WPARAM(found - names.begin()), 0);
+}
+
+void WTextureFillPane::choose(int id)
+{
+    TextureRecord* current = texture();
+    const int selected = static_cast<int>(SendDlgItemMessage(id, CB_GETCURSEL, 0, 0));
+    if (!current || selected < 0)
+        return;
+    BOOL chosen = FALSE;
+    if (id == IDC_LIBRARY) {
+        const std::vector<std::string> libraries = TxrLibraryNames();
+        if (selected < static_cast<int>(libraries.size()))
+            chosen = TxrChooseLibrary(current, libraries[static_cast<size_t>(selected)].c_str());
+    } else {
+        chosen = TxrChooseTexture(current, selected);
+    }
+    if (!chosen)
+        return;
+    m_pContext->lastTexture = m_pContext->record.texture;
+    m_preview.Invalidate(FALSE);
+    markPageModified();
+    if (id == IDC_LIBRARY)
+        fillCombo(IDC_TEXTURES);
+}
+
 LRESULT WTextureFillPane::OnRefresh(WPARAM, LPARAM)
 {
+    showCurrent();
     m_preview.Invalidate(FALSE);
     return 1;
 }
 
 BOOL WTextureFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) != IDC_EDIT || !m_pContext || m_pContext->record.header.type != FillTypeTexture)
+    const int id = LOWORD(wParam);
+    if (id == IDC_LIBRARY || id == IDC_TEXTURES) {
+        const WORD code = HIWORD(wParam);
+        if (code == CBN_DROPDOWN)
+            fillCombo(id);
+        else if (code == CBN_SELCHANGE)
+            choose(id);
+        else if (code == CBN_KILLFOCUS)
+            showCurrent();
+        return TRUE;
+    }
+    if (id != IDC_EDIT || !m_pContext || m_pContext->record.header.type != FillTypeTexture)
         return WFillTypePane::OnCommand(wParam, lParam);
     HWND pane = m_hWnd;
     auto* texture = reinterpret_cast<TextureRecord*>(m_pContext->record.texture.texture);

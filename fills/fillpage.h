@@ -8,6 +8,7 @@
 #include "dialogs/wpropertypage.h"
 #include "fills/fillmodule.h"
 #include "fills/fillrecords.h"
+#include "fills/texture.h"
 
 // The host's apply callback: receives the edited record.
 typedef void (*FillPageApplyProc)(const FillRecord* record);
@@ -185,12 +186,18 @@ private:
     WFillPreviewWnd m_preview;
 };
 
-// The texture pane: the texture rendered in a preview; Edit opens the texture dialog.
-// FIXME: the pane's library and texture combos (100, 101) are not built; the dialog chooses both.
+// The texture pane: the texture rendered in a preview, and combos of the texture libraries and
+// of the chosen library's textures. A combo is filled when it opens and shows only the current
+// entry otherwise; choosing a library takes its last used texture, choosing a texture its
+// style's values. Edit opens the texture dialog.
 class WTextureFillPane : public WFillTypePane {
     DECLARE_DYNAMIC(WTextureFillPane)
 public:
     static constexpr UINT IDD = 22545;
+    enum : int {
+        IDC_LIBRARY = 100,
+        IDC_TEXTURES = 101,
+    };
 
 protected:
     BOOL OnInitDialog() override;
@@ -199,6 +206,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    TextureRecord* texture() const;
+    // Each combo holds only the current entry.
+    void showCurrent();
+    // The combo lists every entry, the current one selected.
+    void fillCombo(int id);
+    void choose(int id);
+
     WFillPreviewWnd m_preview;
 };
 

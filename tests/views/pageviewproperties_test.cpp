@@ -196,21 +196,35 @@ TEST_F(PageViewPropertiesTest, AppliedPagesAreOneUndoStepThatUndoesToTheStoredBy
     EXPECT_EQ(stored(), rounded);
 }
 
-// The texture chosen on the sheet's fill page reaches the shape with its rendered tile, which
-// the views draw (the page's attribute context renders nothing on apply).
+// The texture chosen in the texture pane of the sheet's fill page reaches the shape with its
+// rendered tile, which the views draw (the page's attribute context renders nothing on apply).
 TEST_F(PageViewPropertiesTest, AnAppliedTextureComesWithItsRenderedTile)
 {
-    TextureSetup textures(m_pDoc);
+    TextureSetup setup(m_pDoc);
     select({m_pShape});
     command(ID_GRAPHIC_PROPERTIES);
     WGSFillPage* pFillPage = fillPage();
     ASSERT_NE(pFillPage, nullptr);
     ASSERT_NE(pFillPage->GetSafeHwnd(), nullptr);
     pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_TEXTURE, 0);
+    // The pane's texture combo shows the current texture only until it opens; the second
+    // texture of the styles library is chosen there.
+    HWND pane = pFillPage->Context()->paneWindow;
+    ASSERT_NE(pane, nullptr);
+    HWND textures = ::GetDlgItem(pane, WTextureFillPane::IDC_TEXTURES);
+    EXPECT_EQ(::SendMessage(textures, CB_GETCOUNT, 0, 0), 1);
+    ::SendMessage(pane, WM_COMMAND, MAKEWPARAM(WTextureFillPane::IDC_TEXTURES, CBN_DROPDOWN), LPARAM(textures));
+    EXPECT_EQ(::SendMessage(textures, CB_GETCOUNT, 0, 0), 4);
+    ::SendMessage(textures, CB_SETCURSEL, 1, 0);
+    ::SendMessage(pane, WM_COMMAND, MAKEWPARAM(WTextureFillPane::IDC_TEXTURES, CBN_SELCHANGE), LPARAM(textures));
+    ::SendMessage(pane, WM_COMMAND, MAKEWPARAM(WTextureFillPane::IDC_TEXTURES, CBN_KILLFOCUS), LPARAM(textures));
+    EXPECT_EQ(::SendMessage(textures, CB_GETCOUNT, 0, 0), 1);
     command(ID_GRAPHIC_APPLY_ALL);
     const FillRecord* pFill = shapeOf(m_pShape)->GetFillHandle()->GetRecord();
     ASSERT_NE(pFill, nullptr);
     ASSERT_EQ(pFill->type, FillTypeTexture);
+    EXPECT_STREQ(reinterpret_cast<const TextureRecord*>(reinterpret_cast<const FillTexture*>(pFill)->texture)->texture,
+                 "Bricks");
     EXPECT_NE(FillTileImageGet(reinterpret_cast<const FillTexture*>(pFill)->head.imageId), nullptr);
 }
 
