@@ -202,6 +202,13 @@ TEST_F(PageViewGraphicTextTest, FitTextToPathTakesTheDialogsSettingsInOneStepAnd
         EXPECT_EQ(comboOf(hDialog, WFitTextDialog::IDC_VERTICAL)->GetSelectedValue(), 4);
         pickValue(hDialog, WFitTextDialog::IDC_ORIENTATION, 1);
         pickValue(hDialog, WFitTextDialog::IDC_HORIZONTAL, 3);
+        // Another unit for the start distance is the distance's too.
+        HWND hUnits = ::GetDlgItem(hDialog, WFitTextDialog::IDC_DISTANCE_UNITS);
+        ::SendMessage(hUnits, CB_SETCURSEL, 1, 0);
+        ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(WFitTextDialog::IDC_DISTANCE_UNITS, CBN_SELENDOK),
+                      reinterpret_cast<LPARAM>(hUnits));
+        EXPECT_NE(NbxGetUnit(hDialog, WFitTextDialog::IDC_START_DISTANCE), UNIT_INCH);
+        EXPECT_EQ(NbxGetUnit(hDialog, WFitTextDialog::IDC_DISTANCE), NbxGetUnit(hDialog, WFitTextDialog::IDC_START_DISTANCE));
         NbxSetValue(hDialog, WFitTextDialog::IDC_DISTANCE, kInch / 10 + 0.5, -1);
         ::CheckDlgButton(hDialog, WFitTextDialog::IDC_OTHER_SIDE, BST_CHECKED);
         ::PostMessage(hDialog, WM_COMMAND, IDOK, 0);
