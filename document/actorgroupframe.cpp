@@ -76,10 +76,19 @@ int WActorGroupFrame::Transform(const WAffineMatrix* pMatrix, const WTime* pTime
     return CGroupFrame::Transform(pMatrix, nullptr);
 }
 
-int WActorGroupFrame::UpdateForTime(CDrawEnv* /*pEnv*/)
+int WActorGroupFrame::UpdateForTime(CDrawEnv* pEnv)
 {
-    // FIXME: the motion's time step, and its invalidation at both times when the current cel
-    // changes between them, come with the animation subsystem.
+    WAnimObject* pAnimation = GetAnimObject();
+    if (!pAnimation || !pEnv)
+        return 1;
+    pAnimation->InvalidateIfChanged(pEnv, 1, POINT{0, 0});
+    // Another cel shows even where the motion stands still.
+    const WTime* pBefore = pEnv->m_pFirstTime;
+    const WTime* pNow = pEnv->m_pTime;
+    if (pBefore && pNow && GetCurrentCel(pBefore) != GetCurrentCel(pNow)) {
+        pAnimation->InvalidateAt(pEnv, 1, POINT{0, 0}, pBefore);
+        pAnimation->InvalidateAt(pEnv, 1, POINT{0, 0}, pNow);
+    }
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "app/mainframe.h"
 #include "app/preferences.h"
 #include "app/vistellestatusbar.h"
+#include "document/actorgroupframe.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
@@ -539,6 +540,32 @@ TEST_F(AnimViewTest, APreviewLoopsOverItsSourceWithTheChosenEffects)
     platform::WinPumpMessages();
     EXPECT_EQ(pPreview->GetSelection()->GetChildCount(), 0);
     pPreview->DestroyWindow();
+}
+
+// An actor whose cels take turns, one a frame, without moving: a step shows the next cel.
+TEST_F(AnimViewTest, AStepShowsTheActorsNextCel)
+{
+    auto* pActor = new WActorGroupFrame;
+    const WorldRect square{-200000, 200000, 200000, -200000};
+    for (COLORREF colour : {RGB(255, 0, 0), kBlue}) {
+        CDrawObjectFrame* pCel = NewRectangle(square, colour);
+        pActor->InsertChild(pCel, nullptr, 1);
+        pCel->Release();
+    }
+    const WTime zero, second(0, 0, 1);
+    pActor->SetStartTime(&zero);
+    pActor->SetEndTime(&second);
+    auto* pMotion = new WAnimActor(pActor);
+    pActor->SetAnimObject(pMotion, 1);
+    pMotion->Release();
+    m_pDoc->GetSlide(0)->InsertChild(pActor, nullptr, 1);
+    pActor->Release();
+    m_pView->Invalidate(FALSE);
+    m_pView->UpdateWindow();
+    EXPECT_EQ(PagePixel(POINT{0, 0}), RGB(255, 0, 0));
+    GoTo(1);
+    m_pView->UpdateWindow();
+    EXPECT_EQ(PagePixel(POINT{0, 0}), kBlue);
 }
 
 // A step of the stopped view repaints the selected frame's motion path too, to its last key,
