@@ -4,6 +4,7 @@
 #include "animation/celsequence.h"
 #include "animation/wtime.h"
 #include "document/document_internal.h"
+#include "document/frameselection.h"
 #include "platform/framework/archive.h"
 #include "views/drawenv.h"
 
@@ -44,8 +45,10 @@ int WActorGroupFrame::Draw(CDrawEnv* pEnv)
         AnimationLoan loan(this, pCel);
         pCel->Draw(pEnv);
     }
-    // FIXME: a selected actor in a stopped animation view draws its motion path, with the
-    // views.
+    if (pEnv) {
+        CFrameSelection* pSelection = pEnv->m_pViewSelection;
+        document_internal::DrawMotionPathWhenEditing(this, pEnv, pSelection && pSelection->HasMember(this));
+    }
     return 1;
 }
 

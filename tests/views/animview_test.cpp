@@ -543,11 +543,13 @@ TEST_F(AnimViewTest, APreviewLoopsOverItsSourceWithTheChosenEffects)
 }
 
 // An actor whose cels take turns, one a frame, without moving: a step shows the next cel.
-TEST_F(AnimViewTest, AStepShowsTheActorsNextCel)
+// Selected, with a motion, it shows its path while the view stands.
+TEST_F(AnimViewTest, AStepShowsTheActorsNextCelAndTheSelectedActorItsPath)
 {
     auto* pActor = new WActorGroupFrame;
     const WorldRect square{-200000, 200000, 200000, -200000};
-    for (COLORREF colour : {RGB(255, 0, 0), kBlue}) {
+    const COLORREF kGreen = RGB(0, 255, 0);
+    for (COLORREF colour : {kGreen, kBlue}) {
         CDrawObjectFrame* pCel = NewRectangle(square, colour);
         pActor->InsertChild(pCel, nullptr, 1);
         pCel->Release();
@@ -562,10 +564,26 @@ TEST_F(AnimViewTest, AStepShowsTheActorsNextCel)
     pActor->Release();
     m_pView->Invalidate(FALSE);
     m_pView->UpdateWindow();
-    EXPECT_EQ(PagePixel(POINT{0, 0}), RGB(255, 0, 0));
+    EXPECT_EQ(PagePixel(POINT{0, 0}), kGreen);
     GoTo(1);
     m_pView->UpdateWindow();
     EXPECT_EQ(PagePixel(POINT{0, 0}), kBlue);
+
+    // The path runs from the top-left corner along the top edge and on to the right.
+    pMotion->SetOffsetKey(AnimPair{0, 0}, WTime());
+    pMotion->SetOffsetKey(AnimPair{1016000, 0}, second);
+    POINT at{600000, 200000};
+    m_pView->LPtoDP(&at);
+    const RECT client = ClientOnScreen(m_pView->m_hWnd);
+    const RECT near{client.left + at.x - 3, client.top + at.y - 3, client.left + at.x + 4, client.top + at.y + 4};
+    for (bool bSelected : {false, true}) {
+        m_pView->GetSelection()->DeselectAll(1);
+        if (bSelected)
+            m_pView->GetSelection()->Select(pActor, 1, 1, 1);
+        m_pView->Invalidate(FALSE);
+        platform::WinPumpMessages();
+        EXPECT_EQ(HasPixelOf(near, RGB(255, 0, 0)), bSelected);
+    }
 }
 
 // A step of the stopped view repaints the selected frame's motion path too, to its last key,
