@@ -11,6 +11,7 @@
 #include "graphics/affinematrix.h"
 #include "objects/bitmapobject.h"
 #include "objects/metafileobject.h"
+#include "objects/minitextobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/gdi.h"
@@ -167,9 +168,13 @@ int CDrawObjectFrame::ConvertToCurve()
 {
     if (!m_pContent)
         return 0;
-    // FIXME: a converted mini text object hands its graphic to a new mini draw object, which
-    // replaces it as the content; both classes come with the content objects subsystem.
-    return m_pContent->ConvertToCurves();
+    const int nDone = m_pContent->ConvertToCurves();
+    // Text turned into curves is a shape now: its graphic moves into a shape wrapper, which
+    // takes the text wrapper's place.
+    auto* pText = dynamic_cast<CMiniTextObject*>(m_pContent);
+    if (nDone && pText && pText->GetWrapped() && !pText->GetText())
+        SetContent(new CMiniDrawObject(pText->TakeWrapped()));
+    return nDone;
 }
 
 int CDrawObjectFrame::HasContent()

@@ -10,6 +10,9 @@
 #include "fonts/fontembed.h"
 #include "fonts/fontmanager.h"
 #include "fonts/pfrformat.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "objects/minitextobject.h"
 #include "objects/textobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -46,16 +49,29 @@ BOOL addFontOfText(LONG nFont, DWORD dwStyle, void* pManager, void*)
     return TRUE;
 }
 
+// The story of a slide text or of a graphic text; null for any other frame.
+const CTextStory* storyOfLeaf(CFrame* pFrame)
+{
+    auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
+    if (!pContent)
+        return nullptr;
+    if (pFrame->IsKind(KindTextObject)) {
+        auto* pText = dynamic_cast<CTextObject*>(pContent);
+        return pText ? pText->GetStory() : nullptr;
+    }
+    if (pFrame->IsKind(KindMiniTextObject)) {
+        auto* pWrapper = dynamic_cast<CMiniTextObject*>(pContent);
+        WGraphicText* pText = pWrapper ? pWrapper->GetText() : nullptr;
+        WGeoText* pGeometry = pText ? pText->GetGeoText() : nullptr;
+        return pGeometry ? pGeometry->GetStory() : nullptr;
+    }
+    return nullptr;
+}
+
 int addFontsOfLeaf(CFrame* pFrame, void* pManager)
 {
-    // FIXME: graphic texts (kind 36) have no story the document can reach yet; their fonts are
-    // not embedded.
-    if (!pFrame->IsKind(KindTextObject) || !pFrame->IsKindOf(RUNTIME_CLASS(CDrawObjectFrame)))
-        return 1;
-    CDrawObject* pContent = static_cast<CDrawObjectFrame*>(pFrame)->GetContent();
-    if (!pContent || !pContent->IsKindOf(RUNTIME_CLASS(CTextObject)))
-        return 1;
-    const CTextStory* pStory = static_cast<CTextObject*>(pContent)->GetStory();
+    const CTextStory* pStory = storyOfLeaf(pFrame);
     for (LONG i = 0; pStory && i < pStory->ParagraphCount(); ++i)
         if (const CTextPara* pPara = pStory->Paragraph(i))
             (void)pPara->ListFonts(addFontOfText, pManager, pManager, pManager);

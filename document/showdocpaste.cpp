@@ -22,7 +22,7 @@
 #include "graphics/graphicobject.h"
 #include "objects/media/mciframe.h"
 #include "objects/media/medianame.h"
-#include "objects/minidrawobject.h"
+#include "objects/minitextobject.h"
 #include "objects/textobject.h"
 #include "objects/textservices.h"
 #include "platform/framework/app.h"
@@ -261,7 +261,7 @@ CFrame* frameOfGraphic(WGraphicObject* pObject)
 {
     auto* pGroup = dynamic_cast<WGraphicGroup*>(pObject);
     if (!pGroup)
-        return new CDrawObjectFrame(new CMiniDrawObject(pObject));
+        return new CDrawObjectFrame(NewMiniContent(pObject));
     auto* pFrame = new CGroupFrame(0);
     while (pGroup->GetMemberCount() > 0) {
         WGraphicObject* pMember = pGroup->GetMemberAt(0);

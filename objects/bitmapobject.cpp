@@ -3,6 +3,7 @@
 #include "document/showdoc.h"
 #include "foundation/dib.h"
 #include "foundation/scaleddc.h"
+#include "imaging/imgmemory.h"
 #include "objects/dibpalette.h"
 #include "objects/dibrle.h"
 #include "platform/framework/archive.h"
@@ -10,6 +11,7 @@
 #include "platform/framework/gdiobjects.h"
 #include "platform/framework/olestreamfile.h"
 #include "platform/system/globalmem.h"
+#include "udx/udximage.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
 #include "platform/gdi/dcscope.h"
@@ -640,13 +642,14 @@ void WBitmapObject::SetDrawScales(double dHorizontal, double dVertical)
 int WBitmapObject::Draw(CDrawEnv* pEnv)
 {
     EnsureLoaded();
-    CRenderContext* pContext = pEnv ? pEnv->m_pRenderContext : nullptr;
-    if (!pContext || !pContext->GetScaledDC() || !pEnv->m_pRect)
+    if (!pEnv || !pEnv->m_pRect)
         return FALSE;
-    // FIXME: with option bit 8 the picture goes into the output pipeline as an image, which
-    // needs the raster image engine and the pipeline's image call; until they exist the
-    // picture is not drawn on that road.
-    if (pEnv->m_nFlags & CDrawEnv::DrawContentDirectly)
+    if (pEnv->m_nFlags & CDrawEnv::DrawContentDirectly) {
+        drawIntoPipeline(pEnv);
+        return FALSE;
+    }
+    CRenderContext* pContext = pEnv->m_pRenderContext;
+    if (!pContext || !pContext->GetScaledDC())
         return FALSE;
     if (!m_pBitmap)
         return TRUE;
@@ -684,6 +687,23 @@ int WBitmapObject::Draw(CDrawEnv* pEnv)
     if (hOldPalette)
         SelectPalette(hdcDest, hOldPalette, FALSE);
     return TRUE;
+}
+
+void WBitmapObject::drawIntoPipeline(CDrawEnv* pEnv)
+{
+    if (!m_pBitmap || !pEnv->m_pPipeline)
+        return;
+    // The pipeline takes device-independent pixels: a 24-bit copy read from the display, drawn
+    // over the whole rectangle without mask or draw scales.
+    ImgStartup();
+    if (HGLOBAL hDib = DibFromBitmap(static_cast<HBITMAP>(m_pBitmap->GetSafeHandle()), false, 24, nullptr)) {
+        // The image's lower-left corner, then its upper-right one (world y up).
+        const WorldRect& r = *pEnv->m_pRect;
+        const POINT corners[2] = {{r.left, r.bottom}, {r.right, r.top}};
+        (void)UdxDrawPackedDib(pEnv->m_pPipeline, hDib, corners);
+        GlobalFree(hDib);
+    }
+    ImgShutdown();
 }
 
 void WBitmapObject::drawRops(CDrawEnv* pEnv, CRenderContext& source, const RECT& dest)

@@ -61,7 +61,8 @@ public:
     }
     // Draws the whole bitmap into the environment's rectangle on its render context, through
     // the object's mask and the environment's mask. FALSE without a render context or a
-    // rectangle.
+    // rectangle. With CDrawEnv::DrawContentDirectly the picture goes into the environment's
+    // output pipeline as an image instead, and the answer is FALSE.
     int Draw(CDrawEnv* pEnv) override;
     // A new object with its own device bitmap (converted through a DIB at the display's depth
     // with the application palette) and the same size, storage depth, OR pass and draw scales;
@@ -145,6 +146,8 @@ private:
     void setStorage(IStorage* pStorage);
     void unbind();
     void deleteBitmap();
+    // The picture as an image into the environment's output pipeline over its rectangle.
+    void drawIntoPipeline(CDrawEnv* pEnv);
     void drawRops(CDrawEnv* pEnv, CRenderContext& source, const RECT& dest);
 
     WBitmapObject* m_pMask = nullptr;

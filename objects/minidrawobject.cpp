@@ -6,6 +6,8 @@
 #include "graphics/georect.h"
 #include "graphics/geoellipse.h"
 #include "graphics/geostar.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
 #include "graphics/graphicshape.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/lists.h"
@@ -93,6 +95,15 @@ void CMiniDrawObject::detach()
     pObject->Release();
 }
 
+WGraphicObject* CMiniDrawObject::TakeWrapped()
+{
+    WGraphicObject* pObject = m_pObject;
+    if (pObject)
+        pObject->RemoveObserver(this);
+    m_pObject = nullptr;
+    return pObject;
+}
+
 void CMiniDrawObject::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -147,6 +158,8 @@ int CMiniDrawObject::GetKind() const
         return KindWrappedEllipse;
     if (m_pObject->IsGeometryKindOf(RUNTIME_CLASS(WGeoStar)))
         return KindWrappedStar;
+    if (m_pObject->IsGeometryKindOf(RUNTIME_CLASS(WGeoText)))
+        return KindMiniTextObject;
     return KindMiniDrawObject;
 }
 
@@ -326,6 +339,9 @@ int CMiniDrawObject::ConvertToCurves()
 {
     if (!m_pObject)
         return 0;
+    // A text turns into another object: whoever holds the wrapper hears of it first.
+    if (m_pObject->IsKindOf(RUNTIME_CLASS(WGraphicText)) && GetObserverCount() > 0)
+        NotifyObservers(PhaseBefore, ChangeFrameRemoving, static_cast<WObject*>(this));
     // A guard reference: an object that replaces itself gives up the wrapper's reference
     // and must still be there to be let go of.
     WGraphicObject* pOld = m_pObject;

@@ -38,13 +38,17 @@ public:
     WTransactionList* SetTransactionList(WTransactionList* pHistory) override;
     void SetAttribute(int nId, WAttrValue* pValue) override;
 
-    // 32 to 34 for a rectangle, ellipse or star geometry, else 27 (also without an object).
+    // 32 to 34 for a rectangle, ellipse or star geometry, 36 for a text, else 27 (also without
+    // an object).
     int GetKind() const override;
     BOOL IsKind(int nKind) const override;
     int Draw(CDrawEnv* pEnv) override;
     CDrawObject* Clone() const override { return new CMiniDrawObject(*this); }
     WObject* GetGraphicObject() override;
     WGraphicObject* GetWrapped() const { return m_pObject; }
+    // Hands the wrapped object and the wrapper's reference to it to the caller; the wrapper is
+    // left empty.
+    WGraphicObject* TakeWrapped();
     int Activate(int /*nVerb*/) override { return 1; }
     // Whether the wrapped object meets the rectangle; 0 without one.
     int HitTest(const WorldRect* pRect) override;

@@ -14,7 +14,7 @@
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
 #include "graphics/graphicshape.h"
-#include "objects/minidrawobject.h"
+#include "objects/minitextobject.h"
 #include "tools/toolids.h"
 #include "views/pageview.h"
 
@@ -102,7 +102,7 @@ void CPageDocumentSite::AddNewText(WGeoShape* pGeometry)
 void CPageDocumentSite::addObject(WGraphicObject* pObject, bool bSnap)
 {
     CPageFrame* pPage = m_pView->GetActivePage();
-    auto* pContent = new CMiniDrawObject(pObject);
+    CMiniDrawObject* pContent = NewMiniContent(pObject);
     WorldRect bounds{0, 0, 0, 0};
     pObject->GetBounds(&bounds);
     if (bSnap) {

@@ -8,6 +8,9 @@
 #include "document/grouppageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "objects/minitextobject.h"
 #include "objects/placeholdertext.h"
 #include "objects/textservices.h"
 #include "platform/framework/olestreamfile.h"
@@ -177,32 +180,49 @@ protected:
     // code, saved with or without its fonts; the "Contents" bytes.
     Bytes SaveShow(const char* file, LONG bEmbed, const std::vector<std::pair<const char*, DWORD>>& faces)
     {
+        return SaveSlide(file, bEmbed, [&](CSlideFrame* pSlide) {
+            for (const auto& face : faces)
+                AddTitle(pSlide, face.first, face.second);
+        });
+    }
+
+    // The "Contents" bytes of a run-time show of one slide that fill gives its frames.
+    Bytes SaveSlide(const char* file, LONG bEmbed, const std::function<void(CSlideFrame*)>& fill)
+    {
         CShowDoc doc;
         EXPECT_TRUE(doc.OnNewDocument());
         auto* pSlide = new CSlideFrame;
-        for (const auto& face : faces) {
-            auto* pTitle = new CTitleTextObject(WorldRect{0, 0, 0, 0});
-            pTitle->SetText("Ag");
-            CTextStory* story = pTitle->GetStory();
-            EXPECT_TRUE(TxtBeginEdit(story, 1, -1, nullptr, FALSE, 0, 0));
-            story->state()->selection = TextRange{0, 0, 0, story->Paragraph(0)->length()};
-            TextAttrSet set{};
-            set.marks = kTxtMarkFont | kTxtMarkFace;
-            set.font = texttest::FontListScope::NumberOf(face.first);
-            set.styleWord = face.second;
-            EXPECT_TRUE(TxtSetRangeAttrs(story, set, 0, 0, 0));
-            (void)TxtEndEdit(story, nullptr, nullptr);
-            auto* pFrame = new CDrawObjectFrame(pTitle);
-            WorldRect at{10000, 250000, 500000, 200000};
-            pFrame->SetRectAtTime(&at, nullptr);
-            pSlide->InsertChild(pFrame, nullptr, 1);
-            pFrame->Release();
-        }
+        fill(pSlide);
         doc.AddFrameToGroup(pSlide, doc.GetSlideGroup(), nullptr);
         doc.GetPreferences()->m_bEmbedFonts = bEmbed;
         doc.SetKind(CShowDoc::KindRunTimeShow);
         EXPECT_TRUE(doc.OnSaveDocument(DocPath(file)));
         return doctest::ReadStreamBytes(DocPath(file), "Contents");
+    }
+
+    static void AddFrame(CSlideFrame* pSlide, CDrawObject* pContent)
+    {
+        auto* pFrame = new CDrawObjectFrame(pContent);
+        WorldRect at{10000, 250000, 500000, 200000};
+        pFrame->SetRectAtTime(&at, nullptr);
+        pSlide->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+    }
+
+    static void AddTitle(CSlideFrame* pSlide, const char* face, DWORD style)
+    {
+        auto* pTitle = new CTitleTextObject(WorldRect{0, 0, 0, 0});
+        pTitle->SetText("Ag");
+        CTextStory* story = pTitle->GetStory();
+        EXPECT_TRUE(TxtBeginEdit(story, 1, -1, nullptr, FALSE, 0, 0));
+        story->state()->selection = TextRange{0, 0, 0, story->Paragraph(0)->length()};
+        TextAttrSet set{};
+        set.marks = kTxtMarkFont | kTxtMarkFace;
+        set.font = texttest::FontListScope::NumberOf(face);
+        set.styleWord = style;
+        EXPECT_TRUE(TxtSetRangeAttrs(story, set, 0, 0, 0));
+        (void)TxtEndEdit(story, nullptr, nullptr);
+        AddFrame(pSlide, pTitle);
     }
 
     void WriteContents(const char* file, const Bytes& contents)
@@ -285,6 +305,28 @@ TEST_F(EmbeddedFontsTest, BlockListsEachFontOnceAndLeavesSymbolFontsOut)
     EXPECT_STREQ(pFonts->GetNames()[1], "Liberation Sans");
     // The faces are on this machine: nothing is installed.
     EXPECT_EQ(pFonts->GetInstalledCount(), 0);
+}
+
+TEST_F(EmbeddedFontsTest, GraphicTextBringsItsFont)
+{
+    WGeoText::InitTextEnv(nullptr);
+    const Bytes contents = SaveSlide("graphic.vst", 1, [](CSlideFrame* pSlide) {
+        auto* pGeometry = new WGeoText(POINT{0, 0}, "Ag");
+        TextAttrSet set{};
+        set.marks = kTxtMarkFont | kTxtMarkFace;
+        set.font = texttest::FontListScope::NumberOf("Liberation Sans");
+        set.styleWord = kStyleBold;
+        EXPECT_TRUE(pGeometry->SetTextAttributes(set));
+        AddFrame(pSlide, new CMiniTextObject(new WGraphicText(pGeometry)));
+    });
+    WGeoText::DoneTextEnv();
+    CShowDoc doc;
+    doc.SetKind(CShowDoc::KindRunTimeShow);
+    ASSERT_TRUE(doc.OnOpenDocument(DocPath("graphic.vst")));
+    const CFontsManager* pFonts = doc.GetEmbeddedFonts();
+    ASSERT_NE(pFonts, nullptr);
+    ASSERT_EQ(pFonts->GetNames().size(), 1u);
+    EXPECT_STREQ(pFonts->GetNames()[0], "Liberation Sans");
 }
 
 TEST_F(EmbeddedFontsTest, KeysFromStyleCodes)

@@ -18,6 +18,7 @@
 #include "objects/textservices.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/lists.h"
+#include "tests/graphics/graphictextfixture.h"
 #include "tests/support/archivebytes.h"
 #include "tests/text/textfixture.h"
 #include "tests/udx/udxtestenv.h"
@@ -98,24 +99,8 @@ private:
     WUdxHead* m_pipeline = nullptr;
 };
 
-// Every test runs with the font manager on one face and fresh text services, whose environment
-// the graphic texts share.
-class GraphicTextTest : public ::testing::Test {
+class GraphicTextTest : public GraphicTextFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_fonts.Started());
-        WGeoText::DoneTextEnv();
-        ASSERT_TRUE(TextServicesShutdown());
-        ASSERT_TRUE(TextServicesStartup());
-        WGeoText::InitTextEnv(nullptr);
-    }
-    void TearDown() override
-    {
-        WGeoText::DoneTextEnv();
-        EXPECT_TRUE(TextServicesShutdown());
-    }
-
     static Ref<WGraphicText> Make(POINT at, const char* psz)
     {
         return Ref<WGraphicText>(new WGraphicText(new WGeoText(at, psz)));
@@ -145,9 +130,6 @@ protected:
         ++pText->m_nRefCount;
         return Ref<WGraphicText>(pText);
     }
-
-    UdxTestLibrary m_output;
-    texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
 };
 
 TEST_F(GraphicTextTest, TheOutlineIsTheGlyphsOnTheBaselineAtThePoint)

@@ -7,6 +7,7 @@
 #include "platform/framework/gdiobjects.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/window.h"
+#include "tests/objects/contenttarget.h"
 #include "tests/objects/dibtest.h"
 #include "tests/support/archivebytes.h"
 #include "views/drawenv.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 HBITMAP HandleOf(WBitmapObject& object)
 {
@@ -389,6 +386,30 @@ TEST_F(DrawTarget, NothingToDrawOn)
     m_env.m_pRect = &m_rect;
     m_env.m_pRenderContext = nullptr;
     EXPECT_FALSE(pObject->Draw(&m_env));
+    pObject->Release();
+}
+
+TEST_F(ShapeTarget, DirectDrawingSendsThePictureThroughThePipeline)
+{
+    WBitmapObject* pObject = NewPicture(2, 2, [](int, int y) { return y ? kBlue : kRed; });
+    // Neither the own mask nor the draw scales play a part on this road.
+    pObject->AttachMask(NewMask(2, 2, [](int, int) { return true; }));
+    pObject->SetDrawScales(3.0, 3.0);
+    m_pEnv->m_nFlags |= CDrawEnv::DrawContentDirectly;
+    EXPECT_FALSE(pObject->Draw(m_pEnv));
+    // World 50..150 is device x 50..150, y 150..250; the picture stands upright.
+    const Probe probes[] = {{52, 152, kRed},   {147, 197, kRed},  {52, 203, kBlue}, {147, 247, kBlue},
+                            {45, 200, kGreen}, {155, 200, kGreen}, {100, 145, kGreen}, {100, 255, kGreen}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
+
+    // Without a pipeline nothing is drawn.
+    Clear();
+    WUdxHead* pPipeline = m_pEnv->m_pPipeline;
+    m_pEnv->m_pPipeline = nullptr;
+    EXPECT_FALSE(pObject->Draw(m_pEnv));
+    m_pEnv->m_pPipeline = pPipeline;
+    EXPECT_EQ(At(100, 200), kGreen);
     pObject->Release();
 }
 

@@ -19,6 +19,7 @@
 #include "textui/proofing/proofrdr.h"
 #include "textui/proofing/thesaurus.h"
 
+#include "document/objectkind.h"
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
 #include "objects/textservices.h"
@@ -119,6 +120,8 @@ TEST_F(GraphicTextToolTest, TypingAfterAClickMakesANewTextAsOneUndoStep)
     WGraphicText* pText = textOf(m_pSlide->GetChildAt(nChildren));
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(textIn(pText->GetGeoText()), "Hi there");
+    // Held by a text wrapper, so that find, spelling and the font collection reach it.
+    EXPECT_TRUE(m_pSlide->GetChildAt(nChildren)->IsKind(KindMiniTextObject));
     // The text starts where the click was.
     WorldRect b;
     pText->GetGeoText()->GetBounds(&b);
