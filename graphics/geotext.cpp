@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 IMPLEMENT_SERIAL(WGeoText, WGeoShape, VERSIONABLE_SCHEMA | 1)
@@ -210,28 +211,45 @@ void WGeoText::InsertText(const char* pszText, int nLength)
     refreshBounds();
 }
 
+LONG WGeoText::inWholeEdit(const std::function<LONG(CTextStory*)>& op)
+{
+    CTextStory* story = m_pStory.get();
+    const BOOL wasEditing = TxtGetEditMode(story) != 0;
+    if (!wasEditing && !TxtBeginEdit(story, 1, FrameIndex(), nullptr, FALSE, FALSE, 0))
+        return 0;
+    const LONG nResult = op(story);
+    if (!wasEditing)
+        (void)TxtEndEdit(story, nullptr, nullptr);
+    return nResult;
+}
+
+LONG WGeoText::Find(const char* pszFind, LONG nOption)
+{
+    if (!m_pStory || !pszFind || !*pszFind)
+        return 0;
+    const std::vector<WORD> find = widen(pszFind, -1);
+    return inWholeEdit([&](CTextStory* story) { return TxtFind(story, nullptr, find.data(), TRUE, nOption, nullptr); });
+}
+
 LONG WGeoText::ReplaceAll(const char* pszFind, const char* pszReplace, LONG nOption)
 {
     if (!m_pStory || !pszFind || !*pszFind)
         return 0;
     const std::vector<WORD> find = widen(pszFind, -1);
     const std::vector<WORD> replace = widen(pszReplace, -1);
-    CTextStory* story = m_pStory.get();
-    const BOOL wasEditing = TxtGetEditMode(story) != 0;
-    if (!wasEditing && !TxtBeginEdit(story, 1, FrameIndex(), nullptr, FALSE, FALSE, 0))
-        return 0;
-    LONG nReplaced = 0;
-    BOOL bFromStart = TRUE;
-    // Each replacement is selected afterwards, so the next search starts after it; a
-    // replacement that holds the find string is not searched again.
-    while (TxtFind(story, nullptr, find.data(), bFromStart, nOption, nullptr)) {
-        bFromStart = FALSE;
-        if (!TxtReplaceSelection(story, nullptr, replace.data(), 0))
-            break;
-        ++nReplaced;
-    }
-    if (!wasEditing)
-        (void)TxtEndEdit(story, nullptr, nullptr);
+    const LONG nReplaced = inWholeEdit([&](CTextStory* story) {
+        LONG nDone = 0;
+        BOOL bFromStart = TRUE;
+        // Each replacement is selected afterwards, so the next search starts after it; a
+        // replacement that holds the find string is not searched again.
+        while (TxtFind(story, nullptr, find.data(), bFromStart, nOption, nullptr)) {
+            bFromStart = FALSE;
+            if (!TxtReplaceSelection(story, nullptr, replace.data(), 0))
+                break;
+            ++nDone;
+        }
+        return nDone;
+    });
     refreshBounds();
     return nReplaced;
 }

@@ -10,6 +10,7 @@
 #include "graphics/geoshape.h"
 #include "text/textstory.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     BOOL SetRangeAttributes(LONG nStart, LONG nEnd, const TextAttrSet& set);
     // Types the 8-bit string at the end of the text.
     void InsertText(const char* pszText, int nLength);
+    // Whether the text holds the find string (nOption non-zero: exact case).
+    LONG Find(const char* pszFind, LONG nOption);
     // Replaces every match of the find string; answers the number replaced.
     LONG ReplaceAll(const char* pszFind, const char* pszReplace, LONG nOption);
 
@@ -91,6 +94,8 @@ private:
     void setFrameMatrix(const AffineMatrix& m);
     // Bounds follow the story.
     void refreshBounds();
+    // Runs the operation on the story in an edit of the whole text, opened unless one is open.
+    LONG inWholeEdit(const std::function<LONG(CTextStory*)>& op);
 
     std::unique_ptr<CTextStory> m_pStory;
 };

@@ -1,11 +1,13 @@
 #include "objects/minitextobject.h"
 
+#include "fonts/fontmanager.h"
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
 #include "platform/framework/archive.h"
 #include "text/textattrset.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_SERIAL(CMiniTextObject, CMiniDrawObject, VERSIONABLE_SCHEMA | 1)
 
@@ -80,6 +82,35 @@ const CTextAttributes& CMiniTextObject::GetTextAttributes()
     const CTextAttributes current(set);
     m_cache.Assign(current);
     return m_cache;
+}
+
+namespace {
+
+// The multi-byte form of a 16-bit string (two bytes at most a character).
+std::vector<char> multiByteOf(const WORD* pText)
+{
+    std::vector<char> bytes(2 * static_cast<size_t>(FMCharsLength(pText)) + 1);
+    FMCharsToMultiByte(pText, bytes.data(), 0);
+    return bytes;
+}
+
+} // namespace
+
+LONG CMiniTextObject::FindText(const WORD* pFind, LONG nMatchCase)
+{
+    WGraphicText* pText = GetText();
+    WGeoText* pGeometry = pText && pFind ? pText->GetGeoText() : nullptr;
+    return pGeometry ? pGeometry->Find(multiByteOf(pFind).data(), nMatchCase) : 0;
+}
+
+LONG CMiniTextObject::ReplaceText(const WORD* pFind, const WORD* pReplace, LONG nMatchCase)
+{
+    WGraphicText* pText = GetText();
+    if (!pText || !pFind || !pReplace)
+        return 0;
+    const LONG nReplaced = pText->ReplaceAll(multiByteOf(pFind).data(), multiByteOf(pReplace).data(), nMatchCase);
+    SetModified(1);
+    return nReplaced;
 }
 
 CDrawObject* CMiniTextObject::WrapPiece(WGraphicObject* pPiece) const

@@ -36,6 +36,13 @@ public:
     // The current attributes as a CTextAttributes, kept in the cache that is returned.
     virtual const CTextAttributes& GetTextAttributes();
 
+    // Whether the text holds the 16-bit string, searched from its start (nMatchCase as the
+    // engine's match option).
+    LONG FindText(const WORD* pFind, LONG nMatchCase);
+    // Replaces every occurrence of one 16-bit string by another as one undoable change of the
+    // text, with notifications around it; marks the object modified. The number replaced.
+    LONG ReplaceText(const WORD* pFind, const WORD* pReplace, LONG nMatchCase);
+
     WGraphicText* GetText() const;
 
 protected:

@@ -8,6 +8,7 @@
 #include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "document/vistobject.h"
+#include "objects/minitextobject.h"
 #include "objects/textobject.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/system/codepage.h"
@@ -28,6 +29,13 @@ CTextObject* textObjectOf(CFrame* pFrame)
 {
     auto* pContentFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
     return pContentFrame ? dynamic_cast<CTextObject*>(pContentFrame->GetContent()) : nullptr;
+}
+
+// The graphic text wrapper of a frame; null for other frames.
+CMiniTextObject* graphicTextOf(CFrame* pFrame)
+{
+    auto* pContentFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    return pContentFrame ? dynamic_cast<CMiniTextObject*>(pContentFrame->GetContent()) : nullptr;
 }
 
 // 8-bit text to 16-bit characters (no terminator).
@@ -89,6 +97,8 @@ long findIn(const std::vector<WCHAR>& text, size_t nFrom, const WCHAR* pFind, si
 
 bool frameContains(CFrame* pFrame, const WCHAR* pFind, int bMatchCase)
 {
+    if (CMiniTextObject* pGraphicText = graphicTextOf(pFrame))
+        return wideLength(pFind) > 0 && pGraphicText->FindText(reinterpret_cast<const WORD*>(pFind), bMatchCase ? 1 : 0);
     CTextObject* pText = textObjectOf(pFrame);
     if (!pText)
         return false;
@@ -205,6 +215,10 @@ void CPageView::FindInEditedText(FINDREPLACE* pRecord)
 int CPageView::ReplaceInFrame(CFrame* pFrame, int bMatchCase, const WCHAR* pFind,
                               const WCHAR* pReplace)
 {
+    if (CMiniTextObject* pGraphicText = graphicTextOf(pFrame))
+        return pFind && pReplace ? pGraphicText->ReplaceText(reinterpret_cast<const WORD*>(pFind),
+                                                             reinterpret_cast<const WORD*>(pReplace), bMatchCase ? 1 : 0)
+                                 : 0;
     CTextObject* pText = textObjectOf(pFrame);
     if (!pText || !pFind || !pReplace)
         return 0;

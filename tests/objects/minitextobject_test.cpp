@@ -141,6 +141,15 @@ TEST_F(MiniTextObjectTest, AppliesOnlyAttributesThatChangeTheText)
     EXPECT_EQ(pObject->GetModified(), 1);
     EXPECT_EQ(SizeOf(*pObject), nNew);
 
+    // The alignment of the paragraphs is carried as well.
+    CTextAttributes centred;
+    centred.m_dwMarks = CTextAttributes::MarkAlignment;
+    centred.m_nAlignment = CTextAttributes::AlignCentre;
+    ASSERT_NE(pObject->GetTextAttributes().m_nAlignment, CTextAttributes::AlignCentre);
+    EXPECT_TRUE(pObject->ApplyTextAttributes(centred));
+    EXPECT_EQ(pObject->GetTextAttributes().m_nAlignment, CTextAttributes::AlignCentre);
+    EXPECT_EQ(SizeOf(*pObject), nNew);
+
     // A raw set goes to the whole text.
     TextAttrSet set{};
     pObject->GetCharAttributes(&set);

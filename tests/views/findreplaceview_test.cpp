@@ -9,6 +9,9 @@
 #include "document/pageframe.h"
 #include "document/transactionmanager.h"
 #include "graphics/transactionlist.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "objects/minitextobject.h"
 #include "objects/placeholdertext.h"
 #include "text/textpara.h"
 #include "text/textstory.h"
@@ -20,6 +23,7 @@
 #include "views/viewids.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace viewtest {
@@ -168,6 +172,44 @@ TEST_F(FindReplaceViewTest, ReplaceAllIsOneUndoStepOverEverySlide)
     m_pView->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
     Pump();
     EXPECT_EQ(textOf(m_pCat3)->GetText(), CString("Dog and dog"));
+}
+
+// The text of a graphic text frame.
+std::string graphicTextOf(CFrame* pFrame)
+{
+    auto* pContent = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    auto* pWrapper = pContent ? dynamic_cast<CMiniTextObject*>(pContent->GetContent()) : nullptr;
+    std::string s;
+    if (!pWrapper || !pWrapper->GetText())
+        return s;
+    const CTextPara& para = *pWrapper->GetText()->GetGeoText()->GetStory()->Paragraph(0);
+    for (LONG i = 0; i < para.length(); ++i)
+        s.push_back(static_cast<char>(para.CellAt(i)->code));
+    return s;
+}
+
+TEST_F(FindReplaceViewTest, GraphicTextIsFoundAndReplacedWithTheOtherTexts)
+{
+    WGeoText::InitTextEnv(nullptr);
+    auto* pFrame = new CDrawObjectFrame(new CMiniTextObject(new WGraphicText(new WGeoText(POINT{0, 0}, "Tom cat"))));
+    m_pDoc->GetSlide(0)->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+    m_pView->SendMessage(WM_COMMAND, ID_REPLACE, 0);
+    Pump();
+    ASSERT_TRUE(m_helper.IsDialogOpen());
+    step(FR_FINDNEXT, "TOM");
+    EXPECT_EQ(m_helper.GetCurrentFrame(), pFrame);
+    EXPECT_EQ(selected(), pFrame);
+    step(FR_REPLACEALL, "cat", "dog");
+    EXPECT_EQ(graphicTextOf(pFrame), "Tom dog");
+    EXPECT_EQ(textOf(m_pCat2)->GetText(), CString("A dog"));
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_REPLACE);
+    m_pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    EXPECT_EQ(graphicTextOf(pFrame), "Tom cat");
+    EXPECT_EQ(textOf(m_pCat2)->GetText(), CString("A cat"));
+    closeDialog();
+    WGeoText::DoneTextEnv();
 }
 
 // The replacement goes through the story: the characters around and under it keep their own
