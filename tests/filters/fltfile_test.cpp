@@ -17,22 +17,24 @@ namespace {
 
 class FilterFileTest : public ::testing::Test {
 protected:
+    // The service's files and its instance semaphore live in the test's own folder, so that
+    // other programs using the filter files at the same time count as no other instance.
     void SetUp() override
     {
         m_folder = testing_support::TestTempDir();
-        const char* previous = std::getenv("VISTELLE_TEMP");
-        m_previousTemp = previous ? previous : "";
-        m_hadTemp = previous != nullptr;
-        ::setenv("VISTELLE_TEMP", m_folder.c_str(), 1);
+        for (Saved& saved : m_saved) {
+            const char* previous = std::getenv(saved.name);
+            saved.had = previous != nullptr;
+            saved.value = previous ? previous : "";
+            ::setenv(saved.name, m_folder.c_str(), 1);
+        }
         ASSERT_EQ(FltFileStartup(), TRUE);
     }
     void TearDown() override
     {
         FltFileShutdown();
-        if (m_hadTemp)
-            ::setenv("VISTELLE_TEMP", m_previousTemp.c_str(), 1);
-        else
-            ::unsetenv("VISTELLE_TEMP");
+        for (const Saved& saved : m_saved)
+            testing_support::SetEnv(saved.name, saved.had ? saved.value.c_str() : nullptr);
     }
 
     static FilterFileSpec memorySpec(BYTE* block, DWORD size)
@@ -55,9 +57,13 @@ protected:
     static DWORD open(const FilterFileSpec& spec) { return FltFileOpen(&spec, 0, 0, nullptr, 0, 0, nullptr); }
     static std::string hostPath(const char* windowsPath) { return platform::PathToHost(windowsPath); }
 
+    struct Saved {
+        const char* name;
+        bool had = false;
+        std::string value;
+    };
     std::string m_folder;
-    std::string m_previousTemp;
-    bool m_hadTemp = false;
+    Saved m_saved[2] = {{"VISTELLE_TEMP", false, {}}, {"VISTELLE_NAMED_OBJECTS", false, {}}};
 };
 
 TEST_F(FilterFileTest, IdsStartAtOneAndAFreedIdIsTakenAgain)
