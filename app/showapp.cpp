@@ -17,6 +17,7 @@
 #include "colour/palette.h"
 #include "colour/ui/colorctrl.h"
 #include "colour/ui/colourui.h"
+#include "colour/ui/colordialog.h"
 #include "colour/ui/palettestrip.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/nbx.h"
@@ -247,6 +248,8 @@ BOOL CShowApp::startModules()
     PalWndInstall();
     ClrCtrlInstall();
     ClrFixPaletteInstall();
+    // Colour buttons open the colour dialog from their custom cell.
+    ClrSetColorDialogProc(&ClrColorDialog);
     m_bColourUiStarted = ClrUiStartup() != 0;
     if (!m_bColourUiStarted)
         return FALSE;

@@ -1,0 +1,155 @@
+// The colour dialog: the modal dialog in which the user chooses or edits one colour, in a colour
+// model (a picker and a number box per component), from a palette (the user palette, the spot
+// inks, the colour libraries) or in the blend grid. The dialog edits the colour context in place
+// (palettes and the current view), so it snapshots the context first and puts the snapshot
+// back when the user cancels.
+//
+// Every colour change, typed or picked, passes through the number boxes: the component values
+// are filled from the colour and the colour is rebuilt from them, so it always carries exactly
+// the precision the boxes show. User-interface thread only.
+#pragma once
+
+#include "colour/colour.h"
+#include "colour/palette.h"
+#include "colour/ui/colorctrl.h"
+#include "platform/window/window.h"
+
+#define CLR_COLOR_DIALOG_ID 14337
+#define CLR_COLOR_DIALOG_NOTIFY 270480 // notification value when the caller gives 0
+
+// The views (the context's dialogByte).
+enum : int {
+    ClrViewCmyk = 0,
+    ClrViewRgb = 1,
+    ClrViewHsb = 2,
+    ClrViewLab = 3,
+    ClrViewGrey = 4,
+    ClrViewCmyk255 = 5,
+    ClrViewYiq = 6,
+    ClrViewHls = 7,
+    ClrViewCmy = 8,
+    ClrViewRgbPalette = 10,
+    ClrViewSpotInks = 11,
+    ClrViewLibrary2 = 12,
+    ClrViewLibrary1 = 13,
+    ClrViewLibrary9 = 14,
+    ClrViewLibrary10 = 15,
+    ClrViewLibrary11 = 16,
+    ClrViewLibrary8 = 17,
+    ClrViewPaintArea = 19,
+    ClrViewBlendGrid = 20,
+    ClrViewRegistration = 21,
+};
+
+// The groups, by their radio buttons.
+enum : int {
+    ClrGroupModels = 53,
+    ClrGroupPalettes = 54,
+    ClrGroupMixers = 55,
+};
+
+// Item ids of the dialog.
+enum : int {
+    IDC_CLRDLG_VIEWS = 11,
+    IDC_CLRDLG_VIEWS_LABEL = 13,
+    IDC_CLRDLG_BOX_A = 20,
+    IDC_CLRDLG_BOX_B = 22,
+    IDC_CLRDLG_BOX_C = 24,
+    IDC_CLRDLG_BOX_D = 26,
+    IDC_CLRDLG_TINT = 28,
+    IDC_CLRDLG_TINT_LABEL = 29,
+    IDC_CLRDLG_TINT_NOTE = 30,
+    IDC_CLRDLG_NEW_SWATCH = 35,
+    IDC_CLRDLG_NAME = 36,
+    IDC_CLRDLG_REF_SWATCH = 37,
+    IDC_CLRDLG_GAMUT_SWATCH = 39,
+    IDC_CLRDLG_STRIP = 42,
+    IDC_CLRDLG_CORNER1 = 45,
+    IDC_CLRDLG_CORNER4 = 48,
+    IDC_CLRDLG_MAKE_REFERENCE = 66,
+    IDC_CLRDLG_REG_NOTE1 = 68,
+    IDC_CLRDLG_REG_NOTE2 = 69,
+    IDC_CLRDLG_SEARCH_LABEL = 71,
+    IDC_CLRDLG_SEARCH = 72,
+    IDC_CLRDLG_MAIN = 76,
+    IDC_CLRDLG_FRAME = 77,
+};
+
+// One row of the view lists.
+struct ClrViewInfo {
+    int view;
+    int group;        // ClrGroupModels, ClrGroupPalettes or ClrGroupMixers
+    UINT textId;      // the combo box's text
+    int mode;         // the main control's mode
+    int palType;      // the palette type a palette view shows, else 0
+    DWORD helpId;
+    BOOL needsCms;    // offered only with colour management
+};
+
+// The row of a view, or null for a view of no list.
+const ClrViewInfo* ClrFindViewInfo(int view);
+// The views of a group in list order (the shorter list without colour management); the count.
+int ClrGroupViews(int group, BOOL cmsAbsent, int views[], int size);
+// The group a view belongs to (models for views 0-8 and 21, palettes 9-17, mixers 19 and 20).
+int ClrGroupOfView(int view);
+// The view a colour opens in. Without colour management a Lab colour of a palette type other
+// than 9 and 10 becomes model 5, palette type 5 (its bytes unchanged) and opens as RGB.
+int ClrInitialView(ColorValue* colour, BOOL cmsAbsent);
+
+// The five component values of the boxes: A-D (boxes 20-26) and the tint (box 28).
+struct ClrComponents {
+    LONG value[4];
+    LONG tint;
+};
+
+// Fills the values from the colour for the view (the mixers by blend model); the colour is first
+// converted into the view's model with the context. FALSE, values untouched, for a blend model
+// the mixers do not show.
+BOOL ClrColorToComponents(ColorContext* context, int view, int blendModel, const ColorValue* colour,
+                          ClrComponents* values);
+// Rebuilds the colour from the values (model word, palette type 5, entry 0). Views whose colour
+// is not rebuilt (palettes, registration) leave it alone; an unknown blend model gives RGB black.
+// In the spot-ink view only the tint word of a spot colour changes.
+void ClrComponentsToColor(int view, int blendModel, const ClrComponents* values, ColorValue* colour);
+
+// The dialog record (held in the dialog window's private data).
+struct ClrColorDialogRecord {
+    ColorValue* colour = nullptr;      // the working copy
+    ColorValue reference = {};         // the colour at opening
+    BYTE* screen = nullptr;            // working copy of the halftone screen record, or null
+    BOOL hasScreen = FALSE;
+    char name[32] = {};
+    char userPalettePath[264] = {};
+    ClrComponents values = {};
+    LONG mixPercent = 50;
+    BOOL typing = FALSE;
+    BOOL cmsAbsent = TRUE;
+    LPCSTR title = nullptr;
+    LPARAM notifyValue = CLR_COLOR_DIALOG_NOTIFY;
+    int userIndex = -1;
+    HWND strip = nullptr;
+    HWND mainView = nullptr;
+    ColorContext* context = nullptr;
+    int mode = 0;
+    int group = ClrGroupModels;
+    int lastView[3] = {ClrViewCmyk, ClrViewRgbPalette, ClrViewBlendGrid}; // by group
+    BOOL searching = FALSE;            // a name search picked the entry: the name is kept
+    PalListSetup stripSetup;
+};
+
+// The dialog: 1 on OK (colour and screen record written back), 0 on cancel (the context returns
+// to its state at opening, but for its options toggle). notifyValue 0 means 270480.
+BOOL ClrColorDialog(ColorContext* context, HWND owner, LPCSTR title, ColorValue* colour, BYTE* screenRecord,
+                    DWORD notifyValue);
+// The dialog procedure (the name ClrColorDialogProc is the type of the installed dialog).
+INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Views, number boxes and the name (colordialogview.cpp).
+void ClrLayoutColorView(HWND dialog, ClrColorDialogRecord* record);
+void ClrPlaceMainView(HWND dialog, ClrColorDialogRecord* record);
+void ClrSetupNumboxes(HWND dialog, ClrColorDialogRecord* record);
+void CDGSetNumboxes(HWND dialog, ClrColorDialogRecord* record);
+void ClrReadNumboxes(HWND dialog, ClrColorDialogRecord* record, int source);
+void ClrShowColorName(HWND dialog, ClrColorDialogRecord* record, int view);
+// The palette type whose names a view shows (5, the user palette, for views without one).
+int ClrNamePaletteType(int view);
