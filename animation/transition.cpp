@@ -138,6 +138,12 @@ int WTransition::SetOption(int nOption)
     return 1;
 }
 
+void WTransition::SetSecondMode(int bSecondMode)
+{
+    RecordAttribute(AttrSecondMode);
+    m_bSecondMode = bSecondMode;
+}
+
 void WTransition::SetDuration(const WTime& duration)
 {
     RecordAttribute(AttrDuration);
@@ -214,6 +220,8 @@ int* WTransition::IntMember(int nId)
     switch (nId) {
     case AttrEffect:
         return &m_nEffect;
+    case AttrSecondMode:
+        return &m_bSecondMode;
     case AttrSteps:
         return &m_nSteps;
     case AttrOption:

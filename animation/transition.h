@@ -15,6 +15,7 @@ public:
     enum : int {
         AttrEffect = 108,
         AttrDuration = 116,
+        AttrSecondMode = 124,
         AttrSteps = 132,
         AttrOption = 140,
         AttrFramesPerStep = 184,
@@ -71,6 +72,8 @@ public:
     int IsEntry() const { return m_bForward; }
     int GetPreparedMark() const { return m_nPrepared; }
     int IsIncremental() const { return m_bIncremental; }
+    // Records the second mode, then stores it.
+    void SetSecondMode(int bSecondMode);
     int GetSecondMode() const { return m_bSecondMode; }
     int GetCurrentStep() const { return m_nCurrentStep; }
     const WTime& GetDuration() const { return m_duration; }

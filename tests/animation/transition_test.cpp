@@ -292,4 +292,40 @@ TEST_F(Transition, TransitionsHandedToAFrameJoinItsUndoHistory)
     }
 }
 
+// Each undoable field of a transition goes back on undo and forward again on redo.
+TEST_F(Transition, UndoAndRedoRestoreTheRecordedFields)
+{
+    struct Case {
+        const char* pszName;
+        void (*change)(WTransition&);
+        int (*read)(const WTransition&);
+    } cases[] = {
+        {"second mode", [](WTransition& t) { t.SetSecondMode(0); },
+         [](const WTransition& t) { return t.GetSecondMode(); }},
+        {"option", [](WTransition& t) { t.SetOption(3); },
+         [](const WTransition& t) { return t.GetOption(); }},
+        {"steps", [](WTransition& t) { t.SetSteps(9); },
+         [](const WTransition& t) { return t.GetSteps(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        WTransactionList history;
+        CFrame* pFrame = new CFrame;
+        pFrame->SetTransactionList(&history);
+        auto* pEntry = new WTransition(WTime(0, 0, 2), 1, 4);
+        pFrame->SetTransitions(pEntry, nullptr);
+        const int nBefore = c.read(*pEntry);
+        history.Add(new WTransaction(1, 0));
+        c.change(*pEntry);
+        const int nAfter = c.read(*pEntry);
+        ASSERT_NE(nAfter, nBefore);
+        history.Undo();
+        EXPECT_EQ(c.read(*pEntry), nBefore);
+        history.Redo();
+        EXPECT_EQ(c.read(*pEntry), nAfter);
+        history.Clear();
+        pFrame->Release();
+    }
+}
+
 } // namespace
