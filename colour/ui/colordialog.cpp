@@ -316,11 +316,16 @@ BOOL command(HWND dialog, ClrColorDialogRecord* record, WPARAM wParam)
             paintSwatches(dialog, record);
         }
         return TRUE;
+    case IDC_CLRDLG_PALETTE_BUTTON:
+        ClrShowPaletteMenu(dialog, record);
+        return TRUE;
     case IDC_CLRDLG_MAKE_REFERENCE:
         record->reference = *record->colour;
         paintSwatches(dialog, record);
         return TRUE;
     default:
+        if (ClrPaletteMenuCommand(dialog, record, id))
+            return TRUE;
         if (id >= IDC_CLRDLG_CORNER1 && id <= IDC_CLRDLG_CORNER4) {
             ColorValue corner{};
             ::SendMessage(record->mainView, CCM_GETCORNER, static_cast<WPARAM>(id - IDC_CLRDLG_CORNER1 + 1),

@@ -72,6 +72,7 @@ enum : int {
     IDC_CLRDLG_SEARCH_LABEL = 71,
     IDC_CLRDLG_SEARCH = 72,
     IDC_CLRDLG_MAIN = 76,
+    IDC_CLRDLG_PALETTE_BUTTON = 79,
     IDC_CLRDLG_FRAME = 77,
 };
 
@@ -143,6 +144,20 @@ BOOL ClrColorDialog(ColorContext* context, HWND owner, LPCSTR title, ColorValue*
                     DWORD notifyValue);
 // The dialog procedure (the name ClrColorDialogProc is the type of the installed dialog).
 INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The palette menu's commands.
+enum : int {
+    ClrCmdNameColour = 146,   // the colour and the typed name into the user palette
+    ClrCmdDeleteColour = 147, // after a question
+    ClrCmdNewPalette = 148,
+    ClrCmdOpenPalette = 149,
+    ClrCmdSavePaletteAs = 150,
+    ClrCmdSavePalette = 151,
+};
+// Carries out a palette menu command and tells the parent; FALSE for another command.
+BOOL ClrPaletteMenuCommand(HWND dialog, ClrColorDialogRecord* record, int command);
+// Opens the palette menu at the palette button's top-right corner.
+void ClrShowPaletteMenu(HWND dialog, ClrColorDialogRecord* record);
 
 // Views, number boxes and the name (colordialogview.cpp).
 void ClrLayoutColorView(HWND dialog, ClrColorDialogRecord* record);

@@ -397,3 +397,54 @@ TEST_F(ColourDialogTest, AColourButtonsCustomCellOpensTheDialog)
 
 } // namespace
 } // namespace colouruitest
+
+namespace colouruitest {
+namespace {
+
+TEST_F(ColourDialogTest, PaletteMenuNamesAndDeletesTheColourInTheUserPalette)
+{
+    ColorValue colour = rgb(10, 20, 30);
+    int countAfterAdd = 0;
+    int foundNamed = -1;
+    int countAfterDelete = 0;
+    const int count = m_context.userPalette.count;
+    run(&colour, [&](HWND dialog) {
+        ::SetDlgItemText(dialog, IDC_CLRDLG_NAME, "Dusk");
+        press(dialog, ClrCmdNameColour);
+        countAfterAdd = m_context.userPalette.count;
+        foundNamed = PalFindColorAndName(&m_context, PalTypeUser, &colour, "Dusk");
+        platform::WinTestAnswerMessageBox(nullptr, IDYES);
+        press(dialog, ClrCmdDeleteColour);
+        countAfterDelete = m_context.userPalette.count;
+        press(dialog, IDOK);
+    });
+    EXPECT_EQ(countAfterAdd, count + 1);
+    EXPECT_EQ(foundNamed, count);
+    EXPECT_EQ(countAfterDelete, count);
+}
+
+TEST_F(ColourDialogTest, DeletingAsksFirstAndNoKeepsTheEntry)
+{
+    ColorValue colour = rgb(0, 128, 0); // the palette's second entry
+    int after = 0;
+    int afterYes = 0;
+    const int count = m_context.userPalette.count;
+    run(&colour, [&](HWND dialog) {
+        char name[PAL_NAME_SIZE] = {};
+        PalGetEntry(&m_context, PalTypeUser, 1, nullptr, name, sizeof name);
+        ::SetDlgItemText(dialog, IDC_CLRDLG_NAME, name);
+        platform::WinTestAnswerMessageBox(nullptr, IDNO);
+        press(dialog, ClrCmdDeleteColour);
+        after = m_context.userPalette.count;
+        platform::WinTestAnswerMessageBox(nullptr, IDYES);
+        press(dialog, ClrCmdDeleteColour);
+        afterYes = m_context.userPalette.count;
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(after, count);
+    EXPECT_EQ(afterYes, count - 1);
+    EXPECT_EQ(m_context.userPalette.count, count); // cancelled: the entry is back
+}
+
+} // namespace
+} // namespace colouruitest
