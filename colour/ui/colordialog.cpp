@@ -316,6 +316,9 @@ BOOL command(HWND dialog, ClrColorDialogRecord* record, WPARAM wParam)
             paintSwatches(dialog, record);
         }
         return TRUE;
+    case IDC_CLRDLG_AUTO_REBUILD:
+        ClrToggleAutoRebuild(dialog, record);
+        return TRUE;
     case IDC_CLRDLG_PALETTE_BUTTON:
         ClrShowPaletteMenu(dialog, record);
         return TRUE;
@@ -362,7 +365,10 @@ INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam,
         colourChanged(dialog, record, static_cast<int>(wParam));
         return TRUE;
     case CCM_DROP:
-        // A colour dragged out of a control: the strip adds it when the point lies over it.
+        // A colour dragged out of a control: in the blend grid a corner button takes it; the strip
+        // adds it when the point lies over it.
+        if (record->mode == 13)
+            ClrDropOnCorner(dialog, record, static_cast<int>(wParam), static_cast<int>(lParam));
         ::SendMessage(record->strip, CCM_DROP, wParam, lParam);
         return TRUE;
     case CCM_GETCOLOR:

@@ -66,6 +66,7 @@ enum : int {
     IDC_CLRDLG_STRIP = 42,
     IDC_CLRDLG_CORNER1 = 45,
     IDC_CLRDLG_CORNER4 = 48,
+    IDC_CLRDLG_AUTO_REBUILD = 65,
     IDC_CLRDLG_MAKE_REFERENCE = 66,
     IDC_CLRDLG_REG_NOTE1 = 68,
     IDC_CLRDLG_REG_NOTE2 = 69,
@@ -158,6 +159,16 @@ enum : int {
 BOOL ClrPaletteMenuCommand(HWND dialog, ClrColorDialogRecord* record, int command);
 // Opens the palette menu at the palette button's top-right corner.
 void ClrShowPaletteMenu(HWND dialog, ClrColorDialogRecord* record);
+
+// The blend grid (colordialogmixers.cpp). The grid's rectangle in a frame: a square of whole
+// cells centred across the frame, below which the rebuilding button and around which the corner
+// buttons fit.
+RECT ClrBlendGridRect(const RECT& frame, int buttonHeight, int cornerHeight, int columns);
+void ClrLayoutBlendGrid(HWND dialog, ClrColorDialogRecord* record, int sizeIndex);
+// A colour dragged out of a control and released at the screen point: on a corner button it
+// becomes that corner's colour. FALSE when the point is on none.
+BOOL ClrDropOnCorner(HWND dialog, ClrColorDialogRecord* record, int x, int y);
+void ClrToggleAutoRebuild(HWND dialog, ClrColorDialogRecord* record);
 
 // Views, number boxes and the name (colordialogview.cpp).
 void ClrLayoutColorView(HWND dialog, ClrColorDialogRecord* record);

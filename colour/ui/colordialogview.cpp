@@ -353,6 +353,8 @@ void ClrPlaceMainView(HWND dialog, ClrColorDialogRecord* record)
     ::InflateRect(&area, -2, -2);
     ::MoveWindow(record->mainView, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
     ClrCtrlSetRect(record->mainView, &area);
+    if (record->mode == 13)
+        ClrLayoutBlendGrid(dialog, record, static_cast<int>(::SendMessage(record->mainView, CCM_GETGRIDSIZE, 0, 0)));
     ClrCtrlSetModeOf(record->mainView, record->mode, &setup);
     ClrCtrlSetColor(dialog, IDC_CLRDLG_MAIN, record->colour, TRUE, TRUE);
 }
@@ -384,6 +386,7 @@ void ClrSetupNumboxes(HWND dialog, ClrColorDialogRecord* record)
         ::ShowWindow(::GetDlgItem(dialog, id), view == ClrViewRegistration ? SW_SHOW : SW_HIDE);
     for (int id = IDC_CLRDLG_CORNER1; id <= IDC_CLRDLG_CORNER4; ++id)
         ::ShowWindow(::GetDlgItem(dialog, id), view == ClrViewBlendGrid ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(::GetDlgItem(dialog, IDC_CLRDLG_AUTO_REBUILD), view == ClrViewBlendGrid ? SW_SHOW : SW_HIDE);
 }
 
 void CDGSetNumboxes(HWND dialog, ClrColorDialogRecord* record)

@@ -448,3 +448,56 @@ TEST_F(ColourDialogTest, DeletingAsksFirstAndNoKeepsTheEntry)
 
 } // namespace
 } // namespace colouruitest
+
+namespace colouruitest {
+namespace {
+
+TEST(ColourDialogBlendGrid, TheGridIsASquareOfWholeCellsCentredInTheFrame)
+{
+    struct Case {
+        RECT frame;
+        int button, corner, columns;
+        RECT grid;
+    } cases[] = {
+        // a = min(220 - 20, 200) = 200; half side ((200 - 32) div 25) x 25 div 2 = 75.
+        {{10, 20, 210, 240}, 20, 16, 25, {35, 45, 186, 196}},
+        // A wide frame: the height less the button decides; 3 x 3 cells of 50.
+        {{0, 0, 400, 200}, 20, 15, 3, {125, 15, 276, 166}},
+    };
+    for (const Case& c : cases) {
+        const RECT grid = ClrBlendGridRect(c.frame, c.button, c.corner, c.columns);
+        EXPECT_EQ(grid.left, c.grid.left);
+        EXPECT_EQ(grid.top, c.grid.top);
+        EXPECT_EQ(grid.right, c.grid.right);
+        EXPECT_EQ(grid.bottom, c.grid.bottom);
+    }
+}
+
+TEST_F(ColourDialogTest, AColourDroppedOnACornerButtonBecomesThatCorner)
+{
+    ColorValue colour = rgb(12, 34, 56);
+    ColorValue corner3{};
+    ColorValue corner1Before{}, corner1After{};
+    bool buttonsShown = false;
+    run(&colour, [&](HWND dialog) {
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(ClrGroupMixers, BN_CLICKED), 0);
+        HWND main = ::GetDlgItem(dialog, IDC_CLRDLG_MAIN);
+        buttonsShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_CLRDLG_CORNER1 + 2)) != FALSE;
+        ::SendMessage(main, CCM_GETCORNER, 1, reinterpret_cast<LPARAM>(&corner1Before));
+        RECT rect{};
+        ::GetWindowRect(::GetDlgItem(dialog, IDC_CLRDLG_CORNER1 + 2), &rect);
+        ::SendMessage(dialog, CCM_DROP, static_cast<WPARAM>((rect.left + rect.right) / 2),
+                      static_cast<LPARAM>((rect.top + rect.bottom) / 2));
+        // A point on no button changes nothing.
+        ::SendMessage(dialog, CCM_DROP, static_cast<WPARAM>(-500), static_cast<LPARAM>(-500));
+        ::SendMessage(main, CCM_GETCORNER, 3, reinterpret_cast<LPARAM>(&corner3));
+        ::SendMessage(main, CCM_GETCORNER, 1, reinterpret_cast<LPARAM>(&corner1After));
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_TRUE(buttonsShown);
+    EXPECT_TRUE(same(corner3, rgb(12, 34, 56)));
+    EXPECT_TRUE(same(corner1After, corner1Before));
+}
+
+} // namespace
+} // namespace colouruitest
