@@ -316,6 +316,10 @@ BOOL command(HWND dialog, ClrColorDialogRecord* record, WPARAM wParam)
             paintSwatches(dialog, record);
         }
         return TRUE;
+    case IDC_CLRDLG_SEARCH:
+        if (code != EN_SETFOCUS && code != EN_KILLFOCUS && record->mode == 4)
+            ClrSearchEntry(dialog, record);
+        return TRUE;
     case IDC_CLRDLG_AUTO_REBUILD:
         ClrToggleAutoRebuild(dialog, record);
         return TRUE;

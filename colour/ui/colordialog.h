@@ -157,6 +157,12 @@ enum : int {
 };
 // Carries out a palette menu command and tells the parent; FALSE for another command.
 BOOL ClrPaletteMenuCommand(HWND dialog, ClrColorDialogRecord* record, int command);
+// The entry of the palette type whose display name holds the text (at most 31 characters, as
+// spot ink names match): the first one; for a text starting with a digit the first whose match
+// does not follow a digit, else the last that matched. `current` when none matches.
+int ClrFindEntryByName(ColorContext* context, int type, LPCSTR text, int current);
+// Selects in the main view the entry the search edit names, keeping the typed colour name.
+void ClrSearchEntry(HWND dialog, ClrColorDialogRecord* record);
 // Opens the palette menu at the palette button's top-right corner.
 void ClrShowPaletteMenu(HWND dialog, ClrColorDialogRecord* record);
 

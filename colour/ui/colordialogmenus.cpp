@@ -9,7 +9,9 @@
 #include "platform/window/dialog.h"
 #include "platform/window/menu.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -103,4 +105,46 @@ void ClrShowPaletteMenu(HWND dialog, ClrColorDialogRecord* record)
     ::DestroyMenu(menu);
     if (command != 0)
         ClrPaletteMenuCommand(dialog, record, command);
+}
+
+int ClrFindEntryByName(ColorContext* context, int type, LPCSTR text, int current)
+{
+    if (text == nullptr || text[0] == 0)
+        return current;
+    char wanted[PAL_NAME_SIZE];
+    lstrcpyn(wanted, text, sizeof wanted);
+    const bool number = std::isdigit(static_cast<unsigned char>(wanted[0])) != 0;
+    int remembered = -1;
+    const int count = PalGetCount(context, type);
+    for (int i = 0; i < count; ++i) {
+        char stored[PAL_NAME_SIZE] = {};
+        char name[PAL_NAME_SIZE] = {};
+        if (!PalGetEntry(context, type, i, nullptr, stored, sizeof stored))
+            continue;
+        PalMakeEntryName(name, sizeof name, stored, type);
+        if (!ClrInkNameMatches(name, wanted))
+            continue;
+        if (!number)
+            return i;
+        // A number matches where it starts a number of the name: 185 is not the end of 1185.
+        const char* at = std::strstr(name, wanted);
+        if (at == name || !std::isdigit(static_cast<unsigned char>(at[-1])))
+            return i;
+        remembered = i;
+    }
+    return remembered >= 0 ? remembered : current;
+}
+
+void ClrSearchEntry(HWND dialog, ClrColorDialogRecord* record)
+{
+    char text[PAL_NAME_SIZE] = {};
+    ::GetDlgItemText(dialog, IDC_CLRDLG_SEARCH, text, sizeof text);
+    const int current = static_cast<int>(::SendMessage(record->mainView, CCM_GETSELECTION, 0, 0));
+    const int found = ClrFindEntryByName(record->context, ClrNamePaletteType(record->context->dialogByte), text, current);
+    if (found == current || found < 0)
+        return;
+    ::SendMessage(record->mainView, CCM_SELECTENTRY, static_cast<WPARAM>(found), 0);
+    record->searching = TRUE;
+    ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_MAIN, 0);
+    record->searching = FALSE;
 }

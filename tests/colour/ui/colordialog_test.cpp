@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace colouruitest {
 namespace {
@@ -497,6 +498,38 @@ TEST_F(ColourDialogTest, AColourDroppedOnACornerButtonBecomesThatCorner)
     EXPECT_TRUE(buttonsShown);
     EXPECT_TRUE(same(corner3, rgb(12, 34, 56)));
     EXPECT_TRUE(same(corner1After, corner1Before));
+}
+
+} // namespace
+} // namespace colouruitest
+
+namespace colouruitest {
+namespace {
+
+TEST_F(ColourDialogViews, SearchingANumberPrefersAMatchThatStartsANumber)
+{
+    struct Case {
+        std::vector<const char*> names;
+        const char* text;
+        int found;
+    } cases[] = {
+        {{"PANTONE 1185 CV", "PANTONE 185 CV"}, "185", 1},
+        {{"PANTONE 1185 CV", "Sky"}, "185", 0},      // only a match after a digit: taken
+        {{"Deep Blue", "Blue"}, "blue", 0},          // a word: the first match
+        {{"Red", "Green"}, "violet", 3},             // no match: the current entry stays
+        {{"PANTONE 185-2 CV", "Red"}, "1852", 0},    // hyphens in names are passed over
+    };
+    for (const Case& c : cases) {
+        std::vector<ColorValue> colours;
+        for (size_t i = 0; i < c.names.size(); ++i)
+            colours.push_back(rgb(static_cast<BYTE>(i), 0, 0));
+        setPalette(colours);
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            ColorValue colour = colours[i];
+            ASSERT_EQ(PalSetEntry(&m_context, static_cast<int>(i), &colour, c.names[i]), static_cast<int>(i));
+        }
+        EXPECT_EQ(ClrFindEntryByName(&m_context, PalTypeUser, c.text, 3), c.found) << c.text;
+    }
 }
 
 } // namespace
