@@ -445,12 +445,15 @@ int CScreenShowWnd::NotifyMedia(MediaEvent event)
 {
     if (!m_pCurrentSlide)
         return 0;
-    // The event codes of the sound group (0 for none) and of the slide.
-    static const int kCodes[][2] = {
-        {CFrame::AnimEventStart, CFrame::AnimEventStart}, {0, CFrame::AnimEventStop},
-        {CFrame::AnimEventStop, CFrame::AnimEventStop},   {0, 3},
-        {0, 4},                                          {0, CFrame::AnimEventEnd},
+    // The event codes of the sound group (0 for none) and of the slide, and what the event
+    // makes of the document's playing flag (-1 leaves it).
+    static const int kCodes[][3] = {
+        {CFrame::AnimEventStart, CFrame::AnimEventStart, 1}, {0, CFrame::AnimEventStop, 0},
+        {CFrame::AnimEventStop, CFrame::AnimEventStop, 0},   {0, 3, 0},
+        {0, 4, 1},                                          {0, CFrame::AnimEventEnd, -1},
     };
+    if (kCodes[event][2] >= 0)
+        m_pDoc->SetPlaying(kCodes[event][2]);
     int nResult = 1;
     if (m_bSoundDevicePresent && kCodes[event][0]) {
         if (CGroupFrame* pSounds = m_pDoc->GetSoundGroup()) {

@@ -280,6 +280,9 @@ public:
     LONG SetFrameRate(LONG nRate);
 
     CPreferences* GetPreferences() const { return m_pPreferences; }
+    // Whether an animation view or the slide show is playing the document's pages; not stored.
+    int IsPlaying() const { return m_bPlaying; }
+    void SetPlaying(int bPlaying) { m_bPlaying = bPlaying; }
     // The fonts a loaded run-time show brought with it, installed while the document lives;
     // null when it brought none.
     const CFontsManager* GetEmbeddedFonts() const { return m_pEmbeddedFonts.get(); }
@@ -398,6 +401,7 @@ private:
     CGuidelineArray m_slideGuidelines;
     CGuidelineArray m_speakerNoteGuidelines;
     CPreferences* m_pPreferences = nullptr;
+    int m_bPlaying = 0;
     CTextAttributes* m_pDefaultText = nullptr;
     CBulletAttributes* m_pDefaultBullets = nullptr;
     CTransactionManager* m_pTransactions = nullptr;

@@ -20,7 +20,6 @@
 #include "views/viewids.h"
 #include "views/viewstatus.h"
 
-#include <set>
 
 namespace {
 
@@ -31,8 +30,6 @@ struct AnimViewState {
     // The frame counts last handed to the time controls; -1 before any.
     LONG nLastCurrentFrames = -1;
     LONG nLastEndFrames = -1;
-    // The documents one of whose animation views plays.
-    std::set<const CShowDoc*> playing;
     WAnimView::TimeControlsProc pfnTimeControls = nullptr;
 };
 
@@ -119,11 +116,6 @@ WAnimView::WAnimView()
 
 // The page view's destructor empties the status bar's selection reports.
 WAnimView::~WAnimView() = default;
-
-BOOL WAnimView::IsDocumentPlaying(const CShowDoc* pDoc)
-{
-    return animState().playing.count(pDoc) != 0;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Times
@@ -251,8 +243,9 @@ void WAnimView::NotifyPlayEvent(int nEvent)
 void WAnimView::StopRunningAnimation()
 {
     CShowDoc* pDoc = GetDocument();
-    if (!pDoc || !animState().playing.erase(pDoc))
+    if (!pDoc || !pDoc->IsPlaying())
         return;
+    pDoc->SetPlaying(0);
     NotifyPlayEvent(CFrame::AnimEventStop);
 }
 
@@ -270,7 +263,7 @@ BOOL WAnimView::StartPlaying(PlayState nState)
     m_endTime = PageEndTime();
     StopRunningAnimation();
     if (CShowDoc* pDoc = GetDocument())
-        animState().playing.insert(pDoc);
+        pDoc->SetPlaying(1);
     NotifyPlayEvent(CFrame::AnimEventStart);
     m_nTimerId = PlaybackSetTimer(m_hWnd, PlaybackPeriod, 0);
     return m_nTimerId != 0;
@@ -289,7 +282,7 @@ BOOL WAnimView::PlayBackward()
 void WAnimView::Stop()
 {
     if (CShowDoc* pDoc = GetDocument())
-        animState().playing.erase(pDoc);
+        pDoc->SetPlaying(0);
     NotifyPlayEvent(CFrame::AnimEventStop);
     m_nPlayState = Stopped;
     KillPlaybackTimer();
@@ -333,7 +326,7 @@ void WAnimView::OnDestroy()
     if (m_nPlayState != Stopped)
         KillPlaybackTimer();
     if (CShowDoc* pDoc = GetDocument())
-        animState().playing.erase(pDoc);
+        pDoc->SetPlaying(0);
     WViewStatus* pStatus = ViewStatusBar();
     if (pStatus && !IsKindOf(RUNTIME_CLASS(CAnimPreview)))
         pStatus->ShowAnimationFrame(nullptr);

@@ -37,8 +37,6 @@ public:
     // The active page's end time, 0:00:00 without a page.
     WTime PageEndTime();
     int GetPlayState() const { return m_nPlayState; }
-    // Whether the document of the view has an animation view playing.
-    static BOOL IsDocumentPlaying(const CShowDoc* pDoc);
 
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     // The object's rectangle at the current time; a selected animated frame's also holds every

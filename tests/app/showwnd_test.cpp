@@ -454,6 +454,28 @@ TEST_F(ShowWindowTest, TheSoundsHearTheShowStartAndEnd)
     EXPECT_EQ(pSounds->m_building, (std::vector<bool>{false, false}));
 }
 
+// The document counts as playing while the show runs, not while it pauses, and no longer once
+// the show has ended.
+TEST_F(ShowWindowTest, TheDocumentPlaysWhileTheShowRuns)
+{
+    MakePresentation();
+    EXPECT_FALSE(m_pDoc->IsPlaying());
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    ASSERT_NE(pShow, nullptr);
+    EXPECT_TRUE(m_pDoc->IsPlaying());
+    pShow->Pause(0);
+    EXPECT_FALSE(m_pDoc->IsPlaying());
+    pShow->Resume();
+    EXPECT_TRUE(m_pDoc->IsPlaying());
+    // Moving on leaves the old slide and starts the next.
+    EXPECT_TRUE(pShow->NextSlide());
+    EXPECT_TRUE(m_pDoc->IsPlaying());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(pShow->IsWindowVisible());
+    EXPECT_FALSE(m_pDoc->IsPlaying());
+}
+
 TEST_F(ShowWindowTest, NavigationKeysMoveBetweenShownSlides)
 {
     MakePresentation();

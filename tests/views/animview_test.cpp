@@ -146,7 +146,7 @@ TEST_F(AnimViewTest, PlayingForwardsEndsAtTheSlidesEndWithoutAnnouncingIt)
 {
     ASSERT_TRUE(m_pView->PlayForward());
     EXPECT_EQ(m_pView->GetPlayState(), WAnimView::PlayingForward);
-    EXPECT_TRUE(WAnimView::IsDocumentPlaying(m_pDoc));
+    EXPECT_TRUE(m_pDoc->IsPlaying());
     Ticks(18);
     EXPECT_EQ(Frames(), 18);
     EXPECT_EQ(m_pView->GetPlayState(), WAnimView::PlayingForward);
@@ -154,7 +154,7 @@ TEST_F(AnimViewTest, PlayingForwardsEndsAtTheSlidesEndWithoutAnnouncingIt)
     Ticks(1);
     EXPECT_EQ(Frames(), 18);
     EXPECT_EQ(m_pView->GetPlayState(), WAnimView::Stopped);
-    EXPECT_FALSE(WAnimView::IsDocumentPlaying(m_pDoc));
+    EXPECT_FALSE(m_pDoc->IsPlaying());
     std::vector<LONG> expected;
     for (LONG f = 1; f <= 18; ++f)
         expected.push_back(f);
