@@ -17,6 +17,12 @@
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "objects/media/soundframe.h"
+#include "objects/sound/sounddevice.h"
+#include "objects/sound/sounddoc.h"
+#include "objects/sound/soundobject.h"
+#include "objects/sound/waveeditwnd.h"
+#include "platform/window/testhooks.h"
 #include "document/slideframe.h"
 #include "platform/framework/view.h"
 #include "platform/system/clock.h"
@@ -323,6 +329,51 @@ TEST_F(TimelineTest, DoubleClickEntersTheClickedSlide)
     EXPECT_EQ(m_pList->GetLevel(), 1);
     EXPECT_EQ(m_pList->GetAdapter()->GetCurrentGroup(), m_pDoc->GetSlide(1));
     EXPECT_EQ(m_pBars->GetLevel(), 1);
+}
+
+// A right click on a sound's row opens the sound menu; its first item, chosen by its mnemonic,
+// opens the editor of that sound: at the top level one of the presentation's own sounds,
+// inside a slide a sound of the slide.
+TEST_F(TimelineTest, ARightClickOnASoundOffersItsEditor)
+{
+    auto addSound = [](CGroupFrame* pGroup) {
+        auto* pFrame = new WSoundObjectFrame(new WWaveObject(8, 1, 11025), nullptr);
+        pGroup->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+        return pFrame;
+    };
+    WSoundObjectFrame* pOwn = addSound(m_pDoc->GetSoundGroup());
+    WSoundObjectFrame* pOnSlide = addSound(m_pDoc->GetSlide(0));
+    m_pList->Invalidate();
+    Pump();
+    struct Case {
+        const char* pszWhere;
+        int nSlide;
+        int nRow;
+        WSoundObjectFrame* pSound;
+    } cases[] = {{"top level", -1, 3, pOwn}, {"inside the first slide", 0, 2, pOnSlide}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhere);
+        if (c.nSlide >= 0)
+            EnterSlide(c.nSlide);
+        ASSERT_EQ(m_pList->GetAdapter()->GetItemChecked(c.nRow), c.pSound);
+        const int nHeight = m_pList->GetRowHeight();
+        POINT screen{60, c.nRow * nHeight + nHeight / 2};
+        m_pList->ClientToScreen(&screen);
+        // The key waits in the queue for the popup.
+        platform::WinInjectKey('E', true);
+        platform::WinInjectKey('E', false);
+        m_pList->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pList->m_hWnd),
+                             MAKELPARAM(screen.x, screen.y));
+        Pump();
+        WWaveEditWindow* pEditor = SndEditorWindow();
+        ASSERT_NE(pEditor, nullptr);
+        ASSERT_NE(pEditor->GetWaveDoc(), nullptr);
+        EXPECT_EQ(pEditor->GetWaveDoc()->GetSound(), c.pSound->GetSound());
+        platform::WinTestAnswerMessageBox(nullptr, IDNO);
+        pEditor->SendMessage(WM_CLOSE);
+        Pump();
+    }
 }
 
 // Transition markers inside a slide: the entry marker dragged right stops before the exit
