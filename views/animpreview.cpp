@@ -81,6 +81,7 @@ BOOL CAnimPreview::PlayForward()
     m_endTime = PageEndTime();
     StopRunningAnimation();
     NotifyPlayEvent(CFrame::AnimEventStart);
+    CreatePlaybackBitmap();
     m_nTimerId = SetTimer(PreviewTimerId, PlaybackPeriod);
     return m_nTimerId != 0;
 }
@@ -88,6 +89,7 @@ BOOL CAnimPreview::PlayForward()
 void CAnimPreview::Stop()
 {
     NotifyPlayEvent(CFrame::AnimEventStop);
+    DeletePlaybackBitmap();
     m_nPlayState = Stopped;
     KillTimer(PreviewTimerId);
     m_nTimerId = 0;

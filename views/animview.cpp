@@ -8,6 +8,7 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "foundation/worldrect.h"
+#include "objects/bitmapobject.h"
 #include "objects/media/mediaplayer.h"
 #include "platform/media/mmsystem.h"
 #include "platform/framework/app.h"
@@ -115,7 +116,10 @@ WAnimView::WAnimView()
 }
 
 // The page view's destructor empties the status bar's selection reports.
-WAnimView::~WAnimView() = default;
+WAnimView::~WAnimView()
+{
+    DeletePlaybackBitmap();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Times
@@ -256,6 +260,42 @@ void WAnimView::KillPlaybackTimer()
     m_nTimerId = 0;
 }
 
+void WAnimView::CreatePlaybackBitmap()
+{
+    DeletePlaybackBitmap();
+    if (!m_hWnd)
+        return;
+    HDC hWindow = ::GetDC(m_hWnd);
+    if (!hWindow)
+        return;
+    m_pPlaybackBitmap =
+        NewScreenBitmap(hWindow, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    ::ReleaseDC(m_hWnd, hWindow);
+}
+
+void WAnimView::DeletePlaybackBitmap()
+{
+    if (m_pPlaybackBitmap)
+        m_pPlaybackBitmap->Release();
+    m_pPlaybackBitmap = nullptr;
+}
+
+CRenderContext* WAnimView::BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect)
+{
+    return m_pPlaybackBitmap ? BeginPlaybackDraw(pScreen, pDeviceRect)
+                             : CSlideView::BeginOffscreenDraw(pScreen, pDeviceRect);
+}
+
+CRenderContext* WAnimView::BeginPlaybackDraw(CRenderContext* pScreen, const RECT* pDeviceRect)
+{
+    const SIZE size = m_pPlaybackBitmap->GetSize();
+    if (pDeviceRect->right - pDeviceRect->left > size.cx || pDeviceRect->bottom - pDeviceRect->top > size.cy)
+        return CSlideView::BeginOffscreenDraw(pScreen, pDeviceRect);
+    // The paint holds a reference of its own and gives it back when it ends.
+    AddReference(m_pPlaybackBitmap);
+    return BeginOffscreenDrawOn(m_pPlaybackBitmap, pScreen, pDeviceRect);
+}
+
 BOOL WAnimView::StartPlaying(PlayState nState)
 {
     Invalidate(TRUE);
@@ -265,6 +305,7 @@ BOOL WAnimView::StartPlaying(PlayState nState)
     if (CShowDoc* pDoc = GetDocument())
         pDoc->SetPlaying(1);
     NotifyPlayEvent(CFrame::AnimEventStart);
+    CreatePlaybackBitmap();
     m_nTimerId = PlaybackSetTimer(m_hWnd, PlaybackPeriod, 0);
     return m_nTimerId != 0;
 }
@@ -284,6 +325,7 @@ void WAnimView::Stop()
     if (CShowDoc* pDoc = GetDocument())
         pDoc->SetPlaying(0);
     NotifyPlayEvent(CFrame::AnimEventStop);
+    DeletePlaybackBitmap();
     m_nPlayState = Stopped;
     KillPlaybackTimer();
     Invalidate(TRUE);
@@ -325,6 +367,7 @@ void WAnimView::OnDestroy()
 {
     if (m_nPlayState != Stopped)
         KillPlaybackTimer();
+    DeletePlaybackBitmap();
     if (CShowDoc* pDoc = GetDocument())
         pDoc->SetPlaying(0);
     WViewStatus* pStatus = ViewStatusBar();

@@ -37,6 +37,9 @@ public:
     // The active page's end time, 0:00:00 without a page.
     WTime PageEndTime();
     int GetPlayState() const { return m_nPlayState; }
+    // The screen-sized bitmap that every paint draws through while the view plays; null
+    // while stopped.
+    WBitmapObject* GetPlaybackBitmap() const { return m_pPlaybackBitmap; }
 
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     // The object's rectangle at the current time; a selected animated frame's also holds every
@@ -83,6 +86,13 @@ protected:
     BOOL StartPlaying(PlayState nState);
     // Kills the playback timer and forgets it.
     void KillPlaybackTimer();
+    // Makes the playback bitmap the size of the screen (a former one goes first), or drops it.
+    void CreatePlaybackBitmap();
+    void DeletePlaybackBitmap();
+    // While a playback bitmap exists, paints draw on it instead of a bitmap of their own
+    // (BeginPlaybackDraw); a rectangle larger than it takes the ordinary way.
+    CRenderContext* BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect) override;
+    CRenderContext* BeginPlaybackDraw(CRenderContext* pScreen, const RECT* pDeviceRect);
 
     void OnTimer(UINT_PTR nIDEvent);
     void OnDestroy();
@@ -142,6 +152,7 @@ protected:
     // clears it.
     int m_bTimeControls = 1;
     UINT_PTR m_nTimerId = 0;
+    WBitmapObject* m_pPlaybackBitmap = nullptr; // one reference while playing
     // Whether the system has a wave output device.
     int m_bSound = 0;
 };

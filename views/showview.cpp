@@ -541,26 +541,41 @@ void CShowView::LPtoDPRect(RECT* pRect)
 // ---------------------------------------------------------------------------------------------
 // Off-screen drawing
 
+WBitmapObject* CShowView::NewScreenBitmap(HDC hScreen, int nWidth, int nHeight)
+{
+    const int nDpiX = ::GetDeviceCaps(hScreen, LOGPIXELSX);
+    const int nDpiY = ::GetDeviceCaps(hScreen, LOGPIXELSY);
+    const UINT nBits = static_cast<UINT>(::GetDeviceCaps(hScreen, BITSPIXEL));
+    const UINT nPlanes = static_cast<UINT>(::GetDeviceCaps(hScreen, PLANES));
+    // Pixels per inch to pixels per metre.
+    const DWORD nResX = static_cast<DWORD>(nDpiX * 39.370078740157474);
+    const DWORD nResY = static_cast<DWORD>(nDpiY * 39.370078740157474);
+    auto* pBitmap = new WBitmapObject;
+    if (pBitmap->CreateBitmap(nWidth, nHeight, nPlanes, nBits, nResX, nResY) && pBitmap->GetBitmap())
+        return pBitmap;
+    pBitmap->Release();
+    return nullptr;
+}
+
 CRenderContext* CShowView::BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect)
 {
+    return BeginOffscreenDrawOn(NewScreenBitmap(pScreen->GetDC(), pDeviceRect->right - pDeviceRect->left,
+                                                pDeviceRect->bottom - pDeviceRect->top),
+                                pScreen, pDeviceRect);
+}
+
+CRenderContext* CShowView::BeginOffscreenDrawOn(WBitmapObject* pBitmapObject, CRenderContext* pScreen,
+                                                const RECT* pDeviceRect)
+{
     m_pScreenContext = pScreen;
-    m_pOffscreenBitmap = new WBitmapObject;
+    m_pOffscreenBitmap = pBitmapObject;
     m_pOffscreenContext = new CRenderContext;
     HDC hScreen = pScreen->GetDC();
     const int nWidth = pDeviceRect->right - pDeviceRect->left;
     const int nHeight = pDeviceRect->bottom - pDeviceRect->top;
-    CBitmap* pBitmap = nullptr;
-    if (m_pOffscreenContext->CreateCompatible(pScreen)) {
-        const int nDpiX = ::GetDeviceCaps(hScreen, LOGPIXELSX);
-        const int nDpiY = ::GetDeviceCaps(hScreen, LOGPIXELSY);
-        const UINT nBits = static_cast<UINT>(::GetDeviceCaps(hScreen, BITSPIXEL));
-        const UINT nPlanes = static_cast<UINT>(::GetDeviceCaps(hScreen, PLANES));
-        // Pixels per inch to pixels per metre.
-        const DWORD nResX = static_cast<DWORD>(nDpiX * 39.370078740157474);
-        const DWORD nResY = static_cast<DWORD>(nDpiY * 39.370078740157474);
-        if (m_pOffscreenBitmap->CreateBitmap(nWidth, nHeight, nPlanes, nBits, nResX, nResY))
-            pBitmap = m_pOffscreenBitmap->GetBitmap();
-    }
+    CBitmap* pBitmap = pBitmapObject && m_pOffscreenContext->CreateCompatible(pScreen)
+                           ? pBitmapObject->GetBitmap()
+                           : nullptr;
     if (!pBitmap) {
         ReleaseOffscreen();
         RECT world = *pDeviceRect;

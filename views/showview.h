@@ -176,6 +176,13 @@ public:
     virtual CRenderContext* BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect);
     virtual BOOL EndOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect);
     virtual BOOL ReleaseOffscreen();
+    // A bitmap of the screen context's format and resolution (one reference), or null.
+    static WBitmapObject* NewScreenBitmap(HDC hScreen, int nWidth, int nHeight);
+    // Off-screen drawing of the device rectangle into the bitmap's top left corner; the
+    // reference given passes to the paint, which releases it. Without a bitmap, or when no
+    // memory context can be made, the desktop colour is painted and the screen is drawn on.
+    CRenderContext* BeginOffscreenDrawOn(WBitmapObject* pBitmapObject, CRenderContext* pScreen,
+                                         const RECT* pDeviceRect);
 
     // Switches this view's child frame to a view of the class made by the template: an open
     // non-preview view of the class is activated, else a new frame takes this frame's place.

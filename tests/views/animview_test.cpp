@@ -17,6 +17,7 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "objects/bitmapobject.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/view.h"
 #include "platform/system/clock.h"
@@ -261,6 +262,42 @@ TEST_F(AnimViewTest, AnObjectOnItsPathIsWhereThePathHasItAtEachFrame)
     EXPECT_EQ(PagePixel(POINT{254000, -127000}), kBlue);
     EXPECT_NE(PagePixel(POINT{0, 0}), kBlue);
     m_pView->Stop();
+}
+
+// Playing makes one bitmap of the screen's size that every paint draws through until the
+// playback ends; a whole repaint while playing still shows the frame of the current time.
+TEST_F(AnimViewTest, PlaybackPaintsThroughOneScreenBitmapUntilItEnds)
+{
+    AddMovingSquare(POINT{0, 0}, AnimPair{508000, -254000});
+    m_pView->GetSelection()->DeselectAll(1);
+    GoTo(0);
+    platform::WinPumpMessages();
+    EXPECT_EQ(m_pView->GetPlaybackBitmap(), nullptr);
+    ASSERT_TRUE(m_pView->PlayForward());
+    WBitmapObject* pBitmap = m_pView->GetPlaybackBitmap();
+    ASSERT_NE(pBitmap, nullptr);
+    const SIZE size = pBitmap->GetSize();
+    EXPECT_EQ(size.cx, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(size.cy, ::GetSystemMetrics(SM_CYSCREEN));
+    Ticks(9);
+    m_pView->Invalidate(FALSE);
+    m_pView->UpdateWindow();
+    EXPECT_EQ(m_pView->GetPlaybackBitmap(), pBitmap);
+    EXPECT_EQ(PagePixel(POINT{254000, -127000}), kBlue);
+    EXPECT_NE(PagePixel(POINT{0, 0}), kBlue);
+    // The paints gave back the references they took.
+    EXPECT_EQ(m_pView->GetOffscreenBitmap(), nullptr);
+    Ticks(10);
+    EXPECT_EQ(m_pView->GetPlayState(), WAnimView::Stopped);
+    EXPECT_EQ(m_pView->GetPlaybackBitmap(), nullptr);
+    platform::WinPumpMessages();
+    EXPECT_EQ(PagePixel(POINT{508000, -254000}), kBlue);
+    // Stopping by command drops it as well.
+    GoTo(0);
+    ASSERT_TRUE(m_pView->PlayForward());
+    EXPECT_NE(m_pView->GetPlaybackBitmap(), nullptr);
+    m_pView->Stop();
+    EXPECT_EQ(m_pView->GetPlaybackBitmap(), nullptr);
 }
 
 // A selected animated frame shows its motion path (red, through its keys placed from the
@@ -528,8 +565,10 @@ TEST_F(AnimViewTest, APreviewLoopsOverItsSourceWithTheChosenEffects)
     EXPECT_EQ(m_recorder.m_frames, std::vector<LONG>{0});
     Ticks(2);
     EXPECT_EQ(pPreview->GetPlayState(), WAnimView::PlayingForward);
+    EXPECT_NE(pPreview->GetPlaybackBitmap(), nullptr);
     EXPECT_EQ(pPreview->GetCurrentTime()->GetTotalFrames(), 1);
     pPreview->Stop();
+    EXPECT_EQ(pPreview->GetPlaybackBitmap(), nullptr);
 
     // A click on the square selects nothing.
     POINT at = home;
