@@ -33,7 +33,7 @@ bool readGeometry(const BITMAPINFOHEADER* header, DibGeometry& out)
         out.planes = core->bcPlanes;
         out.bits = core->bcBitCount;
         out.entryBytes = 3;
-        return true;
+        return out.planes == 1;
     }
     // Top-down and compressed rows (bit-field masks among them) are not laid out as the image
     // record expects, so they are refused rather than read at wrong offsets.
@@ -48,7 +48,9 @@ bool readGeometry(const BITMAPINFOHEADER* header, DibGeometry& out)
     out.xPelsPerMeter = header->biXPelsPerMeter;
     out.yPelsPerMeter = header->biYPelsPerMeter;
     out.entryBytes = 4;
-    return true;
+    // A packed DIB has one plane; other counts make the table and rows disagree with the
+    // pixel size the engine reads them by.
+    return out.planes == 1;
 }
 
 // Colour entries of the table: the used count, else 2^depth up to 8 bits, none above.

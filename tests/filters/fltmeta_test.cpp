@@ -94,7 +94,8 @@ protected:
         return result;
     }
 
-    // The same for a source in a global memory block holding `bytes`; the type found too.
+    // The same for a source in a global memory block holding `bytes`, of the type *typeId (0:
+    // found from the bytes); the type taken comes back there.
     LONG convertFromMemory(const Bytes& bytes, PathCatcher& catcher, LONG* typeId)
     {
         HGLOBAL source = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
@@ -104,6 +105,7 @@ protected:
         request.size = FILTER_REQUEST_SIZE;
         request.flags = FLT_IMPORT_COMMAND_FLAGS;
         request.sourceHandle = source;
+        request.typeId = *typeId;
         const LONG result = convert(request, catcher);
         *typeId = request.typeId;
         GlobalFree(source);
@@ -170,20 +172,33 @@ TEST_F(MetafileModuleTest, ASourceInMemoryIsPlayedToo)
     EXPECT_EQ(catcher.paths.size(), 2u);
 }
 
-// What fuzzing the enhanced metafile filter found, imported from memory: the import ends with
-// either answer and, in a sanitizer build, without a report.
+// What fuzzing the metafile filters found, imported from memory as the filter's type, as the
+// fuzz targets do: the import ends with either answer and, in a sanitizer build, without a
+// report.
 TEST_F(MetafileModuleTest, FuzzFindingsImportWithoutFault)
 {
-    // An arc on a box spanning the 32-bit range; a bitmap whose colour table passes its bytes.
-    for (const char* name : {"found-ub-arc-box", "found-hbo-dib-table"}) {
-        SCOPED_TRACE(name);
-        std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/fuzz/fltemf/" + name + ".bin", std::ios::binary);
+    const struct {
+        const char* folder;
+        const char* name;
+        LONG typeId;
+    } findings[] = {
+        // An arc on a box spanning the 32-bit range.
+        {"fltemf", "found-ub-arc-box", FLT_TYPE_EMF},
+        // A bitmap whose colour table passes its bytes.
+        {"fltemf", "found-hbo-dib-table", FLT_TYPE_EMF},
+        // A bitmap of no plane, whose rows took no bytes.
+        {"fltwmf", "found-hbo-dib-no-plane", FLT_TYPE_WMF},
+    };
+    for (const auto& finding : findings) {
+        SCOPED_TRACE(finding.name);
+        std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/fuzz/" + finding.folder + "/" + finding.name +
+                             ".bin",
+                         std::ios::binary);
         const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty());
         PathCatcher catcher;
-        LONG typeId = 0;
+        LONG typeId = finding.typeId;
         convertFromMemory(bytes, catcher, &typeId);
-        EXPECT_EQ(typeId, FLT_TYPE_EMF);
     }
 }
 

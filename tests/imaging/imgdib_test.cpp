@@ -136,6 +136,8 @@ TEST(ImgDib, DamagedHeadersAreRefused)
         {"rows beyond the block", [](BITMAPINFOHEADER* h) { h->biHeight = 1000; }},
         {"header size too small", [](BITMAPINFOHEADER* h) { h->biSize = 20; }},
         {"huge width", [](BITMAPINFOHEADER* h) { h->biWidth = 0x7FFFFFFF; }},
+        {"two planes", [](BITMAPINFOHEADER* h) { h->biPlanes = 2; }},
+        {"no plane", [](BITMAPINFOHEADER* h) { h->biPlanes = 0; }},
     };
     for (const Case& c : cases) {
         void* dib = makeDib(4, 2, 8, greyRamp(256));
@@ -148,10 +150,9 @@ TEST(ImgDib, DamagedHeadersAreRefused)
 
 TEST(ImgDib, ATablePassingTheBlockIsRefusedBeforeItIsRead)
 {
-    // Two planes of 4 bits make 8-bit pixels, whose table of 256 entries passes the block's
+    // 8-bit pixels without a used count take a table of 256 entries, which passes the block's
     // 16; in a sanitizer build reading it would be reported.
-    void* dib = makeDib(4, 2, 4, greyRamp(16));
-    static_cast<BITMAPINFOHEADER*>(dib)->biPlanes = 2;
+    void* dib = makeDib(4, 2, 8, greyRamp(16));
     EXPECT_EQ(ImgWrapPackedDib(dib), nullptr);
     ImgMemFree(dib);
 }
