@@ -210,7 +210,10 @@ TEST_F(ShowAppTest, ThePalettesFileCommandsMakeOpenAndSavePalettes)
         std::string path;
         ~Restore()
         {
+            // The setting too: the palette commands wrote it at once, and other programs
+            // started from this folder read it.
             PalLoadUserPalette(context, path.c_str(), 0);
+            PalSaveUserPaletteSetting(context);
             for (const char* name : {"mine.cpl", "other.cpl"})
                 std::remove((std::string(VISTELLE_BIN_DIR) + "/custom/" + name).c_str());
         }
