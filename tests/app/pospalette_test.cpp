@@ -21,7 +21,10 @@
 #include "platform/framework/dockbar.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/display.h"
+#include "platform/system/paths.h"
+#include "platform/system/codepage.h"
 #include "platform/window/testhooks.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -203,21 +206,24 @@ TEST_F(ShowAppTest, ThePalettesFileCommandsMakeOpenAndSavePalettes)
     ASSERT_NE(palette, nullptr);
     ColorContext* context = m_app->m_pColorContext;
     auto cells = [&] { return palette->GetLayout().cellCount; };
-    // The palettes are made in the program directory's custom folder, and the configuration
-    // there remembers the user palette: both are put back however the test ends.
+    // The palettes are made in the program directory's custom folder; the setting that
+    // remembers the user palette goes to a configuration file of the test's own, since other
+    // programs started from the program directory meanwhile read (and write back) the shared
+    // one. Both are put back however the test ends.
     struct Restore {
         ColorContext* context;
         std::string path;
+        std::string config;
         ~Restore()
         {
-            // The setting too: the palette commands wrote it at once, and other programs
-            // started from this folder read it.
             PalLoadUserPalette(context, path.c_str(), 0);
-            PalSaveUserPaletteSetting(context);
+            lstrcpyn(context->configFile, config.c_str(), sizeof context->configFile);
             for (const char* name : {"mine.cpl", "other.cpl"})
                 std::remove((std::string(VISTELLE_BIN_DIR) + "/custom/" + name).c_str());
         }
-    } restore{context, context->userPalette.path};
+    } restore{context, context->userPalette.path, context->configFile};
+    const std::string privateConfig = testing_support::FreshTempDir("palette-commands") + "/orvexapp.ini";
+    lstrcpyn(context->configFile, platform::PathFromHost(privateConfig).c_str(), sizeof context->configFile);
 
     TypeNameInNextFileDialog("mine.cpl");
     Command(CPOSPalette::ID_NEW_PALETTE);
