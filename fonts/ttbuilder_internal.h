@@ -55,7 +55,7 @@ struct Built {
 // player result.
 int Build(FontPlayer* player, Built* built);
 // The tables of glyphs recorded at 2048 units per em (their instructions made here) for a font
-// of those specifications. kTtOk.
+// with those font settings. kTtOk.
 int Assemble(const FontSpecs& specs, uint16_t physicalId, std::vector<TtGlyph>* glyphs, Built* built);
 // The offset table, the directory of the tables named (in that order) and the tables, each
 // padded to 4 bytes.

@@ -2,6 +2,8 @@
 // the host and the modes with the colour model each one edits.
 #include "colour/ui/colorctrl.h"
 
+#include "colour/ui/colorctrl_internal.h"
+
 #include "colour/ui/colourui.h"
 #include "colour/ui/palettestrip.h"
 #include "foundation/mem.h"
@@ -21,11 +23,6 @@ WNDPROC& buttonProc()
 {
     static WNDPROC proc = nullptr;
     return proc;
-}
-
-ColorValue makeColour(WORD model, BYTE b8, BYTE b9, BYTE b10, BYTE b11)
-{
-    return ColorValue{model, ClrPaletteUser, 0, {b8, b9, b10, b11}};
 }
 
 // The model of the blend grid: 2, 6, 9 or 12, anything else RGB.
@@ -126,10 +123,10 @@ BOOL ClrCtrlCreateState(HWND hwnd)
     PalResetStores(&s->palContextStore);
 
     s->gridSizeIndex = 6;
-    s->gridCorner1 = makeColour(ClrModelRGB, 0, 0, 0, 0);
-    s->gridCorner2 = makeColour(ClrModelRGB, 0, 255, 0, 0);
-    s->gridCorner3 = makeColour(ClrModelRGB, 255, 0, 0, 0);
-    s->gridCorner4 = makeColour(ClrModelRGB, 255, 255, 255, 0);
+    s->gridCorner1 = ClrCtrlMakeColour(ClrModelRGB, 0, 0, 0, 0);
+    s->gridCorner2 = ClrCtrlMakeColour(ClrModelRGB, 0, 255, 0, 0);
+    s->gridCorner3 = ClrCtrlMakeColour(ClrModelRGB, 255, 0, 0, 0);
+    s->gridCorner4 = ClrCtrlMakeColour(ClrModelRGB, 255, 255, 255, 0);
     return TRUE;
 }
 
@@ -196,6 +193,24 @@ BOOL ClrCtrlSetMode(HWND dialog, int itemId, int mode, const PalListSetup* recor
     return ClrCtrlSetModeOf(::GetDlgItem(dialog, itemId), mode, record);
 }
 
+namespace {
+
+// The colour model a picker mode with a slider edits.
+WORD pickerModel(int mode)
+{
+    switch (mode) {
+    case 1: return ClrModelRGB;
+    case 2: return ClrModelCMY;
+    case 3: return ClrModelHSB;
+    case 5: return ClrModelCMYK255;
+    case 7: return ClrModelLab;
+    case 9: return ClrModelYIQ;
+    default: return ClrModelHLS;
+    }
+}
+
+} // namespace
+
 BOOL ClrCtrlSetModeOf(HWND hwnd, int mode, const PalListSetup* record)
 {
     ColorCtrlState* s = ClrCtrlGetState(hwnd);
@@ -215,15 +230,14 @@ BOOL ClrCtrlSetModeOf(HWND hwnd, int mode, const PalListSetup* record)
     const int sliderWidth = s->sliderRect.right + 5;
     switch (mode) {
     case 1:
-        s->curColor = makeColour(ClrModelRGB, 0, 0, 0, 0);
-        work.right = sliderWidth;
-        break;
     case 2:
-        s->curColor = makeColour(ClrModelCMY, 0, 0, 0, 0);
-        work.right = sliderWidth;
-        break;
     case 3:
-        s->curColor = makeColour(ClrModelHSB, 0, 0, 0, 0);
+    case 5:
+    case 7:
+    case 9:
+    case 10:
+        // The pickers with a value slider beside them.
+        s->curColor = ClrCtrlMakeColour(pickerModel(mode), 0, 0, 0, 0);
         work.right = sliderWidth;
         break;
     case 4:
@@ -232,40 +246,24 @@ BOOL ClrCtrlSetModeOf(HWND hwnd, int mode, const PalListSetup* record)
         ClrCtrlSetupList(s, &s->setup, &work);
         wantScrollBar = s->setup.noScrollBar == 0;
         break;
-    case 5:
-        s->curColor = makeColour(ClrModelCMYK255, 0, 0, 0, 0);
-        work.right = sliderWidth;
-        break;
     case 6:
     case 15:
-        s->curColor = makeColour(ClrModelGrey, 0, 0, 0, 0);
+        s->curColor = ClrCtrlMakeColour(ClrModelGrey, 0, 0, 0, 0);
         ClrInitRgbBlack(&s->rampStart);
         ClrInitRgbWhite(&s->rampEnd);
         s->rampStart.comp[3] = s->rampEnd.comp[3] = 0;
         work.right = sliderWidth;
         break;
-    case 7:
-        s->curColor = makeColour(ClrModelLab, 0, 0, 0, 0);
-        work.right = sliderWidth;
-        break;
     case 8:
-        s->curColor = makeColour(ClrModelGrey, 0, 0, 0, 0);
+        s->curColor = ClrCtrlMakeColour(ClrModelGrey, 0, 0, 0, 0);
         if (record != nullptr) {
             s->rampStart = record->rampColors[0];
             s->rampEnd = record->rampColors[1];
         }
         break;
-    case 9:
-        s->curColor = makeColour(ClrModelYIQ, 0, 0, 0, 0);
-        work.right = sliderWidth;
-        break;
-    case 10:
-        s->curColor = makeColour(ClrModelHLS, 0, 0, 0, 0);
-        work.right = sliderWidth;
-        break;
     case 12:
     case 13:
-        s->curColor = makeColour(blendModelOf(s), 0, 0, 0, 0);
+        s->curColor = ClrCtrlMakeColour(blendModelOf(s), 0, 0, 0, 0);
         if (mode == 13) {
             const ColorValue corners[4] = {s->gridCorner1, s->gridCorner2, s->gridCorner3, s->gridCorner4};
             for (int corner = 1; corner <= 4; ++corner)
@@ -275,7 +273,7 @@ BOOL ClrCtrlSetModeOf(HWND hwnd, int mode, const PalListSetup* record)
         }
         break;
     case 14:
-        s->curColor = makeColour(ClrModelRegistration, 100, 100, 100, 100);
+        s->curColor = ClrCtrlMakeColour(ClrModelRegistration, 100, 100, 100, 100);
         work.right = sliderWidth;
         break;
     default:

@@ -1,4 +1,5 @@
-// Helpers the colour control's modules share: angles and the hue word of HSB and HLS colours.
+// Helpers the colour control's modules share: angles, the hue word of HSB and HLS colours, and
+// colour values of the user palette type.
 #pragma once
 
 #include "colour/colour.h"
@@ -10,6 +11,12 @@
 // 3.14159, as the markers and pictures were laid out with).
 constexpr double kClrCtrlDegreesPerRadianHalf = 0.31831015504887655;
 constexpr double kClrCtrlRadiansPerDegree = 0.01745327777777778;
+
+// A colour of the model with the four component bytes, of the user palette type.
+inline ColorValue ClrCtrlMakeColour(WORD model, BYTE b8, BYTE b9, BYTE b10, BYTE b11)
+{
+    return ColorValue{model, ClrPaletteUser, 0, {b8, b9, b10, b11}};
+}
 
 // The angle of (dx, dy), y up, in whole degrees 0-359 (truncated).
 inline int ClrCtrlAngleOf(int dx, int dy)

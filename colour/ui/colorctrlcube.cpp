@@ -3,6 +3,8 @@
 // every picker mode uses.
 #include "colour/ui/colorctrl.h"
 
+#include "colour/ui/colorctrl_internal.h"
+
 #include "colour/cms.h"
 #include "colour/colourfx.h"
 #include "foundation/look3d.h"
@@ -14,11 +16,6 @@
 #include <utility>
 
 namespace {
-
-ColorValue makeColour(WORD model, BYTE b8, BYTE b9, BYTE b10, BYTE b11)
-{
-    return ColorValue{model, ClrPaletteUser, 0, {b8, b9, b10, b11}};
-}
 
 // A CMY colour read as RGB with bytes 8 and 10 exchanged, and back: the slider of the CMY cube
 // works on the brightness of that colour.
@@ -57,10 +54,10 @@ ColorValue sliderRuleColour(ColorCtrlState* s, int v)
     case 2:
         return cmyWithBrightness(s, s->curColor, v);
     case 5:
-        return makeColour(ClrModelCMYK255, s->curColor.comp[0], s->curColor.comp[1], s->curColor.comp[2],
+        return ClrCtrlMakeColour(ClrModelCMYK255, s->curColor.comp[0], s->curColor.comp[1], s->curColor.comp[2],
                           static_cast<BYTE>(v));
     default:
-        return makeColour(ClrModelGrey, static_cast<BYTE>(v), 0, 0, 0);
+        return ClrCtrlMakeColour(ClrModelGrey, static_cast<BYTE>(v), 0, 0, 0);
     }
 }
 
@@ -69,10 +66,10 @@ ColorValue cubeColour(ColorCtrlState* s, int value1, int value2, int value3)
 {
     const auto b = [](int v) { return static_cast<BYTE>(std::clamp(v, 0, 255)); };
     if (s->mode == 1)
-        return makeColour(ClrModelRGB, b(value3), b(value2), b(value1), 0);
+        return ClrCtrlMakeColour(ClrModelRGB, b(value3), b(value2), b(value1), 0);
     if (s->mode == 2)
-        return makeColour(ClrModelCMY, b(value1), b(value2), b(value3), 0);
-    return makeColour(ClrModelCMYK255, b(value1), b(value2), b(value3), s->curColor.comp[3]);
+        return ClrCtrlMakeColour(ClrModelCMY, b(value1), b(value2), b(value3), 0);
+    return ClrCtrlMakeColour(ClrModelCMYK255, b(value1), b(value2), b(value3), s->curColor.comp[3]);
 }
 
 const RECT* sliderOf(const ColorCtrlState* s)
@@ -125,7 +122,7 @@ void sliderRow(ColorCtrlState* s, const ColorValue& colour, int r, int n, BYTE* 
         return;
     }
     case 5:
-        row = makeColour(ClrModelRGB, static_cast<BYTE>(255 - level), static_cast<BYTE>(255 - level),
+        row = ClrCtrlMakeColour(ClrModelRGB, static_cast<BYTE>(255 - level), static_cast<BYTE>(255 - level),
                          static_cast<BYTE>(255 - level), 0);
         break;
     case 6:
@@ -134,12 +131,12 @@ void sliderRow(ColorCtrlState* s, const ColorValue& colour, int r, int n, BYTE* 
             row.comp[i] = static_cast<BYTE>(n > 0 ? (r * s->rampEnd.comp[i] - (r - n) * s->rampStart.comp[i]) / n : 0);
         break;
     case 7: {
-        const ColorValue lab = makeColour(ClrModelLab, static_cast<BYTE>(level), colour.comp[1], colour.comp[2], 0);
+        const ColorValue lab = ClrCtrlMakeColour(ClrModelLab, static_cast<BYTE>(level), colour.comp[1], colour.comp[2], 0);
         ClrConvertColor(&row, ClrModelRGB, &lab);
         break;
     }
     case 9:
-        row = convert(s, makeColour(ClrModelYIQ, static_cast<BYTE>(level), colour.comp[1], colour.comp[2], 0),
+        row = convert(s, ClrCtrlMakeColour(ClrModelYIQ, static_cast<BYTE>(level), colour.comp[1], colour.comp[2], 0),
                       ClrModelRGB);
         break;
     case 10: {
@@ -159,7 +156,7 @@ void sliderRow(ColorCtrlState* s, const ColorValue& colour, int r, int n, BYTE* 
 
 void drawTip(HDC dc, ColorCtrlState* s, POINT p, const POINT (&corners)[3], BYTE red, BYTE green, BYTE blue)
 {
-    const ColorValue colour = makeColour(ClrModelRGB, blue, green, red, 0);
+    const ColorValue colour = ClrCtrlMakeColour(ClrModelRGB, blue, green, red, 0);
     HBRUSH brush = ClrCreateBrush(s->colorContext, dc, &colour, ClrBrushNormal);
     POINT points[3];
     for (int i = 0; i < 3; ++i)
@@ -201,7 +198,7 @@ BOOL ClrCtrlConvertColor(ColorContext* context, ColorValue* out, int model, cons
 void ClrCtrlInitFaceColor(ColorValue* out)
 {
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    *out = makeColour(ClrModelRGB, GetBValue(face), GetGValue(face), GetRValue(face), 0);
+    *out = ClrCtrlMakeColour(ClrModelRGB, GetBValue(face), GetGValue(face), GetRValue(face), 0);
 }
 
 void ClrCtrlDrawAxes(ColorCtrlState* s, HDC dc)

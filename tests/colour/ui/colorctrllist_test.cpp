@@ -41,6 +41,13 @@ protected:
         return POINT{1 + (index % s.palColumns) * s.palCellWidth + s.palCellWidth / 2,
                      1 + (index / s.palColumns) * s.palCellHeight + s.palCellHeight / 2};
     }
+    // A drop at a cell's centre, given in screen coordinates as the host gives it.
+    BOOL dropOnCell(HWND list, int index)
+    {
+        POINT at = cellCentre(list, index);
+        ::ClientToScreen(list, &at);
+        return static_cast<BOOL>(::SendMessage(list, CCM_DROP, static_cast<WPARAM>(at.x), at.y));
+    }
     std::string paletteNames()
     {
         std::string names;
@@ -193,23 +200,17 @@ TEST_F(ColorCtrlListTest, DroppingColoursOnTheUserPalette)
     HWND list = makeList(userList(8, 2));
     // A colour the palette holds is moved to the cell it is dropped on, not added again.
     setHostColour(rgb(0, 0, 255), "Entry 2");
-    POINT at = cellCentre(list, 0);
-    ::ClientToScreen(list, &at);
-    EXPECT_TRUE(::SendMessage(list, CCM_DROP, static_cast<WPARAM>(at.x), at.y));
+    EXPECT_TRUE(dropOnCell(list, 0));
     EXPECT_EQ(paletteNames(), "Entry 2,Entry 0,Entry 1,Entry 3");
     EXPECT_EQ(state(list).palSelection, 0);
     // A new colour dropped on an entry is inserted there.
     setHostColour(rgb(9, 9, 9), "Fresh");
-    at = cellCentre(list, 1);
-    ::ClientToScreen(list, &at);
-    EXPECT_TRUE(::SendMessage(list, CCM_DROP, static_cast<WPARAM>(at.x), at.y));
+    EXPECT_TRUE(dropOnCell(list, 1));
     EXPECT_EQ(paletteNames(), "Entry 2,Fresh,Entry 0,Entry 1,Entry 3");
     EXPECT_EQ(state(list).palCount, 5);
     // Dropped past the entries it is appended and selected.
     setHostColour(rgb(7, 7, 7), "Last");
-    at = cellCentre(list, 12);
-    ::ClientToScreen(list, &at);
-    EXPECT_TRUE(::SendMessage(list, CCM_DROP, static_cast<WPARAM>(at.x), at.y));
+    EXPECT_TRUE(dropOnCell(list, 12));
     EXPECT_EQ(paletteNames(), "Entry 2,Fresh,Entry 0,Entry 1,Entry 3,Last");
     EXPECT_EQ(state(list).palSelection, 5);
     // Outside the list nothing happens.
