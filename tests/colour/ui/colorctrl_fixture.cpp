@@ -41,6 +41,14 @@ LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
+std::vector<ColorValue> Greys(int count)
+{
+    std::vector<ColorValue> colours;
+    for (int i = 0; i < count; ++i)
+        colours.push_back(rgb(static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)));
+    return colours;
+}
+
 Components components(const ColorValue& colour)
 {
     return Components{colour.model, colour.comp[0], colour.comp[1], colour.comp[2], colour.comp[3]};

@@ -29,6 +29,9 @@ protected:
     HWND m_host = nullptr;
 };
 
+// Count grey RGB colours, of levels 0, 1, 2 and so on.
+std::vector<ColorValue> Greys(int count);
+
 // A colour's components and model, for comparisons that print well.
 struct Components {
     int model;

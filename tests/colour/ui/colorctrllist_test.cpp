@@ -11,14 +11,6 @@
 namespace colouruitest {
 namespace {
 
-std::vector<ColorValue> Greys(int count)
-{
-    std::vector<ColorValue> colours;
-    for (int i = 0; i < count; ++i)
-        colours.push_back(rgb(static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)));
-    return colours;
-}
-
 class ColorCtrlListTest : public ColorCtrlTest {
 protected:
     PalListSetup userList(int columns, int rows)

@@ -9,14 +9,6 @@
 namespace colouruitest {
 namespace {
 
-std::vector<ColorValue> Greys(int count)
-{
-    std::vector<ColorValue> colours;
-    for (int i = 0; i < count; ++i)
-        colours.push_back(rgb(static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)));
-    return colours;
-}
-
 class PaletteStripTest : public ColorCtrlTest {
 protected:
     void SetUp() override
