@@ -53,10 +53,12 @@ struct ShareTable {
     std::map<std::pair<dev_t, ino_t>, std::vector<const FileObject*>> files;
 };
 
+// Never destroyed: file objects still open at exit are released by the handle table's own
+// static destructor, which may run after this one would have.
 ShareTable& shareTable()
 {
-    static ShareTable table;
-    return table;
+    static ShareTable* table = new ShareTable;
+    return *table;
 }
 
 bool sharingAllows(DWORD access, DWORD share, const FileObject& other)
