@@ -1,6 +1,7 @@
 #include "objects/media/soundframe.h"
 
 #include "animation/wtime.h"
+#include "document/showdoc.h"
 #include "foundation/res.h"
 #include "foundation/worldrect.h"
 #include "objects/sound/soundobject.h"
@@ -78,7 +79,10 @@ int WSoundObjectFrame::Transform(const WAffineMatrix* matrix, const WTime* time)
 
 int WSoundObjectFrame::UpdateForTime(CDrawEnv* env)
 {
-    if (!IsVisible() || !env || !(env->m_nFlags & PlaySounds))
+    // Sounds play only while the presentation plays: moving the clock of an animation view
+    // that is not playing steps the time forward as well, silently.
+    const auto* pDoc = dynamic_cast<const CShowDoc*>(GetDocument());
+    if (!IsVisible() || !env || !(env->m_nFlags & PlaySounds) || !pDoc || pDoc->IsPlaying() != 1)
         return 1;
     if (!m_pSound)
         return 0;

@@ -3,6 +3,7 @@
 #include "objects/media/soundframe.h"
 
 #include "animation/wtime.h"
+#include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "objects/sound/samplecvt.h"
 #include "objects/sound/sounddevice.h"
@@ -23,6 +24,12 @@ namespace {
 
 class SoundFrameTest : public SoundPlayTest {
 protected:
+    // The frames belong to a presentation that plays, as in the slide show.
+    void SetUp() override
+    {
+        SoundPlayTest::SetUp();
+        m_doc.SetPlaying(1);
+    }
     // A slide's header and footer texts start the text services; they end with the test, while
     // the fill and outline modules their styles use are still there.
     void TearDown() override
@@ -34,6 +41,7 @@ protected:
     // 0:00:00 to the first frame.
     void startPlayback(WSoundObjectFrame& frame)
     {
+        frame.SetDocument(&m_doc);
         frame.OnAnimEvent(CFrame::AnimEventStart, &m_env);
         tick(WTime(0, 0, 0, 0), WTime(0, 0, 0, 1), frame);
     }
@@ -59,6 +67,7 @@ protected:
         return bytes;
     }
 
+    CShowDoc m_doc;
     CDrawEnv m_env;
 };
 
@@ -126,6 +135,7 @@ TEST_F(SoundFrameTest, PlaybackFollowsTheClockOfThePresentation)
 {
     auto* sound = new WWaveObject(CString(writeWave("long.wav", 8, 1, 11025, ramp(30000)).c_str()), 0, 0, 0);
     WSoundObjectFrame frame(sound, nullptr);
+    frame.SetDocument(&m_doc);
     const WTime start(0, 0, 1), end(0, 0, 2);
     frame.SetStartTime(&start);
     frame.SetEndTime(&end);
@@ -151,6 +161,35 @@ TEST_F(SoundFrameTest, PlaybackFollowsTheClockOfThePresentation)
     tick(WTime(0, 0, 2, 0), WTime(0, 0, 2, 1), frame);
     EXPECT_EQ(SND_STATE_STOPPED, sound->GetState());
     frame.OnAnimEvent(CFrame::AnimEventStop, &m_env);
+}
+
+// The clock reaches the frame also while the presentation does not play (an animation view's
+// time moved by hand): the sound stays silent then, and so does a frame outside a presentation.
+TEST_F(SoundFrameTest, OnlyAPlayingPresentationSounds)
+{
+    auto* sound = new WWaveObject(CString(writeWave("quiet.wav", 8, 1, 11025, ramp(3000)).c_str()), 0, 0, 0);
+    WSoundObjectFrame frame(sound, nullptr);
+    const struct {
+        const char* what;
+        CShowDoc* doc;
+        int playing;
+        int state;
+    } cases[] = {
+        {"no presentation", nullptr, 0, SND_STATE_STOPPED},
+        {"presentation not playing", &m_doc, 0, SND_STATE_STOPPED},
+        {"presentation playing", &m_doc, 1, SND_STATE_PLAYING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.SetDocument(c.doc);
+        m_doc.SetPlaying(c.playing);
+        frame.OnAnimEvent(CFrame::AnimEventStart, &m_env);
+        tick(WTime(0, 0, 0, 0), WTime(0, 0, 0, 1), frame);
+        EXPECT_EQ(c.state, sound->GetState());
+    }
+    EXPECT_EQ(1, SndPlayingCount());
+    frame.OnAnimEvent(CFrame::AnimEventStop, &m_env);
+    EXPECT_EQ(SND_STATE_STOPPED, sound->GetState());
 }
 
 TEST_F(SoundFrameTest, AFrameIsNeverHitAndListsDefaultNamesByNumber)
@@ -227,6 +266,7 @@ TEST_F(SoundFrameTest, ASoundOnASlidePlaysWithTheSlidesClock)
     frame->SetStartTime(&start);
     frame->SetEndTime(&end);
     CSlideFrame* slide = new CSlideFrame;
+    slide->SetDocument(&m_doc);
     ASSERT_TRUE(slide->InsertChild(frame, nullptr, 1));
     frame->Release();
 
