@@ -176,6 +176,9 @@ BOOL PalLoadUserPalette(ColorContext* context, LPCSTR path, int kind);
 // it. 1; 0 when the file cannot be written (the old file is kept). A path with a text-palette
 // extension is not written (1).
 BOOL PalSaveUserPalette(ColorContext* context);
+// Writes entries as a 0xDCCC palette file, through a temporary file renamed over the path.
+// 1; 0 when the file cannot be written (the old file is kept).
+BOOL PalWriteBinaryFile(LPCSTR path, const PaletteEntry* entries, int count);
 // 1 when the file starts with either header word.
 BOOL PalCheckBinaryHeader(LPCSTR path);
 // kind 0 binary, 1 ink text, 2 CMYK text: 1 when the file's start fits the kind.

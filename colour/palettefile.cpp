@@ -322,6 +322,33 @@ BOOL PalLoadUserPalette(ColorContext* context, LPCSTR path, int kind)
     return user.loadResult;
 }
 
+BOOL PalWriteBinaryFile(LPCSTR path, const PaletteEntry* entries, int count)
+{
+    count = std::clamp(count, 0, 0xFFFF);
+    std::string bytes(4, '\0');
+    platform::LePut16(reinterpret_cast<BYTE*>(&bytes[0]), PAL_HEADER_NAMES);
+    platform::LePut16(reinterpret_cast<BYTE*>(&bytes[2]), static_cast<WORD>(count));
+    for (int i = 0; i < count; ++i) {
+        BYTE colour[12];
+        ClrWriteColorValue(&entries[i].colour, colour);
+        bytes.append(reinterpret_cast<const char*>(colour), sizeof colour);
+        size_t length = strnlen(entries[i].name, PAL_NAME_SIZE - 1);
+        bytes += static_cast<char>(length);
+        bytes.append(entries[i].name, length);
+    }
+    // The new file is written beside the old one and put in its place only when it is whole.
+    std::string temporary = std::string(path) + ".tmp";
+    FILE* file = ClrOpenColorFile(temporary.c_str(), CLR_FILE_WRITE);
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = ClrCloseColorFile(file) && written;
+    if (!written || !MoveFileEx(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+        if (file)
+            DeleteFile(temporary.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL PalSaveUserPalette(ColorContext* context)
 {
     if (context == nullptr)
@@ -336,26 +363,7 @@ BOOL PalSaveUserPalette(ColorContext* context)
         palReportLock("palfile", 1502);
         return FALSE;
     }
-    int count = std::clamp(user.count, 0, PAL_USER_MAX);
-    std::string bytes(4, '\0');
-    platform::LePut16(reinterpret_cast<BYTE*>(&bytes[0]), PAL_HEADER_NAMES);
-    platform::LePut16(reinterpret_cast<BYTE*>(&bytes[2]), static_cast<WORD>(count));
-    for (int i = 0; i < count; ++i) {
-        BYTE colour[12];
-        ClrWriteColorValue(&entries[i].colour, colour);
-        bytes.append(reinterpret_cast<const char*>(colour), sizeof colour);
-        size_t length = strnlen(entries[i].name, PAL_NAME_SIZE - 1);
-        bytes += static_cast<char>(length);
-        bytes.append(entries[i].name, length);
-    }
-    // The new file is written beside the old one and put in its place only when it is whole.
-    std::string temporary = std::string(user.path) + ".tmp";
-    FILE* file = ClrOpenColorFile(temporary.c_str(), CLR_FILE_WRITE);
-    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = ClrCloseColorFile(file) && written;
-    if (!written || !MoveFileEx(temporary.c_str(), user.path, MOVEFILE_REPLACE_EXISTING)) {
-        if (file)
-            DeleteFile(temporary.c_str());
+    if (!PalWriteBinaryFile(user.path, entries, std::clamp(user.count, 0, PAL_USER_MAX))) {
         ClrColorFileMessage(1, user.path);
         return FALSE;
     }

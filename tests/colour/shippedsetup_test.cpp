@@ -8,6 +8,7 @@
 #include "foundation/foundation_internal.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
+#include "colour/palette.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
@@ -222,6 +223,48 @@ TEST_F(ShippedSetupTest, ProfileLibraryNamesFitTheirUse)
     EXPECT_EQ(files.size(), 29u);
     EXPECT_EQ(files.count(text(14343)), 0u);
     EXPECT_EQ(files.count(CMS_ENGINE_MARKER), 0u);
+}
+
+// Every colour library is shipped in the data folder and loads without a message: its colours
+// are of the model its view shows, carry the library's palette type, and are named once with
+// the library's prefix.
+TEST_F(ShippedSetupTest, EveryColourLibraryLoadsFromTheDataFolder)
+{
+    ColorContext* context = ClrCreateContext(winPath(m_root + "/config/orvexapp.ini").c_str(), nullptr, PalTypeUser);
+    ASSERT_NE(context, nullptr);
+    const size_t before = boxes().size();
+    const struct {
+        int type;
+        UINT prefix;
+        WORD model;
+    } libraries[] = {{1, 14476, ClrModelCMYK}, {2, 14475, ClrModelCMYK}, {7, 14478, ClrModelRGB},
+                     {8, 14477, ClrModelCMYK}, {9, 14479, ClrModelLab}, {10, 14480, ClrModelLab},
+                     {11, 14481, ClrModelCMYK}};
+    for (const auto& library : libraries) {
+        SCOPED_TRACE(library.type);
+        ASSERT_TRUE(PalLoad(context, library.type, nullptr));
+        const int count = PalGetCount(context, library.type);
+        EXPECT_GT(count, 20);
+        std::set<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            ColorValue colour = {};
+            char name[PAL_DISPLAY_NAME_SIZE] = {};
+            ASSERT_TRUE(PalGetEntry(context, library.type, i, &colour, name, sizeof name));
+            EXPECT_EQ(colour.model, library.model) << name;
+            EXPECT_EQ(colour.paletteType, library.type) << name;
+            const std::string prefix = text(library.prefix);
+            ASSERT_EQ(std::string(name).rfind(prefix, 0), 0u) << name;
+            EXPECT_EQ(std::string(name).find(prefix, 1), std::string::npos) << name;
+            EXPECT_GT(std::string(name).size(), prefix.size()) << name;
+            EXPECT_TRUE(names.insert(name).second) << name;
+            if (library.model == ClrModelCMYK) {
+                for (BYTE component : colour.comp)
+                    EXPECT_LE(component, 100) << name;
+            }
+        }
+    }
+    EXPECT_EQ(boxes().size(), before);
+    ClrFreeContext(context);
 }
 
 } // namespace
