@@ -32,6 +32,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,34 @@ CPoint CellCentre(WCelBar* grid, int position)
     grid->GetCellRect(position, &cell);
     return CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
 }
+
+// The palettes of a test are made in the program directory's custom folder; the setting that
+// remembers the user palette goes to a configuration file of the test's own, since other
+// programs started from the program directory meanwhile read (and write back) the shared one.
+// Both are put back, and the files removed, however the test ends.
+class PaletteFilesRestore {
+public:
+    PaletteFilesRestore(ColorContext* context, std::vector<std::string> names)
+        : m_context(context), m_path(context->userPalette.path), m_config(context->configFile), m_names(std::move(names))
+    {
+        const std::string privateConfig = testing_support::FreshTempDir("palette-commands") + "/orvexapp.ini";
+        lstrcpyn(context->configFile, platform::PathFromHost(privateConfig).c_str(), sizeof context->configFile);
+    }
+    ~PaletteFilesRestore()
+    {
+        PalLoadUserPalette(m_context, m_path.c_str(), 0);
+        lstrcpyn(m_context->configFile, m_config.c_str(), sizeof m_context->configFile);
+        for (const std::string& name : m_names)
+            std::remove(CustomFile(name).c_str());
+    }
+    static std::string CustomFile(const std::string& name) { return std::string(VISTELLE_BIN_DIR) + "/custom/" + name; }
+
+private:
+    ColorContext* m_context;
+    std::string m_path;
+    std::string m_config;
+    std::vector<std::string> m_names;
+};
 
 TEST_F(ShowAppTest, TheOnScreenPaletteShowsTheCurrentPaletteAtTheBottom)
 {
@@ -117,6 +147,34 @@ TEST_F(ShowAppTest, TheOnScreenPalettePlacementIsKeptAcrossRuns)
     ASSERT_NE(palette->m_pDockBar, nullptr);
     EXPECT_EQ(palette->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
     EXPECT_EQ(Exit(), 0);
+// The palettes of a test are made in the program directory's custom folder; the setting that
+// remembers the user palette goes to a configuration file of the test's own, since other
+// programs started from the program directory meanwhile read (and write back) the shared one.
+// Both are put back, and the files removed, however the test ends.
+class PaletteFilesRestore {
+public:
+    PaletteFilesRestore(ColorContext* context, std::vector<std::string> names)
+        : m_context(context), m_path(context->userPalette.path), m_config(context->configFile), m_names(std::move(names))
+    {
+        const std::string privateConfig = testing_support::FreshTempDir("palette-commands") + "/orvexapp.ini";
+        lstrcpyn(context->configFile, platform::PathFromHost(privateConfig).c_str(), sizeof context->configFile);
+    }
+    ~PaletteFilesRestore()
+    {
+        PalLoadUserPalette(m_context, m_path.c_str(), 0);
+        lstrcpyn(m_context->configFile, m_config.c_str(), sizeof m_context->configFile);
+        for (const std::string& name : m_names)
+            std::remove(CustomFile(name).c_str());
+    }
+    static std::string CustomFile(const std::string& name) { return std::string(VISTELLE_BIN_DIR) + "/custom/" + name; }
+
+private:
+    ColorContext* m_context;
+    std::string m_path;
+    std::string m_config;
+    std::vector<std::string> m_names;
+};
+
 }
 
 // A left click on a palette cell gives the selected shape a uniform fill of the cell's colour,
@@ -206,24 +264,7 @@ TEST_F(ShowAppTest, ThePalettesFileCommandsMakeOpenAndSavePalettes)
     ASSERT_NE(palette, nullptr);
     ColorContext* context = m_app->m_pColorContext;
     auto cells = [&] { return palette->GetLayout().cellCount; };
-    // The palettes are made in the program directory's custom folder; the setting that
-    // remembers the user palette goes to a configuration file of the test's own, since other
-    // programs started from the program directory meanwhile read (and write back) the shared
-    // one. Both are put back however the test ends.
-    struct Restore {
-        ColorContext* context;
-        std::string path;
-        std::string config;
-        ~Restore()
-        {
-            PalLoadUserPalette(context, path.c_str(), 0);
-            lstrcpyn(context->configFile, config.c_str(), sizeof context->configFile);
-            for (const char* name : {"mine.cpl", "other.cpl"})
-                std::remove((std::string(VISTELLE_BIN_DIR) + "/custom/" + name).c_str());
-        }
-    } restore{context, context->userPalette.path, context->configFile};
-    const std::string privateConfig = testing_support::FreshTempDir("palette-commands") + "/orvexapp.ini";
-    lstrcpyn(context->configFile, platform::PathFromHost(privateConfig).c_str(), sizeof context->configFile);
+    PaletteFilesRestore restore(context, {"mine.cpl", "other.cpl"});
 
     TypeNameInNextFileDialog("mine.cpl");
     Command(CPOSPalette::ID_NEW_PALETTE);
@@ -277,6 +318,66 @@ TEST_F(ShowAppTest, ThePalettesFileCommandsMakeOpenAndSavePalettes)
     EXPECT_EQ(cells(), 3);
     ASSERT_TRUE(PalGetEntry(context, 5, 1, &edited, nullptr, 0));
     EXPECT_EQ(edited.comp[1], 255);
+}
+
+// A palette file made outside the program (its bytes laid out here by hand) opens in the
+// on-screen palette from the frame's command, a click on a cell colours the selected shape with
+// that entry, and saving the unchanged palette writes the file back byte for byte.
+TEST_F(ShowAppTest, AnOpenedPaletteColoursAShapeAndSavesBackUnchanged)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    Command(kZoomToPageCommand);
+    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(view, nullptr);
+    CDrawObjectFrame* shape = AddRedRectangle(view, WorldRect{-1000000, 700000, 1000000, -700000});
+    ASSERT_NE(shape, nullptr);
+    view->GetSelection()->Select(shape, 1, 1, 0);
+    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    ASSERT_NE(palette, nullptr);
+    ColorContext* context = m_app->m_pColorContext;
+    PaletteFilesRestore restore(context, {"handmade.cpl"});
+
+    // Header 0xDCCC, three entries: RGB teal, CMYK and RGB olive, each colour, name length, name.
+    std::string bytes = {'\xCC', '\xDC', 3, 0};
+    auto entry = [&](WORD model, const BYTE (&comp)[4], const std::string& name) {
+        const char colour[12] = {static_cast<char>(model), 0, 5, 0, 0, 0, 0, 0, static_cast<char>(comp[0]),
+                                 static_cast<char>(comp[1]), static_cast<char>(comp[2]), static_cast<char>(comp[3])};
+        bytes.append(colour, sizeof colour);
+        bytes += static_cast<char>(name.size());
+        bytes += name;
+    };
+    entry(ClrModelRGB, {128, 128, 0, 0}, "Teal");
+    entry(ClrModelCMYK, {0, 40, 100, 10}, "Amber ink");
+    entry(ClrModelRGB, {0, 128, 128, 0}, "Olive, a name of thirty-one ch");
+    const std::string file = PaletteFilesRestore::CustomFile("handmade.cpl");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << bytes;
+    }
+
+    TypeNameInNextFileDialog("handmade.cpl");
+    Command(CPOSPalette::ID_OPEN_PALETTE);
+    ASSERT_EQ(PalGetCount(context, 5), 3);
+    EXPECT_EQ(palette->GetLayout().cellCount, 3);
+
+    // The first entry's cell (after the no-fill cell) fills the shape with teal.
+    WCelBar* grid = palette->GetGrid();
+    const CPoint centre = CellCentre(grid, 1);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    platform::WinPumpMessages();
+    ASSERT_NE(shape->GetFill(), nullptr);
+    ASSERT_EQ(shape->GetFill()->GetType(), FillTypeUniform);
+    const BYTE teal[3] = {128, 128, 0};
+    EXPECT_EQ(std::memcmp(shape->GetFill()->GetUniformColor()->comp, teal, 3), 0);
+
+    std::remove(file.c_str());
+    Command(CPOSPalette::ID_SAVE_PALETTE);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), bytes);
 }
 
 }  // namespace
