@@ -147,34 +147,6 @@ TEST_F(ShowAppTest, TheOnScreenPalettePlacementIsKeptAcrossRuns)
     ASSERT_NE(palette->m_pDockBar, nullptr);
     EXPECT_EQ(palette->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
     EXPECT_EQ(Exit(), 0);
-// The palettes of a test are made in the program directory's custom folder; the setting that
-// remembers the user palette goes to a configuration file of the test's own, since other
-// programs started from the program directory meanwhile read (and write back) the shared one.
-// Both are put back, and the files removed, however the test ends.
-class PaletteFilesRestore {
-public:
-    PaletteFilesRestore(ColorContext* context, std::vector<std::string> names)
-        : m_context(context), m_path(context->userPalette.path), m_config(context->configFile), m_names(std::move(names))
-    {
-        const std::string privateConfig = testing_support::FreshTempDir("palette-commands") + "/orvexapp.ini";
-        lstrcpyn(context->configFile, platform::PathFromHost(privateConfig).c_str(), sizeof context->configFile);
-    }
-    ~PaletteFilesRestore()
-    {
-        PalLoadUserPalette(m_context, m_path.c_str(), 0);
-        lstrcpyn(m_context->configFile, m_config.c_str(), sizeof m_context->configFile);
-        for (const std::string& name : m_names)
-            std::remove(CustomFile(name).c_str());
-    }
-    static std::string CustomFile(const std::string& name) { return std::string(VISTELLE_BIN_DIR) + "/custom/" + name; }
-
-private:
-    ColorContext* m_context;
-    std::string m_path;
-    std::string m_config;
-    std::vector<std::string> m_names;
-};
-
 }
 
 // A left click on a palette cell gives the selected shape a uniform fill of the cell's colour,
