@@ -21,14 +21,15 @@ struct IndentBox {
     int nCaption;
     DWORD dwMark;
     LONG TextAttrSet::*pField;
+    LONG RulerIndents::*pRulerField;
     std::initializer_list<int> lockIds;
 };
 const IndentBox kIndentBoxes[] = {
-    {CPageIndents::IDC_FIRST, CPageIndents::IDC_FIRST_CAPTION, kTxtMarkFirstIndent, &TextAttrSet::firstIndent,
+    {CPageIndents::IDC_FIRST, CPageIndents::IDC_FIRST_CAPTION, kTxtMarkFirstIndent, &TextAttrSet::firstIndent, &RulerIndents::FirstLine,
      {221, 223, 222}},
-    {CPageIndents::IDC_LEFT, CPageIndents::IDC_LEFT_CAPTION, kTxtMarkLeftIndent, &TextAttrSet::leftIndent,
+    {CPageIndents::IDC_LEFT, CPageIndents::IDC_LEFT_CAPTION, kTxtMarkLeftIndent, &TextAttrSet::leftIndent, &RulerIndents::Left,
      {224, 226, 225}},
-    {CPageIndents::IDC_RIGHT, CPageIndents::IDC_RIGHT_CAPTION, kTxtMarkRightIndent, &TextAttrSet::rightIndent,
+    {CPageIndents::IDC_RIGHT, CPageIndents::IDC_RIGHT_CAPTION, kTxtMarkRightIndent, &TextAttrSet::rightIndent, &RulerIndents::Right,
      {227, 229, 220}},
 };
 
@@ -39,6 +40,8 @@ IMPLEMENT_DYNCREATE(CPageIndents, WPropertyPage)
 // clang-format off
 BEGIN_MESSAGE_MAP(CPageIndents, WPropertyPage)
     ON_CBN_SELCHANGE(IDC_UNITS, OnUnitChange)
+    ON_MESSAGE(RULER_NOTIFY, OnRulerNotify)
+    ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -52,14 +55,17 @@ BOOL CPageIndents::OnInitDialog()
     if (!m_pSheet)
         return FALSE;
     m_pData = &m_pSheet->Data();
+    m_bInitialising = TRUE;
     if (m_pData->nSharedUnit == 0)
         m_pData->nSharedUnit = m_pData->nUnit;
     const TextAttrSet& input = m_pData->input;
     TextAttrSet& result = m_pData->result;
     for (const IndentBox& box : kIndentBoxes) {
         const int nCombo = box.nId == IDC_FIRST ? IDC_UNITS : 0;
-        if (!NbxSetup(m_hWnd, box.nId, kIndentBoxStyle, box.nCaption, 0, nCombo, nullptr))
+        if (!NbxSetup(m_hWnd, box.nId, kIndentBoxStyle, box.nCaption, 0, nCombo, nullptr)) {
+            m_bInitialising = FALSE;
             return TRUE;
+        }
         NbxSetRange(m_hWnd, box.nId, 0, kMaxIndent, input.*box.pField, kLengthUnits, m_pData->nSharedUnit, 0,
                     kIndentStep, kTextUnitWorld);
         if (input.marks & box.dwMark) {
@@ -74,11 +80,65 @@ BOOL CPageIndents::OnInitDialog()
         ::SendDlgItemMessage(m_hWnd, IDC_UNITS, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         setUnitLabels(" ");
     }
+    m_rulerIndents = RulerIndents{};
+    m_rulerIndents.Reserved = input.bulletIndent;
+    for (const IndentBox& box : kIndentBoxes)
+        m_rulerIndents.*box.pRulerField = input.*box.pField;
     if (m_pData->bLock)
         for (const IndentBox& box : kIndentBoxes)
             if (!(input.marks & box.dwMark))
                 TextEnableItems(m_hWnd, box.lockIds, FALSE);
+    m_bInitialising = FALSE;
+    m_strip.AttachIndents(this, m_pData->nSharedUnit, &m_rulerIndents);
     return TRUE;
+}
+
+void CPageIndents::updateRuler()
+{
+    const TextAttrSet& result = m_pData->result;
+    m_rulerIndents.Reserved = result.bulletIndent;
+    for (const IndentBox& box : kIndentBoxes)
+        m_rulerIndents.*box.pRulerField = result.*box.pField;
+    m_strip.SetIndents(m_rulerIndents);
+    m_strip.SetUnit(NbxGetUnit(m_hWnd, IDC_FIRST), m_bInitialising);
+}
+
+LRESULT CPageIndents::OnRulerNotify(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (!m_pData || LOWORD(wParam) != ParaRulerStrip::RulerId)
+        return 0;
+    switch (HIWORD(wParam)) {
+    case RULER_KNOB_PRESS:
+        m_strip.BeginIndentDrag();
+        break;
+    case RULER_KNOB_END: {
+        m_strip.Refresh();
+        m_strip.GetIndents(&m_rulerIndents);
+        // The knobs move the right, left and first-line indents; the bullet indent is the
+        // effects page's.
+        TextAttrSet& result = m_pData->result;
+        for (const IndentBox& box : kIndentBoxes) {
+            const LONG nValue = m_rulerIndents.*box.pRulerField;
+            if (result.*box.pField == nValue)
+                continue;
+            result.*box.pField = nValue;
+            result.marks |= box.dwMark;
+            NbxSetValue(m_hWnd, box.nId, nValue, kTextUnitWorld);
+            if (WNumbox* pBox = NbxFromItem(m_hWnd, box.nId))
+                pBox->SetValueShown(TRUE);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CPageIndents::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (!ParaRulerStrip::DrawItem(nIDCtl, lpDrawItemStruct))
+        WPropertyPage::OnDrawItem(nIDCtl, lpDrawItemStruct);
 }
 
 void CPageIndents::setUnitLabels(LPCSTR pszText)
@@ -94,7 +154,10 @@ BOOL CPageIndents::OnCommand(WPARAM wParam, LPARAM lParam)
             if (box.nId == LOWORD(wParam)) {
                 m_pData->result.*box.pField = TextTruncValue(TextBoxChangedValue(m_hWnd, box.nId, kTextUnitWorld));
                 m_pData->result.marks |= box.dwMark;
+                updateRuler();
             }
+    if (m_strip.OnButton(wParam))
+        return TRUE;
     return WPropertyPage::OnCommand(wParam, lParam);
 }
 
@@ -115,4 +178,5 @@ void CPageIndents::OnUnitChange()
             if (!pBox->IsValueShown())
                 pBox->SetValueShown(TRUE);
         }
+    m_strip.SetUnit(m_pData->nSharedUnit, FALSE);
 }

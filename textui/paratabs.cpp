@@ -48,6 +48,8 @@ BEGIN_MESSAGE_MAP(CPageTabs, WPropertyPage)
     ON_EN_CHANGE(IDC_LEADER_CHAR, OnLeaderCharChange)
     ON_EN_CHANGE(IDC_LEADER_SPACING, OnLeaderSpacingChange)
     ON_WM_HSCROLL()
+    ON_MESSAGE(RULER_NOTIFY, OnRulerNotify)
+    ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -211,8 +213,60 @@ BOOL CPageTabs::OnInitDialog()
     const LONG nSpacing = set.tabOption >= 0 && set.tabOption <= kMaxLeaderSpacing ? set.tabOption : 0;
     ::SendDlgItemMessage(m_hWnd, IDC_SPACING_TRACK, TBM_SETPOS, TRUE, nSpacing);
     ::CheckDlgButton(m_hWnd, IDC_LEADER, BST_UNCHECKED);
+    ParaTabsToRuler(set, &m_rulerTabs);
     m_bInitialising = false;
+    m_strip.AttachTabs(this, m_pData->nSharedUnit, &m_rulerTabs);
     return TRUE;
+}
+
+void CPageTabs::updateRuler()
+{
+    ParaTabsToRuler(block(), &m_rulerTabs);
+    m_strip.SetTabs(m_rulerTabs);
+    m_strip.SetUnit(unit(), FALSE);
+}
+
+void CPageTabs::takeRulerTabs()
+{
+    m_strip.Refresh();
+    m_strip.GetTabs(&m_rulerTabs);
+    TextAttrSet& set = block();
+    TextAttrSet taken = set;
+    ParaTabsFromRuler(m_rulerTabs, &taken);
+    if (taken.tabCount != set.tabCount ||
+        std::memcmp(taken.tabStops, set.tabStops, sizeof set.tabStops) != 0) {
+        ParaTabsFromRuler(m_rulerTabs, &set);
+        set.marks |= kTxtMarkTabs;
+    }
+    if (m_nCurrent >= set.tabCount)
+        m_nCurrent = -1;
+    fillList();
+    updateButtons();
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_CLEAR_ALL), set.tabCount > 0);
+}
+
+LRESULT CPageTabs::OnRulerNotify(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (!m_pData || LOWORD(wParam) != ParaRulerStrip::RulerId)
+        return 0;
+    switch (HIWORD(wParam)) {
+    case RULER_TAB_PRESS:
+        m_strip.BeginTabDrag();
+        break;
+    case RULER_TAB_END:
+    case RULER_TAB_ADDED: // a click on the strip added a stop, or its menu changed a kind
+        takeRulerTabs();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CPageTabs::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (!ParaRulerStrip::DrawItem(nIDCtl, lpDrawItemStruct))
+        WPropertyPage::OnDrawItem(nIDCtl, lpDrawItemStruct);
 }
 
 void CPageTabs::fillList()
@@ -272,6 +326,7 @@ void CPageTabs::OnSet()
             DeleteTab(nNear, &m_nCurrent);
         m_nCurrent = InsertTab(nPosition, m_nKind, m_nLeader);
         ::SetDlgItemText(m_hWnd, IDC_POSITION, szText);
+        updateRuler();
     }
     updateButtons();
     block().marks |= kTxtMarkTabs;
@@ -294,6 +349,7 @@ void CPageTabs::OnClear()
             m_nKind = 0;
         }
         selectKind(m_nKind);
+        updateRuler();
     }
     updateButtons();
     block().marks |= kTxtMarkTabs;
@@ -310,6 +366,7 @@ void CPageTabs::OnClearAll()
     updateButtons();
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_CLEAR_ALL), FALSE);
     set.marks |= kTxtMarkTabs;
+    updateRuler();
 }
 
 void CPageTabs::OnRepeat()
@@ -317,6 +374,7 @@ void CPageTabs::OnRepeat()
     const LONG nSpacing = TextTruncValue(NbxGetValue(m_hWnd, IDC_REPEAT, kTextUnitWorld));
     m_nLeader = ::IsDlgButtonChecked(m_hWnd, IDC_LEADER) == BST_CHECKED ? 1 : 0;
     RepeatTabs(nSpacing, &m_nCurrent, m_nKind, m_nLeader);
+    updateRuler();
     updateButtons();
     block().marks |= kTxtMarkTabs;
 }
@@ -324,8 +382,10 @@ void CPageTabs::OnRepeat()
 void CPageTabs::OnLeader()
 {
     m_nLeader = ::IsDlgButtonChecked(m_hWnd, IDC_LEADER) == BST_CHECKED ? 1 : 0;
-    if (m_nCurrent >= 0 && m_nCurrent < block().tabCount)
+    if (m_nCurrent >= 0 && m_nCurrent < block().tabCount) {
         block().tabStops[m_nCurrent].leader = m_nLeader;
+        updateRuler();
+    }
     block().marks |= kTxtMarkTabs;
 }
 
@@ -336,8 +396,10 @@ BOOL CPageTabs::OnCommand(WPARAM wParam, LPARAM lParam)
         m_nKind = KindOfButton(nId);
         TextAttrSet& set = block();
         set.marks |= kTxtMarkTabs;
-        if (m_nCurrent >= 0 && m_nCurrent < set.tabCount)
+        if (m_nCurrent >= 0 && m_nCurrent < set.tabCount && set.tabStops[m_nCurrent].kind != m_nKind) {
             set.tabStops[m_nCurrent].kind = m_nKind;
+            updateRuler();
+        }
         selectKind(m_nKind);
     } else if (m_pData && HIWORD(wParam) == NBXN_COMMIT && nId == IDC_LEADER_CODE) {
         const LONG nCode = TextRoundValue(TextBoxChangedValue(m_hWnd, nId, kTextUnitWorld));
@@ -348,6 +410,8 @@ BOOL CPageTabs::OnCommand(WPARAM wParam, LPARAM lParam)
             block().marks |= kTxtMarkTabs;
         }
     }
+    if (m_strip.OnButton(wParam))
+        return TRUE;
     return WPropertyPage::OnCommand(wParam, lParam);
 }
 
@@ -410,6 +474,7 @@ void CPageTabs::OnUnitChange()
     const LRESULT nSel = ::SendDlgItemMessage(m_hWnd, IDC_POSITION, CB_GETCURSEL, 0, 0);
     pBox->SetUnitFromCombo(IDC_UNITS);
     m_pData->nSharedUnit = pBox->GetUnit();
+    m_strip.SetUnit(m_pData->nSharedUnit, FALSE);
     fillList();
     if (nSel >= 0)
         ::SendDlgItemMessage(m_hWnd, IDC_POSITION, CB_SETCURSEL, static_cast<WPARAM>(nSel), 0);

@@ -3,11 +3,13 @@
 // all at once; each has a kind (left, right, centre, decimal) and a leader flag; the block
 // also holds the leader character and the leader spacing. Two stops within 10 world units of
 // each other are the same stop; a block holds at most 64 stops, a 65th is refused with a
-// warning.
+// warning. A ruler strip shows the stops: they are dragged along it, dragged off it to remove
+// them, and added by clicking it.
 #pragma once
 
 #include "dialogs/wpropertypage.h"
 #include "foundation/units.h"
+#include "textui/pararulerstrip.h"
 
 class CPSheetPara;
 struct ParaSheetData;
@@ -58,6 +60,8 @@ public:
     // replacing a stop near it; stops early when the block is full.
     void RepeatTabs(LONG nSpacing, int* pCurrent, LONG nKind, LONG nLeader);
 
+    ParaRulerStrip& GetRulerStrip() { return m_strip; }
+
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -72,6 +76,8 @@ protected:
     void OnLeaderCharChange();
     void OnLeaderSpacingChange();
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    LRESULT OnRulerNotify(WPARAM wParam, LPARAM lParam);
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -82,6 +88,10 @@ private:
     void selectKind(LONG nKind);
     UnitType unit() const;
     TextAttrSet& block();
+    // The result's stops onto the strip, in the page's unit.
+    void updateRuler();
+    // The stops as the strip has them after a drag or a click on it.
+    void takeRulerTabs();
 
     CPSheetPara* m_pSheet = nullptr;
     ParaSheetData* m_pData = nullptr;
@@ -90,4 +100,7 @@ private:
     LONG m_nLeader = 0;
     // Set while the page fills or restores its edits: their change notices are no edits.
     bool m_bInitialising = false;
+    ParaRulerStrip m_strip;
+    // The stops as last given to or read from the strip.
+    RulerTabs m_rulerTabs;
 };

@@ -1013,6 +1013,28 @@ int RulerMoveTo(RulerSet* set, POINT point, int flags)
     return 1;
 }
 
+int RulerSetLayout(RulerSet* set, int flags, int x, int y, int width, int height)
+{
+    if (!set)
+        return 0;
+    const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
+    int placed = 0;
+    if ((flags & 1) && set->horizontal) {
+        SetWindowPos(set->horizontal, nullptr, x, y, width, height, keep);
+        set->horizontalY = y;
+        placed = 1;
+    }
+    if ((flags & 2) && set->vertical) {
+        SetWindowPos(set->vertical, nullptr, x, y, width, height, keep);
+        set->verticalX = x;
+        placed = 1;
+    }
+    if (set->layout == 1)
+        RulerTextLayout(set);
+    RulerInvalidate(set, flags);
+    return placed;
+}
+
 int RulerGetPosition(RulerSet* set, POINT* out, int flags)
 {
     if (!set || !out)
@@ -1066,21 +1088,25 @@ int RulerBeginDrag(RulerSet* set, int type, int which, const POINT* point)
     if (!set)
         return 0;
     HWND hwnd = which == 2 ? set->vertical : which == 1 ? set->horizontal : which == 3 ? set->corner : nullptr;
-    if (!hwnd || (type != 0 && type != 1))
+    if (!hwnd || type < 0 || type == 2 || type > 5)
         return 0;
+    POINT press{0, 0};
+    if (point) {
+        press = *point;
+    } else if (set->pressTold) {
+        press = set->press;
+    } else {
+        GetCursorPos(&press);
+        if (set->client)
+            ScreenToClient(set->client, &press);
+    }
+    if (type >= 3)
+        return RulerTextBeginDrag(set, hwnd, type, RulerFromClient(set, hwnd, press));
     markerOff(set);
     SetCapture(hwnd);
     set->state = type == 0 ? 3 : 5;
     set->dragKind = which;
-    if (point) {
-        set->press = *point;
-    } else {
-        POINT cursor{0, 0};
-        GetCursorPos(&cursor);
-        if (set->client)
-            ScreenToClient(set->client, &cursor);
-        set->press = cursor;
-    }
+    set->press = press;
     return 1;
 }
 

@@ -41,8 +41,13 @@ enum : UINT {
     RULER_CORNER_DOUBLE_CLICK = 1138,
     RULER_CTRL_DOUBLE_CLICK = 1139,
     RULER_SHIFT_DOUBLE_CLICK = 1140,
+    // The left button went down on an indent knob or a tab stop of the text layout; value:
+    // which ruler. The owner may start the drag itself (RulerBeginDrag types 4 and 5); when it
+    // does not, the press starts it.
+    RULER_KNOB_PRESS = 1142,
     RULER_KNOB_END = 1143,  // value: the knob kind
     RULER_BAND_END = 1145,  // value: which ruler (1, 2)
+    RULER_TAB_PRESS = 1146,
     RULER_TAB_END = 1147,   // a stop was moved or removed; value: which ruler
     RULER_MENU_POPUP = 1148,   // menu command RULER_CMD_POPUP; value: which window (0, 1, 2)
     RULER_MENU_SETUP = 1149,   // menu command RULER_CMD_SETUP; value: which window
@@ -174,6 +179,10 @@ int RulerGetThickness();
 int RulerResize(RulerSet* set, int flags);
 // Moves the flagged rulers to (host left, y) and (x, host top), kept inside the host.
 int RulerMoveTo(RulerSet* set, POINT point, int flags);
+// Places the flagged ruler at (x, y) in its parent with the given size, wherever that is: a
+// ruler that stands alone (a strip in a dialog) rather than along the host's edges. 1 when a
+// window was placed.
+int RulerSetLayout(RulerSet* set, int flags, int x, int y, int width, int height);
 // Flag 1: out.y = the horizontal ruler's y; flag 2: out.x = the vertical ruler's x.
 int RulerGetPosition(RulerSet* set, POINT* out, int flags);
 int RulerInvalidate(RulerSet* set, int flags);
@@ -181,8 +190,10 @@ int RulerRedraw(RulerSet* set, int flags, int erase);
 // In the idle state, moves the cursor marker to the client-window point.
 int RulerTrackCursor(RulerSet* set, POINT point);
 // Starts a drag on the window named by which (1 horizontal, 2 vertical, 3 corner): type 0 a
-// line drag, type 1 a ruler move. The press point is the given one or the cursor's, in
-// client-window coordinates.
+// line drag, type 1 a ruler move; in the text layout type 3 a gap, 4 an indent knob and 5 a
+// tab stop, each only when the press point lies on one (0 otherwise). The press point is the
+// given one, the press being told by RULER_KNOB_PRESS or RULER_TAB_PRESS, or else the
+// cursor's, in client-window coordinates.
 int RulerBeginDrag(RulerSet* set, int type, int which, const POINT* point);
 int RulerGetNotifyValue(RulerSet* set);
 // The drop point of the last finished drag, in client-window coordinates.

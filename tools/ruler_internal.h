@@ -78,6 +78,8 @@ struct RulerSet {
     // A text-layout drag: the window that holds the capture, the last point (client-window
     // pixels) and what the records were at the press, for a cancel.
     HWND dragWindow = nullptr;
+    // Set while the owner is told of a press on a knob or a stop (set->press holds it).
+    int pressTold = 0;
     POINT previous = {0, 0};
     RulerBands savedBands;
     RulerIndents savedIndents;
@@ -119,6 +121,9 @@ void RulerTextPaintField(RulerSet* set, HWND hwnd, HDC hdc);
 void RulerTextPaintMarks(RulerSet* set, HWND hwnd, HDC hdc);
 // A left press on a ruler of the text layout (ruler-window point).
 void RulerTextPress(RulerSet* set, HWND hwnd, POINT point);
+// Starts the drag of the type (3 gap, 4 knob, 5 tab stop) when the ruler-window point lies on
+// such a mark; 0 otherwise.
+int RulerTextBeginDrag(RulerSet* set, HWND hwnd, int type, POINT point);
 // Mouse moves and the release of the text layout's drags (ruler-window points); the idle hover
 // sets the cursor over a gap. RulerTextMove answers 0 in a state that is not its own.
 int RulerTextMove(RulerSet* set, HWND hwnd, POINT point, bool bButton);

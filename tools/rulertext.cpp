@@ -529,6 +529,77 @@ void addTab(RulerSet* set, HWND hwnd, POINT point)
         InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// What a press of the text layout lies on, in the order the press tries them: a knob, a gap,
+// a tab stop.
+enum : int { kHitNone = 0, kHitGap = 3, kHitKnob = 4, kHitTab = 5 };
+struct TextHit {
+    int type = kHitNone;
+    int knobKind = 0;
+    int cell = 0;
+    RECT knob{};
+    int gap = -1;
+    int handle = -1;
+    int tab = -1;
+};
+
+TextHit hitTest(RulerSet* set, HWND hwnd, POINT point)
+{
+    TextHit hit;
+    const bool bHorizontal = isHorizontal(hwnd);
+    if (bHorizontal && set->showIndents) {
+        const RulerIndents& in = set->indents;
+        struct Knob {
+            int bit;
+            const RECT& rect;
+            int kind;
+            int cell;
+        };
+        const Knob knobs[] = {
+            {2, in.LeftKnob, RulerKnobLeft, kLeftKnobCell},
+            {4, in.RightKnob, RulerKnobRight, kRightKnobCell},
+            {1, in.FirstLineKnob, RulerKnobFirstLine, kFirstLineKnobCell},
+        };
+        for (const Knob& k : knobs)
+            if ((set->knobMask & k.bit) && PtInRect(&k.rect, point)) {
+                hit.type = kHitKnob;
+                hit.knobKind = k.kind;
+                hit.cell = k.cell;
+                hit.knob = k.rect;
+                return hit;
+            }
+    }
+    hit.gap = hitGap(set, bHorizontal, point, &hit.handle);
+    if (hit.gap >= 0) {
+        hit.type = kHitGap;
+        return hit;
+    }
+    if (bHorizontal && set->showTabs) {
+        hit.tab = RulerTextTabAt(set, point);
+        if (hit.tab >= 0)
+            hit.type = kHitTab;
+    }
+    return hit;
+}
+
+void startHit(RulerSet* set, HWND hwnd, POINT point, const TextHit& hit)
+{
+    switch (hit.type) {
+    case kHitKnob:
+        startKnobDrag(set, hwnd, point, hit.knobKind, hit.cell, hit.knob);
+        break;
+    case kHitGap:
+        set->bandIndex = hit.gap;
+        set->bandHandle = hit.handle;
+        beginDrag(set, hwnd, RulerStateBandDrag, point);
+        break;
+    case kHitTab:
+        startTabDrag(set, hwnd, point, hit.tab);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -618,39 +689,37 @@ void RulerTextPaintMarks(RulerSet* set, HWND hwnd, HDC hdc)
 
 void RulerTextPress(RulerSet* set, HWND hwnd, POINT point)
 {
-    const bool bHorizontal = isHorizontal(hwnd);
     RulerTextLayout(set);
-    if (bHorizontal && set->showIndents) {
-        const RulerIndents& in = set->indents;
-        if ((set->knobMask & 2) && PtInRect(&in.LeftKnob, point)) {
-            startKnobDrag(set, hwnd, point, RulerKnobLeft, kLeftKnobCell, in.LeftKnob);
-            return;
-        }
-        if ((set->knobMask & 4) && PtInRect(&in.RightKnob, point)) {
-            startKnobDrag(set, hwnd, point, RulerKnobRight, kRightKnobCell, in.RightKnob);
-            return;
-        }
-        if ((set->knobMask & 1) && PtInRect(&in.FirstLineKnob, point)) {
-            startKnobDrag(set, hwnd, point, RulerKnobFirstLine, kFirstLineKnobCell, in.FirstLineKnob);
-            return;
-        }
-    }
-    int handle = -1;
-    const int gap = hitGap(set, bHorizontal, point, &handle);
-    if (gap >= 0) {
-        set->bandIndex = gap;
-        set->bandHandle = handle;
-        beginDrag(set, hwnd, RulerStateBandDrag, point);
+    const TextHit hit = hitTest(set, hwnd, point);
+    if (hit.type == kHitKnob || hit.type == kHitTab) {
+        // The owner hears of the press first and may start the drag itself; else it starts here.
+        set->press = RulerToClient(set, hwnd, point);
+        set->pressTold = 1;
+        RulerNotify(set, hit.type == kHitKnob ? RULER_KNOB_PRESS : RULER_TAB_PRESS,
+                    RulerValueOf(RulerWhichOf(hwnd)));
+        set->pressTold = 0;
+        if (set->state == RulerStateIdle && IsWindow(hwnd))
+            startHit(set, hwnd, point, hit);
         return;
     }
-    if (!bHorizontal || !set->showTabs)
-        return;
-    const int tab = RulerTextTabAt(set, point);
-    if (tab >= 0) {
-        startTabDrag(set, hwnd, point, tab);
+    if (hit.type == kHitGap) {
+        startHit(set, hwnd, point, hit);
         return;
     }
-    addTab(set, hwnd, point);
+    if (isHorizontal(hwnd) && set->showTabs)
+        addTab(set, hwnd, point);
+}
+
+int RulerTextBeginDrag(RulerSet* set, HWND hwnd, int type, POINT point)
+{
+    if (set->layout != 1 || set->state != RulerStateIdle)
+        return 0;
+    RulerTextLayout(set);
+    const TextHit hit = hitTest(set, hwnd, point);
+    if (hit.type != type)
+        return 0;
+    startHit(set, hwnd, point, hit);
+    return 1;
 }
 
 LONG RulerGetNewTabKind(RulerSet* set)

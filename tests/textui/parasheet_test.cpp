@@ -1,7 +1,8 @@
 // The paragraph sheet run from the resource library: OK without a change marks nothing and
 // Cancel leaves the set; each change on the spacing, indents and tabs pages marks its group
 // alone with the stored value; the spacing kind's conversions; mixed groups blank and, with the
-// lock flag, disabled; the tab stops' limits and near stops.
+// lock flag, disabled; the tab stops' limits and near stops; knobs and stops edited on the
+// ruler strips.
 #include "textui/parasheet.h"
 
 #include "controls/nbx.h"
@@ -17,6 +18,8 @@
 #include "textui/paraspacing.h"
 #include "textui/paratabs.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -126,6 +129,39 @@ protected:
             out.push_back(set.tabStops[i].position);
         return out;
     }
+
+    // The strip's ruler, painted so that its knobs have their places, and its band.
+    struct StripView {
+        HWND hRuler;
+        RulerSet* pSet;
+        RECT band;
+        // The ruler x of a position in the column: a quarter of the size at 300 pixels an inch.
+        int X(LONG world) const { return band.left + static_cast<int>(std::lround(world * 75.0 / kInch)); }
+        int TabRow() const { return band.bottom - 5; }
+        RulerIndents Indents() const
+        {
+            RulerIndents indents;
+            RulerGetIndents(pSet, &indents);
+            return indents;
+        }
+    };
+    static StripView stripOf(ParaRulerStrip& strip)
+    {
+        StripView view{strip.GetRulerWindow(), strip.GetRulerSet(), {}};
+        ::UpdateWindow(view.hRuler);
+        RulerGetBandRect(view.pSet, 1, &view.band);
+        return view;
+    }
+    // A press, a move and a release on the ruler, in its pixels.
+    static void dragOn(HWND hRuler, POINT from, POINT to)
+    {
+        ::SendMessage(hRuler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        ::SendMessage(hRuler, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        ::SendMessage(hRuler, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    }
+    static POINT centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    // One pixel of the strip in world units.
+    static constexpr LONG kStripPixel = kInch / 75 + 1;
 
     texttest::FontListScope m_fonts{{{kSans, false, kFMStyleNormal}, {kDingbats, true, kFMStyleNormal}}};
 };
@@ -512,6 +548,140 @@ TEST_F(ParaSheetTest, TheEffectsPageEnablesWhatMayBeEdited)
     EXPECT_FALSE(bFont);
     EXPECT_FALSE(bGrid);
     EXPECT_FALSE(bSize);
+}
+
+} // namespace
+namespace {
+
+// The ruler strips: a knob dragged on the indents page's strip marks only its indent and shows
+// it in its box; on the tabs page a stop dragged along the strip moves, one dragged off it goes
+// and a click adds one, each marking the tab block and listed; Cancel after a drag leaves the
+// set as it was.
+TEST_F(ParaSheetTest, TheRulerStripsEditIndentsAndTabStops)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> change;
+        DWORD dwMarks;
+        std::function<void(const TextAttrSet&)> check;
+    };
+    const auto near = [](LONG got, LONG want) { return std::labs(got - want) <= kStripPixel; };
+    const Case cases[] = {
+        {"first-line knob an inch right",
+         [](HWND h) {
+             HWND hPage = indents(h);
+             const StripView strip = stripOf(sheetOf(h)->GetIndentsPage()->GetRulerStrip());
+             const POINT from = centre(strip.Indents().FirstLineKnob);
+             dragOn(strip.hRuler, from, POINT{from.x + 75, from.y});
+             // The box shows what the set now holds, to the box's ten-thousandth of an inch.
+             EXPECT_TRUE(shown(hPage, CPageIndents::IDC_FIRST));
+             EXPECT_NEAR(NbxGetValue(hPage, CPageIndents::IDC_FIRST, -1), sheetOf(h)->Data().result.firstIndent,
+                         kInch / 10000.0);
+         },
+         kTxtMarkFirstIndent,
+         [&](const TextAttrSet& s) {
+             EXPECT_TRUE(near(s.firstIndent, kInch / 4 + kInch)) << s.firstIndent;
+             EXPECT_EQ(s.leftIndent, kInch / 2);
+         }},
+        {"left knob dragged past the column's start stops at 0",
+         [](HWND h) {
+             indents(h);
+             const StripView strip = stripOf(sheetOf(h)->GetIndentsPage()->GetRulerStrip());
+             const POINT from = centre(strip.Indents().LeftKnob);
+             dragOn(strip.hRuler, from, POINT{from.x - 200, from.y});
+         },
+         kTxtMarkLeftIndent, [](const TextAttrSet& s) { EXPECT_EQ(s.leftIndent, 0); }},
+        {"stop at 2 inches dragged to 2.5 inches",
+         [](HWND h) {
+             HWND hPage = tabs(h);
+             const StripView strip = stripOf(sheetOf(h)->GetTabsPage()->GetRulerStrip());
+             dragOn(strip.hRuler, POINT{strip.X(2 * kInch), strip.TabRow()},
+                    POINT{strip.X(2 * kInch + kInch / 2), strip.TabRow()});
+             EXPECT_EQ(::SendDlgItemMessage(hPage, CPageTabs::IDC_POSITION, CB_GETCOUNT, 0, 0), 2);
+         },
+         kTxtMarkTabs,
+         [&](const TextAttrSet& s) {
+             ASSERT_EQ(s.tabCount, 2);
+             EXPECT_EQ(s.tabStops[0].position, kInch);
+             EXPECT_TRUE(near(s.tabStops[1].position, 2 * kInch + kInch / 2)) << s.tabStops[1].position;
+             // The moved stop keeps its kind and its leader.
+             EXPECT_EQ(s.tabStops[1].kind, 1);
+             EXPECT_EQ(s.tabStops[1].leader, 1);
+         }},
+        {"stop at 2 inches dragged off the strip",
+         [](HWND h) {
+             HWND hPage = tabs(h);
+             const StripView strip = stripOf(sheetOf(h)->GetTabsPage()->GetRulerStrip());
+             dragOn(strip.hRuler, POINT{strip.X(2 * kInch), strip.TabRow()},
+                    POINT{strip.X(2 * kInch), strip.band.bottom + 30});
+             EXPECT_EQ(::SendDlgItemMessage(hPage, CPageTabs::IDC_POSITION, CB_GETCOUNT, 0, 0), 1);
+         },
+         kTxtMarkTabs, [](const TextAttrSet& s) { EXPECT_EQ(positions(s), (std::vector<LONG>{kInch})); }},
+        {"a click at 3 inches adds a stop",
+         [](HWND h) {
+             tabs(h);
+             const StripView strip = stripOf(sheetOf(h)->GetTabsPage()->GetRulerStrip());
+             const POINT at{strip.X(3 * kInch), strip.TabRow()};
+             dragOn(strip.hRuler, at, at);
+         },
+         kTxtMarkTabs,
+         [&](const TextAttrSet& s) {
+             ASSERT_EQ(s.tabCount, 3);
+             EXPECT_TRUE(near(s.tabStops[2].position, 3 * kInch)) << s.tabStops[2].position;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextAttrSet set = uniformSet();
+        ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                        c.change(hSheet);
+                        ok(hSheet);
+                    }}));
+        EXPECT_EQ(set.marks, c.dwMarks);
+        c.check(set);
+    }
+
+    // Cancel after a drag on the strip takes nothing.
+    TextAttrSet set = uniformSet();
+    const TextAttrSet before = set;
+    EXPECT_FALSE(run(set, {[&](HWND hSheet) {
+        cases[0].change(hSheet);
+        cancel(hSheet);
+    }}));
+    EXPECT_EQ(0, std::memcmp(&set, &before, sizeof set));
+}
+
+// The arrow buttons scroll the strip by an eighth of an inch of text, never to the left of the
+// column's start.
+TEST_F(ParaSheetTest, TheArrowButtonsScrollTheStripWithinItsColumn)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    TextAttrSet set = uniformSet();
+    std::vector<LONG> origins;
+    ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                    HWND hPage = indents(hSheet);
+                    RulerSet* pSet = sheetOf(hSheet)->GetIndentsPage()->GetRulerStrip().GetRulerSet();
+                    const auto origin = [&] {
+                        POINT point{0, 0};
+                        RulerGetOrigin(pSet, &point);
+                        origins.push_back(point.x);
+                    };
+                    origin();
+                    for (int nButton : {ParaRulerStrip::IDC_SCROLL_LEFT, ParaRulerStrip::IDC_SCROLL_RIGHT,
+                                        ParaRulerStrip::IDC_SCROLL_RIGHT, ParaRulerStrip::IDC_SCROLL_LEFT}) {
+                        ClickButton(hPage, nButton);
+                        origin();
+                    }
+                    ok(hSheet);
+                }}));
+    ASSERT_EQ(origins.size(), 5u);
+    const LONG step = 38; // 0.125 inch at 300 pixels an inch
+    EXPECT_EQ(origins[1], origins[0]) << "already at the start";
+    EXPECT_EQ(origins[2], origins[0] - step);
+    EXPECT_EQ(origins[3], origins[0] - 2 * step);
+    EXPECT_EQ(origins[4], origins[0] - step);
+    EXPECT_EQ(set.marks, 0u);
 }
 
 } // namespace

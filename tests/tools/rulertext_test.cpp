@@ -1,6 +1,7 @@
-// The text layout of the rulers: indent knobs and tab stops dragged and added with the mouse,
-// gaps between bands dragged (linked and not), the limit of 64 stops, and drags that lose the
-// capture or are cancelled putting every value back without telling the owner.
+// The text layout of the rulers: indent knobs and tab stops dragged and added with the mouse
+// (their drags started by the press or by the owner told of it), gaps between bands dragged
+// (linked and not), the limit of 64 stops, drags that lose the capture or are cancelled
+// putting every value back without telling the owner of an end, and a ruler placed alone.
 #include "foundation/res.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
@@ -33,12 +34,21 @@ std::vector<Notice>& notices()
 }
 
 RulerSet* g_set = nullptr;
+// Set when the owner starts the drags of knobs and stops itself when told of their press, as
+// a ruler strip in a dialog does; what it answered.
+bool g_ownerStartsDrags = false;
+int g_ownerStarted = -1;
 
 LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Every mouse move over a ruler is told too; the tests look at what the gestures end with.
-    if (message == RULER_NOTIFY && HIWORD(wParam) != RULER_MOUSEMOVE)
+    if (message == RULER_NOTIFY && HIWORD(wParam) != RULER_MOUSEMOVE) {
         notices().push_back(Notice{HIWORD(wParam), RulerGetNotifyValue(g_set)});
+        const UINT code = HIWORD(wParam);
+        if (g_ownerStartsDrags && (code == RULER_KNOB_PRESS || code == RULER_TAB_PRESS))
+            g_ownerStarted = RulerBeginDrag(g_set, code == RULER_KNOB_PRESS ? 4 : 5, RulerGetNotifyValue(g_set),
+                                            nullptr);
+    }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -69,6 +79,8 @@ protected:
     {
         platform::WinTestClearAnswers();
         notices().clear();
+        g_ownerStartsDrags = false;
+        g_ownerStarted = -1;
         m_host = CreateWindowEx(0, "TextRulerHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 200, nullptr, nullptr,
                                 nullptr, nullptr);
         ASSERT_NE(m_host, nullptr);
@@ -197,25 +209,79 @@ TEST_F(TextRulerTest, DraggingAKnobChangesItsIndentAndTellsTheOwner)
         {"left indent stops at the right indent", RulerKnobLeft, 500, kInch / 2, 5 * kInch, kInch},
         {"first line stops at the column's edge", RulerKnobFirstLine, -200, 0, kInch, kInch},
     };
+    // The press is told first (the horizontal ruler's value); the drag starts on its own, or
+    // from the owner answering the press, with the same result.
+    for (const bool ownerStarts : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(ownerStarts ? "started by the owner" : "started by the press");
+            Reset();
+            g_ownerStartsDrags = ownerStarts;
+            const RulerIndents in = Indents();
+            const RECT& knob = c.knob == RulerKnobFirstLine ? in.FirstLineKnob
+                               : c.knob == RulerKnobLeft    ? in.LeftKnob
+                                                            : in.RightKnob;
+            const POINT from = Centre(knob);
+            Drag(m_ruler, from, POINT{from.x + c.dx, from.y});
+            EXPECT_EQ(g_ownerStarted, ownerStarts ? 1 : -1);
+            EXPECT_EQ(RulerGetState(m_set), 1);
+            EXPECT_EQ(GetCapture(), nullptr);
+            const RulerIndents out = Indents();
+            EXPECT_EQ(out.FirstLine, c.firstLine);
+            EXPECT_EQ(out.Left, c.left);
+            EXPECT_EQ(out.Right, c.right);
+            ASSERT_EQ(notices().size(), 2u);
+            EXPECT_EQ(notices()[0].code, static_cast<UINT>(RULER_KNOB_PRESS));
+            EXPECT_EQ(notices()[0].value, 1);
+            EXPECT_EQ(notices()[1].code, static_cast<UINT>(RULER_KNOB_END));
+            EXPECT_EQ(notices()[1].value, c.knob);
+        }
+}
+
+TEST_F(TextRulerTest, ADragAskedForStartsOnlyOnAMarkOfItsKind)
+{
+    const RulerIndents in = Indents();
+    struct Case {
+        const char* name;
+        int type;
+        POINT point; // ruler pixels
+        int started;
+        int state;
+    } cases[] = {
+        {"a knob drag on the left knob", 4, Centre(in.LeftKnob), 1, 9},
+        {"a knob drag on the bare band", 4, POINT{X(4 * kInch), TabRow()}, 0, 1},
+        {"a tab drag on the stop at 2 inches", 5, POINT{X(2 * kInch), TabRow()}, 1, 13},
+        {"a tab drag on the left knob", 5, Centre(in.LeftKnob), 0, 1},
+        {"a gap drag with one band", 3, POINT{X(4 * kInch), TabRow()}, 0, 1},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
-        const RulerIndents in = Indents();
-        const RECT& knob = c.knob == RulerKnobFirstLine ? in.FirstLineKnob
-                           : c.knob == RulerKnobLeft    ? in.LeftKnob
-                                                        : in.RightKnob;
-        const POINT from = Centre(knob);
-        Drag(m_ruler, from, POINT{from.x + c.dx, from.y});
-        EXPECT_EQ(RulerGetState(m_set), 1);
-        EXPECT_EQ(GetCapture(), nullptr);
-        const RulerIndents out = Indents();
-        EXPECT_EQ(out.FirstLine, c.firstLine);
-        EXPECT_EQ(out.Left, c.left);
-        EXPECT_EQ(out.Right, c.right);
-        ASSERT_EQ(notices().size(), 1u);
-        EXPECT_EQ(notices()[0].code, static_cast<UINT>(RULER_KNOB_END));
-        EXPECT_EQ(notices()[0].value, c.knob);
+        POINT inHost = c.point;
+        MapWindowPoints(m_ruler, m_host, &inHost, 1);
+        EXPECT_EQ(RulerBeginDrag(m_set, c.type, 1, &inHost), c.started);
+        EXPECT_EQ(RulerGetState(m_set), c.state);
+        RulerCancelDrag(m_set);
     }
+    EXPECT_EQ(RulerBeginDrag(m_set, 4, 2, nullptr), 0) << "the vertical ruler has no knobs";
+    EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(TextRulerTest, ARulerStandingAloneIsPlacedWhereItIsToldAndKeepsItsBandThere)
+{
+    EXPECT_EQ(RulerSetLayout(m_set, 1, 30, 40, 300, 24), 1);
+    RECT rect;
+    GetWindowRect(m_ruler, &rect);
+    MapWindowPoints(nullptr, m_host, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, 30);
+    EXPECT_EQ(rect.top, 40);
+    EXPECT_EQ(rect.right - rect.left, 300);
+    EXPECT_EQ(rect.bottom - rect.top, 24);
+    POINT position{0, 0};
+    RulerGetPosition(m_set, &position, 1);
+    EXPECT_EQ(position.y, 40);
+    // The band still starts at the host's pixel offset, now 20 pixels left of the ruler.
+    EXPECT_EQ(Band().left, kOffset - 30);
+    EXPECT_EQ(RulerSetLayout(nullptr, 1, 0, 0, 1, 1), 0);
 }
 
 TEST_F(TextRulerTest, ClicksAddStopsAndDragsMoveOrRemoveThem)
@@ -360,7 +426,10 @@ TEST_F(TextRulerTest, ALostCaptureOrACancelPutsEverythingBack)
         ASSERT_EQ(tabs.Count, tabsBefore.Count);
         for (int i = 0; i < tabs.Count; ++i)
             EXPECT_EQ(tabs.Stops[i].Position, tabsBefore.Stops[i].Position);
-        EXPECT_TRUE(notices().empty());
+        // Only the press was told.
+        ASSERT_EQ(notices().size(), 1u);
+        EXPECT_TRUE(notices()[0].code == RULER_KNOB_PRESS || notices()[0].code == RULER_TAB_PRESS);
+        notices().clear();
     }
     EXPECT_EQ(RulerCancelDrag(m_set), 0);
 }

@@ -24,6 +24,7 @@
 #include "textui/charsheet.h"
 #include "textui/columndlg.h"
 #include "textui/fonttab.h"
+#include "textui/paraindents.h"
 #include "textui/parasheet.h"
 #include "textui/paraspacing.h"
 #include "textui/textpage.h"
@@ -226,6 +227,8 @@ protected:
     }
 
     CTextObject* m_pTitle = nullptr;
+    LONG m_firstIndentBefore = 0;
+    LONG m_leftIndentBefore = 0;
 };
 
 TEST_F(ShowViewFormatTest, BoldOnASelectedFrameIsOneUndoStepThatRestoresTheStoredForm)
@@ -402,14 +405,20 @@ void pressOnTextPage(HWND hSheet, int nButton)
     ::PostMessage(::GetDlgItem(hPage, nButton), BM_CLICK, 0, 0);
 }
 
-// The text attributes page on the selected title as paragraph text: its paragraph sheet and its
-// column dialog change the text in one undo step each, which undo gives back; Cancel changes
-// nothing.
+// The text attributes page on the selected title as paragraph text: its paragraph sheet (also
+// through the indents page's ruler strip) and its column dialog change the text in one undo
+// step each, which undo gives back; Cancel changes nothing.
 TEST_F(ShowViewFormatTest, TheTextAttributesPageFormatsParagraphsAndColumnsInOneStep)
 {
     FrameIdleSteps idle(m_hFrame);
     EXPECT_EQ(CommandState(m_pView, ID_TEXT_ATTRIBUTES).m_bEnabled, TRUE);
     const std::vector<uint8_t> before = Stored();
+    {
+        TextAttrSet set{};
+        ASSERT_TRUE(m_pTitle->GetStory()->Paragraph(0)->ResolveLayoutAttrs(set));
+        m_firstIndentBefore = set.firstIndent;
+        m_leftIndentBefore = set.leftIndent;
+    }
     const int nSteps = undoSteps();
     struct Case {
         const char* name;
@@ -440,6 +449,35 @@ TEST_F(ShowViewFormatTest, TheTextAttributesPageFormatsParagraphsAndColumnsInOne
                  EXPECT_EQ(set.lineSpacing, 1200000) << p;
              }
              EXPECT_EQ(m_pTitle->GetText(), CString("Costs\rRent due"));
+         }},
+        {"first-line knob dragged on the indents page's ruler strip", WTextPage::IDC_PARAGRAPH,
+         [](HWND hPara) {
+             auto* pSheet = dynamic_cast<CPSheetPara*>(CWnd::FromHandlePermanent(hPara));
+             ASSERT_NE(pSheet, nullptr);
+             pSheet->SetActivePage(pSheet->GetIndentsPage());
+             ParaRulerStrip& strip = pSheet->GetIndentsPage()->GetRulerStrip();
+             HWND hRuler = strip.GetRulerWindow();
+             ASSERT_NE(hRuler, nullptr);
+             ::UpdateWindow(hRuler);
+             RulerIndents indents;
+             RulerGetIndents(strip.GetRulerSet(), &indents);
+             const RECT& knob = indents.FirstLineKnob;
+             const int x = (knob.left + knob.right) / 2, y = (knob.top + knob.bottom) / 2;
+             // An inch of text is 75 pixels on the strip.
+             ::SendMessage(hRuler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+             ::SendMessage(hRuler, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 75, y));
+             ::SendMessage(hRuler, WM_LBUTTONUP, 0, MAKELPARAM(x + 75, y));
+             ::PostMessage(hPara, WM_COMMAND, IDOK, 0);
+         },
+         [this] {
+             // Both paragraphs begin their first line an inch further in, within a pixel of the
+             // strip; their other indents stay.
+             for (LONG p = 0; p < m_pTitle->GetStory()->ParagraphCount(); ++p) {
+                 TextAttrSet set{};
+                 ASSERT_TRUE(m_pTitle->GetStory()->Paragraph(p)->ResolveLayoutAttrs(set));
+                 EXPECT_NEAR(set.firstIndent, m_firstIndentBefore + 254000, 254000 / 75 + 1) << p;
+                 EXPECT_EQ(set.leftIndent, m_leftIndentBefore) << p;
+             }
          }},
         {"columns", WTextPage::IDC_COLUMNS,
          [](HWND hColumns) {
