@@ -258,7 +258,7 @@ void CTextStory::RelinkParagraphs()
         para->SetSettings(m_settings.get());
 }
 
-BOOL CTextStory::InsertParagraph(LONG index, std::unique_ptr<CTextPara> para)
+BOOL CTextStory::InsertParagraph(LONG index, std::unique_ptr<CTextPara> para, BOOL keepLines)
 {
     if (!para || index < 0 || index > ParagraphCount() || ParagraphCount() >= kMaxParagraphs)
         return FALSE;
@@ -268,7 +268,8 @@ BOOL CTextStory::InsertParagraph(LONG index, std::unique_ptr<CTextPara> para)
         return FALSE;
     }
     m_paragraphs[static_cast<size_t>(index)]->SetSettings(m_settings.get());
-    InvalidateLayout();
+    if (!keepLines)
+        InvalidateLayout();
     return TRUE;
 }
 

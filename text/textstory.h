@@ -219,8 +219,9 @@ public:
     void RelinkParagraphs();
 
     // Inserts the paragraph at index (0 .. count), taking it. FALSE, the paragraph destroyed
-    // and the story unchanged, for an index out of range or a full story.
-    [[nodiscard]] BOOL InsertParagraph(LONG index, std::unique_ptr<CTextPara> para);
+    // and the story unchanged, for an index out of range or a full story. The lines are
+    // forgotten unless the caller keeps them, making them follow the change itself.
+    [[nodiscard]] BOOL InsertParagraph(LONG index, std::unique_ptr<CTextPara> para, BOOL keepLines = FALSE);
     // Removes and destroys the paragraph; FALSE for an index out of range or the last one.
     [[nodiscard]] BOOL RemoveParagraph(LONG index);
     // The paragraph at index, null out of range.
@@ -281,6 +282,25 @@ public:
     // Marks the lines from the paragraph's first one on for breaking again (every line when
     // the paragraph has none laid out).
     void MarkChangedFrom(LONG paragraph);
+    // After an edit inside one paragraph that the line records were made to follow: marks the
+    // line holding the position and the line before it for breaking again, so that layout
+    // starts there and the lines before keep their records (everything from the paragraph on
+    // when the position is not laid out).
+    void MarkEditedLine(LONG paragraph, LONG offset);
+    // Whether the line records can follow an edit of the paragraph in place: the paragraph is
+    // laid out to its end, in plain frames of a story that does not size itself (bands of
+    // shaped frames and self-sizing stories are broken again from the edited paragraph on).
+    BOOL LinesFollowEdits(LONG paragraph) const;
+    // The line records of the paragraph follow an edit of it in place: `removed` characters
+    // from `from` on went and `inserted` came in their place. Lines wholly in the removed range
+    // go; a line ending in it now ends before it; later ends move by inserted - removed.
+    void ShiftParagraphLines(LONG paragraph, LONG from, LONG removed, LONG inserted);
+    // The line records follow a split of the paragraph at the offset: the lines from the one
+    // holding the offset on belong to the new paragraph after it, the line holding it now
+    // ending the paragraph before the offset (a split at the end gives the new, empty
+    // paragraph a line of its own); later paragraphs' lines move up by one. The two halves of
+    // the split line are marked for breaking again.
+    void SplitParagraphLines(LONG paragraph, LONG offset);
     // Drops the pending typing attributes and frees their handles.
     void ClearTypingAttributes();
     // Records an undo step before an action (see textundo.h); -1 for first or last stands for

@@ -79,6 +79,102 @@ void CTextStory::MarkChangedFrom(LONG paragraph)
         MarkRelayout(line, kTxtRelayoutRest);
 }
 
+void CTextStory::MarkEditedLine(LONG paragraph, LONG offset)
+{
+    const LONG line = FindLine(paragraph, offset);
+    if (line < 0) {
+        MarkChangedFrom(paragraph);
+        return;
+    }
+    // A word may move back into the line above, so it is broken again too.
+    MarkRelayout(line, kTxtRelayoutBreak);
+    if (line > 0)
+        MarkRelayout(line - 1, kTxtRelayoutBreak);
+}
+
+void CTextStory::ShiftParagraphLines(LONG paragraph, LONG from, LONG removed, LONG inserted)
+{
+    LONG start = 0;
+    LONG previousParagraph = -1;
+    for (size_t i = 0; i < m_lines.size();) {
+        TextLine& line = m_lines[i];
+        if (line.paragraph != previousParagraph)
+            start = 0;
+        previousParagraph = line.paragraph;
+        const LONG end = line.end;
+        const LONG nextStart = end + 1;
+        if (line.paragraph == paragraph) {
+            if (removed > 0 && start >= from && end < from + removed) {
+                // Wholly removed: the line goes, and the last laid-out index with it.
+                if (m_state->lastLine >= static_cast<LONG>(i))
+                    --m_state->lastLine;
+                m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+                start = nextStart;
+                continue;
+            }
+            if (end >= from + removed)
+                line.end = end + inserted - removed;
+            else if (end >= from)
+                line.end = from - 1;
+        }
+        start = nextStart;
+        ++i;
+    }
+}
+
+void CTextStory::SplitParagraphLines(LONG paragraph, LONG offset)
+{
+    LONG start = 0;
+    LONG split = -1;
+    LONG tail = -1; // the split line's rest in the new paragraph
+    LONG last = -1; // the paragraph's last line
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        TextLine& line = m_lines[i];
+        if (line.paragraph > paragraph) {
+            ++line.paragraph;
+            continue;
+        }
+        if (line.paragraph < paragraph)
+            continue;
+        last = static_cast<LONG>(i);
+        const LONG lineStart = start;
+        start = line.end + 1;
+        if (line.end < offset)
+            continue;
+        if (split < 0)
+            split = static_cast<LONG>(i);
+        line.end -= offset;
+        line.paragraph = paragraph + 1;
+        if (static_cast<LONG>(i) == split && lineStart < offset) {
+            // The split line's head stays, ending the paragraph before the offset.
+            TextLine head = line;
+            head.paragraph = paragraph;
+            head.end = offset - 1;
+            m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(i), head);
+            if (m_state->lastLine >= static_cast<LONG>(i))
+                ++m_state->lastLine;
+            ++i;
+            tail = static_cast<LONG>(i);
+        }
+    }
+    if (split < 0 && last >= 0) {
+        // Split at the end: the new paragraph is empty and gets its own line.
+        TextLine empty = m_lines[static_cast<size_t>(last)];
+        empty.paragraph = paragraph + 1;
+        empty.end = -1;
+        split = last + 1;
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(split), empty);
+        if (m_state->lastLine > last)
+            ++m_state->lastLine;
+    }
+    if (split < 0)
+        return;
+    // The line before may change too: it ends its paragraph now, or a word moves back.
+    for (LONG i : {tail, split, split - 1})
+        if (i >= 0 && i < LineCount())
+            MarkRelayout(i, kTxtRelayoutBreak);
+}
+
 LONG CTextStory::RemoveSelection()
 {
     LONG sp = 0, so = 0, ep = 0, eo = 0;
@@ -102,8 +198,14 @@ LONG CTextStory::RemoveSelection()
         }
     }
     const LONG line = FindLine(sp, so);
+    BOOL followed = FALSE;
     if (sp == ep) {
+        const LONG length = start.length();
+        const BOOL follow = LinesFollowEdits(sp);
         start.DeleteRange(so, eo);
+        followed = follow && start.length() == length - (eo - so);
+        if (followed)
+            ShiftParagraphLines(sp, so, eo - so, 0);
     } else {
         CTextPara& end = *Paragraph(ep);
         start.DeleteRange(so, start.length());
@@ -121,7 +223,10 @@ LONG CTextStory::RemoveSelection()
         }
     }
     selection = TextRange{sp, so, sp, so};
-    MarkChangedFrom(sp);
+    if (followed)
+        MarkEditedLine(sp, so);
+    else
+        MarkChangedFrom(sp);
     return line;
 }
 
@@ -149,6 +254,8 @@ LONG TxtInsertChar(CTextStory* story, WORD ch, ScaledDC* context, const TextAttr
     const TextAttrSet* use = attrs;
     if (!use && (state.stateFlags & kTxtStatePendingTyping))
         use = &state.typingAttrs;
+    const LONG length = para.length();
+    const BOOL follow = story->LinesFollowEdits(paragraph);
     const LONG after = para.InsertChar(offset, ch, kCellKindChar, use, TRUE);
     if (use) {
         story->ClearTypingAttributes();
@@ -157,7 +264,12 @@ LONG TxtInsertChar(CTextStory* story, WORD ch, ScaledDC* context, const TextAttr
     if (after < 0)
         return kTxtEditFailed;
     state.selection = TextRange{paragraph, after, paragraph, after};
-    story->MarkChangedFrom(paragraph);
+    if (follow && para.length() == length + 1) {
+        story->ShiftParagraphLines(paragraph, after - 1, 0, 1);
+        story->MarkEditedLine(paragraph, after - 1);
+    } else {
+        story->MarkChangedFrom(paragraph);
+    }
     return ResultAfterChange(story, context);
 }
 
@@ -216,9 +328,11 @@ LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context)
     }
     const BOOL recorded = story->RecordUndo(kTxtUndoBreak, kTxtUndoInserted, -1, -1);
     const LONG paragraph = state.selection.caretPara;
-    std::unique_ptr<CTextPara> tail =
-        story->Paragraph(paragraph)->Split(state.selection.caretOffset);
-    if (!tail || !story->InsertParagraph(paragraph + 1, std::move(tail))) {
+    const LONG at = state.selection.caretOffset;
+    const LONG length = story->Paragraph(paragraph)->length();
+    const BOOL follow = story->LinesFollowEdits(paragraph);
+    std::unique_ptr<CTextPara> tail = story->Paragraph(paragraph)->Split(at);
+    if (!tail || !story->InsertParagraph(paragraph + 1, std::move(tail), follow)) {
         // Undoing a break that did not happen would remove the paragraph after this one.
         if (recorded && state.undo && !state.undo->undo.empty())
             state.undo->undo.pop_back();
@@ -226,7 +340,14 @@ LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context)
     }
     LONG offset = StartsWithBullet(*story->Paragraph(paragraph + 1)) ? 1 : 0;
     state.selection = TextRange{paragraph + 1, offset, paragraph + 1, offset};
-    story->MarkChangedFrom(paragraph);
+    // The halves hold the characters before and from the split (a split at the end makes an
+    // empty paragraph); else the lines are broken afresh from the paragraph on.
+    const LONG split = std::clamp<LONG>(at, 0, length);
+    if (follow && story->Paragraph(paragraph)->length() == split &&
+        story->Paragraph(paragraph + 1)->length() == length - split)
+        story->SplitParagraphLines(paragraph, split);
+    else
+        story->MarkChangedFrom(paragraph);
     return ResultAfterChange(story, context);
 }
 

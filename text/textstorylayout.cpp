@@ -394,6 +394,23 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
     }
 }
 
+BOOL CTextStory::LinesFollowEdits(LONG paragraph) const
+{
+    const CTextPara* para = Paragraph(paragraph);
+    if (!para || IsAutoSizeStory(*m_settings) || m_state->path)
+        return FALSE;
+    for (const auto& frame : m_frames)
+        if (!(frame->shape.frameFlags & kTxtFramePlain))
+            return FALSE;
+    const LONG last = std::min(m_state->lastLine, LineCount() - 1);
+    for (LONG i = 0; i <= last; ++i) {
+        const TextLine& line = m_lines[static_cast<size_t>(i)];
+        if (line.paragraph == paragraph && line.end >= para->length() - 1)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CTextStory::LayoutThroughFrame(LONG frameIndex)
 {
     if (!m_valid)

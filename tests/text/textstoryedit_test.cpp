@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -459,6 +461,66 @@ TEST_F(StoryEditTest, InsertStringDropsACarriageReturnAfterASpace)
         Make({""}, 100000, c.single);
         EXPECT_EQ(TxtInsertString(story.get(), wide.data()), 1) << c.name;
         EXPECT_EQ(Text(), c.after) << c.name;
+    }
+}
+
+// Edits lay the text out again from the edited line on. The lines before it keep their records,
+// the lines the change does not reach stay valid until layout gets there, and what layout then
+// makes is what laying out the whole text afresh makes.
+TEST_F(StoryEditTest, EditsLayOutAgainFromTheEditedLineAndEqualAFreshLayout)
+{
+    // Two words a line in 900: "aaa bbb " is 700 wide, a third word does not fit.
+    const Paragraphs text = {"aaa bbb ccc ddd eee fff", "ggg hhh iii jjj kkk", "lll mmm nnn ooo",
+                             "ppp qqq rrr sss ttt uuu", "vvv www"};
+    struct Case {
+        const char* name;
+        Pos at;     // the caret, or the selection's start
+        LONG until; // the selection's end offset in the same paragraph (-1: none)
+        std::function<LONG(CTextStory*)> edit;
+    };
+    const auto type = [](char ch) {
+        return [ch](CTextStory* s) { return TxtInsertChar(s, static_cast<BYTE>(ch), nullptr, nullptr); };
+    };
+    const Case cases[] = {
+        {"a letter typed inside a line", {1, 5}, -1, type('x')},
+        {"a letter that wraps its word", {2, 2}, -1, type('x')},
+        {"a letter typed at a paragraph's end", {1, 19}, -1, type('x')},
+        {"a word deleted", {3, 4}, 8, [](CTextStory* s) { return TxtDeleteChars(s, nullptr, kTxtDeleteSelection); }},
+        {"backspace at a line's start", {0, 16}, -1,
+         [](CTextStory* s) { return TxtDeleteChars(s, nullptr, kTxtDeletePrevious); }},
+        {"a whole line deleted", {3, 8}, 16,
+         [](CTextStory* s) { return TxtDeleteChars(s, nullptr, kTxtDeleteSelection); }},
+        {"a paragraph split inside a line", {3, 6}, -1, [](CTextStory* s) { return TxtBreakParagraph(s, nullptr); }},
+        {"a paragraph split at a line's start", {3, 8}, -1,
+         [](CTextStory* s) { return TxtBreakParagraph(s, nullptr); }},
+        {"a paragraph split at its end", {1, 19}, -1, [](CTextStory* s) { return TxtBreakParagraph(s, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(text, 900);
+        const std::vector<TextLine> before(story->Line(0), story->Line(0) + story->LineCount());
+        const LONG edited = story->FindLine(c.at.paragraph, c.at.offset);
+        ASSERT_GE(edited, 2);
+        Select(c.at, Pos{c.at.paragraph, c.until < 0 ? c.at.offset : c.until});
+        ASSERT_EQ(c.edit(story.get()), kTxtEditDone);
+        texttest::StandInStories::GiveWidths(*story);
+
+        // Layout starts at the line before the edited one (or at the edited one, when the edit
+        // ends it); the last line is still valid.
+        EXPECT_GE(story->state()->lastLine, edited - 2);
+        EXPECT_LE(story->state()->lastLine, edited - 1);
+        for (LONG i = 0; i <= story->state()->lastLine; ++i)
+            EXPECT_EQ(std::memcmp(story->Line(i), &before[static_cast<size_t>(i)], sizeof(TextLine)), 0) << i;
+        EXPECT_EQ(TxtLineKind(*story->Line(story->LineCount() - 1)), kTxtRelayoutNone);
+
+        ASSERT_TRUE(story->LayoutThroughFrame(0));
+        const std::vector<TextLine> incremental(story->Line(0), story->Line(0) + story->LineCount());
+        story->InvalidateLayout();
+        ASSERT_TRUE(story->LayoutThroughFrame(0));
+        ASSERT_EQ(story->LineCount(), static_cast<LONG>(incremental.size()));
+        for (LONG i = 0; i < story->LineCount(); ++i)
+            EXPECT_EQ(std::memcmp(story->Line(i), &incremental[static_cast<size_t>(i)], sizeof(TextLine)), 0)
+                << "line " << i;
     }
 }
 
