@@ -34,11 +34,13 @@ CPageEditorHost::~CPageEditorHost()
 
 void CPageEditorHost::registerTools()
 {
-    // FIXME: the graphic text tool (id 20) is not registered yet.
     m_pManager->Register(this, ToolPageSelect, new WPageSelectTool);
     m_pManager->Register(this, ToolRectangle, new WShapeTool(WShapeTool::ModeRectangle));
     m_pManager->Register(this, ToolStar, new WShapeTool(WShapeTool::ModeStar));
     m_pManager->Register(this, ToolEllipse, new WShapeTool(WShapeTool::ModeEllipse));
+    // The placing tools drag the rectangle of what the document site inserts for their id.
+    for (int nId : {ToolInsertObject, ToolMap, ToolChart, ToolLibraryShape})
+        m_pManager->Register(this, nId, new WShapeTool(WShapeTool::ModeInsertFrame));
     m_pManager->Register(this, ToolFreehand, new WFreehandTool);
     m_pManager->Register(this, ToolBezier, new WBezierTool);
     m_pManager->Register(this, ToolShapeEdit, new WShapeEditTool);

@@ -10,11 +10,15 @@
 #include "document/pageframe.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
+#include "foundation/res.h"
 #include "graphics/geopolygon.h"
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
 #include "graphics/graphicshape.h"
 #include "objects/minitextobject.h"
+#include "platform/framework/app.h"
+#include "platform/framework/frameworkids.h"
+#include "tools/showtool.h"
 #include "tools/toolids.h"
 #include "views/pageview.h"
 
@@ -119,6 +123,51 @@ void CPageDocumentSite::addObject(WGraphicObject* pObject, bool bSnap)
         return;
     }
     m_pDocument->AddTransaction(pCreate);
+}
+
+void CPageDocumentSite::InsertInRect(RECT* pRect)
+{
+    CPageView* pView = m_pView;
+    if (!pView || !pRect)
+        return;
+    RECT rect = *pRect;
+    pView->SnapRect(&rect);
+    if (m_nToolType == ToolLibraryShape)
+        pView->InsertCollectionItem(&rect);
+    else
+        placeServerObject(pView, m_nToolType, false);
+}
+
+void CPageDocumentSite::InsertAtCursor(RECT* /*pRect*/)
+{
+    if (m_pView)
+        placeServerObject(m_pView, m_nToolType, true);
+}
+
+// FIXME: charts, maps and the objects of other programs are made by those programs, and none
+// runs here: the placing ends with the message of the missing program and the document stays
+// as it was, without an undo step. Once a program can make them, the object goes into the
+// placed rectangle (a click's is the cursor point) as undo step 209.
+void CPageDocumentSite::placeServerObject(CPageView* pView, int nToolType, bool bClick)
+{
+    switch (nToolType) {
+    case ToolChart:
+        // A click keeps the chart tool for the next chart.
+        if (!bClick)
+            CreateTool(pView, ToolPageSelect, 1);
+        AfxMessageBox(ResLoadString(IDS_NO_CHART_PROGRAM), MB_OK);
+        break;
+    case ToolMap:
+        CreateTool(pView, ToolPageSelect, 1);
+        AfxMessageBox(ResLoadString(IDS_NO_MAP_PROGRAM), MB_OK);
+        break;
+    case ToolInsertObject:
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE, MB_OK);
+        CreateTool(pView, ToolPageSelect, 1);
+        break;
+    default:
+        break;
+    }
 }
 
 WGraphicObject* CPageDocumentSite::FindObjectAt(LONG x, LONG y, LONG dx, LONG dy)

@@ -31,6 +31,13 @@ public:
     // Adds the text geometry as a new graphic text on top of the active page, as undo step
     // 209, with no attributes of the settings: the text carries its own.
     void AddNewText(WGeoShape* pGeometry) override;
+    // The end of a placing tool's drag: the rectangle, snapped, takes the object of the
+    // current ToolType (a library shape, a chart, a map, another program's object). Chart and
+    // map placing return to the select tool first, the object tool after.
+    void InsertInRect(RECT* pRect) override;
+    // A placing tool's click: a chart (the chart tool stays), a map or another program's
+    // object at the cursor; library shapes need a rectangle.
+    void InsertAtCursor(RECT* pRect) override;
     WGraphicObject* FindObjectAt(LONG x, LONG y, LONG dx, LONG dy) override;
     WGraphicObject* FindObjectAtPoint(LONG x, LONG y) override;
 
@@ -38,6 +45,9 @@ private:
     // A new frame of the object (taken) after the page's last child, as undo step 209; its
     // rectangle is the object's bounds, snapped when asked.
     void addObject(WGraphicObject* pObject, bool bSnap);
+    // Places a chart, a map or another program's object (see the source) dragged out or
+    // clicked with the placing tool of that ToolType, and picks the tool that follows.
+    void placeServerObject(CPageView* pView, int nToolType, bool bClick);
 
     CShowDoc* m_pDocument; // not owned
     CPageView* m_pView = nullptr;

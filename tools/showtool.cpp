@@ -1,5 +1,6 @@
 #include "tools/showtool.h"
 
+#include "app/showapp.h"
 #include "platform/window/winuser.h"
 #include "tools/contextmenutool.h"
 #include "tools/dragsourcetool.h"
@@ -196,6 +197,10 @@ CShowTool* makeTool(ToolType nType)
     case ToolShapeEdit:
     case ToolFreehand:
     case ToolBezier:
+    case ToolLibraryShape:
+    case ToolChart:
+    case ToolMap:
+    case ToolInsertObject:
         return new CPageSelectTool(nType);
     case ToolGraphicText:
         return new CGraphicTextTool;
@@ -243,6 +248,13 @@ CShowTool* CreateTool(CShowView* pView, ToolType nType, int bDropStack)
     // The site learns the type even when it makes no tool.
     if (CPageDocumentSite* pSite = pView->GetDocumentSite())
         pSite->SetToolType(nType);
+    // The library is read the first time a library shape is to be placed; a missing file is
+    // tried again the next time.
+    if (nType == ToolLibraryShape) {
+        auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp());
+        if (pApp && !pApp->GetShapeLibrary())
+            pApp->LoadShapeLibrary();
+    }
     CShowTool* pTool = makeTool(nType);
     if (!pTool)
         return nullptr;

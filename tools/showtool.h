@@ -42,6 +42,9 @@ enum ToolType : int32_t {
     ToolOutlineDragSource = 26,
     ToolOutlineDrop = 27,
     ToolPathEdit = 29,
+    ToolLibraryShape = 31,
+    ToolChart = 32,
+    ToolMap = 33,
     ToolInsertObject = 34,
 };
 

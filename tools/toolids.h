@@ -11,10 +11,15 @@
 #define ID_TOOL_SHAPE_EDIT 32892
 #define ID_TOOL_GRAPHIC_TEXT 152
 #define ID_TOOL_TEXT 32854
+// The placing tools: a chart, a map, a note (another program's object) and the library shapes.
+#define ID_TOOL_CHART 33003
+#define ID_TOOL_MAP 33080
+#define ID_TOOL_NOTE 33089
 // The toolbox's flyout buttons that show, and pick again, the last line and shape tool.
 #define ID_FLYOUT_LINE_TOOLS 32981
 #define ID_FLYOUT_SHAPE_TOOLS 32983
 #define ID_FLYOUT_TEXT_TOOLS 32982
+#define ID_FLYOUT_LIBRARY_SHAPES 61225
 
 // A move of the selection.
 #define IDS_UNDO_MOVE 200
@@ -31,3 +36,8 @@
 #define IDS_UNDO_GUIDELINE_MOVE 231
 // A changed geometry.
 #define IDS_UNDO_GEOMETRY 223
+
+// The insertions of other programs' objects that find no program to make them: a chart and a
+// map.
+#define IDS_NO_CHART_PROGRAM 548
+#define IDS_NO_MAP_PROGRAM 549

@@ -121,8 +121,9 @@ public:
     BOOL PreFilterMouse(UINT nFlags, int x, int y) override;
 
     // Inserting a library shape into the page (pageviewinsert.cpp): the shape of the last
-    // library shape command, copied from the library, in the device rectangle. 1 when done.
-    int InsertPendingObject(const RECT* pDeviceRect);
+    // library shape command, copied from the library, in the world rectangle (fitted to the
+    // shape's proportions when the settings ask for it), as one undo step. 1 when done.
+    int InsertCollectionItem(const RECT* pWorldRect);
     // The library of shapes the library shape tool inserts from (the application's).
     static void SetShapeLibrary(CGroupFrame* pLibrary);
 

@@ -11,6 +11,9 @@
 #include "objects/drawobject.h"
 #include "views/viewids.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // The application's shape library, handed over at start-up.
@@ -41,19 +44,23 @@ void CPageView::SetShapeLibrary(CGroupFrame* pLibrary)
     shapeLibraryState().pLibrary = pLibrary;
 }
 
-int CPageView::InsertPendingObject(const RECT* pDeviceRect)
+int CPageView::InsertCollectionItem(const RECT* pWorldRect)
 {
     CGroupFrame* pLibrary = shapeLibraryState().pLibrary;
     CShowDoc* pDoc = GetDocument();
     CPageFrame* pPage = GetActivePage();
-    if (!pLibrary || !pDeviceRect || !pDoc || !pPage)
+    if (!pLibrary || !pWorldRect || !pDoc || !pPage)
         return 0;
     const int nIndex = static_cast<int>(m_nLastLibraryShape) - ID_LIBRARY_SHAPE_FIRST;
     CFrame* pShape = nIndex >= 0 ? pLibrary->GetChildAt(nIndex) : nullptr;
     CFrame* pCopy = pShape ? pShape->Clone() : nullptr;
     if (!pCopy)
         return 0;
-    RECT device = *pDeviceRect;
+    // World y grows upwards: the top-left corner is the smaller x and the larger y.
+    const LONG left = std::min(pWorldRect->left, pWorldRect->right);
+    const LONG top = std::max(pWorldRect->top, pWorldRect->bottom);
+    LONG width = std::abs(pWorldRect->right - pWorldRect->left);
+    LONG height = std::abs(pWorldRect->top - pWorldRect->bottom);
     WorldRect shape{0, 0, 0, 0};
     pCopy->GetRectAtTime(&shape, nullptr);
     const double shapeWidth = shape.right - shape.left;
@@ -61,16 +68,12 @@ int CPageView::InsertPendingObject(const RECT* pDeviceRect)
     CPreferences* pSettings = pDoc->GetPreferences();
     if (pSettings && pSettings->m_bProportionalInsert && shapeWidth != 0 && shapeHeight != 0) {
         // Keep the top-left corner and shrink one side to the shape's proportions.
-        const double width = device.right - device.left;
-        const double height = device.bottom - device.top;
         if (width / shapeWidth >= height / shapeHeight)
-            device.right = device.left + static_cast<LONG>(shapeWidth * height / shapeHeight);
+            width = static_cast<LONG>(shapeWidth * height / shapeHeight);
         else
-            device.bottom = device.top + static_cast<LONG>(width * shapeHeight / shapeWidth);
+            height = static_cast<LONG>(width * shapeHeight / shapeWidth);
     }
-    RECT world = device;
-    DPtoLPRect(&world);
-    WorldRect at{world.left, world.top, world.right, world.bottom};
+    WorldRect at{left, top, left + width, top - height};
     pCopy->SetRectAtTime(&at, nullptr);
     InsertNewFrame(pCopy, pPage);
     return 1;

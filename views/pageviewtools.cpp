@@ -26,7 +26,12 @@ ToolType toolOfCommand(UINT nId)
     case ID_TOOL_SHAPE_EDIT: return ToolShapeEdit;
     case ID_TOOL_GRAPHIC_TEXT: return ToolGraphicText;
     case ID_TOOL_TEXT: return ToolTextEdit;
-    default: return ToolPageSelect;
+    case ID_TOOL_CHART: return ToolChart;
+    case ID_TOOL_MAP: return ToolMap;
+    case ID_TOOL_NOTE: return ToolInsertObject;
+    default:
+        return nId >= ID_LIBRARY_SHAPE_FIRST && nId <= ID_LIBRARY_SHAPE_LAST ? ToolLibraryShape
+                                                                             : ToolPageSelect;
     }
 }
 
@@ -96,6 +101,9 @@ void CPageView::OnDrawingTool(UINT nId)
     // The view remembers which of its two text tools the user picked last.
     if (nId == ID_TOOL_GRAPHIC_TEXT || nId == ID_TOOL_TEXT)
         SetToolMode(nId);
+    // The library shape tool places the shape of the command last picked.
+    if (toolOfCommand(nId) == ToolLibraryShape)
+        m_nLastLibraryShape = nId;
     CreateTool(this, toolOfCommand(nId), 1);
     if (nId == ID_TOOL_RECTANGLE || nId == ID_TOOL_ELLIPSE || nId == ID_TOOL_STAR)
         m_nLastShapeTool = nId;
@@ -108,7 +116,11 @@ void CPageView::OnUpdateDrawingTool(CCmdUI* pCmdUI)
     if (OfferUpdate(pCmdUI))
         return;
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(GetCurrentToolType(this) == toolOfCommand(pCmdUI->m_nID) ? 1 : 0);
+    const ToolType nType = toolOfCommand(pCmdUI->m_nID);
+    // A library shape button stays checked as the flyout's choice.
+    const bool bCheck = nType == ToolLibraryShape ? m_nLastLibraryShape == pCmdUI->m_nID
+                                                  : GetCurrentToolType(this) == nType;
+    pCmdUI->SetCheck(bCheck ? 1 : 0);
 }
 
 // The flyout buttons are enabled, show the tool last picked from their flyout, and are checked
@@ -126,6 +138,10 @@ void CPageView::OnUpdateToolFlyout(CCmdUI* pCmdUI)
     case ID_FLYOUT_TEXT_TOOLS:
         bCheck = nType == ToolGraphicText || nType == ToolTextEdit;
         nLast = m_nLastTextTool;
+        break;
+    case ID_FLYOUT_LIBRARY_SHAPES:
+        bCheck = nType == ToolLibraryShape;
+        nLast = m_nLastLibraryShape;
         break;
     default:
         bCheck = nType == ToolFreehand || nType == ToolBezier;

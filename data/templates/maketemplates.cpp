@@ -1,7 +1,7 @@
 // Writes the prepared presentations of the program directory with the program's own document
 // code: the presentation wizard's six templates and the collection browser's five collections
-// (folder "wizard"), and the background collections of the collection pages (folder
-// "backgrnd"). It runs at build time, headless, over the program directory's resource library
+// (folder "wizard"), the background collections of the collection pages (folder "backgrnd")
+// and the shape library of the library shape tool (folder "data"). It runs at build time, headless, over the program directory's resource library
 // and configuration, in a private user folder of its own:
 //
 //     maketemplates <program directory>
@@ -9,7 +9,9 @@
 // Every template is a short run of slides with titles and bulleted texts in a look of its own
 // (a pale background with coloured bands); its default layout is the bulleted list and its
 // default background its own, so that inserted slides match. Every collection holds one slide
-// per look it offers, each on a background and layout of its own.
+// per look it offers, each on a background and layout of its own. The shape library is a
+// presentation whose first slide holds the library's shapes in the order of their tool
+// buttons: arrows, polygons, stars and other outlines, each an inch high.
 #include "app/showapp.h"
 #include "document/backgroundpageframe.h"
 #include "document/drawobjectframe.h"
@@ -25,6 +27,9 @@
 #include "fills/outlinehandle.h"
 #include "foundation/cfg.h"
 #include "foundation/worldrect.h"
+#include "graphics/geocurve.h"
+#include "graphics/graphicshape.h"
+#include "graphics/path.h"
 #include "objects/minidrawobject.h"
 #include "objects/textobject.h"
 #include "platform/display/display.h"
@@ -35,6 +40,7 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,11 +180,9 @@ const std::vector<Collection>& backgroundCollections()
     return list;
 }
 
-CDrawObjectFrame* newRectangle(const WorldRect& rect, COLORREF colour)
+// Fills the shape with the colour and gives it the default outline.
+CDrawObjectFrame* dress(CDrawObjectFrame* pShape, COLORREF colour)
 {
-    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, rect));
-    WorldRect at = rect;
-    pShape->SetRectAtTime(&at, nullptr);
     ColorValue value{};
     value.model = ClrModelRGB;
     value.comp[0] = GetBValue(colour);
@@ -187,6 +191,93 @@ CDrawObjectFrame* newRectangle(const WorldRect& rect, COLORREF colour)
     pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&value));
     pShape->GetContent()->SetOutline(new WOutlineHandle);
     return pShape;
+}
+
+// An outline of the shape library: closed polygons of points in a 100 x 100 square (y down).
+struct LibraryShape {
+    std::vector<std::vector<POINT>> outlines;
+};
+
+// A star of n points about the square's centre, the inner vertices at the ratio of the outer
+// radius; a ratio of 1 gives a regular polygon.
+LibraryShape star(int nPoints, double ratio)
+{
+    const double pi = std::acos(-1.0);
+    std::vector<POINT> points;
+    const int nVertices = ratio < 1.0 ? 2 * nPoints : nPoints;
+    for (int i = 0; i < nVertices; ++i) {
+        const double radius = ratio < 1.0 && i % 2 == 1 ? 50.0 * ratio : 50.0;
+        const double angle = -pi / 2 + 2 * pi * i / nVertices;
+        points.push_back(POINT{static_cast<LONG>(std::lround(50 + radius * std::cos(angle))),
+                               static_cast<LONG>(std::lround(50 + radius * std::sin(angle)))});
+    }
+    return {{points}};
+}
+
+// The library's shapes in the order of the tool buttons 33178 to 33201.
+std::vector<LibraryShape> libraryShapes()
+{
+    return {
+        {{{{0, 30}, {60, 30}, {60, 0}, {100, 50}, {60, 100}, {60, 70}, {0, 70}}}},    // right arrow
+        {{{{100, 30}, {40, 30}, {40, 0}, {0, 50}, {40, 100}, {40, 70}, {100, 70}}}},  // left arrow
+        {{{{30, 100}, {30, 40}, {0, 40}, {50, 0}, {100, 40}, {70, 40}, {70, 100}}}},  // up arrow
+        {{{{30, 0}, {30, 60}, {0, 60}, {50, 100}, {100, 60}, {70, 60}, {70, 0}}}},    // down arrow
+        {{{{0, 50}, {30, 0}, {30, 30}, {70, 30}, {70, 0}, {100, 50}, {70, 100}, {70, 70}, {30, 70},
+           {30, 100}}}},                                                               // double arrow
+        {{{{0, 0}, {70, 0}, {100, 50}, {70, 100}, {0, 100}}}},                         // pentagon arrow
+        {{{{0, 0}, {60, 0}, {100, 50}, {60, 100}, {0, 100}, {40, 50}}}},               // chevron
+        {{{{50, 0}, {100, 100}, {0, 100}}}},                                           // triangle
+        {{{{0, 0}, {100, 100}, {0, 100}}}},                                            // right triangle
+        {{{{50, 0}, {100, 50}, {50, 100}, {0, 50}}}},                                  // diamond
+        {{{{25, 0}, {100, 0}, {75, 100}, {0, 100}}}},                                  // parallelogram
+        {{{{25, 0}, {75, 0}, {100, 100}, {0, 100}}}},                                  // trapezoid
+        star(5, 1.0),                                                                  // pentagon
+        star(6, 1.0),                                                                  // hexagon
+        star(8, 1.0),                                                                  // octagon
+        {{{{35, 0}, {65, 0}, {65, 35}, {100, 35}, {100, 65}, {65, 65}, {65, 100}, {35, 100}, {35, 65},
+           {0, 65}, {0, 35}, {35, 35}}}},                                              // cross
+        star(4, 0.4),                                                                  // four-point star
+        star(5, 0.4),                                                                  // five-point star
+        star(6, 0.55),                                                                 // six-point star
+        star(8, 0.6),                                                                  // eight-point star
+        star(16, 0.75),                                                                // seal
+        {{{{0, 0}, {100, 0}, {100, 70}, {45, 70}, {20, 100}, {25, 70}, {0, 70}}}},     // speech bubble
+        {{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{20, 20}, {20, 80}, {80, 80}, {80, 20}}}}, // frame
+        {{{{0, 0}, {35, 0}, {35, 65}, {100, 65}, {100, 100}, {0, 100}}}},              // corner
+    };
+}
+
+CDrawObjectFrame* newRectangle(const WorldRect& rect, COLORREF colour)
+{
+    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, rect));
+    WorldRect at = rect;
+    pShape->SetRectAtTime(&at, nullptr);
+    return dress(pShape, colour);
+}
+
+// A library shape an inch high and as wide as its square, centred at the point, filled with
+// the colour.
+CDrawObjectFrame* newLibraryShape(const LibraryShape& shape, POINT centre, COLORREF colour)
+{
+    const LONG nScale = 2540; // an inch across the 100-unit square
+    auto* pPath = new WPath;
+    for (const std::vector<POINT>& outline : shape.outlines) {
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const LONG x = centre.x + (outline[i].x - 50) * nScale;
+            const LONG y = centre.y - (outline[i].y - 50) * nScale;
+            if (i == 0)
+                pPath->MoveTo(x, y);
+            else
+                pPath->LineTo(x, y);
+        }
+        pPath->ClosePath();
+    }
+    auto* pObject = new WGraphicShape(new WGeoCurve(pPath), TRUE, nullptr, nullptr);
+    WorldRect bounds{0, 0, 0, 0};
+    pObject->GetBounds(&bounds);
+    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(pObject));
+    pShape->SetRectAtTime(&bounds, nullptr);
+    return dress(pShape, colour);
 }
 
 // Gives the background page the look: the page colour as its fill, the bands as its frames.
@@ -321,6 +412,23 @@ public:
         });
     }
 
+    // The shape library: its shapes on the first slide, six to a row.
+    bool WriteShapeLibrary()
+    {
+        return write("data", "vistelle.shp", [](CShowDoc* pDoc) {
+            CPageFrame* pSlide = pDoc->GetSlide(0);
+            if (!pSlide)
+                return false;
+            const std::vector<LibraryShape> shapes = libraryShapes();
+            for (size_t i = 0; i < shapes.size(); ++i) {
+                const POINT centre{static_cast<LONG>(i % 6) * 330000 - 825000,
+                                   600000 - static_cast<LONG>(i / 6) * 330000};
+                pDoc->AddFrameToGroup(newLibraryShape(shapes[i], centre, RGB(70, 110, 190)), pSlide, nullptr);
+            }
+            return true;
+        });
+    }
+
 private:
     template <class Build>
     bool write(const char* folder, const char* file, Build build)
@@ -387,6 +495,7 @@ int main(int argc, char** argv)
                 nFailures += writer.Write("wizard", c, true) ? 0 : 1;
             for (const Collection& c : backgroundCollections())
                 nFailures += writer.Write("backgrnd", c, false) ? 0 : 1;
+            nFailures += writer.WriteShapeLibrary() ? 0 : 1;
         }
         writer.Stop();
     }

@@ -119,6 +119,8 @@
 #define AFX_IDP_FAILED_ACCESS_WRITE 0xF124
 #define AFX_IDP_FAILED_IO_ERROR_READ 0xF125
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
+// An embedded object that no program could create.
+#define AFX_IDP_FAILED_TO_CREATE 0xF182
 
 // Messages of dialog data exchange (%1 and %2 are replaced by the limits).
 #define AFX_IDP_PARSE_INT 0xF110

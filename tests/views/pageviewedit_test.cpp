@@ -272,7 +272,9 @@ TEST_F(PageViewEditTest, ALibraryShapeTakesTheDraggedRectangleInItsProportions)
     };
     for (const Case& c : cases) {
         const int nBefore = m_pSlide->GetChildCount();
-        ASSERT_EQ(m_pView->InsertPendingObject(&c.dragged), 1) << c.name;
+        RECT dragged = c.dragged;
+        m_pView->DPtoLPRect(&dragged);
+        ASSERT_EQ(m_pView->InsertCollectionItem(&dragged), 1) << c.name;
         ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1) << c.name;
         EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_OBJECT) << c.name;
         WorldRect world{0, 0, 0, 0};
@@ -286,7 +288,7 @@ TEST_F(PageViewEditTest, ALibraryShapeTakesTheDraggedRectangleInItsProportions)
     }
     CPageView::SetShapeLibrary(nullptr);
     RECT any{0, 0, 10, 10};
-    EXPECT_EQ(m_pView->InsertPendingObject(&any), 0);
+    EXPECT_EQ(m_pView->InsertCollectionItem(&any), 0);
     pLibrary->Release();
 }
 
