@@ -5,25 +5,37 @@
 #include "colour/ui/colourui.h"
 #include "colour/ui/halftonedialog.h"
 #include "colour/ui/palettewnd.h"
+#include "controls/morebtn.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "foundation/cfg.h"
 #include "foundation/err.h"
+#include "foundation/help.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
 #include "imaging/imgimage.h"
+#include "colour/cms.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 enum : UINT {
     kDefaultTitle = 14415,
     kModelsLabel = 14650, // 14651 palettes, 14652 mixers
+    kOptionsText = 14648,
+    kPaletteText = 14649,
+    kCaption = 14336,
+    kTextPaletteChanged = 14432, // a CMY text palette; 14433 an ink text palette
+    kCmykTextExtension = 14427,
+    kInkTextExtension = 14428,
 };
+constexpr DWORD kMoreButtonState = 50;
 constexpr int kNameLimit = 31;
 constexpr int kInitialGridSize = 6;
 constexpr int kScreenRecordSize = 16;
@@ -107,6 +119,8 @@ void announceView(HWND dialog, ClrColorDialogRecord* record)
 void showView(HWND dialog, ClrColorDialogRecord* record, int view)
 {
     record->context->dialogByte = static_cast<BYTE>(view);
+    if (record->group == ClrGroupMixers)
+        ::SendMessage(record->mainView, CCM_SETBLENDMODEL, static_cast<WPARAM>(ClrMixerBlendModel()), 0);
     record->lastView[groupIndex(record->group)] = view;
     record->typing = FALSE;
     ::InvalidateRect(dialog, nullptr, TRUE);
@@ -132,8 +146,31 @@ void chooseListedView(HWND dialog, ClrColorDialogRecord* record)
     showView(dialog, record, views[row]);
 }
 
+// The colour brought into the gamut of the output, in the colour's own model; FALSE when it is
+// in gamut already.
+BOOL inGamutColour(const ClrColorDialogRecord* record, ColorValue* result)
+{
+    CmsOverrideIfUnset(record->context->dialogSwitchOff ? 1 : 2);
+    ColorValue rgb{};
+    ClrConvertColor(&rgb, ClrModelRGB, record->colour);
+    const BOOL inGamut = CmsCheckGamut(rgb.comp, rgb.comp);
+    ClrConvertColor(result, record->colour->model, &rgb);
+    CmsRestoreOverride();
+    return !inGamut;
+}
+
+// The note and the button that brings the colour into gamut show while it is out of gamut.
+void showGamut(HWND dialog, ClrColorDialogRecord* record)
+{
+    ColorValue mapped{};
+    const int show = inGamutColour(record, &mapped) ? SW_SHOW : SW_HIDE;
+    for (int id : {IDC_CLRDLG_GAMUT_NOTE, IDC_CLRDLG_TO_GAMUT})
+        ::ShowWindow(::GetDlgItem(dialog, id), show);
+}
+
 void paintSwatches(HWND dialog, ClrColorDialogRecord* record)
 {
+    showGamut(dialog, record);
     HDC dc = ::GetDC(dialog);
     const std::pair<int, const ColorValue*> swatches[] = {{IDC_CLRDLG_NEW_SWATCH, record->colour},
                                                           {IDC_CLRDLG_REF_SWATCH, &record->reference}};
@@ -162,6 +199,9 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
     record->cmsAbsent = context->transform == nullptr;
     ::SetWindowText(dialog, record->title != nullptr ? record->title : ResLoadString(kDefaultTitle));
     ::SendDlgItemMessage(dialog, IDC_CLRDLG_NAME, EM_LIMITTEXT, kNameLimit, 0);
+    record->dialog = dialog;
+    // Made on first use, which starts the view afresh: before the view is chosen.
+    ClrUiGetContext(context);
 
     record->mainView = ::GetDlgItem(dialog, IDC_CLRDLG_MAIN);
     record->strip = ::GetDlgItem(dialog, IDC_CLRDLG_STRIP);
@@ -193,6 +233,11 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
 
     fillViewList(dialog, record);
     ClrLayoutColorView(dialog, record);
+    ClrBuildOptionsMenu(record, FALSE);
+    for (auto [id, text] : {std::pair<int, UINT>{IDC_CLRDLG_OPTIONS_BUTTON, kOptionsText}, {IDC_CLRDLG_PALETTE_BUTTON, kPaletteText}}) {
+        ::SetDlgItemText(dialog, id, ResLoadString(text));
+        MoreBtnSetState(dialog, id, kMoreButtonState);
+    }
 
     record->stripSetup.palette = context;
     RECT stripRect{};
@@ -260,9 +305,38 @@ void colourChanged(HWND dialog, ClrColorDialogRecord* record, int item)
     paintSwatches(dialog, record);
 }
 
+// A user palette read from a text palette cannot be written back in its own form: when it was
+// changed, the user lets the changes go (the palette is read again) or stays in the dialog.
+BOOL keepTextPaletteChanges(HWND dialog, ClrColorDialogRecord* record)
+{
+    ColorContext* context = record->context;
+    PaletteStore& user = context->userPalette;
+    if (!user.modified || user.textKind == 0)
+        return FALSE;
+    const bool cmyk = user.textKind == 2;
+    char cmykExtension[16];
+    char inkExtension[16];
+    lstrcpyn(cmykExtension, ResLoadString(kCmykTextExtension), sizeof cmykExtension);
+    lstrcpyn(inkExtension, ResLoadString(kInkTextExtension), sizeof inkExtension);
+    char text[600];
+    std::snprintf(text, sizeof text, ResLoadString(cmyk ? kTextPaletteChanged : kTextPaletteChanged + 1), user.path,
+                  cmykExtension, inkExtension);
+    char caption[64];
+    lstrcpyn(caption, ResLoadString(kCaption), sizeof caption);
+    if (::MessageBox(dialog, text, caption, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+        return TRUE;
+    const std::string path = user.path;
+    PalLoadUserPalette(context, path.c_str(), cmyk ? 2 : 1);
+    PalNotifyChanged(context);
+    user.modified = FALSE;
+    return FALSE;
+}
+
 void finishOk(HWND dialog, ClrColorDialogRecord* record)
 {
     ColorContext* context = record->context;
+    if (keepTextPaletteChanges(dialog, record))
+        return;
     if (context->dialogByte == ClrViewSpotInks && record->colour->model == ClrModelSpot) {
         ColorValue check = *record->colour;
         if (!ClrValidateColor(&check)) {
@@ -326,12 +400,21 @@ BOOL command(HWND dialog, ClrColorDialogRecord* record, WPARAM wParam)
     case IDC_CLRDLG_PALETTE_BUTTON:
         ClrShowPaletteMenu(dialog, record);
         return TRUE;
+    case IDC_CLRDLG_OPTIONS_BUTTON:
+        ClrShowOptionsMenu(dialog, record);
+        return TRUE;
+    case IDC_CLRDLG_TO_GAMUT: {
+        ColorValue mapped{};
+        inGamutColour(record, &mapped);
+        ClrCtrlSetColor(dialog, IDC_CLRDLG_MAIN, &mapped, TRUE, FALSE);
+        return TRUE;
+    }
     case IDC_CLRDLG_MAKE_REFERENCE:
         record->reference = *record->colour;
         paintSwatches(dialog, record);
         return TRUE;
     default:
-        if (ClrPaletteMenuCommand(dialog, record, id))
+        if (ClrPaletteMenuCommand(dialog, record, id) || ClrOptionsCommand(record, dialog, id, 0))
             return TRUE;
         if (id >= IDC_CLRDLG_CORNER1 && id <= IDC_CLRDLG_CORNER4) {
             ColorValue corner{};
@@ -397,7 +480,18 @@ INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam,
         paintSwatches(dialog, record);
         return TRUE;
     }
+    case WM_CONTEXTMENU:
+        ClrColorContextMenu(dialog, record, reinterpret_cast<HWND>(wParam), lParam);
+        return TRUE;
+    case WM_HELP: {
+        const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+        ClrColorDialogHelp(dialog, record, static_cast<HWND>(info->hItemHandle), info->MousePos, FALSE);
+        return TRUE;
+    }
     case WM_DESTROY:
+        if (record->optionsMenu != nullptr)
+            ::DestroyMenu(record->optionsMenu);
+        record->optionsMenu = nullptr;
         for (int id = IDC_CLRDLG_CORNER1; id <= IDC_CLRDLG_CORNER4; ++id)
             ClrFreeColorButton(dialog, id);
         ::SetWindowLongPtr(dialog, DWLP_USER, 0);
@@ -408,6 +502,27 @@ INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam,
             return reinterpret_cast<INT_PTR>(UiCtlColor3D(message, wParam, lParam, CfgGet3DLook(0)));
         return FALSE;
     }
+}
+
+INT_PTR ClrRunColorDialog(ColorContext* context, HWND owner, ColorValue* colour, BYTE* screenRecord, int* index, void*,
+                          LPCSTR title, LPARAM, DWORD notifyValue)
+{
+    ClrColorDialogRecord record;
+    record.colour = colour;
+    record.reference = *colour;
+    record.screen = screenRecord;
+    record.hasScreen = screenRecord != nullptr;
+    record.title = title;
+    record.notifyValue = notifyValue != 0 ? notifyValue : CLR_COLOR_DIALOG_NOTIFY;
+    record.context = context;
+    record.stripSetup.palType = PalTypeUser;
+    record.stripSetup.columns = 9;
+    record.stripSetup.rows = 9;
+    const INT_PTR result = ::DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(CLR_COLOR_DIALOG_ID), owner,
+                                            &ClrColorDialogDlgProc, reinterpret_cast<LPARAM>(&record));
+    if (result == IDOK && index != nullptr)
+        *index = PalFindColor(context, colour->paletteType, colour, nullptr, 0);
+    return result;
 }
 
 BOOL ClrColorDialog(ColorContext* context, HWND owner, LPCSTR title, ColorValue* colour, BYTE* screenRecord,
@@ -435,19 +550,8 @@ BOOL ClrColorDialog(ColorContext* context, HWND owner, LPCSTR title, ColorValue*
     BYTE screen[kScreenRecordSize] = {};
     if (screenRecord != nullptr)
         std::memcpy(screen, screenRecord, sizeof screen);
-    ClrColorDialogRecord record;
-    record.colour = &working;
-    record.reference = *colour;
-    record.screen = screenRecord != nullptr ? screen : nullptr;
-    record.hasScreen = screenRecord != nullptr;
-    record.title = title;
-    record.notifyValue = notifyValue != 0 ? notifyValue : CLR_COLOR_DIALOG_NOTIFY;
-    record.context = context;
-    record.stripSetup.palType = PalTypeUser;
-    record.stripSetup.columns = 9;
-    record.stripSetup.rows = 9;
-    const INT_PTR result = ::DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(CLR_COLOR_DIALOG_ID), owner,
-                                            &ClrColorDialogDlgProc, reinterpret_cast<LPARAM>(&record));
+    const INT_PTR result = ClrRunColorDialog(context, owner, &working, screenRecord != nullptr ? screen : nullptr, nullptr,
+                                             nullptr, title, 0, notifyValue);
 
     const PaletteStore& user = context->userPalette;
     const bool changed = user.modified == 1 || user.loadResult == 1 || user.needsRedraw == 1;

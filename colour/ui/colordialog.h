@@ -63,18 +63,23 @@ enum : int {
     IDC_CLRDLG_NAME = 36,
     IDC_CLRDLG_REF_SWATCH = 37,
     IDC_CLRDLG_GAMUT_SWATCH = 39,
+    IDC_CLRDLG_GAMUT_NOTE = 40,
     IDC_CLRDLG_STRIP = 42,
     IDC_CLRDLG_CORNER1 = 45,
     IDC_CLRDLG_CORNER4 = 48,
     IDC_CLRDLG_AUTO_REBUILD = 65,
     IDC_CLRDLG_MAKE_REFERENCE = 66,
+    IDC_CLRDLG_TO_GAMUT = 67,
     IDC_CLRDLG_REG_NOTE1 = 68,
     IDC_CLRDLG_REG_NOTE2 = 69,
     IDC_CLRDLG_SEARCH_LABEL = 71,
     IDC_CLRDLG_SEARCH = 72,
+    IDC_CLRDLG_PAINT_AREA = 73,
     IDC_CLRDLG_MAIN = 76,
-    IDC_CLRDLG_PALETTE_BUTTON = 79,
     IDC_CLRDLG_FRAME = 77,
+    IDC_CLRDLG_OPTIONS_BUTTON = 78,
+    IDC_CLRDLG_PALETTE_BUTTON = 79,
+    IDC_CLRDLG_SWATCH_GROUP = 82,
 };
 
 // One row of the view lists.
@@ -116,6 +121,10 @@ void ClrComponentsToColor(int view, int blendModel, const ClrComponents* values,
 
 // The dialog record (held in the dialog window's private data).
 struct ClrColorDialogRecord {
+    HWND dialog = nullptr;
+    HMENU optionsMenu = nullptr;       // built afresh each time it opens
+    HWND helpWindow = nullptr;         // the control and screen point of the last context menu
+    POINT helpPoint = {0, 0};
     ColorValue* colour = nullptr;      // the working copy
     ColorValue reference = {};         // the colour at opening
     BYTE* screen = nullptr;            // working copy of the halftone screen record, or null
@@ -143,6 +152,11 @@ struct ClrColorDialogRecord {
 // to its state at opening, but for its options toggle). notifyValue 0 means 270480.
 BOOL ClrColorDialog(ColorContext* context, HWND owner, LPCSTR title, ColorValue* colour, BYTE* screenRecord,
                     DWORD notifyValue);
+// Runs the dialog on the colour (and the screen record, or null); on OK *index (when given)
+// receives the colour's index in the palette of its palette type, -1 when absent. The pointer
+// after it and the argument after the title are not read. The dialog's result.
+INT_PTR ClrRunColorDialog(ColorContext* context, HWND owner, ColorValue* colour, BYTE* screenRecord, int* index,
+                          void* unusedOut, LPCSTR title, LPARAM unused, DWORD notifyValue);
 // The dialog procedure (the name ClrColorDialogProc is the type of the installed dialog).
 INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -155,6 +169,44 @@ enum : int {
     ClrCmdSavePaletteAs = 150,
     ClrCmdSavePalette = 151,
 };
+// The options menu's commands.
+enum : int {
+    ClrCmdExchange = 111,     // the colour and the reference colour change places
+    ClrCmdKeepOption = 112,   // toggles the context's savedOption
+    ClrCmdHelp = 113,         // help on the control of the context menu
+    ClrCmdLoadPicture = 120,  // 121 save, 122 clear the paint area's picture
+    ClrCmdSavePicture = 121,
+    ClrCmdClearPicture = 122,
+    ClrCmdBlendCmyk = 123,    // 124 RGB, 125 HSB: the mixers' blend model
+    ClrCmdHalftone = 126,
+    ClrCmdShowNames = 127,    // names in the palette lists
+    ClrCmdBrushSmall = 128,   // 129, 130: the paint area's brush 10, 25, 40 pixels
+    ClrCmdAddGrid = 131,      // every grid colour into the user palette
+    ClrCmdAddColour = 132,
+    ClrCmdGridSize = 135,     // to 145: grid size index 0-10
+    ClrCmdStrengthFull = 153, // 154, 155: the paint area's brush strength 100, 50, 0
+};
+// The menu for the view (with the help item for a context menu), kept in the record in place
+// of the previous one; its check marks and enabling; its commands (FALSE for another command).
+HMENU ClrBuildOptionsMenu(ClrColorDialogRecord* record, BOOL withHelp);
+void ClrCheckOptionsMenu(ClrColorDialogRecord* record);
+// Options menu: item 132 off while the named colour is in the user palette, 126 on only in the
+// spot-ink view with a screen record; palette menu: item 147 on only while it is.
+void ClrEnableColorMenus(ClrColorDialogRecord* record, HMENU menu, BOOL options);
+BOOL ClrOptionsCommand(ClrColorDialogRecord* record, HWND dialog, int command, LPARAM unused);
+// Opens the options menu below its button and carries out the command chosen.
+void ClrShowOptionsMenu(HWND dialog, ClrColorDialogRecord* record);
+// WM_CONTEXTMENU: the options menu with help over the main view and the paint area, the
+// palette commands over the strip, help elsewhere (point -1: from the keyboard).
+void ClrColorContextMenu(HWND dialog, ClrColorDialogRecord* record, HWND window, LPARAM point);
+// Help on a control of the dialog; the main view's topic follows the view shown and the swatch
+// group's the swatch under the point.
+BOOL ClrColorDialogHelp(HWND dialog, ClrColorDialogRecord* record, HWND window, POINT screenPoint, BOOL contextMenu);
+// Shared by all colour dialogs while the program runs: names in the palette lists, and the
+// mixers' blend model (RGB at first).
+BOOL ClrShowNamesSetting();
+int ClrMixerBlendModel();
+
 // Carries out a palette menu command and tells the parent; FALSE for another command.
 BOOL ClrPaletteMenuCommand(HWND dialog, ClrColorDialogRecord* record, int command);
 // The entry of the palette type whose display name holds the text (at most 31 characters, as
@@ -163,7 +215,7 @@ BOOL ClrPaletteMenuCommand(HWND dialog, ClrColorDialogRecord* record, int comman
 int ClrFindEntryByName(ColorContext* context, int type, LPCSTR text, int current);
 // Selects in the main view the entry the search edit names, keeping the typed colour name.
 void ClrSearchEntry(HWND dialog, ClrColorDialogRecord* record);
-// Opens the palette menu at the palette button's top-right corner.
+// Opens the palette menu below its button and carries out the command chosen.
 void ClrShowPaletteMenu(HWND dialog, ClrColorDialogRecord* record);
 
 // The blend grid (colordialogmixers.cpp). The grid's rectangle in a frame: a square of whole
@@ -175,6 +227,8 @@ void ClrLayoutBlendGrid(HWND dialog, ClrColorDialogRecord* record, int sizeIndex
 // becomes that corner's colour. FALSE when the point is on none.
 BOOL ClrDropOnCorner(HWND dialog, ClrColorDialogRecord* record, int x, int y);
 void ClrToggleAutoRebuild(HWND dialog, ClrColorDialogRecord* record);
+// Grid size commands 135-145: the grid of that size laid out and shown.
+void ClrMixerCommand(ClrColorDialogRecord* record, HWND dialog, int command, LPARAM unused);
 
 // Views, number boxes and the name (colordialogview.cpp).
 void ClrLayoutColorView(HWND dialog, ClrColorDialogRecord* record);

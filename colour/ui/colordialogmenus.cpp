@@ -98,10 +98,12 @@ void ClrShowPaletteMenu(HWND dialog, ClrColorDialogRecord* record)
     HMENU menu = ::LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(kPaletteMenu));
     if (menu == nullptr)
         return;
+    ::GetDlgItemText(dialog, IDC_CLRDLG_NAME, record->name, sizeof record->name);
     RECT button{};
     ::GetWindowRect(::GetDlgItem(dialog, IDC_CLRDLG_PALETTE_BUTTON), &button);
-    const int command = ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_LEFTALIGN, button.right, button.top,
-                                         0, dialog, nullptr);
+    HMENU popup = ::GetSubMenu(menu, 0);
+    ClrEnableColorMenus(record, popup, FALSE);
+    const int command = ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, button.left, button.bottom, 0, dialog, nullptr);
     ::DestroyMenu(menu);
     if (command != 0)
         ClrPaletteMenuCommand(dialog, record, command);

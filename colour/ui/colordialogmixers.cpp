@@ -62,3 +62,15 @@ void ClrToggleAutoRebuild(HWND dialog, ClrColorDialogRecord* record)
     ::SetFocus(record->mainView);
     ::SendDlgItemMessage(dialog, IDC_CLRDLG_AUTO_REBUILD, BM_SETSTATE, on ? TRUE : FALSE, 0);
 }
+
+void ClrMixerCommand(ClrColorDialogRecord* record, HWND dialog, int command, LPARAM)
+{
+    const int size = command - ClrCmdGridSize;
+    ClrLayoutBlendGrid(dialog, record, size);
+    ::SendMessage(record->mainView, CCM_SETGRIDSIZE, static_cast<WPARAM>(size), 0);
+    RECT area{};
+    ClrCtrlGetChildRect(dialog, record->mainView, &area);
+    ::InflateRect(&area, 3, 3);
+    ::InvalidateRect(dialog, &area, TRUE);
+    ClrCtrlSetModeOf(record->mainView, record->mode, &record->stripSetup);
+}

@@ -338,7 +338,7 @@ void ClrPlaceMainView(HWND dialog, ClrColorDialogRecord* record)
         setup.palType = info->palType;
         setup.columns = 0;
         setup.rows = 0;
-        setup.namesMode = 0;
+        setup.namesMode = ClrShowNamesSetting();
         setup.hideSelection = 0;
         setup.initialSelection = -1;
         setup.noScrollBar = 1;

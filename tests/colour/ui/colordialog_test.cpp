@@ -2,6 +2,7 @@
 
 #include "colour/ui/colourui.h"
 #include "colour/ui/halftonedialog.h"
+#include "controls/morebtn.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "foundation/mem.h"
@@ -9,9 +10,14 @@
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
+#include "platform/system/paths.h"
+#include "platform/window/menu.h"
 #include "tests/colour/ui/colourui_fixture.h"
+#include "tests/support/tempdir.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -256,9 +262,11 @@ protected:
         platform::WinTestAnswerMessageBox(nullptr, IDOK);
         ASSERT_TRUE(NbxRegisterClass());
         ASSERT_TRUE(ClrCtrlRegisterClass(ResGetResourceInstance()));
+        ASSERT_TRUE(MoreBtnRegister());
     }
     void TearDown() override
     {
+        MoreBtnUnregister(ResGetResourceInstance());
         ClrCtrlUnregisterClass(ResGetResourceInstance());
         NbxUnregisterClass();
         ColourUiTest::TearDown();
@@ -530,6 +538,246 @@ TEST_F(ColourDialogViews, SearchingANumberPrefersAMatchThatStartsANumber)
         }
         EXPECT_EQ(ClrFindEntryByName(&m_context, PalTypeUser, c.text, 3), c.found) << c.text;
     }
+}
+
+} // namespace
+} // namespace colouruitest
+
+namespace colouruitest {
+namespace {
+
+constexpr const char* kCaption = "Color Palette"; // the colour messages' caption
+
+// The top level of a menu: command ids, 0 for a separator, -1 for a sub-menu.
+std::vector<int> topLevel(HMENU menu)
+{
+    std::vector<int> items;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+        items.push_back(static_cast<int>(::GetMenuItemID(menu, i)));
+    return items;
+}
+
+bool checked(HMENU menu, UINT command)
+{
+    return (::GetMenuState(menu, command, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+bool grayed(HMENU menu, UINT command)
+{
+    return (::GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+// The options menu is built for the view: the models hold the three common commands, the
+// blend grid adds its grid commands and sub-menus, the palettes the names and halftone items,
+// and a context menu ends with help.
+TEST_F(ColourDialogTest, TheOptionsMenuFollowsTheView)
+{
+    ColorValue colour = rgb(10, 20, 30);
+    std::vector<int> models, grid, palettes, withHelp;
+    std::vector<std::string> sizes;
+    bool sizeChecked = false;
+    run(&colour, [&](HWND dialog) {
+        auto* record = reinterpret_cast<ClrColorDialogRecord*>(::GetWindowLongPtr(dialog, DWLP_USER));
+        models = topLevel(ClrBuildOptionsMenu(record, FALSE));
+        withHelp = topLevel(ClrBuildOptionsMenu(record, TRUE));
+        chooseGroup(dialog, ClrGroupMixers);
+        HMENU menu = ClrBuildOptionsMenu(record, FALSE);
+        grid = topLevel(menu);
+        HMENU sizeMenu = ::GetSubMenu(menu, 5);
+        for (int i = 0; i < ::GetMenuItemCount(sizeMenu); ++i) {
+            char text[16] = {};
+            ::GetMenuString(sizeMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            sizes.push_back(text);
+            EXPECT_EQ(::GetMenuItemID(sizeMenu, i), static_cast<UINT>(ClrCmdGridSize + i));
+        }
+        ClrCheckOptionsMenu(record);
+        sizeChecked = checked(menu, ClrCmdGridSize + 6); // the grid opens at size index 6
+        chooseGroup(dialog, ClrGroupPalettes);
+        palettes = topLevel(ClrBuildOptionsMenu(record, FALSE));
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(models, (std::vector<int>{132, 111, 112}));
+    EXPECT_EQ(withHelp, (std::vector<int>{132, 111, 112, 0, 113}));
+    EXPECT_EQ(grid, (std::vector<int>{132, 131, 111, 112, 0, -1, -1}));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"3x3", "4x4", "5x5", "6x6", "7x7", "8x8", "9x9", "10x10", "11x11",
+                                               "12x12", "25x25"}));
+    EXPECT_TRUE(sizeChecked);
+    EXPECT_EQ(palettes, (std::vector<int>{132, 111, 112, 0, 127, 126}));
+}
+
+// The options commands from the dialog's command path: the colour and the reference change
+// places, the toggle flips with its check mark, the grid takes a size and the mixers a blend
+// model that the next dialog remembers, and the palette lists show names.
+TEST_F(ColourDialogTest, OptionsCommandsChangeTheDialogAndItsSharedSettings)
+{
+    ColorValue colour = rgb(10, 20, 30);
+    ColorValue reference{};
+    bool toggleChecked = false;
+    LRESULT gridSize = -1, model = -1, remembered = -1;
+    PalListSetup setup;
+    run(&colour, [&](HWND dialog) {
+        auto* record = reinterpret_cast<ClrColorDialogRecord*>(::GetWindowLongPtr(dialog, DWLP_USER));
+        type(dialog, IDC_CLRDLG_BOX_B, 200);
+        press(dialog, ClrCmdExchange);
+        reference = record->reference;
+        press(dialog, ClrCmdKeepOption);
+        HMENU menu = ClrBuildOptionsMenu(record, FALSE);
+        ClrCheckOptionsMenu(record);
+        toggleChecked = checked(menu, ClrCmdKeepOption);
+        chooseGroup(dialog, ClrGroupMixers);
+        press(dialog, ClrCmdGridSize + 2);
+        gridSize = ::SendMessage(record->mainView, CCM_GETGRIDSIZE, 0, 0);
+        press(dialog, ClrCmdBlendCmyk);
+        model = ::SendMessage(record->mainView, CCM_GETBLENDMODEL, 0, 0);
+        chooseGroup(dialog, ClrGroupPalettes);
+        press(dialog, ClrCmdShowNames);
+        ::SendMessage(record->mainView, CCM_GETSETUP, 0, reinterpret_cast<LPARAM>(&setup));
+        press(dialog, ClrCmdShowNames);
+        press(dialog, IDOK);
+    });
+    EXPECT_TRUE(same(colour, rgb(10, 20, 30)));
+    EXPECT_TRUE(same(reference, rgb(10, 200, 30)));
+    EXPECT_EQ(m_context.savedOption, 1);
+    EXPECT_TRUE(toggleChecked);
+    EXPECT_EQ(gridSize, 2);
+    EXPECT_EQ(model, ClrModelCMYK);
+    EXPECT_EQ(setup.namesMode, 1);
+    EXPECT_FALSE(ClrShowNamesSetting());
+    run(&colour, [&](HWND dialog) {
+        chooseGroup(dialog, ClrGroupMixers);
+        remembered = ::SendDlgItemMessage(dialog, IDC_CLRDLG_MAIN, CCM_GETBLENDMODEL, 0, 0);
+        press(dialog, ClrCmdBlendCmyk + 1); // back to RGB for the other tests
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(remembered, ClrModelCMYK);
+    EXPECT_EQ(ClrMixerBlendModel(), ClrModelRGB);
+    m_context.savedOption = 0;
+}
+
+// A full user palette: a grid that does not fit is refused with the number of colours too
+// many; a single colour is added only when the user agrees.
+TEST_F(ColourDialogTest, AddingToAFullPaletteIsRefusedOrAskedFirst)
+{
+    setPalette(std::vector<ColorValue>(3000, rgb(1, 2, 3)));
+    ColorValue colour = rgb(10, 20, 30);
+    int afterGrid = 0, afterNo = 0, afterYes = 0;
+    ColorValue lastAfterNo{}, lastAfterYes{};
+    run(&colour, [&](HWND dialog) {
+        chooseGroup(dialog, ClrGroupMixers);
+        press(dialog, ClrCmdGridSize); // 3 x 3
+        press(dialog, ClrCmdAddGrid);
+        afterGrid = m_context.userPalette.count;
+        setPalette(std::vector<ColorValue>(PAL_USER_MAX, rgb(1, 2, 3)));
+        platform::WinTestAnswerMessageBoxOnce(kCaption, IDNO);
+        press(dialog, ClrCmdAddColour);
+        afterNo = m_context.userPalette.count;
+        PalGetEntry(&m_context, PalTypeUser, PAL_USER_MAX - 1, &lastAfterNo, nullptr, 0);
+        platform::WinTestAnswerMessageBoxOnce(kCaption, IDYES);
+        press(dialog, ClrCmdAddColour);
+        afterYes = m_context.userPalette.count;
+        PalGetEntry(&m_context, PalTypeUser, PAL_USER_MAX - 1, &lastAfterYes, nullptr, 0);
+        press(dialog, IDCANCEL);
+    });
+    m_entries = m_context.userPalette.entries; // cancelling freed the block made in the dialog
+    EXPECT_EQ(afterGrid, 3000);
+    std::vector<std::string> texts;
+    for (const auto& box : platform::WinTestMessageBoxes())
+        texts.push_back(box.text);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_NE(texts[texts.size() - 3].find("3 too many"), std::string::npos) << texts[texts.size() - 3];
+    EXPECT_EQ(afterNo, PAL_USER_MAX);
+    EXPECT_EQ(afterYes, PAL_USER_MAX);
+    EXPECT_TRUE(same(lastAfterNo, rgb(1, 2, 3)));
+    EXPECT_TRUE(same(lastAfterYes, colour)); // the full palette's last colour is replaced
+}
+
+// The menus' enabling: the colour already named in the user palette cannot be added again but
+// can be deleted; the halftone screen needs the spot-ink view and a screen record.
+TEST_F(ColourDialogTest, MenuItemsAreEnabledByThePaletteAndTheView)
+{
+    ColorValue colour = rgb(0, 128, 0); // entry 1
+    bool addGrayed = false, deleteGrayed = true, halftoneGrayed = false;
+    run(&colour, [&](HWND dialog) {
+        auto* record = reinterpret_cast<ClrColorDialogRecord*>(::GetWindowLongPtr(dialog, DWLP_USER));
+        ::SetDlgItemText(dialog, IDC_CLRDLG_NAME, "Entry 1");
+        chooseGroup(dialog, ClrGroupPalettes);
+        HMENU menu = ClrBuildOptionsMenu(record, FALSE);
+        ClrEnableColorMenus(record, menu, TRUE);
+        addGrayed = grayed(menu, ClrCmdAddColour);
+        halftoneGrayed = grayed(menu, ClrCmdHalftone);
+        HMENU palette = ::CreatePopupMenu();
+        ::AppendMenu(palette, MF_STRING, ClrCmdDeleteColour, "Delete");
+        ClrEnableColorMenus(record, palette, FALSE);
+        deleteGrayed = grayed(palette, ClrCmdDeleteColour);
+        ::DestroyMenu(palette);
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_TRUE(addGrayed);
+    EXPECT_FALSE(deleteGrayed);
+    EXPECT_TRUE(halftoneGrayed); // not the spot-ink view, and no screen record
+
+    ColorValue spot{ClrModelSpot, 3, 0, {1, 0, 100, 0}};
+    BYTE screen[16] = {};
+    run(&spot, [&](HWND dialog) {
+        auto* record = reinterpret_cast<ClrColorDialogRecord*>(::GetWindowLongPtr(dialog, DWLP_USER));
+        HMENU menu = ClrBuildOptionsMenu(record, FALSE);
+        ClrEnableColorMenus(record, menu, TRUE);
+        halftoneGrayed = grayed(menu, ClrCmdHalftone);
+        press(dialog, IDCANCEL);
+    }, screen);
+    EXPECT_FALSE(halftoneGrayed);
+}
+
+// A user palette read from a text palette and changed in the dialog cannot be written back:
+// OK asks, No keeps the dialog open, Yes reads the palette from its file again.
+TEST_F(ColourDialogTest, OkOnAChangedTextPaletteAsksFirst)
+{
+    const std::string folder = testing_support::FreshTempDir("colour-dialog-text-palette");
+    const std::string file = folder + "/sky.cmy";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs("\"Sky\" 100 20 0 0\n\"Sand\" 0 10 40 0\n", out);
+        std::fclose(out);
+    }
+    ASSERT_TRUE(PalLoadUserPalette(&m_context, platform::PathFromHost(file).c_str(), 0));
+    m_entries = m_context.userPalette.entries;
+    ASSERT_EQ(m_context.userPalette.count, 2);
+    ColorValue colour = rgb(10, 20, 30);
+    bool openAfterNo = false;
+    const BOOL result = run(&colour, [&](HWND dialog) {
+        const ColorValue added = rgb(1, 2, 3);
+        PalAppendEntry(&m_context, &added, "Added");
+        platform::WinTestAnswerMessageBoxOnce(kCaption, IDNO);
+        press(dialog, IDOK);
+        openAfterNo = ::IsWindow(dialog) && m_context.userPalette.count == 3;
+        platform::WinTestAnswerMessageBoxOnce(kCaption, IDYES);
+        press(dialog, IDOK);
+    });
+    m_entries = m_context.userPalette.entries;
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(result, TRUE);
+    EXPECT_EQ(m_context.userPalette.count, 2);
+    EXPECT_FALSE(m_context.userPalette.modified);
+    const auto& boxes = platform::WinTestMessageBoxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_NE(boxes[boxes.size() - 1].text.find("sky.cmy"), std::string::npos) << boxes.back().text;
+}
+
+// The dialog run on its own (its user-interface context made as it opens) keeps the colour in
+// its model and tells the colour's index in its palette.
+TEST_F(ColourDialogTest, RunningTheDialogGivesTheColoursIndexInItsPalette)
+{
+    ColorValue colour = rgb(0, 0, 255); // entry 2
+    int index = -5;
+    m_parent.m_steps.push_back([&](HWND dialog) { press(dialog, IDOK); });
+    EXPECT_EQ(ClrRunColorDialog(&m_context, m_parent.m_hWnd, &colour, nullptr, &index, nullptr, "Fill", 0, 0), IDOK);
+    EXPECT_EQ(index, 2);
+    EXPECT_TRUE(same(colour, rgb(0, 0, 255)));
+    colour = rgb(9, 9, 9);
+    m_parent.m_steps.push_back([&](HWND dialog) { press(dialog, IDOK); });
+    ClrRunColorDialog(&m_context, m_parent.m_hWnd, &colour, nullptr, &index, nullptr, "Fill", 0, 0);
+    EXPECT_EQ(index, -1);
 }
 
 } // namespace
