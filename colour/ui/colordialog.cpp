@@ -147,9 +147,12 @@ void chooseListedView(HWND dialog, ClrColorDialogRecord* record)
 }
 
 // The colour brought into the gamut of the output, in the colour's own model; FALSE when it is
-// in gamut already.
+// in gamut already. Inks print as themselves: a spot or registration colour is never mapped.
 BOOL inGamutColour(const ClrColorDialogRecord* record, ColorValue* result)
 {
+    *result = *record->colour;
+    if (result->model == ClrModelSpot || result->model == ClrModelRegistration)
+        return FALSE;
     CmsOverrideIfUnset(record->context->dialogSwitchOff ? 1 : 2);
     ColorValue rgb{};
     ClrConvertColor(&rgb, ClrModelRGB, record->colour);

@@ -667,7 +667,16 @@ TEST_F(ColourDialogTest, AddingToAFullPaletteIsRefusedOrAskedFirst)
         press(dialog, ClrCmdGridSize); // 3 x 3
         press(dialog, ClrCmdAddGrid);
         afterGrid = m_context.userPalette.count;
-        setPalette(std::vector<ColorValue>(PAL_USER_MAX, rgb(1, 2, 3)));
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(afterGrid, 3000);
+    ASSERT_FALSE(platform::WinTestMessageBoxes().empty());
+    const std::string refusal = platform::WinTestMessageBoxes().back().text;
+    EXPECT_NE(refusal.find("3 too many"), std::string::npos) << refusal;
+
+    m_entries = m_context.userPalette.entries; // cancelling put back a copy of the block
+    setPalette(std::vector<ColorValue>(PAL_USER_MAX, rgb(1, 2, 3)));
+    run(&colour, [&](HWND dialog) {
         platform::WinTestAnswerMessageBoxOnce(kCaption, IDNO);
         press(dialog, ClrCmdAddColour);
         afterNo = m_context.userPalette.count;
@@ -676,15 +685,9 @@ TEST_F(ColourDialogTest, AddingToAFullPaletteIsRefusedOrAskedFirst)
         press(dialog, ClrCmdAddColour);
         afterYes = m_context.userPalette.count;
         PalGetEntry(&m_context, PalTypeUser, PAL_USER_MAX - 1, &lastAfterYes, nullptr, 0);
-        press(dialog, IDCANCEL);
+        press(dialog, IDOK);
     });
-    m_entries = m_context.userPalette.entries; // cancelling freed the block made in the dialog
-    EXPECT_EQ(afterGrid, 3000);
-    std::vector<std::string> texts;
-    for (const auto& box : platform::WinTestMessageBoxes())
-        texts.push_back(box.text);
-    ASSERT_GE(texts.size(), 3u);
-    EXPECT_NE(texts[texts.size() - 3].find("3 too many"), std::string::npos) << texts[texts.size() - 3];
+    m_entries = m_context.userPalette.entries;
     EXPECT_EQ(afterNo, PAL_USER_MAX);
     EXPECT_EQ(afterYes, PAL_USER_MAX);
     EXPECT_TRUE(same(lastAfterNo, rgb(1, 2, 3)));

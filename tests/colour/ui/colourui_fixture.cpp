@@ -66,6 +66,10 @@ void ColourUiTest::TearDown()
     ::UnregisterClass(MRUCONTROL_CLASS, ResGetResourceInstance());
     if (m_entries != 0)
         MemFree(m_entries);
+    // The ink library's table lives in the memory the fixture ends: a test that loaded it (a
+    // spot colour, the spot-ink view) lets it go, so the next one loads it afresh.
+    for (int i = 0; i < 64; ++i)
+        ClrInkLibraryRelease();
     GridFixture::TearDown();
 }
 
