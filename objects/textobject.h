@@ -216,6 +216,27 @@ public:
     // open undo step first. Nothing in outline mode.
     void ChangeCase(LONG nKind);
 
+    // ---- Ranges of the plain form (textobjectrange.cpp). Positions count the characters of
+    // GetText: bullet cells are not counted and each paragraph end counts one. Each change
+    // records the story (attribute 116) in the open undo step, tells the observers and sets the
+    // modified flag; nothing happens while the text is edited in place.
+
+    // Makes the plain form strText by replacing only the characters that differ, so that the
+    // characters that stay keep their formats and new ones take the formats of the character
+    // before them. FALSE, nothing recorded, when the text was already strText.
+    BOOL ReplaceTextKeepingFormat(const CString& strText);
+    // The marked character attributes go to the characters nStart .. nEnd (as
+    // ApplyCharAttributes); nothing for an empty range.
+    void ApplyCharAttributesToRange(const CTextAttributes& attrs, LONG nStart, LONG nEnd);
+    // Changes the case of the characters nStart .. nEnd by the kind (kTxtCase...); nothing for
+    // an empty range.
+    void ChangeCaseOfRange(LONG nKind, LONG nStart, LONG nEnd);
+    // The attributes the characters nStart .. nEnd share (at a caret those of the character
+    // before it), as TxtGetRangeAttrs answers them; FALSE, the set zero, without a story.
+    BOOL GetRangeAttrSet(TextAttrSet* pSet, LONG nStart, LONG nEnd) const;
+    // The story position of a plain-form position (clamped into the text).
+    void PlainToStory(LONG nPlain, LONG* pParagraph, LONG* pOffset) const;
+
     // The WVistObject part; the text rectangle as a raw block; the empty, outline-mode and
     // locked flags; the placeholder text; the default attribute sets in place; the level
     // count and each level's pair; then the story in the text engine's stream form.
@@ -251,6 +272,10 @@ private:
     // The story's frame shape for a normalised rectangle (top the larger y).
     void ApplyFrameRect(const WorldRect& normal, BOOL translate);
     void RefreshEmpty() { m_bEmpty = IsEmpty(); }
+    // Runs op with the story edited for the call and the plain-form range nStart .. nEnd
+    // selected; with bRecord the story is recorded and the observers told around it.
+    template <class Op>
+    void WithPlainRange(LONG nStart, LONG nEnd, BOOL bRecord, Op op);
     // Refused for locked objects and in outline mode.
     BOOL MayChangeText() const { return !m_bLocked && !m_bOutlineMode; }
 

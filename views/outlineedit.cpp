@@ -152,9 +152,9 @@ BOOL COutlineView::CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, 
         return FALSE;
     const BOOL bBody = pStory->Level(nFirst) != kOutlineTitleLevel;
     const CString strText = m_pOutlineText->JoinParagraphs(nFirst, nLast, bBody);
-    // An unchanged text records nothing, so an undo step holds only real changes.
-    if (strText != pText->GetText())
-        pText->SetStory(strText);
+    // Only the characters that differ change, so the others keep their formats; an unchanged
+    // text records nothing, so an undo step holds only real changes.
+    pText->ReplaceTextKeepingFormat(strText);
     return TRUE;
 }
 

@@ -131,8 +131,8 @@ void CSpeakerNotesOutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL 
             strText += "\r";
         strText += pStory->Text(p);
     }
-    if (strText != pText->GetText())
-        pText->SetStory(strText);
+    // Only the characters that differ change, so the others keep their formats.
+    pText->ReplaceTextKeepingFormat(strText);
 }
 
 void CSpeakerNotesOutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)

@@ -1,0 +1,132 @@
+// Ranges of a text object's plain form: the outline view writes paragraphs back, formats and
+// changes the case of characters of slide texts through positions of GetText's form, while the
+// story keeps the formats of every character it does not touch.
+#include "objects/textobject.h"
+
+#include "text/texteditops.h"
+#include "text/textpara.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr char kParagraphEnd = 13;
+
+// The leading bullet cells of a paragraph (bullets only ever lead it).
+LONG bulletCells(const CTextPara& para)
+{
+    LONG n = 0;
+    while (n < para.length() && TxtCellKind(*para.CellAt(n)) == kCellKindBullet)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+void CTextObject::PlainToStory(LONG nPlain, LONG* pParagraph, LONG* pOffset) const
+{
+    *pParagraph = 0;
+    *pOffset = 0;
+    if (!m_pStory || m_pStory->ParagraphCount() == 0)
+        return;
+    LONG nLeft = std::max<LONG>(nPlain, 0);
+    const LONG nLast = m_pStory->ParagraphCount() - 1;
+    for (LONG p = 0;; ++p) {
+        const CTextPara& para = *m_pStory->Paragraph(p);
+        const LONG nBullets = bulletCells(para);
+        const LONG nChars = para.length() - nBullets;
+        if (nLeft <= nChars || p == nLast) {
+            *pParagraph = p;
+            *pOffset = nBullets + std::min(nLeft, nChars);
+            return;
+        }
+        nLeft -= nChars + 1;
+    }
+}
+
+template <class Op>
+void CTextObject::WithPlainRange(LONG nStart, LONG nEnd, BOOL bRecord, Op op)
+{
+    CTextStory* story = m_pStory.get();
+    if (!story || IsEditing())
+        return;
+    if (bRecord) {
+        RecordAttribute(AttrStory);
+        OnNotify(this, PhaseBefore, ChangeFrameAttribute);
+    }
+    if (TxtBeginEdit(story, 1, -1, nullptr, FALSE, FALSE, 0)) {
+        LONG p1 = 0, o1 = 0, p2 = 0, o2 = 0;
+        PlainToStory(std::min(nStart, nEnd), &p1, &o1);
+        PlainToStory(std::max(nStart, nEnd), &p2, &o2);
+        (void)TxtSetCaret(story, nullptr, p1, o1);
+        (void)TxtSetSelectionEnd(story, nullptr, p2, o2);
+        op(story);
+        (void)TxtEndEdit(story, nullptr, nullptr);
+    }
+    if (bRecord) {
+        RefreshEmpty();
+        OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+        SetModified(1);
+    }
+}
+
+BOOL CTextObject::ReplaceTextKeepingFormat(const CString& strText)
+{
+    if (!m_pStory || IsEditing())
+        return FALSE;
+    const std::string oldText = static_cast<LPCSTR>(GetText());
+    const std::string newText = static_cast<LPCSTR>(strText);
+    if (oldText == newText)
+        return FALSE;
+    // Only the run between the common start and the common end changes.
+    size_t nPrefix = 0;
+    const size_t nShorter = std::min(oldText.size(), newText.size());
+    while (nPrefix < nShorter && oldText[nPrefix] == newText[nPrefix])
+        ++nPrefix;
+    size_t nSuffix = 0;
+    while (nSuffix < nShorter - nPrefix &&
+           oldText[oldText.size() - 1 - nSuffix] == newText[newText.size() - 1 - nSuffix])
+        ++nSuffix;
+    const LONG nStart = static_cast<LONG>(nPrefix);
+    const LONG nOldEnd = static_cast<LONG>(oldText.size() - nSuffix);
+    const std::string inserted = newText.substr(nPrefix, newText.size() - nSuffix - nPrefix);
+    WithPlainRange(nStart, nOldEnd, TRUE, [&](CTextStory* story) {
+        if (TxtHasSelection(story))
+            (void)TxtDeleteChars(story, nullptr, kTxtDeleteSelection);
+        for (char ch : inserted) {
+            if (ch == kParagraphEnd)
+                (void)TxtBreakParagraph(story, nullptr);
+            else
+                (void)TxtInsertChar(story, static_cast<BYTE>(ch), nullptr, nullptr);
+        }
+    });
+    return TRUE;
+}
+
+void CTextObject::ApplyCharAttributesToRange(const CTextAttributes& attrs, LONG nStart, LONG nEnd)
+{
+    if (nStart == nEnd)
+        return;
+    WithPlainRange(nStart, nEnd, TRUE, [&](CTextStory*) { ApplyCharAttributes(attrs, 0); });
+}
+
+void CTextObject::ChangeCaseOfRange(LONG nKind, LONG nStart, LONG nEnd)
+{
+    if (nStart == nEnd)
+        return;
+    WithPlainRange(nStart, nEnd, TRUE,
+                   [&](CTextStory* story) { (void)TxtChangeCase(story, nKind, 0, -1, -1); });
+}
+
+BOOL CTextObject::GetRangeAttrSet(TextAttrSet* pSet, LONG nStart, LONG nEnd) const
+{
+    *pSet = TextAttrSet{};
+    if (!m_pStory)
+        return FALSE;
+    // Reading selects the range for the call only; nothing is recorded or told.
+    const_cast<CTextObject*>(this)->WithPlainRange(nStart, nEnd, FALSE, [&](CTextStory* story) {
+        (void)TxtGetRangeAttrs(story, pSet, 0, -1, -1, FALSE);
+    });
+    return TRUE;
+}
