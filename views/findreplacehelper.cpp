@@ -99,7 +99,7 @@ HWND CFindReplaceHelper::open(CShowView* pView, BOOL bReplace)
     m_record.hInstance = AfxGetInstanceHandle();
     forget();
     m_pCurrentFrame = pView->GetEditedTextBuffer();
-    if (m_pCurrentFrame) {
+    if (m_pCurrentFrame || pView->SearchesOwnText()) {
         m_bSingleText = 1;
     } else {
         m_bSingleText = 0;

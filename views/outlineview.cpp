@@ -2,6 +2,7 @@
 // the mapping, painting with the margin, document changes and the view's lifecycle.
 #include "views/outlineview.h"
 
+#include "controls/fontbox.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
@@ -73,9 +74,16 @@ BEGIN_MESSAGE_MAP(COutlineView, CShowView)
     ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEnabled)
     ON_COMMAND(ID_EDIT_REPEAT, OnRepeat)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REPEAT, OnUpdateDisabled)
-    // FIXME: the outline changes the case of its own selection once its story is the text
-    // engine's; the page views' change case of text frames does not apply here.
-    ON_UPDATE_COMMAND_UI(ID_TEXT_CHANGE_CASE, OnUpdateDisabled)
+    ON_COMMAND(ID_TEXT_CHANGE_CASE, OnOutlineChangeCase)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_CHANGE_CASE, OnUpdateEnabled)
+    ON_COMMAND_RANGE(ID_TEXT_BOLD, ID_TEXT_UNDERLINE, OnOutlineTextStyle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_BOLD, ID_TEXT_UNDERLINE, OnUpdateOutlineTextStyle)
+    ON_COMMAND(kFontNameCommand, OnOutlineFontName)
+    ON_COMMAND(kFontSizeCommand, OnOutlineFontSize)
+    ON_COMMAND(ID_FIND, OnOutlineFind)
+    ON_UPDATE_COMMAND_UI(ID_FIND, OnUpdateOutlineFind)
+    ON_COMMAND(ID_REPLACE, OnOutlineReplace)
+    ON_UPDATE_COMMAND_UI(ID_REPLACE, OnUpdateOutlineFind)
     ON_COMMAND(ID_EDIT_UNDO, OnOutlineUndo)
     ON_COMMAND(ID_EDIT_REDO, OnOutlineRedo)
     ON_COMMAND(ID_EDIT_COPY, OnCopy)

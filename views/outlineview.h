@@ -18,6 +18,8 @@ class CDrawObjectFrame;
 class COleDataObject;
 class COleDataSource;
 class COutlineText;
+class CTextAttributes;
+class CTextObject;
 class CTransactionList;
 
 // One slide of the outline.
@@ -158,6 +160,36 @@ public:
     void MoveParagraphs(BOOL bDown);
     void ScrollCaretIntoView();
 
+    // ---- Text formats, change case, find and replace (outlineformat.cpp). They act on the
+    // slides' own title and body texts through the outline paragraphs that mirror them, each
+    // command one undo step.
+
+    // A run of characters of a slide text, in the text's plain form (CTextObject ranges).
+    struct TextRange {
+        CTextObject* pText;
+        LONG nStart;
+        LONG nEnd;
+    };
+    // The runs of slide texts the selection covers, in outline order; at a caret the empty run
+    // at the caret (none in a paragraph whose slide has no text object yet).
+    std::vector<TextRange> SelectedTextRanges() const;
+    // The marked attributes go to the selected characters of the slides.
+    void FormatSelection(const CTextAttributes& change);
+    // The attributes of the characters at the start of the selection (or before the caret).
+    CTextAttributes CurrentTextAttributes() const;
+    // Finds the text from the end of the selection on (wrapping to the outline's start once)
+    // and selects it; FALSE when it is not in the outline.
+    BOOL FindNext(const CString& strFind, BOOL bMatchCase);
+    // Replaces a selection that matches the find text and writes it back; FALSE otherwise.
+    BOOL ReplaceSelection(const CString& strFind, const CString& strReplace, BOOL bMatchCase);
+    // The find and replace dialogs search the outline's own text.
+    BOOL SearchesOwnText() override { return TRUE; }
+    void FindInEditedText(tagFINDREPLACE* pRecord) override;
+    // The spelling check walks the slides' texts, which the outline does not show at their
+    // page places: nothing is highlighted there, and a change shows in the outline at once.
+    CRenderContext* CreateProofContext() override { return nullptr; }
+    void OnProofChanged(CDrawObjectFrame* pFrame) override;
+
     // ---- Drag and drop (outlinedrop.cpp)
     // The outline's drag tools (kinds 26 and 27) call these with the drag's data and the point
     // in world units. A drag carries whole slides in the slide-selection format (its feedback a
@@ -239,6 +271,14 @@ protected:
     void OnPaste();
     void OnUpdatePaste(CCmdUI* pCmdUI);
     void OnOutlineDeleteSlide();
+    void OnOutlineTextStyle(UINT nId);
+    void OnUpdateOutlineTextStyle(CCmdUI* pCmdUI);
+    void OnOutlineFontName();
+    void OnOutlineFontSize();
+    void OnOutlineChangeCase();
+    void OnOutlineFind();
+    void OnOutlineReplace();
+    void OnUpdateOutlineFind(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     // Builds the entry table from the document's slides, reusing existing entries.

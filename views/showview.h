@@ -15,6 +15,7 @@ class CFrame;
 class CFrameSelection;
 class CGroupFrame;
 class CPageFrame;
+class CDrawObjectFrame;
 class CRenderContext;
 class CShowTool;
 class CThumbnailGenerator;
@@ -96,6 +97,11 @@ public:
     virtual void SpellCheckEnd();
     virtual void SpellCheckBegin(LONG nKind);
     virtual LONG SpellCheckStep(LONG nAction, LONG nData);
+    // The context the text being checked draws its highlight on (the caller deletes it); a
+    // view that does not show the texts at their page places answers none.
+    virtual CRenderContext* CreateProofContext() { return CreateRenderContext(); }
+    // A step of the check changed the text of the frame.
+    virtual void OnProofChanged(CDrawObjectFrame* /*pFrame*/) {}
     virtual BOOL SelectFramesInRect(const WorldRect* pRect, BOOL bExtend);
     virtual CPageFrame* GetActivePage();
     // The group the view shows and selects in: the active page, or for the thumbnail views the
@@ -151,6 +157,9 @@ public:
     // Find and replace (findreplaceview.cpp). The frame of the text the current tool edits:
     // only the text editing tool has one.
     virtual CFrame* GetEditedTextBuffer();
+    // TRUE for a view whose find and replace search its own text (FindInEditedText) even
+    // without an edited text frame.
+    virtual BOOL SearchesOwnText() { return FALSE; }
     virtual void FindInEditedText(tagFINDREPLACE* /*pRecord*/) {}
     virtual void FindReplaceInFrames(tagFINDREPLACE* /*pRecord*/) {}
     // Repaints the view and what its desktop shows around it.

@@ -202,7 +202,7 @@ void CShowView::SpellCheckNext(LONG nArg)
     for (;;) {
         LONG nStatus = kTxtProofDone;
         if (state.current && attached(state.current)) {
-            CRenderContext* pContext = CreateRenderContext();
+            CRenderContext* pContext = CreateProofContext();
             nStatus = textOf(state.current)->ContinueProof(m_hWnd, pContext ? pContext->GetScaledDC() : nullptr,
                                                            state.scope, nArg);
             DeleteRenderContext(pContext);
@@ -277,6 +277,8 @@ LONG CShowView::SpellCheckStep(LONG nAction, LONG nData)
             pDoc->BeginUndoStep(IDS_UNDO_TEXT);
         const LONG nAnswer = apply();
         state.changed = TRUE;
+        if (state.current)
+            OnProofChanged(state.current);
         if (nAnswer != kTxtProofStopped)
             SpellCheckNext(1);
         return nAnswer;

@@ -1,0 +1,233 @@
+// The outline view's text commands on the slides' own texts: character formats of selected
+// outline text reach the slide's story and are undone as one step, writing typed text back
+// keeps the formats, the spelling check finds and changes words of the slides, and find and
+// replace searches the outline and writes replacements into titles and bodies.
+#include "tests/textui/proofsetup.h"
+#include "tests/views/outlineviewtest.h"
+#include "tests/views/viewcmdtest.h"
+
+#include "foundation/res.h"
+#include "objects/textservices.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+#include "tests/text/textfixture.h"
+#include "text/textattrset.h"
+#include "text/textstory.h"
+#include "textui/proofing/proofids.h"
+#include "textui/proofing/proofrdr.h"
+#include "views/findreplacehelper.h"
+#include "views/viewids.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace viewtest {
+namespace {
+
+class OutlineFormatTest : public OutlineViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fonts.Started());
+        // A fresh text environment, made while the face is there.
+        ASSERT_TRUE(TextServicesShutdown());
+        OutlineViewTest::SetUp();
+        platform::WinTestClearAnswers();
+        m_nFindMessage = RegisterWindowMessage(FINDMSGSTRING);
+    }
+    void TearDown() override
+    {
+        platform::WinTestClearAnswers();
+        OutlineViewTest::TearDown();
+        TextServicesShutdown();
+    }
+
+    CTextObject* Body(int nSlide) const { return COutlineText::TextOf(m_pDoc->GetSlide(nSlide)->GetBodyFrame()); }
+    // Whether the characters nStart .. nEnd of the text's plain form are bold.
+    static bool Bold(CTextObject* pText, LONG nStart, LONG nEnd)
+    {
+        TextAttrSet set{};
+        pText->GetRangeAttrSet(&set, nStart, nEnd);
+        return CTextAttributes(set).m_bBold != 0;
+    }
+    // Selects the word at the outline position by a double click.
+    void DoubleClickAt(COutlineView* pView, OutlinePos pos)
+    {
+        POINT at = pView->GetStory()->PointOf(pos);
+        pView->LPtoDP(&at);
+        pView->ClientToScreen(&at);
+        for (int i = 0; i < 2; ++i) {
+            platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y - 2);
+            platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y - 2);
+        }
+        Pump();
+    }
+    int UndoSteps() { return m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(); }
+    // One press of a button of the find or replace dialog, as the dialog reports it.
+    void FindStep(CWnd* pView, DWORD dwFlags, const char* lpszFind, const char* lpszReplace = "")
+    {
+        FINDREPLACE* pRecord = m_helper.GetRecord();
+        std::strncpy(pRecord->lpstrFindWhat, lpszFind, 127);
+        std::strncpy(pRecord->lpstrReplaceWith, lpszReplace, 127);
+        pRecord->Flags = FR_HIDEUPDOWN | FR_HIDEWHOLEWORD | dwFlags;
+        pView->SendMessage(m_nFindMessage, 0, reinterpret_cast<LPARAM>(pRecord));
+        Pump();
+    }
+
+    // A face with its bold and italic.
+    texttest::FontListScope m_fonts{{{"Liberation Sans", false, kFMStyleNormal | kTxtFaceBold | kTxtFaceItalic}}};
+    CFindReplaceHelper m_helper;
+    UINT m_nFindMessage = 0;
+};
+
+TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestoresIt)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    CTextObject* pBody = Body(1);
+    ASSERT_NE(pBody, nullptr);
+    // "Rent", the level-1 paragraph: characters 7 .. 11 of "Costs\r\tRent".
+    DoubleClickAt(pView, OutlinePos{3, 2});
+    EXPECT_FALSE(CommandState(pView, ID_TEXT_BOLD).m_nCheck);
+    const int nSteps = UndoSteps();
+    Command(pView, ID_TEXT_BOLD);
+    EXPECT_TRUE(Bold(pBody, 7, 11));
+    EXPECT_FALSE(Bold(pBody, 0, 5));
+    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
+    EXPECT_EQ(CommandState(pView, ID_TEXT_BOLD).m_nCheck, 1);
+    EXPECT_EQ(UndoSteps(), nSteps + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_TEXT));
+    SavePng("bold");
+
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_FALSE(Bold(pBody, 7, 11));
+    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
+
+    // Typed text written back leaves the formats of the characters it does not touch.
+    Command(pView, ID_EDIT_REDO);
+    ASSERT_TRUE(Bold(pBody, 7, 11));
+    ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{3, 4}));
+    Type("s ");
+    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRents ");
+    EXPECT_TRUE(Bold(pBody, 7, 11));
+    EXPECT_FALSE(Bold(pBody, 0, 5));
+}
+
+TEST_F(OutlineFormatTest, ChangeCaseOfTheWholeOutlineChangesTitlesAndBodiesInOneStep)
+{
+    COutlineText::TextOf(m_pDoc->GetSlide(1)->GetTitleFrame())->SetText("budget PLANS");
+    Body(1)->SetText("COSTS\r\tRent");
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_EDIT_SELECT_ALL);
+    const int nSteps = UndoSteps();
+    // The dialog opens on sentence case.
+    platform::WinTestAnswerDialog(24004, IDOK);
+    Command(pView, ID_TEXT_CHANGE_CASE);
+    EXPECT_EQ(Titles()[1], "Budget plans");
+    EXPECT_EQ(std::string(Body(1)->GetText()), "Costs\r\tRent");
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(1)), "Budget plans");
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs");
+    EXPECT_TRUE(pView->GetStory()->HasSelection());
+    EXPECT_EQ(UndoSteps(), nSteps + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_TEXT));
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(Titles()[1], "budget PLANS");
+    EXPECT_EQ(std::string(Body(1)->GetText()), "COSTS\r\tRent");
+}
+
+class OutlineSpellingTest : public OutlineFormatTest {
+protected:
+    void SetUp() override
+    {
+        OutlineFormatTest::SetUp();
+        m_setup = std::make_unique<ProofSetup>();
+        Body(1)->SetText("Costs of teh office\r\tRent");
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    }
+    void TearDown() override
+    {
+        OutlineFormatTest::TearDown();
+        m_setup.reset();
+    }
+    CDlgProofRdr* Dialog() const
+    {
+        CProofEngine* pEngine = TxtGetProofEngine(Body(1)->GetStory()->environment());
+        return pEngine ? pEngine->Dialog() : nullptr;
+    }
+    std::unique_ptr<ProofSetup> m_setup;
+};
+
+TEST_F(OutlineSpellingTest, FindsTheMisspelledWordOfABodyAndChangesItInOneStep)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs of teh office");
+    const int nSteps = UndoSteps();
+    Command(pView, ID_TEXT_SPELLING);
+    ASSERT_NE(Dialog(), nullptr);
+    std::string suggestion;
+    Dialog()->GetSelectedSuggestion(suggestion);
+    EXPECT_EQ(suggestion, "the");
+    ::SendMessage(Dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
+    Pump();
+    EXPECT_EQ(std::string(Body(1)->GetText()), "Costs of the office\r\tRent");
+    // The outline shows the changed body at once.
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs of the office");
+    EXPECT_EQ(UndoSteps(), nSteps + 1);
+
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(std::string(Body(1)->GetText()), "Costs of teh office\r\tRent");
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs of teh office");
+}
+
+TEST_F(OutlineFormatTest, FindAndReplaceSearchTheOutlineAndReachTitles)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    EXPECT_TRUE(CommandState(pView, ID_REPLACE).m_bEnabled);
+    Command(pView, ID_REPLACE);
+    ASSERT_TRUE(m_helper.IsDialogOpen());
+    EXPECT_TRUE(m_helper.IsSingleText());
+    EXPECT_FALSE(CommandState(pView, ID_FIND).m_bEnabled);
+
+    // Find selects the match in the last slide's title, whatever its case.
+    FindStep(pView, FR_FINDNEXT, "plans");
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    EXPECT_EQ(start.para, 4);
+    EXPECT_EQ(start.offset, 0);
+    EXPECT_EQ(end.offset, 5);
+    EXPECT_EQ(pView->GetCurrentEntryIndex(), 2);
+
+    // Replace writes the title back in the case of the text it replaces, as one undo step.
+    const int nSteps = UndoSteps();
+    FindStep(pView, FR_REPLACE, "plans", "goals");
+    EXPECT_EQ(Titles()[2], "Goals");
+    EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(4)), "Goals");
+    EXPECT_EQ(UndoSteps(), nSteps + 1);
+
+    // Replace All changes titles and bodies in one step and tells how it went.
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    FindStep(pView, FR_REPLACEALL | FR_MATCHCASE, "s", "$");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"View$", "Budget", "Goal$"}));
+    EXPECT_EQ(std::string(Body(1)->GetText()), "Co$t$\r\tRent");
+    EXPECT_EQ(UndoSteps(), nSteps + 2);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_REPLACE));
+    ASSERT_FALSE(platform::WinTestMessageBoxes().empty());
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Budget", "Goals"}));
+    EXPECT_EQ(std::string(Body(1)->GetText()), "Costs\r\tRent");
+
+    // Nothing found: no message, nothing changed.
+    const size_t nBoxes = platform::WinTestMessageBoxes().size();
+    FindStep(pView, FR_REPLACEALL, "xyz", "abc");
+    EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes);
+    ::SendMessage(m_helper.GetDialogWindow(), WM_COMMAND, IDCANCEL, 0);
+    Pump();
+}
+
+} // namespace
+} // namespace viewtest

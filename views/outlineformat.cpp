@@ -1,0 +1,343 @@
+// The outline view's character formats, change case and find and replace. The outline mirrors
+// the slides' title and body texts paragraph by paragraph, so a selection of the outline maps
+// onto runs of those texts; formats and case changes go to the slides' own stories, where every
+// character keeps what it does not change, and the outline shows the result.
+#include "views/outlineview.h"
+
+#include "controls/fontbox.h"
+#include "document/drawobjectframe.h"
+#include "document/showdoc.h"
+#include "objects/textattributes.h"
+#include "objects/textobject.h"
+#include "platform/window/commdlg.h"
+#include "platform/window/winuser.h"
+#include "text/textattrset.h"
+#include "textui/changecasedlg.h"
+#include "tools/textcommands.h"
+#include "views/findreplacehelper.h"
+#include "views/outlinetext.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The message after Replace All, and its caption.
+constexpr UINT kStrReplacedAll = 11544;
+constexpr UINT kStrReplacedAllCaption = 11545;
+// Replace All stops after this many replacements, whatever the texts.
+constexpr int kMaxReplacements = 100000;
+
+bool sameChar(char a, char b, BOOL bMatchCase)
+{
+    if (bMatchCase)
+        return a == b;
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+// The first match of the find text in the paragraph at or after offset; -1 when none.
+LONG findIn(const CString& text, LONG offset, const CString& strFind, BOOL bMatchCase)
+{
+    const LONG nLength = text.GetLength();
+    const LONG nFind = strFind.GetLength();
+    for (LONG at = std::max<LONG>(offset, 0); nFind > 0 && at + nFind <= nLength; ++at) {
+        LONG i = 0;
+        while (i < nFind && sameChar(text[at + i], strFind[i], bMatchCase))
+            ++i;
+        if (i == nFind)
+            return at;
+    }
+    return -1;
+}
+
+// The replacement takes the case of the text it replaces: all capitals stay capitals, a capital
+// first letter stays one.
+CString adaptCase(const CString& strFound, const CString& strReplace)
+{
+    std::string result = static_cast<LPCSTR>(strReplace);
+    bool bLetters = false, bAllUpper = true;
+    for (int i = 0; i < strFound.GetLength(); ++i) {
+        const auto ch = static_cast<unsigned char>(strFound[i]);
+        if (std::isalpha(ch)) {
+            bLetters = true;
+            bAllUpper = bAllUpper && std::isupper(ch);
+        }
+    }
+    if (bLetters && bAllUpper && strFound.GetLength() > 1) {
+        for (char& ch : result)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    } else if (!strFound.IsEmpty() && std::isupper(static_cast<unsigned char>(strFound[0])) && !result.empty()) {
+        result[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(result[0])));
+    }
+    return CString(result.c_str());
+}
+
+} // namespace
+
+std::vector<COutlineView::TextRange> COutlineView::SelectedTextRanges() const
+{
+    std::vector<TextRange> ranges;
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return ranges;
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    const int nFirst = EntryOfParagraph(start.para);
+    const int nLast = EntryOfParagraph(end.para);
+    for (int i = nFirst; i <= nLast && i < m_nEntryCount; ++i) {
+        const COutlineEntry* pEntry = GetEntry(i);
+        if (!pEntry)
+            continue;
+        const LONG nTitle = FirstParagraphOfEntry(i);
+        if (start.para <= nTitle && nTitle <= end.para) {
+            if (CTextObject* pText = COutlineText::TextOf(pEntry->m_pTitle)) {
+                const LONG nFrom = start.para == nTitle ? start.offset : 0;
+                const LONG nTo = end.para == nTitle ? end.offset : pStory->Length(nTitle);
+                ranges.push_back({pText, nFrom, nTo});
+            }
+        }
+        if (pEntry->m_nBodyCount <= 0)
+            continue;
+        const LONG nBodyFirst = std::max(start.para, nTitle + 1);
+        const LONG nBodyLast = std::min(end.para, nTitle + pEntry->m_nBodyCount);
+        CTextObject* pText = COutlineText::TextOf(pEntry->m_pBody);
+        if (!pText || nBodyFirst > nBodyLast)
+            continue;
+        // The body's plain form writes each paragraph's level as leading tabs
+        // (COutlineText::JoinParagraphs).
+        auto plain = [&](LONG nPara, LONG nOffset) {
+            LONG nAt = 0;
+            for (LONG p = nTitle + 1; p < nPara; ++p)
+                nAt += std::max<LONG>(pStory->Level(p), 0) + pStory->Length(p) + 1;
+            return nAt + std::max<LONG>(pStory->Level(nPara), 0) + nOffset;
+        };
+        const LONG nFrom = plain(nBodyFirst, nBodyFirst == start.para ? start.offset : 0);
+        const LONG nTo = plain(nBodyLast, nBodyLast == end.para ? end.offset : pStory->Length(nBodyLast));
+        ranges.push_back({pText, nFrom, nTo});
+    }
+    return ranges;
+}
+
+void COutlineView::FormatSelection(const CTextAttributes& change)
+{
+    CommitPendingTyping();
+    std::vector<TextRange> ranges = SelectedTextRanges();
+    ranges.erase(std::remove_if(ranges.begin(), ranges.end(),
+                                [](const TextRange& r) { return r.nStart == r.nEnd; }),
+                 ranges.end());
+    if (ranges.empty())
+        return;
+    BeginEditStep(kUndoFormat);
+    const BOOL bOldOwnEdit = m_bOwnEdit;
+    m_bOwnEdit = TRUE;
+    for (const TextRange& range : ranges)
+        range.pText->ApplyCharAttributesToRange(change, range.nStart, range.nEnd);
+    m_bOwnEdit = bOldOwnEdit;
+    Repaint();
+}
+
+CTextAttributes COutlineView::CurrentTextAttributes() const
+{
+    const std::vector<TextRange> ranges = SelectedTextRanges();
+    if (ranges.empty())
+        return CTextAttributes();
+    TextAttrSet set{};
+    const TextRange& first = ranges.front();
+    first.pText->GetRangeAttrSet(&set, first.nStart, first.nEnd);
+    return CTextAttributes(set);
+}
+
+void COutlineView::OnOutlineTextStyle(UINT nId)
+{
+    const TextStyleCommand* pStyle = TextStyleCommandOf(nId);
+    if (!pStyle)
+        return;
+    const CTextAttributes current = CurrentTextAttributes();
+    CTextAttributes change;
+    change.*(pStyle->pMember) = current.*(pStyle->pMember) ? 0 : 1;
+    change.m_dwMarks = pStyle->dwMark;
+    FormatSelection(change);
+}
+
+void COutlineView::OnUpdateOutlineTextStyle(CCmdUI* pCmdUI)
+{
+    const TextStyleCommand* pStyle = TextStyleCommandOf(pCmdUI->m_nID);
+    if (!pStyle)
+        return;
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(CurrentTextAttributes().*(pStyle->pMember) ? 1 : 0);
+}
+
+void COutlineView::OnOutlineFontName()
+{
+    CTextAttributes change;
+    if (!TextTakeBoxFont(change))
+        return;
+    change.m_dwMarks = CTextAttributes::MarkFont;
+    FormatSelection(change);
+}
+
+void COutlineView::OnOutlineFontSize()
+{
+    CTextAttributes change;
+    if (!TextTakeBoxSize(change))
+        return;
+    change.m_dwMarks = CTextAttributes::MarkSize;
+    FormatSelection(change);
+}
+
+void COutlineView::OnOutlineChangeCase()
+{
+    COutlineStory* pStory = GetStory();
+    CShowDoc* pDoc = GetDocument();
+    LONG nKind = 0;
+    if (!pStory || !pDoc || !TxtRunChangeCaseDialog(&nKind, 0, m_hWnd))
+        return;
+    CommitPendingTyping();
+    const OutlinePos anchor = pStory->Anchor();
+    const OutlinePos caret = pStory->Caret();
+    // At a caret the word round it changes.
+    if (!pStory->HasSelection()) {
+        LONG nStart = 0, nEnd = 0;
+        pStory->WordBounds(caret.para, caret.offset, &nStart, &nEnd);
+        pStory->SetSelection(OutlinePos{caret.para, nStart}, OutlinePos{caret.para, nEnd});
+    }
+    const std::vector<TextRange> ranges = SelectedTextRanges();
+    pStory->SetSelection(anchor, caret);
+    BeginEditStep(kUndoFormat);
+    const BOOL bOldOwnEdit = m_bOwnEdit;
+    m_bOwnEdit = TRUE;
+    for (const TextRange& range : ranges)
+        range.pText->ChangeCaseOfRange(nKind, range.nStart, range.nEnd);
+    // The slides' texts changed: the outline takes them again, keeping its selection.
+    RebuildOutline();
+    pStory->SetSelection(anchor, caret);
+    UpdateCurrentEntry(TRUE);
+    m_bOwnEdit = bOldOwnEdit;
+    m_bPositionsDirty = TRUE;
+    Repaint();
+}
+
+void COutlineView::OnProofChanged(CDrawObjectFrame* /*pFrame*/)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    const OutlinePos caret = pStory->Caret();
+    const BOOL bOldOwnEdit = m_bOwnEdit;
+    m_bOwnEdit = TRUE;
+    RebuildOutline();
+    pStory->SetCaret(caret.para, caret.offset);
+    UpdateCurrentEntry(TRUE);
+    m_bOwnEdit = bOldOwnEdit;
+    m_bPositionsDirty = TRUE;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find and replace
+
+void COutlineView::OnOutlineFind()
+{
+    if (CFindReplaceHelper* pHelper = CFindReplaceHelper::GetCurrent())
+        pHelper->OnFind(this);
+}
+
+void COutlineView::OnOutlineReplace()
+{
+    if (CFindReplaceHelper* pHelper = CFindReplaceHelper::GetCurrent())
+        pHelper->OnReplace(this);
+}
+
+void COutlineView::OnUpdateOutlineFind(CCmdUI* pCmdUI)
+{
+    CFindReplaceHelper* pHelper = CFindReplaceHelper::GetCurrent();
+    pCmdUI->Enable(pHelper && !pHelper->IsDialogOpen());
+}
+
+BOOL COutlineView::FindNext(const CString& strFind, BOOL bMatchCase)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory || strFind.IsEmpty())
+        return FALSE;
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    const LONG nCount = pStory->ParagraphCount();
+    // From the end of the selection to the outline's end, then from its start round to there.
+    for (LONG n = 0; n <= nCount; ++n) {
+        const LONG nPara = (end.para + n) % nCount;
+        const LONG nFrom = n == 0 ? end.offset : 0;
+        const LONG nAt = findIn(pStory->Text(nPara), nFrom, strFind, bMatchCase);
+        if (nAt < 0 || (n == nCount && nAt >= end.offset))
+            continue;
+        CollapseSelection();
+        pStory->SetSelection(OutlinePos{nPara, nAt}, OutlinePos{nPara, nAt + strFind.GetLength()});
+        UpdateCurrentEntry(TRUE);
+        ScrollCaretIntoView();
+        Repaint();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL COutlineView::ReplaceSelection(const CString& strFind, const CString& strReplace, BOOL bMatchCase)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory || !pStory->HasSelection())
+        return FALSE;
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    const CString strFound = pStory->Text(start.para).Mid(start.offset, end.offset - start.offset);
+    if (start.para != end.para || strFound.GetLength() != strFind.GetLength() ||
+        findIn(strFound, 0, strFind, bMatchCase) != 0)
+        return FALSE;
+    const CString strText = bMatchCase ? strReplace : adaptCase(strFound, strReplace);
+    pStory->InsertString(strText, strText.GetLength());
+    UpdateCurrentEntry(TRUE);
+    CommitCurrentEntry(nullptr, TRUE, 0);
+    m_bPositionsDirty = TRUE;
+    return TRUE;
+}
+
+void COutlineView::FindInEditedText(FINDREPLACE* pRecord)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pRecord || !pStory)
+        return;
+    CommitPendingTyping();
+    const CString strFind = pRecord->lpstrFindWhat ? pRecord->lpstrFindWhat : "";
+    const CString strReplace = pRecord->lpstrReplaceWith ? pRecord->lpstrReplaceWith : "";
+    const BOOL bMatchCase = (pRecord->Flags & FR_MATCHCASE) != 0;
+    if (pRecord->Flags & FR_REPLACEALL) {
+        // Every occurrence from the outline's start, as one undo step.
+        CShowDoc* pDoc = GetDocument();
+        if (!pDoc)
+            return;
+        pDoc->BeginUndoStep(IDS_UNDO_REPLACE);
+        const BOOL bOldStep = m_bStepOpen;
+        m_bStepOpen = TRUE;
+        CollapseSelection();
+        pStory->SetCaret(0, 0);
+        int nReplaced = 0;
+        for (; nReplaced < kMaxReplacements; ++nReplaced) {
+            OutlinePos before = pStory->Caret();
+            if (!FindNext(strFind, bMatchCase))
+                break;
+            OutlinePos found, foundEnd;
+            pStory->GetSelection(&found, &foundEnd);
+            // The search wrapped round: everything after the start is done.
+            if (found < before)
+                break;
+            ReplaceSelection(strFind, strReplace, bMatchCase);
+        }
+        m_bStepOpen = bOldStep;
+        Repaint();
+        if (nReplaced > 0)
+            MessageBox(LoadText(kStrReplacedAll), LoadText(kStrReplacedAllCaption), MB_ICONINFORMATION);
+        return;
+    }
+    if ((pRecord->Flags & FR_REPLACE) && pStory->HasSelection())
+        ReplaceSelection(strFind, strReplace, bMatchCase);
+    FindNext(strFind, bMatchCase);
+}
