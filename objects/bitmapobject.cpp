@@ -403,8 +403,9 @@ void WBitmapObject::serializeInDocument(CArchive& ar, CShowDoc* pDocument)
             setStorage(nullptr);
             throw;
         }
-        // FIXME: a run-time show (kind 1) keeps the presentation bound to its own file, with
-        // the run-time export.
+        // The pixels stay in memory and the object on its number: every save writes a new
+        // file, so a run-time show saved as a copy leaves the presentation bound to its own
+        // document, and the next save of the presentation writes the stream again.
         setStorage(nullptr);
         if (!pDocument->GetLazyBitmaps())
             unbind();

@@ -1013,6 +1013,49 @@ TEST_F(ThumbnailStreamTest, SavingIntoTheFileTheyWaitInKeepsThePictures)
     EXPECT_EQ(BitmapPixels(again.GetSlide(1)->GetThumbnail()), saved);
 }
 
+// A run-time show saved from a presentation whose pictures still wait in its file: the show gets
+// the same bitmap streams, while the presentation stays on its own file with its numbers and
+// pictures, and saving it there again keeps them.
+TEST_F(ThumbnailStreamTest, ARunTimeShowCopyLeavesThePicturesWithThePresentation)
+{
+    SaveTwoSlides();
+    const std::vector<COLORREF> first = BitmapPixels(m_doc.GetSlide(0)->GetThumbnail());
+    const std::vector<COLORREF> second = BitmapPixels(m_doc.GetSlide(1)->GetThumbnail());
+    ASSERT_FALSE(first.empty());
+    {
+        CShowDoc loaded;
+        ASSERT_TRUE(loaded.OnOpenDocument(DocPath("a.vst")));
+        loaded.SetPathName(DocPath("a.vst"), FALSE);
+        WBitmapObject* pThumbnail = loaded.GetSlide(1)->GetThumbnail();
+        ASSERT_NE(pThumbnail, nullptr);
+        EXPECT_FALSE(pThumbnail->IsLoaded());
+        // As the run-time export saves: a copy of the kind of a show.
+        loaded.SetKind(CShowDoc::KindRunTimeShow);
+        loaded.m_bRemember = FALSE;
+        ASSERT_TRUE(loaded.OnSaveDocument(DocPath("show.orp")));
+        loaded.m_bRemember = TRUE;
+        loaded.SetKind(CShowDoc::KindPresentation);
+
+        for (const char* stream : {"Bitmap00000001", "Bitmap00000002"})
+            EXPECT_EQ(ReadStream("show.orp", stream), ReadStream("a.vst", stream)) << stream;
+        EXPECT_STREQ(loaded.GetPathName(), DocPath("a.vst"));
+        EXPECT_EQ(pThumbnail->GetDocument(), &loaded);
+        EXPECT_EQ(pThumbnail->GetBitmapNumber(), 2);
+        EXPECT_EQ(loaded.GetSlide(0)->GetThumbnail()->GetBitmapNumber(), 1);
+        EXPECT_EQ(BitmapPixels(pThumbnail), second);
+        ASSERT_TRUE(loaded.OnSaveDocument(DocPath("a.vst")));
+    }
+    CShowDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(DocPath("a.vst")));
+    EXPECT_EQ(BitmapPixels(again.GetSlide(0)->GetThumbnail()), first);
+    EXPECT_EQ(BitmapPixels(again.GetSlide(1)->GetThumbnail()), second);
+    // The show holds them as well.
+    CShowDoc show;
+    show.SetKind(CShowDoc::KindRunTimeShow);
+    ASSERT_TRUE(show.OnOpenDocument(DocPath("show.orp")));
+    EXPECT_EQ(BitmapPixels(show.GetSlide(1)->GetThumbnail()), second);
+}
+
 TEST_F(ThumbnailStreamTest, WithoutLazyBitmapsPixelsAreReadAtOnceAndUnbound)
 {
     SaveTwoSlides();
