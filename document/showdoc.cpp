@@ -642,7 +642,7 @@ int CShowDoc::DeleteCurrentSlide()
 void CShowDoc::BeginUndoStep(LONG nNameId)
 {
     if (m_pTransactions && !(m_nJoinedSteps > 0 && m_bJoinedStepOpen))
-        m_pTransactions->BeginStep(nNameId);
+        m_pTransactions->BeginStep(m_nJoinedSteps > 0 && m_nJoinedStepName != 0 ? m_nJoinedStepName : nNameId);
     if (m_nJoinedSteps > 0)
         m_bJoinedStepOpen = 1;
     SetModifiedFlag();

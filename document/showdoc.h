@@ -236,20 +236,25 @@ public:
     // imported or embedded one by one) rather than to frames: file names other than a media
     // file or a template.
     BOOL PastesFileNames(COleDataObject* pData);
-    // Pastes into the target after pAfter (null: at the end) in the open undo step; the frames
-    // of a drag in progress inside the program are placed themselves. 1 when placed.
-    int Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter);
+    // Pastes into the target after pAfter (null: at the end) in the open undo step, or with
+    // nUndoName in a step of that name opened only once there is something to place (pasted
+    // files: the step their first import opens), so that a paste or drop that places nothing
+    // leaves the history as it was. The frames of a drag in progress inside the program are
+    // placed themselves. 1 when placed.
+    int Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, LONG nUndoName = 0);
     // As Paste, reading only the given format.
-    int PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat);
+    int PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat,
+                    LONG nUndoName = 0);
     // TRUE when the data carries dropped files and the first one's name ends in the
     // extension (three characters, compared without case).
     BOOL HasDroppedFileExtension(COleDataObject* pData, LPCSTR lpszExtension);
     // TRUE when the data carries dropped files or the "FileName" format.
     BOOL HasFileName(COleDataObject* pData);
     // Pastes each dropped file in order, or the one file the "FileName" format names, in one
-    // undo step: the one the caller opened (bStepOpen), else the one the first import opens,
-    // so that nothing imported leaves no step. TRUE when any was pasted.
-    BOOL PasteFileNames(COleDataObject* pData, BOOL bStepOpen = TRUE);
+    // undo step: the one the caller opened (nUndoName 0), else one of that name opened when
+    // the first import begins, so that nothing imported leaves no step. TRUE when any was
+    // pasted.
+    BOOL PasteFileNames(COleDataObject* pData, LONG nUndoName = 0);
     // A first dropped file with a media clip extension becomes a media clip frame on the
     // current slide, inserted in the open undo step, or with nUndoName in a step of that name
     // opened only when the clip is placed. -1 when the data carries no such file; else 1 when
@@ -410,6 +415,7 @@ private:
     std::vector<WObject*> m_storedOnly;
     int m_nJoinedSteps = 0;      // nesting of the paste of file names (showdocpaste.cpp)
     int m_bJoinedStepOpen = 0;   // the joined paste has its step
+    LONG m_nJoinedStepName = 0;  // the name of the joined paste's step (0: the first import's)
     int m_bSerialising = 0;
     LONG m_nNextBitmapNumber = 0;
     int m_bLazyBitmaps = 1;

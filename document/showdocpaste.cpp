@@ -616,33 +616,30 @@ BOOL CShowDoc::PastesFileNames(COleDataObject* pData)
     return HasFileName(data.get());
 }
 
-int CShowDoc::Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter)
+int CShowDoc::Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, LONG nUndoName)
 {
     DataSource data(pData);
     if (CanPasteFrom(data.get(), pTarget) == 0)
         return 0;
     if (PastesFileNames(data.get()))
-        return PasteFileNames(data.get());
+        return PasteFileNames(data.get(), nUndoName);
     // A dropped clip is placed on the current slide by the reading itself.
     if (!GetFrameClipboard()->IsDragging()) {
-        const int nMedia = InsertDroppedMedia(data.get());
+        const int nMedia = InsertDroppedMedia(data.get(), nUndoName);
         if (nMedia >= 0)
             return nMedia;
     }
-    CFrameSelection* pFrames = ReadFramesToPlace(data.get(), pTarget, 0);
-    if (!pFrames)
-        return 0;
-    const int nResult = PlaceFrames(pFrames, pTarget, pAfter);
-    pFrames->DeselectAll(0);
-    pFrames->Release();
-    return nResult;
+    return PasteFormat(data.get(), pTarget, pAfter, 0, nUndoName);
 }
 
-int CShowDoc::PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat)
+int CShowDoc::PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat,
+                          LONG nUndoName)
 {
     CFrameSelection* pFrames = ReadFramesToPlace(pData, pTarget, nFormat);
     if (!pFrames)
         return 0;
+    if (nUndoName != 0)
+        BeginUndoStep(nUndoName);
     const int nResult = PlaceFrames(pFrames, pTarget, pAfter);
     pFrames->DeselectAll(0);
     pFrames->Release();
@@ -664,7 +661,7 @@ BOOL CShowDoc::HasFileName(COleDataObject* pData)
            data->IsDataAvailable(static_cast<CLIPFORMAT>(RegisterClipboardFormat("FileName")));
 }
 
-BOOL CShowDoc::PasteFileNames(COleDataObject* pData, BOOL bStepOpen)
+BOOL CShowDoc::PasteFileNames(COleDataObject* pData, LONG nUndoName)
 {
     DataSource data(pData);
     std::vector<std::string> names;
@@ -682,14 +679,18 @@ BOOL CShowDoc::PasteFileNames(COleDataObject* pData, BOOL bStepOpen)
         GlobalFree(hName);
     }
     // Every file's import begins a step; all of them share one.
-    if (m_nJoinedSteps++ == 0)
-        m_bJoinedStepOpen = bStepOpen ? 1 : 0;
+    if (m_nJoinedSteps++ == 0) {
+        m_bJoinedStepOpen = nUndoName == 0 ? 1 : 0;
+        m_nJoinedStepName = nUndoName;
+    }
     BOOL bPasted = FALSE;
     for (const std::string& name : names)
         if (name.size() < MAX_PATH && PasteFile(name.c_str()))
             bPasted = TRUE;
-    if (--m_nJoinedSteps == 0)
+    if (--m_nJoinedSteps == 0) {
         m_bJoinedStepOpen = 0;
+        m_nJoinedStepName = 0;
+    }
     return bPasted;
 }
 

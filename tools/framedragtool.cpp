@@ -184,13 +184,13 @@ int CFrameDragTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DWORD 
         pView->DPtoLP(&drop);
         delete m_pPending;
         m_pPending = nullptr;
-        pDoc->BeginUndoStep(IDS_UNDO_PASTE);
         CFrameSelection* pSelection = pView->GetSelection();
         if (pSelection)
             pSelection->DeselectAll(1);
-        bPlaced = pDoc->Paste(pData, GetDestination(pView, pData), nullptr);
+        // The step opens only when something is placed: a refused drop leaves no step.
+        bPlaced = pDoc->Paste(pData, GetDestination(pView, pData), nullptr, IDS_UNDO_PASTE);
         pSelection = pView->GetSelection();
-        if (pSelection && pSelection->GetChildCount() > 0) {
+        if (bPlaced && pSelection && pSelection->GetChildCount() > 0) {
             WorldRect rect{0, 0, 0, 0};
             pSelection->GetRectAtTime(&rect, pView->GetCurrentTime());
             const POINT centre{static_cast<LONG>((static_cast<int64_t>(rect.left) + rect.right) / 2),

@@ -37,22 +37,22 @@ int indexIn(CGroupFrame* pGroup, const CFrame* pPage)
     return -1;
 }
 
-// Pastes the data into the group before the page (null: at the end) in the open undo step.
-// 1 when the data was placed.
+// Pastes the data into the group before the page (null: at the end) in a paste step opened
+// only when something is placed. 1 when the data was placed.
 int pasteBefore(CShowView* pView, COleDataObject* pData, CGroupFrame* pGroup, CFrame* pBefore)
 {
     CShowDoc* pDoc = pView->GetDocument();
     const int nBefore = pBefore ? indexIn(pGroup, pBefore) : -1;
     if (nBefore != 0) {
         CFrame* pAfter = nBefore > 0 ? pGroup->GetChildAt(nBefore - 1) : nullptr;
-        return pDoc->Paste(pData, pGroup, pAfter);
+        return pDoc->Paste(pData, pGroup, pAfter, IDS_UNDO_PASTE);
     }
     // The document pastes after a page or at the end; pages for the very front are pasted at
     // the end and moved before the first page in the same step.
     std::vector<CFrame*> existing;
     for (int i = 0; i < pGroup->GetChildCount(); ++i)
         existing.push_back(pGroup->GetChildAt(i));
-    if (!pDoc->Paste(pData, pGroup, nullptr))
+    if (!pDoc->Paste(pData, pGroup, nullptr, IDS_UNDO_PASTE))
         return 0;
     CFrameSelection pasted;
     for (int i = 0; i < pGroup->GetChildCount(); ++i) {
@@ -229,12 +229,12 @@ int CThumbnailDropTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DW
         eraseMarker(pView);
         delete m_pPending;
         m_pPending = nullptr;
-        pDoc->BeginUndoStep(IDS_UNDO_PASTE);
+        // The step opens only when something is placed: a refused drop leaves no step.
         CGroupFrame* pGroup = pView->GetActiveGroup();
         if (pDestination && pDestination != pGroup) {
             if (CFrameSelection* pSelection = pView->GetSelection())
                 pSelection->Select(pDestination, 0, 1, 0);
-            bPlaced = pDoc->Paste(pData, pDestination, nullptr);
+            bPlaced = pDoc->Paste(pData, pDestination, nullptr, IDS_UNDO_PASTE);
         } else if (pGroup) {
             bPlaced = pasteBefore(pView, pData, pGroup, pBefore);
         }

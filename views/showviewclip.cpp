@@ -211,22 +211,8 @@ HGLOBAL makePlainText(CFrame* pFrame)
 // files the data names, in the step their first import opens.
 BOOL pasteAsOneStep(CShowDoc* pDoc, COleDataObject* pData, CFrame* pTarget, UINT nFormat)
 {
-    if (nFormat == 0 && pDoc->CanPasteFrom(pData, pTarget) != 0 && pDoc->PastesFileNames(pData))
-        return pDoc->PasteFileNames(pData, FALSE);
-    // A named media file becomes a clip on the current slide.
-    if (nFormat == 0 && pDoc->CanPasteFrom(pData, pTarget) != 0) {
-        const int nMedia = pDoc->InsertDroppedMedia(pData, IDS_UNDO_PASTE);
-        if (nMedia >= 0)
-            return nMedia;
-    }
-    CFrameSelection* pFrames = pDoc->ReadFramesToPlace(pData, pTarget, nFormat);
-    if (!pFrames)
-        return FALSE;
-    pDoc->BeginUndoStep(IDS_UNDO_PASTE);
-    const int bPlaced = pDoc->PlaceFrames(pFrames, pTarget, nullptr);
-    pFrames->DeselectAll(0);
-    pFrames->Release();
-    return bPlaced;
+    return nFormat == 0 ? pDoc->Paste(pData, pTarget, nullptr, IDS_UNDO_PASTE)
+                        : pDoc->PasteFormat(pData, pTarget, nullptr, nFormat, IDS_UNDO_PASTE);
 }
 
 // Pasted rich text and plain text become graphic text at the origin with the default

@@ -96,6 +96,7 @@ protected:
         platform::WinPumpMessages();
     }
     int undoSteps() const { return m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(); }
+    int redoSteps() const { return m_pDoc->GetTransactionManager()->GetRedoStack().GetCount(); }
 
     CShowView* m_pView = nullptr;
     CShowDoc* m_pDoc = nullptr;
@@ -249,6 +250,30 @@ TEST_F(MediaDropTest, AMediaFileOnTheClipboardPastesAsAClipInItsOwnStep)
     EXPECT_EQ(clips().size(), 1u);
     EXPECT_EQ(undoSteps(), nSteps + 1);
     EXPECT_TRUE(SawMessageBox("already in the presentation"));
+}
+
+// A refused drop opens no undo step: the history, its redo step included, and the document's
+// saved state stay as they were.
+TEST_F(MediaDropTest, ARefusedDropLeavesTheHistoryAsItWas)
+{
+    const std::string path = wave("bell.wav");
+    dropOnView({path});
+    ASSERT_EQ(clips().size(), 1u);
+    const int nSteps = undoSteps();
+    dropOnView({path});
+    EXPECT_TRUE(SawMessageBox("already in the presentation"));
+    EXPECT_EQ(undoSteps(), nSteps);
+
+    Command(ID_EDIT_UNDO);
+    ASSERT_EQ(redoSteps(), 1);
+    m_pDoc->SetModifiedFlag(FALSE);
+    dropOnView({path.substr(0, path.rfind('\\')) + "\\missing.wav"});
+    EXPECT_TRUE(SawMessageBox("was not found"));
+    EXPECT_EQ(undoSteps(), nSteps - 1);
+    EXPECT_EQ(redoSteps(), 1);
+    EXPECT_FALSE(m_pDoc->IsModified());
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(clips().size(), 1u);
 }
 
 // Dropped names are anyone's: a clip is made only of a plain full path to an existing file.
