@@ -180,6 +180,41 @@ int WGridPicker::scrollMax() const
     return m_columns > 1 ? ceilDiv(m_count - m_rows * m_columns, m_columns - 1) : 0;
 }
 
+BOOL WGridPicker::CreateHScrollBar()
+{
+    if (m_pHScrollBar->m_hWnd != nullptr)
+        return TRUE;
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    return m_pHScrollBar->Create(WS_CHILD | SBS_HORZ | SBS_BOTTOMALIGN, client, this, IDC_HSCROLL);
+}
+
+int WGridPicker::ScrollColumnsTo(UINT nSBCode, UINT nPos, int page)
+{
+    int minimum = 0;
+    int maximum = 0;
+    if (m_pHScrollBar->m_hWnd != nullptr)
+        m_pHScrollBar->GetScrollRange(&minimum, &maximum);
+    int position = m_scrollPos;
+    bool atEnd = false;
+    switch (nSBCode) {
+    case SB_LINELEFT:
+        atEnd = --position < 0;
+        break;
+    case SB_LINERIGHT:
+        atEnd = ++position > maximum;
+        break;
+    case SB_PAGELEFT: position -= page; break;
+    case SB_PAGERIGHT: position += page; break;
+    case SB_THUMBTRACK: position = static_cast<short>(nPos); break;
+    default: break;
+    }
+    m_scrollPos = std::clamp(position, 0, std::max(maximum, 0));
+    if (m_pHScrollBar->m_hWnd != nullptr)
+        m_pHScrollBar->SetScrollPos(m_scrollPos, TRUE);
+    return atEnd ? -1 : m_scrollPos;
+}
+
 void WGridPicker::updateScrollBar()
 {
     if (m_pVScrollBar->m_hWnd == nullptr)
@@ -358,8 +393,9 @@ void WGridPicker::GetGridRect(RECT* rect)
 void WGridPicker::positionRect(int position, RECT* rect) const
 {
     const int columns = std::max(m_columns, 1);
-    const int row = position / columns;
-    const int column = position % columns;
+    const int rows = std::max(m_rows, 1);
+    const int row = m_columnMajor ? position % rows : position / columns;
+    const int column = m_columnMajor ? position / rows : position % columns;
     rect->left = column * m_cellWidth + 1;
     rect->right = rect->left + m_cellWidth;
     rect->top = row * m_cellHeight + 1;
@@ -421,7 +457,7 @@ int WGridPicker::HitTest(int x, int y)
         }
     if (column < 0 || row < 0)
         return -1;
-    int index = row * m_columns + column;
+    int index = m_columnMajor ? row + m_rows * column : row * m_columns + column;
     if (!(m_leadingCell && index == 0))
         index += m_first;
     return index >= m_count ? -1 : index;

@@ -83,7 +83,7 @@ void GridPickerDrawWell(HDC hdc, const RECT& cell);
 class WGridPicker : public CWnd {
     DECLARE_DYNCREATE(WGridPicker)
 public:
-    enum { IDC_VSCROLL = 201 };
+    enum { IDC_VSCROLL = 201, IDC_HSCROLL = 8 };
 
     WGridPicker();
     ~WGridPicker() override;
@@ -174,6 +174,15 @@ protected:
     void Notify(UINT code);
     // Sends WM_USER + 10 with the code and lParam to the parent.
     void NotifyParent(UINT code, LPARAM lParam);
+    // The vertical scroll bar shown with the range of the rows that do not fit, or hidden with
+    // an empty range when all cells fit.
+    void updateScrollBar();
+    int scrollMax() const;
+    // The hidden horizontal scroll bar (id 8) of the grids that scroll by columns.
+    BOOL CreateHScrollBar();
+    // Moves the horizontal scroll bar for a scroll code, a page being `page` columns, and returns
+    // the new position; -1 when a line step ran into either end, so that nothing scrolls.
+    int ScrollColumnsTo(UINT nSBCode, UINT nPos, int page);
 
     DECLARE_MESSAGE_MAP()
 
@@ -215,6 +224,8 @@ protected:
     RECT m_trackRect{0, 0, 0, 0};
     int m_scrollPos = 0;
     int m_scrollBarMode = 0;
+    // Cells run down the columns (index = row + rows x column) instead of along the rows.
+    BOOL m_columnMajor = FALSE;
 
 private:
     // The rectangle of a position regardless of whether a cell is there.
@@ -223,7 +234,6 @@ private:
     void createPens();
     void deletePens();
     BOOL createScrollBar();
-    void updateScrollBar();
     void placeScrollBar();
     void resizeToLayout(BOOL addBorder);
     // The style, the leading cell and the layout of a set-up whose fields are copied; the
@@ -237,7 +247,6 @@ private:
     void moveSelection(int index);
     // Scrolls by delta rows (already clamped) and repaints the grid.
     void scrollRows(int delta);
-    int scrollMax() const;
     void zoomRect(int index, RECT* rect);
     void showZoom(int index);
     // The cell rectangle used for the right-click test, inset for wells.

@@ -162,7 +162,7 @@ BOOL WCelPalette::Create(CFrameWnd* frame, const CelPaletteDescriptor& descripto
     init.originY = 2 * d;
     if (!m_grid->Create(this, init, kGridId))
         return FALSE;
-    m_grid->SetSide(m_dockBarId);
+    m_grid->SetDockSide(m_dockBarId);
     EnableDocking(CBRS_ALIGN_ANY);
 
     if (floating) {
@@ -190,17 +190,14 @@ void WCelPalette::computeDockedSizes()
     if (m_frame != nullptr)
         m_frame->GetClientRect(&client);
     const int d = dialogFrame();
+    // The grid keeps the room for its arrow buttons or its scroll bar along the column.
     m_vertHeight = std::max(client.Height() - 4 * d, m_cellHeight);
-    // A column too short for all the cells makes room for the grid's scroll bar beside them.
-    const int leading = m_grid != nullptr && m_grid->HasNoFillCell() ? 1 : 0;
-    const bool overflow = m_layout != nullptr &&
-                          (m_vertHeight / m_cellHeight) * m_dockedColumns < m_layout->cellCount + leading;
-    m_vertWidth = m_dockedColumns * m_cellWidth + (overflow ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
+    m_vertWidth = m_dockedColumns * m_cellWidth;
     // The whole bar spans the client width.
     m_horzWidth = std::max(client.Width() - 4 * d, m_cellWidth);
     m_horzHeight = m_dockedRows * m_cellHeight;
     if (m_grid != nullptr && m_grid->m_hWnd != nullptr) {
-        const CSize own = m_grid->GetOwnSize();
+        const CSize own = m_grid->GetPreferredSize();
         m_floatWidth = own.cx;
         m_floatHeight = own.cy;
     }
@@ -223,7 +220,7 @@ CSize WCelPalette::CalcHorzSize()
 CSize WCelPalette::CalcFloatSize(BOOL)
 {
     const int d = dialogFrame();
-    const CSize own = m_grid != nullptr && m_grid->m_hWnd != nullptr ? m_grid->GetOwnSize() : CSize(m_cellWidth, m_cellHeight);
+    const CSize own = m_grid != nullptr && m_grid->m_hWnd != nullptr ? m_grid->GetPreferredSize() : CSize(m_cellWidth, m_cellHeight);
     return CSize(own.cx + 4 * d, own.cy + 4 * d);
 }
 
@@ -246,7 +243,7 @@ void WCelPalette::placeGrid()
         return;
     const int d = dialogFrame();
     if (IsFloating()) {
-        const CSize own = m_grid->GetOwnSize();
+        const CSize own = m_grid->GetPreferredSize();
         m_grid->SetWindowPos(nullptr, 2 * d, 2 * d, own.cx, own.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
@@ -280,7 +277,7 @@ void WCelPalette::DockAt(UINT dockBarId, LPCRECT)
     m_currentSide = side;
     m_layout->dockBarId = side;
     if (redo) {
-        m_grid->SetSide(side);
+        m_grid->SetDockSide(side);
         const int d = dialogFrame();
         const bool vertical = isVerticalSide(side);
         const CSize size(vertical ? m_vertWidth + 4 * d : m_horzWidth + 4 * d,

@@ -6,6 +6,7 @@
 #include "bars/palette/celpalette.h"
 #include "bars/palette/palsettings.h"
 #include "controls/celbar.h"
+#include "controls/repeatbutton.h"
 #include "platform/framework/dockbar.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/profile.h"
@@ -236,7 +237,7 @@ TEST_F(CelPaletteTest, PlacementSurvivesAFloatAndDockRoundTrip)
     EXPECT_EQ(m_palette->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
 }
 
-TEST_F(CelPaletteTest, AColumnTooShortForItsCellsKeepsItsScrollBarInsideTheBar)
+TEST_F(CelPaletteTest, AColumnTooShortForItsCellsKeepsItsArrowsInsideTheBar)
 {
     MakePalette(400);
     m_palette->DockAt(AFX_IDW_DOCKBAR_LEFT, nullptr);
@@ -244,11 +245,18 @@ TEST_F(CelPaletteTest, AColumnTooShortForItsCellsKeepsItsScrollBarInsideTheBar)
     Pump();
     WCelBar* grid = m_palette->GetGrid();
     EXPECT_EQ(grid->GetColumnCount(), 1);
-    ASSERT_TRUE(grid->GetVScrollBar()->IsWindowVisible());
-    CRect bar, scroll;
+    EXPECT_TRUE(grid->IsOneLine());
+    EXPECT_EQ(grid->GetDockSide(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
+    CRect bar;
     m_palette->GetWindowRect(&bar);
-    grid->GetVScrollBar()->GetWindowRect(&scroll);
-    EXPECT_LE(scroll.right, bar.right);
+    for (UINT id : {UINT{RPB_UP}, UINT{WCelBar::IDC_MORE}, UINT{RPB_DOWN}}) {
+        CWnd* button = grid->GetButton(id);
+        ASSERT_TRUE(button->IsWindowVisible()) << id;
+        CRect rect;
+        button->GetWindowRect(&rect);
+        EXPECT_LE(rect.bottom, bar.bottom) << id;
+        EXPECT_LE(rect.right, bar.right) << id;
+    }
 }
 
 TEST_F(CelPaletteTest, LargeSwatchesDoubleTheCellsAndRowsAreClampedToTheCells)

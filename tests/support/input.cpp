@@ -68,4 +68,29 @@ void AdvanceClock(int ms, const std::function<void()>& pump, int step)
     }
 }
 
+namespace {
+
+std::function<void()>& timerStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+void CALLBACK runTimerStep(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    std::function<void()> step = std::move(timerStep());
+    timerStep() = nullptr;
+    if (step)
+        step();
+}
+
+} // namespace
+
+void RunFromTimer(int ms, std::function<void()> step)
+{
+    timerStep() = std::move(step);
+    ::SetTimer(nullptr, 0, static_cast<UINT>(ms), runTimerStep);
+}
+
 } // namespace testing_support

@@ -26,4 +26,8 @@ void PassDoubleClickTime();
 // Advances the virtual clock by `ms` in steps of `step` ms, calling `pump` after each step.
 void AdvanceClock(int ms, const std::function<void()>& pump, int step = 10);
 
+// Runs the step once from a timer `ms` after now, whichever message loop is running then (for
+// windows that run a loop of their own until the user acts). One step waits at a time.
+void RunFromTimer(int ms, std::function<void()> step);
+
 } // namespace testing_support
