@@ -234,6 +234,11 @@ public:
     // The attributes the characters nStart .. nEnd share (at a caret those of the character
     // before it), as TxtGetRangeAttrs answers them; FALSE, the set zero, without a story.
     BOOL GetRangeAttrSet(TextAttrSet* pSet, LONG nStart, LONG nEnd) const;
+    // Faces of GetRangeFaces: bits a character's face is made of.
+    enum : BYTE { FaceBold = 1, FaceItalic = 2, FaceUnderline = 4 };
+    // The face of every character of the plain form (Face... bits), a 0 for each paragraph end;
+    // as long as GetText.
+    std::string GetPlainFaces() const;
     // The story position of a plain-form position (clamped into the text).
     void PlainToStory(LONG nPlain, LONG* pParagraph, LONG* pOffset) const;
 

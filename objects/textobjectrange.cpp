@@ -3,6 +3,7 @@
 // story keeps the formats of every character it does not touch.
 #include "objects/textobject.h"
 
+#include "text/textattrset.h"
 #include "text/texteditops.h"
 #include "text/textpara.h"
 
@@ -129,4 +130,34 @@ BOOL CTextObject::GetRangeAttrSet(TextAttrSet* pSet, LONG nStart, LONG nEnd) con
         (void)TxtGetRangeAttrs(story, pSet, 0, -1, -1, FALSE);
     });
     return TRUE;
+}
+
+std::string CTextObject::GetPlainFaces() const
+{
+    std::string faces;
+    if (!m_pStory)
+        return faces;
+    for (LONG p = 0; p < m_pStory->ParagraphCount(); ++p) {
+        if (p > 0)
+            faces.push_back(0);
+        const CTextPara& para = *m_pStory->Paragraph(p);
+        LONG nRecord = -1;
+        BYTE face = 0;
+        for (LONG i = bulletCells(para); i < para.length(); ++i) {
+            // Neighbours sharing a record share the face.
+            const LONG nCellRecord = TxtCellRecord(*para.CellAt(i));
+            if (nCellRecord != nRecord || i == 0) {
+                nRecord = nCellRecord;
+                TextAttrSet set{};
+                para.GetAttrsAt(i, set);
+                const DWORD nFace = set.styleWord & kTxtStyleFace;
+                face = static_cast<BYTE>(
+                    (nFace == kTxtFaceBold || nFace == kTxtFaceBoldItalic ? FaceBold : 0) |
+                    (nFace == kTxtFaceItalic || nFace == kTxtFaceBoldItalic ? FaceItalic : 0) |
+                    ((set.styleWord & kTxtStyleUnderline) ? FaceUnderline : 0));
+            }
+            faces.push_back(static_cast<char>(face));
+        }
+    }
+    return faces;
 }

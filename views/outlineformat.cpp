@@ -119,8 +119,24 @@ std::vector<COutlineView::TextRange> COutlineView::SelectedTextRanges() const
     return ranges;
 }
 
+void COutlineView::RetakeSlideTexts(OutlinePos anchor, OutlinePos caret)
+{
+    const BOOL bOldOwnEdit = m_bOwnEdit;
+    m_bOwnEdit = TRUE;
+    RebuildOutline();
+    if (COutlineStory* pStory = GetStory())
+        pStory->SetSelection(anchor, caret);
+    UpdateCurrentEntry(TRUE);
+    m_bOwnEdit = bOldOwnEdit;
+    m_bPositionsDirty = TRUE;
+    Repaint();
+}
+
 void COutlineView::FormatSelection(const CTextAttributes& change)
 {
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
     CommitPendingTyping();
     std::vector<TextRange> ranges = SelectedTextRanges();
     ranges.erase(std::remove_if(ranges.begin(), ranges.end(),
@@ -134,7 +150,8 @@ void COutlineView::FormatSelection(const CTextAttributes& change)
     for (const TextRange& range : ranges)
         range.pText->ApplyCharAttributesToRange(change, range.nStart, range.nEnd);
     m_bOwnEdit = bOldOwnEdit;
-    Repaint();
+    // The outline shows the new faces.
+    RetakeSlideTexts(pStory->Anchor(), pStory->Caret());
 }
 
 CTextAttributes COutlineView::CurrentTextAttributes() const
@@ -210,13 +227,8 @@ void COutlineView::OnOutlineChangeCase()
     m_bOwnEdit = TRUE;
     for (const TextRange& range : ranges)
         range.pText->ChangeCaseOfRange(nKind, range.nStart, range.nEnd);
-    // The slides' texts changed: the outline takes them again, keeping its selection.
-    RebuildOutline();
-    pStory->SetSelection(anchor, caret);
-    UpdateCurrentEntry(TRUE);
     m_bOwnEdit = bOldOwnEdit;
-    m_bPositionsDirty = TRUE;
-    Repaint();
+    RetakeSlideTexts(anchor, caret);
 }
 
 void COutlineView::OnProofChanged(CDrawObjectFrame* /*pFrame*/)
@@ -225,14 +237,7 @@ void COutlineView::OnProofChanged(CDrawObjectFrame* /*pFrame*/)
     if (!pStory)
         return;
     const OutlinePos caret = pStory->Caret();
-    const BOOL bOldOwnEdit = m_bOwnEdit;
-    m_bOwnEdit = TRUE;
-    RebuildOutline();
-    pStory->SetCaret(caret.para, caret.offset);
-    UpdateCurrentEntry(TRUE);
-    m_bOwnEdit = bOldOwnEdit;
-    m_bPositionsDirty = TRUE;
-    Repaint();
+    RetakeSlideTexts(caret, caret);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,10 +20,12 @@ bool isWordByte(char ch)
     return ch != ' ' && ch != '\t';
 }
 
-HFONT makeFont(int kind, int pixelHeight)
+HFONT makeFont(int kind, int pixelHeight, BYTE face = 0)
 {
     const OutlineFontSpec spec = OutlineFontOf(kind);
-    return CreateFont(-std::max(1, pixelHeight), 0, 0, 0, spec.weight, FALSE, FALSE, FALSE,
+    const int weight = (face & OutlineFaceBold) ? FW_BOLD : spec.weight;
+    return CreateFont(-std::max(1, pixelHeight), 0, 0, 0, weight, (face & OutlineFaceItalic) != 0,
+                      (face & OutlineFaceUnderline) != 0, FALSE,
                       ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       DEFAULT_PITCH, spec.face);
 }
@@ -93,9 +95,25 @@ void COutlineStory::SetData(LONG para, void* pData)
         m_paras[para].data = pData;
 }
 
-void COutlineStory::AppendParagraph(const CString& text, LONG level, void* pData)
+COutlineStory::Para COutlineStory::makePara(const CString& text, LONG level, void* pData,
+                                            const std::string& faces)
 {
-    Para para{text, std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel), pData};
+    Para para{text, std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel), pData, faces};
+    para.faces.resize(static_cast<size_t>(text.GetLength()), 0);
+    return para;
+}
+
+BYTE COutlineStory::Face(LONG para, LONG offset) const
+{
+    if (para < 0 || para >= ParagraphCount() || offset < 0 || offset >= Length(para))
+        return 0;
+    return static_cast<BYTE>(m_paras[para].faces[static_cast<size_t>(offset)]);
+}
+
+void COutlineStory::AppendParagraph(const CString& text, LONG level, void* pData,
+                                    const std::string& faces)
+{
+    const Para para = makePara(text, level, pData, faces);
     if (m_bFresh)
         m_paras.assign(1, para);
     else
@@ -131,8 +149,7 @@ void COutlineStory::MoveParagraph(LONG from, LONG to)
 void COutlineStory::InsertParagraph(LONG at, const CString& text, LONG level, void* pData)
 {
     at = std::clamp<LONG>(at, 0, ParagraphCount());
-    m_paras.insert(m_paras.begin() + at,
-                   Para{text, std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel), pData});
+    m_paras.insert(m_paras.begin() + at, makePara(text, level, pData, std::string()));
     for (OutlinePos* pPos : {&m_caret, &m_anchor})
         if (pPos->para >= at)
             ++pPos->para;
@@ -286,7 +303,9 @@ void COutlineStory::deleteRange(OutlinePos start, OutlinePos end)
         first.data = m_paras[end.para].data;
     }
     const CString tail = m_paras[end.para].text.Mid(end.offset);
+    const std::string tailFaces = m_paras[end.para].faces.substr(static_cast<size_t>(end.offset));
     first.text = first.text.Left(start.offset) + tail;
+    first.faces = first.faces.substr(0, static_cast<size_t>(start.offset)) + tailFaces;
     m_paras.erase(m_paras.begin() + start.para + 1, m_paras.begin() + end.para + 1);
     m_caret = m_anchor = start;
     m_bFresh = FALSE;
@@ -306,7 +325,10 @@ void COutlineStory::InsertString(const char* pText, LONG nLength)
         return;
     Para& para = m_paras[m_caret.para];
     const CString insert(pText, static_cast<int>(nLength));
+    const BYTE face = m_caret.offset > 0 ? Face(m_caret.para, m_caret.offset - 1) : Face(m_caret.para, 0);
     para.text = para.text.Left(m_caret.offset) + insert + para.text.Mid(m_caret.offset);
+    para.faces.insert(static_cast<size_t>(m_caret.offset), static_cast<size_t>(insert.GetLength()),
+                      static_cast<char>(face));
     m_caret.offset += insert.GetLength();
     m_anchor = m_caret;
     m_bFresh = FALSE;
@@ -318,12 +340,14 @@ void COutlineStory::BreakParagraph()
     if (HasSelection())
         DeleteChars(DeleteSelected);
     Para& para = m_paras[m_caret.para];
-    Para rest{para.text.Mid(m_caret.offset), para.level, nullptr};
+    Para rest{para.text.Mid(m_caret.offset), para.level, nullptr,
+              para.faces.substr(static_cast<size_t>(m_caret.offset))};
     if (m_caret.offset == 0 && !para.text.IsEmpty()) {
         rest.data = para.data;
         para.data = nullptr;
     }
     para.text = para.text.Left(m_caret.offset);
+    para.faces.resize(static_cast<size_t>(m_caret.offset));
     m_paras.insert(m_paras.begin() + m_caret.para + 1, rest);
     m_caret = m_anchor = OutlinePos{m_caret.para + 1, 0};
     m_bFresh = FALSE;
@@ -610,31 +634,41 @@ void COutlineStory::Paint(CRenderContext* pContext, const RECT& worldClip, BOOL 
     const int nOldAlign = static_cast<int>(SetTextAlign(hdc, TA_BASELINE | TA_LEFT));
     const int nOldMode = SetBkMode(hdc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(hdc, RGB(0, 0, 0));
-    HFONT fonts[3] = {};
+    // One font of each kind and face, made when first needed.
+    constexpr int kFaces = 8;
+    HFONT fonts[3][kFaces] = {};
     const LONG onePixel = std::max(1, SdcDeviceToWorldX(pSdc, 1));
     for (const Line& line : m_lines) {
         if (line.bottom >= worldClip.top || line.top <= worldClip.bottom)
             continue;
         const int kind = fontKind(line.para);
-        if (!fonts[kind])
-            fonts[kind] = makeFont(kind, std::abs(SdcWorldToDeviceY(pSdc, OutlineFontOf(kind).worldHeight)));
-        const CString& text = m_paras[line.para].text;
-        const LONG count = line.end - line.start;
-        if (count > 0 && fonts[kind]) {
-            // Each byte goes where the layout put it, whatever the device font's advances.
-            std::vector<INT> spacing(static_cast<size_t>(count));
-            POINT previous{line.x, line.baseline};
-            SdcLPtoDP(pSdc, &previous, &previous, 1);
-            for (LONG i = 0; i < count; ++i) {
-                POINT next{xOf(line, line.start + i + 1), line.baseline};
-                SdcLPtoDP(pSdc, &next, &next, 1);
-                spacing[static_cast<size_t>(i)] = next.x - previous.x;
-                previous = next;
+        const Para& para = m_paras[line.para];
+        // Runs of one face; each byte goes where the layout put it, whatever the device font's
+        // advances.
+        for (LONG from = line.start; from < line.end;) {
+            const BYTE face = Face(line.para, from) & (kFaces - 1);
+            LONG to = from + 1;
+            while (to < line.end && Face(line.para, to) == face)
+                ++to;
+            HFONT& hFont = fonts[kind][face];
+            if (!hFont)
+                hFont = makeFont(kind, std::abs(SdcWorldToDeviceY(pSdc, OutlineFontOf(kind).worldHeight)), face);
+            const LONG x = xOf(line, from);
+            if (hFont) {
+                std::vector<INT> spacing(static_cast<size_t>(to - from));
+                POINT previous{x, line.baseline};
+                SdcLPtoDP(pSdc, &previous, &previous, 1);
+                for (LONG i = from; i < to; ++i) {
+                    POINT next{xOf(line, i + 1), line.baseline};
+                    SdcLPtoDP(pSdc, &next, &next, 1);
+                    spacing[static_cast<size_t>(i - from)] = next.x - previous.x;
+                    previous = next;
+                }
+                DcSelect font(hdc, hFont);
+                SdcExtTextOut(pSdc, x, line.baseline, 0, nullptr, static_cast<LPCSTR>(para.text) + from,
+                              static_cast<UINT>(to - from), spacing.data());
             }
-            DcSelect font(hdc, fonts[kind]);
-            SdcExtTextOut(pSdc, line.x, line.baseline, 0, nullptr,
-                          static_cast<LPCSTR>(text) + line.start, static_cast<UINT>(count),
-                          spacing.data());
+            from = to;
         }
         // The selected part of the line, with the paragraph end shown as a space's width.
         const OutlinePos lineStart{line.para, line.start};
@@ -655,9 +689,10 @@ void COutlineStory::Paint(CRenderContext* pContext, const RECT& worldClip, BOOL 
             SdcInvertRect(pSdc, &bar);
         }
     }
-    for (HFONT hFont : fonts)
-        if (hFont)
-            DeleteObject(hFont);
+    for (auto& kindFonts : fonts)
+        for (HFONT hFont : kindFonts)
+            if (hFont)
+                DeleteObject(hFont);
     SetTextColor(hdc, oldColour);
     SetBkMode(hdc, nOldMode);
     SetTextAlign(hdc, static_cast<UINT>(nOldAlign));

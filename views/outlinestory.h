@@ -3,17 +3,18 @@
 // lays them out into one column of a given width (world units, y up, the first line's top at
 // y = 0) and paints them on a render context.
 //
-// The outline needs editing, layout, hit testing and painting of a story; the slides' text
-// objects hold plain text, so this story holds plain text too and measures it with the fonts
-// of the outline (titles bold, bodies indented by half an inch a level). Offsets are byte
-// offsets into a paragraph; a position is clamped into the story wherever it is taken in.
-// FIXME: the text engine's stories (attribute runs, styles, bullets) take this over once they
-// edit, lay out and paint.
+// The story holds the slides' characters with their faces (bold, italic, underline); the
+// slides' texts keep every other format, and the outline measures and paints in its own fonts
+// (titles bold, bodies indented by half an inch a level), the faces drawn over them. Offsets are
+// byte offsets into a paragraph; a position is clamped into the story wherever it is taken in.
+// FIXME: a story of the text engine takes this over (the slides' fonts, sizes, colours and
+// bullets shown in the outline) once the engine's stories paint on a view's window.
 #pragma once
 
 #include "platform/framework/cstring.h"
 #include "platform/system/types.h"
 
+#include <string>
 #include <vector>
 
 class CRenderContext;
@@ -37,6 +38,9 @@ enum OutlineMotion : int {
 
 // What DeleteChars deletes.
 enum OutlineDeleteKind : int { DeleteNext = 1, DeletePrevious = 2, DeleteSelected = 5 };
+
+// The faces of the outline's characters: the bits of the slides' texts (CTextObject::Face...).
+enum OutlineFace : BYTE { OutlineFaceBold = 1, OutlineFaceItalic = 2, OutlineFaceUnderline = 4 };
 
 // The y of the caret point when there is no laid-out caret.
 constexpr LONG kOutlineNoCaret = -76200000;
@@ -82,8 +86,12 @@ public:
     // that whole paragraphs deleted up to the start of another leave that one's.
     void* Data(LONG para) const;
     void SetData(LONG para, void* pData);
-    // Appends a paragraph. The first append to a fresh story replaces its lone empty paragraph.
-    void AppendParagraph(const CString& text, LONG level, void* pData = nullptr);
+    // The face of a character (OutlineFace... bits); 0 out of range.
+    BYTE Face(LONG para, LONG offset) const;
+    // Appends a paragraph, its characters' faces given by faces (missing ones plain). The first
+    // append to a fresh story replaces its lone empty paragraph.
+    void AppendParagraph(const CString& text, LONG level, void* pData = nullptr,
+                         const std::string& faces = std::string());
     // Moves paragraph `from` so that it ends up at index `to`; the caret and anchor stay with
     // the text they were in.
     void MoveParagraph(LONG from, LONG to);
@@ -107,7 +115,8 @@ public:
     // The word around the caret's offset: start and end in the caret paragraph.
     void WordBounds(LONG para, LONG offset, LONG* pStart, LONG* pEnd) const;
 
-    // ---- Editing at the caret (a selection is deleted first)
+    // ---- Editing at the caret (a selection is deleted first). Inserted characters take the
+    // face of the character before them (of the one after at a paragraph's start).
     void InsertChar(char ch);
     void InsertString(const char* pText, LONG nLength);
     // Splits the caret paragraph; the new paragraph takes the level and the caret.
@@ -163,7 +172,9 @@ private:
         CString text;
         LONG level = kOutlineTitleLevel;
         void* data = nullptr;
+        std::string faces; // one per byte of text
     };
+    static Para makePara(const CString& text, LONG level, void* pData, const std::string& faces);
     struct Line {
         LONG para;
         LONG start, end; // offsets; end excludes the line's trailing break

@@ -42,7 +42,7 @@ std::vector<OutlineParagraph> COutlineText::SplitBody(const CString& text)
             ++level;
             ++first;
         }
-        paragraphs.push_back(OutlineParagraph{text.Mid(first, end - first), level});
+        paragraphs.push_back(OutlineParagraph{text.Mid(first, end - first), level, first});
         if (end >= length)
             break;
         start = end + 1;
@@ -72,15 +72,18 @@ void COutlineText::AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
         pTitle->UpdateFromOwner();
     CTextObject* pTitleText = TextOf(pTitle);
     pStory->AppendParagraph(pTitleText ? pTitleText->GetText() : CString(), kOutlineTitleLevel,
-                            pSlide);
+                            pSlide, pTitleText ? pTitleText->GetPlainFaces() : std::string());
     CDrawObjectFrame* pBody = pSlide ? pSlide->GetBodyFrame() : nullptr;
     if (!pBody)
         return;
     pBody->UpdateFromOwner();
     if (ShowsPrompt(pBody))
         return;
-    for (const OutlineParagraph& para : SplitBody(TextOf(pBody)->GetText()))
-        pStory->AppendParagraph(para.text, para.level);
+    CTextObject* pBodyText = TextOf(pBody);
+    const std::string faces = pBodyText->GetPlainFaces();
+    for (const OutlineParagraph& para : SplitBody(pBodyText->GetText()))
+        pStory->AppendParagraph(para.text, para.level, nullptr,
+                                faces.substr(std::min(static_cast<size_t>(para.start), faces.size())));
 }
 
 void COutlineText::Rebuild()

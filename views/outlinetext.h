@@ -41,6 +41,7 @@ struct OutlinePrintPage {
 struct OutlineParagraph {
     CString text;
     LONG level;
+    LONG start = 0; // where the paragraph's text starts in the plain text it was read from
 };
 
 class COutlineText {

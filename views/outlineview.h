@@ -175,6 +175,9 @@ public:
     std::vector<TextRange> SelectedTextRanges() const;
     // The marked attributes go to the selected characters of the slides.
     void FormatSelection(const CTextAttributes& change);
+    // The slides' texts changed under the outline: it takes them again (their characters and
+    // faces) and selects from anchor to caret.
+    void RetakeSlideTexts(OutlinePos anchor, OutlinePos caret);
     // The attributes of the characters at the start of the selection (or before the caret).
     CTextAttributes CurrentTextAttributes() const;
     // Finds the text from the end of the selection on (wrapping to the outline's start once)

@@ -96,6 +96,14 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     EXPECT_FALSE(Bold(pBody, 0, 5));
     EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
     EXPECT_EQ(CommandState(pView, ID_TEXT_BOLD).m_nCheck, 1);
+    // The outline shows the word bold and keeps it selected.
+    COutlineStory* pStory = pView->GetStory();
+    EXPECT_EQ(pStory->Face(3, 0), OutlineFaceBold);
+    EXPECT_EQ(pStory->Face(2, 0), 0);
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    EXPECT_EQ(start, (OutlinePos{3, 0}));
+    EXPECT_EQ(end, (OutlinePos{3, 4}));
     EXPECT_EQ(UndoSteps(), nSteps + 1);
     EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_TEXT));
     SavePng("bold");
@@ -103,6 +111,7 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     Command(pView, ID_EDIT_UNDO);
     EXPECT_FALSE(Bold(pBody, 7, 11));
     EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
+    EXPECT_EQ(pView->GetStory()->Face(3, 0), 0);
 
     // Typed text written back leaves the formats of the characters it does not touch.
     Command(pView, ID_EDIT_REDO);
@@ -111,6 +120,9 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     Type("s ");
     EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRents ");
     EXPECT_TRUE(Bold(pBody, 7, 11));
+    // Typed letters take the face of the letter before them, in the outline and the slide.
+    EXPECT_TRUE(Bold(pBody, 11, 12));
+    EXPECT_EQ(pView->GetStory()->Face(3, 4), OutlineFaceBold);
     EXPECT_FALSE(Bold(pBody, 0, 5));
 }
 
