@@ -9,6 +9,7 @@
 #include "colour/colour.h"
 #include "colour/palette.h"
 #include "colour/ui/colourui.h"
+#include "controls/allcolorgrid.h"
 #include "controls/celbar.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -24,10 +25,12 @@
 #include "platform/system/paths.h"
 #include "platform/system/codepage.h"
 #include "platform/window/testhooks.h"
+#include "tests/support/input.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -211,6 +214,73 @@ TEST_F(ShowAppTest, PaletteClicksColourTheSelectedShape)
     platform::WinPumpMessages();
     ASSERT_NE(shape->GetFill(), nullptr);
     EXPECT_EQ(shape->GetFill()->GetType(), FillTypeNone);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// The palette's more button opens the grid of many cells above the bar; a colour chosen there
+// fills the selected shape as one undoable step and becomes the bar's first cell.
+TEST_F(ShowAppTest, AColourChosenInThePalettesPopOutFillsTheSelectedShape)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    Command(kZoomToPageCommand);
+    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(view, nullptr);
+    CDrawObjectFrame* shape = AddRedRectangle(view, WorldRect{-1000000, 700000, 1000000, -700000});
+    ASSERT_NE(shape, nullptr);
+    view->GetSelection()->Select(shape, 1, 1, 0);
+
+    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    ASSERT_NE(palette, nullptr);
+    WCelBar* grid = palette->GetGrid();
+    ColorContext* context = m_app->m_pColorContext;
+    const int count = PalGetCount(context, PalGetType(context));
+    // A window narrow enough that the bar's line shows about half the colours.
+    CRect frame;
+    MainFrame()->GetWindowRect(&frame);
+    MainFrame()->SetWindowPos(nullptr, 0, 0, std::min(frame.Width(), 16 * count / 2 + 100), frame.Height(),
+                              SWP_NOMOVE | SWP_NOZORDER);
+    MainFrame()->RecalcLayout();
+    platform::WinPumpMessages();
+    ASSERT_TRUE(grid->IsOneLine());
+    ASSERT_LT(grid->GetColumns(), count);
+    // A colour the bar's line does not show.
+    const int cell = std::min(grid->GetColumns() + 3, count - 1);
+    ColorValue entry{};
+    ASSERT_TRUE(PalGetEntry(context, PalGetType(context), cell, &entry, nullptr, 0));
+    CWnd* more = grid->GetButton(WCelBar::IDC_MORE);
+    ASSERT_TRUE(more->IsWindowVisible());
+    ASSERT_TRUE(more->IsWindowEnabled());
+
+    CRect popOutRect;
+    testing_support::MousePress(more->m_hWnd, 4, 4);
+    testing_support::RunFromTimer(10, [&] {
+        WCAllColorGrid* popOut = grid->GetPopOut();
+        ASSERT_NE(popOut, nullptr);
+        popOut->GetWindowRect(&popOutRect);
+        Shoot("popout");
+        RECT rect;
+        popOut->GetCellRect(cell - popOut->GetFirst(), &rect);
+        const CPoint at((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        testing_support::MousePress(popOut->m_hWnd, at.x, at.y);
+        testing_support::MouseRelease(popOut->m_hWnd, at.x, at.y);
+    });
+    testing_support::MouseRelease(more->m_hWnd, 4, 4);
+    platform::WinPumpMessages();
+    EXPECT_EQ(grid->GetPopOut(), nullptr);
+    // It opened above the bar at the bottom.
+    CRect bar;
+    grid->GetWindowRect(&bar);
+    EXPECT_EQ(popOutRect.bottom, bar.top - 2);
+    ASSERT_NE(shape->GetFill(), nullptr);
+    ASSERT_EQ(shape->GetFill()->GetType(), FillTypeUniform);
+    EXPECT_EQ(std::memcmp(shape->GetFill()->GetUniformColor()->comp, entry.comp, 3), 0);
+    EXPECT_EQ(grid->GetSelectedItem(), cell);
+    EXPECT_EQ(grid->GetFirst(), std::min(cell, grid->GetCount() - grid->GetColumns()));
+    // One Undo gives the shape its red back.
+    Command(ID_EDIT_UNDO);
+    ASSERT_NE(shape->GetFill(), nullptr);
+    EXPECT_EQ(shape->GetFill()->GetUniformColor()->comp[2], 255);
     EXPECT_EQ(Exit(), 0);
 }
 
