@@ -1,7 +1,10 @@
 #include "tools/pageselecttool.h"
 
 #include "document/drawobjectframe.h"
+#include "document/objectkind.h"
 #include "objects/drawobject.h"
+#include "objects/oleobject.h"
+#include "objects/templateobject.h"
 #include "tools/editor/dragtool.h"
 #include "tools/editor/edittoolmanager.h"
 #include "tools/pageeditorhost.h"
@@ -62,27 +65,59 @@ int CPageSelectTool::OnLButtonDblClk(CShowView* pView, UINT nFlags, POINT* pPoin
 {
     if (!pView)
         return 0;
-    if (GetToolType() == ToolPageSelect) {
-        POINT world = *pPoint;
-        pView->DPtoLP(&world);
-        SIZE tolerance{0, 0};
-        pView->GetHitTolerance(&tolerance);
-        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pView->FrameAtPoint(world, tolerance));
-        // A text: the text tool takes the same press and places the caret; this tool goes
-        // with the stack, so nothing of it is touched afterwards.
-        if (pFrame && pFrame->GetContent() && pFrame->GetContent()->IsKind(KindTextObject)) {
-            POINT device = *pPoint;
-            if (CShowTool* pTextTool = CreateTool(pView, ToolTextEdit, 1)) {
-                pTextTool->OnLButtonDown(pView, nFlags, &device);
-                return 1;
-            }
-        }
-    }
-    // FIXME: a double click on a graphic text object opens its tool, on a placeholder fills it
-    // and on an embedded object runs its verb, once those exist; until then those go to the
-    // editor.
+    // A tool made here goes with the stack: nothing of this tool is touched afterwards.
+    if (GetToolType() == ToolPageSelect && openFrameAt(pView, nFlags, pPoint))
+        return 1;
     CPageEditorHost* pHost = hostOf(pView, 1);
     return pHost && pHost->GetToolManager()->OnDoubleClick(pHost, nFlags, pPoint) ? 1 : 0;
+}
+
+int CPageSelectTool::openFrameAt(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    POINT world = *pPoint;
+    pView->DPtoLP(&world);
+    SIZE tolerance{0, 0};
+    pView->GetHitTolerance(&tolerance);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pView->FrameAtPoint(world, tolerance));
+    CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
+    if (!pContent)
+        return 0;
+    if (auto* pPlaceholder = dynamic_cast<WTemplateObject*>(pContent)) {
+        fillPlaceholder(pPlaceholder);
+        return 1;
+    }
+    // A text opens the text tool, a graphic text the graphic text tool; either takes the same
+    // press, which places the caret.
+    const ToolType nTextTool = pContent->IsKind(KindTextObject)       ? ToolTextEdit
+                               : pContent->IsKind(KindMiniTextObject) ? ToolGraphicText
+                                                                      : ToolPlain;
+    if (nTextTool != ToolPlain) {
+        POINT device = *pPoint;
+        CShowTool* pTextTool = CreateTool(pView, nTextTool, 1);
+        if (!pTextTool)
+            return 0;
+        pTextTool->OnLButtonDown(pView, nFlags, &device);
+        return 1;
+    }
+    auto* pObject = dynamic_cast<COleObject*>(pContent);
+    if (pObject && pObject->GetItem()) {
+        // FIXME: an object of another program opens in that program (its primary verb, or
+        // its own window with Ctrl); none runs here, so the item stays as stored and the
+        // user is told why.
+        CPageDocumentSite::ReportNoProgram(KindOleObject, TRUE);
+        return 1;
+    }
+    return 0;
+}
+
+void CPageSelectTool::fillPlaceholder(WTemplateObject* pPlaceholder)
+{
+    // FIXME: an object, chart or map placeholder is filled with a new object that its
+    // program makes; none runs here, so the placeholder stays and the missing program's
+    // message is shown. Title and body placeholders take nothing.
+    const int nKind = pPlaceholder->GetPlaceholderKind();
+    if (nKind == KindOleObject || nKind == KindChartObject || nKind == KindMapObject)
+        CPageDocumentSite::ReportNoProgram(nKind, FALSE);
 }
 
 int CPageSelectTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)

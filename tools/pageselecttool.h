@@ -10,6 +10,7 @@
 
 class CPageEditorHost;
 class CPageView;
+class WTemplateObject;
 
 class CPageSelectTool : public CShowTool {
 public:
@@ -48,6 +49,11 @@ protected:
     CPageEditorHost* hostOf(CShowView* pView, int bTellView);
 
 private:
+    // The select tool's double click on a frame: a placeholder is filled, a text or graphic
+    // text opens its tool with the same press, another program's object would open in its
+    // program. 1 when the double click was taken this way, 0 for the editor.
+    int openFrameAt(CShowView* pView, UINT nFlags, POINT* pPoint);
+    static void fillPlaceholder(WTemplateObject* pPlaceholder);
     // Whether the presses (moves) of this tool snap before the editor sees them.
     bool snapsPresses() const;
     bool snapsMoves() const;

@@ -7,6 +7,7 @@
 #include "document/geomtransactions.h"
 #include "document/groupframe.h"
 #include "document/matrix.h"
+#include "document/objectkind.h"
 #include "document/pageframe.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
@@ -155,19 +156,31 @@ void CPageDocumentSite::placeServerObject(CPageView* pView, int nToolType, bool 
         // A click keeps the chart tool for the next chart.
         if (!bClick)
             CreateTool(pView, ToolPageSelect, 1);
-        AfxMessageBox(ResLoadString(IDS_NO_CHART_PROGRAM), MB_OK);
+        ReportNoProgram(KindChartObject, FALSE);
         break;
     case ToolMap:
         CreateTool(pView, ToolPageSelect, 1);
-        AfxMessageBox(ResLoadString(IDS_NO_MAP_PROGRAM), MB_OK);
+        ReportNoProgram(KindMapObject, FALSE);
         break;
     case ToolInsertObject:
-        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE, MB_OK);
+        ReportNoProgram(KindOleObject, FALSE);
         CreateTool(pView, ToolPageSelect, 1);
         break;
     default:
         break;
     }
+}
+
+void CPageDocumentSite::ReportNoProgram(int nKind, BOOL bOpen)
+{
+    if (bOpen)
+        AfxMessageBox(ResLoadString(IDS_NO_OBJECT_PROGRAM), MB_OK);
+    else if (nKind == KindChartObject)
+        AfxMessageBox(ResLoadString(IDS_NO_CHART_PROGRAM), MB_OK);
+    else if (nKind == KindMapObject)
+        AfxMessageBox(ResLoadString(IDS_NO_MAP_PROGRAM), MB_OK);
+    else
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE, MB_OK);
 }
 
 WGraphicObject* CPageDocumentSite::FindObjectAt(LONG x, LONG y, LONG dx, LONG dy)

@@ -40,6 +40,10 @@ public:
     void InsertAtCursor(RECT* pRect) override;
     WGraphicObject* FindObjectAt(LONG x, LONG y, LONG dx, LONG dy) override;
     WGraphicObject* FindObjectAtPoint(LONG x, LONG y) override;
+    // Tells the user that no program makes objects of the content kind (28 another program's
+    // object, 29 a chart, 30 a map): so none can be inserted, or, with bOpen, the object
+    // cannot be opened.
+    static void ReportNoProgram(int nKind, BOOL bOpen);
 
 private:
     // A new frame of the object (taken) after the page's last child, as undo step 209; its

@@ -16,6 +16,7 @@
 #include "tools/texttool.h"
 #include "tools/thumbnaildragtools.h"
 #include "tools/thumbnailtool.h"
+#include "tools/toolids.h"
 #include "tools/toolstack.h"
 #include "tools/zoomtool.h"
 #include "views/showview.h"
@@ -255,6 +256,9 @@ CShowTool* CreateTool(CShowView* pView, ToolType nType, int bDropStack)
         if (pApp && !pApp->GetShapeLibrary())
             pApp->LoadShapeLibrary();
     }
+    // The page views remember which text tool was picked last, whoever picks it.
+    if (nType == ToolGraphicText || nType == ToolTextEdit)
+        pView->SetToolMode(nType == ToolGraphicText ? ID_TOOL_GRAPHIC_TEXT : ID_TOOL_TEXT);
     CShowTool* pTool = makeTool(nType);
     if (!pTool)
         return nullptr;

@@ -98,9 +98,6 @@ void CPageView::OnDrawingTool(UINT nId)
     CFrameSelection* pSelection = GetSelection();
     if (nId == ID_TOOL_SHAPE_EDIT && pSelection && pSelection->GetChildCount() > 1)
         pSelection->DeselectAll(1);
-    // The view remembers which of its two text tools the user picked last.
-    if (nId == ID_TOOL_GRAPHIC_TEXT || nId == ID_TOOL_TEXT)
-        SetToolMode(nId);
     // The library shape tool places the shape of the command last picked.
     if (toolOfCommand(nId) == ToolLibraryShape)
         m_nLastLibraryShape = nId;

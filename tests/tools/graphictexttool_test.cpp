@@ -175,6 +175,29 @@ TEST_F(GraphicTextToolTest, EditingAnExistingTextInPlaceIsOneStepAndItsOwnUndoWo
     expectUndoRedo(before, "edited text");
 }
 
+// A double click with the select tool on a graphic text switches to the graphic text tool,
+// which edits that text from the same press.
+TEST_F(GraphicTextToolTest, ADoubleClickWithTheSelectToolEditsAGraphicText)
+{
+    CFrame* pFrame = makeHello();
+    command(ID_SELECT_TOOL);
+    const std::vector<BYTE> before = storedBytes();
+    WorldRect b;
+    textOf(pFrame)->GetBounds(&b);
+    doubleClick(device(POINT{(b.left + b.right) / 2, (b.top + b.bottom) / 2}));
+    EXPECT_EQ(GetCurrentToolType(m_pView), ToolGraphicText);
+    EXPECT_EQ(CommandState(m_pView, ID_FLYOUT_TEXT_TOOLS).m_nCheck, 1);
+    ASSERT_NE(editorTool(), nullptr);
+    ASSERT_TRUE(editorTool()->IsEditing());
+    key(VK_END, true);
+    key(VK_END, false);
+    type("!");
+    EXPECT_EQ(textIn(editorTool()->GetText()), "Hello!");
+    command(ID_SELECT_TOOL);
+    EXPECT_EQ(textIn(textOf(pFrame)->GetGeoText()), "Hello!");
+    expectUndoRedo(before, "double-clicked text");
+}
+
 TEST_F(GraphicTextToolTest, StyleCommandsActOnTheSelectionAndTheUpdateShowsThem)
 {
     command(ID_TOOL_GRAPHIC_TEXT);

@@ -11,6 +11,8 @@
 #include "document/guideline.h"
 #include "document/matrix.h"
 #include "document/pageframe.h"
+#include "document/objectkind.h"
+#include "document/showcntritem.h"
 #include "graphics/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/geoellipse.h"
@@ -19,6 +21,12 @@
 #include "graphics/graphicobject.h"
 #include "graphics/path.h"
 #include "objects/drawobject.h"
+#include "objects/oleobject.h"
+#include "objects/templateobject.h"
+#include "platform/framework/app.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/ole/storage.h"
+#include "platform/window/testhooks.h"
 #include "foundation/res.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
@@ -587,6 +595,97 @@ TEST_F(PageToolTest, AMoveByNothingOpensNoUndoStep)
     EXPECT_EQ(CurrentUndoName(m_pDoc), nBefore);
     site.OffsetSelection(0, 5);
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_MOVE);
+}
+
+} // namespace
+} // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+// The select tool's double click: a text opens the text tool; placeholders of objects, charts
+// and maps and another program's object cannot be filled or opened here (no program makes
+// them), so each shows its message and leaves the page, the item, the undo history and the
+// tool as they were; a title placeholder takes the double click without a word.
+TEST_F(PageToolTest, ADoubleClickOpensTextsAndReportsWhatNoProgramCanFillOrOpen)
+{
+    const WorldRect at = {200000, -100000, 600000, -400000};
+    const std::string noObject = ResLoadString(IDS_NO_OBJECT_PROGRAM);
+    const std::string noChart = ResLoadString(IDS_NO_CHART_PROGRAM);
+    const std::string noMap = ResLoadString(IDS_NO_MAP_PROGRAM);
+    const std::string noServer = static_cast<LPCSTR>(AfxFormatFrameworkString(AFX_IDP_FAILED_TO_CREATE));
+    const std::string none;
+    struct Case {
+        const char* name;
+        int nKind; // a placeholder of that kind, or another program's object (kind 28)
+        bool bPlaceholder;
+        bool bCtrl;
+        const std::string& message;
+    };
+    const Case cases[] = {
+        {"object", KindOleObject, false, false, noObject},
+        {"object with Ctrl", KindOleObject, false, true, noObject},
+        {"object placeholder", KindOleObject, true, false, noServer},
+        {"chart placeholder", KindChartObject, true, false, noChart},
+        {"map placeholder", KindMapObject, true, false, noMap},
+        {"title placeholder", KindTitleTextObject, true, false, none},
+    };
+    const POINT centre = device(POINT{(at.left + at.right) / 2, (at.top + at.bottom) / 2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShowCntrItem* pItem = nullptr;
+        IStorage* pStorage = nullptr;
+        CDrawObject* pContent = nullptr;
+        if (c.bPlaceholder) {
+            pContent = new WTemplateObject(c.nKind);
+        } else {
+            ILockBytes* pBytes = nullptr;
+            ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes));
+            ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(
+                                pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStorage));
+            pBytes->Release();
+            pItem = new CShowCntrItem(m_pDoc);
+            ASSERT_TRUE(pItem->CreateFromStorage(pStorage));
+            pStorage->Release();
+            pStorage = pItem->GetStorage();
+            auto* pObject = new COleObject;
+            pObject->SetItem(pItem);
+            pContent = pObject;
+        }
+        CDrawObjectFrame* pFrame = AddFrame(m_pSlide, pContent, at);
+        if (pItem)
+            pItem->SetFrame(pFrame);
+        // Another program's object has no stored form outside a compound file.
+        const std::vector<BYTE> before = pItem ? std::vector<BYTE>() : storedBytes();
+        const LONG nUndo = CurrentUndoName(m_pDoc);
+        const BOOL bModified = m_pDoc->IsModified();
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        doubleClick(centre, c.bCtrl);
+        const auto& boxes = platform::WinTestMessageBoxes();
+        if (c.message.empty()) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, c.message);
+        }
+        if (pItem) {
+            EXPECT_EQ(pItem->GetStorage(), pStorage);
+            EXPECT_EQ(pItem->GetItemState(), static_cast<UINT>(COleClientItem::loadedState));
+            EXPECT_EQ(pItem->GetFrame(), pFrame);
+        } else {
+            EXPECT_EQ(storedBytes(), before);
+        }
+        EXPECT_EQ(pFrame->GetParent(), m_pSlide);
+        EXPECT_EQ(CurrentUndoName(m_pDoc), nUndo);
+        EXPECT_EQ(m_pDoc->IsModified(), bModified);
+        EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect);
+        platform::WinTestClearAnswers();
+        m_pSlide->RemoveChild(pFrame);
+    }
+    // The slide's title text opens the text tool.
+    doubleClick(device(POINT{(kTitleRect.left + kTitleRect.right) / 2, (kTitleRect.top + kTitleRect.bottom) / 2}));
+    EXPECT_EQ(GetCurrentToolType(m_pView), ToolTextEdit);
 }
 
 } // namespace

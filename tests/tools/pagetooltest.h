@@ -102,6 +102,20 @@ protected:
         Pump();
     }
     void click(POINT p) { drag({p}); }
+    // Two clicks at the point within the double-click time, Ctrl held when asked.
+    void doubleClick(POINT p, bool bCtrl = false)
+    {
+        PassDoubleClickTime();
+        if (bCtrl)
+            platform::WinInjectKey(VK_CONTROL, true);
+        MousePress(m_hView, p.x, p.y);
+        MouseRelease(m_hView, p.x, p.y);
+        MousePress(m_hView, p.x, p.y);
+        MouseRelease(m_hView, p.x, p.y);
+        if (bCtrl)
+            platform::WinInjectKey(VK_CONTROL, false);
+        Pump();
+    }
     // The stored form of the slide's frames (through one selection, whose own number is
     // stored with them).
     std::vector<BYTE> storedBytes() { return StoredFrames(m_pDoc, m_pSlide, m_stored); }

@@ -22,9 +22,7 @@
 
 namespace viewtest {
 
-namespace {
-
-CDrawObjectFrame* addFrame(CPageFrame* pPage, CDrawObject* pContent, const WorldRect& rect)
+CDrawObjectFrame* AddFrame(CPageFrame* pPage, CDrawObject* pContent, const WorldRect& rect)
 {
     auto* pFrame = new CDrawObjectFrame(pContent);
     WorldRect at = rect;
@@ -33,6 +31,8 @@ CDrawObjectFrame* addFrame(CPageFrame* pPage, CDrawObject* pContent, const World
     pFrame->Release();
     return pFrame;
 }
+
+namespace {
 
 // A bitmap of the screen's format in one colour.
 WBitmapObject* newPicture(int cx, int cy, COLORREF colour)
@@ -88,13 +88,13 @@ void ViewTest::SetUp()
     GiveFill(pFill, kBackground);
     pSlide->SetFillFrame(pFill);
     pFill->Release();
-    m_pShape = addFrame(pSlide, new CMiniDrawObject(CMiniDrawObject::ShapeRect, kShapeRect),
+    m_pShape = AddFrame(pSlide, new CMiniDrawObject(CMiniDrawObject::ShapeRect, kShapeRect),
                         kShapeRect);
     GiveFill(m_pShape, kShape);
-    addFrame(pSlide, newPicture(16, 16, kPicture), kPictureRect);
+    AddFrame(pSlide, newPicture(16, 16, kPicture), kPictureRect);
     auto* pTitle = new CTitleTextObject(WorldRect{0, 0, 0, 0});
     pTitle->SetText("Views");
-    addFrame(pSlide, pTitle, kTitleRect);
+    AddFrame(pSlide, pTitle, kTitleRect);
     m_pDoc->SelectSlide(0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+class CDrawObject;
 class CDrawObjectFrame;
 class CShowView;
 class CSlideFrame;
@@ -56,6 +57,9 @@ protected:
     // Views draw through the output pipeline.
     UdxTestLibrary m_output;
 };
+
+// A new frame of the content (taken) on top of the page at the world rectangle.
+CDrawObjectFrame* AddFrame(CPageFrame* pPage, CDrawObject* pContent, const WorldRect& rect);
 
 // A solid fill of the colour for a content object.
 void GiveFill(CDrawObjectFrame* pFrame, COLORREF colour);
