@@ -17,6 +17,10 @@
 #include "fills/fillmodule.h"
 #include "fills/fountaindialog.h"
 #include "fills/texturedialog.h"
+#include "fills/tileimage.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "udx/udximage.h"
 #include "fills/arrowedit.h"
 #include "fills/arrowlib.h"
 #include "fills/outlinehandle.h"
@@ -41,6 +45,7 @@
 #include <string>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace viewtest {
@@ -288,6 +293,35 @@ TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
     EXPECT_GT(nBrick, 100);
     EXPECT_GT(nMortar, 10);
     EXPECT_EQ(nEmpty, 0);
+    // The slide shows the rendered tile's own colours: shrinking it onto the device keeps one
+    // of the pixels that fall together and makes no colour of its own where they merge.
+    std::set<COLORREF> tileColours;
+    {
+        UdxImage* tile = FillTileImageGet(pTexture->head.imageId);
+        ASSERT_NE(tile, nullptr);
+        MappedImage* mapped = UdxGetLargestImageVariant(tile, nullptr);
+        ASSERT_NE(mapped, nullptr);
+        ImgRect rect{};
+        ImgGetMappedRect(mapped, &rect);
+        const LONG width = rect.right - rect.left + 1, height = rect.top - rect.bottom + 1;
+        ImgImage* pixels = ImgCreateCompatibleRgbImage(mapped, width, height);
+        ASSERT_NE(pixels, nullptr);
+        ASSERT_TRUE(ImgPasteMappedImage(pixels, 0, 0, width, height, mapped, 0, 0));
+        for (LONG y = 0; y < height; ++y)
+            for (LONG x = 0; x < width; ++x) {
+                const BYTE* bgr = ImgPixelAddress(pixels, x, y);
+                tileColours.insert(RGB(bgr[2], bgr[1], bgr[0]));
+            }
+        ImgDestroy(pixels);
+    }
+    POINT topLeft{kShapeRect.left, kShapeRect.top}, bottomRight{kShapeRect.right, kShapeRect.bottom};
+    m_pView->LPtoDP(&topLeft);
+    m_pView->LPtoDP(&bottomRight);
+    int nForeign = 0;
+    for (LONG y = topLeft.y + 2; y < bottomRight.y - 2; ++y)
+        for (LONG x = topLeft.x + 2; x < bottomRight.x - 2; ++x)
+            nForeign += tileColours.count(PixelAtDevice(m_pView, POINT{x, y})) == 0;
+    EXPECT_EQ(nForeign, 0);
 
     command(ID_EDIT_UNDO);
     ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);

@@ -4,6 +4,7 @@
 #include "colour/colourfx.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgstream.h"
+#include "platform/gdi/dcscope.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
 #include "udx/udxpaths.h"
@@ -326,12 +327,20 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
                     return UdxOk;
                 }
             }
-            if (MatIsRotatedOrSkewed(&placing)) {
-                paintTurned(mask ? mask->image : nullptr, work, info, *imageRect, placing, px0, py0, px1, py1);
-            } else if (mask) {
-                paintMaskRuns(mask->image, work, info, *imageRect, placing, px0, py0, px1, py1);
-            } else {
-                paintBands(work, info, *imageRect, placing, px0, py0, px1, py1);
+            // Shrinking keeps one of the pixels that fall together. The device's own mode ANDs
+            // them, which suits black lines on white only: on a colour image it leaves false
+            // colours where rows and columns merge.
+            {
+                DcSave stretchState(work->type == 6 ? nullptr : m_pClient->dc->hdc);
+                if (work->type != 6)
+                    SetStretchBltMode(m_pClient->dc->hdc, COLORONCOLOR);
+                if (MatIsRotatedOrSkewed(&placing)) {
+                    paintTurned(mask ? mask->image : nullptr, work, info, *imageRect, placing, px0, py0, px1, py1);
+                } else if (mask) {
+                    paintMaskRuns(mask->image, work, info, *imageRect, placing, px0, py0, px1, py1);
+                } else {
+                    paintBands(work, info, *imageRect, placing, px0, py0, px1, py1);
+                }
             }
             if (saved)
                 GduRestorePolygonClip(m_pClient, saved);
