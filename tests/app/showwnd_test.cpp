@@ -15,13 +15,23 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "objects/media/soundframe.h"
+#include "objects/sound/samplecvt.h"
+#include "objects/sound/soundmixer.h"
+#include "objects/sound/soundobject.h"
+#include "objects/sound/waveplayer.h"
+#include "platform/media/mmsystem.h"
 #include "platform/system/clock.h"
+#include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 #include "views/drawenv.h"
+#include "tests/support/tempdir.h"
 #include "views/showview.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <vector>
 
@@ -474,6 +484,61 @@ TEST_F(ShowWindowTest, TheDocumentPlaysWhileTheShowRuns)
     Key(VK_ESCAPE);
     EXPECT_FALSE(pShow->IsWindowVisible());
     EXPECT_FALSE(m_pDoc->IsPlaying());
+}
+
+// A sound on the first slide is heard while the show runs: the show marks the presentation as
+// playing and its clock starts the sound. SDL's file-writing audio driver keeps what the device
+// played: the wave's samples converted to the output's format.
+TEST_F(ShowWindowTest, ASoundOnTheShownSlideIsHeard)
+{
+    SndShutdown();
+    platform::WaveOutShutdown();
+    const std::string audioFile = HostPath("played.raw");
+    testing_support::SetEnv("SDL_AUDIODRIVER", "disk");
+    testing_support::SetEnv("SDL_DISKAUDIOFILE", audioFile.c_str());
+    testing_support::SetEnv("SDL_DISKAUDIODELAY", "0");
+    MakePresentation();
+    // Half a second of 16-bit stereo at 22050 samples per second.
+    std::string samples;
+    for (int i = 0; i < 11025; ++i) {
+        const int left = (i * 977) % 50000 - 25000, right = 15000 - (i * 311) % 30000;
+        for (int v : {left, right})
+            samples += {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    }
+    testing_support::WriteHostFile(HostPath("chime.wav"), testing_support::WaveFileBytes(16, 2, 22050, samples));
+    auto* pSound = new WWaveObject(CString(platform::PathFromHost(HostPath("chime.wav")).c_str()), 0, 0, 0);
+    auto* pFrame = new WSoundObjectFrame(pSound, nullptr);
+    const WTime start(0, 0, 0), end(0, 0, 1);
+    pFrame->SetStartTime(&start);
+    pFrame->SetEndTime(&end);
+    m_pDoc->GetSlide(0)->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+
+    Command(ID_RUN_SHOW);
+    ASSERT_NE(Show(), nullptr);
+    Ticks(2);
+    EXPECT_EQ(SND_STATE_PLAYING, pSound->GetState());
+    for (int i = 0; i < 100 && pSound->GetState() == SND_STATE_PLAYING; ++i)
+        Ticks(1);
+    EXPECT_EQ(SND_STATE_STOPPED, pSound->GetState());
+    const WaveFormatInfo target = SndOutputPlayer().GetFormat();
+    Key(VK_ESCAPE);
+    SndShutdown();
+    platform::WaveOutShutdown();
+    for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
+        testing_support::SetEnv(name, nullptr);
+
+    std::string expected(samples.size(), '\0');
+    expected.resize(SndConvertSamples(reinterpret_cast<const BYTE*>(samples.data()),
+        reinterpret_cast<BYTE*>(expected.data()), static_cast<DWORD>(samples.size()), WaveFormatInfo(16, 2, 22050),
+        target, SoundChannelPair{100, 1}, SoundChannelPair{100, 2}));
+    ASSERT_FALSE(expected.empty());
+    // The device's silence comes before the sound: 0x80 for 8 bits, 0 for 16.
+    const std::string played = testing_support::ReadHostFile(audioFile);
+    const size_t first = played.find_first_not_of(target.bits == 8 ? '\x80' : '\0');
+    ASSERT_NE(std::string::npos, first);
+    ASSERT_GE(played.size() - first, expected.size());
+    EXPECT_EQ(expected, played.substr(first, expected.size()));
 }
 
 TEST_F(ShowWindowTest, NavigationKeysMoveBetweenShownSlides)
