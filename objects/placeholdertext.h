@@ -79,6 +79,10 @@ public:
     // a format source or beyond the levels.
     void ChangeLevel(CShowView* pView, BOOL bPromote);
     void Promote(CShowView* pView) { ChangeLevel(pView, TRUE); }
+    // Moves the caret paragraph one place down (or up), the caret with it, as a step of the
+    // text's own undo. Nothing for a locked or outline-mode object, outside editing, with a
+    // selection, or at the last (first) paragraph.
+    void MoveParagraph(CShowView* pView, BOOL bDown);
     void Demote(CShowView* pView) { ChangeLevel(pView, FALSE); }
     // Hangs every bulleted paragraph's text BulletGap beyond its bullet (snapped to a tab stop).
     void ReindentBullets();

@@ -8,6 +8,7 @@
 #include "document/drawobjectframe.h"
 #include "document/masterpageframe.h"
 #include "document/showdoc.h"
+#include "objects/texteditcontext.h"
 #include "platform/window/winuser.h"
 #include "text/texteditops.h"
 #include "text/textstory.h"
@@ -149,6 +150,23 @@ void CBodyTextObject::ChangeLevel(CShowView* pView, BOOL bPromote)
                       std::clamp<LONG>(nOffset, 0, std::max<LONG>(story->Paragraph(nPara)->length() - 1, 0)));
     ReindentBullets();
     InvalidateText(pView);
+}
+
+void CBodyTextObject::MoveParagraph(CShowView* pView, BOOL bDown)
+{
+    CTextStory* story = GetStory();
+    if (!story || IsLocked() || IsOutlineMode() || !IsEditing())
+        return;
+    LONG nResult = kTxtEditUnchanged;
+    {
+        EditContext context(pView);
+        nResult = TxtMoveParagraph(story, context.sdc(), bDown);
+    }
+    if (nResult == kTxtEditUnchanged)
+        return;
+    SetModified(1);
+    InvalidateText(pView);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
 }
 
 namespace {

@@ -310,6 +310,15 @@ namespace {
 using LevelTexts = std::vector<std::unique_ptr<CTextAttributes>>;
 using LevelBullets = std::vector<std::unique_ptr<CBulletAttributes>>;
 
+// The story as recorded in an undo step: its content with the text's own attribute sets,
+// which are read from the story and so change with it.
+struct RecordedStory {
+    TextContentSnapshot* content;
+    CTextAttributes text;
+    CBulletAttributes bullets;
+    ~RecordedStory() { TxtFreeContent(content); }
+};
+
 template <typename Set> std::vector<std::unique_ptr<Set>>* copyLevels(const std::vector<std::unique_ptr<Set>>& levels)
 {
     auto* pCopy = new std::vector<std::unique_ptr<Set>>;
@@ -324,7 +333,8 @@ WAttrValue CTextObject::GetAttribute(int nId)
 {
     switch (nId) {
     case AttrStory:
-        return reinterpret_cast<WAttrValue>(m_pStory ? TxtSaveContent(m_pStory.get()) : nullptr);
+        return reinterpret_cast<WAttrValue>(
+            m_pStory ? new RecordedStory{TxtSaveContent(m_pStory.get()), m_textAttrs, m_bulletAttrs} : nullptr);
     case AttrLevelCount:
         return static_cast<WAttrValue>(GetLevelCount());
     case AttrLevelText:
@@ -365,15 +375,22 @@ void CTextObject::SetAttribute(int nId, WAttrValue* pValue)
         CDrawObject::SetAttribute(nId, pValue);
         return;
     }
-    // The recorded content and the live content change places.
-    auto* pRecorded = reinterpret_cast<TextContentSnapshot*>(*pValue);
-    if (!m_pStory || !pRecorded)
+    // The recorded content and sets and the live ones change places.
+    auto* pRecorded = reinterpret_cast<RecordedStory*>(*pValue);
+    if (!m_pStory || !pRecorded || !pRecorded->content)
         return;
     // Observers (the frame, and through it the views) hear of the change around it.
     OnNotify(this, PhaseBefore, ChangeFrameAttribute);
-    if (TextContentSnapshot* pLive = TxtRestoreContent(m_pStory.get(), pRecorded))
-        *pValue = reinterpret_cast<WAttrValue>(pLive);
-    UpdateAttributesFromText();
+    if (TextContentSnapshot* pLive = TxtRestoreContent(m_pStory.get(), pRecorded->content)) {
+        pRecorded->content = pLive;
+        CTextAttributes text(m_textAttrs);
+        CBulletAttributes bullets(m_bulletAttrs);
+        m_textAttrs.Assign(pRecorded->text);
+        m_bulletAttrs.Assign(pRecorded->bullets);
+        pRecorded->text.Assign(text);
+        pRecorded->bullets.Assign(bullets);
+    }
+    RefreshEmpty();
     SetModified(1);
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
 }
@@ -381,7 +398,7 @@ void CTextObject::SetAttribute(int nId, WAttrValue* pValue)
 void CTextObject::FreeAttribute(int nId, WAttrValue value)
 {
     if (nId == AttrStory)
-        TxtFreeContent(reinterpret_cast<TextContentSnapshot*>(value));
+        delete reinterpret_cast<RecordedStory*>(value);
     else if (nId == AttrLevelText)
         delete reinterpret_cast<LevelTexts*>(value);
     else if (nId == AttrLevelBullets)

@@ -180,6 +180,10 @@ public:
     // 127 characters; empty without one. ReplaceFirstWord puts the text in its place as one
     // recorded change; FALSE when there is no word.
     std::string GetFirstWord() const;
+    // While the text is edited: the thesaurus on the selected characters (at most 127); the
+    // word chosen on OK replaces the selection as a step of the text's own undo. FALSE when the
+    // text is not edited.
+    BOOL Thesaurus(CShowView* pView);
     BOOL ReplaceFirstWord(const std::string& text);
     // Caret motions and deletions by key (Ctrl and Shift read from the key state).
     void OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);

@@ -2,6 +2,7 @@
 // the clipboard and the story's own undo history while the text tool edits it.
 #include "objects/textobject.h"
 
+#include "objects/texteditcontext.h"
 #include "platform/framework/app.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/winuser.h"
@@ -17,22 +18,6 @@ namespace {
 constexpr int kUndoTextSize = 100;
 // Device pixels added round the text when it is repainted, for the caret's width.
 constexpr int kCaretMargin = 4;
-
-// A render context of the view for the length of one operation; none without a view.
-class EditContext {
-public:
-    explicit EditContext(CShowView* pView)
-        : m_pContext(pView ? pView->CreateRenderContext() : nullptr)
-    {
-    }
-    ~EditContext() { CShowView::DeleteRenderContext(m_pContext); }
-    EditContext(const EditContext&) = delete;
-    EditContext& operator=(const EditContext&) = delete;
-    ScaledDC* sdc() const { return m_pContext ? m_pContext->GetScaledDC() : nullptr; }
-
-private:
-    CRenderContext* m_pContext;
-};
 
 bool keyDown(int nKey)
 {

@@ -2,14 +2,20 @@
 // hand the user's decisions to them.
 #include "objects/textobject.h"
 
+#include "objects/texteditcontext.h"
+#include "text/texteditops.h"
 #include "text/textpara.h"
 #include "text/textproof.h"
 #include "text/textstory.h"
+#include "textui/proofing/thesaurus.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// The thesaurus takes at most so many characters of the selection.
+constexpr LONG kThesaurusLength = 127;
 
 // Actions that change the text.
 bool changesText(LONG nAction)
@@ -105,4 +111,30 @@ BOOL CTextObject::ReplaceFirstWord(const std::string& text)
     SetModified(1);
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
     return bDone;
+}
+
+BOOL CTextObject::Thesaurus(CShowView* pView)
+{
+    if (!IsEditing())
+        return FALSE;
+    CTextStory* story = m_pStory.get();
+    WORD selected[kThesaurusLength + 1] = {};
+    // The range of an edited story (by frames 0) is its selection.
+    const LONG nLength = TxtGetRangeText(story, selected, kThesaurusLength + 1, FALSE, TRUE, TRUE, 0, -1, -1);
+    std::vector<BYTE> word;
+    for (LONG i = 0; i < nLength; ++i)
+        word.push_back(static_cast<BYTE>(selected[i]));
+    const std::vector<BYTE> before = word;
+    if (!PrfRunThesaurusDialog(word, pView) || word.empty() || word == before || !MayChangeText())
+        return TRUE;
+    std::vector<WORD> chosen(word.begin(), word.end());
+    chosen.push_back(0);
+    EditContext context(pView);
+    story->ShowCaretOrSelection(context.sdc(), FALSE);
+    (void)TxtReplaceSelection(story, nullptr, chosen.data(), 0);
+    RefreshEmpty();
+    SetModified(1);
+    InvalidateText(pView);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    return TRUE;
 }

@@ -151,6 +151,10 @@ LONG TxtInsertChar(CTextStory* story, WORD ch, ScaledDC* context, const TextAttr
 LONG TxtDeleteChars(CTextStory* story, ScaledDC* context, LONG kind);
 // Breaks the paragraph at the caret (a selection is removed first).
 LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context);
+// Moves the caret's paragraph one place down (or up) past its neighbour, the caret going with
+// it, as one undo step. kTxtEditUnchanged for the last (first) paragraph, while the story is not
+// edited, or with a selection.
+LONG TxtMoveParagraph(CTextStory* story, ScaledDC* context, BOOL down);
 // Types a zero-terminated string: LF skipped, CR breaks the paragraph (but is dropped after a
 // space or tab; in single-paragraph stories it is typed). A story at rest is edited for the
 // call with the caret at its end. Returns 1.

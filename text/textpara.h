@@ -462,6 +462,10 @@ private:
     // A style derived from this paragraph's with the request's marked attributes; the
     // paragraph takes it (and drops its old style) when one is given.
     void deriveStyle(const TextAttrSet& request);
+    // A request that gives the spacing unit without all three spacing values keeps the
+    // paragraph's unit: the unit's mark is cleared and the values it gives are converted from
+    // the request's unit into the paragraph's.
+    void convertSpacing(TextAttrSet& request);
     // The style's full set at a character: the record's attributes over the style's, all marked.
     void FullAttrsAt(LONG offset, TextAttrSet& set) const;
     // Folds the attributes all characters share into the style, then tidies the records.

@@ -67,6 +67,7 @@ LONG CTextPara::ApplyParaAttrs(const TextAttrSet& request)
     TextAttrSet paragraph = request;
     paragraph.marks &= kTxtMarksParagraph;
     paragraph.marks2 &= kTxtMarks2Paragraph;
+    convertSpacing(paragraph);
     deriveStyle(paragraph);
     return UpdateBullet();
 }
@@ -75,10 +76,47 @@ LONG CTextPara::SetParaAttrs(const TextAttrSet& request)
 {
     TextAttrSet whole = request;
     whole.marks &= ~(kTxtMarkRotation | kTxtMarkHorzOffset | kTxtMarkVertOffset);
+    convertSpacing(whole);
     deriveStyle(whole);
     const LONG bullet = UpdateBullet();
     tidy(TRUE);
     return bullet;
+}
+
+void CTextPara::convertSpacing(TextAttrSet& request)
+{
+    constexpr DWORD kSpacingValues = kTxtMarkLineSpacing | kTxtMarkSpaceBefore | kTxtMarkSpaceAfter;
+    constexpr LONG kAbsolute = 1;
+    constexpr LONG kFontSizeUnit = 2;
+    constexpr double kMillionths = 1000000.0;
+    if (!(request.marks & kTxtMarkSpacingUnit) || (request.marks & kSpacingValues) == kSpacingValues)
+        return;
+    request.marks &= ~kTxtMarkSpacingUnit;
+    TextAttrSet style{};
+    (void)ResolveStyle(style);
+    const LONG from = request.spacingUnit;
+    const LONG to = style.spacingUnit;
+    // Between the two proportional units the numbers stay.
+    if (from == to || (from != kAbsolute && to != kAbsolute))
+        return;
+    // What a proportional value is a share of: the last character's size for the font-size
+    // unit, else the height of its record (record 0 in an empty paragraph).
+    const LONG last = std::max<LONG>(length() - 1, 0);
+    double c = 0;
+    if (from == kFontSizeUnit || to == kFontSizeUnit) {
+        c = MaxFontSize(last, last + 1);
+    } else {
+        LONG ascent = 0, descent = 0;
+        (void)LineMetrics(last, last, ascent, descent);
+        c = static_cast<double>(ascent) + descent;
+    }
+    if (c <= 0)
+        return;
+    for (LONG TextAttrSet::*value : {&TextAttrSet::lineSpacing, &TextAttrSet::spaceBefore, &TextAttrSet::spaceAfter}) {
+        const double v = request.*value;
+        const double converted = from == kAbsolute ? v * kMillionths / c : v / kMillionths * c;
+        request.*value = TxtClampLong(std::llround(converted));
+    }
 }
 
 LONG CTextPara::UpdateBullet()

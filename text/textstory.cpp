@@ -282,6 +282,15 @@ BOOL CTextStory::RemoveParagraph(LONG index)
     return TRUE;
 }
 
+BOOL CTextStory::SwapParagraphs(LONG index)
+{
+    if (index < 0 || index + 1 >= ParagraphCount())
+        return FALSE;
+    std::swap(m_paragraphs[static_cast<size_t>(index)], m_paragraphs[static_cast<size_t>(index) + 1]);
+    MarkChangedFrom(index);
+    return TRUE;
+}
+
 CTextPara* CTextStory::Paragraph(LONG index) const
 {
     if (index < 0 || index >= ParagraphCount())

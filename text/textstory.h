@@ -224,6 +224,9 @@ public:
     [[nodiscard]] BOOL InsertParagraph(LONG index, std::unique_ptr<CTextPara> para, BOOL keepLines = FALSE);
     // Removes and destroys the paragraph; FALSE for an index out of range or the last one.
     [[nodiscard]] BOOL RemoveParagraph(LONG index);
+    // Exchanges the paragraph at index with the one after it; FALSE, nothing changed, when
+    // either is missing. The lines from index on are broken again.
+    BOOL SwapParagraphs(LONG index);
     // The paragraph at index, null out of range.
     CTextPara* Paragraph(LONG index) const;
     LONG ParagraphCount() const { return static_cast<LONG>(m_paragraphs.size()); }

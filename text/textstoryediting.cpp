@@ -351,6 +351,25 @@ LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context)
     return ResultAfterChange(story, context);
 }
 
+LONG TxtMoveParagraph(CTextStory* story, ScaledDC* context, BOOL down)
+{
+    if (TxtGetEditMode(story) == 0 || TxtHasSelection(story))
+        return kTxtEditUnchanged;
+    TextStoryState& state = *story->state();
+    const LONG paragraph = state.selection.caretPara;
+    const LONG first = down ? paragraph : paragraph - 1;
+    if (first < 0 || first + 1 >= story->ParagraphCount())
+        return kTxtEditUnchanged;
+    story->ShowCaretOrSelection(context, FALSE);
+    state.stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    (void)story->RecordUndo(kTxtUndoReplace, kTxtUndoInPlace, first, first + 1);
+    (void)story->SwapParagraphs(first);
+    // The caret stays in the paragraph it was in.
+    const LONG moved = down ? paragraph + 1 : paragraph - 1;
+    state.selection.anchorPara = state.selection.caretPara = moved;
+    return ResultAfterChange(story, context);
+}
+
 LONG TxtInsertString(CTextStory* story, const WORD* text)
 {
     if (!text)

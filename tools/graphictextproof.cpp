@@ -2,21 +2,17 @@
 // thesaurus, change case, the character sheet and the spelling and grammar passes.
 #include "tools/graphictexttool.h"
 
-#include "foundation/res.h"
 #include "graphics/geotext.h"
 #include "platform/framework/cstring.h"
 #include "text/textattrset.h"
 #include "text/texteditops.h"
-#include "text/textenv.h"
-#include "text/textproof.h"
 #include "text/textstory.h"
 #include "textui/changecasedlg.h"
 #include "textui/charsheet.h"
-#include "textui/proofing/proofengine.h"
-#include "textui/proofing/proofids.h"
 #include "textui/proofing/thesaurus.h"
 #include "tools/editor/geotexttool.h"
 #include "tools/pageeditorhost.h"
+#include "tools/textproofpass.h"
 #include "views/showview.h"
 #include "views/viewids.h"
 
@@ -37,36 +33,29 @@ constexpr BYTE kSheetUnit = 4;
 constexpr DWORD kSheetMarks = 0x01FFFFFCu;
 constexpr DWORD kSheetMarks2 = kTxtMarks2LineTable | kTxtMarks2Kerning;
 
-// The one proofing pass of the graphic text tools: the view it runs in, the scopes offered,
-// the kind of check and the scope chosen (-1 before the first begin).
-struct GraphicTextProofState {
-    CShowView* view = nullptr;
-    std::vector<ProofScopeChoice> scopes;
-    LONG kind = 0;
-    LONG scope = -1;
+// The editor's text tool's text as the subject of a proofing pass.
+class GeoTextProofSubject : public TextProofSubject {
+public:
+    GeoTextProofSubject(WGeoTextTool* pTool, CPageEditorHost* pHost) : m_pTool(pTool), m_pHost(pHost) {}
+    CTextStory* ProofStory() override { return m_pTool->GetText() ? m_pTool->GetText()->GetStory() : nullptr; }
+    void ProofBegin(LONG nScope) override { m_pTool->ProofBegin(nScope); }
+    LONG ProofNext(CShowView*, LONG nScope, BOOL bInteractive) override
+    {
+        return m_pTool->ProofNext(m_pHost, nScope, bInteractive);
+    }
+    LONG ProofApply(CShowView*, LONG nAction) override { return m_pTool->ProofApply(m_pHost, nAction); }
+    void ProofReset() override { m_pTool->ProofReset(); }
+
+private:
+    WGeoTextTool* m_pTool;
+    CPageEditorHost* m_pHost;
 };
 
-GraphicTextProofState& proofState()
+// The proofreading dialog's requests go to the graphic text tool of the pass's view.
+LONG graphicTextProofRoute(CShowView* pView, LONG nCode, LONG nIndex)
 {
-    static GraphicTextProofState state;
-    return state;
-}
-
-// The proofreading dialog's requests go to the tool of the view whose pass runs.
-LONG CALLBACK graphicTextProofProc(void*, UINT message, UINT code, void* data)
-{
-    CShowView* pView = proofState().view;
-    if (message != kProofNotice || !pView)
-        return 1;
     auto* pTool = dynamic_cast<CGraphicTextTool*>(pView->GetCurrentTool());
-    return pTool ? pTool->ProofCallback(pView, static_cast<LONG>(code), static_cast<LONG>(reinterpret_cast<INT_PTR>(data)))
-                 : 1;
-}
-
-CProofEngine* engineOf(WGeoTextTool* pTool)
-{
-    CTextStory* pStory = pTool->GetText() ? pTool->GetText()->GetStory() : nullptr;
-    return pStory ? TxtGetProofEngine(pStory->environment()) : nullptr;
+    return pTool ? pTool->ProofCallback(pView, nCode, nIndex) : 1;
 }
 
 std::string selectedText(WGeoTextTool* pTool)
@@ -148,96 +137,17 @@ void CGraphicTextTool::characterSheet(CShowView* pView, WGeoTextTool* pTool)
     pTool->ApplyTextAttributes(hostOf(pView, 1), set);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Proofing passes
-
 void CGraphicTextTool::proofStart(CShowView* pView, WGeoTextTool* pTool, LONG nKind)
 {
-    GraphicTextProofState& state = proofState();
-    state.view = pView;
-    state.kind = nKind;
-    state.scopes.clear();
-    state.scope = -1;
-    proofBegin(pView, pTool);
-    proofNext(pView, pTool, FALSE);
-}
-
-void CGraphicTextTool::proofBegin(CShowView* /*pView*/, WGeoTextTool* pTool)
-{
-    GraphicTextProofState& state = proofState();
-    if (state.scope == -1) {
-        state.scopes.clear();
-        if (pTool->HasTextSelection())
-            state.scopes.push_back({kTxtProofSelection, ResLoadString(IDS_SCOPE_SELECTION)});
-        state.scopes.push_back({kTxtProofFromCaret, ResLoadString(IDS_SCOPE_FROM_CARET)});
-        state.scope = state.scopes.front().key;
-    }
-    if (CProofEngine* pEngine = engineOf(pTool)) {
-        pEngine->SetHostProc(graphicTextProofProc, TRUE);
-        pEngine->SetScopeChoices(state.scopes, state.scope);
-        pEngine->SetCheckKind(state.kind);
-    }
-    pTool->ProofBegin(state.scope);
-}
-
-void CGraphicTextTool::proofNext(CShowView* pView, WGeoTextTool* pTool, BOOL bInteractive)
-{
-    if (pTool->ProofNext(hostOf(pView, 1), proofState().scope, bInteractive) == kTxtProofDone)
-        proofEnd(pTool);
-}
-
-void CGraphicTextTool::proofEnd(WGeoTextTool* pTool)
-{
-    pTool->ProofReset();
-    GraphicTextProofState& state = proofState();
-    state.scopes.clear();
-    state.view = nullptr;
+    GeoTextProofSubject subject(pTool, hostOf(pView, 1));
+    TextProofStart(pView, subject, nKind, graphicTextProofRoute);
 }
 
 LONG CGraphicTextTool::ProofCallback(CShowView* pView, LONG nCode, LONG nIndex)
 {
     WGeoTextTool* pTool = textTool(pView);
-    GraphicTextProofState& state = proofState();
-    if (!pTool || !pTool->GetText() || state.view != pView)
+    if (!pTool || !pTool->GetText())
         return 1;
-    CPageEditorHost* pHost = hostOf(pView, 1);
-    // Applies the dialog's decision; the pass goes on unless the engine stopped on an error.
-    auto applyAndGoOn = [&]() -> LONG {
-        if (pTool->ProofApply(pHost, nCode) != kTxtProofStopped)
-            proofNext(pView, pTool, TRUE);
-        return 1;
-    };
-    switch (nCode) {
-    case ProofActivated:
-        proofBegin(pView, pTool);
-        proofNext(pView, pTool, FALSE);
-        return 1;
-    case ProofClosed:
-        proofEnd(pTool);
-        return 1;
-    case ProofChangeContext:
-    case ProofChange:
-    case ProofChangeAll:
-    case ProofDelete:
-    case ProofDeleteAll:
-    case ProofIgnore:
-    case ProofIgnoreAll:
-    case ProofAddWord:
-        return applyAndGoOn();
-    case ProofNextStep:
-        proofNext(pView, pTool, TRUE);
-        return 1;
-    case ProofScope:
-        if (nIndex >= 0 && static_cast<size_t>(nIndex) < state.scopes.size())
-            state.scope = state.scopes[static_cast<size_t>(nIndex)].key;
-        proofBegin(pView, pTool);
-        proofNext(pView, pTool, FALSE);
-        return 1;
-    case ProofDeactivated:
-        state.scope = -1;
-        return 1;
-    default:
-        pTool->ProofApply(pHost, nCode);
-        return 1;
-    }
+    GeoTextProofSubject subject(pTool, hostOf(pView, 1));
+    return TextProofRequest(pView, subject, nCode, nIndex);
 }

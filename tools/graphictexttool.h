@@ -45,7 +45,4 @@ private:
     void changeCase(CShowView* pView, WGeoTextTool* pTool);
     void characterSheet(CShowView* pView, WGeoTextTool* pTool);
     void proofStart(CShowView* pView, WGeoTextTool* pTool, LONG nKind);
-    void proofBegin(CShowView* pView, WGeoTextTool* pTool);
-    void proofNext(CShowView* pView, WGeoTextTool* pTool, BOOL bInteractive);
-    void proofEnd(WGeoTextTool* pTool);
 };

@@ -77,10 +77,13 @@ void CRubberBandTool::cancel(CShowView* pView)
         DrawFocusFeedback(&m_lastBand, pView, nullptr, 1);
     if (::GetCapture() == pView->GetSafeHwnd())
         ::ReleaseCapture();
-    // The band goes, and with it a zoom that was waiting for its release.
+    // The band goes, and with it a zoom that was waiting for its release; any other tool
+    // below learns that its gesture ended without one.
     PopTool(pView);
     if (dynamic_cast<CZoomTool*>(pView->GetCurrentTool()))
         PopTool(pView);
+    else if (CShowTool* pBelow = pView->GetCurrentTool())
+        pBelow->OnCaptureLost(pView);
 }
 
 int CRubberBandTool::OnKeyDown(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)

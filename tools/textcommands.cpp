@@ -1,8 +1,15 @@
 #include "tools/textcommands.h"
 
 #include "controls/fontbox.h"
+#include "dialogs/bulletdialog.h"
+#include "fonts/fontmanager.h"
+#include "objects/textobject.h"
 #include "platform/gdi/font.h"
 #include "views/viewids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +25,26 @@ constexpr TextStyleCommand kStyles[] = {
     {ID_TEXT_ITALIC, &CTextAttributes::m_bItalic, CTextAttributes::MarkItalic},
     {ID_TEXT_UNDERLINE, &CTextAttributes::m_bUnderline, CTextAttributes::MarkUnderline},
 };
+
+// The engine keeps the two shifts in percent of the size; the sheet shows world units. Both
+// ways stay within the 32-bit range whatever a stored text holds.
+LONG clampToLong(double dValue)
+{
+    return static_cast<LONG>(std::clamp(dValue, static_cast<double>(std::numeric_limits<LONG>::min()),
+                                        static_cast<double>(std::numeric_limits<LONG>::max())));
+}
+
+LONG percentToWorld(LONG nPercent, LONG nSize)
+{
+    return clampToLong(std::trunc(static_cast<double>(nPercent) * nSize / 100.0));
+}
+
+LONG worldToPercent(LONG nWorld, LONG nSize)
+{
+    if (nSize == 0)
+        return 0;
+    return clampToLong(std::floor(static_cast<double>(nWorld) / nSize * 100.0 + 0.5));
+}
 
 } // namespace
 
@@ -55,4 +82,72 @@ BOOL TextTakeBoxSize(CTextAttributes& attrs)
         return FALSE;
     attrs.m_nSize = nSize;
     return TRUE;
+}
+
+TextAttrSet TextSheetSetOf(const CTextObject& text)
+{
+    TextAttrSet set{};
+    text.GetAttrSet(&set);
+    set.horzOffset = percentToWorld(set.horzOffset, set.size);
+    set.vertOffset = percentToWorld(set.vertOffset, set.size);
+    return set;
+}
+
+void TextSheetShiftsToPercent(TextAttrSet& set)
+{
+    set.horzOffset = worldToPercent(set.horzOffset, set.size);
+    set.vertOffset = worldToPercent(set.vertOffset, set.size);
+}
+
+TextSheetSample::TextSheetSample(const CTextObject& text) : m_nLength(text.GetSampleText(m_text, kCapacity)) {}
+
+BOOL TextRunBulletDialog(CWnd* pParent, CBulletAttributes& change)
+{
+    CBulletDialog dialog(pParent);
+    FMFontInfo info{};
+    if (FMGetFontInfo(change.m_nFont, &info))
+        dialog.m_strFace = info.faceName;
+    dialog.m_nSize = change.m_nSize > 0 ? static_cast<UINT>(change.m_nSize) : 0u;
+    dialog.m_nCheck = change.m_nBulletValue ? 1 : 0;
+    dialog.m_nChar = static_cast<int>(change.m_nBulletChar);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    change.m_nSize = static_cast<LONG>(dialog.m_nSize);
+    change.m_nBulletValue = dialog.m_nCheck;
+    change.m_nBulletChar = dialog.m_nChar;
+    change.m_nFont = FindFontIndexByName(dialog.m_strFace);
+    change.m_strFontName = dialog.m_strFace;
+    change.m_dwBulletMark |= 1u;
+    change.m_dwBulletCharMark |= 1u;
+    change.m_dwMarks |= CTextAttributes::MarkFont | CTextAttributes::MarkSize;
+    return TRUE;
+}
+
+int GetFontWeightRange(FontNumber font, DWORD* pHeaviest, DWORD* pRegular)
+{
+    constexpr DWORD kUprightBits = 0x15555u;
+    constexpr DWORD kNormalWeight = 64;
+    FMFontInfo info{};
+    const int nAnswer = FMGetFontInfo(font, &info);
+    if (!nAnswer) {
+        *pHeaviest = *pRegular = kNormalWeight;
+        return 0;
+    }
+    const DWORD upright = info.style & kUprightBits;
+    if (!upright)
+        return 0;
+    DWORD heaviest = 0;
+    for (DWORD bit = 1; bit <= kUprightBits; bit <<= 2)
+        if (upright & bit)
+            heaviest = bit;
+    DWORD regular = 0;
+    for (DWORD bit = kNormalWeight; bit && !regular; bit >>= 2)
+        if (upright & bit)
+            regular = bit;
+    for (DWORD bit = kNormalWeight << 2; bit <= kUprightBits && !regular; bit <<= 2)
+        if (upright & bit)
+            regular = bit;
+    *pHeaviest = heaviest;
+    *pRegular = regular;
+    return nAnswer;
 }

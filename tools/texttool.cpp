@@ -1,5 +1,6 @@
 #include "tools/texttool.h"
 
+#include "app/preferences.h"
 #include "controls/fontbox.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
@@ -47,6 +48,9 @@ bool isPlaceholder(const CTextObject* pText)
     return dynamic_cast<const CTitleTextObject*>(pText) ||
            dynamic_cast<const CBodyTextObject*>(pText) || dynamic_cast<const CHFTextObject*>(pText);
 }
+
+// Tab stops a new text gets.
+constexpr SHORT kDefaultTabStops = 64;
 
 // The rectangle with left <= right and top >= bottom (y up).
 WorldRect normalised(const WorldRect& r)
@@ -168,7 +172,7 @@ int CTextEditTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
     ::ReleaseCapture();
     POINT p = device;
     pView->DPtoLP(&p);
-    // FIXME: the press point is snapped to grid and guidelines once the snap helper exists.
+    pView->SnapPoint(&p);
 
     CFrame* pTarget = nullptr;
     if (device.x < 0 && device.y < 0) {
@@ -195,10 +199,12 @@ int CTextEditTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
                 pSelect->OnLButtonDown(pView, nFlags, pPoint);
             return 1;
         }
-        // The release makes a new text frame.
-        // FIXME: the rubber band shows the dragged rectangle once the temporary tools exist.
+        // A band shows the new frame while the button is down; its release makes the frame.
         m_pEditedFrame = nullptr;
         m_bBandPending = 1;
+        POINT press = device;
+        if (CShowTool* pBand = CreateTool(pView, ToolTrackingBand, 0))
+            pBand->OnLButtonDown(pView, nFlags, &press);
         return 1;
     }
 
@@ -256,9 +262,20 @@ int CTextEditTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
     return nAnswer;
 }
 
+int CTextEditTool::OnCaptureLost(CShowView* /*pView*/)
+{
+    if (!m_bBandPending)
+        return 0;
+    // The band over this tool ended without a result (Esc, or another window took the mouse):
+    // its release makes no frame, and the Esc character that may follow ends nothing more.
+    m_bBandPending = 0;
+    m_bEscapeTaken = 1;
+    return 1;
+}
+
 int CTextEditTool::createFrame(CShowView* pView, POINT q)
 {
-    // FIXME: the release point is snapped to grid and guidelines once the snap helper exists.
+    pView->SnapPoint(&q);
     m_bBandPending = 0;
     m_bCreatedHere = 1;
     CShowDoc* pDoc = pView->GetDocument();
@@ -285,9 +302,8 @@ int CTextEditTool::createFrame(CShowView* pView, POINT q)
             rect.bottom = rect.top - kSmallestFrame;
         }
     }
-    // FIXME: the new text takes the document's default text and bullet attributes and the
-    // preferences' fill, outline, spacing and tabs once text objects apply attribute sets.
     auto* pText = new CTextObject(rect);
+    applyDefaults(*pText, *pDoc);
     auto* pCreation = new CCreateDrawFrameTransaction(pPage, pPage->GetLastChild(), pText, &rect,
                                                       pDoc);
     pDoc->BeginUndoStep(kIdsUndoNewObject);
@@ -305,6 +321,34 @@ int CTextEditTool::createFrame(CShowView* pView, POINT q)
     invalidateFrame(pView, m_pEditedFrame);
     m_ruler.Follow(pView, m_pEditedFrame, pEdited);
     return 1;
+}
+
+void CTextEditTool::applyDefaults(CTextObject& text, CShowDoc& doc)
+{
+    CTextAttributes attrs;
+    if (doc.GetDefaultTextAttributes())
+        attrs.Assign(*doc.GetDefaultTextAttributes());
+    attrs.SetAllMarks(1);
+    if (CPreferences* pSettings = doc.GetPreferences()) {
+        attrs.SetFill(pSettings->GetTextFrameFill());
+        attrs.SetOutline(pSettings->GetTextFrameOutline());
+        // The settings' paragraph spacing after each paragraph, in absolute units, and a tab
+        // stop at every multiple of their tab spacing.
+        TextAttrSet paragraphs{};
+        paragraphs.marks = kTxtMarkSpaceAfter | kTxtMarkSpacingUnit | kTxtMarkTabs;
+        paragraphs.spaceAfter = pSettings->m_nParagraphMeasure;
+        paragraphs.spacingUnit = 1;
+        paragraphs.tabCount = kDefaultTabStops;
+        for (SHORT k = 0; k < kDefaultTabStops; ++k)
+            paragraphs.tabStops[k].position = (k + 1) * pSettings->m_nTabSpacing;
+        text.SetAttrSet(paragraphs, 0);
+    }
+    text.ApplyCharAttributes(attrs, 1);
+    CBulletAttributes bullets;
+    if (doc.GetDefaultBulletAttributes())
+        bullets.Assign(*doc.GetDefaultBulletAttributes());
+    bullets.SetAllMarks(1);
+    text.ApplyBulletAttributes(bullets, 1);
 }
 
 int CTextEditTool::OnMouseMove(CShowView* pView, UINT nFlags, POINT* pPoint)
@@ -480,10 +524,11 @@ int CTextEditTool::OnCommand(CShowView* pView, UINT nId)
         nAnswer = pText->RedoText(pView);
         break;
     default: {
+        nAnswer = textCommand(pView, *pText, nId);
+        if (nAnswer >= 0)
+            break;
         // The character commands format the selection (or the next typed characters) of the
         // edited text; the view would otherwise format the whole frame in a step of its own.
-        // FIXME: the bullet, case, proofing and thesaurus commands of the edited text come with
-        // the text engine's functions for them.
         if (!isCharacterCommand(nId))
             return 0;
         CTextAttributes change;
@@ -512,11 +557,23 @@ int CTextEditTool::OnUpdateCommand(CShowView* /*pView*/, CCmdUI* pCmdUI)
     const UINT nId = pCmdUI->m_nID;
     const TextAttrSet set = selectionSet(*pText);
     CTextAttributes shared(set);
+    if (nId == ID_TEXT_BOLD) {
+        // Bold needs a heavier weight than the regular one of the font; it shows on a weight
+        // above twice the regular one.
+        DWORD heaviest = 0, regular = 0;
+        const int bWeights = GetFontWeightRange(set.font, &heaviest, &regular);
+        pCmdUI->Enable(bWeights && heaviest != regular);
+        pCmdUI->SetCheck((set.styleWord & kTxtStyleFace) > 2 * regular ? 1 : 0);
+        return 1;
+    }
     if (const TextStyleCommand* pStyle = TextStyleCommandOf(nId)) {
         pCmdUI->Enable(TRUE);
         pCmdUI->SetCheck(shared.*(pStyle->pMember) ? 1 : 0);
         return 1;
     }
+    const int nTextUpdate = textCommandUpdate(*pText, pCmdUI);
+    if (nTextUpdate >= 0)
+        return nTextUpdate;
     if (const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(nId)) {
         const bool bCheck = (set.marks & kTxtMarkAlignment) && shared.m_nAlignment == pAlignment->nAlignment;
         // The alignment already in force needs no command.
@@ -530,6 +587,7 @@ int CTextEditTool::OnUpdateCommand(CShowView* /*pView*/, CCmdUI* pCmdUI)
         FontComboSelectFont(shared.m_nFont);
         return 1;
     case ID_TEXT_FONT_SIZE_BOX:
+        // The size in whole points, rounded.
         pCmdUI->Enable(TRUE);
         FontSizeComboSelect(shared.m_nSize);
         return 1;

@@ -6,11 +6,15 @@
 // text, and it ends editing on a click outside, Esc or deactivation. Each entry into a text
 // opens undo step 214 of the document. The desktop's rulers show the edited paragraph's indents
 // and tab stops meanwhile; Esc during a drag on them ends the drag alone.
+//
+//   texttool.cpp, texttoolcommands.cpp (the bullet, thesaurus, outline, case, sheet and
+//   proofing commands of the edited text)
 #pragma once
 
 #include "tools/showtool.h"
 #include "tools/textrulerlink.h"
 
+class CShowDoc;
 class CTextObject;
 
 class CTextEditTool : public CShowTool {
@@ -22,6 +26,8 @@ public:
     int OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint) override;
     int OnMouseMove(CShowView* pView, UINT nFlags, POINT* pPoint) override;
     int CancelGesture(CShowView* pView) override;
+    // The band of a new frame ended without its release.
+    int OnCaptureLost(CShowView* pView) override;
     int OnSetCursor(CShowView* pView) override;
     int OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags) override;
     int OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -38,6 +44,13 @@ public:
     // null otherwise.
     static CTextObject* EditableText(CFrame* pFrame);
 
+    // A spelling (0), grammar (1) or combined (2) pass over the edited text; nothing while no
+    // text is edited.
+    void StartTextProofing(CShowView* pView, LONG nKind);
+    // A request of the proofreading dialog during this tool's pass (the dialog's action code
+    // and its value); 1, or 0 while no text is edited.
+    LONG TextProofCallback(CShowView* pView, LONG nCode, LONG nIndex);
+
 private:
     // The text object of the edited frame.
     CTextObject* editedText() const { return EditableText(m_pEditedFrame); }
@@ -46,6 +59,15 @@ private:
     // The release that ends a press on an empty spot: a new text frame from the press point to
     // the point (world units), edited at once. 0 when no frame could be made.
     int createFrame(CShowView* pView, POINT q);
+    // A new text's attributes: the document's default text and bullet attributes, all marked,
+    // with the settings' text frame fill and outline, paragraph spacing and tab stops.
+    static void applyDefaults(CTextObject& text, CShowDoc& doc);
+    // The bullet, thesaurus, outline, case, sheet and proofing commands on the edited text
+    // (texttoolcommands.cpp): the command's answer, -1 for other commands.
+    int textCommand(CShowView* pView, CTextObject& text, UINT nId);
+    // Their updates: 1 when the update is the tool's, -1 for other commands.
+    int textCommandUpdate(CTextObject& text, CCmdUI* pCmdUI);
+    void characterSheet(CShowView* pView, CTextObject& text);
 
     CFrame* m_pEditedFrame = nullptr; // not owned
     HCURSOR m_hCursor = nullptr;

@@ -26,9 +26,6 @@
 
 namespace {
 
-// The sheet's sample: at most ten characters, none when two or fewer were read.
-constexpr LONG kSampleCapacity = 11;
-constexpr LONG kSampleMinimum = 3;
 // The attributes whose change makes the sheet's result worth applying.
 constexpr DWORD kSheetChangeMarks = 0x01FFFFFCu; // marks 2 to 24
 constexpr DWORD kSheetChangeMarks2 = kTxtMarks2LineTable | kTxtMarks2Kerning;
@@ -52,43 +49,6 @@ void bulletChangeOf(const CTextAttributes& text, const CBulletAttributes& bullet
     change.m_nBulletValue = bullets.m_nBulletValue;
     change.m_dwBulletCharMark = bullets.m_dwBulletCharMark;
     change.m_nBulletChar = bullets.m_nBulletChar;
-}
-
-// The engine keeps the two shifts in percent of the size; the sheet shows world units. Both
-// ways stay within the 32-bit range whatever a stored text holds.
-LONG clampToLong(double dValue)
-{
-    return static_cast<LONG>(std::clamp(dValue, static_cast<double>(std::numeric_limits<LONG>::min()),
-                                        static_cast<double>(std::numeric_limits<LONG>::max())));
-}
-
-LONG percentToWorld(LONG nPercent, LONG nSize)
-{
-    return clampToLong(std::trunc(static_cast<double>(nPercent) * nSize / 100.0));
-}
-
-LONG worldToPercent(LONG nWorld, LONG nSize)
-{
-    if (nSize == 0)
-        return 0;
-    return clampToLong(std::floor(static_cast<double>(nWorld) / nSize * 100.0 + 0.5));
-}
-
-// The text's attributes as the sheets show them: the shifts in world units.
-TextAttrSet sheetSetOf(const CTextObject& text)
-{
-    TextAttrSet set{};
-    text.GetAttrSet(&set);
-    set.horzOffset = percentToWorld(set.horzOffset, set.size);
-    set.vertOffset = percentToWorld(set.vertOffset, set.size);
-    return set;
-}
-
-// A sheet's shifts back in percent of the size the text will have.
-void shiftsToPercent(TextAttrSet& set)
-{
-    set.horzOffset = worldToPercent(set.horzOffset, set.size);
-    set.vertOffset = worldToPercent(set.vertOffset, set.size);
 }
 
 } // namespace
@@ -245,24 +205,9 @@ void CShowView::OnBulletDialog()
         RefreshViewAttributes();
     CBulletAttributes change;
     bulletChangeOf(m_textAttrs, m_bulletAttrs, change);
-    CBulletDialog dialog(this);
-    FMFontInfo info{};
-    if (FMGetFontInfo(change.m_nFont, &info))
-        dialog.m_strFace = info.faceName;
-    dialog.m_nSize = change.m_nSize > 0 ? static_cast<UINT>(change.m_nSize) : 0u;
-    dialog.m_nCheck = change.m_nBulletValue ? 1 : 0;
-    dialog.m_nChar = static_cast<int>(change.m_nBulletChar);
-    if (dialog.DoModal() != IDOK)
+    if (!TextRunBulletDialog(this, change))
         return;
     m_bAttributesStale = TRUE;
-    change.m_nSize = static_cast<LONG>(dialog.m_nSize);
-    change.m_nBulletValue = dialog.m_nCheck;
-    change.m_nBulletChar = dialog.m_nChar;
-    change.m_nFont = FindFontIndexByName(dialog.m_strFace);
-    change.m_strFontName = dialog.m_strFace;
-    change.m_dwBulletMark |= 1u;
-    change.m_dwBulletCharMark |= 1u;
-    change.m_dwMarks |= CTextAttributes::MarkFont | CTextAttributes::MarkSize;
     ApplyBulletChange(change);
 }
 
@@ -319,12 +264,10 @@ void CShowView::OnCharacterSheet(UINT /*nId*/)
     CTextObject* pText = sheetTextOf(pSelection);
     if (!pDoc || !pText)
         return;
-    TextAttrSet set = sheetSetOf(*pText);
-    WORD sample[kSampleCapacity] = {};
-    const LONG nSample = pText->GetSampleText(sample, kSampleCapacity);
+    TextAttrSet set = TextSheetSetOf(*pText);
+    TextSheetSample sample(*pText);
     BYTE nUnit = CPSheetChar::DefaultUnit;
-    if (!TxtRunCharacterSheet(&set, &nUnit, FALSE, nSample >= kSampleMinimum ? sample : nullptr, m_hWnd, FALSE, FALSE,
-                              TRUE))
+    if (!TxtRunCharacterSheet(&set, &nUnit, FALSE, sample.Text(), m_hWnd, FALSE, FALSE, TRUE))
         return;
     if (!(set.marks & kSheetChangeMarks) && !(set.marks2 & kSheetChangeMarks2))
         return;
@@ -332,7 +275,7 @@ void CShowView::OnCharacterSheet(UINT /*nId*/)
     // the text will have.
     set.marks &= kSheetChangeMarks;
     set.marks2 &= kSheetChangeMarks2;
-    shiftsToPercent(set);
+    TextSheetShiftsToPercent(set);
     pDoc->BeginUndoStep(IDS_UNDO_TEXT);
     pSelection->ApplyCharacterAttributes(set);
     m_bAttributesStale = TRUE;
@@ -347,7 +290,7 @@ void CShowView::OnTextAttributes()
     CTextObject* pText = sheetTextOf(pSelection);
     if (!pDoc || !pText)
         return;
-    TextAttrSet set = sheetSetOf(*pText);
+    TextAttrSet set = TextSheetSetOf(*pText);
     // A text object's columns are equal and share the width of the frame that places it.
     ColumnLayout columns{};
     columns.count = pText->GetColumnCount();
@@ -362,7 +305,7 @@ void CShowView::OnTextAttributes()
         return;
     set.marks &= ~(kTxtMarkFill | kTxtMarkOutline);
     set.marks2 &= kTxtMarks2Paragraph | kTxtMarks2Kerning;
-    shiftsToPercent(set);
+    TextSheetShiftsToPercent(set);
     pDoc->BeginUndoStep(IDS_UNDO_TEXT);
     if (set.marks || set.marks2)
         pSelection->ApplyCharacterAttributes(set);

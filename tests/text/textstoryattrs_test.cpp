@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,6 +310,43 @@ TEST_F(RangeAttrTest, ASetReadFromARangeAppliesToParagraphsOfOtherStyles)
         EXPECT_TRUE(TxtFillsEqual(At(p, 0).fill, &fill)) << p;
         EXPECT_EQ(At(p, 0).size, 3000) << p;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A space after given in world units to paragraphs whose spacing is proportional keeps their
+// unit: the value is converted into millionths of the line height, and the line spacing stays
+// what it was (it would otherwise be read as world units, lines some inches apart).
+TEST_F(RangeAttrTest, SpacingGivenInAnotherUnitIsConvertedIntoTheParagraphsUnit)
+{
+    TextAttrSet before{};
+    ASSERT_TRUE(story->Paragraph(0)->ResolveStyle(before));
+    ASSERT_EQ(before.spacingUnit, 0);
+    LONG ascent = 0, descent = 0;
+    story->Paragraph(0)->LineMetrics(7, 7, ascent, descent);
+    ASSERT_GT(ascent + descent, 0);
+    TextAttrSet request{};
+    request.marks = kTxtMarkSpaceAfter | kTxtMarkSpacingUnit;
+    request.spaceAfter = 12700;
+    request.spacingUnit = 1;
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), request, 1, 0, -1), 1);
+    TextAttrSet after{};
+    ASSERT_TRUE(story->Paragraph(0)->ResolveStyle(after));
+    EXPECT_EQ(after.spacingUnit, 0);
+    EXPECT_EQ(after.lineSpacing, before.lineSpacing);
+    EXPECT_EQ(after.spaceAfter, std::llround(12700 * 1000000.0 / (ascent + descent)));
+
+    // All three values given: the unit changes with them.
+    request.marks |= kTxtMarkLineSpacing | kTxtMarkSpaceBefore;
+    request.lineSpacing = 254000;
+    request.spaceBefore = 0;
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), request, 1, 0, -1), 1);
+    ASSERT_TRUE(story->Paragraph(0)->ResolveStyle(after));
+    EXPECT_EQ(after.spacingUnit, 1);
+    EXPECT_EQ(after.lineSpacing, 254000);
+    EXPECT_EQ(after.spaceAfter, 12700);
 }
 
 } // namespace

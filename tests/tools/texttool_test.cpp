@@ -1,0 +1,185 @@
+// The text tool on a headless slide view: a new text frame dragged out on an empty spot snaps
+// its corners as the document's switches say, shows a band while the button is down (Esc and a
+// lost capture take the band away and make no frame), takes the document's default text
+// attributes, and text typed into a title or a new frame is one undo step of the document that
+// restores the stored bytes.
+#include "tests/tools/pagetooltest.h"
+
+#include "objects/placeholdertext.h"
+#include "objects/textattributes.h"
+#include "objects/textobject.h"
+#include "text/textattrset.h"
+#include "tools/showtool.h"
+#include "tools/texttool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace viewtest {
+namespace {
+
+using testing_support::KeyStroke;
+using testing_support::KeyText;
+
+constexpr LONG kGrid = 127000;
+
+// The nearest grid line, halves away from zero.
+LONG gridLine(LONG v)
+{
+    return static_cast<LONG>(std::lround(static_cast<double>(v) / kGrid)) * kGrid;
+}
+
+class TextToolTest : public PageToolTest {
+protected:
+    void SetUp() override
+    {
+        PageToolTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Picking the tool starts editing the slide's title; the tests start from no edit.
+        CShowTool* pTool = CreateTool(m_pView, ToolTextEdit, 1);
+        ASSERT_NE(pTool, nullptr);
+        pTool->FinishEditing(m_pView);
+        Pump();
+    }
+    CTextEditTool* tool() { return dynamic_cast<CTextEditTool*>(m_pView->GetCurrentTool()); }
+    CFrame* editedFrame() { return tool() ? tool()->GetEditedText() : nullptr; }
+    CTextObject* editedText() { return CTextEditTool::EditableText(editedFrame()); }
+    // Device points of an empty spot of the slide and of a point down and to its right.
+    POINT emptyFrom() { return device(POINT{-330000, 61000}); }
+    POINT emptyTo() { return device(POINT{250000, -140000}); }
+    // Every pixel of the rows round the top edge of the band from the empty spot (pixels()
+    // samples too sparsely for a dotted line).
+    std::vector<COLORREF> bandEdge()
+    {
+        const POINT a = emptyFrom();
+        const POINT b = emptyTo();
+        std::vector<COLORREF> out;
+        for (LONG y = std::min(a.y, b.y) - 1; y <= std::min(a.y, b.y) + 1; ++y)
+            for (LONG x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
+                out.push_back(PixelAtDevice(m_pView, POINT{x, y}));
+        return out;
+    }
+};
+
+TEST_F(TextToolTest, ANewFrameTakesTheDraggedRectangleSnappedWhenSnappingIsOn)
+{
+    for (const LONG bSnap : {1, 0}) {
+        SCOPED_TRACE(bSnap);
+        m_pDoc->m_bSnapToGrid = bSnap;
+        const int nChildren = m_pSlide->GetChildCount();
+        const POINT a = world(emptyFrom());
+        const POINT b = world(emptyTo());
+        ASSERT_NE(a.x, gridLine(a.x)) << "the press lies off the grid";
+        drag({emptyFrom(), device(POINT{0, 0}), emptyTo()});
+        CFrame* pFrame = editedFrame();
+        ASSERT_NE(pFrame, nullptr);
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+        const WorldRect expected = bSnap ? WorldRect{gridLine(a.x), gridLine(a.y), gridLine(b.x), gridLine(b.y)}
+                                         : WorldRect{a.x, a.y, b.x, b.y};
+        const WorldRect r = rectOf(pFrame);
+        EXPECT_EQ(r.left, expected.left);
+        EXPECT_EQ(r.top, expected.top);
+        EXPECT_EQ(r.right, expected.right);
+        EXPECT_EQ(r.bottom, expected.bottom);
+        // An empty new frame goes again when editing ends.
+        tool()->FinishEditing(m_pView);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nChildren);
+    }
+}
+
+TEST_F(TextToolTest, EscOrALostCaptureEndsTheBandWithTheDocumentAndThePixelsAsBefore)
+{
+    struct Case {
+        const char* name;
+        bool bEscape; // else another window takes the mouse
+    };
+    for (const Case& c : {Case{"escape", true}, Case{"lost capture", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> before = storedBytes();
+        const std::vector<COLORREF> shown = pixels();
+        const std::vector<COLORREF> edge = bandEdge();
+        drag({emptyFrom(), device(POINT{0, 0}), emptyTo()}, false);
+        EXPECT_NE(bandEdge(), edge) << "the band shows the new frame";
+        if (c.bEscape) {
+            KeyStroke(VK_ESCAPE);
+        } else {
+            ::SetCapture(m_hFrame);
+            Pump();
+            ::ReleaseCapture();
+        }
+        Pump();
+        EXPECT_EQ(pixels(), shown);
+        EXPECT_EQ(bandEdge(), edge);
+        // The button comes up afterwards: no frame is made.
+        MouseRelease(m_hView, emptyTo().x, emptyTo().y);
+        Pump();
+        EXPECT_EQ(storedBytes(), before);
+        EXPECT_EQ(editedFrame(), nullptr);
+        ASSERT_NE(tool(), nullptr) << "the text tool stays";
+        EXPECT_EQ(pixels(), shown);
+    }
+}
+
+TEST_F(TextToolTest, ANewFrameTakesTheDocumentsDefaultTextAndBulletAttributes)
+{
+    CTextAttributes* pDefaults = m_pDoc->GetDefaultTextAttributes();
+    CBulletAttributes* pBullets = m_pDoc->GetDefaultBulletAttributes();
+    ASSERT_NE(pDefaults, nullptr);
+    ASSERT_NE(pBullets, nullptr);
+    pDefaults->m_bBold = 1;
+    pDefaults->m_bItalic = 1;
+    pDefaults->m_nSize = 40;
+    pBullets->m_nBulletValue = 1;
+    drag({emptyFrom(), emptyTo()});
+    CTextObject* pText = editedText();
+    ASSERT_NE(pText, nullptr);
+    KeyText("Bold");
+    Pump();
+    TextAttrSet set{};
+    pText->GetAttrSet(&set);
+    const CTextAttributes typed(set);
+    EXPECT_EQ(typed.m_bBold, 1);
+    EXPECT_EQ(typed.m_bItalic, 1);
+    EXPECT_EQ(typed.m_nSize, 40);
+    EXPECT_EQ(pText->GetBulletAttributes()->m_nBulletValue, 1);
+}
+
+// Text typed into the slide's title, or into a new frame, is undone and redone by the
+// document as one step, the stored bytes going back and forth exactly.
+TEST_F(TextToolTest, TextTypedIntoATitleOrANewFrameIsOneUndoStepRestoringTheStoredBytes)
+{
+    const POINT title = device(POINT{(kTitleRect.left + kTitleRect.right) / 2, (kTitleRect.top + kTitleRect.bottom) / 2});
+    struct Case {
+        const char* name;
+        bool bTitle;
+    };
+    for (const Case& c : {Case{"title", true}, Case{"new frame", false}}) {
+        SCOPED_TRACE(c.name);
+        if (!tool()) {
+            ASSERT_NE(CreateTool(m_pView, ToolTextEdit, 1), nullptr);
+        }
+        tool()->FinishEditing(m_pView);
+        const std::vector<BYTE> before = storedBytes();
+        if (c.bTitle)
+            click(title);
+        else
+            drag({emptyFrom(), emptyTo()});
+        CTextObject* pText = editedText();
+        ASSERT_NE(pText, nullptr);
+        if (c.bTitle) {
+            EXPECT_NE(dynamic_cast<CTitleTextObject*>(pText), nullptr);
+        }
+        KeyText(" typed");
+        Pump();
+        // Esc ends editing and hands the view to the select tool.
+        KeyStroke(VK_ESCAPE);
+        Pump();
+        EXPECT_EQ(tool(), nullptr);
+        EXPECT_NE(std::string(pText->GetText()).find("typed"), std::string::npos);
+        expectUndoRedo(before, c.name);
+    }
+}
+
+} // namespace
+} // namespace viewtest
