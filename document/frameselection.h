@@ -100,8 +100,9 @@ public:
 private:
     // The only member when it is a content frame, else null.
     CFrame* SoleContentFrame() const;
-    // Calls fn on the text object of every text frame among the members. Returns 1.
-    template <typename Fn>
+    // Calls fn on the content of every text frame among the members that is a Content (a text
+    // object unless given). Returns 1.
+    template <typename Content = CTextObject, typename Fn>
     int ForEachTextObject(Fn fn);
     // The root of the first member's parent chain, told directly of a selection change.
     void TellRoot(int nChange);

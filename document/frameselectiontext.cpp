@@ -2,16 +2,17 @@
 #include "document/frameselection.h"
 
 #include "document/drawobjectframe.h"
+#include "objects/minitextobject.h"
 #include "objects/textobject.h"
 
-template <typename Fn>
+template <typename Content, typename Fn>
 int CFrameSelection::ForEachTextObject(Fn fn)
 {
     CFrameSelection texts;
     CollectTextFrames(&texts);
     for (int i = 0; i < texts.GetChildCount(); ++i) {
         auto* pFrame = dynamic_cast<CDrawObjectFrame*>(texts.GetChildAt(i));
-        if (auto* pText = pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr)
+        if (auto* pText = pFrame ? dynamic_cast<Content*>(pFrame->GetContent()) : nullptr)
             fn(*pText);
     }
     texts.DeselectAll(0);
@@ -20,6 +21,8 @@ int CFrameSelection::ForEachTextObject(Fn fn)
 
 int CFrameSelection::SetTextAttributes(const CTextAttributes& attrs)
 {
+    // Graphic texts take the marked attributes as a whole.
+    ForEachTextObject<CMiniTextObject>([&](CMiniTextObject& text) { text.ApplyTextAttributes(attrs); });
     return ForEachTextObject([&](CTextObject& text) { text.ApplyCharAttributes(attrs, 1); });
 }
 

@@ -301,13 +301,24 @@ BOOL WGeoText::RefitToPath(const WPath& path, LONG nKind, BOOL bReversed)
     return m_pStory && TxtGetPathFit(m_pStory.get(), &fit) && FitToPath(path, fit, nKind, bReversed);
 }
 
-BOOL WGeoText::Straighten()
+BOOL WGeoText::Straighten(BOOL bKeepShape)
 {
     if (!m_pStory || !TxtHasPath(m_pStory.get()))
         return FALSE;
-    (void)TxtRemovePath(m_pStory.get(), FALSE);
+    (void)TxtRemovePath(m_pStory.get(), bKeepShape);
     refreshBounds();
     return TRUE;
+}
+
+BOOL WGeoText::SetParagraphFlag(LONG nValue)
+{
+    // Offsets of 0 given in world units, so that the size of each character does not matter.
+    TextAttrSet set{};
+    set.marks = kTxtMarkVertOffset;
+    if (nValue & 1)
+        set.marks |= kTxtMarkHorzOffset | kTxtMarkRotation;
+    set.marks2 = kTxtMarks2Absolute;
+    return SetTextAttributes(set);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,8 +63,13 @@ public:
     // The same keeping the story's own fit settings.
     BOOL RefitToGeometry(WGeoShape* pGeometry);
     BOOL RefitToPath(const WPath& path, LONG nKind, BOOL bReversed);
-    // Takes the text off its path; answers whether it had one.
-    BOOL Straighten();
+    // Takes the text off its path; answers whether it had one. Keeping the shape, every
+    // character keeps the place and turn it had on the path (as its own shifts and rotation);
+    // otherwise the text is laid out straight again.
+    BOOL Straighten(BOOL bKeepShape);
+    // With bit 0 of the value set, clears every character's horizontal and vertical shift and
+    // rotation; without it only the vertical shift (the characters back on the baseline).
+    BOOL SetParagraphFlag(LONG nValue);
 
     WGeoShape* Clone() const override;
     // The outline of the laid-out glyphs through the frame's matrix; a single move-to node at

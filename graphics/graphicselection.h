@@ -90,6 +90,15 @@ public:
     BOOL GetFitToPathSettings(TextPathFit* pSettings) const;
     // The settings a text gets on a path when none are given.
     static TextPathFit DefaultFitSettings();
+    // Whether the selection is not empty and every selected object is a graphic text (on a
+    // path, for AllTextOnPath).
+    BOOL AllTextOnPath() const;
+    BOOL AllGraphicText() const;
+    // Takes every selected text off its path, each keeping its shape; TRUE when every selected
+    // object was a text on a path (also for an empty selection).
+    BOOL StraightenText();
+    // Every selected graphic text takes the value (WGraphicText::SetParagraphFlag).
+    void ApplyTextParagraphFlags(LONG nValue);
 
     WGraphicGroup* GetRootGroup() const { return m_pRootGroup; }
     WGraphicGroup* GetCurrentGroup() const { return m_pCurrentGroup; }
@@ -101,6 +110,10 @@ protected:
     WTransactionList* GetReleaseHistory() const override;
 
 private:
+    // Whether the selection is not empty and the test holds for every member (given as the
+    // graphic text it is, or null).
+    template <class Test>
+    BOOL everyMember(Test test) const;
     // The single selected object, or null.
     WGraphicObject* OnlyMember() const;
     WGraphicObject* FirstMember() const;

@@ -11,6 +11,7 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/lists.h"
 #include "text/texteditops.h"
+#include "text/textproof.h"
 #include "udx/udx.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ WGraphicText::WGraphicText(const WGraphicText& other) : WGraphicShape()
 {
     CopyMembers(other);
     CopyFrom(other);
-    if (WGeoText* pGeo = GetGeoText(); pGeo && pGeo->Straighten())
+    if (WGeoText* pGeo = GetGeoText(); pGeo && pGeo->Straighten(FALSE))
         UpdatePath();
 }
 
@@ -105,16 +106,23 @@ void WGraphicText::notifyGeneral(int nPhase)
 }
 
 template <class Operation>
-void WGraphicText::changeText(Operation op)
+void WGraphicText::aroundChange(Operation op)
 {
     WGeoText* pGeo = GetGeoText();
     if (!pGeo)
         return;
-    RecordAttribute(AttrGeometry);
     notifyGeneral(PhaseBefore);
     op(*pGeo);
     UpdatePath();
     notifyGeneral(PhaseAfter);
+}
+
+template <class Operation>
+void WGraphicText::changeText(Operation op)
+{
+    if (GetGeoText())
+        RecordAttribute(AttrGeometry);
+    aroundChange(op);
 }
 
 void WGraphicText::ApplyCharAttributes(const TextAttrSet& set)
@@ -132,6 +140,60 @@ LONG WGraphicText::ReplaceAll(const char* pszFind, const char* pszReplace, LONG 
 void WGraphicText::ChangeCase(LONG nKind)
 {
     changeText([&](WGeoText& geo) { (void)TxtChangeCase(geo.GetStory(), nKind, 1, -1, -1); });
+}
+
+void WGraphicText::SetParagraphFlag(LONG nValue)
+{
+    changeText([&](WGeoText& geo) { (void)geo.SetParagraphFlag(nValue); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Proofing passes
+
+namespace {
+
+// The decisions that change the text: a change or a deletion, once or for every match.
+bool proofChangesText(LONG nAction)
+{
+    return nAction == 2 || (nAction >= 4 && nAction <= 7);
+}
+
+} // namespace
+
+LONG WGraphicText::ProofBegin(LONG nScope)
+{
+    WGeoText* pGeo = GetGeoText();
+    return pGeo && pGeo->GetStory() ? TxtProofBegin(pGeo->GetStory(), nScope) : 0;
+}
+
+LONG WGraphicText::ProofNext(HWND hWindow, ScaledDC* pContext, LONG nScope, BOOL bInteractive)
+{
+    LONG nResult = kTxtProofDone;
+    aroundChange([&](WGeoText& geo) {
+        if (geo.GetStory())
+            nResult = TxtProofNext(geo.GetStory(), hWindow, pContext, nScope, bInteractive);
+    });
+    return nResult;
+}
+
+LONG WGraphicText::ProofApply(LONG nAction)
+{
+    LONG nResult = 0;
+    auto apply = [&](WGeoText& geo) {
+        if (geo.GetStory())
+            nResult = TxtProofApply(geo.GetStory(), nAction);
+    };
+    if (proofChangesText(nAction))
+        changeText(apply);
+    else
+        aroundChange(apply);
+    return nResult;
+}
+
+LONG WGraphicText::ProofReset()
+{
+    WGeoText* pGeo = GetGeoText();
+    return pGeo && pGeo->GetStory() ? TxtProofReset(pGeo->GetStory()) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +250,7 @@ BOOL WGraphicText::FitToPathObject(WGraphicObject* pObject, const TextPathFit& f
     if (!pObject || pObject == this)
         return FALSE;
     if (m_pPathObject)
-        (void)DetachFromPath();
+        (void)DetachFromPath(TRUE);
     notifyGeneral(PhaseBefore);
     RecordAttribute(AttrGeometry);
     WGraphicObject* pPrevious = m_pPathObject;
@@ -206,14 +268,14 @@ BOOL WGraphicText::FitToPathObject(WGraphicObject* pObject, const TextPathFit& f
     return bFitted;
 }
 
-BOOL WGraphicText::DetachFromPath()
+BOOL WGraphicText::DetachFromPath(BOOL bKeepShape)
 {
     WGeoText* pGeo = GetGeoText();
     if (!pGeo)
         return FALSE;
     notifyGeneral(PhaseBefore);
     RecordAttribute(AttrGeometry);
-    const BOOL bHadPath = pGeo->Straighten();
+    const BOOL bHadPath = pGeo->Straighten(bKeepShape);
     if (m_pPathObject) {
         RecordAttribute(AttrPathObject);
         unobserve();
@@ -263,7 +325,7 @@ void WGraphicText::OnNotify(WObject* pSender, int nPhase, int nChange)
         break;
     }
     case PhaseGoingAway:
-        (void)DetachFromPath();
+        (void)DetachFromPath(TRUE);
         break;
     default:
         break;
@@ -283,12 +345,18 @@ void WGraphicText::SetAttribute(int nId, WAttrValue* pValue)
         WGraphicShape::SetAttribute(nId, pValue);
         return;
     }
+    // The bounds take in the path object's: observers read them again whichever of the
+    // recorded members comes back last.
+    if (m_nNotify)
+        NotifyObservers(PhaseBefore, ChangeBounds, nullptr);
     WGraphicObject* pFormer = m_pPathObject;
     unobserve();
     m_pPathObject = reinterpret_cast<WGraphicObject*>(*pValue);
     if (m_pPathObject)
         m_pPathObject->AddObserver(this);
     *pValue = reinterpret_cast<WAttrValue>(pFormer);
+    if (m_nNotify)
+        NotifyObservers(PhaseAfter, ChangeBounds, nullptr);
 }
 
 void WGraphicText::FreeAttribute(int nId, WAttrValue value)

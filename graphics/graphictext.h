@@ -12,6 +12,7 @@
 
 class WGeoText;
 struct GraphicTextRun;
+struct ScaledDC;
 
 // While set (by the text tool) a graphic text is hit anywhere inside its bounds.
 extern LONG GraphicTextHitByBounds;
@@ -49,12 +50,23 @@ public:
     void ApplyCharAttributes(const TextAttrSet& set);
     LONG ReplaceAll(const char* pszFind, const char* pszReplace, LONG nOption);
     void ChangeCase(LONG nKind);
+    // See WGeoText::SetParagraphFlag: value 1 straightens every character.
+    void SetParagraphFlag(LONG nValue);
+
+    // A proofing pass over the text at rest. ProofNext takes the next step of the pass and
+    // ProofApply carries out the user's decision, each notifying around it and rebuilding the
+    // path; a decision that changes the text records the geometry first, so that each change
+    // belongs to the undo step open when it is made. ProofReset ends or abandons the pass.
+    LONG ProofBegin(LONG nScope);
+    LONG ProofNext(HWND hWindow, ScaledDC* pContext, LONG nScope, BOOL bInteractive);
+    LONG ProofApply(LONG nAction);
+    LONG ProofReset();
 
     // Lays the text along the object's outline with the fit settings and follows the object;
     // answers the text engine's result. DetachFromPath takes it off again and answers whether
-    // it was on a path.
+    // it was on a path; keeping the shape, the characters stay where the path put them.
     BOOL FitToPathObject(WGraphicObject* pObject, const TextPathFit& fit);
-    BOOL DetachFromPath();
+    BOOL DetachFromPath(BOOL bKeepShape);
 
     void OnNotify(WObject* pSender, int nPhase, int nChange) override;
     WAttrValue GetAttribute(int nId) override;
@@ -100,6 +112,9 @@ private:
     // Records the geometry and notifies around the operation, then rebuilds the path.
     template <class Operation>
     void changeText(Operation op);
+    // Notifies around the operation and rebuilds the path, recording nothing.
+    template <class Operation>
+    void aroundChange(Operation op);
     // Stops following the path object (no record).
     void unobserve();
     void centreOnBounds();

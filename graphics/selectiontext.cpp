@@ -59,3 +59,54 @@ BOOL WGraphicSelection::GetFitToPathSettings(TextPathFit* pSettings) const
         *pSettings = DefaultFitSettings();
     return TRUE;
 }
+
+namespace {
+
+bool onPath(const WGraphicText* pText)
+{
+    const WGeoText* pGeo = pText ? pText->GetGeoText() : nullptr;
+    return pGeo && pGeo->GetStory() && TxtHasPath(pGeo->GetStory());
+}
+
+} // namespace
+
+template <class Test>
+BOOL WGraphicSelection::everyMember(Test test) const
+{
+    if (m_members.IsEmpty())
+        return FALSE;
+    for (POSITION position = m_members.GetHeadPosition(); position;)
+        if (!test(dynamic_cast<WGraphicText*>(static_cast<WGraphicObject*>(m_members.GetNext(position)))))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL WGraphicSelection::AllTextOnPath() const
+{
+    return everyMember([](WGraphicText* pText) { return onPath(pText); });
+}
+
+BOOL WGraphicSelection::AllGraphicText() const
+{
+    return everyMember([](WGraphicText* pText) { return pText != nullptr; });
+}
+
+BOOL WGraphicSelection::StraightenText()
+{
+    BOOL bAll = TRUE;
+    for (POSITION position = m_members.GetHeadPosition(); position;) {
+        auto* pText = dynamic_cast<WGraphicText*>(static_cast<WGraphicObject*>(m_members.GetNext(position)));
+        if (onPath(pText))
+            bAll = pText->DetachFromPath(TRUE) && bAll;
+        else
+            bAll = FALSE;
+    }
+    return bAll;
+}
+
+void WGraphicSelection::ApplyTextParagraphFlags(LONG nValue)
+{
+    for (POSITION position = m_members.GetHeadPosition(); position;)
+        if (auto* pText = dynamic_cast<WGraphicText*>(static_cast<WGraphicObject*>(m_members.GetNext(position))))
+            pText->SetParagraphFlag(nValue);
+}

@@ -5,6 +5,7 @@
 #include "graphics/graphictext.h"
 #include "platform/framework/archive.h"
 #include "text/textattrset.h"
+#include "text/textproof.h"
 
 #include <algorithm>
 #include <vector>
@@ -111,6 +112,40 @@ LONG CMiniTextObject::ReplaceText(const WORD* pFind, const WORD* pReplace, LONG 
     const LONG nReplaced = pText->ReplaceAll(multiByteOf(pFind).data(), multiByteOf(pReplace).data(), nMatchCase);
     SetModified(1);
     return nReplaced;
+}
+
+CTextStory* CMiniTextObject::GetProofStory() const
+{
+    WGraphicText* pText = GetText();
+    WGeoText* pGeometry = pText ? pText->GetGeoText() : nullptr;
+    return pGeometry ? pGeometry->GetStory() : nullptr;
+}
+
+void CMiniTextObject::BeginProof(LONG nScope)
+{
+    if (WGraphicText* pText = GetText())
+        (void)pText->ProofBegin(nScope);
+}
+
+LONG CMiniTextObject::ContinueProof(HWND hView, ScaledDC* pContext, LONG nScope, LONG nArg)
+{
+    WGraphicText* pText = GetText();
+    return pText ? pText->ProofNext(hView, pContext, nScope, nArg != 0) : kTxtProofDone;
+}
+
+LONG CMiniTextObject::ApplyProof(LONG nAction)
+{
+    WGraphicText* pText = GetText();
+    if (!pText)
+        return 0;
+    SetModified(1);
+    return pText->ProofApply(nAction);
+}
+
+void CMiniTextObject::EndProof()
+{
+    if (WGraphicText* pText = GetText())
+        (void)pText->ProofReset();
 }
 
 CDrawObject* CMiniTextObject::WrapPiece(WGraphicObject* pPiece) const

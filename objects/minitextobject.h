@@ -4,12 +4,13 @@
 #pragma once
 
 #include "objects/minidrawobject.h"
+#include "objects/prooftext.h"
 #include "objects/textattributes.h"
 
 class WGraphicText;
 struct TextAttrSet;
 
-class CMiniTextObject : public CMiniDrawObject {
+class CMiniTextObject : public CMiniDrawObject, public CProofText {
     DECLARE_SERIAL(CMiniTextObject)
 public:
     // An empty wrapper (for loading).
@@ -42,6 +43,14 @@ public:
     // Replaces every occurrence of one 16-bit string by another as one undoable change of the
     // text, with notifications around it; marks the object modified. The number replaced.
     LONG ReplaceText(const WORD* pFind, const WORD* pReplace, LONG nMatchCase);
+
+    // Proofing passes over the graphic text's story; a decision marks the object modified
+    // first.
+    CTextStory* GetProofStory() const override;
+    void BeginProof(LONG nScope) override;
+    LONG ContinueProof(HWND hView, ScaledDC* pContext, LONG nScope, LONG nArg) override;
+    LONG ApplyProof(LONG nAction) override;
+    void EndProof() override;
 
     WGraphicText* GetText() const;
 

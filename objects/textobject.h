@@ -9,6 +9,7 @@
 
 #include "foundation/worldrect.h"
 #include "objects/drawobject.h"
+#include "objects/prooftext.h"
 #include "objects/textattributes.h"
 #include "platform/framework/cstring.h"
 
@@ -22,7 +23,7 @@ struct tagFINDREPLACE;
 
 struct ScaledDC;
 
-class CTextObject : public CDrawObject {
+class CTextObject : public CDrawObject, public CProofText {
     DECLARE_SERIAL(CTextObject)
 public:
     // Undo attributes: the story, the level count and the two level arrays.
@@ -165,17 +166,12 @@ public:
 
     // ---- Proofing passes over the story (textobjectproof.cpp).
 
-    // Starts a pass: scope 1 the text selection, 3 from the caret, anything else the whole
-    // text.
-    void BeginProof(LONG nScope);
-    // The next step of the pass: 4 when the pass is done, 3 when it failed, otherwise the engine
-    // waits for the user (6).
-    LONG ContinueProof(HWND hView, ScaledDC* pContext, LONG nScope, LONG nArg);
-    // Applies the user's decision to the story: a change records the story in the open undo
-    // step and tells the observers. The engine's answer.
-    LONG ApplyProof(LONG nAction);
-    // Ends the pass and resets the story's pass position.
-    void EndProof();
+    // A change records the story (attribute 116) unless the text is being edited.
+    CTextStory* GetProofStory() const override { return GetStory(); }
+    void BeginProof(LONG nScope) override;
+    LONG ContinueProof(HWND hView, ScaledDC* pContext, LONG nScope, LONG nArg) override;
+    LONG ApplyProof(LONG nAction) override;
+    void EndProof() override;
     // The story's first word (up to white space, without a closing punctuation mark), at most
     // 127 characters; empty without one. ReplaceFirstWord puts the text in its place as one
     // recorded change; FALSE when there is no word.

@@ -214,6 +214,9 @@ protected:
     // Lays a graphic text along another object with the settings of the fit-text dialog.
     void OnFitTextToPath();
     void OnUpdateFitTextToPath(CCmdUI* pCmdUI);
+    // Takes the selected texts off their paths, or straightens the selected graphic texts.
+    void OnTextPathCommand(UINT nId);
+    void OnUpdateTextPathCommand(CCmdUI* pCmdUI);
     // Go to a slide, handout page or speaker-notes page chosen in a list (pageviewgoto.cpp).
     void OnGotoPage(UINT nId);
     // Make or change an actor group, or its cel sequence, in their dialogs, each one undo

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The alignment code of the engine's alignment 0, which a text gets when it goes onto a path.
+constexpr LONG kAlignmentOnPath = 5;
+
 // The graphic objects of the selected frames, selected all together in a group that only
 // refers to them; frames without one are passed over. The objects stay their frames'.
 class GraphicSelectionBridge {
@@ -166,9 +169,19 @@ void CPageView::OnFitTextToPath()
         return;
     fit = dialog.GetSettings();
     CDrawObjectFrame* pPathFrame = bridge.FrameOf(pPath);
+    pFrames->NotifyChanged();
     pDoc->BeginUndoStep(IDS_UNDO_FIT_TEXT);
+    // A text going onto a path is aligned as the engine's plain left (alignment code 5), in
+    // the step of the fit.
+    CTextAttributes alignment;
+    alignment.Assign(GetViewTextAttributes());
+    alignment.SetAllMarks(0);
+    alignment.m_dwMarks = CTextAttributes::MarkAlignment;
+    alignment.m_nAlignment = kAlignmentOnPath;
+    pFrames->SetTextAttributes(alignment);
     if (selection.FitTextToPath(&fit) && pPathFrame && pFrames->GetChildCount() == 2)
         pFrames->Deselect(pPathFrame, 1);
+    pFrames->NotifyChanged();
     // The text's frame took the path object's place: the handles of both frames are drawn anew.
     Invalidate();
 }
@@ -185,4 +198,34 @@ void CPageView::OnUpdateFitTextToPath(CCmdUI* pCmdUI)
         bEnable = bridge.Selection().FindTextAndPath(nullptr, nullptr) || fittedText(bridge.Selection()) != nullptr;
     }
     pCmdUI->Enable(bEnable);
+}
+
+// Detach text from path (every selected text leaves its path keeping its shape) and straighten
+// text (the characters of every selected graphic text lose their shifts and rotations), each in
+// one step.
+void CPageView::OnTextPathCommand(UINT nId)
+{
+    if (OfferCommand(nId))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    GraphicSelectionBridge bridge(GetSelection());
+    if (!pDoc || bridge.IsEmpty())
+        return;
+    const bool bDetach = nId == ID_DETACH_TEXT_FROM_PATH;
+    pDoc->BeginUndoStep(bDetach ? IDS_UNDO_DETACH_TEXT : IDS_UNDO_STRAIGHTEN_TEXT);
+    if (bDetach)
+        (void)bridge.Selection().StraightenText();
+    else
+        bridge.Selection().ApplyTextParagraphFlags(1);
+    Invalidate();
+}
+
+void CPageView::OnUpdateTextPathCommand(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    GraphicSelectionBridge bridge(GetSelection());
+    const BOOL bOnPath = bridge.Selection().AllTextOnPath();
+    pCmdUI->Enable(pCmdUI->m_nID == ID_DETACH_TEXT_FROM_PATH ? bOnPath
+                                                             : bridge.Selection().AllGraphicText() && !bOnPath);
 }

@@ -1,5 +1,5 @@
-// Proofing in the views: the spell-check driver walks the text objects of the chosen scope one
-// by one through their proofing passes, offers the scopes to the proofreading dialog and hands
+// Proofing in the views: the spell-check driver walks the text objects and graphic texts of the
+// chosen scope one by one through their proofing passes, offers the scopes to the proofreading dialog and hands
 // the dialog's actions back to the text being checked; the text host procedure of the check
 // carries them. The thesaurus replaces the selected text's first word.
 #include "views/showview.h"
@@ -68,15 +68,22 @@ CTextObject* textOf(CFrame* pFrame)
     return pDraw ? dynamic_cast<CTextObject*>(pDraw->GetContent()) : nullptr;
 }
 
+// The text a check walks: a text object or a graphic text, not being edited.
+CProofText* proofTextOf(CFrame* pFrame)
+{
+    auto* pDraw = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    return pDraw ? dynamic_cast<CProofText*>(pDraw->GetContent()) : nullptr;
+}
+
 // A frame still on its page; one deleted during the pass is not met again.
 bool attached(CDrawObjectFrame* pFrame)
 {
     return pFrame->GetParent() != nullptr;
 }
 
-CProofEngine* engineOf(CTextObject* pText)
+CProofEngine* engineOf(CProofText* pText)
 {
-    CTextStory* pStory = pText ? pText->GetStory() : nullptr;
+    CTextStory* pStory = pText ? pText->GetProofStory() : nullptr;
     return pStory ? TxtGetProofEngine(pStory->environment()) : nullptr;
 }
 
@@ -175,13 +182,13 @@ void CShowView::SpellCheckPrepare()
             pGroup->CollectTextFrames(&texts);
     }
     for (int i = 0; i < texts.GetChildCount(); ++i)
-        if (auto* pFrame = dynamic_cast<CDrawObjectFrame*>(texts.GetChildAt(i)); pFrame && textOf(pFrame)) {
+        if (auto* pFrame = dynamic_cast<CDrawObjectFrame*>(texts.GetChildAt(i)); pFrame && proofTextOf(pFrame)) {
             AddReference(pFrame);
             state.frames.push_back(pFrame);
         }
     texts.DeselectAll(0);
     for (CDrawObjectFrame* pFrame : state.frames) {
-        CTextObject* pText = textOf(pFrame);
+        CProofText* pText = proofTextOf(pFrame);
         if (CProofEngine* pEngine = engineOf(pText)) {
             pEngine->SetHostProc(spellHostProc, TRUE);
             pEngine->SetScopeChoices(state.scopes, state.scope);
@@ -203,7 +210,7 @@ void CShowView::SpellCheckNext(LONG nArg)
         LONG nStatus = kTxtProofDone;
         if (state.current && attached(state.current)) {
             CRenderContext* pContext = CreateProofContext();
-            nStatus = textOf(state.current)->ContinueProof(m_hWnd, pContext ? pContext->GetScaledDC() : nullptr,
+            nStatus = proofTextOf(state.current)->ContinueProof(m_hWnd, pContext ? pContext->GetScaledDC() : nullptr,
                                                            state.scope, nArg);
             DeleteRenderContext(pContext);
             if (!::IsWindow(hWnd) || state.view != this)
@@ -235,12 +242,12 @@ void CShowView::SpellCheckEnd()
 {
     SpellCheckState& state = spellState();
     if (state.current) {
-        if (CTextObject* pText = textOf(state.current))
+        if (CProofText* pText = proofTextOf(state.current))
             pText->EndProof();
     } else {
         // No frame was met: the engine of the scope's texts still ends its check.
         for (CDrawObjectFrame* pFrame : state.frames)
-            if (CTextObject* pText = textOf(pFrame)) {
+            if (CProofText* pText = proofTextOf(pFrame)) {
                 pText->EndProof();
                 break;
             }
@@ -257,7 +264,7 @@ LONG CShowView::SpellCheckStep(LONG nAction, LONG nData)
     SpellCheckState& state = spellState();
     if (state.view != this)
         return 1;
-    CTextObject* pText = state.current ? textOf(state.current) : nullptr;
+    CProofText* pText = state.current ? proofTextOf(state.current) : nullptr;
     auto apply = [&]() -> LONG { return pText ? pText->ApplyProof(nAction) : 0; };
     switch (nAction) {
     case ProofActivated:

@@ -148,6 +148,12 @@
 // Lay a graphic text along another object, one undo step.
 #define ID_FIT_TEXT_TO_PATH 32828
 #define IDS_UNDO_FIT_TEXT 235
+// Take graphic texts off their paths, keeping their shape; straighten the characters of graphic
+// texts (shifts and rotations cleared). One undo step each.
+#define ID_DETACH_TEXT_FROM_PATH 33017
+#define IDS_UNDO_DETACH_TEXT 234
+#define ID_STRAIGHTEN_TEXT 33092
+#define IDS_UNDO_STRAIGHTEN_TEXT 61354
 #define ID_ARRANGE_BREAK_APART 32903
 #define ID_ARRANGE_CONVERT_TO_CURVES 32904
 

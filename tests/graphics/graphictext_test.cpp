@@ -27,9 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -289,6 +291,46 @@ TEST_F(GraphicTextHistoryTest, EachTextOperationIsUndoneAndRedoneToTheStoredByte
     }
 }
 
+// Reads an object's bounds whenever it says they changed, as the frame of a content does.
+class BoundsFollower : public WObject {
+public:
+    void OnNotify(WObject* pSender, int nPhase, int nChange) override
+    {
+        if (nPhase == PhaseAfter && nChange == WGraphicObject::ChangeBounds)
+            static_cast<WGraphicObject*>(pSender)->GetBounds(&m_bounds);
+    }
+    WorldRect m_bounds{0, 0, 0, 0};
+};
+
+// A step that changes the text and then fits it: the bounds take in the path object's, and
+// whoever follows them reads them right after undo and redo, whatever order the text's
+// recorded members come back in.
+TEST_F(GraphicTextHistoryTest, FollowersOfTheBoundsSeeThePathObjectComeAndGo)
+{
+    WPath line;
+    line.MoveTo(-8 * kInch, -2 * kInch);
+    line.LineTo(8 * kInch, -2 * kInch);
+    Ref<WGraphicShape> guide(new WGraphicShape(new WGeoCurve(new WPath(line)), TRUE, nullptr, nullptr));
+    BoundsFollower follower;
+    m_text->AddObserver(&follower);
+    const WorldRect straight = BoundsOf(*m_text);
+    Step();
+    TextAttrSet centred{};
+    centred.marks = kTxtMarkAlignment;
+    centred.alignment = 2;
+    m_text->ApplyCharAttributes(centred);
+    ASSERT_TRUE(m_text->FitToPathObject(guide.get(), WGraphicSelection::DefaultFitSettings()));
+    const WorldRect fitted = BoundsOf(*m_text);
+    EXPECT_EQ(fitted.left, -8 * kInch);
+    EXPECT_EQ(std::memcmp(&follower.m_bounds, &fitted, sizeof fitted), 0);
+    m_pHistory->Undo();
+    EXPECT_EQ(std::memcmp(&follower.m_bounds, &straight, sizeof straight), 0);
+    m_pHistory->Redo();
+    EXPECT_EQ(std::memcmp(&follower.m_bounds, &fitted, sizeof fitted), 0);
+    m_text->RemoveObserver(&follower);
+    m_pHistory->Undo();
+}
+
 TEST_F(GraphicTextTest, HitsFollowTheGlyphsUnlessTheTextToolAsksForTheBounds)
 {
     Ref<WGraphicText> text = Make(POINT{0, 0}, "I  I");
@@ -539,6 +581,84 @@ TEST_F(GraphicTextTest, TheSelectionFindsTheTextAndItsPathAndFitsOneToTheOther)
     EXPECT_EQ(fit.words[kTxtFitOrientation], 1);
     selection.RemoveAllMembers(0);
     root.RemoveAllMembers(0);
+}
+
+} // namespace
+
+namespace {
+
+// Each character's shifts and rotation as the story holds them.
+std::vector<std::array<LONG, 3>> CharacterPlaces(const WGraphicText& text)
+{
+    std::vector<std::array<LONG, 3>> places;
+    CTextPara& para = *text.GetGeoText()->GetStory()->Paragraph(0);
+    for (LONG i = 0; i < para.length(); ++i) {
+        TextAttrSet set{};
+        para.GetAttrsAt(i, set);
+        places.push_back({set.horzOffset, set.vertOffset, set.rotation});
+    }
+    return places;
+}
+
+// A text taken off its path keeps the shape the path gave it; straightening then clears the
+// characters' shifts (value 0: the vertical one only) and rotations, laying it out as a text that
+// never was on a path. The selection's text commands answer for what is selected.
+TEST_F(GraphicTextTest, DetachedTextKeepsItsShapeUntilItIsStraightened)
+{
+    WPath slope;
+    slope.MoveTo(0, 0);
+    slope.LineTo(2 * kInch, kInch);
+    slope.LineTo(4 * kInch, 0);
+    for (LONG nValue : {0, 1}) {
+        Ref<WGraphicShape> guide(new WGraphicShape(new WGeoCurve(new WPath(slope)), TRUE, nullptr, nullptr));
+        Ref<WGraphicShape> box(new WGraphicShape(new WGeoCurve(new WPath(slope)), TRUE, nullptr, nullptr));
+        Ref<WGraphicText> text = Make(POINT{0, kInch}, "Along the hill");
+        ASSERT_TRUE(text->FitToPathObject(guide.get(), WGraphicSelection::DefaultFitSettings()));
+        Ref<WGraphicText> straight(static_cast<WGraphicText*>(text->Clone()));
+        WGraphicGroup root;
+        root.AddMember(text.get(), 1);
+        root.AddMember(box.get(), 1);
+        WGraphicSelection selection(nullptr, nullptr, &root);
+        selection.Select(text.get(), &root, 1);
+        EXPECT_TRUE(selection.AllTextOnPath());
+        EXPECT_TRUE(selection.AllGraphicText());
+        selection.Select(box.get(), &root, 1);
+        EXPECT_FALSE(selection.AllTextOnPath());
+        EXPECT_FALSE(selection.AllGraphicText());
+        selection.RemoveMember(box.get());
+
+        const WorldRect onPath = BoundsOf(*text);
+        ASSERT_TRUE(selection.StraightenText());
+        EXPECT_EQ(text->GetPathObject(), nullptr);
+        EXPECT_FALSE(TxtHasPath(text->GetGeoText()->GetStory()));
+        EXPECT_FALSE(selection.AllTextOnPath());
+        EXPECT_TRUE(selection.AllGraphicText());
+        // The characters still climb and fall as on the path.
+        const WorldRect kept = BoundsOf(*text);
+        EXPECT_NEAR(kept.top - kept.bottom, onPath.top - onPath.bottom, kInch / 20) << nValue;
+        const auto detached = CharacterPlaces(*text);
+        ASSERT_FALSE(detached.empty());
+        EXPECT_NE(detached.front()[2], 0) << nValue;
+        // Nothing left on a path: straightening again answers so.
+        EXPECT_FALSE(selection.StraightenText());
+
+        selection.ApplyTextParagraphFlags(nValue);
+        const auto places = CharacterPlaces(*text);
+        ASSERT_EQ(places.size(), detached.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(places[i][1], 0) << nValue << " " << i;
+            EXPECT_EQ(places[i][0], nValue ? 0 : detached[i][0]) << nValue << " " << i;
+            EXPECT_EQ(places[i][2], nValue ? 0 : detached[i][2]) << nValue << " " << i;
+        }
+        if (nValue) {
+            ASSERT_EQ(text->GetPath()->GetCount(), straight->GetPath()->GetCount());
+            EXPECT_EQ(std::memcmp(text->GetPath()->GetPoints(), straight->GetPath()->GetPoints(),
+                                  sizeof(POINT) * static_cast<size_t>(straight->GetPath()->GetCount())),
+                      0);
+        }
+        selection.RemoveAllMembers(0);
+        root.RemoveAllMembers(0);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Graphic text in a slide view: its text page in the object properties window applies a new
 // size in one undo step, and the fit-text-to-path command lays a text along another object with
-// the settings of its dialog in one undo step (Cancel changes nothing), refits a text already on
-// its path, and on a closed shape takes the side chosen with a click.
+// the settings of its dialog in one undo step (Cancel changes nothing), aligning it plainly,
+// refits a text already on its path, and on a closed shape takes the side chosen with a click.
+// The menu's detach and straighten commands take texts off their paths and straighten their
+// characters, one undo step each.
 #include "tests/views/modalsteps.h"
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
@@ -25,6 +27,7 @@
 #include "graphics/objectproperties.h"
 #include "graphics/path.h"
 #include "objects/minidrawobject.h"
+#include "objects/minitextobject.h"
 #include "objects/textservices.h"
 #include "platform/framework/app.h"
 #include "tests/text/textfixture.h"
@@ -84,7 +87,7 @@ protected:
     {
         WorldRect bounds{0, 0, 0, 0};
         pObject->GetBounds(&bounds);
-        auto* pFrame = new CDrawObjectFrame(new CMiniDrawObject(pObject));
+        auto* pFrame = new CDrawObjectFrame(NewMiniContent(pObject));
         pFrame->SetRectAtTime(&bounds, nullptr);
         m_pSlide->InsertChild(pFrame, nullptr, 1);
         pFrame->Release();
@@ -180,6 +183,11 @@ TEST_F(PageViewGraphicTextTest, FitTextToPathTakesTheDialogsSettingsInOneStepAnd
     EXPECT_FALSE(CommandState(m_pView, ID_FIT_TEXT_TO_PATH).m_bEnabled);
     select({m_pText, m_pCurve});
     ASSERT_TRUE(CommandState(m_pView, ID_FIT_TEXT_TO_PATH).m_bEnabled);
+    // A centred text: on its path it is aligned plainly, in the step of the fit.
+    TextAttrSet centred{};
+    centred.marks = kTxtMarkAlignment;
+    centred.alignment = 2;
+    textOf(m_pText)->ApplyCharAttributes(centred);
     const std::vector<BYTE> before = stored();
     const LONG nUndo = CurrentUndoName(m_pDoc);
 
@@ -228,6 +236,9 @@ TEST_F(PageViewGraphicTextTest, FitTextToPathTakesTheDialogsSettingsInOneStepAnd
     ASSERT_EQ(m_pView->GetSelection()->GetChildCount(), 1);
     EXPECT_EQ(m_pView->GetSelection()->GetChildAt(0), m_pText);
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_FIT_TEXT);
+    TextAttrSet attributes{};
+    ASSERT_TRUE(textOf(m_pText)->GetGeoText()->GetTextAttributes(&attributes));
+    EXPECT_EQ(attributes.alignment, 0u);
     const std::vector<BYTE> fitted = stored();
 
     // The text alone, now on its path, opens the dialog with its own settings.
@@ -339,6 +350,103 @@ TEST(PathSidePickerTest, TheQuarterOfAClickIsTheSide)
                           {1, -5, WPathSidePicker::SideTop},  {-1, 5, WPathSidePicker::SideBottom}};
     for (const Case& c : cases)
         EXPECT_EQ(WPathSidePicker::SideAt(c.dx, c.dy), c.side) << c.dx << "," << c.dy;
+}
+
+} // namespace
+} // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+// Whether the menu, or a menu under it, holds the command.
+bool MenuHolds(HMENU hMenu, UINT nId)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        if (::GetMenuItemID(hMenu, i) == nId)
+            return true;
+        if (HMENU hSub = ::GetSubMenu(hMenu, i); hSub && MenuHolds(hSub, nId))
+            return true;
+    }
+    return false;
+}
+
+// The characters' rotations, as the story holds them.
+std::vector<LONG> Rotations(CTextStory* pStory)
+{
+    std::vector<LONG> rotations;
+    CTextPara& para = *pStory->Paragraph(0);
+    for (LONG i = 0; i < para.length(); ++i) {
+        TextAttrSet set{};
+        para.GetAttrsAt(i, set);
+        rotations.push_back(set.rotation);
+    }
+    return rotations;
+}
+
+TEST_F(PageViewGraphicTextTest, DetachAndStraightenFromTheMenuAreOneStepEach)
+{
+    // The presentation's menu offers both commands.
+    HMENU hMenu = ::LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(3));
+    ASSERT_NE(hMenu, nullptr);
+    EXPECT_TRUE(MenuHolds(hMenu, ID_DETACH_TEXT_FROM_PATH));
+    EXPECT_TRUE(MenuHolds(hMenu, ID_STRAIGHTEN_TEXT));
+    ::DestroyMenu(hMenu);
+
+    // A text along a slope, so that its characters are turned.
+    WPath slope;
+    slope.MoveTo(-kInch, -kInch);
+    slope.LineTo(0, 0);
+    slope.LineTo(kInch, -kInch);
+    CDrawObjectFrame* pSlope =
+        addObject(new WGraphicShape(new WGeoCurve(new WPath(slope)), TRUE, nullptr, nullptr));
+    ASSERT_TRUE(textOf(m_pText)->FitToPathObject(static_cast<WGraphicObject*>(pSlope->GetContent()->GetGraphicObject()),
+                                                 WGraphicSelection::DefaultFitSettings()));
+    const std::vector<BYTE> fitted = stored();
+    auto frameCommand = [&](UINT nId) {
+        m_pFrame->SendMessage(WM_COMMAND, nId, 0);
+        Pump();
+    };
+    struct Case {
+        const char* name;
+        std::vector<CFrame*> selected;
+        BOOL bDetach;
+        BOOL bStraighten;
+    };
+    const Case cases[] = {
+        {"text on its path", {m_pText}, TRUE, FALSE},
+        {"text and curve", {m_pText, m_pCurve}, FALSE, FALSE},
+        {"curve alone", {m_pCurve}, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        select(std::initializer_list<CFrame*>{});
+        for (CFrame* pFrame : c.selected)
+            m_pView->GetSelection()->Select(pFrame, 1, 0, 0);
+        EXPECT_EQ(CommandState(m_pFrame, ID_DETACH_TEXT_FROM_PATH).m_bEnabled, c.bDetach) << c.name;
+        EXPECT_EQ(CommandState(m_pFrame, ID_STRAIGHTEN_TEXT).m_bEnabled, c.bStraighten) << c.name;
+    }
+
+    // Detached, the text keeps the turns the slope gave its characters.
+    select({m_pText});
+    frameCommand(ID_DETACH_TEXT_FROM_PATH);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_DETACH_TEXT);
+    EXPECT_FALSE(TxtHasPath(story()));
+    EXPECT_EQ(textOf(m_pText)->GetPathObject(), nullptr);
+    const std::vector<LONG> turned = Rotations(story());
+    EXPECT_NE(turned.front(), 0);
+    EXPECT_NE(turned.front(), turned.back());
+    const std::vector<BYTE> detached = stored();
+    EXPECT_FALSE(CommandState(m_pFrame, ID_DETACH_TEXT_FROM_PATH).m_bEnabled);
+    ASSERT_TRUE(CommandState(m_pFrame, ID_STRAIGHTEN_TEXT).m_bEnabled);
+
+    frameCommand(ID_STRAIGHTEN_TEXT);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_STRAIGHTEN_TEXT);
+    EXPECT_EQ(Rotations(story()), std::vector<LONG>(turned.size(), 0));
+
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(stored(), detached);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(stored(), fitted);
+    EXPECT_EQ(textOf(m_pText)->GetPathObject(), pSlope->GetContent()->GetGraphicObject());
 }
 
 } // namespace

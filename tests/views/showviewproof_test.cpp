@@ -1,6 +1,7 @@
 // Proofing in a slide view: the spelling command finds a misspelled word in a body text and
-// offers its correction in the proofreading dialog; changing it is one undo step of the
-// document; a view whose selection holds no text offers only the all-pages scope.
+// in a graphic text at rest and offers its correction in the proofreading dialog; changing it
+// is one undo step of the document, which undo takes back to the stored bytes; a view whose
+// selection holds no text offers only the all-pages scope.
 #include "tests/textui/proofsetup.h"
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
@@ -9,6 +10,9 @@
 #include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "foundation/res.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "objects/minitextobject.h"
 #include "objects/placeholdertext.h"
 #include "objects/textservices.h"
 #include "platform/window/testhooks.h"
@@ -32,6 +36,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_fonts.Started());
+        WGeoText::DoneTextEnv();
         ASSERT_TRUE(TextServicesShutdown());
         ViewTest::SetUp();
         m_setup = std::make_unique<ProofSetup>();
@@ -53,6 +58,7 @@ protected:
     {
         platform::WinTestClearAnswers();
         ViewTest::TearDown();
+        WGeoText::DoneTextEnv();
         TextServicesShutdown();
         m_setup.reset();
     }
@@ -68,6 +74,11 @@ protected:
         return text;
     }
     int undoSteps() { return m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(); }
+    void clickChange()
+    {
+        ::SendMessage(dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
+        Pump();
+    }
 
     texttest::FontListScope m_fonts{{{"Liberation Sans", false, kFMStyleNormal}}};
     std::unique_ptr<ProofSetup> m_setup;
@@ -93,8 +104,7 @@ TEST_F(ShowViewProofTest, MisspelledWordIsChangedInOneUndoStep)
     EXPECT_EQ(end, 11u);
     SavePng("dialog");
 
-    ::SendMessage(dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
-    Pump();
+    clickChange();
     EXPECT_EQ(std::string(m_pBody->GetText()), "This is the body.");
     // No error is left: the check ends, closes the dialog and says that it is complete.
     EXPECT_EQ(dialog(), nullptr);
@@ -105,6 +115,52 @@ TEST_F(ShowViewProofTest, MisspelledWordIsChangedInOneUndoStep)
 
     m_pDoc->Undo(nullptr);
     EXPECT_EQ(std::string(m_pBody->GetText()), "This is teh body.");
+}
+
+// A graphic text on the slide, not being edited, is checked with the text frames.
+TEST_F(ShowViewProofTest, AGraphicTextAtRestIsCheckedAndItsChangeIsOneUndoStep)
+{
+    m_pBody->SetText("This is the body.");
+    auto* pWrapper = new CMiniTextObject(new WGraphicText(new WGeoText(POINT{0, -500000}, "Write teh title")));
+    auto* pFrame = new CDrawObjectFrame(pWrapper);
+    WorldRect bounds{0, 0, 0, 0};
+    pWrapper->GetBounds(&bounds);
+    pFrame->SetRectAtTime(&bounds, nullptr);
+    m_pDoc->GetSlide(0)->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+    auto graphicText = [&] {
+        const CTextPara& para = *pWrapper->GetText()->GetGeoText()->GetStory()->Paragraph(0);
+        std::string s;
+        for (LONG i = 0; i < para.length(); ++i)
+            s.push_back(static_cast<char>(para.CellAt(i)->code));
+        return s;
+    };
+    CFrameSelection through;
+    const std::vector<BYTE> before = StoredFrames(m_pDoc, m_pDoc->GetSlide(0), through);
+    const int steps = undoSteps();
+
+    m_pView->SendMessage(WM_COMMAND, ID_TEXT_SPELLING, 0);
+    Pump();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialogText(CDlgProofRdr::IDC_CONTEXT), "Write teh title");
+    std::string suggestion;
+    dialog()->GetSelectedSuggestion(suggestion);
+    EXPECT_EQ(suggestion, "the");
+    clickChange();
+    EXPECT_EQ(graphicText(), "Write the title");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TEXT);
+    const std::vector<BYTE> changed = StoredFrames(m_pDoc, m_pDoc->GetSlide(0), through);
+    EXPECT_NE(changed, before);
+
+    m_pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    EXPECT_EQ(graphicText(), "Write teh title");
+    EXPECT_EQ(StoredFrames(m_pDoc, m_pDoc->GetSlide(0), through), before);
+    m_pView->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
+    Pump();
+    EXPECT_EQ(StoredFrames(m_pDoc, m_pDoc->GetSlide(0), through), changed);
 }
 
 TEST_F(ShowViewProofTest, ScopesFollowTheSelection)
