@@ -18,6 +18,7 @@
 #include "colour/ui/colorctrl.h"
 #include "colour/ui/colourui.h"
 #include "colour/ui/colordialog.h"
+#include "colour/ui/paintarea.h"
 #include "colour/ui/palettestrip.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/nbx.h"
@@ -243,11 +244,12 @@ BOOL CShowApp::startModules()
     m_bOutputStarted = UdxStartup() != 0;
     if (!m_bOutputStarted)
         return FALSE;
-    // The palette windows of the fill dialogs and the colour controls of the colour dialogs are
-    // registered with the colour user interface.
+    // The palette windows of the fill dialogs, the colour controls and the paint area of the
+    // colour dialogs are registered with the colour user interface.
     PalWndInstall();
     ClrCtrlInstall();
     ClrFixPaletteInstall();
+    ClrPaintAreaInstall();
     // Colour buttons open the colour dialog from their custom cell.
     ClrSetColorDialogProc(&ClrColorDialog);
     m_bColourUiStarted = ClrUiStartup() != 0;

@@ -1,9 +1,12 @@
 // The small file helpers and the file message that the ink library and the palette files share.
 #include "colour/colour_internal.h"
+#include "colour/colorfile.h"
 
+#include "platform/system/files.h"
 #include "platform/window/winuser.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -64,4 +67,21 @@ void ClrColorFileMessage(int kind, const char* fileName)
     const char* prefix = kind == 1 ? state.messages[MsgOpen] : kind == 2 ? state.messages[MsgKind2] : state.messages[MsgOther];
     clrMessageBox(clrFormatText(state.messages[MsgFormat], {prefix, fileName ? fileName : ""}), state.messages[MsgError],
                   MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+BOOL ClrWriteWholeFile(const char* path, const void* head, size_t headSize, const void* body, size_t bodySize)
+{
+    if (path == nullptr)
+        return FALSE;
+    const std::string temporary = std::string(path) + ".tmp";
+    FILE* file = ClrOpenColorFile(temporary.c_str(), CLR_FILE_WRITE);
+    bool written = file != nullptr && std::fwrite(head, 1, headSize, file) == headSize &&
+                   (bodySize == 0 || std::fwrite(body, 1, bodySize, file) == bodySize);
+    written = ClrCloseColorFile(file) && written;
+    if (!written || !MoveFileEx(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+        if (file != nullptr)
+            DeleteFile(temporary.c_str());
+        return FALSE;
+    }
+    return TRUE;
 }

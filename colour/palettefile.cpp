@@ -5,6 +5,7 @@
 // Every file is outside input: counts are bounded by the user palette's limit, names are cut
 // to 31 characters, lines to 80, and a file that ends early keeps the entries read whole.
 #include "colour/palette_internal.h"
+#include "colour/colorfile.h"
 
 #include "foundation/cfg.h"
 #include "foundation/mem.h"
@@ -336,17 +337,7 @@ BOOL PalWriteBinaryFile(LPCSTR path, const PaletteEntry* entries, int count)
         bytes += static_cast<char>(length);
         bytes.append(entries[i].name, length);
     }
-    // The new file is written beside the old one and put in its place only when it is whole.
-    std::string temporary = std::string(path) + ".tmp";
-    FILE* file = ClrOpenColorFile(temporary.c_str(), CLR_FILE_WRITE);
-    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = ClrCloseColorFile(file) && written;
-    if (!written || !MoveFileEx(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
-        if (file)
-            DeleteFile(temporary.c_str());
-        return FALSE;
-    }
-    return TRUE;
+    return ClrWriteWholeFile(path, bytes.data(), bytes.size(), nullptr, 0);
 }
 
 BOOL PalSaveUserPalette(ColorContext* context)

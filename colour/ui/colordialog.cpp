@@ -4,6 +4,7 @@
 
 #include "colour/ui/colourui.h"
 #include "colour/ui/halftonedialog.h"
+#include "colour/ui/paintarea.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/morebtn.h"
 #include "controls/nbx.h"
@@ -37,6 +38,7 @@ enum : UINT {
 };
 constexpr DWORD kMoreButtonState = 50;
 constexpr int kNameLimit = 31;
+constexpr int kNameLookupView = 18; // names looked up in the user palette
 constexpr int kInitialGridSize = 6;
 constexpr int kScreenRecordSize = 16;
 
@@ -248,9 +250,29 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
     ClrCtrlSetRect(record->strip, &stripRect);
     ClrCtrlSetModeOf(record->strip, 4, &record->stripSetup);
 
+    ClrPaintAreaSetUp(dialog, IDC_CLRDLG_PAINT_AREA, ResGetResourceInstance(), context, FALSE);
+    ClrPaintAreaSetTool(dialog, IDC_CLRDLG_PAINT_AREA, ClrPaintToolPick);
+    ::CheckRadioButton(dialog, IDC_CLRDLG_PAINT_TOOL, IDC_CLRDLG_PICK_TOOL, IDC_CLRDLG_PICK_TOOL);
+    ClrPaintAreaSetColor(dialog, IDC_CLRDLG_PAINT_AREA, record->colour);
+
     announceView(dialog, record);
     UiCenterOnParent(dialog);
     ::SendMessage(::GetParent(dialog), CLR_DIALOG_NOTIFY, reinterpret_cast<WPARAM>(dialog), record->notifyValue);
+}
+
+// The colour picked in the paint area, in the mixers' blend model, becomes the dialog's.
+void paintAreaPicked(HWND dialog, ClrColorDialogRecord* record)
+{
+    ColorValue picked{};
+    ClrPaintAreaGetColor(dialog, IDC_CLRDLG_PAINT_AREA, &picked);
+    if (picked.model == ClrModelNone)
+        return;
+    const int model = static_cast<int>(::SendMessage(record->mainView, CCM_GETBLENDMODEL, 0, 0));
+    ClrConvertColor(record->colour, model, &picked);
+    CDGSetNumboxes(dialog, record);
+    ClrReadNumboxes(dialog, record, IDC_CLRDLG_PAINT_AREA);
+    ClrShowColorName(dialog, record, kNameLookupView);
+    ::InvalidateRect(dialog, nullptr, FALSE);
 }
 
 // The colour a control reported becomes the dialog's, then passes through the number boxes.
@@ -273,6 +295,9 @@ void colourChanged(HWND dialog, ClrColorDialogRecord* record, int item)
         break;
     }
     case IDC_CLRDLG_MAIN:
+        // In the paint area view the hidden main view only echoes what the dialog set.
+        if (record->mode == 12)
+            return;
         if (record->mode == 4) {
             PaletteEntry entry{};
             ::SendMessage(record->mainView, CCM_GETNAMEDCOLOR, 0, reinterpret_cast<LPARAM>(&entry));
@@ -302,6 +327,7 @@ void colourChanged(HWND dialog, ClrColorDialogRecord* record, int item)
     }
     CDGSetNumboxes(dialog, record);
     ClrReadNumboxes(dialog, record, item);
+    ClrPaintAreaSetColor(dialog, IDC_CLRDLG_PAINT_AREA, record->colour);
     const BOOL spotTint = context->dialogByte == ClrViewSpotInks && record->colour->model == ClrModelSpot;
     for (int id : {IDC_CLRDLG_TINT, IDC_CLRDLG_TINT_LABEL, IDC_CLRDLG_TINT_NOTE})
         ::EnableWindow(::GetDlgItem(dialog, id), spotTint);
@@ -403,6 +429,10 @@ BOOL command(HWND dialog, ClrColorDialogRecord* record, WPARAM wParam)
     case IDC_CLRDLG_PALETTE_BUTTON:
         ClrShowPaletteMenu(dialog, record);
         return TRUE;
+    case IDC_CLRDLG_PICK_TOOL:
+    case IDC_CLRDLG_PAINT_TOOL:
+        ClrPaintAreaSetTool(dialog, IDC_CLRDLG_PAINT_AREA, id == IDC_CLRDLG_PAINT_TOOL ? ClrPaintToolPaint : ClrPaintToolPick);
+        return TRUE;
     case IDC_CLRDLG_OPTIONS_BUTTON:
         ClrShowOptionsMenu(dialog, record);
         return TRUE;
@@ -454,6 +484,10 @@ INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam,
     case CCN_COLORCHANGED:
         colourChanged(dialog, record, static_cast<int>(wParam));
         return TRUE;
+    case PAN_PICKED:
+        paintAreaPicked(dialog, record);
+        return TRUE;
+    case PAN_DROP:
     case CCM_DROP:
         // A colour dragged out of a control: in the blend grid a corner button takes it; the strip
         // adds it when the point lies over it.

@@ -12,6 +12,7 @@
 #include "colour/colour.h"
 #include "colour/palette.h"
 #include "colour/ui/colorctrl.h"
+#include "imaging/imgtypes.h"
 #include "platform/window/window.h"
 
 #define CLR_COLOR_DIALOG_ID 14337
@@ -75,6 +76,8 @@ enum : int {
     IDC_CLRDLG_SEARCH_LABEL = 71,
     IDC_CLRDLG_SEARCH = 72,
     IDC_CLRDLG_PAINT_AREA = 73,
+    IDC_CLRDLG_PAINT_TOOL = 74, // the paint area paints
+    IDC_CLRDLG_PICK_TOOL = 75,  // the paint area picks
     IDC_CLRDLG_MAIN = 76,
     IDC_CLRDLG_FRAME = 77,
     IDC_CLRDLG_OPTIONS_BUTTON = 78,
@@ -227,6 +230,18 @@ void ClrLayoutBlendGrid(HWND dialog, ClrColorDialogRecord* record, int sizeIndex
 // becomes that corner's colour. FALSE when the point is on none.
 BOOL ClrDropOnCorner(HWND dialog, ClrColorDialogRecord* record, int x, int y);
 void ClrToggleAutoRebuild(HWND dialog, ClrColorDialogRecord* record);
+// The paint area's picture (colordialogpictures.cpp). The source rectangle of a picture pasted
+// on a canvas: one side is stretched so that the picture keeps its shape on the canvas.
+void ClrFitPictureSource(LONG canvasWidth, LONG canvasHeight, LONG* width, LONG* height);
+// Fills the canvas white and pastes the fitted picture over it.
+void ClrPastePicture(ImgImage* canvas, const ImgImage* picture);
+// The context's paint area canvas from its picture file (with ask, one the user chooses; a file
+// that cannot be read is then named in a warning), and to it (with ask, under a name the user
+// chooses, which the context remembers). FALSE without a canvas, when cancelled or on failure.
+BOOL ClrLoadPaintAreaPicture(ColorContext* context, HWND owner, BOOL ask);
+BOOL ClrSavePaintAreaPicture(ColorContext* context, HWND owner, BOOL ask);
+// Commands 120-122: load, save and clear the picture.
+void ClrPaintAreaCommand(ClrColorDialogRecord* record, HWND dialog, int command);
 // Grid size commands 135-145: the grid of that size laid out and shown.
 void ClrMixerCommand(ClrColorDialogRecord* record, HWND dialog, int command, LPARAM unused);
 

@@ -274,6 +274,9 @@ BOOL ClrOptionsCommand(ClrColorDialogRecord* record, HWND dialog, int command, L
     case ClrCmdStrengthFull + 2:
         toPaintArea(record, kPaintAreaSetNibPercentA, static_cast<WPARAM>(kBrushStrengths[command - ClrCmdStrengthFull]));
         break;
+    case ClrCmdLoadPicture:
+    case ClrCmdSavePicture:
+    case ClrCmdClearPicture: ClrPaintAreaCommand(record, dialog, command); break;
     default:
         if (command < ClrCmdGridSize || command >= ClrCmdGridSize + kGridSizes)
             return FALSE;

@@ -387,6 +387,11 @@ void ClrSetupNumboxes(HWND dialog, ClrColorDialogRecord* record)
     for (int id = IDC_CLRDLG_CORNER1; id <= IDC_CLRDLG_CORNER4; ++id)
         ::ShowWindow(::GetDlgItem(dialog, id), view == ClrViewBlendGrid ? SW_SHOW : SW_HIDE);
     ::ShowWindow(::GetDlgItem(dialog, IDC_CLRDLG_AUTO_REBUILD), view == ClrViewBlendGrid ? SW_SHOW : SW_HIDE);
+    // The paint area stands in the main view's place.
+    const BOOL painting = view == ClrViewPaintArea;
+    for (int id : {IDC_CLRDLG_PAINT_AREA, IDC_CLRDLG_PICK_TOOL, IDC_CLRDLG_PAINT_TOOL})
+        ::ShowWindow(::GetDlgItem(dialog, id), painting ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(record->mainView, painting ? SW_HIDE : SW_SHOW);
 }
 
 void CDGSetNumboxes(HWND dialog, ClrColorDialogRecord* record)

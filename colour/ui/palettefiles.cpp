@@ -17,6 +17,10 @@ enum : UINT {
     IDS_CAPTION = 14336,
     IDS_DEFAULT_PALETTE = 14411,
     IDS_FILTER_BINARY = 14412,
+    IDS_FILTER_PICTURE = 14446,
+    IDS_TITLE_LOAD_PICTURE = 14447,
+    IDS_TITLE_SAVE_PICTURE = 14448,
+    IDS_PICTURE_EXTENSION = 14482,
     IDS_FILTER_CMYK_TEXT = 14413,
     IDS_FILTER_INK_TEXT = 14414,
     IDS_EXTENSION = 14426,
@@ -87,6 +91,11 @@ BOOL ClrFileDialogStrings(std::string* filter, std::string* extension, std::stri
         list = ResLoadString(IDS_FILTER_BINARY);
         nTitle = kind == CLR_FILES_SAVE_PALETTE ? IDS_TITLE_SAVE : IDS_TITLE_NEW;
         break;
+    case CLR_FILES_LOAD_PICTURE:
+    case CLR_FILES_SAVE_PICTURE:
+        list = ResLoadString(IDS_FILTER_PICTURE);
+        nTitle = kind == CLR_FILES_LOAD_PICTURE ? IDS_TITLE_LOAD_PICTURE : IDS_TITLE_SAVE_PICTURE;
+        break;
     default:
         return FALSE;
     }
@@ -95,7 +104,8 @@ BOOL ClrFileDialogStrings(std::string* filter, std::string* extension, std::stri
         if (c == '|')
             c = '\0';
     *filter = list + std::string(2, '\0');
-    *extension = ResLoadString(IDS_EXTENSION);
+    *extension = ResLoadString(kind == CLR_FILES_LOAD_PICTURE || kind == CLR_FILES_SAVE_PICTURE ? IDS_PICTURE_EXTENSION
+                                                                                                 : IDS_EXTENSION);
     *title = ResLoadString(nTitle);
     return TRUE;
 }

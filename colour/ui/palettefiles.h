@@ -15,6 +15,8 @@ struct ColorContext;
 enum : int {
     CLR_FILES_OPEN_PALETTE = 1,
     CLR_FILES_SAVE_PALETTE = 2,
+    CLR_FILES_LOAD_PICTURE = 3,
+    CLR_FILES_SAVE_PICTURE = 4,
     CLR_FILES_NEW_PALETTE = 5,
 };
 // The messages of ClrFileErrorMessage.

@@ -177,6 +177,7 @@ void ClrUiFreeContext(ColorContext* context)
     if (found == uiContexts().end())
         return;
     freeCellImages(found->second);
+    ImgDestroy(found->second.imageA);
     ImgDestroyPaintContext(found->second.paintContext);
     uiContexts().erase(found);
 }

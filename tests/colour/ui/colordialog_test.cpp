@@ -2,6 +2,7 @@
 
 #include "colour/ui/colourui.h"
 #include "colour/ui/halftonedialog.h"
+#include "colour/ui/paintarea.h"
 #include "controls/morebtn.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
@@ -263,9 +264,11 @@ protected:
         ASSERT_TRUE(NbxRegisterClass());
         ASSERT_TRUE(ClrCtrlRegisterClass(ResGetResourceInstance()));
         ASSERT_TRUE(MoreBtnRegister());
+        ASSERT_TRUE(ClrRegisterPaintAreaClass(ResGetResourceInstance()));
     }
     void TearDown() override
     {
+        ClrUnregisterPaintAreaClass(ResGetResourceInstance());
         MoreBtnUnregister(ResGetResourceInstance());
         ClrCtrlUnregisterClass(ResGetResourceInstance());
         NbxUnregisterClass();
@@ -781,6 +784,43 @@ TEST_F(ColourDialogTest, RunningTheDialogGivesTheColoursIndexInItsPalette)
     m_parent.m_steps.push_back([&](HWND dialog) { press(dialog, IDOK); });
     ClrRunColorDialog(&m_context, m_parent.m_hWnd, &colour, nullptr, &index, nullptr, "Fill", 0, 0);
     EXPECT_EQ(index, -1);
+}
+
+} // namespace
+} // namespace colouruitest
+
+namespace colouruitest {
+namespace {
+
+// The paint area view: the paint area stands in the main view's place, a colour picked there
+// becomes the dialog's colour, and the options menu's picture and brush commands reach it.
+TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
+{
+    ColorValue colour = rgb(10, 20, 30);
+    bool areaShown = false, mainHidden = false;
+    LRESULT nibSize = 0;
+    ColorValue cleared{};
+    const BOOL result = run(&colour, [&](HWND dialog) {
+        chooseGroup(dialog, ClrGroupMixers);
+        chooseRow(dialog, 1); // the paint area
+        HWND area = ::GetDlgItem(dialog, IDC_CLRDLG_PAINT_AREA);
+        areaShown = ::IsWindowVisible(area) != FALSE;
+        mainHidden = ::IsWindowVisible(::GetDlgItem(dialog, IDC_CLRDLG_MAIN)) == FALSE;
+        press(dialog, ClrCmdBrushSmall + 2);
+        nibSize = ::SendMessage(area, PAM_GETNIBSIZE, 0, 0);
+        press(dialog, ClrCmdClearPicture);
+        ::SendMessage(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        ::SendMessage(area, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        ClrPaintAreaGetColor(dialog, IDC_CLRDLG_PAINT_AREA, &cleared);
+        // The pick is posted: OK once the dialog has taken it.
+        m_parent.m_steps.push_back([](HWND next) { press(next, IDOK); });
+    });
+    EXPECT_TRUE(areaShown);
+    EXPECT_TRUE(mainHidden);
+    EXPECT_EQ(nibSize, 40);
+    EXPECT_TRUE(same(cleared, rgb(255, 255, 255)));
+    EXPECT_EQ(result, TRUE);
+    EXPECT_TRUE(same(colour, rgb(255, 255, 255))); // in the mixers' RGB model
 }
 
 } // namespace

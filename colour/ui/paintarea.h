@@ -1,0 +1,53 @@
+// The paint area, window class "TSL60_PaintArea": the colour dialog's mixing surface. It shows
+// the context's canvas (so paint survives from one opening of the dialog to the next); with the
+// pick tool a click tells the parent the colour under the pointer and a pick dragged away and
+// released elsewhere is reported as a drop; with the paint tool the pointer paints round soft
+// dabs of the current colour. User-interface thread only.
+#pragma once
+
+#include "colour/colour.h"
+#include "imaging/imgtypes.h"
+#include "platform/window/window.h"
+
+#define CLR_PAINT_AREA_CLASS "TSL60_PaintArea"
+
+// Messages of the paint area (PAN_ to its parent, PAM_ to it).
+enum : UINT {
+    PAN_PICKED = 2074,         // posted: a colour was picked (read it with PAM_GETCOLOR)
+    PAN_DROP = 2075,           // sent: a pick was released at (wParam, lParam) on the screen
+    PAM_FILL = 2076,           // lParam: const ColorValue* or null (the area's colour)
+    PAM_SCATTERPALETTE = 2077, // the user palette's colours dabbed over a white picture
+    PAM_GETCOLOR = 2078,       // lParam: ColorValue* receiving the colour
+    PAM_SETCOLOR = 2079,       // lParam: const ColorValue* or null
+    PAM_GETTOOL = 2080,
+    PAM_SETTOOL = 2081,        // wParam: 1 pick, 2 paint
+    PAN_CLOSING = 2082,        // sent when the area is destroyed
+    PAM_SETNIBPERCENTB = 2083, // wParam: the share of the dab painted at full strength, percent
+    PAM_GETNIBPERCENTB = 2084,
+    PAM_SETNIBSIZE = 2085,     // wParam: the dab's diameter in pixels
+    PAM_GETNIBSIZE = 2086,
+    PAM_SETNIBPERCENTA = 2087, // wParam: the dab's strength, percent
+    PAM_GETNIBPERCENTA = 2088,
+};
+
+enum : int {
+    ClrPaintToolPick = 1,
+    ClrPaintToolPaint = 2,
+};
+
+BOOL ClrRegisterPaintAreaClass(HINSTANCE instance);
+void ClrUnregisterPaintAreaClass(HINSTANCE instance);
+// Has the colour interface's start-up register the class.
+void ClrPaintAreaInstall();
+
+// The dialog item's paint area on the context's canvas: the canvas is made the size of the area
+// (kept as it is when it already has that size) and filled from the picture file the
+// configuration names. 0 when the item is no paint area or the canvas cannot be made.
+BOOL ClrPaintAreaSetUp(HWND dialog, int itemId, HINSTANCE instance, ColorContext* context, BOOL rollup);
+BOOL ClrPaintAreaSetTool(HWND dialog, int itemId, int tool);
+// The colour picked or set (an empty colour without a paint area), and setting it (in RGB).
+void ClrPaintAreaGetColor(HWND dialog, int itemId, ColorValue* colour);
+BOOL ClrPaintAreaSetColor(HWND dialog, int itemId, const ColorValue* colour);
+// Stamps one dab of the colour centred on the canvas pixel (x, y), the canvas's bottom row 0.
+void ClrPaintAreaStamp(ImgImage* canvas, int x, int y, int size, int strength, int hardness, const ColorValue* rgb);
+LRESULT CALLBACK ClrPaintAreaWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
