@@ -187,6 +187,8 @@ int CFrameDragTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DWORD 
         CFrameSelection* pSelection = pView->GetSelection();
         if (pSelection)
             pSelection->DeselectAll(1);
+        // A chart whose program runs would take dropped text itself; no chart program runs
+        // here, so text dropped on a chart is pasted like any other.
         // The step opens only when something is placed: a refused drop leaves no step.
         bPlaced = pDoc->Paste(pData, GetDestination(pView, pData), nullptr, IDS_UNDO_PASTE);
         pSelection = pView->GetSelection();

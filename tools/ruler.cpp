@@ -620,6 +620,10 @@ LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_SIZE:
         return 0;
+    case WM_SYSCOLORCHANGE:
+        // The face brush the rulers paint with is one of the shared brushes.
+        UiSysColorChange();
+        break;
     case WM_CONTEXTMENU:
         if (set)
             showContextMenu(set, hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -1013,26 +1017,35 @@ int RulerMoveTo(RulerSet* set, POINT point, int flags)
     return 1;
 }
 
-int RulerSetLayout(RulerSet* set, int flags, int x, int y, int width, int height)
+int RulerMoveWindows(RulerSet* set, int flags, int x, int y, int width, int height)
 {
     if (!set)
         return 0;
-    const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
-    int placed = 0;
-    if ((flags & 1) && set->horizontal) {
-        SetWindowPos(set->horizontal, nullptr, x, y, width, height, keep);
-        set->horizontalY = y;
-        placed = 1;
+    int moved = 0;
+    for (int flag : {1, 2}) {
+        HWND hwnd = (flags & flag) ? (flag == 1 ? set->horizontal : set->vertical) : nullptr;
+        if (!hwnd)
+            continue;
+        // A zero width or height keeps the window's own.
+        RECT client{0, 0, 0, 0};
+        GetClientRect(hwnd, &client);
+        MoveWindow(hwnd, x, y, width ? width : client.right, height ? height : client.bottom, FALSE);
+        if (flag == 1)
+            set->horizontalY = y;
+        else
+            set->verticalX = x;
+        moved = 1;
     }
-    if ((flags & 2) && set->vertical) {
-        SetWindowPos(set->vertical, nullptr, x, y, width, height, keep);
-        set->verticalX = x;
-        placed = 1;
-    }
+    // The text ruler's bands follow the ruler's new size.
     if (set->layout == 1)
         RulerTextLayout(set);
-    RulerInvalidate(set, flags);
-    return placed;
+    RulerRedraw(set, 3, TRUE);
+    return moved;
+}
+
+int RulerSetLayout(RulerSet* set, int flags, int x, int y, int width, int height)
+{
+    return RulerMoveWindows(set, flags, x, y, width, height);
 }
 
 int RulerGetPosition(RulerSet* set, POINT* out, int flags)

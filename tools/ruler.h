@@ -179,9 +179,12 @@ int RulerGetThickness();
 int RulerResize(RulerSet* set, int flags);
 // Moves the flagged rulers to (host left, y) and (x, host top), kept inside the host.
 int RulerMoveTo(RulerSet* set, POINT point, int flags);
-// Places the flagged ruler at (x, y) in its parent with the given size, wherever that is: a
-// ruler that stands alone (a strip in a dialog) rather than along the host's edges. 1 when a
-// window was placed.
+// Places the flagged rulers at (x, y) in their parent with the given size (0 keeps a window's
+// own width or height), wherever that is: a ruler that stands alone (a strip in a dialog)
+// rather than along the host's edges. Nothing is painted while they move; then all three
+// windows are redrawn with erasing. 1 when a window was moved.
+int RulerMoveWindows(RulerSet* set, int flags, int x, int y, int width, int height);
+// The same, under the name the paragraph pages' ruler strip knows.
 int RulerSetLayout(RulerSet* set, int flags, int x, int y, int width, int height);
 // Flag 1: out.y = the horizontal ruler's y; flag 2: out.x = the vertical ruler's x.
 int RulerGetPosition(RulerSet* set, POINT* out, int flags);

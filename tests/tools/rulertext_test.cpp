@@ -3,6 +3,8 @@
 // (linked and not), the limit of 64 stops, drags that lose the capture or are cancelled
 // putting every value back without telling the owner of an end, and a ruler placed alone.
 #include "foundation/res.h"
+#include "foundation/uiutil.h"
+#include "platform/gdi/gdi.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
@@ -266,22 +268,84 @@ TEST_F(TextRulerTest, ADragAskedForStartsOnlyOnAMarkOfItsKind)
     EXPECT_TRUE(notices().empty());
 }
 
+// A ruler moved on its own is placed with the size asked for, or keeps its own width or height
+// for a zero; it is painted once, after the move, and its band starts at the host's pixel
+// offset wherever the ruler now stands.
 TEST_F(TextRulerTest, ARulerStandingAloneIsPlacedWhereItIsToldAndKeepsItsBandThere)
 {
+    RECT own;
+    GetClientRect(m_ruler, &own);
+    struct Case {
+        const char* name;
+        int x, y, width, height;
+        SIZE expected;
+    };
+    const Case cases[] = {
+        {"sized", 30, 40, 300, 24, {300, 24}},
+        {"own width", 20, 50, 0, 30, {own.right, 30}},
+        {"own height", 10, 60, 250, 0, {250, own.bottom}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        platform::WinTestClearPaints();
+        EXPECT_EQ(RulerMoveWindows(m_set, 1, c.x, c.y, c.width, c.height), 1);
+        RECT rect;
+        GetWindowRect(m_ruler, &rect);
+        MapWindowPoints(nullptr, m_host, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(rect.left, c.x);
+        EXPECT_EQ(rect.top, c.y);
+        EXPECT_EQ(rect.right - rect.left, c.expected.cx);
+        EXPECT_EQ(rect.bottom - rect.top, c.expected.cy);
+        POINT position{0, 0};
+        RulerGetPosition(m_set, &position, 1);
+        EXPECT_EQ(position.y, c.y);
+        EXPECT_EQ(Band().left, kOffset - c.x);
+        // Painted whole, once it stands in its new place.
+        int nPaints = 0;
+        for (const platform::WinTestPaintRecord& paint : platform::WinTestPaints())
+            if (paint.hwnd == m_ruler) {
+                ++nPaints;
+                EXPECT_EQ(paint.rcPaint.right, c.expected.cx);
+                EXPECT_EQ(paint.rcPaint.bottom, c.expected.cy);
+            }
+        EXPECT_EQ(nPaints, 1);
+    }
+    EXPECT_EQ(RulerMoveWindows(nullptr, 1, 0, 0, 1, 1), 0);
     EXPECT_EQ(RulerSetLayout(m_set, 1, 30, 40, 300, 24), 1);
-    RECT rect;
-    GetWindowRect(m_ruler, &rect);
-    MapWindowPoints(nullptr, m_host, reinterpret_cast<POINT*>(&rect), 2);
-    EXPECT_EQ(rect.left, 30);
-    EXPECT_EQ(rect.top, 40);
-    EXPECT_EQ(rect.right - rect.left, 300);
-    EXPECT_EQ(rect.bottom - rect.top, 24);
-    POINT position{0, 0};
-    RulerGetPosition(m_set, &position, 1);
-    EXPECT_EQ(position.y, 40);
-    // The band still starts at the host's pixel offset, now 20 pixels left of the ruler.
-    EXPECT_EQ(Band().left, kOffset - 30);
-    EXPECT_EQ(RulerSetLayout(nullptr, 1, 0, 0, 1, 1), 0);
+}
+
+// After the system's colours change the rulers paint with the new button face.
+TEST_F(TextRulerTest, TheRulersPaintWithTheFaceColourAfterTheSystemColoursChange)
+{
+    UiHelpersInit();
+    const COLORREF old = GetSysColor(COLOR_BTNFACE);
+    const COLORREF face = RGB(20, 200, 40);
+    const auto facePixels = [this, face] {
+        RECT client;
+        GetClientRect(m_ruler, &client);
+        HDC hdc = GetDC(m_ruler);
+        int n = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; x += 2)
+                n += GetPixel(hdc, x, y) == face ? 1 : 0;
+        ReleaseDC(m_ruler, hdc);
+        return n;
+    };
+    const INT index = COLOR_BTNFACE;
+    SetSysColors(1, &index, &face);
+    for (HWND hwnd : {m_ruler, RulerGetWindow(m_set, RulerVertical), RulerGetWindow(m_set, RulerCorner)})
+        SendMessage(hwnd, WM_SYSCOLORCHANGE, 0, 0);
+    Paint();
+    // The face fills the ruler around its band; a few lines of the face colour are drawn with
+    // pens of the current colours whatever the brushes.
+    RECT client;
+    GetClientRect(m_ruler, &client);
+    EXPECT_GT(facePixels(), client.right * client.bottom / 2 / 5);
+    SetSysColors(1, &index, &old);
+    SendMessage(m_ruler, WM_SYSCOLORCHANGE, 0, 0);
+    Paint();
+    EXPECT_EQ(facePixels(), 0);
 }
 
 TEST_F(TextRulerTest, ClicksAddStopsAndDragsMoveOrRemoveThem)
