@@ -311,10 +311,9 @@ void colourChanged(HWND dialog, ClrColorDialogRecord* record, int item)
                 record->colour->comp[2] = old.comp[2];
                 record->colour->comp[3] = old.comp[3];
             }
+            // The entry comes with its display name, the library's prefix included.
             if (!record->searching) {
-                char name[PAL_NAME_SIZE] = {};
-                PalMakeEntryName(name, sizeof name, entry.name, ClrNamePaletteType(context->dialogByte));
-                lstrcpyn(record->name, name, sizeof record->name);
+                lstrcpyn(record->name, entry.name, sizeof record->name);
                 ::SetDlgItemText(dialog, IDC_CLRDLG_NAME, record->name);
             }
         } else {

@@ -825,3 +825,33 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
 
 } // namespace
 } // namespace colouruitest
+
+namespace colouruitest {
+namespace {
+
+// A library colour picked in its palette view is named once with the library's prefix.
+TEST_F(ColourDialogTest, ALibraryColourIsNamedWithItsPrefixOnce)
+{
+    MemHandle block = MemAlloc(1, 0, 3 * sizeof(PaletteEntry));
+    ASSERT_NE(block, 0u);
+    auto* entries = static_cast<PaletteEntry*>(MemLock(block, 0));
+    entries[0] = PaletteEntry{rgb(0, 128, 128), "Teal"};
+    entries[1] = PaletteEntry{rgb(128, 128, 0), "Olive"};
+    MemUnlock(block);
+    m_context.libraryPalette.entries = block;
+    m_context.libraryPalette.count = 2;
+    m_context.libraryPalette.type = PalTypeLibrary7;
+    ColorValue colour = rgb(128, 128, 0);
+    colour.paletteType = PalTypeLibrary7;
+    char name[64] = {};
+    run(&colour, [&](HWND dialog) {
+        ::GetDlgItemText(dialog, IDC_CLRDLG_NAME, name, sizeof name);
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_STREQ(name, (std::string(ResLoadString(14478)) + "Olive").c_str());
+    MemFree(m_context.libraryPalette.entries);
+    m_context.libraryPalette = PaletteStore();
+}
+
+} // namespace
+} // namespace colouruitest
