@@ -18,13 +18,19 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "objects/bitmapobject.h"
+#include "objects/media/soundframe.h"
+#include "objects/sound/soundmixer.h"
+#include "objects/sound/soundobject.h"
+#include "platform/media/mmsystem.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/view.h"
 #include "platform/system/clock.h"
+#include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 #include "views/animpreview.h"
 #include "views/animview.h"
+#include "tests/support/tempdir.h"
 #include "tests/views/viewcmdtest.h"
 #include "tools/patheditool.h"
 #include "tools/showtool.h"
@@ -142,6 +148,55 @@ protected:
     CShowDoc* m_pDoc = nullptr;
     TimeRecorder m_recorder;
 };
+
+// The animation view with a sound device: SDL's file-writing audio driver.
+class AnimViewSoundTest : public AnimViewTest {
+protected:
+    void SetUp() override
+    {
+        SndShutdown();
+        platform::WaveOutShutdown();
+        testing_support::SetEnv("SDL_AUDIODRIVER", "disk");
+        testing_support::SetEnv("SDL_DISKAUDIODELAY", "0");
+        AnimViewTest::SetUp();
+        testing_support::SetEnv("SDL_DISKAUDIOFILE", HostPath("played.raw").c_str());
+    }
+    void TearDown() override
+    {
+        AnimViewTest::TearDown();
+        SndShutdown();
+        platform::WaveOutShutdown();
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
+            testing_support::SetEnv(name, nullptr);
+    }
+};
+
+// A sound on the slide plays while the view plays; moving the view's clock by hand goes
+// through the same steps of the slide but leaves the sound silent.
+TEST_F(AnimViewSoundTest, TheSlidesSoundPlaysOnlyWhileTheViewPlays)
+{
+    testing_support::WriteHostFile(HostPath("bell.wav"),
+                                   testing_support::WaveFileBytes(8, 1, 11025, std::string(5000, '\x90')));
+    auto* pSound = new WWaveObject(CString(platform::PathFromHost(HostPath("bell.wav")).c_str()), 0, 0, 0);
+    auto* pFrame = new WSoundObjectFrame(pSound, nullptr);
+    const WTime zero, second(0, 0, 1);
+    pFrame->SetStartTime(&zero);
+    pFrame->SetEndTime(&second);
+    m_pDoc->GetSlide(0)->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+
+    GoTo(1);
+    GoTo(4);
+    EXPECT_EQ(Frames(), 4);
+    EXPECT_EQ(pSound->GetState(), SND_STATE_STOPPED);
+    GoTo(0);
+    ASSERT_TRUE(m_pView->PlayForward());
+    Ticks(1);
+    EXPECT_EQ(pSound->GetState(), SND_STATE_PLAYING);
+    Ticks(19);
+    EXPECT_EQ(m_pView->GetPlayState(), WAnimView::Stopped);
+    EXPECT_EQ(pSound->GetState(), SND_STATE_STOPPED);
+}
 
 TEST_F(AnimViewTest, PlayingForwardsEndsAtTheSlidesEndWithoutAnnouncingIt)
 {
