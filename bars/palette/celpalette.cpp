@@ -190,8 +190,16 @@ void WCelPalette::computeDockedSizes()
     if (m_frame != nullptr)
         m_frame->GetClientRect(&client);
     const int d = dialogFrame();
-    // The grid keeps the room for its arrow buttons or its scroll bar along the column.
-    m_vertHeight = std::max(client.Height() - 4 * d, m_cellHeight);
+    // A side bar gets only the height between the bars at the top and the bottom, which its
+    // dock bar spans; the grid keeps the room for its arrow buttons or scroll bar inside it.
+    int sideHeight = client.Height();
+    if (m_pDockBar != nullptr && isVerticalSide(m_currentSide)) {
+        CRect dock;
+        m_pDockBar->GetWindowRect(&dock);
+        if (dock.Height() > 0)
+            sideHeight = std::min(sideHeight, dock.Height());
+    }
+    m_vertHeight = std::max(sideHeight - 4 * d, m_cellHeight);
     m_vertWidth = m_dockedColumns * m_cellWidth;
     // The whole bar spans the client width.
     m_horzWidth = std::max(client.Width() - 4 * d, m_cellWidth);

@@ -247,8 +247,11 @@ TEST_F(CelPaletteTest, AColumnTooShortForItsCellsKeepsItsArrowsInsideTheBar)
     EXPECT_EQ(grid->GetColumnCount(), 1);
     EXPECT_TRUE(grid->IsOneLine());
     EXPECT_EQ(grid->GetDockSide(), static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT));
-    CRect bar;
+    // Inside the bar, which lies between the bars at the top and the bottom.
+    CRect bar, dock;
     m_palette->GetWindowRect(&bar);
+    m_palette->m_pDockBar->GetWindowRect(&dock);
+    EXPECT_LE(bar.bottom, dock.bottom);
     for (UINT id : {UINT{RPB_UP}, UINT{WCelBar::IDC_MORE}, UINT{RPB_DOWN}}) {
         CWnd* button = grid->GetButton(id);
         ASSERT_TRUE(button->IsWindowVisible()) << id;
