@@ -1,8 +1,9 @@
 // Writes the prepared presentations of the program directory with the program's own document
 // code: the presentation wizard's six templates and the collection browser's five collections
 // (folder "wizard"), the background collections of the collection pages (folder "backgrnd")
-// and the shape library of the library shape tool (folder "data"). It runs at build time, headless, over the program directory's resource library
-// and configuration, in a private user folder of its own:
+// and the shape library of the library shape tool (folder "data"). It runs at build time,
+// headless, over the program directory's resource library and configuration, in a private user
+// folder of its own:
 //
 //     maketemplates <program directory>
 //
@@ -11,7 +12,7 @@
 // default background its own, so that inserted slides match. Every collection holds one slide
 // per look it offers, each on a background and layout of its own. The shape library is a
 // presentation whose first slide holds the library's shapes in the order of their tool
-// buttons: arrows, polygons, stars and other outlines, each an inch high.
+// buttons: arrows, polygons, stars and other outlines, each in a square an inch across.
 #include "app/showapp.h"
 #include "document/backgroundpageframe.h"
 #include "document/drawobjectframe.h"
@@ -214,7 +215,8 @@ LibraryShape star(int nPoints, double ratio)
     return {{points}};
 }
 
-// The library's shapes in the order of the tool buttons 33178 to 33201.
+// The library's shapes in the order of the tool buttons 33178 to 33201, as their pictures show
+// them.
 std::vector<LibraryShape> libraryShapes()
 {
     return {
@@ -224,26 +226,26 @@ std::vector<LibraryShape> libraryShapes()
         {{{{30, 0}, {30, 60}, {0, 60}, {50, 100}, {100, 60}, {70, 60}, {70, 0}}}},    // down arrow
         {{{{0, 50}, {30, 0}, {30, 30}, {70, 30}, {70, 0}, {100, 50}, {70, 100}, {70, 70}, {30, 70},
            {30, 100}}}},                                                               // double arrow
-        {{{{0, 0}, {70, 0}, {100, 50}, {70, 100}, {0, 100}}}},                         // pentagon arrow
-        {{{{0, 0}, {60, 0}, {100, 50}, {60, 100}, {0, 100}, {40, 50}}}},               // chevron
         {{{{50, 0}, {100, 100}, {0, 100}}}},                                           // triangle
         {{{{0, 0}, {100, 100}, {0, 100}}}},                                            // right triangle
         {{{{50, 0}, {100, 50}, {50, 100}, {0, 50}}}},                                  // diamond
+        star(5, 1.0),                                                                  // pentagon
+        {{{{25, 0}, {75, 0}, {100, 50}, {75, 100}, {25, 100}, {0, 50}}}},              // hexagon
+        {{{{30, 0}, {70, 0}, {100, 30}, {100, 70}, {70, 100}, {30, 100}, {0, 70}, {0, 30}}}}, // octagon
         {{{{25, 0}, {100, 0}, {75, 100}, {0, 100}}}},                                  // parallelogram
         {{{{25, 0}, {75, 0}, {100, 100}, {0, 100}}}},                                  // trapezoid
-        star(5, 1.0),                                                                  // pentagon
-        star(6, 1.0),                                                                  // hexagon
-        star(8, 1.0),                                                                  // octagon
         {{{{35, 0}, {65, 0}, {65, 35}, {100, 35}, {100, 65}, {65, 65}, {65, 100}, {35, 100}, {35, 65},
            {0, 65}, {0, 35}, {35, 35}}}},                                              // cross
         star(4, 0.4),                                                                  // four-point star
-        star(5, 0.4),                                                                  // five-point star
-        star(6, 0.55),                                                                 // six-point star
         star(8, 0.6),                                                                  // eight-point star
         star(16, 0.75),                                                                // seal
         {{{{0, 0}, {100, 0}, {100, 70}, {45, 70}, {20, 100}, {25, 70}, {0, 70}}}},     // speech bubble
-        {{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{20, 20}, {20, 80}, {80, 80}, {80, 20}}}}, // frame
-        {{{{0, 0}, {35, 0}, {35, 65}, {100, 65}, {100, 100}, {0, 100}}}},              // corner
+        {{{{0, 0}, {70, 0}, {100, 50}, {70, 100}, {0, 100}}}},                         // pentagon arrow
+        {{{{0, 0}, {60, 0}, {100, 50}, {60, 100}, {0, 100}, {40, 50}}}},               // chevron
+        {{{{20, 0}, {80, 0}, {100, 20}, {100, 100}, {0, 100}, {0, 20}}}},              // plaque
+        star(6, 1.0),                                                                  // upright hexagon
+        {{{{0, 0}, {100, 0}, {100, 75}, {75, 100}, {0, 100}}}},                        // folded corner
+        {{{{0, 0}, {100, 0}, {80, 25}, {100, 50}, {12, 50}, {12, 100}, {0, 100}}}},    // flag
     };
 }
 
@@ -255,8 +257,7 @@ CDrawObjectFrame* newRectangle(const WorldRect& rect, COLORREF colour)
     return dress(pShape, colour);
 }
 
-// A library shape an inch high and as wide as its square, centred at the point, filled with
-// the colour.
+// A library shape in a square an inch across, centred at the point, filled with the colour.
 CDrawObjectFrame* newLibraryShape(const LibraryShape& shape, POINT centre, COLORREF colour)
 {
     const LONG nScale = 2540; // an inch across the 100-unit square
