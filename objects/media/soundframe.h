@@ -42,7 +42,7 @@ public:
     int HitTestInflated(POINT, SIZE, const WTime*) override { return 0; }
     int Transform(const WAffineMatrix* matrix, const WTime* time) override;
     // Starts, starts part-way or stops the sound for the tick from the environment's earlier
-    // time to its time. FALSE without a sound.
+    // time to its time, while the frame's presentation plays. FALSE without a sound.
     int UpdateForTime(CDrawEnv* env) override;
     // 1 start and 4 resume arm the frame, 2 stops and 3 pauses the sound.
     int OnAnimEvent(int event, CDrawEnv* env) override;

@@ -7,6 +7,7 @@
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
 #include "document/slideframe.h"
+#include "document/transactionmanager.h"
 #include "platform/window/display.h"
 #include "tests/support/input.h"
 #include "tools/showtool.h"
@@ -151,6 +152,22 @@ TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereEachSideOneUndo
     pOther->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
     Pump();
     EXPECT_EQ(m_pOtherDoc->GetSlideCount(), 2);
+}
+
+// A file dropped on the sorter that places nothing (a media file that is not there) is refused
+// without an undo step.
+TEST_F(SlideDragTest, ADropThatPlacesNothingOpensNoUndoStep)
+{
+    const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
+    const int nSlides = m_pDoc->GetSlideCount();
+    m_pDoc->SetModifiedFlag(FALSE);
+    POINT at = imageCentre(m_pSorter, 0);
+    ::ClientToScreen(m_pSorter->GetSafeHwnd(), &at);
+    platform::WinInjectFileDrop({"C:\\nowhere\\missing.wav"}, at.x, at.y);
+    Pump();
+    EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
+    EXPECT_EQ(m_pDoc->GetSlideCount(), nSlides);
+    EXPECT_FALSE(m_pDoc->IsModified());
 }
 
 } // namespace
