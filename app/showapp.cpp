@@ -19,6 +19,7 @@
 #include "colour/ui/colourui.h"
 #include "colour/ui/colordialog.h"
 #include "colour/ui/paintarea.h"
+#include "colour/ui/palettebar.h"
 #include "colour/ui/palettestrip.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/nbx.h"
@@ -245,11 +246,12 @@ BOOL CShowApp::startModules()
     if (!m_bOutputStarted)
         return FALSE;
     // The palette windows of the fill dialogs, the colour controls and the paint area of the
-    // colour dialogs are registered with the colour user interface.
+    // colour dialogs, and the palette bar's class, are registered with the colour user interface.
     PalWndInstall();
     ClrCtrlInstall();
     ClrFixPaletteInstall();
     ClrPaintAreaInstall();
+    ClrPaletteBarInstall();
     // Colour buttons open the colour dialog from their custom cell.
     ClrSetColorDialogProc(&ClrColorDialog);
     m_bColourUiStarted = ClrUiStartup() != 0;
