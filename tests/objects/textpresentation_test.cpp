@@ -1,6 +1,7 @@
 // A presentation of text: titles with formatted words, bodies of bulleted paragraphs on five
-// outline levels, and headers and footers from templates. Loaded, the texts hold the
-// paragraphs, levels and attributes saved; saved again and loaded, every byte is kept.
+// outline levels, a paragraph text in columns, and headers and footers from templates. Loaded,
+// the texts hold the paragraphs, levels, attributes and columns saved; saved again and loaded,
+// every byte is kept.
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/showdoc.h"
@@ -81,6 +82,30 @@ std::vector<Para> ParagraphsOf(const CTextObject* pText)
         out.push_back(entry);
     }
     return out;
+}
+
+// A text's columns as its frame holds them: count, equal flag, width and gutter of the first.
+struct Columns {
+    LONG count;
+    LONG equal;
+    LONG width;
+    LONG gutter;
+    bool operator==(const Columns& o) const
+    {
+        return count == o.count && equal == o.equal && width == o.width && gutter == o.gutter;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Columns& c)
+{
+    return os << "{" << c.count << " columns, equal " << c.equal << ", " << c.width << " + " << c.gutter << "}";
+}
+
+Columns ColumnsOf(const CTextObject* pText)
+{
+    TextFrameShape shape{};
+    TxtGetFrameShape(pText->GetStory(), 0, &shape);
+    return Columns{shape.columnCount, shape.equalColumns, shape.columns[0][0], shape.columns[0][1]};
 }
 
 CTextObject* TextOf(CDrawObjectFrame* pFrame)
@@ -174,6 +199,13 @@ protected:
             same.spaceAfter = 50000;
             FormatParagraph(pBody->GetStory(), kLevels - 1, same);
             addFrame(pSlide, pBody, WorldRect{10000, 190000, 300000, 20000});
+
+            // A paragraph text in two, then three equal columns.
+            const WorldRect notesRect{310000, 190000, 610000, 20000};
+            auto* pColumns = new CTextObject(notesRect);
+            pColumns->SetText(("Notes of " + n + "\rMore notes").c_str());
+            EXPECT_TRUE(pColumns->SetColumnCount(2 + s % 2));
+            addFrame(pSlide, pColumns, notesRect);
             doc.AddFrameToGroup(pSlide, doc.GetSlideGroup(), nullptr);
 
             CHFTextObject header(WorldRect{-2, 2, 2, -2}, 1);
@@ -203,6 +235,7 @@ TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSame
 {
     const LONG nLow = doctest::ObjectNumberNow();
     std::vector<std::vector<Para>> saved;
+    std::vector<Columns> savedColumns;
     {
         CShowDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
@@ -210,8 +243,10 @@ TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSame
         BuildSlides(doc);
         ASSERT_EQ(doc.GetSlideCount(), nBefore + kSlides);
         for (int s = nBefore; s < doc.GetSlideCount(); ++s)
-            for (CTextObject* pText : TextsOf(doc.GetSlide(s)))
+            for (CTextObject* pText : TextsOf(doc.GetSlide(s))) {
                 saved.push_back(ParagraphsOf(pText));
+                savedColumns.push_back(ColumnsOf(pText));
+            }
         // What was built: the title's first word in its own size, five levels of bullets.
         CPageFrame* pFirst = doc.GetSlide(nBefore);
         EXPECT_EQ(ParagraphsOf(TextOf(pFirst->GetTitleFrame())),
@@ -223,7 +258,15 @@ TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSame
         EXPECT_EQ(ParagraphsOf(TextOf(pFirst->GetBodyFrame())), levels);
         ASSERT_TRUE(doc.OnSaveDocument(DocPath("first.vst")));
     }
-    ASSERT_EQ(saved.size(), static_cast<size_t>(4 * kSlides));
+    ASSERT_EQ(saved.size(), static_cast<size_t>(5 * kSlides));
+    // The paragraph texts of the first two slides: their columns share the frame's width.
+    std::vector<Columns> notes;
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (!saved[i].empty() && saved[i][0].text.rfind("Notes of ", 0) == 0)
+            notes.push_back(savedColumns[i]);
+    ASSERT_EQ(notes.size(), static_cast<size_t>(kSlides));
+    EXPECT_EQ(notes[0], (Columns{2, 1, 300000 / 2, 0}));
+    EXPECT_EQ(notes[1], (Columns{3, 1, 300000 / 3, 0}));
 
     // Loading, then saving again, twice: the texts come back as saved every time, and every
     // save after a load gives the bytes of the first save.
@@ -231,12 +274,15 @@ TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSame
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(files[round]);
         std::vector<std::vector<Para>> loaded;
+        std::vector<Columns> loadedColumns;
         CShowDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(DocPath(files[round - 1])));
         for (int s = doc.GetSlideCount() - kSlides; s < doc.GetSlideCount(); ++s) {
             CPageFrame* pSlide = doc.GetSlide(s);
-            for (CTextObject* pText : TextsOf(pSlide))
+            for (CTextObject* pText : TextsOf(pSlide)) {
                 loaded.push_back(ParagraphsOf(pText));
+                loadedColumns.push_back(ColumnsOf(pText));
+            }
             const auto* pHeader = dynamic_cast<CHFTextObject*>(TextOf(pSlide->GetPrimaryHFFrame()));
             ASSERT_NE(pHeader, nullptr);
             EXPECT_EQ(pHeader->GetTemplate(), CString("Quarter;Plan\nand figures;Draft"));
@@ -244,6 +290,7 @@ TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSame
             EXPECT_TRUE(pSlide->IsSecondaryHFShown());
         }
         EXPECT_EQ(loaded, saved);
+        EXPECT_EQ(loadedColumns, savedColumns);
         ASSERT_TRUE(doc.OnSaveDocument(DocPath(files[round])));
     }
     const LONG nHigh = doctest::ObjectNumberNow();
