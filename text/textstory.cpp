@@ -273,12 +273,13 @@ BOOL CTextStory::InsertParagraph(LONG index, std::unique_ptr<CTextPara> para, BO
     return TRUE;
 }
 
-BOOL CTextStory::RemoveParagraph(LONG index)
+BOOL CTextStory::RemoveParagraph(LONG index, BOOL keepLines)
 {
     if (index < 0 || index >= ParagraphCount() || ParagraphCount() <= 1)
         return FALSE;
     m_paragraphs.erase(m_paragraphs.begin() + index);
-    InvalidateLayout();
+    if (!keepLines)
+        InvalidateLayout();
     return TRUE;
 }
 

@@ -223,7 +223,8 @@ public:
     // forgotten unless the caller keeps them, making them follow the change itself.
     [[nodiscard]] BOOL InsertParagraph(LONG index, std::unique_ptr<CTextPara> para, BOOL keepLines = FALSE);
     // Removes and destroys the paragraph; FALSE for an index out of range or the last one.
-    [[nodiscard]] BOOL RemoveParagraph(LONG index);
+    // The lines are forgotten unless the caller keeps them (see InsertParagraph).
+    [[nodiscard]] BOOL RemoveParagraph(LONG index, BOOL keepLines = FALSE);
     // Exchanges the paragraph at index with the one after it; FALSE, nothing changed, when
     // either is missing. The lines from index on are broken again.
     BOOL SwapParagraphs(LONG index);
@@ -304,6 +305,11 @@ public:
     // paragraph a line of its own); later paragraphs' lines move up by one. The two halves of
     // the split line are marked for breaking again.
     void SplitParagraphLines(LONG paragraph, LONG offset);
+    // The line records follow the join of paragraph first, cut at firstOffset, with paragraph
+    // last from lastOffset on (its first `skipped` characters from there not taken over), the
+    // paragraphs between removed: the lines of the removed text go, the lines of the last
+    // paragraph's rest belong to the first, later paragraphs' lines move down.
+    void JoinParagraphLines(LONG first, LONG firstOffset, LONG last, LONG lastOffset, LONG skipped);
     // Drops the pending typing attributes and frees their handles.
     void ClearTypingAttributes();
     // Records an undo step before an action (see textundo.h); -1 for first or last stands for
@@ -360,6 +366,12 @@ private:
     // Leaves the read batch (a story destroyed before the batch ends).
     void LeaveReadBatch();
 
+    // Lines of plain frames in a story that does not size itself: the lines that can follow
+    // edits in place.
+    BOOL PlainLayout() const;
+    // Lines up the record at n with the paragraph being laid out: records of earlier
+    // paragraphs go, and before one of a later paragraph a record to break is made.
+    void AlignLineRecord(LONG n, LONG paragraph);
     // Layout: the cursor's start on the line after the line at index (the text's start for
     // -1).
     void PositionCursorAfter(TextLayoutCursor& cursor, LONG index) const;

@@ -81,7 +81,19 @@ void CTextStory::MarkChangedFrom(LONG paragraph)
 
 void CTextStory::MarkEditedLine(LONG paragraph, LONG offset)
 {
-    const LONG line = FindLine(paragraph, offset);
+    // The paragraph's first line ending at or after the offset, else its last line; edits
+    // that follow each other before layout find theirs past the last laid-out line.
+    LONG line = -1;
+    for (LONG i = 0; i < LineCount(); ++i) {
+        const TextLine& record = m_lines[static_cast<size_t>(i)];
+        if (record.paragraph == paragraph) {
+            line = i;
+            if (record.end >= offset)
+                break;
+        } else if (line >= 0) {
+            break;
+        }
+    }
     if (line < 0) {
         MarkChangedFrom(paragraph);
         return;
@@ -104,7 +116,8 @@ void CTextStory::ShiftParagraphLines(LONG paragraph, LONG from, LONG removed, LO
         const LONG end = line.end;
         const LONG nextStart = end + 1;
         if (line.paragraph == paragraph) {
-            if (removed > 0 && start >= from && end < from + removed) {
+            // A paragraph keeps its first line, emptied when everything went.
+            if (removed > 0 && start >= from && end < from + removed && start > 0) {
                 // Wholly removed: the line goes, and the last laid-out index with it.
                 if (m_state->lastLine >= static_cast<LONG>(i))
                     --m_state->lastLine;
@@ -112,7 +125,10 @@ void CTextStory::ShiftParagraphLines(LONG paragraph, LONG from, LONG removed, LO
                 start = nextStart;
                 continue;
             }
-            if (end >= from + removed)
+            // Characters added at the paragraph's end belong to its last line.
+            const bool appended = removed == 0 && end == from - 1 &&
+                                  (i + 1 == m_lines.size() || m_lines[i + 1].paragraph != paragraph);
+            if (end >= from + removed || appended)
                 line.end = end + inserted - removed;
             else if (end >= from)
                 line.end = from - 1;
@@ -175,6 +191,67 @@ void CTextStory::SplitParagraphLines(LONG paragraph, LONG offset)
             MarkRelayout(i, kTxtRelayoutBreak);
 }
 
+void CTextStory::JoinParagraphLines(LONG first, LONG firstOffset, LONG last, LONG lastOffset, LONG skipped)
+{
+    const LONG removedParagraphs = last - first;
+    LONG start = 0;
+    LONG previousParagraph = -1;
+    LONG kept = -1; // a line left to the joined paragraph
+    LONG place = -1; // where the joined paragraph's lines end
+    for (size_t i = 0; i < m_lines.size();) {
+        TextLine& line = m_lines[i];
+        const LONG paragraph = line.paragraph;
+        if (paragraph != previousParagraph)
+            start = 0;
+        previousParagraph = paragraph;
+        const LONG lineStart = start;
+        start = line.end + 1;
+        bool drop = false;
+        if (line.paragraph == first) {
+            // The head keeps its lines up to the cut.
+            drop = lineStart >= firstOffset;
+            if (!drop && line.end >= firstOffset)
+                line.end = firstOffset - 1;
+        } else if (line.paragraph > first && line.paragraph < last) {
+            drop = true;
+        } else if (line.paragraph == last) {
+            // The rest comes over behind the head.
+            drop = line.end < lastOffset + skipped;
+            if (!drop) {
+                line.paragraph = first;
+                line.end += firstOffset - lastOffset - skipped;
+            }
+        } else if (line.paragraph > last) {
+            line.paragraph -= removedParagraphs;
+        }
+        if (drop) {
+            if (m_state->lastLine >= static_cast<LONG>(i))
+                --m_state->lastLine;
+            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+            if (place < 0 && paragraph >= first)
+                place = static_cast<LONG>(i);
+            continue;
+        }
+        if (line.paragraph == first) {
+            kept = static_cast<LONG>(i);
+            place = static_cast<LONG>(i) + 1;
+        }
+        ++i;
+    }
+    if (kept < 0 && place >= 0) {
+        // Everything went: the empty paragraph gets a line of its own.
+        TextLine empty = m_lines.empty() ? TextLine{}
+                                         : m_lines[static_cast<size_t>(std::clamp<LONG>(place - 1, 0, LineCount() - 1))];
+        empty.paragraph = first;
+        empty.end = -1;
+        empty.lineFlags = 0;
+        TxtSetLineKind(empty, kTxtRelayoutBreak);
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(place), empty);
+        if (m_state->lastLine >= place)
+            ++m_state->lastLine;
+    }
+}
+
 LONG CTextStory::RemoveSelection()
 {
     LONG sp = 0, so = 0, ep = 0, eo = 0;
@@ -208,16 +285,21 @@ LONG CTextStory::RemoveSelection()
             ShiftParagraphLines(sp, so, eo - so, 0);
     } else {
         CTextPara& end = *Paragraph(ep);
+        const BOOL follow = LinesFollowEdits(ep);
         start.DeleteRange(so, start.length());
         end.DeleteRange(0, eo);
         // The join reports measuring failures too; what matters is whether every character
         // came over. One that could not copy them all is taken back, keeping both halves.
         const LONG before = start.length();
-        const LONG expected = before + end.length() - (StartsWithBullet(end) ? 1 : 0);
+        const LONG skipped = StartsWithBullet(end) ? 1 : 0;
+        const LONG expected = before + end.length() - skipped;
         (void)start.Join(end);
         if (start.length() == expected) {
+            followed = follow && before == so;
+            if (followed)
+                JoinParagraphLines(sp, so, ep, eo, skipped);
             for (LONG p = ep; p > sp; --p)
-                (void)RemoveParagraph(p);
+                (void)RemoveParagraph(p, followed);
         } else {
             start.DeleteRange(before, start.length());
         }

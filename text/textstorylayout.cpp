@@ -229,6 +229,9 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
     if (cursor.cursorFlags & kTxtCursorDone)
         return 1;
     const LONG n = m_state->lastLine + 1;
+    // Lines that followed edits in place are lined up with the paragraph laid out.
+    if (PlainLayout())
+        AlignLineRecord(n, cursor.line.paragraph);
 
     // 1. A valid line with the rest of its band is skipped.
     if (n < LineCount() && TxtLineKind(m_lines[static_cast<size_t>(n)]) == kTxtRelayoutNone) {
@@ -394,20 +397,53 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
     }
 }
 
-BOOL CTextStory::LinesFollowEdits(LONG paragraph) const
+BOOL CTextStory::PlainLayout() const
 {
-    const CTextPara* para = Paragraph(paragraph);
-    if (!para || IsAutoSizeStory(*m_settings) || m_state->path)
+    if (IsAutoSizeStory(*m_settings) || m_state->path)
         return FALSE;
     for (const auto& frame : m_frames)
         if (!(frame->shape.frameFlags & kTxtFramePlain))
             return FALSE;
-    const LONG last = std::min(m_state->lastLine, LineCount() - 1);
-    for (LONG i = 0; i <= last; ++i) {
-        const TextLine& line = m_lines[static_cast<size_t>(i)];
+    return TRUE;
+}
+
+void CTextStory::AlignLineRecord(LONG n, LONG paragraph)
+{
+    // Lines left behind by a paragraph that now takes fewer lines go; the line after them
+    // moved up, so it is placed again at least.
+    bool dropped = false;
+    while (n < LineCount() && m_lines[static_cast<size_t>(n)].paragraph < paragraph) {
+        m_lines.erase(m_lines.begin() + n);
+        dropped = true;
+    }
+    if (n >= LineCount())
+        return;
+    TextLine& next = m_lines[static_cast<size_t>(n)];
+    if (next.paragraph > paragraph) {
+        // A paragraph that now takes more lines gets a record to break for its new line; the
+        // lines after it move down.
+        TextLine fresh = next;
+        fresh.paragraph = paragraph;
+        fresh.end = -2;
+        fresh.lineFlags = 0;
+        TxtSetLineKind(fresh, kTxtRelayoutBreak);
+        TxtSetLineKind(next, std::max<LONG>(TxtLineKind(next), kTxtRelayoutPlace));
+        m_lines.insert(m_lines.begin() + n, fresh);
+    } else if (dropped) {
+        TxtSetLineKind(next, std::max<LONG>(TxtLineKind(next), kTxtRelayoutPlace));
+    }
+}
+
+BOOL CTextStory::LinesFollowEdits(LONG paragraph) const
+{
+    // Lines past the last laid-out one count too: edits keep them in step with the text, and
+    // those that may not fit it any more are marked for breaking again.
+    const CTextPara* para = Paragraph(paragraph);
+    if (!para || !PlainLayout())
+        return FALSE;
+    for (const TextLine& line : m_lines)
         if (line.paragraph == paragraph && line.end >= para->length() - 1)
             return TRUE;
-    }
     return FALSE;
 }
 

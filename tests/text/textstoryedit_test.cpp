@@ -474,26 +474,39 @@ TEST_F(StoryEditTest, EditsLayOutAgainFromTheEditedLineAndEqualAFreshLayout)
                              "ppp qqq rrr sss ttt uuu", "vvv www"};
     struct Case {
         const char* name;
-        Pos at;     // the caret, or the selection's start
-        LONG until; // the selection's end offset in the same paragraph (-1: none)
+        Pos at; // the caret, or the selection's start
+        Pos to; // the selection's end ({-1, -1}: none)
         std::function<LONG(CTextStory*)> edit;
     };
     const auto type = [](char ch) {
         return [ch](CTextStory* s) { return TxtInsertChar(s, static_cast<BYTE>(ch), nullptr, nullptr); };
     };
+    const auto erase = [](CTextStory* s) { return TxtDeleteChars(s, nullptr, kTxtDeleteSelection); };
+    const auto backspace = [](CTextStory* s) { return TxtDeleteChars(s, nullptr, kTxtDeletePrevious); };
+    const auto split = [](CTextStory* s) { return TxtBreakParagraph(s, nullptr); };
+    const Pos none{-1, -1};
     const Case cases[] = {
-        {"a letter typed inside a line", {1, 5}, -1, type('x')},
-        {"a letter that wraps its word", {2, 2}, -1, type('x')},
-        {"a letter typed at a paragraph's end", {1, 19}, -1, type('x')},
-        {"a word deleted", {3, 4}, 8, [](CTextStory* s) { return TxtDeleteChars(s, nullptr, kTxtDeleteSelection); }},
-        {"backspace at a line's start", {0, 16}, -1,
-         [](CTextStory* s) { return TxtDeleteChars(s, nullptr, kTxtDeletePrevious); }},
-        {"a whole line deleted", {3, 8}, 16,
-         [](CTextStory* s) { return TxtDeleteChars(s, nullptr, kTxtDeleteSelection); }},
-        {"a paragraph split inside a line", {3, 6}, -1, [](CTextStory* s) { return TxtBreakParagraph(s, nullptr); }},
-        {"a paragraph split at a line's start", {3, 8}, -1,
-         [](CTextStory* s) { return TxtBreakParagraph(s, nullptr); }},
-        {"a paragraph split at its end", {1, 19}, -1, [](CTextStory* s) { return TxtBreakParagraph(s, nullptr); }},
+        {"a letter typed inside a line", {1, 5}, none, type('x')},
+        {"a letter that wraps its word", {2, 2}, none, type('x')},
+        {"a letter typed at a paragraph's end", {1, 19}, none, type('x')},
+        {"a word deleted", {3, 4}, {3, 8}, erase},
+        {"backspace at a line's start", {0, 16}, none, backspace},
+        {"a whole line deleted", {3, 8}, {3, 16}, erase},
+        {"a paragraph split inside a line", {3, 6}, none, split},
+        {"a paragraph split at a line's start", {3, 8}, none, split},
+        {"a paragraph split at its end", {1, 19}, none, split},
+        {"the break between two paragraphs deleted", {1, 19}, {2, 0}, erase},
+        {"a selection over three paragraphs deleted", {1, 12}, {3, 4}, erase},
+        {"whole paragraphs deleted", {1, 0}, {3, 0}, erase},
+        {"everything of a paragraph but its break deleted", {2, 0}, {2, 15}, erase},
+        {"a word deleted so that its paragraph takes a line less", {1, 8}, {1, 12}, erase},
+        {"a word typed so that its paragraph takes a line more", {2, 15}, none,
+         [](CTextStory* s) {
+             for (const char* p = " abcdefg"; *p; ++p)
+                 if (TxtInsertChar(s, static_cast<BYTE>(*p), nullptr, nullptr) != kTxtEditDone)
+                     return kTxtEditFailed;
+             return kTxtEditDone;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,7 +514,7 @@ TEST_F(StoryEditTest, EditsLayOutAgainFromTheEditedLineAndEqualAFreshLayout)
         const std::vector<TextLine> before(story->Line(0), story->Line(0) + story->LineCount());
         const LONG edited = story->FindLine(c.at.paragraph, c.at.offset);
         ASSERT_GE(edited, 2);
-        Select(c.at, Pos{c.at.paragraph, c.until < 0 ? c.at.offset : c.until});
+        Select(c.at, c.to.paragraph < 0 ? c.at : c.to);
         ASSERT_EQ(c.edit(story.get()), kTxtEditDone);
         texttest::StandInStories::GiveWidths(*story);
 
@@ -511,9 +524,16 @@ TEST_F(StoryEditTest, EditsLayOutAgainFromTheEditedLineAndEqualAFreshLayout)
         EXPECT_LE(story->state()->lastLine, edited - 1);
         for (LONG i = 0; i <= story->state()->lastLine; ++i)
             EXPECT_EQ(std::memcmp(story->Line(i), &before[static_cast<size_t>(i)], sizeof(TextLine)), 0) << i;
+        ASSERT_GT(story->LineCount(), 0);
         EXPECT_EQ(TxtLineKind(*story->Line(story->LineCount() - 1)), kTxtRelayoutNone);
+        // The last line (of the paragraph after the edited ones) is never broken again: a mark
+        // left in its record, which breaking would clear, is still there after layout.
+        auto* last = const_cast<TextLine*>(story->Line(story->LineCount() - 1));
+        last->justify.letterExtra = 12345;
 
         ASSERT_TRUE(story->LayoutThroughFrame(0));
+        EXPECT_EQ(story->Line(story->LineCount() - 1)->justify.letterExtra, 12345);
+        const_cast<TextLine*>(story->Line(story->LineCount() - 1))->justify.letterExtra = 0;
         const std::vector<TextLine> incremental(story->Line(0), story->Line(0) + story->LineCount());
         story->InvalidateLayout();
         ASSERT_TRUE(story->LayoutThroughFrame(0));
