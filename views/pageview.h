@@ -151,6 +151,10 @@ protected:
     void OnDrawingTool(UINT nId);
     void OnUpdateDrawingTool(CCmdUI* pCmdUI);
     void OnUpdateToolFlyout(CCmdUI* pCmdUI);
+    // The outline bar's level and paragraph commands act on the body text the current tool
+    // edits; the page itself has no outline.
+    void OnOutlineCommand(UINT nId);
+    void OnUpdateOutlineCommand(CCmdUI* pCmdUI);
 
     // Zoom commands.
     void OnZoomTool();

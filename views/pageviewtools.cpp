@@ -122,6 +122,17 @@ void CPageView::OnUpdateDrawingTool(CCmdUI* pCmdUI)
 
 // The flyout buttons are enabled, show the tool last picked from their flyout, and are checked
 // while one of their tools is current.
+void CPageView::OnOutlineCommand(UINT nId)
+{
+    (void)OfferCommand(nId);
+}
+
+void CPageView::OnUpdateOutlineCommand(CCmdUI* pCmdUI)
+{
+    if (!OfferUpdate(pCmdUI))
+        pCmdUI->Enable(FALSE);
+}
+
 void CPageView::OnUpdateToolFlyout(CCmdUI* pCmdUI)
 {
     const int nType = GetCurrentToolType(this);

@@ -5,10 +5,13 @@
 // restores the stored bytes.
 #include "tests/tools/pagetooltest.h"
 
+#include "document/drawobjectframe.h"
 #include "objects/placeholdertext.h"
 #include "objects/textattributes.h"
 #include "objects/textobject.h"
 #include "text/textattrset.h"
+#include "text/texteditops.h"
+#include "text/textstory.h"
 #include "tools/showtool.h"
 #include "tools/texttool.h"
 
@@ -178,6 +181,93 @@ TEST_F(TextToolTest, TextTypedIntoATitleOrANewFrameIsOneUndoStepRestoringTheStor
         EXPECT_EQ(tool(), nullptr);
         EXPECT_NE(std::string(pText->GetText()).find("typed"), std::string::npos);
         expectUndoRedo(before, c.name);
+    }
+}
+
+// A body text of two paragraphs below the slide's shape, edited with the caret at its start.
+class TextToolBodyTest : public TextToolTest {
+protected:
+    static constexpr WorldRect kBodyRect = {-1000000, 90000, 1000000, -150000};
+
+    void SetUp() override
+    {
+        TextToolTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pBody = new CBodyTextObject(WorldRect{0, 0, 0, 0});
+        m_pBody->SetText("First\rSecond");
+        auto* pFrame = new CDrawObjectFrame(m_pBody);
+        WorldRect at = kBodyRect;
+        pFrame->SetRectAtTime(&at, nullptr);
+        m_pSlide->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+        Pump();
+        click(device(POINT{0, (kBodyRect.top + kBodyRect.bottom) / 2}));
+        ASSERT_EQ(editedText(), m_pBody);
+        KeyStroke(VK_HOME, false, true);
+        Pump();
+    }
+    std::string text() const { return std::string(m_pBody->GetText()); }
+    LONG caretParagraph() const
+    {
+        LONG nPara = -1, nOffset = -1;
+        TxtGetCaret(m_pBody->GetStory(), &nPara, &nOffset);
+        return nPara;
+    }
+
+    CBodyTextObject* m_pBody = nullptr;
+};
+
+TEST_F(TextToolBodyTest, TheBulletCommandTogglesTheEditedParagraphsBulletAndItsUpdateShowsIt)
+{
+    const bool bBullet = TxtHasBullet(m_pBody->GetStory(), 0);
+    for (const bool bExpected : {!bBullet, bBullet}) {
+        command(ID_TEXT_BULLET);
+        EXPECT_EQ(editedText(), m_pBody) << "editing goes on";
+        EXPECT_EQ(TxtHasBullet(m_pBody->GetStory(), 0) != 0, bExpected);
+        const StateCmdUI state = CommandState(m_pView, ID_TEXT_BULLET);
+        EXPECT_TRUE(state.m_bEnabled);
+        EXPECT_EQ(state.m_nCheck, bExpected ? 1 : 0);
+    }
+    // The change is a step of the text's own undo.
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(TxtHasBullet(m_pBody->GetStory(), 0) != 0, !bBullet);
+}
+
+TEST_F(TextToolBodyTest, MoveDownAndUpTakeTheCaretsParagraphPastItsNeighbourAsStepsOfTheTextsUndo)
+{
+    command(ID_OUTLINE_MOVE_DOWN);
+    EXPECT_EQ(text(), "Second\rFirst");
+    EXPECT_EQ(caretParagraph(), 1) << "the caret goes with its paragraph";
+    // The last paragraph goes no further down.
+    command(ID_OUTLINE_MOVE_DOWN);
+    EXPECT_EQ(text(), "Second\rFirst");
+    command(ID_OUTLINE_MOVE_UP);
+    EXPECT_EQ(text(), "First\rSecond");
+    EXPECT_EQ(caretParagraph(), 0);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(text(), "Second\rFirst");
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(text(), "First\rSecond");
+    EXPECT_EQ(editedText(), m_pBody);
+
+    // With a selection the paragraph commands are disabled and change nothing.
+    KeyStroke(VK_RIGHT, true);
+    Pump();
+    for (UINT nId : {ID_OUTLINE_MOVE_DOWN, ID_OUTLINE_MOVE_UP, ID_OUTLINE_PROMOTE, ID_OUTLINE_DEMOTE})
+        EXPECT_FALSE(CommandState(m_pView, nId).m_bEnabled) << nId;
+    command(ID_OUTLINE_MOVE_DOWN);
+    EXPECT_EQ(text(), "First\rSecond");
+}
+
+TEST_F(TextToolBodyTest, OutlineCommandsOnATitleAreLeftToTheView)
+{
+    tool()->FinishEditing(m_pView);
+    click(device(POINT{0, (kTitleRect.top + kTitleRect.bottom) / 2}));
+    ASSERT_NE(dynamic_cast<CTitleTextObject*>(editedText()), nullptr);
+    for (UINT nId : {ID_OUTLINE_PROMOTE, ID_OUTLINE_DEMOTE, ID_OUTLINE_MOVE_DOWN, ID_OUTLINE_MOVE_UP}) {
+        EXPECT_EQ(tool()->OnCommand(m_pView, nId), 0) << nId;
+        EXPECT_FALSE(CommandState(m_pView, nId).m_bEnabled) << nId;
     }
 }
 

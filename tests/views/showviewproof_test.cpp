@@ -1,7 +1,8 @@
 // Proofing in a slide view: the spelling command finds a misspelled word in a body text and
 // in a graphic text at rest and offers its correction in the proofreading dialog; changing it
 // is one undo step of the document, which undo takes back to the stored bytes; a view whose
-// selection holds no text offers only the all-pages scope.
+// selection holds no text offers only the all-pages scope. While the text tool edits the body,
+// the pass runs over the edited text from the caret.
 #include "tests/textui/proofsetup.h"
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
@@ -18,9 +19,13 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/text/textfixture.h"
+#include "text/texteditops.h"
 #include "text/textstory.h"
 #include "textui/proofing/proofids.h"
 #include "textui/proofing/proofrdr.h"
+#include "tests/support/input.h"
+#include "tools/showtool.h"
+#include "tools/texttool.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 
@@ -195,6 +200,43 @@ TEST_F(ShowViewProofTest, ScopesFollowTheSelection)
         EXPECT_EQ(dialog(), nullptr) << c.name;
         EXPECT_EQ(std::string(m_pBody->GetText()), "This is teh body.") << c.name;
     }
+}
+
+// (The test's name is short: the proofing data folder lies below a folder named after it.)
+TEST_F(ShowViewProofTest, TextToolChecksTheEditedTextFromTheCaret)
+{
+    CShowTool* pTool = CreateTool(m_pView, ToolTextEdit, 1);
+    ASSERT_NE(pTool, nullptr);
+    pTool->FinishEditing(m_pView);
+    POINT body{0, -25000};
+    m_pView->LPtoDP(&body);
+    testing_support::PassDoubleClickTime();
+    testing_support::MousePress(m_pView->GetSafeHwnd(), body.x, body.y);
+    testing_support::MouseRelease(m_pView->GetSafeHwnd(), body.x, body.y);
+    Pump();
+    ASSERT_EQ(CTextEditTool::EditableText(pTool->GetEditedText()), m_pBody);
+    // The caret at the text's start, before the misspelled word.
+    (void)TxtSetCaret(m_pBody->GetStory(), nullptr, 0, 0);
+
+    m_pView->SendMessage(WM_COMMAND, ID_TEXT_SPELLING, 0);
+    Pump();
+    ASSERT_NE(dialog(), nullptr);
+    // Without a selection the only scope is the pass from the caret.
+    HWND hScope = ::GetDlgItem(dialog()->GetSafeHwnd(), CDlgProofRdr::IDC_SCOPE);
+    ASSERT_EQ(::SendMessage(hScope, CB_GETCOUNT, 0, 0), 1);
+    char scope[64] = {};
+    ::SendMessage(hScope, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(scope));
+    EXPECT_STREQ(scope, ResLoadString(IDS_SCOPE_FROM_CARET));
+    std::string suggestion;
+    dialog()->GetSelectedSuggestion(suggestion);
+    EXPECT_EQ(suggestion, "the");
+
+    ::SendMessage(dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
+    Pump();
+    EXPECT_EQ(std::string(m_pBody->GetText()), "This is the body.");
+    EXPECT_EQ(dialog(), nullptr) << "no error is left";
+    EXPECT_EQ(m_pView->GetCurrentTool(), pTool);
+    EXPECT_EQ(CTextEditTool::EditableText(pTool->GetEditedText()), m_pBody) << "editing goes on";
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+// In the running application: while the text tool edits a text, the Edit menu's change case and
+// bullet items open their dialogs on the edited text, and what is chosen there changes its
+// selection or paragraphs with editing going on.
+#include "tests/tools/texttoolapptest.h"
+
+#include "dialogs/bulletdialog.h"
+#include "objects/textattributes.h"
+#include "platform/window/menu.h"
+#include "text/texteditops.h"
+#include "text/textstory.h"
+#include "textui/changecasedlg.h"
+#include "views/viewids.h"
+
+#include <string>
+
+namespace {
+
+using TextToolMenuTest = TextToolAppTest;
+
+TEST_F(TextToolMenuTest, TheEditMenusChangeCaseAndBulletItemsWorkOnTheEditedText)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    HMENU hMenu = ::GetMenu(MainFrame()->GetSafeHwnd());
+    ASSERT_NE(hMenu, nullptr);
+    for (UINT nId : {ID_TEXT_CHANGE_CASE, ID_TEXT_BULLET_DIALOG})
+        EXPECT_NE(::GetMenuState(hMenu, nId, MF_BYCOMMAND), static_cast<UINT>(-1)) << nId;
+
+    ASSERT_NE(StartEditing(pView, "mixed Case words"), nullptr);
+    CTextObject* pText = EditedText(pView);
+    testing_support::KeyStroke(VK_HOME, true);
+    Command(0);
+    RunInNextDialog([](HWND hDlg) {
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(CDlgChangeCase::IDC_FIRST_KIND + kTxtCaseUpper, BN_CLICKED), 0);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TEXT_CHANGE_CASE);
+    EXPECT_EQ(std::string(pText->GetText()), "MIXED CASE WORDS");
+    EXPECT_EQ(EditedText(pView), pText) << "editing goes on";
+
+    const bool bBullet = TxtHasBullet(pText->GetStory(), 0) != 0;
+    RunInNextDialog([bBullet](HWND hDlg) {
+        ::CheckDlgButton(hDlg, CBulletDialog::IDC_BULLET_CHECK, bBullet ? BST_UNCHECKED : BST_CHECKED);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TEXT_BULLET_DIALOG);
+    EXPECT_EQ(TxtHasBullet(pText->GetStory(), 0) != 0, !bBullet);
+    EXPECT_EQ(pText->GetBulletAttributes()->m_nBulletValue != 0, !bBullet);
+    EXPECT_EQ(EditedText(pView), pText);
+    Shoot("bullet-and-case");
+
+    // Both are steps of the text's own undo.
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(TxtHasBullet(pText->GetStory(), 0) != 0, bBullet);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(std::string(pText->GetText()), "mixed Case words");
+}
+
+} // namespace
