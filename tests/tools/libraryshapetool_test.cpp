@@ -1,7 +1,7 @@
 // In the running application: a library shape command reads the program's shape library the
 // first time, and a rectangle dragged on the slide view with that tool places a copy of the
 // command's shape there as one undo step, which undo and redo take back and forth to the same
-// stored bytes.
+// stored bytes; the chart tool's rectangle ends with the missing program's message.
 #include "tests/views/rulerapptest.h"
 #include "tests/support/input.h"
 #include "tests/views/viewcmdtest.h"
@@ -15,6 +15,7 @@
 #include "graphics/graphicobject.h"
 #include "graphics/path.h"
 #include "objects/drawobject.h"
+#include "foundation/res.h"
 #include "platform/window/display.h"
 #include "tools/showtool.h"
 #include "tools/toolids.h"
@@ -121,6 +122,28 @@ TEST_F(LibraryShapeToolTest, ALibraryShapeDraggedOnTheSlideIsTheCommandsShapeAsO
         Command(ID_EDIT_REDO);
         EXPECT_EQ(viewtest::StoredFrames(pDoc, pSlide, stored), after) << nRound;
     }
+}
+
+// The chart tool from its command in the running program: a dragged rectangle ends with the
+// message that no chart program is installed, no new frame and no undo step, and the select
+// tool is current again.
+TEST_F(LibraryShapeToolTest, AChartDraggedOnTheSlideSaysNoChartProgramIsInstalled)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    Command(ID_TOOL_CHART);
+    EXPECT_EQ(GetCurrentToolType(pView), ToolChart);
+    CPageFrame* pSlide = pView->GetActivePage();
+    ASSERT_NE(pSlide, nullptr);
+    const int nChildren = pSlide->GetChildCount();
+    const LONG nUndo = viewtest::CurrentUndoName(pDoc);
+    screenDrag(pView, {POINT{150, 100}, POINT{200, 150}, POINT{250, 200}});
+    EXPECT_TRUE(SawMessageBox(ResLoadString(IDS_NO_CHART_PROGRAM)));
+    EXPECT_EQ(pSlide->GetChildCount(), nChildren);
+    EXPECT_EQ(viewtest::CurrentUndoName(pDoc), nUndo);
+    EXPECT_EQ(GetCurrentToolType(pView), ToolPageSelect);
 }
 
 } // namespace
