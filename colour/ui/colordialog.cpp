@@ -430,6 +430,7 @@ BOOL command(HWND dialog, ClrColorDialogRecord* record, WPARAM wParam)
         return TRUE;
     case IDC_CLRDLG_PICK_TOOL:
     case IDC_CLRDLG_PAINT_TOOL:
+        ::CheckRadioButton(dialog, IDC_CLRDLG_PAINT_TOOL, IDC_CLRDLG_PICK_TOOL, id);
         ClrPaintAreaSetTool(dialog, IDC_CLRDLG_PAINT_AREA, id == IDC_CLRDLG_PAINT_TOOL ? ClrPaintToolPaint : ClrPaintToolPick);
         return TRUE;
     case IDC_CLRDLG_OPTIONS_BUTTON:
