@@ -220,7 +220,6 @@ void WCelBar::fitSize(int& width, int& height)
     if (along < beside + s) {
         // No room for a cell beside the scroll bar: one line across the old direction, at the
         // left or the bottom.
-        m_visibleCells = 1;
         perLine = 1;
         m_orientation = horizontal ? 2 : 1;
         m_columnMajor = m_orientation == 2;
@@ -231,8 +230,8 @@ void WCelBar::fitSize(int& width, int& height)
         across = lines * s + 3 * b;
         return;
     }
-    m_visibleCells = std::max(std::min(std::max(1, (along - m_scrollThickness) / s), m_count), 1);
-    perLine = m_visibleCells;
+    // As many cells along as fit beside the scroll bar, no more than there are.
+    perLine = std::max(std::min(std::max(1, (along - m_scrollThickness) / s), m_count), 1);
     lines = std::max(std::min(lines, ceilDiv(m_count, perLine)), 1);
     if (lines == 1) {
         m_endButtons = 3;
@@ -276,16 +275,10 @@ void WCelBar::placeParts(int width, int height)
             movePart(*m_left, 0, 0, b, bh);
             movePart(*m_right, width - b - 2, 0, b, bh);
             movePart(*m_more, width - 2 * b - 2, 0, b, bh);
-            m_scrollStart = b;
-            m_scrollEnd = width - 2 * b - 2;
-            m_visibleCells = (m_scrollEnd - m_scrollStart) / b;
         } else {
             movePart(*m_up, 0, 0, b, bh);
             movePart(*m_more, 0, height - 2 * bh, b, bh);
             movePart(*m_down, 0, height - bh, b, bh);
-            m_scrollStart = bh;
-            m_scrollEnd = height - bh;
-            m_visibleCells = (m_scrollEnd - m_scrollStart) / m_cellWidth;
         }
         m_more->EnableWindow((horizontal ? m_columns : m_rows) < m_count);
         return;
@@ -294,17 +287,10 @@ void WCelBar::placeParts(int width, int height)
     m_more->EnableWindow(TRUE);
     const bool overflow = m_rows * m_columns < m_count;
     CScrollBar& bar = horizontal ? *m_pVScrollBar : *m_pHScrollBar;
-    if (horizontal) {
+    if (horizontal)
         movePart(bar, width - t, 0, t, m_rows * m_cellHeight);
-        m_scrollStart = 0;
-        m_scrollEnd = width - t;
-        m_visibleCells = std::max(1, m_scrollEnd / b);
-    } else {
+    else
         movePart(bar, 0, height - t, width, t);
-        m_scrollStart = 0;
-        m_scrollEnd = height - bh;
-        m_visibleCells = (m_scrollEnd - m_scrollStart) / m_cellWidth;
-    }
     if (bar.m_hWnd == nullptr)
         return;
     bar.SetScrollRange(0, overflow ? std::max(horizontal ? scrollMax() : columnScrollMax(), 0) : 0, FALSE);
@@ -416,7 +402,7 @@ void WCelBar::DrawCell(HDC hdc, int index, int left, int top, int right, int bot
     CelBarDrawOwnerCell(m_owner != nullptr ? m_owner : GetParent(), hdc, index, left, top, right, bottom);
 }
 
-void WCelBar::SetCellLook(int size, BOOL popupMenu, BOOL noFill)
+void WCelBar::SetCellSize(int size, BOOL popupMenu, BOOL noFill)
 {
     size = std::max(size, 1);
     m_cellWidth = size;
@@ -469,7 +455,7 @@ void WCelBar::SetFirstCell(int first)
         Invalidate(TRUE);
 }
 
-int WCelBar::ScrollToEdge(BOOL start)
+int WCelBar::ScrollToEnd(BOOL start)
 {
     SetFirstCell(start ? 0 : m_count - std::min(m_columns, m_count) * m_rows);
     return m_first;

@@ -67,7 +67,7 @@ public:
 
     // Square cells of `size`; the pop-up flag sends every right press straight to the owner;
     // the no-fill flag shows or hides the leading cell with the real cells kept.
-    void SetCellLook(int size, BOOL popupMenu, BOOL noFill);
+    void SetCellSize(int size, BOOL popupMenu, BOOL noFill);
     // The side of a dock bar id: left and right make the bar vertical, top and bottom horizontal;
     // the more button shows the side's glyph. Other values are ignored.
     void SetDockSide(UINT dockBarId);
@@ -83,7 +83,7 @@ public:
 
     // The first visible cell becomes 0 (start) or the one that shows the last full block; the
     // grid repaints. The new first cell.
-    int ScrollToEdge(BOOL start);
+    int ScrollToEnd(BOOL start);
     // The real cell of the last left or right click; -2 when it was the no-fill cell.
     int GetLeftChoice() const { return m_leftChoice; }
     int GetRightChoice() const { return m_rightChoice; }
@@ -146,9 +146,6 @@ private:
     WCAllColorGrid* m_popOut = nullptr;
     int m_buttonWidth = 0;
     int m_buttonHeight = 0;
-    int m_scrollStart = 0;
-    int m_scrollEnd = 0;
-    int m_visibleCells = 0;
     int m_endButtons = 3;
     BOOL m_orientationChanged = FALSE;
     int m_orientation = 1;

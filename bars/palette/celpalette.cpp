@@ -175,7 +175,7 @@ BOOL WCelPalette::Create(CFrameWnd* frame, const CelPaletteDescriptor& descripto
         m_firstShowPending = 0;
         DockAt(m_dockBarId, nullptr);
     }
-    m_grid->SetCellLook(m_cellWidth, s.popupMenu, noFill);
+    m_grid->SetCellSize(m_cellWidth, s.popupMenu, noFill);
     m_grid->SetFirstCell(s.firstCell + (noFill ? 1 : 0));
     placeGrid();
     return TRUE;
@@ -370,13 +370,13 @@ void WCelPalette::Repaint()
 
 int WCelPalette::ScrollToStart()
 {
-    m_grid->ScrollToEdge(TRUE);
+    m_grid->ScrollToEnd(TRUE);
     return 1;
 }
 
 int WCelPalette::ScrollToEnd()
 {
-    m_grid->ScrollToEdge(FALSE);
+    m_grid->ScrollToEnd(FALSE);
     return 1;
 }
 
@@ -410,7 +410,7 @@ int WCelPalette::ApplySettings(const PaletteSettings& settings)
     s.largeSwatches = settings.largeSwatches;
     s.wells = settings.wells;
     const BOOL noFill = !m_noNullFill && s.showNullFill;
-    m_grid->SetCellLook(m_cellWidth, s.popupMenu, noFill);
+    m_grid->SetCellSize(m_cellWidth, s.popupMenu, noFill);
     m_layout->cellWidth = m_layout->swatchWidth = m_cellWidth;
     m_layout->cellHeight = m_layout->swatchHeight = m_cellHeight;
     m_layout->style = 128 | (noFill ? DWORD{GPS_LEADINGCELL} : DWORD{0}) | (s.wells ? DWORD{GPS_WELLS} : DWORD{GPS_FLATFRAMES});

@@ -138,8 +138,8 @@ protected:
             m_bar->GetPopOut()->GetWindowRect(&m_popOutRect);
             step(*m_bar->GetPopOut());
         });
-        m_bar->SendMessage(WM_COMMAND, MAKEWPARAM(WCelBar::IDC_MORE, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(m_bar->GetButton(WCelBar::IDC_MORE)->m_hWnd));
+        const HWND more = m_bar->GetButton(WCelBar::IDC_MORE)->m_hWnd;
+        m_bar->SendMessage(WM_COMMAND, MAKEWPARAM(WCelBar::IDC_MORE, BN_CLICKED), reinterpret_cast<LPARAM>(more));
         Pump();
     }
     static CPoint CellCentre(WGridPicker& grid, int position)
@@ -455,10 +455,17 @@ TEST_F(CelBarTest, ARightClickInThePopOutReportsTheCellAndAClickOutsideChoosesNo
     TakeClicks();
     WithPopOut([](WCAllColorGrid& popOut) {
         const CPoint at = CellCentre(popOut, 5);
+        testing_support::MouseMoveTo(popOut.m_hWnd, at.x, at.y);
         Inject(popOut.m_hWnd, at.x, at.y, true, VK_RBUTTON);
         Inject(popOut.m_hWnd, at.x, at.y, false, VK_RBUTTON);
     });
     EXPECT_EQ(m_bar->GetPopOut(), nullptr);
+    // Hovering over the cell told the owner first.
+    std::set<LPARAM> hovered;
+    for (const GridMessage& m : m_cellOwner.m_log)
+        if (m.message == WM_GRIDPICKER && m.wParam == GPN_HOVER)
+            hovered.insert(m.lParam);
+    EXPECT_EQ(hovered, std::set<LPARAM>{5});
     EXPECT_EQ(TakeClicks(), (std::vector<std::pair<int, int>>{{5, 0}}));
     EXPECT_EQ(m_bar->GetRightChoice(), 5);
 
@@ -468,6 +475,16 @@ TEST_F(CelBarTest, ARightClickInThePopOutReportsTheCellAndAClickOutsideChoosesNo
     });
     EXPECT_EQ(m_bar->GetPopOut(), nullptr);
     EXPECT_TRUE(TakeClicks().empty());
+}
+
+TEST_F(CelBarTest, DestroyingTheBarWhileThePopOutIsOpenClosesIt)
+{
+    Make(40, 1, 10);
+    Fit(AFX_IDW_DOCKBAR_TOP, kRow, CPoint(20, 20));
+    WithPopOut([this](WCAllColorGrid&) { m_bar->DestroyWindow(); });
+    ASSERT_NE(m_popOutWnd, nullptr);
+    EXPECT_FALSE(::IsWindow(m_popOutWnd));
+    EXPECT_EQ(m_bar->GetPopOut(), nullptr);
 }
 
 TEST_F(CelBarTest, ThePopOutBesideAVerticalBarRunsDownItsColumnsAndScrollsSideways)
@@ -505,10 +522,10 @@ TEST_F(CelBarTest, SeveralRowsScrollByRowsToEitherEnd)
     ASSERT_TRUE(m_bar->GetVScrollBar()->IsWindowVisible());
     EXPECT_TRUE(m_bar->GetVScrollBar()->IsWindowEnabled());
     EXPECT_FALSE(m_bar->GetButton(WCelBar::IDC_MORE)->IsWindowVisible());
-    EXPECT_EQ(m_bar->ScrollToEdge(FALSE), 40 - 18);
+    EXPECT_EQ(m_bar->ScrollToEnd(FALSE), 40 - 18);
     m_bar->UpdateWindow();
     EXPECT_EQ(Drawn(0), 22);
-    EXPECT_EQ(m_bar->ScrollToEdge(TRUE), 0);
+    EXPECT_EQ(m_bar->ScrollToEnd(TRUE), 0);
 
     // All of them fit: the scroll bar stays but cannot be used, and only the rows needed remain.
     Fit(AFX_IDW_DOCKBAR_TOP, CSize(16 * 25 + 16, 16 * 3));
@@ -523,10 +540,10 @@ TEST_F(CelBarTest, TheNoFillCellComesAndGoesWithTheRealCellsKept)
     Make(10, 1, 20);
     EXPECT_FALSE(m_bar->HasNoFillCell());
     EXPECT_EQ(m_bar->GetCount(), 10);
-    m_bar->SetCellLook(16, FALSE, TRUE);
+    m_bar->SetCellSize(16, FALSE, TRUE);
     EXPECT_TRUE(m_bar->HasNoFillCell());
     EXPECT_EQ(m_bar->GetCount() - m_bar->GetLeadingCount(), 10);
-    m_bar->SetCellLook(32, FALSE, FALSE);
+    m_bar->SetCellSize(32, FALSE, FALSE);
     EXPECT_FALSE(m_bar->HasNoFillCell());
     EXPECT_EQ(m_bar->GetCount(), 10);
     EXPECT_EQ(m_bar->GetCellSize(), 32);
@@ -568,7 +585,7 @@ TEST_F(CelBarTest, ARightPressHeldOnACellOpensTheOwnersMenu)
     Release(m_bar->m_hWnd, at.x, at.y, VK_RBUTTON);
 
     // With the pop-up flag every right press goes straight to the owner.
-    m_bar->SetCellLook(16, TRUE, FALSE);
+    m_bar->SetCellSize(16, TRUE, FALSE);
     Press(m_bar->m_hWnd, at.x, at.y, VK_RBUTTON);
     EXPECT_EQ(RightPresses(), 2);
     Release(m_bar->m_hWnd, at.x, at.y, VK_RBUTTON);
