@@ -542,6 +542,12 @@ int CTextEditTool::OnCommand(CShowView* pView, UINT nId)
         m_pEditedFrame->NotifyChanged();
         markModified(pView);
     }
+    if (nAnswer) {
+        // The text may have moved under the caret or selection shown: the repaint of the whole
+        // text draws them afresh.
+        TxtForgetEditFeedback(pText->GetStory());
+        invalidateFrame(pView, m_pEditedFrame);
+    }
     // An undone indent or a pasted paragraph shows on the ruler.
     m_ruler.Follow(pView, m_pEditedFrame, pText);
     return nAnswer;

@@ -109,7 +109,8 @@ int CTextEditTool::textCommand(CShowView* pView, CTextObject& text, UINT nId)
         break;
     case ID_TEXT_CHANGE_CASE: {
         LONG nKind = kTxtCaseSentence;
-        if (TxtRunChangeCaseDialog(&nKind, nKind, pView->GetSafeHwnd()))
+        // Owned by the main window, as the view's own change case is.
+        if (TxtRunChangeCaseDialog(&nKind, nKind, nullptr))
             text.ChangeCase(nKind);
         break;
     }
@@ -125,7 +126,6 @@ int CTextEditTool::textCommand(CShowView* pView, CTextObject& text, UINT nId)
     default:
         return -1;
     }
-    pView->InvalidateObject(m_pEditedFrame, 0, FALSE);
     return 1;
 }
 
