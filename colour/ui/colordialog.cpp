@@ -12,6 +12,7 @@
 #include "foundation/cfg.h"
 #include "foundation/err.h"
 #include "foundation/help.h"
+#include "foundation/look3d.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
@@ -39,6 +40,13 @@ enum : UINT {
 constexpr DWORD kMoreButtonState = 50;
 constexpr int kNameLimit = 31;
 constexpr int kNameLookupView = 18; // names looked up in the user palette
+constexpr UINT kButtonPictures = 14404;
+constexpr int kButtonPictureSize = 12;
+constexpr int kTakeOverPicture = 156; // the arrow into the swatch
+constexpr UINT kToolPictures = 14400;
+constexpr int kToolPictureSize = 23;
+constexpr UINT kButtonUp = 16;
+constexpr UINT kButtonPushed = 18;
 constexpr int kInitialGridSize = 6;
 constexpr int kScreenRecordSize = 16;
 
@@ -252,12 +260,30 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
 
     ClrPaintAreaSetUp(dialog, IDC_CLRDLG_PAINT_AREA, ResGetResourceInstance(), context, FALSE);
     ClrPaintAreaSetTool(dialog, IDC_CLRDLG_PAINT_AREA, ClrPaintToolPick);
-    ::CheckRadioButton(dialog, IDC_CLRDLG_PAINT_TOOL, IDC_CLRDLG_PICK_TOOL, IDC_CLRDLG_PICK_TOOL);
+    record->buttonCache = BtnCacheCreate(ResGetResourceInstance());
     ClrPaintAreaSetColor(dialog, IDC_CLRDLG_PAINT_AREA, record->colour);
 
     announceView(dialog, record);
     UiCenterOnParent(dialog);
     ::SendMessage(::GetParent(dialog), CLR_DIALOG_NOTIFY, reinterpret_cast<WPARAM>(dialog), record->notifyValue);
+}
+
+// The owner-drawn buttons: the reference and in-gamut buttons show their arrow, the paint
+// area's tools their picture, pushed while chosen.
+void drawButton(HWND dialog, const ClrColorDialogRecord* record, const DRAWITEMSTRUCT* item)
+{
+    bool pushed = (item->itemState & ODS_SELECTED) != 0;
+    const int id = static_cast<int>(item->CtlID);
+    if (id == IDC_CLRDLG_PAINT_TOOL || id == IDC_CLRDLG_PICK_TOOL) {
+        const LRESULT tool = ::SendDlgItemMessage(dialog, IDC_CLRDLG_PAINT_AREA, PAM_GETTOOL, 0, 0);
+        pushed = pushed || tool == (id == IDC_CLRDLG_PAINT_TOOL ? ClrPaintToolPaint : ClrPaintToolPick);
+        BtnDrawBitmapButton(record->buttonCache, item->hDC, &item->rcItem, kToolPictures,
+                            id == IDC_CLRDLG_PAINT_TOOL ? 0 : kToolPictureSize, 0, kToolPictureSize, kToolPictureSize,
+                            pushed ? kButtonPushed : kButtonUp);
+    } else {
+        BtnDrawBitmapButton(record->buttonCache, item->hDC, &item->rcItem, kButtonPictures, kTakeOverPicture, 0,
+                            kButtonPictureSize, kButtonPictureSize, pushed ? kButtonPushed : kButtonUp);
+    }
 }
 
 // The colour picked in the paint area, in the mixers' blend model, becomes the dialog's.
@@ -430,8 +456,9 @@ BOOL command(HWND dialog, ClrColorDialogRecord* record, WPARAM wParam)
         return TRUE;
     case IDC_CLRDLG_PICK_TOOL:
     case IDC_CLRDLG_PAINT_TOOL:
-        ::CheckRadioButton(dialog, IDC_CLRDLG_PAINT_TOOL, IDC_CLRDLG_PICK_TOOL, id);
         ClrPaintAreaSetTool(dialog, IDC_CLRDLG_PAINT_AREA, id == IDC_CLRDLG_PAINT_TOOL ? ClrPaintToolPaint : ClrPaintToolPick);
+        for (int tool : {IDC_CLRDLG_PAINT_TOOL, IDC_CLRDLG_PICK_TOOL})
+            ::InvalidateRect(::GetDlgItem(dialog, tool), nullptr, FALSE);
         return TRUE;
     case IDC_CLRDLG_OPTIONS_BUTTON:
         ClrShowOptionsMenu(dialog, record);
@@ -517,6 +544,9 @@ INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam,
         paintSwatches(dialog, record);
         return TRUE;
     }
+    case WM_DRAWITEM:
+        drawButton(dialog, record, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_CONTEXTMENU:
         ClrColorContextMenu(dialog, record, reinterpret_cast<HWND>(wParam), lParam);
         return TRUE;
@@ -529,6 +559,8 @@ INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam,
         if (record->optionsMenu != nullptr)
             ::DestroyMenu(record->optionsMenu);
         record->optionsMenu = nullptr;
+        BtnCacheDestroy(record->buttonCache);
+        record->buttonCache = 0;
         for (int id = IDC_CLRDLG_CORNER1; id <= IDC_CLRDLG_CORNER4; ++id)
             ClrFreeColorButton(dialog, id);
         ::SetWindowLongPtr(dialog, DWLP_USER, 0);

@@ -12,6 +12,7 @@
 #include "colour/colour.h"
 #include "colour/palette.h"
 #include "colour/ui/colorctrl.h"
+#include "foundation/look3d.h"
 #include "imaging/imgtypes.h"
 #include "platform/window/window.h"
 
@@ -126,6 +127,7 @@ void ClrComponentsToColor(int view, int blendModel, const ClrComponents* values,
 struct ClrColorDialogRecord {
     HWND dialog = nullptr;
     HMENU optionsMenu = nullptr;       // built afresh each time it opens
+    BtnCache buttonCache = 0;          // the owner-drawn buttons' pictures
     HWND helpWindow = nullptr;         // the control and screen point of the last context menu
     POINT helpPoint = {0, 0};
     ColorValue* colour = nullptr;      // the working copy

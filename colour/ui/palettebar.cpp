@@ -88,7 +88,7 @@ void drawButton(HWND bar, PaletteBarState* s, HDC dc, int button)
         rect.right += border;
     const bool pushed = s->pressed[button] && s->pressedDrawn;
     BtnDrawBitmapButton(s->buttonCache, dc, &rect, kButtonBitmap, kButtonCells[button] * kCellWidth, 0, kCellWidth,
-                        rect.bottom - rect.top, pushed ? kDrawnPushed : kDrawnUp);
+                        kCellWidth, pushed ? kDrawnPushed : kDrawnUp);
 }
 
 void redrawButton(HWND bar, PaletteBarState* s, int button)

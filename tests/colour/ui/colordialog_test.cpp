@@ -798,7 +798,7 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
 {
     ColorValue colour = rgb(10, 20, 30);
     bool areaShown = false, mainHidden = false;
-    LRESULT nibSize = 0;
+    LRESULT nibSize = 0, paintTool = 0;
     ColorValue cleared{};
     const BOOL result = run(&colour, [&](HWND dialog) {
         chooseGroup(dialog, ClrGroupMixers);
@@ -812,12 +812,16 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
         ::SendMessage(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
         ::SendMessage(area, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
         ClrPaintAreaGetColor(dialog, IDC_CLRDLG_PAINT_AREA, &cleared);
+        press(dialog, IDC_CLRDLG_PAINT_TOOL);
+        paintTool = ::SendMessage(area, PAM_GETTOOL, 0, 0);
+        press(dialog, IDC_CLRDLG_PICK_TOOL);
         // The pick is posted: OK once the dialog has taken it.
         m_parent.m_steps.push_back([](HWND next) { press(next, IDOK); });
     });
     EXPECT_TRUE(areaShown);
     EXPECT_TRUE(mainHidden);
     EXPECT_EQ(nibSize, 40);
+    EXPECT_EQ(paintTool, ClrPaintToolPaint);
     EXPECT_TRUE(same(cleared, rgb(255, 255, 255)));
     EXPECT_EQ(result, TRUE);
     EXPECT_TRUE(same(colour, rgb(255, 255, 255))); // in the mixers' RGB model
