@@ -1,6 +1,6 @@
 // In the running application: while the text tool edits a text, the Edit menu's change case and
-// bullet items open their dialogs on the edited text, and what is chosen there changes its
-// selection or paragraphs with editing going on.
+// bullet items and Tools › Thesaurus open their dialogs on the edited text, and what is chosen
+// there changes its selection or paragraphs with editing going on.
 #include "tests/tools/texttoolapptest.h"
 
 #include "dialogs/bulletdialog.h"
@@ -9,6 +9,7 @@
 #include "text/texteditops.h"
 #include "text/textstory.h"
 #include "textui/changecasedlg.h"
+#include "textui/proofing/thesaurus.h"
 #include "views/viewids.h"
 
 #include <string>
@@ -54,6 +55,30 @@ TEST_F(TextToolMenuTest, TheEditMenusChangeCaseAndBulletItemsWorkOnTheEditedText
     EXPECT_EQ(TxtHasBullet(pText->GetStory(), 0) != 0, bBullet);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(std::string(pText->GetText()), "mixed Case words");
+}
+
+TEST_F(TextToolMenuTest, TheThesaurusReplacesTheSelectedWordOfTheEditedText)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, "large"), nullptr);
+    CTextObject* pText = EditedText(pView);
+    testing_support::KeyStroke(VK_HOME, true);
+    Command(0);
+    std::string looked;
+    RunInNextDialog([&looked](HWND hDlg) {
+        char text[128] = {};
+        ::GetDlgItemText(hDlg, CThesaurusDlg::IDC_REPLACEMENT, text, sizeof(text));
+        looked = text;
+        ::SetDlgItemText(hDlg, CThesaurusDlg::IDC_REPLACEMENT, "big");
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(CThesaurusDlg::IDC_REPLACE, BN_CLICKED), 0);
+    });
+    Command(ID_TEXT_THESAURUS);
+    EXPECT_FALSE(looked.empty()) << "the selected word was looked up";
+    EXPECT_EQ(std::string(pText->GetText()), "big");
+    EXPECT_EQ(EditedText(pView), pText) << "editing goes on";
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(std::string(pText->GetText()), "large");
 }
 
 } // namespace
