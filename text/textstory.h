@@ -291,9 +291,10 @@ public:
     // starts there and the lines before keep their records (everything from the paragraph on
     // when the position is not laid out).
     void MarkEditedLine(LONG paragraph, LONG offset);
-    // Whether the line records can follow an edit of the paragraph in place: the paragraph is
-    // laid out to its end, in plain frames of a story that does not size itself (bands of
-    // shaped frames and self-sizing stories are broken again from the edited paragraph on).
+    // Whether the line records can follow an edit of the paragraph in place: its lines reach
+    // its end, in plain frames of a story that does not size itself, and updates are not
+    // suspended (bands of shaped frames, self-sizing stories and strings typed in one go are
+    // broken again from the edited paragraph on).
     BOOL LinesFollowEdits(LONG paragraph) const;
     // The line records of the paragraph follow an edit of it in place: `removed` characters
     // from `from` on went and `inserted` came in their place. Lines wholly in the removed range

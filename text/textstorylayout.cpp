@@ -438,8 +438,10 @@ BOOL CTextStory::LinesFollowEdits(LONG paragraph) const
 {
     // Lines past the last laid-out one count too: edits keep them in step with the text, and
     // those that may not fit it any more are marked for breaking again.
+    // A string typed with updates suspended is broken afresh once instead: following each of
+    // its characters would walk the lines once a character.
     const CTextPara* para = Paragraph(paragraph);
-    if (!para || !PlainLayout())
+    if (!para || !PlainLayout() || (m_settings->flags & kTxtStoryUpdatesSuspended))
         return FALSE;
     for (const TextLine& line : m_lines)
         if (line.paragraph == paragraph && line.end >= para->length() - 1)
