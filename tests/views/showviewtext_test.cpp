@@ -28,6 +28,8 @@
 #include "textui/parasheet.h"
 #include "textui/paraspacing.h"
 #include "textui/textpage.h"
+#include "tools/showtool.h"
+#include "tools/texttool.h"
 #include "views/pageview.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
@@ -408,6 +410,40 @@ void pressOnTextPage(HWND hSheet, int nButton)
 // The text attributes page on the selected title as paragraph text: its paragraph sheet (also
 // through the indents page's ruler strip) and its column dialog change the text in one undo
 // step each, which undo gives back; Cancel changes nothing.
+// While the text tool edits the title, the character sheet formats the selected characters
+// only, as a step of the text's own undo, and editing goes on.
+TEST_F(ShowViewFormatTest, WhileTheTextToolEditsTheCharacterSheetFormatsItsSelection)
+{
+    FrameIdleSteps idle(m_hFrame);
+    CShowTool* pTool = CreateTool(m_pView, ToolTextEdit, 1);
+    ASSERT_NE(pTool, nullptr);
+    ASSERT_EQ(CTextEditTool::EditableText(pTool->GetEditedText()), m_pTitle);
+    // "Costs" selected.
+    CTextStory* story = m_pTitle->GetStory();
+    (void)TxtSetCaret(story, nullptr, 0, 0);
+    (void)TxtSetSelectionEnd(story, nullptr, 0, 5);
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_CHARACTER_SHEET).m_bEnabled, TRUE);
+    sheetSteps().push_back([](HWND hSheet) {
+        auto* pSheet = dynamic_cast<CPSheetChar*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        HWND hFont = pSheet->GetFontPage()->GetSafeHwnd();
+        // Normal, italic, bold: bold is the third style the face offers.
+        HWND hStyle = ::GetDlgItem(hFont, CDlgFontTab::IDC_STYLE);
+        ::SendMessage(hStyle, CB_SETCURSEL, 2, 0);
+        ::SendMessage(hFont, WM_COMMAND, MAKEWPARAM(CDlgFontTab::IDC_STYLE, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(hStyle));
+        ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+    });
+    command(ID_TEXT_CHARACTER_SHEET);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_EQ(BoldMap(0), "BBBBB");
+    EXPECT_EQ(BoldMap(1), "........");
+    EXPECT_EQ(m_pView->GetCurrentTool(), pTool);
+    EXPECT_EQ(CTextEditTool::EditableText(pTool->GetEditedText()), m_pTitle) << "editing goes on";
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(BoldMap(0), ".....");
+}
+
 TEST_F(ShowViewFormatTest, TheTextAttributesPageFormatsParagraphsAndColumnsInOneStep)
 {
     FrameIdleSteps idle(m_hFrame);
