@@ -8,6 +8,7 @@
 #include "colour/ui/palettewnd.h"
 #include "controls/morebtn.h"
 #include "controls/nbx.h"
+#include "controls/slider.h"
 #include "controls/numbox.h"
 #include "foundation/cfg.h"
 #include "foundation/err.h"
@@ -203,6 +204,14 @@ BOOL swatchHit(HWND dialog, int id, LPARAM lParam)
     return ::PtInRect(&rect, point);
 }
 
+// The mix of the paint area's dabs with the picture under them.
+void setMix(HWND dialog, ClrColorDialogRecord* record, int percent)
+{
+    record->mixPercent = percent;
+    SliderSetPos(dialog, IDC_CLRDLG_MIX, percent);
+    ::SendDlgItemMessage(dialog, IDC_CLRDLG_PAINT_AREA, PAM_SETNIBPERCENTB, static_cast<WPARAM>(100 - percent), 0);
+}
+
 void initDialog(HWND dialog, ClrColorDialogRecord* record)
 {
     ::SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(record));
@@ -261,6 +270,9 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
     ClrPaintAreaSetUp(dialog, IDC_CLRDLG_PAINT_AREA, ResGetResourceInstance(), context, FALSE);
     ClrPaintAreaSetTool(dialog, IDC_CLRDLG_PAINT_AREA, ClrPaintToolPick);
     record->buttonCache = BtnCacheCreate(ResGetResourceInstance());
+    SliderSetRange(dialog, IDC_CLRDLG_MIX, 1, 100, 1, 100);
+    setMix(dialog, record, record->mixPercent);
+    ::EnableWindow(::GetDlgItem(dialog, IDC_CLRDLG_MIX), FALSE);
     ClrPaintAreaSetColor(dialog, IDC_CLRDLG_PAINT_AREA, record->colour);
 
     announceView(dialog, record);
@@ -457,8 +469,12 @@ BOOL command(HWND dialog, ClrColorDialogRecord* record, WPARAM wParam)
     case IDC_CLRDLG_PICK_TOOL:
     case IDC_CLRDLG_PAINT_TOOL:
         ClrPaintAreaSetTool(dialog, IDC_CLRDLG_PAINT_AREA, id == IDC_CLRDLG_PAINT_TOOL ? ClrPaintToolPaint : ClrPaintToolPick);
+        ::EnableWindow(::GetDlgItem(dialog, IDC_CLRDLG_MIX), id == IDC_CLRDLG_PAINT_TOOL);
         for (int tool : {IDC_CLRDLG_PAINT_TOOL, IDC_CLRDLG_PICK_TOOL})
             ::InvalidateRect(::GetDlgItem(dialog, tool), nullptr, FALSE);
+        return TRUE;
+    case IDC_CLRDLG_MIX:
+        setMix(dialog, record, SliderGetPos(dialog, IDC_CLRDLG_MIX));
         return TRUE;
     case IDC_CLRDLG_OPTIONS_BUTTON:
         ClrShowOptionsMenu(dialog, record);

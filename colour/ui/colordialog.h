@@ -61,6 +61,8 @@ enum : int {
     IDC_CLRDLG_TINT = 28,
     IDC_CLRDLG_TINT_LABEL = 29,
     IDC_CLRDLG_TINT_NOTE = 30,
+    IDC_CLRDLG_MIX = 31,        // the paint area's mix with the picture
+    IDC_CLRDLG_MIX_LABEL = 32,
     IDC_CLRDLG_NEW_SWATCH = 35,
     IDC_CLRDLG_NAME = 36,
     IDC_CLRDLG_REF_SWATCH = 37,
@@ -189,7 +191,7 @@ enum : int {
     ClrCmdAddGrid = 131,      // every grid colour into the user palette
     ClrCmdAddColour = 132,
     ClrCmdGridSize = 135,     // to 145: grid size index 0-10
-    ClrCmdStrengthFull = 153, // 154, 155: the paint area's brush strength 100, 50, 0
+    ClrCmdEdgeHard = 153,     // 154, 155: the paint area's brush edge 100, 50, 0 (hard to soft)
 };
 // The menu for the view (with the help item for a context menu), kept in the record in place
 // of the previous one; its check marks and enabling; its commands (FALSE for another command).

@@ -37,7 +37,7 @@ BOOL g_showNames = FALSE;
 int g_mixerModel = ClrModelRGB;
 
 const int kBrushSizes[3] = {10, 25, 40};
-const int kBrushStrengths[3] = {100, 50, 0};
+const int kBrushEdges[3] = {100, 50, 0};
 const int kBlendModels[3] = {ClrModelCMYK, ClrModelRGB, ClrModelHSB};
 
 void append(HMENU menu, UINT command, UINT text)
@@ -189,7 +189,7 @@ HMENU ClrBuildOptionsMenu(ClrColorDialogRecord* record, BOOL withHelp)
     if (mode == 12) {
         appendSeparator(menu);
         appendChoices(menu, 14634, ClrCmdBrushSmall, 14635, 3);
-        appendChoices(menu, 14397, ClrCmdStrengthFull, 14398, 3);
+        appendChoices(menu, 14397, ClrCmdEdgeHard, 14398, 3);
     }
     if (mode == 13) {
         appendSeparator(menu);
@@ -227,7 +227,7 @@ void ClrCheckOptionsMenu(ClrColorDialogRecord* record)
     ::CheckMenuItem(menu, ClrCmdKeepOption, record->context->savedOption ? MF_CHECKED : MF_UNCHECKED);
     ::CheckMenuItem(menu, ClrCmdShowNames, g_showNames ? MF_CHECKED : MF_UNCHECKED);
     checkChoice(menu, ClrCmdBrushSmall, kBrushSizes, 3, static_cast<int>(toPaintArea(record, kPaintAreaGetNibSize, 0)));
-    checkChoice(menu, ClrCmdStrengthFull, kBrushStrengths, 3,
+    checkChoice(menu, ClrCmdEdgeHard, kBrushEdges, 3,
                 static_cast<int>(toPaintArea(record, kPaintAreaGetNibPercentA, 0)));
     const int sizes[kGridSizes] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     checkChoice(menu, ClrCmdGridSize, sizes, kGridSizes, static_cast<int>(::SendMessage(record->mainView, CCM_GETGRIDSIZE, 0, 0)));
@@ -269,10 +269,10 @@ BOOL ClrOptionsCommand(ClrColorDialogRecord* record, HWND dialog, int command, L
     case ClrCmdBrushSmall + 2:
         toPaintArea(record, kPaintAreaSetNibSize, static_cast<WPARAM>(kBrushSizes[command - ClrCmdBrushSmall]));
         break;
-    case ClrCmdStrengthFull:
-    case ClrCmdStrengthFull + 1:
-    case ClrCmdStrengthFull + 2:
-        toPaintArea(record, kPaintAreaSetNibPercentA, static_cast<WPARAM>(kBrushStrengths[command - ClrCmdStrengthFull]));
+    case ClrCmdEdgeHard:
+    case ClrCmdEdgeHard + 1:
+    case ClrCmdEdgeHard + 2:
+        toPaintArea(record, kPaintAreaSetNibPercentA, static_cast<WPARAM>(kBrushEdges[command - ClrCmdEdgeHard]));
         break;
     case ClrCmdLoadPicture:
     case ClrCmdSavePicture:

@@ -389,7 +389,7 @@ void ClrSetupNumboxes(HWND dialog, ClrColorDialogRecord* record)
     ::ShowWindow(::GetDlgItem(dialog, IDC_CLRDLG_AUTO_REBUILD), view == ClrViewBlendGrid ? SW_SHOW : SW_HIDE);
     // The paint area stands in the main view's place.
     const BOOL painting = view == ClrViewPaintArea;
-    for (int id : {IDC_CLRDLG_PAINT_AREA, IDC_CLRDLG_PICK_TOOL, IDC_CLRDLG_PAINT_TOOL})
+    for (int id : {IDC_CLRDLG_PAINT_AREA, IDC_CLRDLG_PICK_TOOL, IDC_CLRDLG_PAINT_TOOL, IDC_CLRDLG_MIX, IDC_CLRDLG_MIX_LABEL})
         ::ShowWindow(::GetDlgItem(dialog, id), painting ? SW_SHOW : SW_HIDE);
     ::ShowWindow(record->mainView, painting ? SW_HIDE : SW_SHOW);
 }

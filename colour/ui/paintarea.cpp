@@ -185,13 +185,13 @@ LRESULT setNib(HWND hwnd, int* field, WPARAM value, int low, int high)
 
 } // namespace
 
-void ClrPaintAreaStamp(ImgImage* canvas, int x, int y, int size, int strength, int hardness, const ColorValue* rgb)
+void ClrPaintAreaStamp(ImgImage* canvas, int x, int y, int size, int hardness, int transparency, const ColorValue* rgb)
 {
     if (canvas == nullptr || size <= 0)
         return;
     const double radius = size / 2.0;
     const double core = radius * std::clamp(hardness, 0, 100) / 100.0;
-    const double opacity = std::clamp(strength, 0, 100) / 100.0;
+    const double opacity = (100 - std::clamp(transparency, 0, 100)) / 100.0;
     const int reach = static_cast<int>(std::ceil(radius));
     for (int dy = -reach; dy <= reach; ++dy) {
         const int py = y + dy;

@@ -22,11 +22,11 @@ enum : UINT {
     PAM_GETTOOL = 2080,
     PAM_SETTOOL = 2081,        // wParam: 1 pick, 2 paint
     PAN_CLOSING = 2082,        // sent when the area is destroyed
-    PAM_SETNIBPERCENTB = 2083, // wParam: the share of the dab painted at full strength, percent
+    PAM_SETNIBPERCENTB = 2083, // wParam: how much of the picture shows through a dab, percent
     PAM_GETNIBPERCENTB = 2084,
     PAM_SETNIBSIZE = 2085,     // wParam: the dab's diameter in pixels
     PAM_GETNIBSIZE = 2086,
-    PAM_SETNIBPERCENTA = 2087, // wParam: the dab's strength, percent
+    PAM_SETNIBPERCENTA = 2087, // wParam: the share of the dab's radius painted full before it fades, percent
     PAM_GETNIBPERCENTA = 2088,
 };
 
@@ -48,6 +48,8 @@ BOOL ClrPaintAreaSetTool(HWND dialog, int itemId, int tool);
 // The colour picked or set (an empty colour without a paint area), and setting it (in RGB).
 void ClrPaintAreaGetColor(HWND dialog, int itemId, ColorValue* colour);
 BOOL ClrPaintAreaSetColor(HWND dialog, int itemId, const ColorValue* colour);
-// Stamps one dab of the colour centred on the canvas pixel (x, y), the canvas's bottom row 0.
-void ClrPaintAreaStamp(ImgImage* canvas, int x, int y, int size, int strength, int hardness, const ColorValue* rgb);
+// Stamps one dab of the colour centred on the canvas pixel (x, y), the canvas's bottom row 0: a
+// disc of the size, full inside the hard share of its radius and fading to its rim, through
+// which the picture shows by the transparency (percent).
+void ClrPaintAreaStamp(ImgImage* canvas, int x, int y, int size, int hardness, int transparency, const ColorValue* rgb);
 LRESULT CALLBACK ClrPaintAreaWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 #include "colour/ui/paintarea.h"
 #include "controls/morebtn.h"
 #include "controls/nbx.h"
+#include "controls/slider.h"
 #include "controls/numbox.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
@@ -265,9 +266,11 @@ protected:
         ASSERT_TRUE(ClrCtrlRegisterClass(ResGetResourceInstance()));
         ASSERT_TRUE(MoreBtnRegister());
         ASSERT_TRUE(ClrRegisterPaintAreaClass(ResGetResourceInstance()));
+        ASSERT_TRUE(SliderRegister());
     }
     void TearDown() override
     {
+        SliderUnregister();
         ClrUnregisterPaintAreaClass(ResGetResourceInstance());
         MoreBtnUnregister(ResGetResourceInstance());
         ClrCtrlUnregisterClass(ResGetResourceInstance());
@@ -798,7 +801,8 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
 {
     ColorValue colour = rgb(10, 20, 30);
     bool areaShown = false, mainHidden = false;
-    LRESULT nibSize = 0, paintTool = 0;
+    LRESULT nibSize = 0, paintTool = 0, transparencyAtStart = 0, transparency = 0;
+    bool mixEnabled = false;
     ColorValue cleared{};
     const BOOL result = run(&colour, [&](HWND dialog) {
         chooseGroup(dialog, ClrGroupMixers);
@@ -814,6 +818,11 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
         ClrPaintAreaGetColor(dialog, IDC_CLRDLG_PAINT_AREA, &cleared);
         press(dialog, IDC_CLRDLG_PAINT_TOOL);
         paintTool = ::SendMessage(area, PAM_GETTOOL, 0, 0);
+        mixEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_CLRDLG_MIX)) != FALSE;
+        transparencyAtStart = ::SendMessage(area, PAM_GETNIBPERCENTB, 0, 0);
+        SliderSetPos(dialog, IDC_CLRDLG_MIX, 80);
+        press(dialog, IDC_CLRDLG_MIX);
+        transparency = ::SendMessage(area, PAM_GETNIBPERCENTB, 0, 0);
         press(dialog, IDC_CLRDLG_PICK_TOOL);
         // The pick is posted: OK once the dialog has taken it.
         m_parent.m_steps.push_back([](HWND next) { press(next, IDOK); });
@@ -822,6 +831,9 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
     EXPECT_TRUE(mainHidden);
     EXPECT_EQ(nibSize, 40);
     EXPECT_EQ(paintTool, ClrPaintToolPaint);
+    EXPECT_TRUE(mixEnabled); // with the paint tool
+    EXPECT_EQ(transparencyAtStart, 50);
+    EXPECT_EQ(transparency, 20);
     EXPECT_TRUE(same(cleared, rgb(255, 255, 255)));
     EXPECT_EQ(result, TRUE);
     EXPECT_TRUE(same(colour, rgb(255, 255, 255))); // in the mixers' RGB model

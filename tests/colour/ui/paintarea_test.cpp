@@ -292,12 +292,13 @@ TEST_F(PaintAreaWindow, PickingReportsTheColourAndADragReportsADrop)
 }
 
 // The paint tool dabs the set colour where the button goes down and along a drag, except on
-// the first move after set-up; the strength and the size of the dab follow the settings.
+// the first move after set-up; the transparency and the size of the dab follow the settings.
 TEST_F(PaintAreaWindow, PaintingDabsTheColourButNotOnTheFirstMove)
 {
     const ColorValue red{ClrModelRGB, ClrPaletteUser, 0, {0, 0, 255, 0}};
     ASSERT_TRUE(ClrPaintAreaSetColor(m_parent.m_hWnd, kId, &red));
     ASSERT_TRUE(ClrPaintAreaSetTool(m_parent.m_hWnd, kId, ClrPaintToolPaint));
+    ::SendMessage(m_area, PAM_SETNIBPERCENTB, 0, 0); // nothing shows through
     ::SendMessage(m_area, PAM_SETNIBSIZE, 6, 0);
     EXPECT_EQ(::SendMessage(m_area, PAM_GETNIBSIZE, 0, 0), 6);
     ::SendMessage(m_area, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 20));
@@ -305,8 +306,8 @@ TEST_F(PaintAreaWindow, PaintingDabsTheColourButNotOnTheFirstMove)
     ::SendMessage(m_area, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 20));
     EXPECT_EQ(under(30, 20), (std::vector<int>{0, 0, 255}));
     EXPECT_EQ(under(30, 27), (std::vector<int>{255, 255, 255})); // beyond the dab
-    // Half strength mixes half of the colour in.
-    ::SendMessage(m_area, PAM_SETNIBPERCENTA, 50, 0);
+    // Half transparent: half of the colour mixes in.
+    ::SendMessage(m_area, PAM_SETNIBPERCENTB, 50, 0);
     Press(m_area, 10, 10);
     EXPECT_EQ(under(10, 10), (std::vector<int>{128, 128, 255}));
     EXPECT_TRUE(messages(PAN_PICKED).empty());
@@ -324,6 +325,7 @@ TEST_F(PaintAreaWindow, ScatteringThePaletteDabsItsColoursOnWhite)
             white += under(x, y) == std::vector<int>{255, 255, 255};
     EXPECT_EQ(white, canvas()->width * canvas()->height);
     setPalette({rgb(0, 0, 0)});
+    ::SendMessage(m_area, PAM_SETNIBPERCENTB, 0, 0);
     ::SendMessage(m_area, PAM_SCATTERPALETTE, 0, 0);
     int black = 0;
     for (LONG y = 0; y < canvas()->height; ++y)
