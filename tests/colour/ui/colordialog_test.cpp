@@ -7,6 +7,7 @@
 #include "controls/nbx.h"
 #include "controls/slider.h"
 #include "controls/numbox.h"
+#include "foundation/help.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
 #include "platform/window/controls.h"
@@ -867,6 +868,61 @@ TEST_F(ColourDialogTest, ALibraryColourIsNamedWithItsPrefixOnce)
     EXPECT_STREQ(name, (std::string(ResLoadString(14478)) + "Olive").c_str());
     MemFree(m_context.libraryPalette.entries);
     m_context.libraryPalette = PaletteStore();
+}
+
+} // namespace
+} // namespace colouruitest
+
+namespace colouruitest {
+namespace {
+
+// The help engine stand-in keeps the topics asked for.
+std::vector<std::pair<DWORD, DWORD>> g_helpMap;
+BOOL keepHelpMap(HWND, LPCSTR, UINT, ULONG_PTR data)
+{
+    g_helpMap.clear();
+    for (const DWORD* pair = reinterpret_cast<const DWORD*>(data); pair[0] != 0; pair += 2)
+        g_helpMap.emplace_back(pair[0], pair[1]);
+    return TRUE;
+}
+
+DWORD topicOf(DWORD item)
+{
+    for (const auto& [id, topic] : g_helpMap)
+        if (id == item)
+            return topic;
+    return 0;
+}
+
+// Help on the dialog's items: the main view's topic is the view's, the swatch group's the
+// swatch under the pointer.
+TEST_F(ColourDialogTest, HelpFollowsTheViewAndTheSwatchUnderThePointer)
+{
+    HelpSetEngine(&keepHelpMap);
+    ColorValue colour = rgb(10, 20, 30);
+    DWORD mainTopic = 0, referenceTopic = 0, groupTopic = 0;
+    run(&colour, [&](HWND dialog) {
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.hItemHandle = ::GetDlgItem(dialog, IDC_CLRDLG_MAIN);
+        ::SendMessage(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        mainTopic = topicOf(IDC_CLRDLG_MAIN);
+        RECT swatch{};
+        ::GetWindowRect(::GetDlgItem(dialog, IDC_CLRDLG_REF_SWATCH), &swatch);
+        info.hItemHandle = ::GetDlgItem(dialog, IDC_CLRDLG_SWATCH_GROUP);
+        info.MousePos = POINT{(swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2};
+        ::SendMessage(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        referenceTopic = topicOf(IDC_CLRDLG_SWATCH_GROUP);
+        info.MousePos = POINT{swatch.left - 200, swatch.top};
+        ::SendMessage(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        groupTopic = topicOf(IDC_CLRDLG_SWATCH_GROUP);
+        press(dialog, IDCANCEL);
+    });
+    HelpSetEngine(nullptr);
+    EXPECT_EQ(mainTopic, ClrFindViewInfo(ClrViewRgb)->helpId);
+    EXPECT_EQ(referenceTopic, 0x380003fcu);
+    EXPECT_EQ(groupTopic, 0x380003fdu);
+    EXPECT_EQ(topicOf(IDC_CLRDLG_NAME), 0x380003EDu); // from the dialog's map
 }
 
 } // namespace
