@@ -80,7 +80,7 @@ WCelBar::~WCelBar()
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-BOOL WCelBar::Create(CWnd* owner, const CelBarInit& init, UINT id)
+BOOL WCelBar::Create(CWnd* owner, const CellBarInit& init, UINT id)
 {
     m_owner = owner;
     m_orientation = init.orientation == 2 ? 2 : 1;
@@ -90,17 +90,19 @@ BOOL WCelBar::Create(CWnd* owner, const CelBarInit& init, UINT id)
     const int cellHeight = std::max(init.cellHeight, 1);
     const int rows = std::max(init.rows, 1);
     const int columns = std::max(init.columns, 1);
-    m_buttonWidth = std::max(init.swatchWidth, 1);
-    m_buttonHeight = std::max(init.swatchHeight, 1);
+    m_buttonWidth = std::max(init.buttonWidth, 1);
+    m_buttonHeight = std::max(init.buttonHeight, 1);
     m_scrollThickness = ::GetSystemMetrics(SM_CYHSCROLL);
     m_endButtons = 3;
     const bool horizontal = m_orientation == 1;
     const int width = cellWidth * columns + (horizontal ? 2 * m_buttonWidth : 0) + 1;
     const int height = cellHeight * rows + (horizontal ? 0 : 2 * m_buttonHeight) + 1;
-    const RECT rect{init.originX, init.originY, init.originX + width, init.originY + height};
+    const RECT rect{init.origin, init.origin, init.origin + width, init.origin + height};
     if (!WGridPicker::Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, owner, id))
         return FALSE;
     GridPickerInit grid{};
+    grid.drawProc = init.drawProc;
+    grid.userData = init.userData;
     grid.hwnd = m_hWnd;
     grid.style = init.style;
     grid.count = std::max(init.count, 0);

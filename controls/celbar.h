@@ -27,21 +27,21 @@ struct CelBarDrawItem {
 };
 
 // The record the bar is created from (fourteen 32-bit values).
-struct CelBarInit {
+struct CellBarInit {
     DWORD style;        // grid style bits (GPS_LEADINGCELL, GPS_WELLS or GPS_FLATFRAMES)
-    int length;         // extent along the bar
-    int visibleLength;  // equal to length
-    int swatchWidth;    // the width of the arrow and more buttons
-    int swatchHeight;   // their height
-    int cellWidth;
+    int length;         // the owner's extent along the bar; not used by the bar
+    int visibleLength;  // not used by the bar
+    int buttonHeight;   // the arrow and more buttons
+    int buttonWidth;
     int cellHeight;
+    int cellWidth;
     int rows;
     int columns;
     int count;          // real cells
-    int border;
+    int origin;         // from the owner's client origin to the bar, both ways
     int orientation;    // 1 horizontal, 2 vertical
-    int originX;
-    int originY;
+    GridPickerDrawProc drawProc;  // the owner draws the cells; kept for the grid
+    DWORD userData;
 };
 
 // Sends the owner's drawing request for one cell of the bar or its pop-out.
@@ -57,7 +57,7 @@ public:
 
     using WGridPicker::Create;
     // A visible child of the owner with the given id, laid out from the record.
-    BOOL Create(CWnd* owner, const CelBarInit& init, UINT id);
+    BOOL Create(CWnd* owner, const CellBarInit& init, UINT id);
 
     void SetCount(int n) override;
     void CalcLayout(RECT* rect) override;

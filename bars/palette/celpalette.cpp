@@ -145,21 +145,19 @@ BOOL WCelPalette::Create(CFrameWnd* frame, const CelPaletteDescriptor& descripto
     SetButtonInfo(0, kGridId, TBBS_SEPARATOR, std::max(layout.length - 2, 0));
     SetButtonInfo(1, 0, TBBS_SEPARATOR, 2);
     const int d = dialogFrame();
-    CelBarInit init{};
+    CellBarInit init{};
     init.style = layout.style & ~static_cast<DWORD>(128);
     init.length = layout.length - 2;
     init.visibleLength = layout.visibleLength - 2;
-    init.swatchWidth = layout.swatchWidth;
-    init.swatchHeight = layout.swatchHeight;
+    init.buttonWidth = layout.swatchWidth;
+    init.buttonHeight = layout.swatchHeight;
     init.cellWidth = layout.cellWidth;
     init.cellHeight = layout.cellHeight;
     init.rows = layout.rows;
     init.columns = layout.columns;
     init.count = layout.cellCount;
-    init.border = 2 * d;
+    init.origin = 2 * d;
     init.orientation = layout.orientation;
-    init.originX = 2 * d;
-    init.originY = 2 * d;
     if (!m_grid->Create(this, init, kGridId))
         return FALSE;
     m_grid->SetDockSide(m_dockBarId);

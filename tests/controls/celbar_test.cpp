@@ -76,10 +76,10 @@ protected:
     void Make(int count, int rows, int columns, DWORD style = GPS_WELLS)
     {
         m_bar = std::make_unique<WCelBar>();
-        CelBarInit init{};
+        CellBarInit init{};
         init.style = style;
         init.cellWidth = init.cellHeight = 16;
-        init.swatchWidth = init.swatchHeight = 16;
+        init.buttonWidth = init.buttonHeight = 16;
         init.rows = rows;
         init.columns = columns;
         init.count = count;
