@@ -13,7 +13,9 @@
 #include "text/texteditops.h"
 #include "text/textstory.h"
 #include "tools/showtool.h"
+#include "tools/textcommands.h"
 #include "tools/texttool.h"
+#include "tests/text/textfixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +184,39 @@ TEST_F(TextToolTest, TextTypedIntoATitleOrANewFrameIsOneUndoStepRestoringTheStor
         EXPECT_NE(std::string(pText->GetText()).find("typed"), std::string::npos);
         expectUndoRedo(before, c.name);
     }
+}
+
+// Bold is offered when a face has a heavier upright weight than its regular one: the regular
+// weight is the normal one or the nearest lighter, else the lightest heavier one.
+TEST(FontWeightRangeTest, TheHeaviestAndTheRegularUprightWeightOfAFace)
+{
+    texttest::FontListScope fonts{{{"Plain", false, kFMStyleNormal},
+                                   {"Family", false, kFMStyleNormal | kTxtFaceBold | kTxtFaceItalic},
+                                   {"Heavy", false, 1024u | kTxtFaceBold | 16384u},
+                                   {"Slanted", false, kTxtFaceItalic}}};
+    ASSERT_TRUE(fonts.Started());
+    struct Case {
+        const char* name;
+        bool bAnswer;
+        DWORD heaviest;
+        DWORD regular;
+    };
+    constexpr DWORD kUntouched = 7;
+    for (const Case& c : {Case{"Plain", true, 64, 64}, Case{"Family", true, kTxtFaceBold, 64},
+                          Case{"Heavy", true, 16384, 1024}, Case{"Slanted", false, kUntouched, kUntouched}}) {
+        SCOPED_TRACE(c.name);
+        const FontNumber font = texttest::FontListScope::NumberOf(c.name);
+        ASSERT_GE(font, 0);
+        DWORD heaviest = kUntouched, regular = kUntouched;
+        EXPECT_EQ(GetFontWeightRange(font, &heaviest, &regular) != 0, c.bAnswer);
+        EXPECT_EQ(heaviest, c.heaviest);
+        EXPECT_EQ(regular, c.regular);
+    }
+    // A font the manager does not know: the normal weight for both.
+    DWORD heaviest = kUntouched, regular = kUntouched;
+    EXPECT_EQ(GetFontWeightRange(999, &heaviest, &regular), 0);
+    EXPECT_EQ(heaviest, 64u);
+    EXPECT_EQ(regular, 64u);
 }
 
 // A body text of two paragraphs below the slide's shape, edited with the caret at its start.
