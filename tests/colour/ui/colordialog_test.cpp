@@ -16,6 +16,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/menu.h"
 #include "tests/colour/ui/colourui_fixture.h"
+#include "tests/support/input.h"
 #include "tests/support/tempdir.h"
 
 #include <cstdio>
@@ -923,6 +924,42 @@ TEST_F(ColourDialogTest, HelpFollowsTheViewAndTheSwatchUnderThePointer)
     EXPECT_EQ(referenceTopic, 0x380003fcu);
     EXPECT_EQ(groupTopic, 0x380003fdu);
     EXPECT_EQ(topicOf(IDC_CLRDLG_NAME), 0x380003EDu); // from the dialog's map
+}
+
+} // namespace
+} // namespace colouruitest
+
+namespace colouruitest {
+namespace {
+
+// The context menus from the keyboard: over the user palette strip the palette commands (its
+// first, naming the colour into the palette), over the main view the options menu (its first,
+// adding the colour).
+TEST_F(ColourDialogTest, ContextMenusCarryOutTheChosenCommand)
+{
+    ColorValue colour = rgb(10, 20, 30);
+    const int count = m_context.userPalette.count;
+    int afterStrip = 0, afterMain = 0;
+    auto chooseFirst = [] {
+        testing_support::RunFromTimer(10, [] {
+            testing_support::KeyStroke(VK_DOWN);
+            testing_support::KeyStroke(VK_RETURN);
+        });
+    };
+    run(&colour, [&](HWND dialog) {
+        ::SetDlgItemText(dialog, IDC_CLRDLG_NAME, "Dusk");
+        chooseFirst();
+        ::SendMessage(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, IDC_CLRDLG_STRIP)), -1);
+        afterStrip = m_context.userPalette.count;
+        ::SetDlgItemText(dialog, IDC_CLRDLG_NAME, "Dawn");
+        chooseFirst();
+        ::SendMessage(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(::GetDlgItem(dialog, IDC_CLRDLG_MAIN)), -1);
+        afterMain = m_context.userPalette.count;
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(afterStrip, count + 1);
+    EXPECT_EQ(afterMain, count + 2);
+    m_entries = m_context.userPalette.entries; // cancelling put back a copy of the block
 }
 
 } // namespace
