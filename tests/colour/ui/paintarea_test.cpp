@@ -12,6 +12,7 @@
 #include "tests/support/tempdir.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -167,7 +168,8 @@ TEST_F(PaintAreaPictures, RefusesWhatItCannotReadWithItsCode)
     EXPECT_EQ(ClrReadBmpFile("c:\\no\\such\\picture.bmp", &image), ClrBmpCannotOpen);
 }
 
-// A written picture has the 24-bit header with the image's sizes and reads back the same.
+// A written picture has the 24-bit header with the image's sizes, reads back the same and shows the
+// same pixels to an independent reader.
 TEST_F(PaintAreaPictures, WritesA24BitFileThatReadsBack)
 {
     ImgImage* image = ImgCreate(IMG_TYPE_RGB, 3, 2, 0, 0);
@@ -200,6 +202,22 @@ TEST_F(PaintAreaPictures, WritesA24BitFileThatReadsBack)
         EXPECT_EQ(std::memcmp(ImgPixelAddress(back, 0, y), ImgPixelAddress(image, 0, y), 9), 0) << y;
     ImgDestroy(back);
     ImgDestroy(image);
+
+    // An independent reader sees the top row (the image's row 1) first, in red, green, blue.
+    if (std::system("command -v convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no independent bitmap reader";
+    const std::string host = platform::PathToHost(path.c_str());
+    const std::string listing = host + ".txt";
+    ASSERT_EQ(std::system(("convert '" + host + "' txt:- > '" + listing + "'").c_str()), 0);
+    std::FILE* text = std::fopen(listing.c_str(), "r");
+    ASSERT_NE(text, nullptr);
+    std::string seen;
+    char line[256];
+    while (std::fgets(line, sizeof line, text) != nullptr)
+        seen += line;
+    std::fclose(text);
+    for (const char* pixel : {"0,0: (201,101,0)", "2,0: (203,101,20)", "0,1: (200,100,0)", "2,1: (202,100,20)"})
+        EXPECT_NE(seen.find(pixel), std::string::npos) << pixel << "\n" << seen;
 }
 
 // One side of the source follows the canvas's shape; the first case is a 200 x 100 picture on
