@@ -54,6 +54,68 @@ LONG OffsetAtX(const CTextStory* story, LONG lineIndex, LONG x, BOOL nearestGap)
     return limit;
 }
 
+// Whether characters of the paragraph stand off their place in the line: laid along a path or
+// given their own shifts.
+bool HasMovedCharacters(const CTextPara& para)
+{
+    if (para.placements())
+        return true;
+    const CharRecordTable& records = para.records();
+    for (LONG i = 0; i < records.attrRecordCount(); ++i)
+        if (records.Record(i).flags & (kCharHorzOffset | kCharVertOffset))
+            return true;
+    return false;
+}
+
+double SquaredDistance(POINT a, POINT b)
+{
+    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+// The offset in the laid-out line nearest the point in both directions, for characters moved
+// off the line: each character is found at its start with its shifts (and, with nearestGap,
+// also at its end, which gives the following offset). The squared distance goes to *pDistance;
+// an empty line answers its start and the distance to the line's origin.
+LONG OffsetAtPoint(const CTextStory* story, LONG lineIndex, POINT point, BOOL nearestGap, double* pDistance)
+{
+    const TextLine& line = *story->Line(lineIndex);
+    const CTextPara& para = *story->Paragraph(line.paragraph);
+    LONG start = 0, end = 0;
+    (void)story->GetLineRange(lineIndex, &start, &end);
+    const LONG limit = IsLastLineOfParagraph(story, line) ? para.length() : std::max(start, end);
+    TextAttrSet set{};
+    (void)para.ResolveLayoutAttrs(set);
+    LONG best = start;
+    *pDistance = SquaredDistance(point, POINT{line.x, line.y});
+    bool any = false;
+    for (LONG i = start; i < limit; ++i) {
+        const TextCell& cell = *para.CellAt(i);
+        if (cell.width == 0)
+            continue;
+        POINT at = para.CharPosition(i, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
+        const POINT after{TxtClampLong(static_cast<long long>(at.x) + cell.width), at.y};
+        if (!nearestGap)
+            at = after;
+        const double d = SquaredDistance(point, at);
+        if (!any || d < *pDistance) {
+            *pDistance = d;
+            best = i;
+        }
+        any = true;
+        if (nearestGap || i + 1 == limit) {
+            const double dAfter = SquaredDistance(point, after);
+            if (dAfter < *pDistance) {
+                *pDistance = dAfter;
+                best = i + 1;
+            }
+        }
+    }
+    if (!InEditMode12(story))
+        best = std::min(best, std::max<LONG>(para.length() - 1, 0));
+    return best;
+}
+
 // The position of the frame's first laid-out line's start; FALSE when the frame has none.
 BOOL FrameStart(const CTextStory* story, LONG frameIndex, LONG& paragraph, LONG& offset)
 {
@@ -289,6 +351,29 @@ BOOL CTextStory::HitTest(LONG frameIndex, LONG x, LONG y, LONG* paragraph, LONG*
         if (right > p.x)
             break;
         right += cw[1];
+    }
+    // Characters moved off their lines (on a path, or shifted) are found where they stand.
+    bool moved = false;
+    for (LONG i = first; i <= last && !moved && TxtGetEditMode(this) != 2; ++i)
+        moved = HasMovedCharacters(*Paragraph(Line(i)->paragraph));
+    if (moved) {
+        double bestDistance = 0;
+        LONG best = -1;
+        for (LONG i = first; i <= last; ++i) {
+            if (shape.columnCount > 1 && Line(i)->column != column)
+                continue;
+            double distance = 0;
+            const LONG at = OffsetAtPoint(this, i, p, nearestGap, &distance);
+            if (best < 0 || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+                *offset = at;
+            }
+        }
+        if (best >= 0) {
+            *paragraph = Line(best)->paragraph;
+            return TRUE;
+        }
     }
     LONG hit = -1;
     LONG lastInColumn = -1;

@@ -363,8 +363,11 @@ void WTextPage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDraw)
         nRow = kForceRow;
         bPressed = m_bForce != FALSE;
     }
-    if (nColumn < 0)
+    if (nColumn < 0) {
+        // The font list draws its own items.
+        WPropertyPage::OnDrawItem(nIDCtl, lpDraw);
         return;
+    }
     const BtnCache cache = BtnCacheCreate(ResGetResourceInstance());
     if (!cache)
         return;

@@ -155,13 +155,14 @@ int CScaleTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
         CMatrix matrix;
         matrix.GetMatrix().ScaleAbout(static_cast<float>(sx), static_cast<float>(sy), anchor.x, anchor.y);
         auto* pScale = new CTransformTransaction(pSelection, pDoc, &matrix, CTransformTransaction::TypeSize);
-        if (!pScale->Do(pView)) {
-            delete pScale;
-        } else if (m_bRecordsUndo) {
+        // The step is open while the objects change, so that they record their members in it
+        // and undo gives back those exact values rather than scaling back by the inverse.
+        if (m_bRecordsUndo)
             pDoc->BeginUndoStep(kUndoSize);
+        if (pScale->Do(pView) && m_bRecordsUndo) {
             pDoc->AddTransaction(pScale);
         } else {
-            // The creator records the step.
+            // Failed, or the creator records the step.
             delete pScale;
         }
     }

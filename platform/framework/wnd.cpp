@@ -835,8 +835,22 @@ BOOL CWnd::OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }
 void CWnd::OnNcPaint() { Default(); }
 void CWnd::OnNcLButtonDown(UINT, CPoint) { Default(); }
 UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
-void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+// A window that handles the owner-draw messages itself passes those of other controls here:
+// the control's object draws or measures itself.
+void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    LRESULT lResult = 0;
+    if (!reflectOwnerDraw(WM_DRAWITEM, static_cast<WPARAM>(nIDCtl), reinterpret_cast<LPARAM>(lpDrawItemStruct), &lResult))
+        Default();
+}
+
+void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    LRESULT lResult = 0;
+    if (!reflectOwnerDraw(WM_MEASUREITEM, static_cast<WPARAM>(nIDCtl), reinterpret_cast<LPARAM>(lpMeasureItemStruct),
+                          &lResult))
+        Default();
+}
 void CWnd::OnInitMenu(HMENU) { Default(); }
 void CWnd::OnMenuSelect(UINT, UINT, HMENU) { Default(); }
 void CWnd::OnEnterIdle(UINT, CWnd*) { Default(); }

@@ -327,6 +327,7 @@ protected:
     void OnNcPaint();
     void OnNcLButtonDown(UINT nHitTest, CPoint point);
     UINT OnGetDlgCode();
+    // Passed to the control's object when it draws or measures itself, else the default.
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     void OnInitMenu(HMENU hMenu);
@@ -341,7 +342,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // WM_DRAWITEM and its kin without a map entry go to the control they are about.
+    // WM_DRAWITEM and its kin without a map entry (or passed on by the default handlers) go to
+    // the control they are about.
     BOOL reflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 public:

@@ -207,3 +207,37 @@ TEST_F(StoryPathTest, TakingTheTextOffItsPathKeepsOrDropsThePlaces)
 }
 
 } // namespace
+
+namespace {
+
+// A point finds the character that stands there on the path, not the one that would stand
+// there on the straight line: up a vertical line letter i starts at (0, 100 i).
+TEST_F(StoryPathTest, APointFindsTheCharacterWhereThePathPutIt)
+{
+    const Path upwards = MakePath({{0, 0}, {0, 1000}}, false);
+    story = stories.Make(Frame(), {"abcd"}, TRUE);
+    ASSERT_TRUE(TxtFitToPath(story.get(), upwards.points.data(), upwards.types.data(), 2, kTxtPathOpen,
+                             Fit(0, 0, 0), FALSE));
+    const struct {
+        POINT at;
+        LONG offset;
+    } cases[] = {
+        {{0, 200}, 2},
+        {{-10, 110}, 1},
+        {{0, 290}, 3},
+        {{0, -50}, 0},
+    };
+    for (const auto& c : cases) {
+        LONG paragraph = -1, offset = -1;
+        ASSERT_TRUE(story->HitTest(0, c.at.x, c.at.y, &paragraph, &offset, TRUE)) << c.at.y;
+        EXPECT_EQ(paragraph, 0) << c.at.y;
+        EXPECT_EQ(offset, c.offset) << c.at.y;
+    }
+    // Straight again, the same point finds the character of the line.
+    ASSERT_TRUE(TxtRemovePath(story.get(), FALSE));
+    LONG paragraph = -1, offset = -1;
+    ASSERT_TRUE(story->HitTest(0, 210, 0, &paragraph, &offset, TRUE));
+    EXPECT_EQ(offset, 2);
+}
+
+} // namespace

@@ -172,6 +172,7 @@ TEST_F(ScaleGestureTest, TheViewNamesTheHandleOfAPressAndTheToolScalesByIt)
     };
     for (const Case& c : cases) {
         selectShape();
+        const std::vector<BYTE> before = storedBytes();
         ASSERT_NE(CreateTool(m_pView, ToolScale, 0), nullptr) << c.name;
         const POINT from = device(c.from);
         const POINT to = device(c.to);
@@ -183,14 +184,9 @@ TEST_F(ScaleGestureTest, TheViewNamesTheHandleOfAPressAndTheToolScalesByIt)
         EXPECT_NEAR(r.bottom, c.expected.bottom, 3 * pixel()) << c.name;
         EXPECT_EQ(CurrentUndoName(m_pDoc), 203u) << c.name;
         EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect) << c.name;
-        // Undo scales back by the inverse: the rectangle is the same again (the inverse may
-        // leave a trace of rounding in the shape's matrix, so the bytes are not compared).
+        // Undo gives the shape back exactly as it was stored, matrix and all.
         command(ID_EDIT_UNDO);
-        const WorldRect u = rectOf(m_pShape);
-        EXPECT_EQ(u.left, kShapeRect.left) << c.name;
-        EXPECT_EQ(u.top, kShapeRect.top) << c.name;
-        EXPECT_EQ(u.right, kShapeRect.right) << c.name;
-        EXPECT_EQ(u.bottom, kShapeRect.bottom) << c.name;
+        EXPECT_EQ(storedBytes(), before) << c.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/views/viewtest.h"
 
 #include "controls/nbx.h"
+#include "foundation/uiutil.h"
 #include "controls/sharedclasses.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -36,6 +37,7 @@
 #include "views/viewids.h"
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ protected:
         ViewTest::SetUp();
         ASSERT_NE(SharedRegisterControlClasses(), 0);
         ASSERT_NE(NbxRegisterClass(), 0);
+        // The dialog font and its units, as the program starts them.
+        ASSERT_EQ(UiHelpersInit(), 1);
         m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
         ASSERT_NE(m_pView, nullptr);
         m_pSlide = m_pDoc->GetSlide(0);
@@ -77,6 +81,7 @@ protected:
             pFrame->DestroyWindow();
         m_app.m_pMainWnd = nullptr;
         AfxSetResourceHandle(m_hPreviousResources);
+        UiHelpersTerm();
         NbxUnregisterClass();
         SharedUnregisterControlClasses();
         ViewTest::TearDown();
@@ -154,6 +159,23 @@ TEST_F(PageViewGraphicTextTest, TheTextPageAppliesANewSizeAsOneStep)
     const HWND hPage = pPage->GetSafeHwnd();
     ASSERT_NE(hPage, nullptr);
     const std::vector<BYTE> before = stored();
+
+    // The font list shows the text's font: its selection field holds more than one colour.
+    HWND hFont = ::GetDlgItem(hPage, WTextPage::IDC_FONT);
+    ASSERT_NE(hFont, nullptr);
+    EXPECT_EQ(::SendMessage(hFont, CB_GETITEMDATA, static_cast<WPARAM>(::SendMessage(hFont, CB_GETCURSEL, 0, 0)), 0),
+              texttest::FontListScope::NumberOf("Liberation Sans"));
+    ::UpdateWindow(hFont);
+    RECT field{};
+    ::GetWindowRect(hFont, &field);
+    EXPECT_GT(field.bottom - field.top, 12);
+    std::set<COLORREF> colours;
+    HDC hScreen = ::GetDC(nullptr);
+    for (LONG y = field.top + 3; y < field.bottom - 3; ++y)
+        for (LONG x = field.left + 3; x < field.right - 24; ++x)
+            colours.insert(::GetPixel(hScreen, x, y));
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_GT(colours.size(), 1u);
 
     // The page's own Apply without a change gives nothing.
     auto click = [&](int nId, WORD nCode) {
