@@ -116,6 +116,24 @@ LONG OffsetAtPoint(const CTextStory* story, LONG lineIndex, POINT point, BOOL ne
     return best;
 }
 
+// Where the caret stands among characters moved off their line: after the character before
+// it, with that character's shifts (at the first character, before it).
+POINT MovedCaretPoint(const CTextStory* story, LONG lineIndex, LONG offset)
+{
+    const TextLine& line = *story->Line(lineIndex);
+    const CTextPara& para = *story->Paragraph(line.paragraph);
+    LONG start = 0, end = 0;
+    (void)story->GetLineRange(lineIndex, &start, &end);
+    TextAttrSet set{};
+    (void)para.ResolveLayoutAttrs(set);
+    if (offset > start && offset <= para.length()) {
+        POINT p = para.CharPosition(offset - 1, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
+        p.x = TxtClampLong(static_cast<long long>(p.x) + para.CellAt(offset - 1)->width);
+        return p;
+    }
+    return para.CharPosition(offset, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
+}
+
 // The position of the frame's first laid-out line's start; FALSE when the frame has none.
 BOOL FrameStart(const CTextStory* story, LONG frameIndex, LONG& paragraph, LONG& offset)
 {
@@ -443,7 +461,8 @@ void CTextStory::CaretPlace(LONG* frameIndex, LONG* lineOut, POINT* point, LONG*
         *point = POINT{x, line.y};
         return;
     }
-    *point = POINT{LineCaretX(lineIndex, offset), line.y};
+    *point = HasMovedCharacters(para) ? MovedCaretPoint(this, lineIndex, offset)
+                                      : POINT{LineCaretX(lineIndex, offset), line.y};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -240,4 +240,22 @@ TEST_F(StoryPathTest, APointFindsTheCharacterWhereThePathPutIt)
     EXPECT_EQ(offset, 2);
 }
 
+// The caret stands after the character before it where the path put that character: centred
+// on a line 1000 long, "abc" starts 350 further on, so the caret before "c" is at 550.
+TEST_F(StoryPathTest, TheCaretFollowsTheCharactersOnThePath)
+{
+    const Path across = MakePath({{0, 0}, {1000, 0}}, false);
+    story = stories.Make(Frame(), {"abc"}, TRUE);
+    ASSERT_TRUE(TxtFitToPath(story.get(), across.points.data(), across.types.data(), 2, kTxtPathOpen,
+                             Fit(0, 0, 3), FALSE));
+    for (const auto& [caret, x] : {std::pair<LONG, LONG>{0, 350}, {2, 550}}) {
+        story->state()->selection = TextRange{0, caret, 0, caret};
+        LONG frameIndex = -1, line = -1, size = 0;
+        POINT at{};
+        story->CaretPlace(&frameIndex, &line, &at, &size);
+        EXPECT_EQ(at.x, x) << caret;
+        EXPECT_EQ(at.y, 0) << caret;
+    }
+}
+
 } // namespace
