@@ -52,6 +52,7 @@ public:
     BOOL EndEdit() override;
     // The story is re-indented at the next drawing.
     BOOL SetStory(const CString& strText) override;
+    BOOL ReplaceTextKeepingFormat(const CString& strText) override;
     // A body's outline mode has six levels.
     int SetOutlineMode(int bOn) override;
     // Tab without a selection at the caret paragraph's start (or right after its bullet while

@@ -86,6 +86,14 @@ BOOL CBodyTextObject::SetStory(const CString& strText)
     return bResult;
 }
 
+BOOL CBodyTextObject::ReplaceTextKeepingFormat(const CString& strText)
+{
+    const BOOL bChanged = CTextObject::ReplaceTextKeepingFormat(strText);
+    if (bChanged)
+        m_bReindent = 1;
+    return bChanged;
+}
+
 int CBodyTextObject::SetOutlineMode(int bOn)
 {
     if (bOn)

@@ -224,10 +224,17 @@ public:
     // Makes the plain form strText by replacing only the characters that differ, so that the
     // characters that stay keep their formats and new ones take the formats of the character
     // before them. FALSE, nothing recorded, when the text was already strText.
-    BOOL ReplaceTextKeepingFormat(const CString& strText);
+    virtual BOOL ReplaceTextKeepingFormat(const CString& strText);
     // The marked character attributes go to the characters nStart .. nEnd (as
     // ApplyCharAttributes); nothing for an empty range.
     void ApplyCharAttributesToRange(const CTextAttributes& attrs, LONG nStart, LONG nEnd);
+    // The marked bullet fields go to the paragraphs of the characters nStart .. nEnd (as
+    // ApplyBulletAttributes); TRUE when the paragraph holding nStart begins with a bullet.
+    void ApplyBulletAttributesToRange(const CBulletAttributes& attrs, LONG nStart, LONG nEnd);
+    BOOL HasBulletAt(LONG nPlain) const;
+    // The groups the engine's partial set marks go to the characters nStart .. nEnd and their
+    // paragraphs (as TxtSetRangeAttrs: at a caret only the paragraph groups).
+    void SetAttrSetOfRange(const TextAttrSet& set, LONG nStart, LONG nEnd);
     // Changes the case of the characters nStart .. nEnd by the kind (kTxtCase...); nothing for
     // an empty range.
     void ChangeCaseOfRange(LONG nKind, LONG nStart, LONG nEnd);
@@ -241,6 +248,10 @@ public:
     std::string GetPlainFaces() const;
     // The story position of a plain-form position (clamped into the text).
     void PlainToStory(LONG nPlain, LONG* pParagraph, LONG* pOffset) const;
+    // The plain-form position of a story position; FALSE without a story.
+    BOOL StoryToPlain(LONG nParagraph, LONG nOffset, LONG* pPlain) const;
+    // The word a proofing pass stopped at, in the plain form; FALSE when it stopped at none.
+    BOOL GetProofErrorRange(LONG* pStart, LONG* pEnd) const;
 
     // The WVistObject part; the text rectangle as a raw block; the empty, outline-mode and
     // locked flags; the placeholder text; the default attribute sets in place; the level

@@ -5,6 +5,7 @@
 
 #include "text/textattrset.h"
 #include "text/texteditops.h"
+#include "text/textproof.h"
 #include "text/textpara.h"
 
 #include <algorithm>
@@ -44,6 +45,30 @@ void CTextObject::PlainToStory(LONG nPlain, LONG* pParagraph, LONG* pOffset) con
         }
         nLeft -= nChars + 1;
     }
+}
+
+BOOL CTextObject::StoryToPlain(LONG nParagraph, LONG nOffset, LONG* pPlain) const
+{
+    *pPlain = 0;
+    if (!m_pStory || m_pStory->ParagraphCount() == 0)
+        return FALSE;
+    const LONG nLast = std::clamp<LONG>(nParagraph, 0, m_pStory->ParagraphCount() - 1);
+    for (LONG p = 0; p < nLast; ++p) {
+        const CTextPara& para = *m_pStory->Paragraph(p);
+        *pPlain += para.length() - bulletCells(para) + 1;
+    }
+    const CTextPara& para = *m_pStory->Paragraph(nLast);
+    *pPlain += std::clamp<LONG>(nOffset - bulletCells(para), 0, para.length() - bulletCells(para));
+    return TRUE;
+}
+
+BOOL CTextObject::GetProofErrorRange(LONG* pStart, LONG* pEnd) const
+{
+    *pStart = *pEnd = 0;
+    LONG nPara = 0, nFrom = 0, nTo = 0;
+    if (!m_pStory || !TxtGetProofError(m_pStory.get(), &nPara, &nFrom, &nTo))
+        return FALSE;
+    return StoryToPlain(nPara, nFrom, pStart) && StoryToPlain(nPara, nTo, pEnd);
 }
 
 template <class Op>
@@ -110,6 +135,24 @@ void CTextObject::ApplyCharAttributesToRange(const CTextAttributes& attrs, LONG 
     if (nStart == nEnd)
         return;
     WithPlainRange(nStart, nEnd, TRUE, [&](CTextStory*) { ApplyCharAttributes(attrs, 0); });
+}
+
+void CTextObject::ApplyBulletAttributesToRange(const CBulletAttributes& attrs, LONG nStart, LONG nEnd)
+{
+    WithPlainRange(nStart, nEnd, TRUE, [&](CTextStory*) { ApplyBulletAttributes(attrs, 0); });
+}
+
+BOOL CTextObject::HasBulletAt(LONG nPlain) const
+{
+    LONG nPara = 0, nOffset = 0;
+    PlainToStory(nPlain, &nPara, &nOffset);
+    return m_pStory && bulletCells(*m_pStory->Paragraph(nPara)) > 0;
+}
+
+void CTextObject::SetAttrSetOfRange(const TextAttrSet& set, LONG nStart, LONG nEnd)
+{
+    EndInheritance(TRUE, FALSE, FALSE);
+    WithPlainRange(nStart, nEnd, TRUE, [&](CTextStory* story) { (void)TxtSetRangeAttrs(story, set, 0, -1, -1); });
 }
 
 void CTextObject::ChangeCaseOfRange(LONG nKind, LONG nStart, LONG nEnd)

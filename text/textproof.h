@@ -63,3 +63,6 @@ LONG TxtProofApply(CTextStory* story, LONG action);
 LONG TxtProofReset(CTextStory* story);
 // The paragraph the pass has reached.
 LONG TxtGetProofParagraph(const CTextStory* story);
+// The error the pass stopped at: its paragraph and its offsets there. FALSE when the story has
+// no pass or the engine no error.
+BOOL TxtGetProofError(CTextStory* story, LONG* paragraph, LONG* start, LONG* end);

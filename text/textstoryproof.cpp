@@ -302,3 +302,22 @@ LONG TxtGetProofParagraph(const CTextStory* story)
 {
     return story && story->state() ? story->state()->proofingPosition[CurrentPara] : 0;
 }
+
+BOOL TxtGetProofError(CTextStory* story, LONG* paragraph, LONG* start, LONG* end)
+{
+    *paragraph = *start = *end = 0;
+    TextProofer* proofer = prooferOf(story);
+    if (!story || !story->state() || !proofer)
+        return FALSE;
+    const LONG index = position(story, CurrentPara);
+    CTextPara* para = story->Paragraph(index);
+    if (!para)
+        return FALSE;
+    LONG from = 0, to = 0;
+    proofer->GetErrorRange(&from, &to);
+    const LONG pos = para->ProofPos();
+    *paragraph = index;
+    *start = std::clamp<LONG>(pos + from, 0, para->length());
+    *end = std::clamp<LONG>(pos + to, *start, para->length());
+    return TRUE;
+}

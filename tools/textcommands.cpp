@@ -88,9 +88,14 @@ TextAttrSet TextSheetSetOf(const CTextObject& text)
 {
     TextAttrSet set{};
     text.GetAttrSet(&set);
+    TextSheetShiftsToWorld(set);
+    return set;
+}
+
+void TextSheetShiftsToWorld(TextAttrSet& set)
+{
     set.horzOffset = percentToWorld(set.horzOffset, set.size);
     set.vertOffset = percentToWorld(set.vertOffset, set.size);
-    return set;
 }
 
 void TextSheetShiftsToPercent(TextAttrSet& set)

@@ -37,6 +37,7 @@ BOOL TextTakeBoxSize(CTextAttributes& attrs);
 // keeps in percent of the size, in world units. And a sheet's shifts back in percent of the
 // size the text will have.
 TextAttrSet TextSheetSetOf(const CTextObject& text);
+void TextSheetShiftsToWorld(TextAttrSet& set);
 void TextSheetShiftsToPercent(TextAttrSet& set);
 
 // The character sheet's sample: the text's first characters (the selected ones while it is

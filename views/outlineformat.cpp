@@ -13,6 +13,7 @@
 #include "platform/window/winuser.h"
 #include "text/textattrset.h"
 #include "textui/changecasedlg.h"
+#include "textui/proofing/thesaurus.h"
 #include "tools/textcommands.h"
 #include "views/findreplacehelper.h"
 #include "views/outlinetext.h"
@@ -20,12 +21,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace {
 
 // The message after Replace All, and its caption.
 constexpr UINT kStrReplacedAll = 11544;
 constexpr UINT kStrReplacedAllCaption = 11545;
+// The character sheet's sample, and the most of a selection the thesaurus looks up.
+constexpr LONG kSampleChars = 10;
+constexpr LONG kSampleMinimum = 3;
+constexpr LONG kThesaurusChars = 127;
 // Replace All stops after this many replacements, whatever the texts.
 constexpr int kMaxReplacements = 100000;
 
@@ -75,6 +81,33 @@ CString adaptCase(const CString& strFound, const CString& strReplace)
 
 } // namespace
 
+// The body's plain form writes each paragraph's level as leading tabs
+// (COutlineText::JoinParagraphs).
+LONG COutlineView::BodyPlainOffset(int nEntry, LONG nPara, LONG nOffset) const
+{
+    COutlineStory* pStory = GetStory();
+    LONG nAt = 0;
+    for (LONG p = FirstParagraphOfEntry(nEntry) + 1; p < nPara; ++p)
+        nAt += std::max<LONG>(pStory->Level(p), 0) + pStory->Length(p) + 1;
+    return nAt + std::max<LONG>(pStory->Level(nPara), 0) + nOffset;
+}
+
+OutlinePos COutlineView::OutlinePosOfPlain(int nEntry, BOOL bBody, LONG nPlain) const
+{
+    COutlineStory* pStory = GetStory();
+    const COutlineEntry* pEntry = GetEntry(nEntry);
+    const LONG nTitle = FirstParagraphOfEntry(nEntry);
+    if (!pStory || !pEntry || !bBody || pEntry->m_nBodyCount <= 0)
+        return OutlinePos{nTitle, std::clamp<LONG>(nPlain, 0, std::max<LONG>(pStory ? pStory->Length(nTitle) : 0, 0))};
+    const LONG nLast = nTitle + pEntry->m_nBodyCount;
+    for (LONG p = nTitle + 1;; ++p) {
+        const LONG nTabs = std::max<LONG>(pStory->Level(p), 0);
+        if (nPlain <= nTabs + pStory->Length(p) || p == nLast)
+            return OutlinePos{p, std::clamp<LONG>(nPlain - nTabs, 0, pStory->Length(p))};
+        nPlain -= nTabs + pStory->Length(p) + 1;
+    }
+}
+
 std::vector<COutlineView::TextRange> COutlineView::SelectedTextRanges() const
 {
     std::vector<TextRange> ranges;
@@ -104,16 +137,8 @@ std::vector<COutlineView::TextRange> COutlineView::SelectedTextRanges() const
         CTextObject* pText = COutlineText::TextOf(pEntry->m_pBody);
         if (!pText || nBodyFirst > nBodyLast)
             continue;
-        // The body's plain form writes each paragraph's level as leading tabs
-        // (COutlineText::JoinParagraphs).
-        auto plain = [&](LONG nPara, LONG nOffset) {
-            LONG nAt = 0;
-            for (LONG p = nTitle + 1; p < nPara; ++p)
-                nAt += std::max<LONG>(pStory->Level(p), 0) + pStory->Length(p) + 1;
-            return nAt + std::max<LONG>(pStory->Level(nPara), 0) + nOffset;
-        };
-        const LONG nFrom = plain(nBodyFirst, nBodyFirst == start.para ? start.offset : 0);
-        const LONG nTo = plain(nBodyLast, nBodyLast == end.para ? end.offset : pStory->Length(nBodyLast));
+        const LONG nFrom = BodyPlainOffset(i, nBodyFirst, nBodyFirst == start.para ? start.offset : 0);
+        const LONG nTo = BodyPlainOffset(i, nBodyLast, nBodyLast == end.para ? end.offset : pStory->Length(nBodyLast));
         ranges.push_back({pText, nFrom, nTo});
     }
     return ranges;
@@ -142,16 +167,24 @@ void COutlineView::FormatSelection(const CTextAttributes& change)
     ranges.erase(std::remove_if(ranges.begin(), ranges.end(),
                                 [](const TextRange& r) { return r.nStart == r.nEnd; }),
                  ranges.end());
+    ChangeSlideTexts(ranges, pStory->Anchor(), pStory->Caret(), [&](const TextRange& range) {
+        range.pText->ApplyCharAttributesToRange(change, range.nStart, range.nEnd);
+    });
+}
+
+void COutlineView::ChangeSlideTexts(const std::vector<TextRange>& ranges, OutlinePos anchor, OutlinePos caret,
+                                    const std::function<void(const TextRange&)>& change)
+{
     if (ranges.empty())
         return;
     BeginEditStep(kUndoFormat);
     const BOOL bOldOwnEdit = m_bOwnEdit;
     m_bOwnEdit = TRUE;
     for (const TextRange& range : ranges)
-        range.pText->ApplyCharAttributesToRange(change, range.nStart, range.nEnd);
+        change(range);
     m_bOwnEdit = bOldOwnEdit;
-    // The outline shows the new faces.
-    RetakeSlideTexts(pStory->Anchor(), pStory->Caret());
+    // The outline shows the new texts and faces.
+    RetakeSlideTexts(anchor, caret);
 }
 
 CTextAttributes COutlineView::CurrentTextAttributes() const
@@ -184,6 +217,42 @@ void COutlineView::OnUpdateOutlineTextStyle(CCmdUI* pCmdUI)
         return;
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(CurrentTextAttributes().*(pStyle->pMember) ? 1 : 0);
+}
+
+void COutlineView::OnUpdateOutlineIgnored(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(0);
+}
+
+void COutlineView::OnOutlineBullet()
+{
+    // FIXME: Ctrl with the bullet command opens the bullet dialog for the slides' paragraphs.
+    if (::GetKeyState(VK_CONTROL) & 0x8000)
+        return;
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    CommitPendingTyping();
+    const std::vector<TextRange> ranges = SelectedTextRanges();
+    CBulletAttributes change;
+    change.m_dwBulletMark = 1;
+    change.m_nBulletValue = CurrentBullet() ? 0 : 1;
+    ChangeSlideTexts(ranges, pStory->Anchor(), pStory->Caret(), [&](const TextRange& range) {
+        range.pText->ApplyBulletAttributesToRange(change, range.nStart, range.nEnd);
+    });
+}
+
+void COutlineView::OnUpdateOutlineBullet(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(CurrentBullet() ? 1 : 0);
+}
+
+BOOL COutlineView::CurrentBullet() const
+{
+    const std::vector<TextRange> ranges = SelectedTextRanges();
+    return !ranges.empty() && ranges.front().pText->HasBulletAt(ranges.front().nStart);
 }
 
 void COutlineView::OnOutlineFontName()
@@ -222,13 +291,9 @@ void COutlineView::OnOutlineChangeCase()
     }
     const std::vector<TextRange> ranges = SelectedTextRanges();
     pStory->SetSelection(anchor, caret);
-    BeginEditStep(kUndoFormat);
-    const BOOL bOldOwnEdit = m_bOwnEdit;
-    m_bOwnEdit = TRUE;
-    for (const TextRange& range : ranges)
+    ChangeSlideTexts(ranges, anchor, caret, [&](const TextRange& range) {
         range.pText->ChangeCaseOfRange(nKind, range.nStart, range.nEnd);
-    m_bOwnEdit = bOldOwnEdit;
-    RetakeSlideTexts(anchor, caret);
+    });
 }
 
 void COutlineView::OnProofChanged(CDrawObjectFrame* /*pFrame*/)
@@ -238,6 +303,85 @@ void COutlineView::OnProofChanged(CDrawObjectFrame* /*pFrame*/)
         return;
     const OutlinePos caret = pStory->Caret();
     RetakeSlideTexts(caret, caret);
+}
+
+void COutlineView::OnProofShown(CDrawObjectFrame* pFrame)
+{
+    COutlineStory* pStory = GetStory();
+    CTextObject* pText = COutlineText::TextOf(pFrame);
+    LONG nStart = 0, nEnd = 0;
+    if (!pStory || !pText || !pText->GetProofErrorRange(&nStart, &nEnd))
+        return;
+    // The word the check stopped at is selected in the outline too.
+    for (int i = 0; i < m_nEntryCount; ++i) {
+        const COutlineEntry* pEntry = GetEntry(i);
+        if (!pEntry || (pEntry->m_pTitle != pFrame && pEntry->m_pBody != pFrame))
+            continue;
+        const BOOL bBody = pEntry->m_pBody == pFrame;
+        CollapseSelection();
+        pStory->SetSelection(OutlinePosOfPlain(i, bBody, nStart), OutlinePosOfPlain(i, bBody, nEnd));
+        UpdateCurrentEntry(TRUE);
+        ScrollCaretIntoView();
+        Repaint();
+        return;
+    }
+}
+
+void COutlineView::OnOutlineCharacterSheet(UINT /*nId*/)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    CommitPendingTyping();
+    const std::vector<TextRange> ranges = SelectedTextRanges();
+    if (ranges.empty())
+        return;
+    TextAttrSet set{};
+    ranges.front().pText->GetRangeAttrSet(&set, ranges.front().nStart, ranges.front().nEnd);
+    // The sample: the first selected characters.
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    const LONG nTo = start.para == end.para ? end.offset : pStory->Length(start.para);
+    const CString strSample = pStory->Text(start.para).Mid(start.offset, std::min<LONG>(nTo - start.offset, kSampleChars));
+    WORD sample[kSampleChars + 1] = {};
+    for (int i = 0; i < strSample.GetLength(); ++i)
+        sample[i] = static_cast<BYTE>(strSample[i]);
+    TextSheetShiftsToWorld(set);
+    if (!RunCharacterSheet(set, strSample.GetLength() >= kSampleMinimum ? sample : nullptr))
+        return;
+    ChangeSlideTexts(ranges, pStory->Anchor(), pStory->Caret(), [&](const TextRange& range) {
+        range.pText->SetAttrSetOfRange(set, range.nStart, range.nEnd);
+    });
+}
+
+void COutlineView::OnOutlineThesaurus()
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    CommitPendingTyping();
+    // The selected text of its first paragraph, or the word at the caret.
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    if (!pStory->HasSelection())
+        pStory->WordBounds(start.para, start.offset, &start.offset, &end.offset);
+    else if (end.para != start.para)
+        end = OutlinePos{start.para, pStory->Length(start.para)};
+    const CString strWord =
+        pStory->Text(start.para).Mid(start.offset, std::min<LONG>(end.offset - start.offset, kThesaurusChars));
+    std::vector<BYTE> bytes(static_cast<LPCSTR>(strWord), static_cast<LPCSTR>(strWord) + strWord.GetLength());
+    if (!PrfRunThesaurusDialog(bytes, this) || strWord.IsEmpty() || bytes.empty())
+        return;
+    const CString strChosen(std::string(bytes.begin(), bytes.end()).c_str());
+    if (strChosen == strWord)
+        return;
+    pStory->SetSelection(start, OutlinePos{start.para, start.offset + strWord.GetLength()});
+    const CString strText = adaptCase(strWord, strChosen);
+    pStory->InsertString(strText, strText.GetLength());
+    UpdateCurrentEntry(TRUE);
+    CommitCurrentEntry(nullptr, TRUE, kUndoFormat);
+    m_bPositionsDirty = TRUE;
+    Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "views/outlinestory.h"
 #include "views/showview.h"
 
+#include <functional>
 #include <vector>
 
 class CDrawObjectFrame;
@@ -178,6 +179,12 @@ public:
     // The slides' texts changed under the outline: it takes them again (their characters and
     // faces) and selects from anchor to caret.
     void RetakeSlideTexts(OutlinePos anchor, OutlinePos caret);
+    // Runs change on each run of slide text, as one undo step of formatting, then shows the
+    // slides' texts selected from anchor to caret.
+    void ChangeSlideTexts(const std::vector<TextRange>& ranges, OutlinePos anchor, OutlinePos caret,
+                          const std::function<void(const TextRange&)>& change);
+    // Whether the paragraph at the start of the selection has a bullet in its slide.
+    BOOL CurrentBullet() const;
     // The attributes of the characters at the start of the selection (or before the caret).
     CTextAttributes CurrentTextAttributes() const;
     // Finds the text from the end of the selection on (wrapping to the outline's start once)
@@ -192,6 +199,11 @@ public:
     // page places: nothing is highlighted there, and a change shows in the outline at once.
     CRenderContext* CreateProofContext() override { return nullptr; }
     void OnProofChanged(CDrawObjectFrame* pFrame) override;
+    void OnProofShown(CDrawObjectFrame* pFrame) override;
+    // The plain-form offset (CTextObject ranges) of a position in a body paragraph of the entry,
+    // and the outline position of a plain-form offset of the entry's title or body text.
+    LONG BodyPlainOffset(int nEntry, LONG nPara, LONG nOffset) const;
+    OutlinePos OutlinePosOfPlain(int nEntry, BOOL bBody, LONG nPlain) const;
 
     // ---- Drag and drop (outlinedrop.cpp)
     // The outline's drag tools (kinds 26 and 27) call these with the drag's data and the point
@@ -279,6 +291,12 @@ protected:
     void OnOutlineFontName();
     void OnOutlineFontSize();
     void OnOutlineChangeCase();
+    void OnOutlineCharacterSheet(UINT nId);
+    void OnOutlineThesaurus();
+    void OnOutlineBullet();
+    void OnUpdateOutlineBullet(CCmdUI* pCmdUI);
+    void OnOutlineIgnored(UINT /*nId*/) {}
+    void OnUpdateOutlineIgnored(CCmdUI* pCmdUI);
     void OnOutlineFind();
     void OnOutlineReplace();
     void OnUpdateOutlineFind(CCmdUI* pCmdUI);

@@ -16,6 +16,7 @@ class CFrameSelection;
 class CGroupFrame;
 class CPageFrame;
 class CDrawObjectFrame;
+struct TextAttrSet;
 class CRenderContext;
 class CShowTool;
 class CThumbnailGenerator;
@@ -102,6 +103,8 @@ public:
     virtual CRenderContext* CreateProofContext() { return CreateRenderContext(); }
     // A step of the check changed the text of the frame.
     virtual void OnProofChanged(CDrawObjectFrame* /*pFrame*/) {}
+    // The check stopped at a word of the frame's text, which it selected there.
+    virtual void OnProofShown(CDrawObjectFrame* /*pFrame*/) {}
     virtual BOOL SelectFramesInRect(const WorldRect* pRect, BOOL bExtend);
     virtual CPageFrame* GetActivePage();
     // The group the view shows and selects in: the active page, or for the thumbnail views the
@@ -171,6 +174,10 @@ public:
     // show and change, those of the selected text object or else the document's defaults.
     // Refreshing reads them again and clears the stale flag.
     void RefreshViewAttributes();
+    // The character sheet on attributes as it shows them (TextSheetSetOf), with a sample (null:
+    // none). TRUE when the user changed attributes the sheet sets: the set then marks only
+    // those, its shifts back in percent of the size.
+    BOOL RunCharacterSheet(TextAttrSet& set, const WORD* pSample);
     void MarkAttributesStale() { m_bAttributesStale = TRUE; }
     BOOL AreAttributesStale() const { return m_bAttributesStale; }
     BOOL HasTextSelection() const { return m_bTextSelection; }

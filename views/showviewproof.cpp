@@ -234,6 +234,8 @@ void CShowView::SpellCheckNext(LONG nArg)
             continue;
         if (nStatus == 3)
             SpellCheckEnd();
+        else if (state.current)
+            OnProofShown(state.current);
         return;
     }
 }

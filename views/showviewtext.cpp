@@ -255,6 +255,21 @@ void CShowView::OnUpdateChangeCase(CCmdUI* pCmdUI)
     pCmdUI->Enable(pSelection && pSelection->HasText());
 }
 
+BOOL CShowView::RunCharacterSheet(TextAttrSet& set, const WORD* pSample)
+{
+    BYTE nUnit = CPSheetChar::DefaultUnit;
+    if (!TxtRunCharacterSheet(&set, &nUnit, FALSE, pSample, m_hWnd, FALSE, FALSE, TRUE))
+        return FALSE;
+    if (!(set.marks & kSheetChangeMarks) && !(set.marks2 & kSheetChangeMarks2))
+        return FALSE;
+    // The fill and outline are not the sheet's; shifts come back in world units of the size
+    // the text will have.
+    set.marks &= kSheetChangeMarks;
+    set.marks2 &= kSheetChangeMarks2;
+    TextSheetShiftsToPercent(set);
+    return TRUE;
+}
+
 void CShowView::OnCharacterSheet(UINT /*nId*/)
 {
     if (OfferCommand(ID_TEXT_CHARACTER_SHEET))
@@ -266,16 +281,8 @@ void CShowView::OnCharacterSheet(UINT /*nId*/)
         return;
     TextAttrSet set = TextSheetSetOf(*pText);
     TextSheetSample sample(*pText);
-    BYTE nUnit = CPSheetChar::DefaultUnit;
-    if (!TxtRunCharacterSheet(&set, &nUnit, FALSE, sample.Text(), m_hWnd, FALSE, FALSE, TRUE))
+    if (!RunCharacterSheet(set, sample.Text()))
         return;
-    if (!(set.marks & kSheetChangeMarks) && !(set.marks2 & kSheetChangeMarks2))
-        return;
-    // The fill and outline are not the sheet's; shifts come back in world units of the size
-    // the text will have.
-    set.marks &= kSheetChangeMarks;
-    set.marks2 &= kSheetChangeMarks2;
-    TextSheetShiftsToPercent(set);
     pDoc->BeginUndoStep(IDS_UNDO_TEXT);
     pSelection->ApplyCharacterAttributes(set);
     m_bAttributesStale = TRUE;

@@ -3,6 +3,7 @@
 // keeps the formats, the spelling check finds and changes words of the slides, and find and
 // replace searches the outline and writes replacements into titles and bodies.
 #include "tests/textui/proofsetup.h"
+#include "tests/views/modalsteps.h"
 #include "tests/views/outlineviewtest.h"
 #include "tests/views/viewcmdtest.h"
 
@@ -14,7 +15,10 @@
 #include "text/textattrset.h"
 #include "text/textstory.h"
 #include "textui/proofing/proofids.h"
+#include "textui/charsheet.h"
+#include "textui/fonttab.h"
 #include "textui/proofing/proofrdr.h"
+#include "textui/proofing/thesaurus.h"
 #include "views/findreplacehelper.h"
 #include "views/viewids.h"
 
@@ -149,6 +153,77 @@ TEST_F(OutlineFormatTest, ChangeCaseOfTheWholeOutlineChangesTitlesAndBodiesInOne
     EXPECT_EQ(std::string(Body(1)->GetText()), "COSTS\r\tRent");
 }
 
+TEST_F(OutlineFormatTest, CharacterSheetFormatsTheSelectedWordOfATitle)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    FrameIdleSteps idle(m_hFrame);
+    CTextObject* pTitle = COutlineText::TextOf(m_pDoc->GetSlide(1)->GetTitleFrame());
+    ASSERT_NE(pTitle, nullptr);
+    DoubleClickAt(pView, OutlinePos{1, 2});
+    const int nSteps = UndoSteps();
+    sheetSteps().push_back([](HWND hSheet) {
+        auto* pSheet = dynamic_cast<CPSheetChar*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        HWND hFont = pSheet->GetFontPage()->GetSafeHwnd();
+        // Normal, italic, bold: italic is the second style the face offers.
+        HWND hStyle = ::GetDlgItem(hFont, CDlgFontTab::IDC_STYLE);
+        ::SendMessage(hStyle, CB_SETCURSEL, 1, 0);
+        ::SendMessage(hFont, WM_COMMAND, MAKEWPARAM(CDlgFontTab::IDC_STYLE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hStyle));
+        ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+    });
+    Command(pView, ID_TEXT_CHARACTER_SHEET);
+    EXPECT_TRUE(sheetSteps().empty());
+    TextAttrSet set{};
+    pTitle->GetRangeAttrSet(&set, 0, 6);
+    EXPECT_TRUE(CTextAttributes(set).m_bItalic);
+    EXPECT_EQ(pView->GetStory()->Face(1, 0), OutlineFaceItalic);
+    EXPECT_EQ(UndoSteps(), nSteps + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_TEXT));
+    Command(pView, ID_EDIT_UNDO);
+    pTitle->GetRangeAttrSet(&set, 0, 6);
+    EXPECT_FALSE(CTextAttributes(set).m_bItalic);
+}
+
+TEST_F(OutlineFormatTest, AlignmentAndBulletDialogCommandsAreOffAndChangeNothing)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(m_pDoc->GetDefaultTextAttributes(), nullptr);
+    const LONG nAlignment = m_pDoc->GetDefaultTextAttributes()->m_nAlignment;
+    const int nSteps = UndoSteps();
+    for (UINT nId : {ID_TEXT_ALIGN_LEFT, ID_TEXT_ALIGN_CENTRE, ID_TEXT_ALIGN_RIGHT, ID_TEXT_ALIGN_JUSTIFIED,
+                     ID_TEXT_BULLET_DIALOG}) {
+        const StateCmdUI state = CommandState(pView, nId);
+        EXPECT_FALSE(state.m_bEnabled) << nId;
+        EXPECT_EQ(state.m_nCheck, 0) << nId;
+        Command(pView, nId);
+        EXPECT_EQ(m_pDoc->GetDefaultTextAttributes()->m_nAlignment, nAlignment) << nId;
+    }
+    EXPECT_EQ(UndoSteps(), nSteps);
+}
+
+TEST_F(OutlineFormatTest, BulletToggleReachesTheSlidesParagraphs)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    CTextObject* pBody = Body(1);
+    ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{2, 1}));
+    ASSERT_FALSE(TxtHasBullet(pBody->GetStory(), 0));
+    EXPECT_EQ(CommandState(pView, ID_TEXT_BULLET).m_nCheck, 0);
+    const int nSteps = UndoSteps();
+    Command(pView, ID_TEXT_BULLET);
+    EXPECT_TRUE(TxtHasBullet(pBody->GetStory(), 0));
+    EXPECT_FALSE(TxtHasBullet(pBody->GetStory(), 1));
+    EXPECT_EQ(CommandState(pView, ID_TEXT_BULLET).m_nCheck, 1);
+    // The bullet is no character of the plain text the outline shows.
+    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs");
+    EXPECT_EQ(UndoSteps(), nSteps + 1);
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_FALSE(TxtHasBullet(pBody->GetStory(), 0));
+}
+
 class OutlineSpellingTest : public OutlineFormatTest {
 protected:
     void SetUp() override
@@ -182,6 +257,11 @@ TEST_F(OutlineSpellingTest, FindsTheMisspelledWordOfABodyAndChangesItInOneStep)
     std::string suggestion;
     Dialog()->GetSelectedSuggestion(suggestion);
     EXPECT_EQ(suggestion, "the");
+    // The outline selects the word the check stopped at.
+    OutlinePos start, end;
+    pView->GetStory()->GetSelection(&start, &end);
+    EXPECT_EQ(start, (OutlinePos{2, 9}));
+    EXPECT_EQ(end, (OutlinePos{2, 12}));
     ::SendMessage(Dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
     Pump();
     EXPECT_EQ(std::string(Body(1)->GetText()), "Costs of the office\r\tRent");
@@ -192,6 +272,33 @@ TEST_F(OutlineSpellingTest, FindsTheMisspelledWordOfABodyAndChangesItInOneStep)
     Command(pView, ID_EDIT_UNDO);
     EXPECT_EQ(std::string(Body(1)->GetText()), "Costs of teh office\r\tRent");
     EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs of teh office");
+}
+
+TEST_F(OutlineSpellingTest, ThesaurusReplacesTheWordAtTheCaretInTheSlide)
+{
+    COutlineText::TextOf(m_pDoc->GetSlide(2)->GetTitleFrame())->SetText("Large plans");
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    FrameIdleSteps idle(m_hFrame);
+    ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{4, 2}));
+    const int nSteps = UndoSteps();
+    std::string looked;
+    sheetSteps().push_back([&](HWND hDialog) {
+        char text[128] = {};
+        ::GetDlgItemText(hDialog, CThesaurusDlg::IDC_HISTORY, text, sizeof(text));
+        looked = text;
+        ::SetDlgItemText(hDialog, CThesaurusDlg::IDC_REPLACEMENT, "big");
+        ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(CThesaurusDlg::IDC_REPLACE, BN_CLICKED), 0);
+    });
+    Command(pView, ID_TEXT_THESAURUS);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_EQ(looked, "Large");
+    // The replacement takes the capital of the word it replaces.
+    EXPECT_EQ(Titles()[2], "Big plans");
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(4)), "Big plans");
+    EXPECT_EQ(UndoSteps(), nSteps + 1);
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(Titles()[2], "Large plans");
 }
 
 TEST_F(OutlineFormatTest, FindAndReplaceSearchTheOutlineAndReachTitles)
