@@ -1,8 +1,8 @@
 // The graphic text tool on a slide view: a click and typing make a new graphic text as one undo
 // step, a click away from an empty new text leaves nothing, a click on a text edits it in place
 // as one step, the text's own undo works while it is edited, the text is hit anywhere in its
-// box while the tool is current, the style commands act on the selection, and find and replace
-// work through the modeless dialog.
+// box while the tool is current, the style commands act on the selection, find and replace
+// work through the modeless dialog, and a click on a text along a path finds the letter there.
 #include "tests/tools/pagetooltest.h"
 #include "tests/views/modalsteps.h"
 
@@ -21,6 +21,7 @@
 
 #include "document/objectkind.h"
 #include "graphics/geotext.h"
+#include "graphics/graphicselection.h"
 #include "graphics/graphictext.h"
 #include "objects/textservices.h"
 #include "platform/framework/findreplacedialog.h"
@@ -434,6 +435,44 @@ TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
     AfxSetResourceHandle(hPrevious);
     app.m_pMainWnd = nullptr;
     platform::WinTestClearAnswers();
+}
+
+} // namespace
+} // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+// Laid along the top of the rectangle, a text is edited where its characters stand: a click at
+// the start of its second letter puts the caret before that letter.
+TEST_F(GraphicTextToolTest, AClickOnATextAlongAPathPutsTheCaretWhereTheLetterStands)
+{
+    CFrame* pFrame = makeHello();
+    WGraphicText* pText = textOf(pFrame);
+    ASSERT_NE(pText, nullptr);
+    auto* pRect = static_cast<WGraphicObject*>(m_pShape->GetContent()->GetGraphicObject());
+    ASSERT_TRUE(pText->FitToPathObject(pRect, WGraphicSelection::DefaultFitSettings()));
+    // Where the path put the second letter, in world units.
+    CTextStory* pStory = pText->GetGeoText()->GetStory();
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    const TextLine& line = *pStory->Line(0);
+    const CTextPara& para = *pStory->Paragraph(0);
+    TextAttrSet set{};
+    ASSERT_TRUE(para.ResolveLayoutAttrs(set));
+    LONG start = 0, end = 0;
+    ASSERT_TRUE(pStory->GetLineRange(0, &start, &end));
+    POINT at = para.CharPosition(1, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
+    TextFrameShape shape{};
+    TxtGetFrameShape(pStory, 1, &shape);
+    MatTransformPoints(&at, &shape.transform, 1);
+    EXPECT_NEAR(at.y, kShapeRect.top, 50000);
+
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(device(at));
+    ASSERT_NE(editorTool(), nullptr);
+    ASSERT_TRUE(editorTool()->IsEditing());
+    type("X");
+    EXPECT_EQ(textIn(editorTool()->GetText()), "HXello");
 }
 
 } // namespace
