@@ -227,18 +227,38 @@ void COutlineView::OnUpdateOutlineIgnored(CCmdUI* pCmdUI)
 
 void COutlineView::OnOutlineBullet()
 {
-    // FIXME: Ctrl with the bullet command opens the bullet dialog for the slides' paragraphs.
-    if (::GetKeyState(VK_CONTROL) & 0x8000)
+    // With Ctrl held the bullet dialog opens instead.
+    if (::GetKeyState(VK_CONTROL) & 0x8000) {
+        OnOutlineBulletDialog();
         return;
+    }
+    CBulletAttributes change;
+    change.m_dwBulletMark = 1;
+    change.m_nBulletValue = CurrentBullet() ? 0 : 1;
+    ApplyBullets(change);
+}
+
+void COutlineView::OnOutlineBulletDialog()
+{
+    CommitPendingTyping();
+    const std::vector<TextRange> ranges = SelectedTextRanges();
+    if (ranges.empty())
+        return;
+    // The dialog starts from the bullet formats of the first text the selection reaches.
+    CBulletAttributes change;
+    change.Assign(*ranges.front().pText->GetBulletAttributes());
+    change.m_nBulletValue = CurrentBullet() ? 1 : 0;
+    if (TextRunBulletDialog(this, change))
+        ApplyBullets(change);
+}
+
+void COutlineView::ApplyBullets(const CBulletAttributes& change)
+{
     COutlineStory* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
-    const std::vector<TextRange> ranges = SelectedTextRanges();
-    CBulletAttributes change;
-    change.m_dwBulletMark = 1;
-    change.m_nBulletValue = CurrentBullet() ? 0 : 1;
-    ChangeSlideTexts(ranges, pStory->Anchor(), pStory->Caret(), [&](const TextRange& range) {
+    ChangeSlideTexts(SelectedTextRanges(), pStory->Anchor(), pStory->Caret(), [&](const TextRange& range) {
         range.pText->ApplyBulletAttributesToRange(change, range.nStart, range.nEnd);
     });
 }

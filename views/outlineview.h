@@ -19,6 +19,7 @@ class CDrawObjectFrame;
 class COleDataObject;
 class COleDataSource;
 class COutlineText;
+class CBulletAttributes;
 class CTextAttributes;
 class CTextObject;
 class CTransactionList;
@@ -294,6 +295,9 @@ protected:
     void OnOutlineCharacterSheet(UINT nId);
     void OnOutlineThesaurus();
     void OnOutlineBullet();
+    void OnOutlineBulletDialog();
+    // The marked bullet fields go to the paragraphs of the selection in the slides.
+    void ApplyBullets(const CBulletAttributes& change);
     void OnUpdateOutlineBullet(CCmdUI* pCmdUI);
     void OnOutlineIgnored(UINT /*nId*/) {}
     void OnUpdateOutlineIgnored(CCmdUI* pCmdUI);

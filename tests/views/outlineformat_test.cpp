@@ -9,12 +9,14 @@
 
 #include "foundation/res.h"
 #include "objects/textservices.h"
+#include "platform/framework/app.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/text/textfixture.h"
 #include "text/textattrset.h"
 #include "text/textstory.h"
 #include "textui/proofing/proofids.h"
+#include "dialogs/bulletdialog.h"
 #include "textui/charsheet.h"
 #include "textui/fonttab.h"
 #include "textui/proofing/proofrdr.h"
@@ -185,15 +187,14 @@ TEST_F(OutlineFormatTest, CharacterSheetFormatsTheSelectedWordOfATitle)
     EXPECT_FALSE(CTextAttributes(set).m_bItalic);
 }
 
-TEST_F(OutlineFormatTest, AlignmentAndBulletDialogCommandsAreOffAndChangeNothing)
+TEST_F(OutlineFormatTest, AlignmentCommandsAreOffAndChangeNothing)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
     ASSERT_NE(m_pDoc->GetDefaultTextAttributes(), nullptr);
     const LONG nAlignment = m_pDoc->GetDefaultTextAttributes()->m_nAlignment;
     const int nSteps = UndoSteps();
-    for (UINT nId : {ID_TEXT_ALIGN_LEFT, ID_TEXT_ALIGN_CENTRE, ID_TEXT_ALIGN_RIGHT, ID_TEXT_ALIGN_JUSTIFIED,
-                     ID_TEXT_BULLET_DIALOG}) {
+    for (UINT nId : {ID_TEXT_ALIGN_LEFT, ID_TEXT_ALIGN_CENTRE, ID_TEXT_ALIGN_RIGHT, ID_TEXT_ALIGN_JUSTIFIED}) {
         const StateCmdUI state = CommandState(pView, nId);
         EXPECT_FALSE(state.m_bEnabled) << nId;
         EXPECT_EQ(state.m_nCheck, 0) << nId;
@@ -222,6 +223,22 @@ TEST_F(OutlineFormatTest, BulletToggleReachesTheSlidesParagraphs)
     EXPECT_EQ(UndoSteps(), nSteps + 1);
     Command(pView, ID_EDIT_UNDO);
     EXPECT_FALSE(TxtHasBullet(pBody->GetStory(), 0));
+
+    // The bullet dialog, its box checked, puts the bullet on as one step too. The program's
+    // dialogs come from the resource library, as the application sets it up.
+    FrameIdleSteps idle(m_hFrame);
+    const HINSTANCE hPrevious = AfxGetResourceHandle();
+    AfxSetResourceHandle(ResGetResourceInstance());
+    sheetSteps().push_back([](HWND hDialog) {
+        ::CheckDlgButton(hDialog, CBulletDialog::IDC_BULLET_CHECK, BST_CHECKED);
+        ::PostMessage(hDialog, WM_COMMAND, IDOK, 0);
+    });
+    Command(pView, ID_TEXT_BULLET_DIALOG);
+    AfxSetResourceHandle(hPrevious);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_TRUE(TxtHasBullet(pBody->GetStory(), 0));
+    EXPECT_EQ(UndoSteps(), nSteps + 1);
+    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
 }
 
 class OutlineSpellingTest : public OutlineFormatTest {
