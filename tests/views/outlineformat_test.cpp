@@ -323,11 +323,14 @@ TEST_F(OutlineFormatTest, FindAndReplaceSearchTheOutlineAndReachTitles)
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
     COutlineStory* pStory = pView->GetStory();
-    EXPECT_TRUE(CommandState(pView, ID_REPLACE).m_bEnabled);
-    Command(pView, ID_REPLACE);
+    // The Edit menu's items (the framework's ids) and the view's own ids open the dialogs.
+    for (UINT nId : {ID_FIND, ID_REPLACE, ID_EDIT_FIND, ID_EDIT_REPLACE})
+        EXPECT_TRUE(CommandState(pView, nId).m_bEnabled) << nId;
+    Command(pView, ID_EDIT_REPLACE);
     ASSERT_TRUE(m_helper.IsDialogOpen());
     EXPECT_TRUE(m_helper.IsSingleText());
-    EXPECT_FALSE(CommandState(pView, ID_FIND).m_bEnabled);
+    for (UINT nId : {ID_FIND, ID_REPLACE, ID_EDIT_FIND, ID_EDIT_REPLACE})
+        EXPECT_FALSE(CommandState(pView, nId).m_bEnabled) << nId;
 
     // Find selects the match in the last slide's title, whatever its case.
     FindStep(pView, FR_FINDNEXT, "plans");
@@ -353,6 +356,8 @@ TEST_F(OutlineFormatTest, FindAndReplaceSearchTheOutlineAndReachTitles)
     EXPECT_EQ(UndoSteps(), nSteps + 2);
     EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_REPLACE));
     ASSERT_FALSE(platform::WinTestMessageBoxes().empty());
+    EXPECT_EQ(platform::WinTestMessageBoxes().back().text, ResLoadString(11544));
+    EXPECT_FALSE(platform::WinTestMessageBoxes().back().text.empty());
     Command(pView, ID_EDIT_UNDO);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Budget", "Goals"}));
     EXPECT_EQ(std::string(Body(1)->GetText()), "Costs\r\tRent");
