@@ -226,10 +226,6 @@ BOOL CShowApp::startModules()
     m_bFontsStarted = FMInit() != 0;
     if (!m_bFontsStarted)
         return FALSE;
-    // Text objects measure with the fonts: their shared environment starts once the font
-    // manager runs, so no story is made in the environment without fonts.
-    TextServicesStartup();
-    m_bTempStarted = TmpStartup() != 0;
     char szAppIni[260] = {};
     CfgGetAppIniPath(szAppIni, 256);
     m_pColorContext = ClrCreateContext(szAppIni, nullptr, 5);
@@ -238,8 +234,15 @@ BOOL CShowApp::startModules()
     m_pFillAttrContext = FillAttrContextCreate(m_pColorContext);
     if (m_pFillAttrContext != nullptr)
         m_pFillAttrContext->preRender = 1;
+    // The first start of the fill module fixes its colour context: the configured one has to
+    // come before the text environment, which starts the module too, so that the fill dialogs
+    // show the user's palette.
     FillStartupWithContexts(m_pColorContext, nullptr);
     m_bFillStarted = true;
+    // Text objects measure with the fonts: their shared environment starts once the font
+    // manager runs, so no story is made in the environment without fonts.
+    TextServicesStartup();
+    m_bTempStarted = TmpStartup() != 0;
     // Views, thumbnails and pictures draw through the output pipeline: its library runs for
     // the whole session.
     m_bOutputStarted = UdxStartup() != 0;

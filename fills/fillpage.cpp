@@ -228,6 +228,24 @@ void WFillPaletteHost::OnShowWindow(BOOL bShow, UINT nStatus)
         PalWndCreate(colours, pane, &area, type, selected, kPaletteHostRows, kPaletteHostColumns, FALSE);
 }
 
+BEGIN_MESSAGE_MAP(WFillSwatchWnd, CWnd)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+BOOL WFillSwatchWnd::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+// The control draws nothing of its own; the pane paints the colour into it.
+void WFillSwatchWnd::OnPaint()
+{
+    ::ValidateRect(m_hWnd, nullptr);
+    if (m_pPane)
+        m_pPane->PaintSwatch();
+}
+
 BEGIN_MESSAGE_MAP(WUniformFillPane, WFillTypePane)
     ON_MESSAGE(WM_FILL_REFRESH, OnRefresh)
     ON_MESSAGE(WM_PALETTE_PICK, OnPalettePick)
@@ -241,7 +259,7 @@ bool WUniformFillPane::isCurrent() const
     return m_pContext && m_pContext->record.header.type == FillTypeUniform;
 }
 
-void WUniformFillPane::paintSwatch()
+void WUniformFillPane::PaintSwatch()
 {
     HWND swatch = ::GetDlgItem(m_hWnd, IDC_SWATCH);
     if (!swatch || !isCurrent())
@@ -260,6 +278,8 @@ BOOL WUniformFillPane::OnInitDialog()
 {
     WFillTypePane::OnInitDialog();
     m_paletteHost.SubclassDlgItem(IDC_PALETTE, this);
+    m_swatch.m_pPane = this;
+    m_swatch.SubclassDlgItem(IDC_SWATCH, this);
     return TRUE;
 }
 
@@ -270,9 +290,12 @@ LRESULT WUniformFillPane::OnRefresh(WPARAM, LPARAM)
         HWND host = ::GetDlgItem(m_hWnd, IDC_PALETTE);
         ::ShowWindow(host, SW_HIDE);
         ::ShowWindow(host, SW_SHOW);
+        // Showing puts the host above its siblings; the grid has to lie above the host.
+        if (m_pContext->paletteWindow)
+            ::SetWindowPos(m_pContext->paletteWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::InvalidateRect(host, nullptr, FALSE);
     }
-    paintSwatch();
+    PaintSwatch();
     return 0;
 }
 
@@ -281,7 +304,7 @@ void WUniformFillPane::OnPaint()
     PAINTSTRUCT ps;
     ::BeginPaint(m_hWnd, &ps);
     ::EndPaint(m_hWnd, &ps);
-    paintSwatch();
+    PaintSwatch();
 }
 
 LRESULT WUniformFillPane::OnPalettePick(WPARAM wParam, LPARAM)
@@ -294,7 +317,7 @@ LRESULT WUniformFillPane::OnPalettePick(WPARAM wParam, LPARAM)
         return 0;
     m_pContext->record.uniform.color = colour;
     m_pContext->lastUniform = m_pContext->record.uniform;
-    paintSwatch();
+    PaintSwatch();
     markPageModified();
     return 1;
 }
@@ -923,9 +946,11 @@ void WFillPage::switchType(WORD type)
     MarkModified();
     rememberLast();
     std::memset(&m_pDialog->record, 0, sizeof m_pDialog->record);
-    if (type == FillTypeUniform)
+    if (type == FillTypeUniform) {
         m_pDialog->record.uniform = m_pDialog->lastUniform;
-    else if (type == FillTypeFountain)
+        if (m_pDialog->paletteWindow)
+            PalWndSelectColor(m_pDialog->paletteWindow, &m_pDialog->record.uniform.color);
+    } else if (type == FillTypeFountain)
         m_pDialog->record.fountain = m_pDialog->lastFountain;
     else if (type == FillTypeTwoColorPattern)
         m_pDialog->record.twoColor = m_pDialog->lastTwoColor;

@@ -79,6 +79,20 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+class WUniformFillPane;
+
+// The uniform pane's colour swatch on its control 6038: it neither erases nor paints itself; the
+// pane paints the colour into it.
+class WFillSwatchWnd : public CWnd {
+public:
+    WUniformFillPane* m_pPane = nullptr;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+};
+
 // The uniform colour pane: a palette grid over control 6018 and a swatch of the colour on 6038.
 // Edit opens the colour dialog on the record's colour.
 class WUniformFillPane : public WFillTypePane {
@@ -92,6 +106,9 @@ public:
     static constexpr UINT WM_PALETTE_CHANGED = 0x4803;
     static constexpr UINT WM_PALETTE_RELOADED = 0x4804;
 
+    // Paints the record's colour into the swatch (while the type is uniform).
+    void PaintSwatch();
+
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -102,10 +119,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void paintSwatch();
     bool isCurrent() const;
 
     WFillPaletteHost m_paletteHost;
+    WFillSwatchWnd m_swatch;
 };
 
 // The preview of a pane: a window on the pane's control 6003 that paints the current fill of the

@@ -16,6 +16,7 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
+#include "fills/fillmodule.h"
 #include "objects/minidrawobject.h"
 #include "views/showview.h"
 #include "platform/framework/cmenu.h"
@@ -90,6 +91,8 @@ TEST_F(ShowAppTest, TheOnScreenPaletteShowsTheCurrentPaletteAtTheBottom)
     const int count = PalGetCount(context, PalGetType(context));
     ASSERT_GT(count, 2);
     EXPECT_EQ(palette->GetLayout().cellCount, count);
+    // The fill dialogs' palette grids show the same palette: the fill module works on this context.
+    EXPECT_EQ(FillGetColorContext(), context);
     CString title;
     palette->GetWindowText(title);
     EXPECT_EQ(title, CString("Color Palette"));

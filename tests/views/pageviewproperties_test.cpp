@@ -11,6 +11,11 @@
 #include "document/pageframe.h"
 #include "document/transactionmanager.h"
 #include "fills/fillhandle.h"
+#include "colour/palette.h"
+#include "colour/ui/colourui.h"
+#include "fills/fillmodule.h"
+#include "fills/fillui.h"
+#include "colour/ui/palettewnd.h"
 #include "fills/fillpage.h"
 #include "fills/tileimage.h"
 #include "graphics/geometrypages.h"
@@ -101,6 +106,22 @@ protected:
     WGSFillPage* fillPage() const { return page<WGSFillPage>(RUNTIME_CLASS(WGSFillPage)); }
     WRectPage* rectPage() const { return page<WRectPage>(RUNTIME_CLASS(WRectPage)); }
     std::vector<BYTE> stored() { return StoredFrames(m_pDoc, m_pSlide, m_through); }
+    static POINT centreOf(HWND window, HWND parent)
+    {
+        RECT rect = {};
+        ::GetWindowRect(window, &rect);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
+    static COLORREF pixelAtCentre(HWND window)
+    {
+        RECT rect = {};
+        ::GetClientRect(window, &rect);
+        HDC dc = ::GetDC(window);
+        COLORREF pixel = ::GetPixel(dc, rect.right / 2, rect.bottom / 2);
+        ::ReleaseDC(window, dc);
+        return pixel;
+    }
 
     CPageView* m_pView = nullptr;
     CPageFrame* m_pSlide = nullptr;
@@ -194,6 +215,69 @@ TEST_F(PageViewPropertiesTest, AppliedPagesAreOneUndoStepThatUndoesToTheStoredBy
     EXPECT_EQ(dynamic_cast<WGeoRect*>(shapeOf(m_pShape)->GetGeometry())->GetRadius(), 250000u);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(stored(), rounded);
+}
+
+// A red rectangle's fill page opens on the uniform pane: the palette grid stands over its place
+// with the palette's entries, and the swatch shows the red.
+TEST_F(PageViewPropertiesTest, TheUniformPaneShowsThePaletteGridAndTheSwatchOfTheShapesColour)
+{
+    ColorValue red = {};
+    red.model = ClrModelRGB;
+    red.comp[2] = 255;
+    shapeOf(m_pShape)->SetFillHandle(WFillHandle::WFillHandleFromColor(&red));
+    // The application registers the palette grid's class with the colour interface.
+    PalWndInstall();
+    ASSERT_TRUE(ClrUiStartup());
+    // The user palette holds white, then the red.
+    ColorContext* pColours = FillGetColorContext();
+    ASSERT_NE(pColours, nullptr);
+    const int nBefore = PalGetCount(pColours, FillPaletteType(pColours));
+    ColorValue white = {};
+    white.model = ClrModelRGB;
+    white.comp[0] = white.comp[1] = white.comp[2] = 255;
+    ASSERT_GE(PalAppendEntry(pColours, &white, "White"), 0);
+    ASSERT_GE(PalAppendEntry(pColours, &red, "Red"), 0);
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    WGSFillPage* pFillPage = fillPage();
+    ASSERT_NE(pFillPage, nullptr);
+    sheet()->SetActivePage(pFillPage);
+    Pump();
+    FillDialogContext* pContext = pFillPage->Context();
+    HWND pane = pContext->paneWindow;
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pContext->record.header.type, FillTypeUniform);
+    HWND grid = pContext->paletteWindow;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(::GetParent(grid), pane);
+    EXPECT_TRUE(::IsWindowVisible(grid));
+    const PalWndState* pGrid = PalWndGetState(grid);
+    ASSERT_NE(pGrid, nullptr);
+    EXPECT_EQ(pGrid->count, nBefore + 2);
+    EXPECT_EQ(pGrid->selection, nBefore + 1);
+    // The grid lies over its host, which does not cover it.
+    EXPECT_EQ(::ChildWindowFromPointEx(pane, centreOf(grid, pane), CWP_SKIPINVISIBLE), grid);
+
+    // The swatch keeps the pane's painting of the colour after every window has painted.
+    HWND swatch = ::GetDlgItem(pane, WUniformFillPane::IDC_SWATCH);
+    ASSERT_NE(swatch, nullptr);
+    ::InvalidateRect(pane, nullptr, TRUE);
+    ::UpdateWindow(pane);
+    Pump();
+    EXPECT_EQ(pixelAtCentre(swatch), RGB(255, 0, 0));
+
+    // Switching away and back makes one new grid, never two.
+    pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_NONE, 0);
+    pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_UNIFORM, 0);
+    ASSERT_NE(pContext->paletteWindow, nullptr);
+    int grids = 0;
+    for (HWND child = ::GetWindow(pane, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        grids += PalWndGetState(child) != nullptr;
+    EXPECT_EQ(grids, 1);
+    EXPECT_EQ(PalWndGetState(pContext->paletteWindow)->selection, nBefore + 1);
+    PalDeleteEntry(pColours, nBefore + 1);
+    PalDeleteEntry(pColours, nBefore);
+    ClrUiShutdown();
 }
 
 // The texture chosen in the texture pane of the sheet's fill page reaches the shape with its
