@@ -14,6 +14,7 @@
 #include "imaging/imgimage.h"
 #include "platform/gdi/dcscope.h"
 #include "foundation/look3d.h"
+#include "foundation/uiutil.h"
 #include "foundation/res.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/msgmap.h"
@@ -398,6 +399,11 @@ void WFillPreviewWnd::dragEnd()
 void WFillPreviewWnd::OnLButtonDown(UINT, CPoint point)
 {
     dragStart(point, false);
+    // On a pattern or texture a click asks the pane for its picker.
+    FillDialogContext* c = context();
+    if (c && !c->previewDragging && c->record.header.type >= FillTypeTwoColorPattern)
+        ::SendMessage(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 void WFillPreviewWnd::OnLButtonDblClk(UINT, CPoint point)
@@ -632,6 +638,15 @@ BOOL WTwoColorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
         // The pattern and colours change in place even when the dialog is cancelled.
         (void)PatternDialog(pane, m_pContext->attrContext, &m_pContext->record.twoColor);
         if (::IsWindow(pane))
+            changed();
+        return TRUE;
+    }
+    if (id == WFillPreviewWnd::IDC_PREVIEW) {
+        // The picker of the pattern file's patterns, anchored at the preview.
+        RECT anchor = {};
+        UiGetDlgItemRect(pane, WFillPreviewWnd::IDC_PREVIEW, &anchor);
+        if (PatternPickerChoose(pane, &anchor, &m_pContext->record.twoColor, coloursOf(m_pContext)) >= 0 &&
+            ::IsWindow(pane))
             changed();
         return TRUE;
     }

@@ -34,18 +34,28 @@ namespace {
 constexpr UnitType kWorldUnit = 21;
 constexpr LONG kTileMin = 25400;
 constexpr LONG kTileMax = 3810000;
+constexpr LONG kPercentMin = 5;
+constexpr LONG kPercentMax = 500;
 // Picker cells and the grid: 4 columns and 3 rows of 48-pixel cells.
 constexpr int kPickerCell = 48;
 // Titles of the colour pickers and the dialog.
 constexpr UINT kColour1Title = 22569;
 constexpr UINT kColour2Title = 22570;
 constexpr UINT kDialogTitle = 22562;
+// Delete: the message without a chosen pattern, the question and their caption.
+constexpr UINT kChooseFirstText = 22563;
+constexpr UINT kDeleteQuestion = 22567;
+constexpr UINT kDeleteCaption = 22568;
+// The size boxes in percent and their captions.
+constexpr int kPercentControls[] = {IDC_PAT_WIDTH_PERCENT, IDC_PAT_WIDTH_PERCENT + 1, IDC_PAT_HEIGHT_PERCENT,
+                                    IDC_PAT_HEIGHT_PERCENT + 1};
 
 struct PatternDialogState {
     FillTwoColorPattern* record = nullptr;
     FillTileParams tile = {};
     ColorContext* colours = nullptr;
     bool initialising = false;
+    int selected = -1; // the pattern file's entry last picked or made, -1 for none
 };
 
 PatternDialogState* stateOf(HWND dialog)
@@ -82,9 +92,39 @@ void drawPickerCell(HDC dc, const RECT* rect, int item, DWORD)
         MemFree(cell.pattern);
 }
 
+bool inPercent(const FillTileParams& tile)
+{
+    return (tile.tileFlags & FillTileRelativeSize) != 0;
+}
+
+const LONG* presetsOf(const FillTileParams& tile)
+{
+    return inPercent(tile) ? kPatternPercentPresets : kPatternPresets;
+}
+
 bool presetMatches(const FillTileParams& tile, int preset)
 {
-    return tile.tileWidth == tile.tileHeight && tile.tileWidth == kPatternPresets[preset];
+    return tile.tileWidth == tile.tileHeight && tile.tileWidth == presetsOf(tile)[preset];
+}
+
+int widthBox(const FillTileParams& tile)
+{
+    return inPercent(tile) ? IDC_PAT_WIDTH_PERCENT : IDC_PAT_WIDTH;
+}
+
+int heightBox(const FillTileParams& tile)
+{
+    return inPercent(tile) ? IDC_PAT_HEIGHT_PERCENT : IDC_PAT_HEIGHT;
+}
+
+// Either the lengths or the percents show.
+void showSizeBoxes(HWND dialog, const FillTileParams& tile)
+{
+    const bool percent = inPercent(tile);
+    for (int id : {int{IDC_PAT_WIDTH}, int{IDC_PAT_HEIGHT}})
+        ShowWindow(GetDlgItem(dialog, id), percent ? SW_HIDE : SW_SHOW);
+    for (int id : kPercentControls)
+        ShowWindow(GetDlgItem(dialog, id), percent ? SW_SHOW : SW_HIDE);
 }
 
 void showPresets(HWND dialog, const FillTileParams& tile)
@@ -96,8 +136,8 @@ void showPresets(HWND dialog, const FillTileParams& tile)
 void showTile(HWND dialog, PatternDialogState* s)
 {
     s->initialising = true;
-    NbxSetValue(dialog, IDC_PAT_WIDTH, s->tile.tileWidth, kWorldUnit);
-    NbxSetValue(dialog, IDC_PAT_HEIGHT, s->tile.tileHeight, kWorldUnit);
+    NbxSetValue(dialog, widthBox(s->tile), s->tile.tileWidth, kWorldUnit);
+    NbxSetValue(dialog, heightBox(s->tile), s->tile.tileHeight, kWorldUnit);
     showPresets(dialog, s->tile);
     s->initialising = false;
 }
@@ -113,12 +153,20 @@ void updateOk(HWND dialog, const PatternDialogState* s)
     EnableWindow(GetDlgItem(dialog, IDOK), s->record->pattern != 0);
 }
 
+void selectEntry(HWND dialog, PatternDialogState* s, int index)
+{
+    s->selected = index;
+    EnableWindow(GetDlgItem(dialog, IDC_PAT_DELETE), index >= 0);
+}
+
 // The boxes' values into the working tile settings.
 void readTileBoxes(HWND dialog, PatternDialogState* s)
 {
     auto box = [dialog](int id) { return static_cast<LONG>(NbxGetValue(dialog, id, kWorldUnit)); };
-    s->tile.tileWidth = std::min(std::max(box(IDC_PAT_WIDTH), kTileMin), kTileMax);
-    s->tile.tileHeight = std::min(std::max(box(IDC_PAT_HEIGHT), kTileMin), kTileMax);
+    const LONG least = inPercent(s->tile) ? kPercentMin : kTileMin;
+    const LONG most = inPercent(s->tile) ? kPercentMax : kTileMax;
+    s->tile.tileWidth = std::min(std::max(box(widthBox(s->tile)), least), most);
+    s->tile.tileHeight = std::min(std::max(box(heightBox(s->tile)), least), most);
     s->tile.firstOffsetX = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_OFFSET_X), 0), 100));
     s->tile.firstOffsetY = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_OFFSET_Y), 0), 100));
     s->tile.rowColumnOffset = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_SHIFT), 0), 100));
@@ -130,17 +178,28 @@ BOOL initDialog(HWND dialog, PatternDialogState* s)
     SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
     UiSetDialogFontEx(dialog, 0, FALSE);
     s->initialising = true;
+    // The pair of size boxes that does not show holds its default.
     for (int id : {int{IDC_PAT_WIDTH}, int{IDC_PAT_HEIGHT}}) {
         NbxSetup(dialog, id, 336, -1, -1, -1, nullptr);
-        NbxSetRange(dialog, id, kTileMin, kTileMax, 254000, UnitGetUnitList(1), 1, 0, 0, kWorldUnit);
+        NbxSetRange(dialog, id, kTileMin, kTileMax, kPatternPresets[2], UnitGetUnitList(1), 1, 0, 0, kWorldUnit);
+        NbxSetValue(dialog, id, kPatternPresets[2], kWorldUnit);
     }
-    const std::pair<int, WORD> percents[] = {{IDC_PAT_OFFSET_X, s->tile.firstOffsetX},
-                                             {IDC_PAT_OFFSET_Y, s->tile.firstOffsetY},
-                                             {IDC_PAT_SHIFT, s->tile.rowColumnOffset}};
-    for (const auto& [id, value] : percents) {
-        NbxSetup(dialog, id, 336, -1, -1, -1, nullptr);
-        NbxSetRange(dialog, id, 0, 100, value, nullptr, kWorldUnit, 0, 1, kWorldUnit);
+    struct PercentBox {
+        int id;
+        LONG least, most, value;
+    };
+    const PercentBox percents[] = {{IDC_PAT_OFFSET_X, 0, 100, s->tile.firstOffsetX},
+                                   {IDC_PAT_OFFSET_Y, 0, 100, s->tile.firstOffsetY},
+                                   {IDC_PAT_SHIFT, 0, 100, s->tile.rowColumnOffset},
+                                   {IDC_PAT_WIDTH_PERCENT, kPercentMin, kPercentMax, kPatternPercentPresets[2]},
+                                   {IDC_PAT_HEIGHT_PERCENT, kPercentMin, kPercentMax, kPatternPercentPresets[2]}};
+    for (const PercentBox& box : percents) {
+        NbxSetup(dialog, box.id, 336, -1, -1, -1, nullptr);
+        NbxSetRange(dialog, box.id, box.least, box.most, box.value, nullptr, kWorldUnit, 0, 1, kWorldUnit);
+        NbxSetValue(dialog, box.id, box.value, kWorldUnit);
     }
+    CheckDlgButton(dialog, IDC_PAT_PERCENT, inPercent(s->tile) ? BST_CHECKED : BST_UNCHECKED);
+    showSizeBoxes(dialog, s->tile);
     if (s->colours) {
         ClrSetupColorButton(s->colours, dialog, IDC_PAT_COLOR1, &s->record->foreground, 0, FALSE);
         ClrSetupColorButton(s->colours, dialog, IDC_PAT_COLOR2, &s->record->background, 0, FALSE);
@@ -153,6 +212,7 @@ BOOL initDialog(HWND dialog, PatternDialogState* s)
         SetWindowText(dialog, title.c_str());
     showTile(dialog, s);
     updateOk(dialog, s);
+    selectEntry(dialog, s, -1);
     UiCenterOnParent(dialog);
     s->initialising = false;
     return TRUE;
@@ -168,13 +228,42 @@ void pickColour(HWND dialog, PatternDialogState* s, int id, WORD code)
         repaintPreview(dialog);
 }
 
+// Removes the entry last picked from the pattern file; the record then takes the file's first
+// pattern, or none when the file is empty.
+void deletePattern(HWND dialog, PatternDialogState* s)
+{
+    const std::string caption = ResLoadString(kDeleteCaption);
+    if (s->selected < 0) {
+        const std::string text = ResLoadString(kChooseFirstText);
+        MessageBox(dialog, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const std::string question = ResLoadString(kDeleteQuestion);
+    if (MessageBox(dialog, question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK ||
+        PatFileDelete(s->selected) < 0)
+        return;
+    // The block is the intern list's, shared with every other fill of the same bitmap: the
+    // record only lets go of it.
+    s->record->pattern = 0;
+    selectEntry(dialog, s, -1);
+    if (MemHandle first = PatFileGetCount() > 0 ? PatFileLoad(0) : 0) {
+        s->record->pattern = PatFileIntern(first);
+        selectEntry(dialog, s, 0);
+    }
+    updateOk(dialog, s);
+    repaintPreview(dialog);
+}
+
 void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
 {
     switch (id) {
     case IDC_PAT_PREVIEW: {
         RECT anchor = {};
         UiGetDlgItemRect(dialog, IDC_PAT_PREVIEW, &anchor);
-        if (PatternPickerChoose(dialog, &anchor, s->record, s->colours) >= 0) {
+        selectEntry(dialog, s, -1);
+        const int picked = PatternPickerChoose(dialog, &anchor, s->record, s->colours);
+        if (picked >= 0) {
+            selectEntry(dialog, s, picked);
             repaintPreview(dialog);
             updateOk(dialog, s);
         }
@@ -188,11 +277,23 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
         int index = PatternEditor(dialog, s->record->pattern);
         if (MemHandle block = index >= 0 ? PatFileLoad(index) : 0) {
             s->record->pattern = PatFileIntern(block);
+            selectEntry(dialog, s, index);
             repaintPreview(dialog);
             updateOk(dialog, s);
         }
         break;
     }
+    case IDC_PAT_DELETE:
+        deletePattern(dialog, s);
+        break;
+    case IDC_PAT_PERCENT:
+        s->tile.tileFlags = static_cast<WORD>(IsDlgButtonChecked(dialog, id) == BST_CHECKED
+                                                  ? s->tile.tileFlags | FillTileRelativeSize
+                                                  : s->tile.tileFlags & ~FillTileRelativeSize);
+        showSizeBoxes(dialog, s->tile);
+        readTileBoxes(dialog, s);
+        repaintPreview(dialog);
+        break;
     case IDC_PAT_WITH_OBJECT:
         s->tile.tileFlags = static_cast<WORD>(IsDlgButtonChecked(dialog, id) == BST_CHECKED
                                                   ? s->tile.tileFlags | FillTileWithObject
@@ -207,6 +308,8 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
         break;
     case IDC_PAT_WIDTH:
     case IDC_PAT_HEIGHT:
+    case IDC_PAT_WIDTH_PERCENT:
+    case IDC_PAT_HEIGHT_PERCENT:
     case IDC_PAT_OFFSET_X:
     case IDC_PAT_OFFSET_Y:
     case IDC_PAT_SHIFT:
@@ -230,7 +333,7 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
     }
     default:
         if (id >= IDC_PAT_SMALL && id <= IDC_PAT_LARGE) {
-            s->tile.tileWidth = s->tile.tileHeight = kPatternPresets[id - IDC_PAT_SMALL];
+            s->tile.tileWidth = s->tile.tileHeight = presetsOf(s->tile)[id - IDC_PAT_SMALL];
             showTile(dialog, s);
             repaintPreview(dialog);
         }

@@ -4,9 +4,11 @@
 // Pattern and colours change in the record as the user picks them; the tile settings are a
 // working copy that only OK hands back.
 //
-// FIXME: the percent-of-object tile size (219), the collapsed form (218), the PostScript
-// options (212), importing an image (105, 215), deleting a pattern (262), and the vector and
-// full-colour forms of the dialog are not built yet.
+// The tile size is either a length or a percent of the filled object's size. Delete removes the
+// pattern last picked from the pattern file.
+//
+// FIXME: the collapsed form (218), the PostScript options (212), importing an image (105,
+// 215), and the vector and full-colour forms of the dialog are not built yet.
 #pragma once
 
 #include "colour/colour.h"
@@ -23,6 +25,7 @@ enum : int {
     IDC_PAT_COLOR2 = 203,
     IDC_PAT_COLOR1 = 208,
     IDC_PAT_CREATE = 214,
+    IDC_PAT_PERCENT = 219,
     IDC_PAT_WITH_OBJECT = 220,
     IDC_PAT_SMALL = 230, // presets small, medium, large: 230 to 232
     IDC_PAT_LARGE = 232,
@@ -33,10 +36,15 @@ enum : int {
     IDC_PAT_ROW = 249,
     IDC_PAT_COLUMN = 250,
     IDC_PAT_SHIFT = 251,
+    IDC_PAT_WIDTH_PERCENT = 258, // with its caption 259
+    IDC_PAT_HEIGHT_PERCENT = 260, // with its caption 261
+    IDC_PAT_DELETE = 262,
 };
 
-// Tile sizes of the presets, world units: a quarter, a half and one inch.
+// Tile sizes of the presets, world units: a quarter, a half and one inch; and in percent of
+// the object.
 constexpr LONG kPatternPresets[3] = {63500, 127000, 254000};
+constexpr LONG kPatternPercentPresets[3] = {25, 50, 100};
 
 // The type-7 record a new two-colour pattern fill starts from: the first pattern of the pattern
 // file (shared through its intern list; 0 when the file has none), black on white, one-inch

@@ -10,6 +10,7 @@
 #include "fills/fillui.h"
 #include "fills/patternfile.h"
 #include "platform/window/dialog.h"
+#include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/support/canvas.h"
 
@@ -137,6 +138,123 @@ TEST_F(PatternDialogTest, OkNeedsAPattern)
     });
     EXPECT_EQ(run(), 0);
     EXPECT_FALSE(okEnabled);
+}
+
+// The size in percent of the object: 219 swaps the length boxes for the percent boxes, whose
+// values and presets then make the tile; a record in percent opens with them.
+TEST_F(PatternDialogTest, TheTileSizeInPercentOfTheObject)
+{
+    struct Shown {
+        bool lengths = false, percents = false, checked = false, small = false;
+    };
+    auto shownIn = [](HWND dialog) {
+        Shown shown;
+        shown.lengths = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_WIDTH)) != FALSE;
+        shown.percents = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_WIDTH_PERCENT)) != FALSE &&
+                         ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_HEIGHT_PERCENT)) != FALSE;
+        shown.checked = ::IsDlgButtonChecked(dialog, IDC_PAT_PERCENT) == BST_CHECKED;
+        shown.small = ::IsDlgButtonChecked(dialog, IDC_PAT_SMALL) == BST_CHECKED;
+        return shown;
+    };
+    Shown atStart, switched;
+    FillTileParams afterSwitch = {};
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        atStart = shownIn(dialog);
+        ::CheckDlgButton(dialog, IDC_PAT_PERCENT, BST_CHECKED);
+        command(dialog, IDC_PAT_PERCENT);
+        switched = shownIn(dialog);
+        // The percent boxes start at 100 and 100: one tile the size of the object.
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    afterSwitch = m_record.tile;
+    EXPECT_TRUE(atStart.lengths);
+    EXPECT_FALSE(atStart.percents);
+    EXPECT_FALSE(atStart.checked);
+    EXPECT_FALSE(switched.lengths);
+    EXPECT_TRUE(switched.percents);
+    EXPECT_EQ(afterSwitch.tileWidth, 100);
+    EXPECT_EQ(afterSwitch.tileHeight, 100);
+    EXPECT_EQ(afterSwitch.tileFlags, FillTileRelativeSize);
+
+    // A record in percent: 25 by 25 is the small preset; medium and a typed width follow.
+    m_record.tile.tileWidth = m_record.tile.tileHeight = 25;
+    Shown reopened;
+    bool mediumChecked = false;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        reopened = shownIn(dialog);
+        command(dialog, IDC_PAT_SMALL + 1);
+        mediumChecked = ::IsDlgButtonChecked(dialog, IDC_PAT_SMALL + 1) == BST_CHECKED;
+        NbxSetValue(dialog, IDC_PAT_WIDTH_PERCENT, 30, kWorld);
+        command(dialog, IDC_PAT_WIDTH_PERCENT, NBXN_COMMIT);
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_TRUE(reopened.percents);
+    EXPECT_TRUE(reopened.checked);
+    EXPECT_TRUE(reopened.small);
+    EXPECT_TRUE(mediumChecked);
+    EXPECT_EQ(m_record.tile.tileWidth, 30);
+    EXPECT_EQ(m_record.tile.tileHeight, 50);
+
+    // Back to lengths: the length boxes' one inch, the flag cleared.
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        ::CheckDlgButton(dialog, IDC_PAT_PERCENT, BST_UNCHECKED);
+        command(dialog, IDC_PAT_PERCENT);
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(m_record.tile.tileWidth, 254000);
+    EXPECT_EQ(m_record.tile.tileHeight, 254000);
+    EXPECT_EQ(m_record.tile.tileFlags, 0);
+}
+
+// Delete removes the pattern last picked from the pattern file, after the question; the record
+// then takes the first pattern left, and none once the file is empty (OK then disabled).
+TEST_F(PatternDialogTest, DeleteRemovesThePickedPatternFromTheFile)
+{
+    MemHandle first = PatFileLoad(0);
+    const std::vector<BYTE> stripes = bytesOf(first);
+    MemFree(first);
+    bool enabledAtStart = true, okAtEnd = true, deleteAtEnd = true;
+    int afterCancel = 0, afterFirst = 0;
+    std::vector<BYTE> afterFirstPattern;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        enabledAtStart = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_PAT_DELETE)) != FALSE;
+        // Nothing picked: only a message.
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        command(dialog, IDC_PAT_DELETE);
+        // The second pattern picked; the question answered with Cancel keeps it.
+        platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
+        command(dialog, IDC_PAT_PREVIEW);
+        platform::WinTestAnswerMessageBox(nullptr, IDCANCEL);
+        command(dialog, IDC_PAT_DELETE);
+        afterCancel = PatFileGetCount();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        command(dialog, IDC_PAT_DELETE);
+        afterFirst = PatFileGetCount();
+        afterFirstPattern = bytesOf(m_record.pattern);
+        // The first pattern is now the chosen one; deleting it empties the file.
+        command(dialog, IDC_PAT_DELETE);
+        okAtEnd = ::IsWindowEnabled(::GetDlgItem(dialog, IDOK)) != FALSE;
+        deleteAtEnd = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_PAT_DELETE)) != FALSE;
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(enabledAtStart);
+    // A plain message without a pick, then the question at each Delete.
+    const auto& boxes = platform::WinTestMessageBoxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].type & MB_TYPEMASK, UINT{MB_OK});
+    for (size_t i = 1; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i].type & MB_TYPEMASK, UINT{MB_OKCANCEL});
+    EXPECT_EQ(afterCancel, 2);
+    EXPECT_EQ(afterFirst, 1);
+    EXPECT_EQ(afterFirstPattern, stripes);
+    EXPECT_EQ(PatFileGetCount(), 0);
+    EXPECT_EQ(m_record.pattern, MemHandle{0});
+    EXPECT_FALSE(okAtEnd);
+    EXPECT_FALSE(deleteAtEnd);
 }
 
 TEST_F(PatternDialogTest, ThePreviewStretchesOneTileInTheTwoColours)

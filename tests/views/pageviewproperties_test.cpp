@@ -15,6 +15,8 @@
 #include "colour/ui/colourui.h"
 #include "fills/fillmodule.h"
 #include "fills/fillui.h"
+#include "fills/patternfile.h"
+#include "controls/popupgridpicker.h"
 #include "colour/ui/palettewnd.h"
 #include "fills/fillpage.h"
 #include "fills/tileimage.h"
@@ -25,6 +27,7 @@
 #include "graphics/shapepages.h"
 #include "objects/minidrawobject.h"
 #include "platform/framework/app.h"
+#include "platform/window/testhooks.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 #include "tests/views/texturesetup.h"
@@ -278,6 +281,44 @@ TEST_F(PageViewPropertiesTest, TheUniformPaneShowsThePaletteGridAndTheSwatchOfTh
     PalDeleteEntry(pColours, nBefore + 1);
     PalDeleteEntry(pColours, nBefore);
     ClrUiShutdown();
+}
+
+// A two-colour pattern picked in the fill page's pattern pane (a click on its preview opens the
+// picker) reaches the shape as one undo step: the stored fill is the pattern record the page
+// made, and undo gives the old fill back.
+TEST_F(PageViewPropertiesTest, APatternPickedInThePaneIsTheShapesFillUntilUndone)
+{
+    // A configuration whose custom folder holds the shipped pattern file.
+    ProofSetup configuration(false);
+    testing_support::WriteHostFile(configuration.host("app/custom/ORVEXTSL.BPT"),
+                                   testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/custom/ORVEXTSL.BPT"));
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    WGSFillPage* pFillPage = fillPage();
+    ASSERT_NE(pFillPage, nullptr);
+    sheet()->SetActivePage(pFillPage);
+    const std::vector<BYTE> before = stored();
+    pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_TWO_COLOR, 0);
+    FillDialogContext* pContext = pFillPage->Context();
+    ASSERT_GE(PatFileGetCount(), 2) << "the shipped pattern file";
+    platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
+    HWND preview = ::GetDlgItem(pContext->paneWindow, WFillPreviewWnd::IDC_PREVIEW);
+    ASSERT_NE(preview, nullptr);
+    ::SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    const FillTwoColorPattern expected = pContext->record.twoColor;
+    MemHandle second = PatFileLoad(1);
+    ASSERT_NE(second, MemHandle{0});
+    EXPECT_EQ(PatFileIntern(second), expected.pattern) << "the picked pattern, shared";
+    EXPECT_TRUE(pFillPage->IsModified());
+
+    command(ID_GRAPHIC_APPLY_ALL);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PROPERTIES);
+    const FillRecord* pFill = shapeOf(m_pShape)->GetFillHandle()->GetRecord();
+    ASSERT_EQ(pFill->type, FillTypeTwoColorPattern);
+    EXPECT_EQ(std::memcmp(pFill, &expected, sizeof expected), 0);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(stored(), before);
 }
 
 // The texture chosen in the texture pane of the sheet's fill page reaches the shape with its
