@@ -1,10 +1,12 @@
 #include "controls/celbar.h"
 
 #include "controls/allcolorgrid.h"
+#include "controls/celbarowner.h"
 #include "controls/glyphbutton.h"
 #include "controls/repeatbutton.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,10 +20,10 @@ BEGIN_MESSAGE_MAP(WCelBar, WGridPicker)
     ON_WM_HSCROLL()
     ON_MESSAGE(WM_REPEATBUTTON_STEP, OnRepeatStep)
     ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
     ON_WM_RBUTTONDOWN()
     ON_WM_RBUTTONUP()
     ON_WM_TIMER()
+    ON_WM_KEYDOWN()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -80,7 +82,7 @@ WCelBar::~WCelBar()
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-BOOL WCelBar::Create(CWnd* owner, const CellBarInit& init, UINT id)
+BOOL WCelBar::Create(CWnd* owner, const CellBarInit& init, UINT)
 {
     m_owner = owner;
     m_orientation = init.orientation == 2 ? 2 : 1;
@@ -98,7 +100,7 @@ BOOL WCelBar::Create(CWnd* owner, const CellBarInit& init, UINT id)
     const int width = cellWidth * columns + (horizontal ? 2 * m_buttonWidth : 0) + 1;
     const int height = cellHeight * rows + (horizontal ? 0 : 2 * m_buttonHeight) + 1;
     const RECT rect{init.origin, init.origin, init.origin + width, init.origin + height};
-    if (!WGridPicker::Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, owner, id))
+    if (!WGridPicker::Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, owner, IDC_CELBAR))
         return FALSE;
     GridPickerInit grid{};
     grid.drawProc = init.drawProc;
@@ -524,15 +526,15 @@ void WCelBar::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
-int WCelBar::choiceOf(int internalIndex) const
+int WCelBar::realCell(int internalIndex)
 {
-    if (m_leadingCell && internalIndex == 0)
-        return -2;
+    m_leadingChosen = m_leadingCell && internalIndex == 0;
     return internalIndex - m_leadingCount;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Mouse
+int WCelBar::GetSelectedCell() { return realCell(m_selected); }
+
+int WCelBar::GetRightClickedCell() { return realCell(m_rightClicked); }
 
 void WCelBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
@@ -541,21 +543,11 @@ void WCelBar::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     }
     // A press beside the cells drags the bar that holds them.
-    CWnd* owner = m_owner != nullptr ? m_owner : GetParent();
+    auto* owner = dynamic_cast<WCelBarOwner*>(m_owner != nullptr ? m_owner : GetParent());
     if (owner == nullptr)
         return;
-    MapWindowPoints(owner, &point, 1);
-    owner->SendMessage(WM_LBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
-}
-
-void WCelBar::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    RECT client;
-    GetClientRect(&client);
-    const bool chosen = m_pressed && ::PtInRect(&client, point) && HitTest(point.x, point.y) != -1;
-    WGridPicker::OnLButtonUp(nFlags, point);
-    if (chosen && ::IsWindow(m_hWnd))
-        m_leftChoice = choiceOf(m_selected);
+    ClientToScreen(&point);
+    owner->StartBarDrag(point.x, point.y);
 }
 
 void WCelBar::sendMenuPress(CPoint point, BOOL post)
@@ -576,9 +568,15 @@ void WCelBar::OnRButtonDown(UINT nFlags, CPoint point)
     m_rightPress = point;
     m_menuSent = FALSE;
     const int index = HitTest(point.x, point.y);
+    const int selected = m_selected;
     WGridPicker::OnRButtonDown(nFlags, point);
     if (!::IsWindow(m_hWnd))
         return;
+    if (index == -1) {
+        // Beside the cells the selection stays and stands for the right-clicked cell.
+        moveSelection(selected);
+        m_rightClicked = selected;
+    }
     RECT cell{0, 0, 0, 0};
     if (index != -1)
         GetCellRect(PositionOf(index), &cell);
@@ -597,10 +595,8 @@ void WCelBar::OnRButtonUp(UINT nFlags, CPoint point)
 {
     if (!m_immediateMenu && !m_menuSent)
         KillTimer(TIMER_HOLD);
-    const int index = HitTest(point.x, point.y);
     WGridPicker::OnRButtonUp(nFlags, point);
-    if (index != -1 && ::IsWindow(m_hWnd))
-        m_rightChoice = choiceOf(index);
+    m_leadingChosen = m_leadingCell && m_rightClicked == 0;
 }
 
 void WCelBar::OnTimer(UINT_PTR nIDEvent)
@@ -614,6 +610,44 @@ void WCelBar::OnTimer(UINT_PTR nIDEvent)
     }
 }
 
+
+// A vertical bar runs down its columns: the up and down keys move a cell, left and right a
+// column, and the bar scrolls (by cells in one column, by columns in several) until the new
+// selection shows. A horizontal bar moves as any grid.
+void WCelBar::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const bool along = nChar == VK_UP || nChar == VK_DOWN;
+    if (m_orientation != 2 || m_rows <= 0 || (!along && nChar != VK_LEFT && nChar != VK_RIGHT)) {
+        WGridPicker::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const bool back = nChar == VK_UP || nChar == VK_LEFT;
+    const int step = along ? 1 : m_rows;
+    const int target = m_selected + (back ? -step : step);
+    if (m_selected < 0 || target < 0 || target >= m_count)
+        return;
+    const bool focused = ::GetFocus() == m_hWnd;
+    {
+        DcWindow hdc(m_hWnd);
+        if (focused)
+            toggleFocusRect(hdc);
+        markOff(hdc);
+        m_selected = target;
+    }
+    while (!isVisible(target)) {
+        const int first = m_first;
+        if (m_columns == 1)
+            SendMessage(WM_REPEATBUTTON_STEP, 0, back ? RPB_UP : RPB_DOWN);
+        else
+            SendMessage(WM_HSCROLL, back ? SB_LINELEFT : SB_LINERIGHT, 0);
+        if (m_first == first)
+            break;
+    }
+    DcWindow hdc(m_hWnd);
+    markOn(hdc);
+    if (focused)
+        toggleFocusRect(hdc);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The pop-out grid
@@ -798,11 +832,9 @@ void WCelBar::popOutStep(const MSG& msg)
         // The chosen cell comes first in the bar, as far as the last page allows.
         SelectCell(hit);
         SetFirstCell(std::min(m_count - m_columns * m_rows, hit));
-        m_leftChoice = hit;
         NotifyParent(GPN_CLICKED, MAKELPARAM(hit, 1));
     } else {
         m_rightClicked = hit + m_leadingCount;
-        m_rightChoice = hit;
         m_buttonFlag = 0;
         m_leadingChosen = FALSE;
         NotifyParent(GPN_CLICKED, MAKELPARAM(hit, 0));

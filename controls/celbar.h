@@ -4,8 +4,8 @@
 // given more it shows several lines with a scroll bar: a horizontal bar runs row by row with a
 // vertical scroll bar, a vertical bar column by column with a horizontal one. Every cell is drawn
 // by the owner (WM_USER + 10 with CBN_DRAWCELL); clicks, hovering and right presses go to the
-// owner as the grid's WM_USER + 10 notifications. The bar remembers the cell of the last left
-// and right click for the owner's colour commands.
+// owner as the grid's WM_USER + 10 notifications. The owner's colour commands take the selected
+// and the last right-clicked cell.
 #pragma once
 
 #include "controls/gridpicker.h"
@@ -50,14 +50,17 @@ void CelBarDrawOwnerCell(CWnd* owner, HDC hdc, int index, int left, int top, int
 class WCelBar : public WGridPicker {
     DECLARE_DYNCREATE(WCelBar)
 public:
-    enum { IDC_CELBAR = 12, TIMER_HOLD = 509, HOLD_MS = 750, REPEAT_MS = 75, IDC_MORE = 5 };
+    enum { IDC_CELBAR = 150, TIMER_HOLD = 509, HOLD_MS = 750, REPEAT_MS = 75, IDC_MORE = 5 };
 
     WCelBar();
     ~WCelBar() override;
 
     using WGridPicker::Create;
-    // A visible child of the owner with the given id, laid out from the record.
-    BOOL Create(CWnd* owner, const CellBarInit& init, UINT id);
+    // A visible child of the owner with the id IDC_CELBAR, laid out from the record. The last
+    // argument is not used: every cell bar has the same id.
+    virtual BOOL Create(CWnd* owner, const CellBarInit& init, UINT unused = 0);
+    // An extension point for derived bars; the bar itself does nothing with it.
+    virtual void OnBarHook(int) {}
 
     void SetCount(int n) override;
     void CalcLayout(RECT* rect) override;
@@ -84,10 +87,11 @@ public:
     // The first visible cell becomes 0 (start) or the one that shows the last full block; the
     // grid repaints. The new first cell.
     int ScrollToEnd(BOOL start);
-    // The real cell of the last left or right click; -2 when it was the no-fill cell.
-    int GetLeftChoice() const { return m_leftChoice; }
-    int GetRightChoice() const { return m_rightChoice; }
-    BOOL IsNoneMarked() const { return m_leadingCell && m_selected == 0; }
+    // The selected and the last right-clicked cell counted without the leading cell (-1 for
+    // it); each notes whether it named the leading cell, which IsLeadingChosen then tells.
+    int GetSelectedCell();
+    int GetRightClickedCell();
+    BOOL IsLeadingChosen() const { return m_leadingCell ? m_leadingChosen : FALSE; }
     void SelectItem(int index) { SelectCell(index); }
     int GetRowCount() const { return GetRows(); }
     int GetColumnCount() const { return GetColumns(); }
@@ -111,17 +115,18 @@ protected:
     LRESULT OnRepeatStep(WPARAM page, LPARAM id);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnLButtonDown(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
     void OnTimer(UINT_PTR nIDEvent);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
     // Sends the owner a right press at (x + 5, y) of the point in the owner's client area.
     void sendMenuPress(CPoint point, BOOL post);
-    int choiceOf(int internalIndex) const;
+    // Counts an internal index without the leading cell and notes whether it was that cell.
+    int realCell(int internalIndex);
     // The size proposed to the bar fitted to whole cells in one or several lines.
     void fitSize(int& width, int& height);
     // Shows and places the buttons and scroll bars for the current mode.
@@ -152,6 +157,4 @@ private:
     BOOL m_immediateMenu = FALSE;
     BOOL m_menuSent = FALSE;
     CPoint m_rightPress{0, 0};
-    int m_leftChoice = 0;
-    int m_rightChoice = 0;
 };

@@ -227,10 +227,18 @@ protected:
     // Cells run down the columns (index = row + rows x column) instead of along the rows.
     BOOL m_columnMajor = FALSE;
 
+    // Whether an internal index is shown on the current page.
+    bool isVisible(int index) const;
+    // The selection mark, drawn or removed only when that changes its state on the screen.
+    void markOn(HDC hdc);
+    void markOff(HDC hdc);
+    void toggleFocusRect(HDC hdc);
+    // Moves the mark (and, with the focus, the focus rectangle) to another internal index.
+    void moveSelection(int index);
+
 private:
     // The rectangle of a position regardless of whether a cell is there.
     void positionRect(int position, RECT* rect) const;
-    bool isVisible(int index) const;
     void createPens();
     void deletePens();
     BOOL createScrollBar();
@@ -239,12 +247,6 @@ private:
     // The style, the leading cell and the layout of a set-up whose fields are copied; the
     // window takes the laid-out size (plus its border and a pixel with addBorder).
     void applySetUp(BOOL addBorder);
-    // The selection mark, drawn or removed only when that changes its state on the screen.
-    void markOn(HDC hdc);
-    void markOff(HDC hdc);
-    void toggleFocusRect(HDC hdc);
-    // Moves the mark (and, with the focus, the focus rectangle) to another internal index.
-    void moveSelection(int index);
     // Scrolls by delta rows (already clamped) and repaints the grid.
     void scrollRows(int delta);
     void zoomRect(int index, RECT* rect);

@@ -14,7 +14,8 @@ IMPLEMENT_DYNAMIC(WCelPalette, WToolBar)
 namespace {
 
 constexpr DWORD kBarStyle = 0x40002800;
-constexpr UINT kGridId = 12;
+// The separator that reserves the grid's room along the bar.
+constexpr UINT kGridSeparatorId = 12;
 
 // Orientation codes of the settings and the dock bar ids.
 UINT sideOfOrientation(int orientation)
@@ -142,7 +143,7 @@ BOOL WCelPalette::Create(CFrameWnd* frame, const CelPaletteDescriptor& descripto
 
     BarSetPalette(this);
     SetButtons(nullptr, 2);
-    SetButtonInfo(0, kGridId, TBBS_SEPARATOR, std::max(layout.length - 2, 0));
+    SetButtonInfo(0, kGridSeparatorId, TBBS_SEPARATOR, std::max(layout.length - 2, 0));
     SetButtonInfo(1, 0, TBBS_SEPARATOR, 2);
     const int d = dialogFrame();
     CellBarInit init{};
@@ -158,7 +159,7 @@ BOOL WCelPalette::Create(CFrameWnd* frame, const CelPaletteDescriptor& descripto
     init.count = layout.cellCount;
     init.origin = 2 * d;
     init.orientation = layout.orientation;
-    if (!m_grid->Create(this, init, kGridId))
+    if (!m_grid->Create(this, init))
         return FALSE;
     m_grid->SetDockSide(m_dockBarId);
     EnableDocking(CBRS_ALIGN_ANY);
@@ -378,8 +379,16 @@ int WCelPalette::ScrollToEnd()
     return 1;
 }
 
-int WCelPalette::GetLeftChoice() const { return m_grid->IsNoneMarked() ? -2 : m_grid->GetLeftChoice(); }
-int WCelPalette::GetRightChoice() const { return m_grid->IsNoneMarked() ? -2 : m_grid->GetRightChoice(); }
+int WCelPalette::GetLeftChoice() const { return choiceOf(m_grid->GetSelectedCell()); }
+int WCelPalette::GetRightChoice() const { return choiceOf(m_grid->GetRightClickedCell()); }
+
+int WCelPalette::choiceOf(int cell) const
+{
+    if (m_grid->IsLeadingChosen())
+        return -2;
+    // No cell (a press beside the cells) must not read as the no-fill cell.
+    return std::max(cell, -1);
+}
 
 BOOL WCelPalette::IsHorizontalSide() const
 {
@@ -481,12 +490,9 @@ LRESULT WCelPalette::Notify(int code, LPARAM value)
 
 void WCelPalette::chooseByCommand(BOOL left)
 {
-    PaletteChoice choice{0, left ? 1 : 0, 0};
-    if (m_grid->IsNoneMarked()) {
+    PaletteChoice choice{0, left ? 1 : 0, left ? GetLeftChoice() : GetRightChoice()};
+    if (choice.cell == -2)
         choice = PaletteChoice{1, -1, 0};
-    } else {
-        choice.cell = left ? m_grid->GetLeftChoice() : m_grid->GetRightChoice();
-    }
     Notify(CPN_CHOICE, reinterpret_cast<LPARAM>(&choice));
 }
 

@@ -104,7 +104,7 @@ public:
     void Repaint();
     int ScrollToStart();
     int ScrollToEnd();
-    // The cell chosen with that button, -2 for the no-fill cell.
+    // The selected or the last right-clicked cell, -2 for the no-fill cell, -1 for none.
     int GetLeftChoice() const;
     int GetRightChoice() const;
     BOOL IsHorizontalSide() const;
@@ -143,6 +143,8 @@ private:
     // The grid fills the client area inside the bar's border.
     void placeGrid();
     void chooseByCommand(BOOL left);
+    // A cell of the grid's choice queries as the owner sees it.
+    int choiceOf(int cell) const;
     static int dialogFrame();
 
     std::unique_ptr<PaletteSettings> m_settings;

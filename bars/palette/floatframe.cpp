@@ -39,7 +39,7 @@ void WFloatFrame::OnNcLButtonDown(UINT nHitTest, CPoint point)
 {
     WToolBar* bar = Bar();
     if (bar != nullptr && nHitTest == HTCAPTION) {
-        bar->StartDrag(point.x, point.y);
+        bar->StartBarDrag(point.x, point.y);
         return;
     }
     if (bar != nullptr && (nHitTest == HTLEFT || nHitTest == HTRIGHT || nHitTest == HTTOP || nHitTest == HTBOTTOM)) {

@@ -132,7 +132,7 @@ UINT WToolBar::DockTarget()
     return AFX_IDW_DOCKBAR_FLOAT;
 }
 
-void WToolBar::StartDrag(int x, int y)
+void WToolBar::StartBarDrag(int x, int y)
 {
     if (m_frame == nullptr)
         return;
@@ -250,7 +250,7 @@ void WToolBar::EndDrag()
 void WToolBar::OnLButtonDown(UINT, CPoint point)
 {
     ClientToScreen(&point);
-    StartDrag(point.x, point.y);
+    StartBarDrag(point.x, point.y);
 }
 
 void WToolBar::OnNcLButtonDown(UINT, CPoint) { Default(); }

@@ -6,9 +6,10 @@
 #pragma once
 
 #include "bars/toolbar/dragoutline.h"
+#include "controls/celbarowner.h"
 #include "platform/framework/toolbar.h"
 
-class WToolBar : public CToolBar {
+class WToolBar : public CToolBar, public WCelBarOwner {
     DECLARE_DYNAMIC(WToolBar)
 public:
     WToolBar() = default;
@@ -26,7 +27,7 @@ public:
     virtual void DockAt(UINT dockBarId, LPCRECT rect);
     virtual void FloatAgain(DWORD style);
     virtual void FloatAt(int x, int y, DWORD style);
-    virtual void StartDrag(int x, int y);
+    void StartBarDrag(int x, int y) override;
     virtual void EndDrag();
     virtual void DragMove(int x, int y);
     virtual void CancelDrag();

@@ -127,6 +127,9 @@ TEST_F(CelPaletteTest, FirstStartDocksAtTheBottomInOneRowAndWritesTheDefaults)
     m_palette->GetWindowRect(&bar);
     Frame()->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM)->GetWindowRect(&dock);
     EXPECT_EQ(bar.bottom, dock.bottom);
+    // The grid is the cell bar's own child id; the bar's first separator keeps the grid's room.
+    EXPECT_EQ(m_palette->GetGrid()->GetDlgCtrlID(), 150);
+    EXPECT_EQ(m_palette->GetItemID(0), 12u);
 
     EXPECT_TRUE(PalSettingsExist(PaletteProfilePath()));
     const struct {
@@ -283,6 +286,21 @@ TEST_F(CelPaletteTest, ASettingsSectionWithoutDockPositionCountsAsMissing)
     MakePalette();
     EXPECT_EQ(Stored("RowsColsDocked"), "1");
     EXPECT_EQ(Stored("DockPosition"), "59422");
+}
+
+TEST_F(CelPaletteTest, APressBesideTheCellsDragsThePaletteOutToFloat)
+{
+    MakePalette(5);
+    ASSERT_FALSE(m_palette->IsFloating());
+    // Well past the last of the five cells in the docked row.
+    RECT first;
+    m_palette->GetGrid()->GetCellRect(0, &first);
+    CPoint start(first.left + 10 * 16 + 8, (first.top + first.bottom) / 2);
+    ASSERT_EQ(m_palette->GetGrid()->HitTest(start.x, start.y), -1);
+    m_palette->GetGrid()->ClientToScreen(&start);
+    ASSERT_EQ(::WindowFromPoint(start), m_palette->GetGrid()->m_hWnd);
+    Drag(start, {CPoint(start.x + 30, start.y - 60), ScreenOf(Frame(), CPoint(300, 150))});
+    EXPECT_TRUE(m_palette->IsFloating());
 }
 
 }  // namespace

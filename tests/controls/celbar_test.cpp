@@ -3,12 +3,13 @@
 // scrolling by a cell or a page; a vertical bar running down its columns and scrolling them
 // sideways; a bar without room for its lines turning round; the more button's glyph following
 // the dock side; the pop-out grid opening beside the bar and reporting the cell chosen in it;
-// the leading no-fill cell, presses beside the cells handed to the owner, and a right press
+// the leading no-fill cell, presses beside the cells dragging the owner, arrow keys on a vertical bar, and a right press
 // held on a cell opening the owner's menu.
 #include "tests/controls/grid_fixture.h"
 
 #include "controls/allcolorgrid.h"
 #include "controls/celbar.h"
+#include "controls/celbarowner.h"
 #include "controls/glyphbutton.h"
 #include "controls/repeatbutton.h"
 #include "platform/framework/frameworkids.h"
@@ -37,9 +38,12 @@ int DrawnAt(HWND hWnd, CPoint point)
 
 // The owner of the bar: draws the cells and keeps the mouse presses the bar hands on, besides
 // the grid messages.
-class CCelBarOwner : public CGridParentWnd {
+class CCelBarOwner : public CGridParentWnd, public WCelBarOwner {
 public:
     std::vector<GridMessage> m_presses;
+    std::vector<CPoint> m_drags;  // screen points
+
+    void StartBarDrag(int x, int y) override { m_drags.emplace_back(x, y); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -84,7 +88,7 @@ protected:
         init.columns = columns;
         init.count = count;
         init.orientation = 1;
-        ASSERT_TRUE(m_bar->Create(&m_cellOwner, init, WCelBar::IDC_CELBAR));
+        ASSERT_TRUE(m_bar->Create(&m_cellOwner, init));
         Pump();
     }
     // Docks the bar at a side and proposes it a size at a place of the owner.
@@ -401,7 +405,7 @@ TEST_F(CelBarTest, ACellChosenInThePopOutIsSelectedReportedAndComesFirstInTheBar
         EXPECT_FALSE(::IsWindow(m_popOutWnd));
         EXPECT_EQ(TakeClicks(), (std::vector<std::pair<int, int>>{{c.cell, 1}}));
         EXPECT_EQ(m_bar->GetSelectedItem(), c.cell);
-        EXPECT_EQ(m_bar->GetLeftChoice(), c.cell);
+        EXPECT_EQ(m_bar->GetSelectedCell(), c.cell);
         EXPECT_EQ(m_bar->GetFirst(), c.first);
         EXPECT_EQ(Drawn(1), c.first);
         m_popOutWnd = nullptr;
@@ -467,7 +471,7 @@ TEST_F(CelBarTest, ARightClickInThePopOutReportsTheCellAndAClickOutsideChoosesNo
             hovered.insert(m.lParam);
     EXPECT_EQ(hovered, std::set<LPARAM>{5});
     EXPECT_EQ(TakeClicks(), (std::vector<std::pair<int, int>>{{5, 0}}));
-    EXPECT_EQ(m_bar->GetRightChoice(), 5);
+    EXPECT_EQ(m_bar->GetRightClickedCell(), 5);
 
     WithPopOut([this](WCAllColorGrid&) {
         Inject(m_parent.m_hWnd, 450, 350, true);
@@ -538,6 +542,7 @@ TEST_F(CelBarTest, SeveralRowsScrollByRowsToEitherEnd)
 TEST_F(CelBarTest, TheNoFillCellComesAndGoesWithTheRealCellsKept)
 {
     Make(10, 1, 20);
+    EXPECT_EQ(m_bar->GetDlgCtrlID(), 150);
     EXPECT_FALSE(m_bar->HasNoFillCell());
     EXPECT_EQ(m_bar->GetCount(), 10);
     m_bar->SetCellSize(16, FALSE, TRUE);
@@ -549,16 +554,102 @@ TEST_F(CelBarTest, TheNoFillCellComesAndGoesWithTheRealCellsKept)
     EXPECT_EQ(m_bar->GetCellSize(), 32);
 }
 
-TEST_F(CelBarTest, APressBesideTheCellsGoesToTheOwner)
+TEST_F(CelBarTest, TheChoiceQueriesCountWithoutTheLeadingCellAndTellWhenItWasChosen)
+{
+    Make(10, 1, 20, GPS_WELLS | GPS_LEADINGCELL);
+    Fit(AFX_IDW_DOCKBAR_TOP, kRow);
+    const struct {
+        int position;  // on the bar, the leading cell at 0
+        bool right;
+        int cell;
+        BOOL leading;
+    } cases[] = {
+        {3, false, 2, FALSE},
+        {0, false, -1, TRUE},
+        {5, true, 4, FALSE},
+        {0, true, -1, TRUE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const CPoint at = Centre(c.position);
+        const UINT button = c.right ? VK_RBUTTON : VK_LBUTTON;
+        Press(m_bar->m_hWnd, at.x, at.y, button);
+        Release(m_bar->m_hWnd, at.x, at.y, button);
+        EXPECT_EQ(c.right ? m_bar->GetRightClickedCell() : m_bar->GetSelectedCell(), c.cell);
+        EXPECT_EQ(m_bar->IsLeadingChosen(), c.leading);
+    }
+    // A real cell asked for afterwards clears the flag again.
+    Press(m_bar->m_hWnd, Centre(2).x, Centre(2).y);
+    Release(m_bar->m_hWnd, Centre(2).x, Centre(2).y);
+    EXPECT_EQ(m_bar->GetSelectedCell(), 1);
+    EXPECT_FALSE(m_bar->IsLeadingChosen());
+
+    // A right press beside the cells keeps the selection, which stands for the right-clicked cell.
+    m_bar->SetCellSize(16, TRUE, TRUE);
+    const CPoint empty(16 + 12 * 16 + 8, 8);
+    ASSERT_EQ(m_bar->HitTest(empty.x, empty.y), -1);
+    Press(m_bar->m_hWnd, empty.x, empty.y, VK_RBUTTON);
+    EXPECT_EQ(m_bar->GetRightClickedCell(), 1);
+    EXPECT_EQ(m_bar->GetSelectedCell(), 1);
+    Release(m_bar->m_hWnd, empty.x, empty.y, VK_RBUTTON);
+
+    // Without a leading cell the flag is never set.
+    Make(10, 1, 20);
+    Fit(AFX_IDW_DOCKBAR_TOP, kRow);
+    Press(m_bar->m_hWnd, Centre(0).x, Centre(0).y);
+    Release(m_bar->m_hWnd, Centre(0).x, Centre(0).y);
+    EXPECT_EQ(m_bar->GetSelectedCell(), 0);
+    EXPECT_FALSE(m_bar->IsLeadingChosen());
+}
+
+TEST_F(CelBarTest, ArrowKeysOnAVerticalBarFollowItsColumns)
+{
+    const struct {
+        const char* name;
+        CSize size;
+        int rows, columns;
+        int start;
+        std::vector<std::pair<UINT, std::pair<int, int>>> keys;  // key, (selected, first)
+    } cases[] = {
+        {"several columns", CSize(16 * 3, 4 * 16 + ::GetSystemMetrics(SM_CYHSCROLL)), 4, 3, 0,
+         {{VK_DOWN, {1, 0}}, {VK_RIGHT, {5, 0}}, {VK_RIGHT, {9, 0}}, {VK_RIGHT, {13, 4}}, {VK_UP, {12, 4}},
+          {VK_LEFT, {8, 4}}, {VK_LEFT, {4, 4}}, {VK_LEFT, {0, 0}}, {VK_UP, {0, 0}}}},
+        {"one column", kColumn, 8, 1, 6, {{VK_DOWN, {7, 0}}, {VK_DOWN, {8, 1}}, {VK_UP, {7, 1}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(40, 2, 10);
+        Fit(AFX_IDW_DOCKBAR_LEFT, c.size);
+        ASSERT_EQ(m_bar->GetRows(), c.rows);
+        ASSERT_EQ(m_bar->GetColumns(), c.columns);
+        m_bar->SelectCell(c.start);
+        for (const auto& k : c.keys) {
+            m_bar->SendMessage(WM_KEYDOWN, k.first, 0);
+            EXPECT_EQ(std::make_pair(m_bar->GetSelectedItem(), m_bar->GetFirst()), k.second) << k.first;
+        }
+        // The selected cell is on the screen.
+        m_bar->UpdateWindow();
+        const int last = c.keys.back().second.first;
+        EXPECT_EQ(Drawn(m_bar->PositionOf(last)), last);
+    }
+}
+
+TEST_F(CelBarTest, APressBesideTheCellsStartsTheOwnersDrag)
 {
     Make(5, 1, 10);
     const CPoint empty(8 * 16 + 8, 8);
     ASSERT_EQ(m_bar->HitTest(empty.x, empty.y), -1);
     Press(m_bar->m_hWnd, empty.x, empty.y);
     Release(m_bar->m_hWnd, empty.x, empty.y);
-    ASSERT_EQ(m_cellOwner.m_presses.size(), 1u);
-    EXPECT_EQ(m_cellOwner.m_presses[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
-    EXPECT_EQ(static_cast<short>(LOWORD(m_cellOwner.m_presses[0].lParam)), empty.x);
+    CPoint screen = empty;
+    m_bar->ClientToScreen(&screen);
+    EXPECT_EQ(m_cellOwner.m_drags, std::vector<CPoint>{screen});
+    EXPECT_TRUE(m_cellOwner.m_presses.empty());
+    // A press on a cell selects it and drags nothing.
+    Press(m_bar->m_hWnd, Centre(2).x, Centre(2).y);
+    Release(m_bar->m_hWnd, Centre(2).x, Centre(2).y);
+    EXPECT_EQ(m_cellOwner.m_drags.size(), 1u);
+    EXPECT_EQ(m_bar->GetSelectedCell(), 2);
 }
 
 TEST_F(CelBarTest, ARightPressHeldOnACellOpensTheOwnersMenu)
@@ -571,7 +662,7 @@ TEST_F(CelBarTest, ARightPressHeldOnACellOpensTheOwnersMenu)
     Pump();
     Release(m_bar->m_hWnd, at.x, at.y, VK_RBUTTON);
     EXPECT_EQ(RightPresses(), 0);
-    EXPECT_EQ(m_bar->GetRightChoice(), 3);
+    EXPECT_EQ(m_bar->GetRightClickedCell(), 3);
     const auto clicks = TakeClicks();
     ASSERT_FALSE(clicks.empty());
     EXPECT_EQ(clicks.back(), std::make_pair(3, 0));
