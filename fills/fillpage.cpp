@@ -757,13 +757,17 @@ BOOL WTextureFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
             showCurrent();
         return TRUE;
     }
-    if (id != IDC_EDIT || !m_pContext || m_pContext->record.header.type != FillTypeTexture)
+    if ((id != IDC_EDIT && id != IDC_CHOOSE_LIBRARY) || !texture())
         return WFillTypePane::OnCommand(wParam, lParam);
     HWND pane = m_hWnd;
-    auto* texture = reinterpret_cast<TextureRecord*>(m_pContext->record.texture.texture);
-    if (TxrTextureDialog(pane, m_pContext->attrContext, texture) && ::IsWindow(pane)) {
+    const bool edited = id == IDC_EDIT ? TxrTextureDialog(pane, m_pContext->attrContext, texture()) != 0
+                                       : TxrLibraryChoiceDialog(pane, texture()) != 0;
+    if (edited && ::IsWindow(pane)) {
         m_pContext->lastTexture = m_pContext->record.texture;
         SendMessage(WM_FILL_REFRESH, 0, 0);
+        // The page counts Edit as a change itself.
+        if (id == IDC_CHOOSE_LIBRARY)
+            markPageModified();
     }
     return TRUE;
 }

@@ -214,6 +214,8 @@ public:
     enum : int {
         IDC_LIBRARY = 100,
         IDC_TEXTURES = 101,
+        // From the pattern picker's menu: the library choice dialog.
+        IDC_CHOOSE_LIBRARY = 110,
     };
 
 protected:

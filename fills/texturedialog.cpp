@@ -279,6 +279,39 @@ void showHelp(HWND dialog, UINT context = IDD_TEXTURE_DIALOG)
     HelpShowContext(helpFile, dialog, context);
 }
 
+// ---- The library choice ----
+
+// Ends with the index of the library chosen, or -1.
+INT_PTR CALLBACK libraryChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        const auto* record = reinterpret_cast<const TextureRecord*>(lParam);
+        const std::string current = record->library[0] ? std::string(record->library) : TxrStylesLibraryName();
+        const std::vector<std::string> libraries = TxrLibraryNames();
+        for (const std::string& name : libraries)
+            SendDlgItemMessage(dialog, IDC_TXR_LIBRARY_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        const auto found = std::find(libraries.begin(), libraries.end(), current);
+        SendDlgItemMessage(dialog, IDC_TXR_LIBRARY_LIST, LB_SETCURSEL,
+                           found == libraries.end() ? WPARAM(-1) : WPARAM(found - libraries.begin()), 0);
+        UiCenterOnParent(dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND)
+        return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDOK:
+        EndDialog(dialog, SendDlgItemMessage(dialog, IDC_TXR_LIBRARY_LIST, LB_GETCURSEL, 0, 0));
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, -1);
+        return TRUE;
+    case IDHELP:
+        showHelp(dialog, IDD_TEXTURE_LIBRARY);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 // ---- Save As, Delete and Options ----
 
 int listedCount(HWND dialog)
@@ -695,6 +728,18 @@ INT_PTR CALLBACK textureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 }
 
 } // namespace
+
+int TxrLibraryChoiceDialog(HWND owner, TextureRecord* record)
+{
+    if (!record || (TxrStylesFile().empty() && !TxrBuildPaths()))
+        return 0;
+    INT_PTR chosen = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_TEXTURE_LIBRARY), owner,
+                                    libraryChoiceProc, reinterpret_cast<LPARAM>(record));
+    const std::vector<std::string> libraries = TxrLibraryNames();
+    if (chosen < 0 || chosen >= static_cast<INT_PTR>(libraries.size()))
+        return 0;
+    return TxrChooseLibrary(record, libraries[static_cast<size_t>(chosen)].c_str()) ? 1 : 0;
+}
 
 int TxrTextureDialog(HWND owner, FillAttrContext* context, TextureRecord* record)
 {

@@ -18,6 +18,7 @@ enum : UINT {
     IDD_TEXTURE_DIALOG = 22538,
     IDD_TEXTURE_SAVE_AS = 22539,
     IDD_TEXTURE_OPTIONS = 22540,
+    IDD_TEXTURE_LIBRARY = 22530,
     IDB_TEXTURE_VARY = 22528,
 };
 
@@ -46,9 +47,15 @@ enum : int {
     IDC_TXR_OPT_WIDTH = 63,
     IDC_TXR_OPT_RESET = 64,
     IDC_TXR_OPT_MEMORY = 65,
+    // The library choice: the list of libraries.
+    IDC_TXR_LIBRARY_LIST = 102,
 };
 
 // Runs the dialog over owner on a copy of record, with the attribute context's colour context.
 // 1 after OK (the copy goes back into record), 0 after Cancel, and 0 with message 22546 when the
 // styles file is missing.
 int TxrTextureDialog(HWND owner, FillAttrContext* context, TextureRecord* record);
+
+// Runs the library choice over owner, the record's library selected. After OK the selected
+// library's last used texture, with its parameters, is the record's: 1 then, else 0.
+int TxrLibraryChoiceDialog(HWND owner, TextureRecord* record);

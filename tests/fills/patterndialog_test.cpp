@@ -213,6 +213,9 @@ TEST_F(PatternDialogTest, TheTileSizeInPercentOfTheObject)
 // then takes the first pattern left, and none once the file is empty (OK then disabled).
 TEST_F(PatternDialogTest, DeleteRemovesThePickedPatternFromTheFile)
 {
+    hooks.strings[22563] = "choose first";
+    hooks.strings[22567] = "delete it?";
+    hooks.strings[22568] = "Delete Pattern";
     MemHandle first = PatFileLoad(0);
     const std::vector<BYTE> stripes = bytesOf(first);
     MemFree(first);
@@ -245,9 +248,13 @@ TEST_F(PatternDialogTest, DeleteRemovesThePickedPatternFromTheFile)
     // A plain message without a pick, then the question at each Delete.
     const auto& boxes = platform::WinTestMessageBoxes();
     ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, "choose first");
     EXPECT_EQ(boxes[0].type & MB_TYPEMASK, UINT{MB_OK});
-    for (size_t i = 1; i < boxes.size(); ++i)
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].text, "delete it?");
+        EXPECT_EQ(boxes[i].caption, "Delete Pattern");
         EXPECT_EQ(boxes[i].type & MB_TYPEMASK, UINT{MB_OKCANCEL});
+    }
     EXPECT_EQ(afterCancel, 2);
     EXPECT_EQ(afterFirst, 1);
     EXPECT_EQ(afterFirstPattern, stripes);

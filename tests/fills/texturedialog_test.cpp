@@ -358,3 +358,37 @@ TEST_F(TextureLibraryDialogTest, OptionsCheckTheirNumbersAndCancelKeepsTheRecord
 }
 
 } // namespace
+
+namespace {
+
+// The library choice lists every library with the record's selected; OK makes the chosen
+// library's last used texture the record's, Cancel keeps the record.
+TEST_F(TextureLibraryDialogTest, TheLibraryChoiceTakesTheChosenLibrarysLastTexture)
+{
+    writeUserLibrary();
+    const TextureRecord before = m_record;
+    std::vector<std::string> libraries;
+    int selectedAtStart = -2;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        libraries = listed(dialog, IDC_TXR_LIBRARY_LIST, LB_GETCOUNT, LB_GETTEXT);
+        selectedAtStart = static_cast<int>(::SendDlgItemMessage(dialog, IDC_TXR_LIBRARY_LIST, LB_GETCURSEL, 0, 0));
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(TxrLibraryChoiceDialog(m_owner.m_hWnd, &m_record), 0);
+    EXPECT_EQ(std::memcmp(&before, &m_record, sizeof before), 0);
+    ASSERT_EQ(libraries.size(), 2u);
+    EXPECT_EQ(libraries[0], TxrStylesLibraryName());
+    EXPECT_EQ(libraries[1], "Mine");
+    EXPECT_EQ(selectedAtStart, 0) << "the styles library, the record's";
+
+    m_owner.m_steps.push_back([](HWND dialog) {
+        ::SendDlgItemMessage(dialog, IDC_TXR_LIBRARY_LIST, LB_SETCURSEL, 1, 0);
+        command(dialog, IDOK);
+    });
+    EXPECT_EQ(TxrLibraryChoiceDialog(m_owner.m_hWnd, &m_record), 1);
+    EXPECT_STREQ(m_record.library, "Mine");
+    EXPECT_STREQ(m_record.texture, "Kept");
+    EXPECT_STREQ(m_record.style, "Clouds");
+}
+
+} // namespace
