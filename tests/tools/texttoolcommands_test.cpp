@@ -10,6 +10,7 @@
 #include "text/textstory.h"
 #include "textui/changecasedlg.h"
 #include "textui/proofing/thesaurus.h"
+#include "views/findreplacehelper.h"
 #include "views/viewids.h"
 
 #include <string>
@@ -55,6 +56,41 @@ TEST_F(TextToolMenuTest, TheEditMenusChangeCaseAndBulletItemsWorkOnTheEditedText
     EXPECT_EQ(TxtHasBullet(pText->GetStory(), 0) != 0, bBullet);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(std::string(pText->GetText()), "mixed Case words");
+}
+
+// The Edit menu's Find and Replace and their keys reach the slide view's commands, which open
+// the dialogs (before, they sent ids no page view took, and stayed disabled).
+TEST_F(TextToolMenuTest, TheEditMenusFindAndReplaceAndTheirKeysOpenTheirDialogs)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, "find me"), nullptr);
+    CFindReplaceHelper* pHelper = CFindReplaceHelper::GetCurrent();
+    ASSERT_NE(pHelper, nullptr);
+    HMENU hMenu = ::GetMenu(MainFrame()->GetSafeHwnd());
+    ASSERT_NE(hMenu, nullptr);
+    const struct {
+        UINT nId;
+        int vk;
+    } kCases[] = {{ID_FIND, 'F'}, {ID_REPLACE, 'H'}};
+    for (const auto& c : kCases) {
+        EXPECT_NE(::GetMenuState(hMenu, c.nId, MF_BYCOMMAND), static_cast<UINT>(-1)) << c.nId;
+        Command(c.nId);
+        ASSERT_TRUE(pHelper->IsDialogOpen()) << c.nId;
+        ::SendMessage(pHelper->GetDialogWindow(), WM_COMMAND, IDCANCEL, 0);
+        platform::WinPumpMessages();
+        ASSERT_FALSE(pHelper->IsDialogOpen()) << c.nId;
+
+        ::SetFocus(pView->GetSafeHwnd());
+        testing_support::KeyStroke(c.vk, false, true);
+        // The program's own pump: the frame translates its accelerators before dispatching.
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+            AfxGetApp()->PumpMessage();
+        EXPECT_TRUE(pHelper->IsDialogOpen()) << "Ctrl+" << static_cast<char>(c.vk);
+        ::SendMessage(pHelper->GetDialogWindow(), WM_COMMAND, IDCANCEL, 0);
+        platform::WinPumpMessages();
+    }
 }
 
 TEST_F(TextToolMenuTest, TheThesaurusReplacesTheSelectedWordOfTheEditedText)
