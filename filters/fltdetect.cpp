@@ -1,12 +1,12 @@
 #include "filters/fltdetect.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
-// FIXME: the table holds the tests of the formats that modules exist for (pictures, wave sounds
-// and plain text), plus their close neighbours; the other sound, video, document and remaining
-// vector tests are not written yet, so those formats are recognised by neither content nor
-// verification.
+// FIXME: besides pictures, sound, video and documents the table lacks the tests of the vector and
+// drawing formats no module reads yet (paint TIFF, MacPaint, PostScript, CGM, DXF, HP-GL and their
+// neighbours), so those formats are recognised by neither content nor verification.
 
 namespace {
 
@@ -141,7 +141,243 @@ bool testPng(const BYTE* d, size_t n)
     return bytesAt(d, n, 0, signature, 8);
 }
 
-bool testRiffWave(const BYTE* d, size_t n) { return at(d, n, 0, "RIFF") && at(d, n, 8, "WAVE"); }
+bool never(const BYTE*, size_t) { return false; }
+
+bool riffOf(const BYTE* d, size_t n, const char* kind) { return at(d, n, 0, "RIFF") && at(d, n, 8, kind); }
+
+bool testRiffAvi(const BYTE* d, size_t n) { return riffOf(d, n, "AVI "); }
+
+bool testMdat(const BYTE* d, size_t n) { return at(d, n, 4, "mdat"); }
+
+bool testFlic(const BYTE* d, size_t n) { return n >= 6 && (le16(d + 4) == 0xAF11 || le16(d + 4) == 0xAF12); }
+
+bool testMpeg(const BYTE* d, size_t n)
+{
+    const BYTE sequence[] = {0x00, 0x00, 0x01, 0xB3};
+    return n >= 12 && bytesAt(d, n, 0, sequence, 4) && d[8] == 0xFF && d[9] == 0xFF;
+}
+
+bool testRiffMedia(const BYTE* d, size_t n)
+{
+    return riffOf(d, n, "cmov") || riffOf(d, n, "RDIB") || riffOf(d, n, "actr") || riffOf(d, n, "WAVE");
+}
+
+bool testRiffWave(const BYTE* d, size_t n) { return riffOf(d, n, "WAVE"); }
+
+bool testVoice(const BYTE* d, size_t n) { return at(d, n, 0, "Creative Voice File"); }
+
+bool testSoundResource(const BYTE* d, size_t n) { return at(d, n, 65, "sfil") || at(d, n, 69, "snd "); }
+
+bool testAiff(const BYTE* d, size_t n) { return at(d, n, 0, "FORM") && (at(d, n, 8, "AIFF") || at(d, n, 8, "AIFC")); }
+
+bool test8svx(const BYTE* d, size_t n) { return at(d, n, 0, "FORM") && at(d, n, 8, "8SVX"); }
+
+bool testMidi(const BYTE* d, size_t n) { return riffOf(d, n, "RMID") || (at(d, n, 0, "MThd") && at(d, n, 14, "MTrk")); }
+
+const BYTE kCompoundSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+// A directory entry of a compound file, at a multiple of 128, naming the document stream.
+bool testWordStream(const BYTE* d, size_t n)
+{
+    static const char name[] = "WordDocument";
+    for (size_t k = 0; n > 128 && k + 128 < n; k += 128) {
+        bool named = true;
+        for (size_t c = 0; c < 12 && named; ++c) named = d[k + 2 * c] == BYTE(name[c]) && d[k + 2 * c + 1] == 0;
+        if (named && le32(d + k + 68) == 0xFFFFFFFF) return true;
+    }
+    return false;
+}
+
+bool testA5Document(const BYTE* d, size_t n)
+{
+    return n >= 30 && (d[0] == 0x9B || d[0] == 0xDB) && d[1] == 0xA5 && d[24] == 0x80 && d[25] == 1 && d[26] == 0 &&
+           d[27] == 0;
+}
+
+bool testBeDocument(const BYTE* d, size_t n)
+{
+    return n >= 128 && (d[0] == '1' || d[0] == '2') && d[1] == 0xBE && d[2] == 0 && d[3] == 0 && d[4] == 0 &&
+           d[5] == 0xAB;
+}
+
+bool testFeDocument(const BYTE* d, size_t n)
+{
+    if (n < 40 || d[0] != 0xFE) return false;
+    if (d[1] == 0x34) return d[9] == 0 && d[10] <= 1;
+    return d[1] == 0x37 && d[20] == 0 && d[21] == 0 && (d[22] == 1 || d[22] == 2) && d[23] == 0;
+}
+
+bool testRtf(const BYTE* d, size_t n)
+{
+    return n >= 10 && at(d, n, 0, "{\\") && toupper(d[2]) == 'R' && toupper(d[3]) == 'T' && toupper(d[4]) == 'F';
+}
+
+bool testWpcHeader(const BYTE* d, size_t n, BYTE kind)
+{
+    const BYTE wpc[] = {0xFF, 'W', 'P', 'C'};
+    return n >= 16 && bytesAt(d, n, 0, wpc, 4) && d[8] == 1 && d[9] == kind;
+}
+
+bool testWordPerfectDocument(const BYTE* d, size_t n) { return testWpcHeader(d, n, 10) && d[11] <= 1; }
+
+bool testVeHeader(const BYTE* d, size_t n)
+{
+    const BYTE packed[] = {0x55, 0xCE, 0x49, 0xD0, 0x4C, 0xC5, 0x58, 0x06, 0x63, 0x23};
+    return n >= 11 && (at(d, n, 0, "# VE # 4.0") || at(d, n, 0, "# VV # 5.0") || bytesAt(d, n, 0, packed, 10));
+}
+
+bool test1d7dHeader(const BYTE* d, size_t n)
+{
+    const BYTE start[] = {0x1D, 0x7D, 0x00, 0x00};
+    const BYTE end[] = {0x7D, 0x00, 0x1D};
+    return n >= 128 && bytesAt(d, n, 0, start, 4) && (d[4] == 0x50 || d[4] == 0x55 || d[4] == 0x60 || d[4] == 0x70) &&
+           bytesAt(d, n, 125, end, 3);
+}
+
+bool testWs2000(const BYTE* d, size_t n) { return n >= 10 && at(d, n, 2, "WS2000"); }
+
+bool testVerHeader(const BYTE* d, size_t n)
+{
+    return n >= 15 && (at(d, n, 0, "[ver]\r\n\t4\r\n") || at(d, n, 0, "[ver]\r\r\n\t4\r\r\n") ||
+                       at(d, n, 4, "[ver]\r\n\t4\r\n") || at(d, n, 0, "[ver]\n\t4\n"));
+}
+
+// The version byte of a tagged file, bare or inside a compound file's sectors.
+bool testTaggedVersion(const BYTE* d, size_t n)
+{
+    const BYTE tag[] = {0xED, 0xDE, 0xAD, 0x0B};
+    const BYTE reversed[] = {0x0B, 0xAD, 0xDE, 0xED};
+    size_t version = 0;
+    if (bytesAt(d, n, 0, tag, 4)) {
+        version = 4;
+    } else if (bytesAt(d, n, 0, reversed, 4)) {
+        version = 7;
+    } else if (bytesAt(d, n, 0, kCompoundSignature, 8)) {
+        for (size_t k = 512; k < n && !version; k += 512)
+            if (bytesAt(d, n, k, tag, 4)) version = k + 4;
+    }
+    return version && version < n && d[version] >= 2 && d[version] <= 4;
+}
+
+bool testDebr(const BYTE* d, size_t n)
+{
+    const BYTE tag[] = {'D', 'E', 'B', 'R', '@', 0, 4, 0};
+    return bytesAt(d, n, 4, tag, 8);
+}
+
+bool testDcFeHeader(const BYTE* d, size_t n)
+{
+    return n >= 4 && d[0] == 0xDC && d[1] == 0xFE &&
+           ((d[2] == 0xD2 && d[3] == 0x01) || (d[2] == 0x18 && d[3] == 0x02) || (d[2] == 0x11 && d[3] == 0x02));
+}
+
+bool testHgb1(const BYTE* d, size_t n) { return n >= 4 && at(d, n, 0, "HGB1"); }
+
+// Function codes of a word processor's stream: a start byte, the same or a paired end byte a fixed
+// length further on. Kind 9 codes belong to other formats and speak against this one.
+struct FunctionCode {
+    BYTE start, end;
+    BYTE length;
+    BYTE kind;
+};
+
+const FunctionCode kFunctionCodes[] = {
+    {0xD1, 0xFF, 4, 0},  {0xC0, 0xC0, 5, 0},  {0xC9, 0xC9, 41, 0}, {0xF1, 0xF1, 105, 1}, {0xDD, 0xDD, 23, 0},
+    {0xF3, 0xF3, 99, 1}, {0xE5, 0xE5, 22, 0}, {0xEE, 0xEE, 43, 1}, {0xE6, 0xE6, 10, 0},  {0xEF, 0xEF, 17, 1},
+    {0xF2, 0x00, 4, 1},  {0xE3, 0xE3, 148, 0}, {0xC1, 0xC1, 3, 0}, {0xC7, 0xC7, 5, 0},   {0xC3, 0xC3, 4, 0},
+    {0xCB, 0xCB, 5, 0},  {0xCC, 0xCC, 3, 0},  {0xD0, 0xD0, 5, 0},  {0xCE, 0xCE, 3, 0},   {0xD2, 0xFF, 3, 9},
+    {0xD3, 0xD3, 3, 9},  {0xCD, 0xCD, 2, 9},  {0xCE, 0xCE, 3, 9},
+};
+constexpr size_t kFunctionCodeReach = 149; // the longest code's length plus one
+
+bool testFunctionCodes(const BYTE* d, size_t n)
+{
+    if (n < kFunctionCodeReach) return false;
+    const size_t last = n - kFunctionCodeReach;
+    size_t matches = 0, pos = 0;
+    bool found = false;
+    while (!found && pos <= last) {
+        size_t next = pos + 1;
+        for (const FunctionCode& code : kFunctionCodes) {
+            if (d[pos] != code.start) continue;
+            if (d[pos + code.length] != code.end) {
+                if (code.start == code.end) return false;
+                continue;
+            }
+            if (d[pos + 1] == code.start) continue;
+            ++matches;
+            if (code.kind != 9) {
+                found = matches >= 2;
+                next = pos + code.length + 1;
+            }
+            break;
+        }
+        pos = next;
+    }
+    if (!found) return false;
+    for (; pos <= last; ++pos) {
+        for (const FunctionCode& code : kFunctionCodes) {
+            if (d[pos] != code.start || d[pos + code.length] != code.end) continue;
+            if (code.kind == 9) return false;
+            break;
+        }
+    }
+    const BYTE plainStart[] = {0x00, 0x00, 0x01, 0x00};
+    if ((d[0] == 0x0A && d[1] <= 0x0A && d[2] <= 1 && d[3] <= 0x40) || bytesAt(d, n, 0, plainStart, 4)) return false;
+    return true;
+}
+
+// Dot commands at line starts, framed records and the soft spaces after high-bit letters of an
+// old word processor's files.
+bool testDotCommands(const BYTE* d, size_t n)
+{
+    if ((n > 8 && bytesAt(d, n, 0, kCompoundSignature, 8)) || n < 13 || at(d, n, 0, ".****") ||
+        at(d, n, 0, ".se ttname '"))
+        return false;
+    static const char* const commands[] = {"PA", "HE", "H1", "FO", "F1", "OP", "HM", "MT",
+                                           "RR", "RM", "LM", "MT", "PF", "CW", "TB"};
+    size_t commandCount = 0, framed = 0;
+    bool lineStart = true;
+    for (size_t i = 0; i + 6 <= n; ++i) {
+        if (d[i] == '.' && lineStart) {
+            for (const char* command : commands)
+                if (toupper(d[i + 1]) == command[0] && toupper(d[i + 2]) == command[1]) ++commandCount;
+            if (commandCount > 3) return true;
+            ++i;
+        } else if (d[i] == 0x1D && n - i > 20 && d[i + 2] == 0) {
+            const size_t length = d[i + 3], end = i + length + 2;
+            if (end + 5 < n && d[end] == 0x1D && d[i + length] == length && ++framed >= 4) return true;
+        }
+        lineStart = d[i] == '\n' || d[i] == 0x8A;
+    }
+    size_t softSpaces = 0;
+    for (size_t k = 2; k + 6 <= n; ++k) {
+        const BYTE before = d[k - 1];
+        if (d[k] == ' ' && (before & 0x80) && !(before >= 0xB0 && before <= 0xDF) && d[k - 2] < 0x80 &&
+            d[k - 2] > 0x20 && ++softSpaces >= 100)
+            return true;
+    }
+    return false;
+}
+
+// Bracketed codes (0xAE ... 0xAF) among text lines.
+bool testBracketCodes(const BYTE* d, size_t n)
+{
+    size_t codes = 0, lineEnds = 0, zeros = 0;
+    for (size_t i = 0; i + 11 <= n; ++i) {
+        if (d[i] == 0xAE) {
+            if ((d[i + 1] & 0x80) || (d[i + 2] & 0x80)) return false;
+            if (d[i + 1] == 'M' && d[i + 2] == 'D' && d[i + 3] == '+') return true;
+            if (memchr(d + i, 0xAF, 9)) ++codes;
+            if (codes > 7 || (codes >= 4 && lineEnds >= 5)) return true;
+        } else if (d[i] == '\r' && d[i + 1] == '\n') {
+            if (++lineEnds >= 5 && codes >= 4) return true;
+        } else if (d[i] == 0 && ++zeros > 10) {
+            return false;
+        }
+    }
+    return false;
+}
 
 // Text: its line ends are of one kind, counted against the size (at most ten of them are
 // needed), and the 7-bit bytes outnumber the others four to one (six to one when there are more
@@ -177,13 +413,30 @@ struct DetectEntry {
 };
 
 // The order of trying. PNG, which has no entry of its own in the classic table, comes last so
-// that it changes no earlier result.
+// that it changes no earlier result. Types whose test is `never` are not recognised by content.
 const DetectEntry kDetectTable[] = {
     {769, testBmp},           {792, testBmp},          {771, testTarga},       {770, testPcx},
     {773, testGif},           {776, testScitex},       {772, testPlainTiff},   {789, testMmIiPair},
     {774, testJpeg},          {785, testCursor},       {784, testIcon},        {786, testExecutable},
-    {788, test8bps},          {1294, testWmf},         {1300, testEmf},        {1295, testTextMetafile},
-    {FLT_TYPE_WAVE, testRiffWave}, {FLT_TYPE_TEXT, testPlainText}, {FLT_TYPE_PNG, testPng},
+    {788, test8bps},
+    {1536, testRiffAvi},      {1542, testMdat},        {1543, testFlic},       {1551, testMpeg},
+    {1552, never},
+    {1294, testWmf},          {1300, testEmf},         {1295, testTextMetafile},
+    {1550, never},            {1539, testRiffMedia},
+    {FLT_TYPE_WAVE, testRiffWave}, {1538, testVoice},  {1544, testSoundResource}, {1545, testAiff},
+    {1546, test8svx},         {1553, testMidi},
+    {FLT_TYPE_TEXT, testPlainText},
+    {2049, testWordStream},   {2050, testA5Document},  {2051, testA5Document},  {2052, testBeDocument},
+    {2053, testBeDocument},   {2054, testBeDocument},  {2055, testFeDocument},  {2056, testFeDocument},
+    {2057, testFeDocument},   {2058, testRtf},         {2059, testWordPerfectDocument},
+    {2060, testWordPerfectDocument}, {2061, testWordPerfectDocument}, {2062, testFunctionCodes},
+    {2063, testVeHeader},     {2064, testVeHeader},    {2065, test1d7dHeader},  {2066, testDotCommands},
+    {2067, testDotCommands},  {2068, testDotCommands}, {2069, testDotCommands}, {2070, testDotCommands},
+    {2071, testWs2000},       {2072, testBracketCodes}, {2073, testBracketCodes}, {2074, testBracketCodes},
+    {2075, testBracketCodes}, {2076, testVerHeader},   {2077, testVerHeader},   {2078, testVeHeader},
+    {1540, never},            {1548, testTaggedVersion}, {1549, testDebr},      {1554, testDcFeHeader},
+    {1547, testHgb1},
+    {FLT_TYPE_PNG, testPng},
 };
 
 const DetectEntry* findEntry(LONG typeId)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +50,37 @@ Bytes lines(size_t size, const std::string& end)
 }
 
 const Bytes kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Zeros of the size with the pieces laid at their offsets.
+Bytes laid(size_t size, std::initializer_list<std::pair<size_t, Bytes>> pieces)
+{
+    Bytes b(size, 0);
+    for (const auto& piece : pieces) std::copy(piece.second.begin(), piece.second.end(), b.begin() + piece.first);
+    return b;
+}
+
+const Bytes kCompound = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+// A compound file whose directory sector at 128 names the document stream.
+Bytes wordStream(BYTE link)
+{
+    Bytes name;
+    for (char c : std::string("WordDocument")) name.insert(name.end(), {BYTE(c), 0});
+    return laid(512, {{0, kCompound}, {128, name}, {128 + 68, Bytes{0xFF, 0xFF, 0xFF, link}}});
+}
+
+// Two function codes, then whatever follows them.
+Bytes functionCodes(Bytes tail)
+{
+    return laid(300, {{10, Bytes{0xC1, 'a', 'b', 0xC1}}, {20, Bytes{0xCC, 'c', 'd', 0xCC}}, {40, tail}});
+}
+
+Bytes repeated(const std::string& text, size_t times)
+{
+    Bytes b;
+    for (size_t i = 0; i < times; ++i) b.insert(b.end(), text.begin(), text.end());
+    return b;
+}
 
 struct DetectCase {
     const char* name;
@@ -117,15 +149,108 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"GivenPngKept", padded(kPngSignature, 16), FLT_TYPE_PNG, FLT_TYPE_PNG},
                       DetectCase{"GivenIdWithoutEntryFallsBack", padded(kPngSignature, 16), 4242, FLT_TYPE_PNG},
                       DetectCase{"AnyContentTypeOnEmptyData", Bytes(), FLT_TYPE_ANY_CONTENT, FLT_TYPE_ANY_CONTENT},
+                      // The media RIFF test, which takes waves too, comes before the wave test; a wave
+                      // named by its id stays one.
                       DetectCase{"RiffWave", padded(Bytes{'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'}, 44), 0,
-                                 FLT_TYPE_WAVE},
+                                 1539},
+                      DetectCase{"GivenRiffWaveKept", padded(Bytes{'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'}, 44),
+                                 FLT_TYPE_WAVE, FLT_TYPE_WAVE},
                       DetectCase{"RiffOfAnotherKindIsNoWave", [] {
                                      Bytes b = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'A', 'V', 'I', ' '};
                                      b.resize(44, 0xFF);
                                      return b;
                                  }(),
-                                 FLT_TYPE_WAVE, 0},
-                      DetectCase{"TextOfShortLines", lines(700, "\r\n"), 0, FLT_TYPE_TEXT},
+                                 FLT_TYPE_WAVE, 1536},
+                      DetectCase{"RiffMovie", laid(44, {{0, bytes("RIFF")}, {8, bytes("cmov")}}), 0, 1539},
+                      DetectCase{"RiffOfUnknownKind", laid(44, {{0, bytes("RIFF")}, {8, bytes("XXXX")}, {12, Bytes(32, 0xF0)}}), 0, 0},
+                      DetectCase{"QuickTimeMovie", laid(32, {{3, Bytes{0x10}}, {4, bytes("mdat")}}), 0, 1542},
+                      DetectCase{"FlicAnimation", laid(128, {{1, Bytes{0x10}}, {4, Bytes{0x12, 0xAF}}}), 0, 1543},
+                      DetectCase{"FlicWrongMagic", laid(128, {{1, Bytes{0x10}}, {4, Bytes{0x13, 0xAF}}}), 1543, FLT_TYPE_TEXT},
+                      // A sequence header also passes the earlier Targa test; by its id it stands.
+                      DetectCase{"MpegSequence", laid(16, {{0, Bytes{0, 0, 1, 0xB3}}, {8, Bytes{0xFF, 0xFF}}}), 1551, 1551},
+                      DetectCase{"MpegCutShort", laid(11, {{0, Bytes{0, 0, 1, 0xB3}}, {8, Bytes{0xFF, 0xFF}}}), 1551, 771},
+                      DetectCase{"NeverTypeFallsBack", bytes("GIF89a.."), 1552, FLT_TYPE_GIF},
+                      DetectCase{"VoiceFile", bytes("Creative Voice File\x1a"), 0, 1538},
+                      DetectCase{"SoundResource", laid(80, {{69, bytes("snd ")}}), 0, 1544},
+                      DetectCase{"SoundFileResource", laid(80, {{65, bytes("sfil")}}), 0, 1544},
+                      DetectCase{"Aiff", laid(32, {{0, bytes("FORM")}, {8, bytes("AIFC")}}), 0, 1545},
+                      DetectCase{"EightBitSampled", laid(32, {{0, bytes("FORM")}, {8, bytes("8SVX")}}), 0, 1546},
+                      DetectCase{"StandardMidi", laid(32, {{0, bytes("MThd")}, {7, Bytes{6}}, {14, bytes("MTrk")}}), 0, 1553},
+                      DetectCase{"RiffMidi", laid(32, {{0, bytes("RIFF")}, {8, bytes("RMID")}}), 0, 1553},
+                      DetectCase{"MidiWithoutTrack", laid(32, {{0, bytes("MThd")}, {7, Bytes{6}}, {14, bytes("XTrk")}}), 1553, FLT_TYPE_TEXT},
+                      DetectCase{"WordStream", wordStream(0xFF), 0, 2049},
+                      DetectCase{"WordStreamWithLinkedEntry", wordStream(0x00), 2049, 0},
+                      DetectCase{"A5Document", laid(30, {{0, Bytes{0xDB, 0xA5}}, {24, Bytes{0x80, 1}}}), 2050, 2050},
+                      DetectCase{"A5DocumentCutShort", laid(29, {{0, Bytes{0xDB, 0xA5}}, {24, Bytes{0x80, 1}}}), 2050, FLT_TYPE_TEXT},
+                      DetectCase{"BeDocument", laid(128, {{0, Bytes{'2', 0xBE, 0, 0, 0, 0xAB}}}), 2053, 2053},
+                      DetectCase{"FeDocumentOld", laid(40, {{0, Bytes{0xFE, 0x34}}, {10, Bytes{1}}}), 2055, 2055},
+                      DetectCase{"FeDocumentNew", laid(40, {{0, Bytes{0xFE, 0x37}}, {22, Bytes{2}}}), 2057, 2057},
+                      DetectCase{"FeDocumentNewBadByte", laid(40, {{0, Bytes{0xFE, 0x37}}, {22, Bytes{3}}}), 2057, FLT_TYPE_TEXT},
+                      // Mixed line ends keep a short rich text from passing as plain text first.
+                      DetectCase{"RichText", bytes("{\\RtF1 a\rb\nc}"), 0, 2058},
+                      DetectCase{"RichTextCutShort", bytes("{\\rtf1\ra\n"), 2058, FLT_TYPE_TEXT},
+                      DetectCase{"WordPerfectDocument", laid(16, {{0, Bytes{0xFF, 'W', 'P', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 1, 10}}}), 0, 2059},
+                      DetectCase{"WordPerfectGraphicIsNoDocument", laid(16, {{0, Bytes{0xFF, 'W', 'P', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 1, 22}}}), 2059, 0},
+                      DetectCase{"FunctionCodes", functionCodes({}), 2062, 2062},
+                      DetectCase{"FunctionCodesThenForeignCode", functionCodes(Bytes{0xD3, 'x', 'y', 0xD3}), 2062, FLT_TYPE_TEXT},
+                      DetectCase{"FunctionCodeWithoutItsEnd", [] {
+                                     Bytes b = functionCodes({});
+                                     b[5] = 0xC1;
+                                     return b;
+                                 }(),
+                                 2062, FLT_TYPE_TEXT},
+                      DetectCase{"FunctionCodesAfterPlainStart", [] {
+                                     Bytes b = functionCodes({});
+                                     b[2] = 1;
+                                     return b;
+                                 }(),
+                                 2062, 771},
+                      DetectCase{"FunctionCodesTooShort", [] {
+                                     Bytes b = functionCodes({});
+                                     b.resize(148);
+                                     return b;
+                                 }(),
+                                 2062, FLT_TYPE_TEXT},
+                      DetectCase{"VeHeader", bytes("# VV # 5.0\r\n"), 2064, 2064},
+                      DetectCase{"VeHeaderCutShort", bytes("# VV # 5.0"), 2064, FLT_TYPE_TEXT},
+                      DetectCase{"PackedVeHeader", laid(12, {{0, Bytes{0x55, 0xCE, 0x49, 0xD0, 0x4C, 0xC5, 0x58, 0x06, 0x63, 0x23}}}), 0, 2063},
+                      DetectCase{"1d7dHeader", laid(128, {{0, Bytes{0x1D, 0x7D, 0, 0, 0x60}}, {125, Bytes{0x7D, 0, 0x1D}}}), 2065, 2065},
+                      DetectCase{"DotCommands", bytes(".pa\n.he 1\n.fo 2\n.mt 3\nend of text"), 2066, 2066},
+                      DetectCase{"DotCommandsNotAtLineStart", bytes("x.pa .he 1 .fo 2 .mt 3 end of text"), 2066, FLT_TYPE_TEXT},
+                      DetectCase{"DotCommandsOfOtherProgram", bytes(".****.pa\n.he 1\n.fo 2\n.mt 3\nend"), 2066, FLT_TYPE_TEXT},
+                      DetectCase{"FramedRecords", [] {
+                                     Bytes b;
+                                     for (int r = 0; r < 5; ++r) b.insert(b.end(), {0x1D, 'x', 0, 4, 4, 0xEE});
+                                     b.resize(b.size() + 20, 0xEE);
+                                     return b;
+                                 }(),
+                                 0, 2066},
+                      DetectCase{"SoftSpaces", repeated("ab\xE9 ", 110), 2066, 2066},
+                      DetectCase{"Ws2000", laid(12, {{2, bytes("WS2000")}}), 2071, 2071},
+                      DetectCase{"BracketCodes", repeated("\xAE" "AB\xAF", 12), 2072, 2072},
+                      DetectCase{"BracketCodesWithLines", repeated("\xAE" "AB\xAF\r\n", 8), 2073, 2073},
+                      DetectCase{"BracketMdPlus", bytes("xx\xAEMD+ and more text"), 2074, 2074},
+                      DetectCase{"BracketWithHighByte", bytes("\xAE\xF0\xAF and more text"), 2074, FLT_TYPE_TEXT},
+                      DetectCase{"BracketCodesAmongZeros", [] {
+                                     Bytes b = laid(40, {});
+                                     Bytes codes = repeated("\xAE" "AB\xAF", 12);
+                                     b.insert(b.end(), codes.begin(), codes.end());
+                                     return b;
+                                 }(),
+                                 2072, 0},
+                      DetectCase{"VerHeader", bytes("[ver]\r\n\t4\r\nrest"), 2076, 2076},
+                      DetectCase{"VerHeaderAfterFour", bytes("abcd[ver]\r\n\t4\r\n"), 2076, 2076},
+                      DetectCase{"VerHeaderOtherVersion", bytes("[ver]\r\n\t5\r\nrest"), 2076, FLT_TYPE_TEXT},
+                      DetectCase{"TaggedVersion", laid(16, {{0, Bytes{0xED, 0xDE, 0xAD, 0x0B, 3}}}), 1548, 1548},
+                      DetectCase{"TaggedVersionReversed", laid(16, {{0, Bytes{0x0B, 0xAD, 0xDE, 0xED}}, {7, Bytes{4}}}), 1548, 1548},
+                      DetectCase{"TaggedVersionInCompound", laid(1100, {{0, kCompound}, {1024, Bytes{0xED, 0xDE, 0xAD, 0x0B, 2}}}), 0, 1548},
+                      DetectCase{"TaggedVersionUnknown", laid(16, {{0, Bytes{0xED, 0xDE, 0xAD, 0x0B, 5}}}), 1548, FLT_TYPE_TEXT},
+                      // The version byte lies past the data.
+                      DetectCase{"TaggedVersionCutShort", laid(1028, {{0, kCompound}, {1024, Bytes{0xED, 0xDE, 0xAD, 0x0B}}}), 1548, 0},
+                      DetectCase{"Debr", laid(16, {{4, Bytes{'D', 'E', 'B', 'R', '@', 0, 4, 0}}}), 1549, 1549},
+                      DetectCase{"DcFeHeader", laid(8, {{0, Bytes{0xDC, 0xFE, 0x18, 0x02}}}), 0, 1554},
+                      DetectCase{"Hgb1", bytes("HGB1 words"), 1547, 1547},
+DetectCase{"TextOfShortLines", lines(700, "\r\n"), 0, FLT_TYPE_TEXT},
                       DetectCase{"TextOfLineFeeds", lines(700, "\n"), 0, FLT_TYPE_TEXT},
                       DetectCase{"ShortTextWithoutLineEnd", bytes("plain words"), 0, FLT_TYPE_TEXT},
                       // Line ends of two kinds, or too few of them for the size, are no text.
