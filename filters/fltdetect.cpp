@@ -96,8 +96,9 @@ bool testJpeg(const BYTE* d, size_t n)
             if (i + 4 > n) return false;
             advance = 2 + ((d[i + 2] << 8) | d[i + 3]);
         } else if (code == 0xC0 || code == 0xC1 || code == 0xC2) {
-            // Extended and progressive frames are as much JPEG as baseline ones.
-            return started && i + 9 < n && (d[i + 9] == 1 || d[i + 9] == 3);
+            // Extended and progressive frames are as much JPEG as baseline ones, and four
+            // components (ink) as much as one or three, which the JPEG module reads.
+            return started && i + 9 < n && (d[i + 9] == 1 || d[i + 9] == 3 || d[i + 9] == 4);
         } else {
             return false;
         }

@@ -145,6 +145,34 @@ void archiveSeeds()
     writeSeed("archive", "orientation.bin", storeObject(&orientation));
 }
 
+// A packed DIB as a bitmap file: the 14-byte file header before it.
+Bytes bmpFile(const Bytes& dib)
+{
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+    Bytes file(14);
+    file[0] = 'B';
+    file[1] = 'M';
+    platform::LePut32(file.data() + 2, static_cast<uint32_t>(14 + dib.size()));
+    platform::LePut32(file.data() + 10, static_cast<uint32_t>(14 + header->biSize + DibColorTableSize(header)));
+    file.insert(file.end(), dib.begin(), dib.end());
+    return file;
+}
+
+// The same 4-bit picture with its rows run-length coded: runs, a literal run, a delta.
+Bytes rle4Bmp(const Bytes& dib4)
+{
+    Bytes dib = dib4;
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+    const size_t nHeader = header->biSize + DibColorTableSize(header);
+    const Bytes codes = {13, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 2, 3, 1, 4, 0xAB, 0, 0, 7, 0xCD, 0, 1};
+    dib.resize(nHeader);
+    header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+    header->biCompression = BI_RLE4;
+    header->biSizeImage = static_cast<DWORD>(codes.size());
+    dib.insert(dib.end(), codes.begin(), codes.end());
+    return bmpFile(dib);
+}
+
 void dibSeeds()
 {
     for (WORD nBits : {1, 4, 8, 24}) {
@@ -159,6 +187,8 @@ void dibSeeds()
         for (uint8_t selector = 0; selector < 4; ++selector)
             writeSeed("dib", "dib" + std::to_string(nBits) + "-" + std::to_string(selector) + ".bin",
                       withSelector(selector, bytes));
+        writeSeed("fltbmp", "bits" + std::to_string(nBits) + ".bmp", bmpFile(bytes));
+        if (nBits == 4) writeSeed("fltbmp", "rle4.bmp", rle4Bmp(bytes));
         if (nBits == 8) {
             HGLOBAL hRows = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
             std::memcpy(GlobalLock(hRows), bytes.data(), bytes.size());
@@ -168,6 +198,7 @@ void dibSeeds()
                 for (uint8_t selector = 0; selector < 2; ++selector)
                     writeSeed("dib", "rle8-" + std::to_string(selector) + ".bin",
                               withSelector(selector, blockBytes(hCompressed)));
+                writeSeed("fltbmp", "rle8.bmp", bmpFile(blockBytes(hCompressed)));
                 GlobalFree(hCompressed);
             }
             GlobalFree(hRows);

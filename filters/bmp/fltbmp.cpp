@@ -1,13 +1,16 @@
-// The BMP filter module: reads uncompressed device-independent bitmap files (a 14-byte file
-// header, a 12-byte core or 40-byte or larger info header, the colour table, the rows) of 1, 4,
-// 8, 24 and 32 bits a pixel, bottom-up or top-down, and delivers the rows to the request's row
-// sink: paletted depths as they are, 24 bits as blue, green, red, 32 bits with the fourth byte
-// dropped. Every size and offset is checked against the file before it is used.
+// The BMP filter module: reads device-independent bitmap files (a 14-byte file header, a 12-byte
+// core or 40-byte or larger info header, the colour table, the rows) of 1, 4, 8, 24 and 32 bits
+// a pixel, bottom-up or top-down, or run-length encoded at 4 and 8 bits, and delivers the rows to
+// the request's row sink: paletted depths as they are, 24 bits as blue, green, red, 32 bits with
+// the fourth byte dropped. Every size and offset is checked against the file before it is used;
+// runs are clipped to the picture.
 
 #include "filters/fltmodule.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,8 @@ constexpr size_t kFileHeader = 14;
 constexpr DWORD kCoreHeader = 12;
 constexpr DWORD kInfoHeader = 40;
 constexpr DWORD kCompressionNone = 0;
+constexpr DWORD kCompressionRle8 = 1;
+constexpr DWORD kCompressionRle4 = 2;
 
 DWORD le16(const BYTE* p) { return p[0] | (p[1] << 8); }
 DWORD le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24); }
@@ -27,6 +32,7 @@ struct BmpLayout {
     size_t rowBytes = 0;
     size_t bitsOffset = 0;
     LONG paletteCount = 0;
+    DWORD compression = kCompressionNone;
     BYTE palette[256 * 3];
 };
 
@@ -54,8 +60,11 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
         height = static_cast<int32_t>(le32(h + 8));
         planes = le16(h + 12);
         depth = le16(h + 14);
-        // FIXME: run-length and bit-field files are not read yet.
-        if (le32(h + 16) != kCompressionNone) return false;
+        // FIXME: bit-field files are not read yet.
+        layout.compression = le32(h + 16);
+        if (layout.compression != kCompressionNone && layout.compression != kCompressionRle8 &&
+            layout.compression != kCompressionRle4)
+            return false;
         used = le32(h + 32);
         entryBytes = 4;
     }
@@ -63,6 +72,9 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
     if (height < 0) height = -height;
     if (planes != 1 || !FltModuleSizeAllowed(width, height)) return false;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
+    // Run-length rows are always stored bottom-up, at the depth their code names.
+    if (layout.compression == kCompressionRle8 && (depth != 8 || layout.topDown)) return false;
+    if (layout.compression == kCompressionRle4 && (depth != 4 || layout.topDown)) return false;
     layout.width = static_cast<LONG>(width);
     layout.height = static_cast<LONG>(height);
     layout.depth = static_cast<LONG>(depth);
@@ -81,7 +93,61 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
     }
     layout.bitsOffset = le32(d + 10);
     if (layout.bitsOffset < kFileHeader + headerSize || layout.bitsOffset > n) return false;
+    if (layout.compression != kCompressionNone) return true;
     return layout.rowBytes * static_cast<size_t>(layout.height) <= n - layout.bitsOffset;
+}
+
+// Sets the pixel at x of a 4- or 8-bit row.
+void setPixel(BYTE* row, LONG depth, LONG x, BYTE value)
+{
+    if (depth == 8) {
+        row[x] = value;
+        return;
+    }
+    BYTE& pair = row[x / 2];
+    pair = x % 2 ? (pair & 0xF0) | (value & 0x0F) : (pair & 0x0F) | (value << 4);
+}
+
+// Decodes the run-length codes after the bits offset into rows in file order (bottom row first),
+// rowBytes apart; pixels the codes skip stay at index 0. Runs past the right edge are dropped and
+// codes past the last row end the picture. False when the codes end before the picture does.
+bool decodeRuns(const BYTE* d, size_t n, const BmpLayout& layout, BYTE* rows)
+{
+    const LONG depth = layout.depth;
+    LONG x = 0, y = 0;
+    size_t i = layout.bitsOffset;
+    auto put = [&](BYTE value) {
+        if (x < layout.width && y < layout.height) setPixel(rows + layout.rowBytes * y, depth, x, value);
+        ++x;
+    };
+    // The pixel k of a run: 8-bit runs repeat their byte, 4-bit runs alternate its two halves.
+    auto pixelOf = [depth](BYTE b, LONG k) -> BYTE { return depth == 8 ? b : (k % 2 ? b & 0x0F : b >> 4); };
+    while (y < layout.height) {
+        if (n - i < 2) return false;
+        const BYTE count = d[i], code = d[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (LONG k = 0; k < count; ++k) put(pixelOf(code, k));
+        } else if (code == 0) {
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            if (n - i < 2) return false;
+            x += d[i];
+            y += d[i + 1];
+            i += 2;
+        } else {
+            // Literal pixels, padded to an even number of bytes.
+            const size_t bytes = depth == 8 ? code : (code + 1) / 2;
+            const size_t padded = bytes + (bytes & 1);
+            if (n - i < bytes) return false;
+            for (LONG k = 0; k < code; ++k) put(pixelOf(d[i + (depth == 8 ? k : k / 2)], k));
+            i += std::min(padded, n - i);
+        }
+    }
+    return true;
 }
 
 bool describe(FilterRequest* request, const BmpLayout& layout)
@@ -106,8 +172,17 @@ LONG convert(FilterRequest* request)
     BmpLayout layout;
     if (!readLayout(request, layout)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
     if (!describe(request, layout)) return FltModuleFail(request, FLT_ERR_MEMORY);
+    const BYTE* source = static_cast<const BYTE*>(request->sourceView);
+    const BYTE* bits = source + layout.bitsOffset;
+    std::vector<BYTE> decoded;
+    if (layout.compression != kCompressionNone) {
+        // Decoded whole before anything is sent, so a damaged file delivers no rows.
+        decoded.assign(layout.rowBytes * static_cast<size_t>(layout.height), 0);
+        if (!decodeRuns(source, request->sourceSize, layout, decoded.data()))
+            return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+        bits = decoded.data();
+    }
     if (!FltModuleSendHeader(request)) return FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
-    const BYTE* bits = static_cast<const BYTE*>(request->sourceView) + layout.bitsOffset;
     if (layout.depth != 32) {
         // The file's rows are already in the sink's layout; a bottom-up file is sent with its
         // last row first.

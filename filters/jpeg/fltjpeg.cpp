@@ -1,6 +1,7 @@
 // The JPEG filter module: opens a JPEG source that the manager mapped, reports its size and
 // depth, and on conversion decodes it with libjpeg and delivers the rows one by one to the
-// request's row sink: grey images as 8-bit grey, colour images as 24-bit blue, green, red.
+// request's row sink: grey images as 8-bit grey, colour and ink (CMYK, YCCK) images as 24-bit
+// blue, green, red.
 // A warning about damaged data (a stream that ends early, a bad marker) fails the conversion
 // instead of filling the rest of the picture with grey.
 
@@ -70,11 +71,36 @@ bool describe(FilterRequest* request, Session& s)
         s.info.out_color_space = JCS_GRAYSCALE;
         return FltModuleSetPalette(request, ramp, 256);
     }
-    // FIXME: four-component (ink) pictures are not converted yet.
-    if (s.info.num_components != 3) return false;
+    if (s.info.num_components == 4) {
+        // libjpeg turns YCCK into CMYK; the ink is turned into light row by row.
+        s.info.out_color_space = JCS_CMYK;
+    } else if (s.info.num_components == 3) {
+        s.info.out_color_space = JCS_EXT_BGR;
+    } else {
+        return false;
+    }
     request->bitsPerPixel = 24;
-    s.info.out_color_space = JCS_EXT_BGR;
     return FltModuleSetPalette(request, nullptr, 0);
+}
+
+// Turns a row of ink (four bytes a pixel) into blue, green, red in place. Files with the Adobe
+// marker store the ink inverted, as the programs that write it do.
+void inkToLight(JSAMPLE* row, size_t width, bool inverted)
+{
+    for (size_t x = 0; x < width; ++x) {
+        const JSAMPLE* ink = row + x * 4;
+        unsigned c = ink[0], m = ink[1], y = ink[2], k = ink[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        JSAMPLE* light = row + x * 3;
+        light[0] = static_cast<JSAMPLE>((y * k + 127) / 255);
+        light[1] = static_cast<JSAMPLE>((m * k + 127) / 255);
+        light[2] = static_cast<JSAMPLE>((c * k + 127) / 255);
+    }
 }
 
 // Decodes and delivers the rows. Called inside the session's error frame.
@@ -82,9 +108,11 @@ bool decode(FilterRequest* request, Session& s)
 {
     if (!describe(request, s)) return false;
     jpeg_start_decompress(&s.info);
-    size_t rowBytes = static_cast<size_t>(s.info.output_width) * s.info.output_components;
+    const bool ink = s.info.out_color_space == JCS_CMYK;
+    size_t rowBytes = static_cast<size_t>(s.info.output_width) * (ink ? 3 : s.info.output_components);
     if (rowBytes != static_cast<size_t>(request->width) * (request->bitsPerPixel / 8)) return false;
-    s.row = static_cast<JSAMPLE*>(malloc(rowBytes));
+    if (ink && s.info.output_components != 4) return false;
+    s.row = static_cast<JSAMPLE*>(malloc(static_cast<size_t>(s.info.output_width) * s.info.output_components));
     if (!s.row) {
         request->errorCode = FLT_ERR_MEMORY;
         return false;
@@ -94,6 +122,7 @@ bool decode(FilterRequest* request, Session& s)
         LONG y = static_cast<LONG>(s.info.output_scanline);
         JSAMPROW rows[1] = {s.row};
         if (jpeg_read_scanlines(&s.info, rows, 1) != 1) return false;
+        if (ink) inkToLight(s.row, s.info.output_width, s.info.saw_Adobe_marker);
         if (!FltModuleSendRows(request, s.row, static_cast<LONG>(rowBytes), y, 1)) {
             // The sink stopped; its code (or none) stays in the request.
             if (request->errorCode == 0) request->errorCode = FLT_ERR_NO_TYPE_ID;

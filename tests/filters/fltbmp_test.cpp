@@ -30,6 +30,16 @@ TEST_P(BmpImport, RowsArriveTopFirst)
     EXPECT_EQ(RowsOf(r.image), c.rows);
 }
 
+// A run-length file (compression 1 at 8 bits, 2 at 4 bits) of the codes, with a palette of three.
+Bytes WriteRleBmp(int width, int height, int depth, const Bytes& codes, bool topDown = false)
+{
+    Bytes b = WriteBmp(width, 1, depth, {{}}, kThreeColours);
+    b.resize(14 + 40 + kThreeColours.size());
+    b = Patched32(Patched32(b, 22, topDown ? -height : height), 30, depth == 8 ? 1 : 2);
+    b.insert(b.end(), codes.begin(), codes.end());
+    return b;
+}
+
 const std::vector<Bytes> kRgbRows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,6 +52,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // A paletted master keeps one byte a pixel.
                       BmpCase{"Paletted4", WriteBmp(3, 2, 4, {{0x12, 0x00}, {0x00, 0x20}}, kThreeColours),
                               IMG_TYPE_PALETTED, {{1, 2, 0}, {0, 0, 2}}},
+                      // Codes run from the bottom row: a run, a literal run padded to even
+                      // bytes, end of line, a run, end of picture.
+                      BmpCase{"RunLength8", WriteRleBmp(4, 2, 8, {3, 1, 1, 2, 0, 0, 0, 3, 2, 0, 1, 0, 1, 1, 0, 1}),
+                              IMG_TYPE_PALETTED, {{2, 0, 1, 1}, {1, 1, 1, 2}}},
+                      BmpCase{"RunLength4", WriteRleBmp(5, 2, 4, {5, 0x12, 0, 0, 0, 3, 0x21, 0x00, 1, 0x22, 0, 1}),
+                              IMG_TYPE_PALETTED, {{2, 1, 0, 2, 0}, {1, 2, 1, 2, 1}}},
+                      // A delta skips pixels, which stay at the first colour.
+                      BmpCase{"RunLengthDelta", WriteRleBmp(3, 2, 8, {0, 2, 1, 1, 1, 2, 0, 1}), IMG_TYPE_PALETTED,
+                              {{0, 2, 0}, {0, 0, 0}}},
+                      // Runs past the right edge and past the top row are dropped; the last
+                      // line end finishes the picture without an end code.
+                      BmpCase{"RunLengthClipped", WriteRleBmp(2, 1, 8, {5, 1, 0, 3, 2, 2, 2, 0, 0, 0, 9, 2}),
+                              IMG_TYPE_PALETTED, {{1, 1}}},
+                      BmpCase{"RunLengthDeltaPastTop", WriteRleBmp(2, 2, 4, {2, 0x11, 0, 2, 0, 200, 3, 0x22}),
+                              IMG_TYPE_PALETTED, {{0, 0}, {1, 1}}},
                       BmpCase{"BlackWhite1", WriteBmp(10, 1, 1, {{0xA5, 0x80}}, kTwoColours), IMG_TYPE_BIT,
                               {{0xA5, 0x80}}}),
     [](const ::testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.name); });
@@ -64,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"SizeClaimsMoreThanData", Patched32(kBmp, 22, 400), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"BitsOffsetPastEnd", Patched32(kBmp, 10, 0xFFFFFFF0), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"BitsOffsetInsideHeader", Patched32(kBmp, 10, 20), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"RunLengthNotRead", Patched32(kBmp, 30, 1), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"RunLengthOfWrongDepth", Patched32(kBmp, 30, 1), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"BitFieldsNotRead", Patched32(kBmp, 30, 3), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"RunLengthTopDown", WriteRleBmp(2, 1, 8, {2, 1, 0, 1}, true), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"RunLengthEndsBeforePicture", WriteRleBmp(2, 2, 8, {2, 1, 0, 0, 2}), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"RunLengthLiteralCutShort", WriteRleBmp(8, 1, 8, {0, 6, 1, 1, 1}), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"RunLengthDeltaCutShort", WriteRleBmp(8, 1, 4, {0, 2, 1}), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"PaletteCutShort", CutBytes(WriteBmp(2, 1, 8, {{0, 1}}, kThreeColours), 60), FLT_ERR_UNKNOWN_TYPE}),
     DamagedFileName);
 

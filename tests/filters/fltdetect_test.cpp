@@ -25,15 +25,15 @@ Bytes bmpHeader(BYTE headerSize, size_t total)
     return b;
 }
 
-// SOI, an APP0 of length 16, then a frame header (baseline C0, progressive C2) with 3 components.
-Bytes jpegStart(bool withStart, BYTE frame = 0xC0)
+// SOI, an APP0 of length 16, then a frame header (baseline C0, progressive C2) with the components.
+Bytes jpegStart(bool withStart, BYTE frame = 0xC0, BYTE components = 3)
 {
     Bytes b;
     if (withStart) b = {0xFF, 0xD8};
     Bytes app0 = {0xFF, 0xE0, 0x00, 0x10};
     b.insert(b.end(), app0.begin(), app0.end());
     b.resize(b.size() + 14, 0);
-    Bytes header = {0xFF, frame, 0x00, 0x11, 8, 0, 1, 0, 1, 3};
+    Bytes header = {0xFF, frame, 0x00, 0x11, 8, 0, 1, 0, 1, components};
     b.insert(b.end(), header.begin(), header.end());
     return b;
 }
@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"PngSignatureCutShort", Bytes(kPngSignature.begin(), kPngSignature.begin() + 7), 0, 0},
                       DetectCase{"JpegWithStart", jpegStart(true), 0, FLT_TYPE_JPEG},
                       DetectCase{"JpegProgressive", jpegStart(true, 0xC2), 0, FLT_TYPE_JPEG},
+                      DetectCase{"JpegOfInk", jpegStart(true, 0xC0, 4), 0, FLT_TYPE_JPEG},
+                      DetectCase{"JpegOfTwoComponentsIsNotTaken", jpegStart(true, 0xC0, 2), 0, 0},
                       DetectCase{"JpegLosslessFrameIsNotTaken", jpegStart(true, 0xC3), 0, 0},
                       DetectCase{"JpegFrameWithoutStart", jpegStart(false), 0, FLT_TYPE_TEXT},
                       DetectCase{"JpegCutInsideMarker", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00}, 0, 0},

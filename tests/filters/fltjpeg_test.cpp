@@ -12,10 +12,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// A JPEG of one flat colour (grey when components is 1), at quality 95 and the density in dots
-// per inch.
+// How a four-component JPEG stores its ink.
+enum class Ink { Cmyk, CmykWithoutAdobeMarker, Ycck };
+
+// A JPEG of one flat colour (grey when components is 1, ink when 4), at quality 95 and the
+// density in dots per inch.
 Bytes writeJpeg(int width, int height, int components, const unsigned char* colour, bool progressive = false,
-                unsigned dotsPerInch = 150)
+                unsigned dotsPerInch = 150, Ink ink = Ink::Cmyk)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -27,8 +30,12 @@ Bytes writeJpeg(int width, int height, int components, const unsigned char* colo
     info.image_width = width;
     info.image_height = height;
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (components == 4 && ink == Ink::Ycck) jpeg_set_colorspace(&info, JCS_YCCK);
+    if (components == 4 && ink == Ink::CmykWithoutAdobeMarker) info.write_Adobe_marker = FALSE;
+    info.write_JFIF_header = TRUE; // the density, which libjpeg leaves out of ink files
+
     jpeg_set_quality(&info, 95, TRUE);
     info.density_unit = 1;
     info.X_density = info.Y_density = static_cast<UINT16>(dotsPerInch);
@@ -49,6 +56,9 @@ Bytes writeJpeg(int width, int height, int components, const unsigned char* colo
 
 const unsigned char kOrange[3] = {200, 100, 40};
 const unsigned char kGrey[1] = {90};
+// Ink as the files with the Adobe marker hold it, inverted: no cyan, some magenta and yellow, a
+// little black.
+const unsigned char kInk[4] = {255, 155, 55, 200};
 
 struct JpegCase {
     const char* name;
@@ -85,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(JpegCase{"Colour", writeJpeg(16, 16, 3, kOrange), IMG_TYPE_RGB, 16, 16, {40, 100, 200}},
                       JpegCase{"ColourOddSize", writeJpeg(17, 9, 3, kOrange), IMG_TYPE_RGB, 17, 9, {40, 100, 200}},
                       JpegCase{"Progressive", writeJpeg(24, 8, 3, kOrange, true), IMG_TYPE_RGB, 24, 8, {40, 100, 200}},
-                      JpegCase{"Grey", writeJpeg(8, 8, 1, kGrey), IMG_TYPE_GREY, 8, 8, {90}}),
+                      JpegCase{"Grey", writeJpeg(8, 8, 1, kGrey), IMG_TYPE_GREY, 8, 8, {90}},
+                      JpegCase{"InvertedInk", writeJpeg(8, 8, 4, kInk), IMG_TYPE_RGB, 8, 8, {43, 122, 200}},
+                      JpegCase{"InvertedInkAsYcck", writeJpeg(9, 7, 4, kInk, false, 150, Ink::Ycck), IMG_TYPE_RGB, 9, 7,
+                               {43, 122, 200}},
+                      // Without the marker the ink is taken as it stands.
+                      JpegCase{"PlainInk", writeJpeg(8, 8, 4, kInk, false, 150, Ink::CmykWithoutAdobeMarker), IMG_TYPE_RGB,
+                               8, 8, {43, 22, 0}}),
     [](const ::testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
 
 // The offset of the frame header's height field (FF C0, length, precision, height).
