@@ -3,6 +3,9 @@
 #include "filters/fltdetect.h"
 #include "imaging/imgimage.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -70,6 +73,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BmpCase{"BlackWhite1", WriteBmp(10, 1, 1, {{0xA5, 0x80}}, kTwoColours), IMG_TYPE_BIT,
                               {{0xA5, 0x80}}}),
     [](const ::testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.name); });
+
+Bytes fixture(const char* name)
+{
+    std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/filters/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The same picture written by another program's encoder, run-length coded and plain.
+TEST_F(FilterTest, OtherEncodersRunLengthFileMatchesItsPlainRows)
+{
+    startWith({BmpSection()});
+    ImportResult coded = import(writeFile("coded.bmp", fixture("plasma-rle8.bmp")));
+    ImportResult plain = import(writeFile("plain.bmp", fixture("plasma-plain8.bmp")));
+    ASSERT_EQ(coded.result, 1) << std::hex << coded.errorCode;
+    ASSERT_EQ(plain.result, 1) << std::hex << plain.errorCode;
+    std::vector<Bytes> rows = RowsOf(coded.image);
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_NE(rows.front(), rows.back());
+    EXPECT_EQ(rows, RowsOf(plain.image));
+}
 
 class BmpDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedFile> {};
 
