@@ -5,6 +5,7 @@
 #include "fonts/fontplayer.h"
 
 #include "fonts/pfrformat.h"
+#include "fonts/playerscaling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@ namespace {
 constexpr uint32_t kMagic = 0x3A5B;
 constexpr uint32_t kMaxResource = 0xFFFFFF + pfr::kTrailerSize; // offsets are 24-bit
 constexpr int kMaxBitmapSide = 8192; // pixels; larger glyphs are refused
-constexpr int32_t kOne = 0x10000;
 
 struct PlayerChar {
     uint16_t code;
@@ -100,8 +100,8 @@ private:
 
 // A decoded glyph: contours of points in outline units.
 struct GlyphPoint {
-    double x;
-    double y;
+    int32_t x;
+    int32_t y;
     bool control;
 };
 typedef std::vector<GlyphPoint> GlyphContour;
@@ -442,7 +442,7 @@ struct GlyphReader {
         if (!coordinate(nibble >> 2 & 3, false, &y))
             return false;
         py = y;
-        *out = {static_cast<double>(x), static_cast<double>(y), control};
+        *out = {x, y, control};
         return true;
     }
 };
@@ -492,9 +492,9 @@ struct GlyphStems {
     std::vector<int32_t> ys;
 };
 
-// The contours of a simple glyph program, scaled and moved (compound elements), and its stem
-// edges when stems is given.
-bool decodeSimple(const uint8_t* bytes, uint32_t size, double scaleX, double scaleY, double dx, double dy,
+// The contours of a simple glyph program, scaled (4.12) and moved (compound elements), and its
+// stem edges when stems is given.
+bool decodeSimple(const uint8_t* bytes, uint32_t size, int32_t scaleX, int32_t scaleY, int32_t dx, int32_t dy,
                   std::vector<GlyphContour>* contours, GlyphStems* stems = nullptr)
 {
     GlyphReader r(Cursor(bytes, size));
@@ -507,8 +507,8 @@ bool decodeSimple(const uint8_t* bytes, uint32_t size, double scaleX, double sca
     }
     const size_t first = contours->size();
     auto add = [&](GlyphPoint p) {
-        p.x = p.x * scaleX + dx;
-        p.y = p.y * scaleY + dy;
+        p.x = static_cast<int32_t>((int64_t{p.x} * scaleX + 2048) >> 12) + dx;
+        p.y = static_cast<int32_t>((int64_t{p.y} * scaleY + 2048) >> 12) + dy;
         contours->back().push_back(p);
     };
     for (;;) {
@@ -539,31 +539,31 @@ bool decodeSimple(const uint8_t* bytes, uint32_t size, double scaleX, double sca
             if (index >= (horizontal ? r.xCount : r.yCount))
                 return false;
             (horizontal ? r.px : r.py) = horizontal ? r.xs[index] : r.ys[index];
-            add({static_cast<double>(r.px), static_cast<double>(r.py), false});
+            add({r.px, r.py, false});
         } else if (high == pfr::kOpHVCurve || high == pfr::kOpVHCurve) {
             const bool hv = high == pfr::kOpHVCurve;
             if ((op & 0x08) || !r.c.s8(&d1))
                 return false;
             if (hv) {
                 r.px += d1;
-                p1 = {static_cast<double>(r.px), static_cast<double>(r.py), true};
+                p1 = {r.px, r.py, true};
                 if (!r.c.u8(&index) || index >= r.xCount || !r.c.s8(&d2) || !r.c.s8(&d3))
                     return false;
                 r.px = r.xs[index];
                 r.py += d2;
-                p2 = {static_cast<double>(r.px), static_cast<double>(r.py), true};
+                p2 = {r.px, r.py, true};
                 r.py += d3;
             } else {
                 r.py += d1;
-                p1 = {static_cast<double>(r.px), static_cast<double>(r.py), true};
+                p1 = {r.px, r.py, true};
                 if (!r.c.s8(&d2) || !r.c.u8(&index) || index >= r.yCount || !r.c.s8(&d3))
                     return false;
                 r.px += d2;
                 r.py = r.ys[index];
-                p2 = {static_cast<double>(r.px), static_cast<double>(r.py), true};
+                p2 = {r.px, r.py, true};
                 r.px += d3;
             }
-            p3 = {static_cast<double>(r.px), static_cast<double>(r.py), false};
+            p3 = {r.px, r.py, false};
             add(p1);
             add(p2);
             add(p3);
@@ -588,7 +588,7 @@ bool decodeGlyph(const PlayerResource& resource, const PlayerChar& ch, std::vect
     const uint8_t* section = resource.bytes + resource.glyphOffset;
     const uint8_t* bytes = section + ch.offset;
     if (!(bytes[0] & pfr::kCompound))
-        return decodeSimple(bytes, ch.size, 1, 1, 0, 0, contours, stems);
+        return decodeSimple(bytes, ch.size, 4096, 4096, 0, 0, contours, stems);
     Cursor c(bytes, ch.size);
     uint32_t flags = 0;
     if (!c.u8(&flags) || (flags & 0x40) || (flags & 0x3F) == 0)
@@ -611,7 +611,7 @@ bool decodeGlyph(const PlayerResource& resource, const PlayerChar& ch, std::vect
         if (!((f & 0x40) ? c.u16(&size) : c.u8(&size)) || !((f & 0x80) ? c.u24(&offset) : c.u16(&offset)))
             return false;
         if (size == 0 || !within(offset, size, 0, resource.glyphSize) ||
-            !decodeSimple(section + offset, size, sx / 4096.0, sy / 4096.0, ox, oy, contours))
+            !decodeSimple(section + offset, size, sx, sy, ox, oy, contours))
             return false;
     }
     return true;
@@ -627,27 +627,43 @@ const PlayerChar* findChar(const PlayerPhysical& font, uint16_t code)
 // ---------------------------------------------------------------------------------------------
 // Output
 
-// The composed linear map from outline units to device pixels (y up), from the logical font's
-// matrix and the output matrix.
-void composedMatrix(const FontPlayer* player, double m[4])
+// The scaling of the current font at the stored output matrix; stroked and emboldened styles
+// reach further than the font's box.
+PlayerScaling currentScaling(const FontPlayer* player)
 {
-    const PlayerLogical& logical = currentLogical(player);
-    const double res = currentPhysical(player).outlineResolution;
-    const double f[4] = {logical.style.matrix[0] / 65536.0, logical.style.matrix[1] / 65536.0,
-                         logical.style.matrix[2] / 65536.0, logical.style.matrix[3] / 65536.0};
-    const double o[4] = {player->output.matrix[0] / 65536.0, player->output.matrix[1] / 65536.0,
-                         player->output.matrix[2] / 65536.0, player->output.matrix[3] / 65536.0};
-    // x' = xx x + yx y, y' = xy x + yy y for each; the font's matrix first.
-    m[0] = (f[0] * o[0] + f[1] * o[2]) / res;
-    m[1] = (f[0] * o[1] + f[1] * o[3]) / res;
-    m[2] = (f[2] * o[0] + f[3] * o[2]) / res;
-    m[3] = (f[2] * o[1] + f[3] * o[3]) / res;
+    const FontStyleRecord& style = currentLogical(player).style;
+    const PlayerPhysical& font = currentPhysical(player);
+    PlayerScaling scaling;
+    PlayerDeriveScaling(style.matrix, player->output.matrix, font.outlineResolution, font.box,
+                        PlayerStyleGrowth(style.style, style.thickness, style.lineJoin, style.miterLimit,
+                                          font.outlineResolution),
+                        &scaling);
+    return scaling;
+}
+
+int16_t clamp16(int64_t v)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+// A device value in sub-pixel units as a 16.16 offset.
+int32_t subPixelsToFixed(const PlayerScaling& scaling, int32_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} * (int64_t{1} << (16 - scaling.precision)), INT32_MIN,
+                                                    INT32_MAX));
 }
 
 struct DevicePoint {
     double x;
     double y;
 };
+
+// A glyph point in device pixels (y down) for a pen at (ox, oy) pixels.
+DevicePoint devicePoint(const PlayerScaling& scaling, const GlyphPoint& p, double ox, double oy)
+{
+    const double unit = 1.0 / (1 << scaling.precision);
+    return {ox + PlayerDeviceX(scaling, p.x, p.y) * unit, oy - PlayerDeviceY(scaling, p.x, p.y) * unit};
+}
 
 // Work limits of one glyph, so that a damaged resource costs bounded time: flattened points,
 // and edge-rows of scan conversion (the rows each edge spans, summed).
@@ -656,18 +672,18 @@ constexpr int64_t kMaxEdgeRows = int64_t{1} << 24;
 
 // The device box of the contours' points (controls included, so it bounds the curves). False
 // when the glyph would be larger than the player draws.
-bool deviceBox(const std::vector<GlyphContour>& contours, const double m[4], double ox, double oy, double box[4])
+bool deviceBox(const std::vector<GlyphContour>& contours, const PlayerScaling& scaling, double ox, double oy,
+               double box[4])
 {
     box[0] = box[1] = 1e300;
     box[2] = box[3] = -1e300;
     for (const GlyphContour& contour : contours)
         for (const GlyphPoint& p : contour) {
-            const double x = ox + m[0] * p.x + m[2] * p.y;
-            const double y = oy - (m[1] * p.x + m[3] * p.y);
-            box[0] = std::min(box[0], x);
-            box[1] = std::min(box[1], y);
-            box[2] = std::max(box[2], x);
-            box[3] = std::max(box[3], y);
+            const DevicePoint d = devicePoint(scaling, p, ox, oy);
+            box[0] = std::min(box[0], d.x);
+            box[1] = std::min(box[1], d.y);
+            box[2] = std::max(box[2], d.x);
+            box[3] = std::max(box[3], d.y);
         }
     return box[0] > box[2] || (box[2] - box[0] <= kMaxBitmapSide && box[3] - box[1] <= kMaxBitmapSide &&
                                std::fabs(box[0]) < 1e6 && std::fabs(box[1]) < 1e6);
@@ -675,12 +691,10 @@ bool deviceBox(const std::vector<GlyphContour>& contours, const double m[4], dou
 
 // Flattened device polygons of the contours (curves in steps as fine as their size needs).
 // False when the glyph would need more than kMaxFlatPoints points.
-bool flatten(const std::vector<GlyphContour>& contours, const double m[4], double ox, double oy,
+bool flatten(const std::vector<GlyphContour>& contours, const PlayerScaling& scaling, double ox, double oy,
              std::vector<std::vector<DevicePoint>>* polygons)
 {
-    auto device = [&](const GlyphPoint& p) {
-        return DevicePoint{ox + m[0] * p.x + m[2] * p.y, oy - (m[1] * p.x + m[3] * p.y)};
-    };
+    auto device = [&](const GlyphPoint& p) { return devicePoint(scaling, p, ox, oy); };
     size_t total = 0;
     for (const GlyphContour& contour : contours) {
         std::vector<DevicePoint> polygon;
@@ -913,12 +927,14 @@ int rasteriseGrey(const FontPlayer* player, const std::vector<std::vector<Device
 // Where the copies of an emboldened glyph go: its outline is drawn again shifted right and up
 // in steps of at most a pixel, up to the thickness, and the non-zero rule unites the copies
 // (outer contours all turn one way). A plain glyph is drawn once where it is.
-std::vector<DevicePoint> emboldenShifts(const FontStyleRecord& style, const double m[4])
+std::vector<DevicePoint> emboldenShifts(const FontStyleRecord& style, const PlayerScaling& scaling, uint16_t resolution)
 {
     if (style.style != 2 || style.thickness <= 0)
         return {{0, 0}};
-    const double across = style.thickness * std::hypot(m[0], m[1]);
-    const double upright = style.thickness * std::hypot(m[2], m[3]);
+    const int32_t* c = scaling.composed;
+    const double perUnit = 1.0 / (65536.0 * resolution);
+    const double across = style.thickness * std::hypot(c[0], c[1]) * perUnit;
+    const double upright = style.thickness * std::hypot(c[2], c[3]) * perUnit;
     const int nx = std::min(64, static_cast<int>(std::ceil(across)));
     const int ny = std::min(64, static_cast<int>(std::ceil(upright)));
     std::vector<DevicePoint> shifts;
@@ -941,39 +957,42 @@ int currentGlyph(const FontPlayer* player, uint16_t code, const PlayerChar** ch,
                : kFpBadGlyph;
 }
 
-int32_t fixed(double v)
+// Moves the pen by the character's escapement; stroked and emboldened characters are wider by
+// their thickness.
+void advancePen(const FontPlayer* player, const PlayerScaling& scaling, const PlayerChar& ch, int32_t* x, int32_t* y)
 {
-    return static_cast<int32_t>(std::lround(v * kOne));
+    const PlayerPhysical& font = currentPhysical(player);
+    const FontStyleRecord& style = currentLogical(player).style;
+    const int32_t extra = style.style == 1 || style.style == 2 ? style.thickness : 0;
+    int32_t ex = 0, ey = 0;
+    PlayerEscapement(scaling, ch.setWidth, font.metricsResolution, extra, font.outlineResolution,
+                     (font.flags & pfr::kPhysVertical) != 0, &ex, &ey);
+    *x += subPixelsToFixed(scaling, ex);
+    *y -= subPixelsToFixed(scaling, ey);
 }
 
-// Moves the pen by the character's escapement (in outline units) through the composed matrix.
-void advancePen(const PlayerPhysical& font, const PlayerChar& ch, const double m[4], int32_t* x, int32_t* y)
-{
-    const double toOutline = static_cast<double>(font.outlineResolution) / font.metricsResolution;
-    const double ex = font.flags & pfr::kPhysVertical ? 0 : ch.setWidth * toOutline;
-    const double ey = font.flags & pfr::kPhysVertical ? ch.setWidth * toOutline : 0;
-    *x += fixed(m[0] * ex + m[2] * ey);
-    *y -= fixed(m[1] * ex + m[3] * ey);
-}
-
-// The stems of a glyph through an unturned, unsheared map; an odd last edge has no partner.
-void emitStems(const FontPlayer* player, const GlyphStems& stems, const double m[4], double ox, double oy)
+// The stems of a glyph through a map that keeps each axis on its own; an odd last edge has no
+// partner.
+void emitStems(const FontPlayer* player, const GlyphStems& stems, const PlayerScaling& scaling, int32_t ox,
+               int32_t oy)
 {
     const FontPlayerOutputSpec& out = player->output;
-    if (m[1] != 0 || m[2] != 0)
+    if (scaling.xClass > kAxisMinus || scaling.yClass > kAxisMinus)
         return;
     for (size_t i = 0; out.verticalStem && i + 1 < stems.xs.size(); i += 2)
-        out.verticalStem(fixed(ox + m[0] * stems.xs[i]), fixed(ox + m[0] * stems.xs[i + 1]), player->user);
+        out.verticalStem(ox + subPixelsToFixed(scaling, PlayerDeviceX(scaling, stems.xs[i], 0)),
+                         ox + subPixelsToFixed(scaling, PlayerDeviceX(scaling, stems.xs[i + 1], 0)), player->user);
     for (size_t i = 0; out.horizontalStem && i + 1 < stems.ys.size(); i += 2)
-        out.horizontalStem(fixed(oy - m[3] * stems.ys[i]), fixed(oy - m[3] * stems.ys[i + 1]), player->user);
+        out.horizontalStem(oy - subPixelsToFixed(scaling, PlayerDeviceY(scaling, 0, stems.ys[i])),
+                           oy - subPixelsToFixed(scaling, PlayerDeviceY(scaling, 0, stems.ys[i + 1])), player->user);
 }
 
-void emitOutline(const FontPlayer* player, const std::vector<GlyphContour>& contours, const double m[4], double ox,
-                 double oy)
+void emitOutline(const FontPlayer* player, const std::vector<GlyphContour>& contours, const PlayerScaling& scaling,
+                 int32_t ox, int32_t oy)
 {
     const FontPlayerOutputSpec& out = player->output;
-    auto x = [&](const GlyphPoint& p) { return fixed(ox + m[0] * p.x + m[2] * p.y); };
-    auto y = [&](const GlyphPoint& p) { return fixed(oy - (m[1] * p.x + m[3] * p.y)); };
+    auto x = [&](const GlyphPoint& p) { return ox + subPixelsToFixed(scaling, PlayerDeviceX(scaling, p.x, p.y)); };
+    auto y = [&](const GlyphPoint& p) { return oy - subPixelsToFixed(scaling, PlayerDeviceY(scaling, p.x, p.y)); };
     for (const GlyphContour& contour : contours) {
         if (contour.empty())
             continue;
@@ -1204,14 +1223,15 @@ int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* met
     if (found != kFpOk)
         return found;
     *metrics = CharMetrics{};
-    const double toOutline = static_cast<double>(font.outlineResolution) / font.metricsResolution;
-    const int16_t escapement = static_cast<int16_t>(std::lround(ch->setWidth * toOutline));
-    (font.flags & pfr::kPhysVertical ? metrics->escapementY : metrics->escapementX) = escapement;
+    const int64_t scaled = int64_t{ch->setWidth} * font.outlineResolution;
+    const int64_t half = font.metricsResolution / 2;
+    const int64_t escapement = (scaled + (scaled < 0 ? -half : half)) / font.metricsResolution;
+    (font.flags & pfr::kPhysVertical ? metrics->escapementY : metrics->escapementX) = clamp16(escapement);
     bool first = true;
     for (const GlyphContour& contour : contours)
         for (const GlyphPoint& p : contour) {
-            const auto x = static_cast<int16_t>(std::lround(p.x));
-            const auto y = static_cast<int16_t>(std::lround(p.y));
+            const int16_t x = clamp16(p.x);
+            const int16_t y = clamp16(p.y);
             if (first) {
                 metrics->box[0] = metrics->box[2] = x;
                 metrics->box[1] = metrics->box[3] = y;
@@ -1244,27 +1264,26 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
 {
     if (!ready(player) || !x || !y)
         return kFpBadState;
-    const PlayerPhysical& font = currentPhysical(player);
     const PlayerChar* ch = nullptr;
     std::vector<GlyphContour> contours;
     GlyphStems stems;
     const int found = currentGlyph(player, code, &ch, &contours, &stems);
     if (found != kFpOk)
         return found;
-    double m[4];
-    composedMatrix(player, m);
+    const PlayerScaling scaling = currentScaling(player);
     const double ox = *x / 65536.0;
     const double oy = *y / 65536.0;
     if (player->output.kind == kFpOutputOutline) {
-        emitStems(player, stems, m, ox, oy);
-        emitOutline(player, contours, m, ox, oy);
+        emitStems(player, stems, scaling, *x, *y);
+        emitOutline(player, contours, scaling, *x, *y);
     } else {
         double box[4] = {1e300, 1e300, -1e300, -1e300};
         std::vector<std::vector<DevicePoint>> polygons;
-        for (const DevicePoint& shift : emboldenShifts(currentLogical(player).style, m)) {
+        for (const DevicePoint& shift :
+             emboldenShifts(currentLogical(player).style, scaling, currentPhysical(player).outlineResolution)) {
             double part[4];
-            if (!deviceBox(contours, m, ox + shift.x, oy + shift.y, part) ||
-                !flatten(contours, m, ox + shift.x, oy + shift.y, &polygons))
+            if (!deviceBox(contours, scaling, ox + shift.x, oy + shift.y, part) ||
+                !flatten(contours, scaling, ox + shift.x, oy + shift.y, &polygons))
                 return kFpNoMemory;
             box[0] = std::min(box[0], part[0]);
             box[1] = std::min(box[1], part[1]);
@@ -1276,7 +1295,7 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
         if (drawn != kFpOk)
             return drawn;
     }
-    advancePen(font, *ch, m, x, y);
+    advancePen(player, scaling, *ch, x, y);
     return kFpOk;
 }
 
@@ -1288,9 +1307,7 @@ int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int3
     const PlayerChar* ch = findChar(font, code);
     if (!ch)
         return kFpNoChar;
-    double m[4];
-    composedMatrix(player, m);
-    advancePen(font, *ch, m, x, y);
+    advancePen(player, currentScaling(player), *ch, x, y);
     return kFpOk;
 }
 

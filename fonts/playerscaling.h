@@ -1,0 +1,57 @@
+// The font resource player's size-dependent state and its fixed-point helpers. Every glyph
+// point goes from outline units to device units through 16-bit integer terms and shifts chosen
+// once per size, so that no per-point product overflows and results do not depend on the
+// machine's floating point.
+//
+// Device coordinates are in sub-pixel units: one pixel is 2^precision units. Matrices and
+// positions are signed 16.16.
+#pragma once
+
+#include <cstdint>
+
+// a × b in 16.16, truncated toward zero; overflow is not detected.
+int32_t FixMul(int32_t a, int32_t b);
+// a / b in 16.16, rounded to nearest; saturates when the quotient does not fit (and for b = 0).
+int32_t FixDiv(int32_t a, int32_t b);
+// The integer square root, rounded down.
+uint32_t ISqrt(uint32_t n);
+
+enum PlayerAxisClass : int { kAxisPlus = 0, kAxisMinus = 1, kAxisPlusOther = 2, kAxisMinusOther = 3, kAxisGeneral = 4 };
+
+struct PlayerScaling {
+    int32_t composed[4];   // c0..c3: pixels per em, 16.16 (x from x, y from x, x from y, y from y)
+    int32_t ppem;          // whole pixels per em of the largest term
+    int shift;             // s: the terms are pixels per outline unit × 2^s
+    int precision;         // p: fraction bits of device coordinates (0 to 8)
+    int convert;           // d = s - p
+    int16_t terms[4];      // t0 x from x, t1 x from y, t2 y from x, t3 y from y
+    int32_t offsetX;       // moved by compound elements, same scale as the terms
+    int32_t offsetY;
+    // How unscaled x and y values map to device units, when they map to one device axis alone:
+    // (scale·v + bias) >> convert.
+    int xClass;
+    int yClass;
+    int32_t scaleX, biasX, scaleY, biasY;
+    bool xHintable;
+    bool yHintable;
+};
+
+// Derives the scaling from a font matrix and an output matrix (16.16 pixels per em), the
+// outline resolution and the font's box in outline units (x min, y min, x max, y max), grown
+// by grow units on every side.
+void PlayerDeriveScaling(const int32_t fontMatrix[4], const int32_t outputMatrix[4], uint16_t resolution,
+                         const int16_t box[4], int32_t grow, PlayerScaling* out);
+// A composed term as pixels per outline unit × 2^shift, rounded to nearest.
+int16_t PlayerScaleTerm(uint16_t resolution, int shift, int32_t term);
+void PlayerClassifyAxes(PlayerScaling* scaling);
+// A point in outline units to device units.
+int32_t PlayerDeviceX(const PlayerScaling& scaling, int32_t x, int32_t y);
+int32_t PlayerDeviceY(const PlayerScaling& scaling, int32_t x, int32_t y);
+// The escapement of a set width (metrics units; extra in outline units for stroked and
+// emboldened styles) along the font's direction, in sub-pixel units.
+void PlayerEscapement(const PlayerScaling& scaling, int32_t setWidth, uint16_t metricsResolution, int32_t extra,
+                      uint16_t outlineResolution, bool vertical, int32_t* x, int32_t* y);
+// How far stroked (1) and emboldened (2) outlines reach beyond the plain ones, in outline units:
+// half the thickness and the longest miter the join allows (emboldening always mitres at 4).
+int32_t PlayerStyleGrowth(uint16_t style, int16_t thickness, uint16_t lineJoin, int32_t miterLimit,
+                          uint16_t resolution);
