@@ -20,12 +20,20 @@
 
 namespace {
 
-int collectFile(const uint8_t* bytes, uint32_t count, void* user)
-{
-    auto& file = *static_cast<std::vector<uint8_t>*>(user);
-    file.insert(file.end(), bytes, bytes + count);
-    return 0;
-}
+// The TrueType builder's output on an open file handle.
+const TtOutput kFileOutput = {
+    [](const uint8_t* bytes, uint32_t count, void* user) {
+        DWORD written = 0;
+        return WriteFile(static_cast<HANDLE>(user), bytes, count, &written, nullptr) && written == count ? 0 : -1;
+    },
+    [](uint32_t offset, void* user) {
+        return SetFilePointer(static_cast<HANDLE>(user), static_cast<LONG>(offset), nullptr, FILE_BEGIN) ==
+                       INVALID_SET_FILE_POINTER
+                   ? 1
+                   : 0;
+    },
+    [](void* user) { return static_cast<uint32_t>(SetFilePointer(static_cast<HANDLE>(user), 0, nullptr, FILE_CURRENT)); },
+};
 
 // Ends the enumeration at the first style of the family that matches the font information.
 int CALLBACK matchStyle(const LOGFONTA*, const TEXTMETRICA* metrics, DWORD, LPARAM lParam)
@@ -37,18 +45,15 @@ int CALLBACK matchStyle(const LOGFONTA*, const TEXTMETRICA* metrics, DWORD, LPAR
                : 1;
 }
 
-// Writes the file into a new private temporary file; its name in path. False on any failure,
-// the file then gone.
-bool writeTempFile(const std::vector<uint8_t>& bytes, char (&path)[260])
+// Builds the player's current font into a new private temporary file; its name in path. False
+// on any failure, the file then gone.
+bool buildTempFile(FontPlayer* player, char (&path)[260])
 {
     char folder[MAX_PATH] = {};
     if (GetTempPath(sizeof folder, folder) == 0 || GetTempFileName(folder, "TTF", 0, path) == 0)
         return false;
     HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE &&
-                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
+    const bool ok = file != INVALID_HANDLE_VALUE && TtBuildFont(player, kFileOutput, file) == kTtOk;
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
     if (!ok)
@@ -86,8 +91,7 @@ bool selectFont(FontPlayer* player, int resourceIndex, const char* overrideFontI
 // nothing left behind on failure.
 int installCurrent(FontPlayer* player, FontEmbedInstalled* record)
 {
-    std::vector<uint8_t> file;
-    if (TtBuildFont(player, collectFile, &file) != kTtOk || !writeTempFile(file, record->ttfPath))
+    if (!buildTempFile(player, record->ttfPath))
         return kFeInstallFailed;
     if (AddFontResource(record->ttfPath) <= 0) {
         DeleteFile(record->ttfPath);

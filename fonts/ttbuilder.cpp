@@ -480,9 +480,9 @@ int Assemble(const FontSpecs& specs, uint16_t physicalId, std::vector<TtGlyph>* 
     return kTtOk;
 }
 
-std::vector<uint8_t> Sfnt(const Built& built, const std::vector<int>& which)
+std::vector<uint8_t> Directory(const Built& built, const std::vector<int>& which)
 {
-    // The directory, then every table padded to 4 bytes; an empty 'gdir' has no offset.
+    // An empty 'gdir' has no offset.
     Bytes file;
     const uint32_t count = static_cast<uint32_t>(which.size());
     file.u32(0x00010000);
@@ -497,18 +497,24 @@ std::vector<uint8_t> Sfnt(const Built& built, const std::vector<int>& which)
         file.u32(length);
         at += (length + 3) & ~3u;
     }
-    for (int t : which) {
-        file.b.insert(file.b.end(), built.tables[t].begin(), built.tables[t].end());
-        file.b.resize((file.b.size() + 3) & ~static_cast<size_t>(3), 0);
-    }
     return file.b;
+}
+
+std::vector<uint8_t> Sfnt(const Built& built, const std::vector<int>& which)
+{
+    std::vector<uint8_t> file = Directory(built, which);
+    for (int t : which) {
+        file.insert(file.end(), built.tables[t].begin(), built.tables[t].end());
+        file.resize((file.size() + 3) & ~static_cast<size_t>(3), 0);
+    }
+    return file;
 }
 
 } // namespace ttbuild
 
-int TtBuildFont(FontPlayer* player, TtWriteProc write, void* user)
+int TtBuildFont(FontPlayer* player, const TtOutput& output, void* user)
 {
-    if (!write)
+    if (!output.write || !output.seek || !output.tell)
         return kTtWriteFailed;
     Built built;
     const int result = Build(player, &built);
@@ -517,6 +523,22 @@ int TtBuildFont(FontPlayer* player, TtWriteProc write, void* user)
     std::vector<int> all;
     for (int t = 0; t < kTableCount; ++t)
         all.push_back(t);
-    const std::vector<uint8_t> file = Sfnt(built, all);
-    return write(file.data(), static_cast<uint32_t>(file.size()), user) == 0 ? kTtOk : kTtWriteFailed;
+    auto put = [&](const std::vector<uint8_t>& bytes) {
+        return output.write(bytes.data(), static_cast<uint32_t>(bytes.size()), user) == 0;
+    };
+    // The directory goes first and again at the end, once every table is written, so that an
+    // output that cannot go back keeps a whole first one.
+    const std::vector<uint8_t> directory = Directory(built, all);
+    const uint32_t start = output.tell(user);
+    if (!put(directory))
+        return kTtWriteFailed;
+    static const uint8_t kZeros[3] = {};
+    for (int t : all) {
+        const std::vector<uint8_t>& table = built.tables[static_cast<size_t>(t)];
+        if (!put(table) || output.write(kZeros, static_cast<uint32_t>(-table.size() & 3), user) != 0)
+            return kTtWriteFailed;
+    }
+    if (output.seek(start, user) != 0)
+        return kTtSeekFailed;
+    return put(directory) ? kTtOk : kTtWriteFailed;
 }

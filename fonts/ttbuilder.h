@@ -17,15 +17,26 @@ struct FontPlayer;
 enum TtBuildResult : int {
     kTtOk = 0,
     kTtNoMemory = 2001,
+    kTtSeekFailed = 2002,
     kTtWriteFailed = 2003,
 };
 
 // Takes the next bytes of the file; 0 on success, -1 on failure.
 typedef int (*TtWriteProc)(const uint8_t* bytes, uint32_t count, void* user);
 
-// Writes the player's current font (FontPlayerSetFont) as a TrueType file through write. The
-// player's output settings are replaced by the builder's.
-[[nodiscard]] int TtBuildFont(FontPlayer* player, TtWriteProc write, void* user);
+// Where a TrueType file goes: its next bytes, a move to an offset from the output's start (0 on
+// success) and the current position.
+struct TtOutput {
+    TtWriteProc write;
+    int (*seek)(uint32_t offset, void* user);
+    uint32_t (*tell)(void* user);
+};
+
+// Writes the player's current font (FontPlayerSetFont) as a TrueType file at the output's
+// current position: the directory, the tables, then the directory again over the first
+// (kTtSeekFailed when the output cannot go back; the first directory then stays). The player's
+// output settings are replaced by the builder's.
+[[nodiscard]] int TtBuildFont(FontPlayer* player, const TtOutput& output, void* user);
 
 // ---- PCL 5 font download (ttpcl.cpp) ----
 //

@@ -57,8 +57,9 @@ int Build(FontPlayer* player, Built* built);
 // The tables of glyphs recorded at 2048 units per em (their instructions made here) for a font
 // with those font settings. kTtOk.
 int Assemble(const FontSpecs& specs, uint16_t physicalId, std::vector<TtGlyph>* glyphs, Built* built);
-// The offset table, the directory of the tables named (in that order) and the tables, each
-// padded to 4 bytes.
+// The offset table and the directory of the tables named (in that order).
+std::vector<uint8_t> Directory(const Built& built, const std::vector<int>& which);
+// The directory and the tables, each padded to 4 bytes.
 std::vector<uint8_t> Sfnt(const Built& built, const std::vector<int>& which);
 
 // ---- Cubic curves as quadratic pieces (ttcurves.cpp) ----

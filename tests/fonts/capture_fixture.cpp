@@ -26,6 +26,34 @@ std::string fontFile(const char* family)
     return file;
 }
 
+const TtOutput kMemoryFileOutput = {
+    [](const uint8_t* bytes, uint32_t count, void* user) {
+        auto& file = *static_cast<MemoryFile*>(user);
+        if (file.bytes.size() < file.at + count)
+            file.bytes.resize(file.at + count);
+        std::copy(bytes, bytes + count, file.bytes.begin() + file.at);
+        file.at += count;
+        return 0;
+    },
+    [](uint32_t offset, void* user) {
+        auto& file = *static_cast<MemoryFile*>(user);
+        file.beforeSeek = file.bytes;
+        if (file.seekFails || offset > file.bytes.size())
+            return 1;
+        file.at = offset;
+        return 0;
+    },
+    [](void* user) { return static_cast<MemoryFile*>(user)->at; },
+};
+
+int buildInMemory(FontPlayer* player, std::vector<uint8_t>* file)
+{
+    MemoryFile memory;
+    const int result = TtBuildFont(player, kMemoryFileOutput, &memory);
+    *file = memory.bytes;
+    return result;
+}
+
 void collectPiece(void* context, const uint8_t* data, int32_t length)
 {
     auto& bytes = *static_cast<std::vector<uint8_t>*>(context);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fonts/fontcapture.h"
+#include "fonts/ttbuilder.h"
 #include "tests/fonts/fonts_fixture.h"
 
 #include <ft2build.h>
@@ -45,6 +46,19 @@ void collectPiece(void* context, const uint8_t* data, int32_t length);
 // Every occurrence of a name in the resource (its face name and font ID) replaced by another
 // of the same length: the resource stays whole.
 void rename(std::vector<uint8_t>* resource, const std::string& from, const std::string& to);
+
+// A file in memory for the TrueType builder: writes go to the position (the file grows as
+// needed); a seek keeps a copy of the bytes as they were, or fails when asked to.
+struct MemoryFile {
+    std::vector<uint8_t> bytes;
+    uint32_t at = 0;
+    bool seekFails = false;
+    std::vector<uint8_t> beforeSeek;
+};
+extern const TtOutput kMemoryFileOutput;
+
+// Builds the player's current font into *file; the builder's result.
+int buildInMemory(FontPlayer* player, std::vector<uint8_t>* file);
 
 // The resource of a face's 8-bit codes, through a procedure sink; *result is the capture's.
 std::vector<uint8_t> capture(const char* face, const std::vector<uint16_t>& codes, int* result);

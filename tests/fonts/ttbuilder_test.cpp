@@ -18,13 +18,6 @@
 namespace fonttest {
 namespace {
 
-int collectFile(const uint8_t* bytes, uint32_t count, void* user)
-{
-    auto& file = *static_cast<std::vector<uint8_t>*>(user);
-    file.insert(file.end(), bytes, bytes + count);
-    return 0;
-}
-
 // The captured outline of a code as the player gives it at 2048 units per em: each contour's
 // on-curve points (y up), into the contours the player was opened with.
 using Contours = std::vector<std::vector<std::pair<int, int>>>;
@@ -66,7 +59,7 @@ TEST_F(TtBuilderTest, BuiltFontLoadsInFreeTypeWithTheCapturedOutlines)
     ASSERT_EQ(FontPlayerOpen(&player, 1, &source, &recorded), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     std::vector<uint8_t> file;
-    ASSERT_EQ(TtBuildFont(player, collectFile, &file), kTtOk);
+    ASSERT_EQ(buildInMemory(player, &file), kTtOk);
 
     // The directory: fourteen tables in their fixed order, "gdir" empty, checksums 0.
     ASSERT_GE(file.size(), 236u);
@@ -139,9 +132,57 @@ TEST_F(TtBuilderTest, FailuresOfThePlayerAndTheWriter)
     FontPlayer* player = nullptr;
     ASSERT_EQ(FontPlayerOpen(&player, 1, &source, nullptr), kFpOk);
     std::vector<uint8_t> file;
-    EXPECT_EQ(TtBuildFont(player, collectFile, &file), kFpBadState) << "no font set";
+    EXPECT_EQ(buildInMemory(player, &file), kFpBadState) << "no font set";
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
-    EXPECT_EQ(TtBuildFont(player, [](const uint8_t*, uint32_t, void*) { return -1; }, nullptr), kTtWriteFailed);
+    TtOutput failing = kMemoryFileOutput;
+    failing.write = [](const uint8_t*, uint32_t, void*) { return -1; };
+    MemoryFile memory;
+    EXPECT_EQ(TtBuildFont(player, failing, &memory), kTtWriteFailed);
+    FontPlayerClose(player);
+}
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+TEST_F(TtBuilderTest, DirectoryIsWrittenAgainAfterTheTables)
+{
+    int result = -1;
+    const std::vector<uint8_t> resource = capture("Liberation Sans", {' ', 'A', 'g', 'o'}, &result);
+    ASSERT_EQ(result, kFcOk);
+    FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, 1, &source, nullptr), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    constexpr uint32_t kStart = 10; // the file follows bytes of the caller's
+    constexpr size_t kGlyf = 12 + 16 * 5, kLoca = 12 + 16 * 9;
+    for (bool seekFails : {false, true}) {
+        MemoryFile file;
+        file.bytes.assign(kStart, 0xEE);
+        file.at = kStart;
+        file.seekFails = seekFails;
+        ASSERT_EQ(TtBuildFont(player, kMemoryFileOutput, &file), seekFails ? kTtSeekFailed : kTtOk);
+        ASSERT_GT(file.beforeSeek.size(), kStart + 236u);
+        EXPECT_EQ(std::vector<uint8_t>(file.bytes.begin(), file.bytes.begin() + kStart),
+                  std::vector<uint8_t>(kStart, 0xEE)) << "the caller's bytes stay";
+        const std::vector<uint8_t> first(file.beforeSeek.begin() + kStart, file.beforeSeek.end());
+        const std::vector<uint8_t> last(file.bytes.begin() + kStart, file.bytes.end());
+        if (seekFails) {
+            EXPECT_EQ(last, first) << "a failed seek leaves the first directory";
+            continue;
+        }
+        // The directory was written again over the first, which had the same places: the
+        // tables lie where it says, 'loca' ending with the glyph data's length.
+        EXPECT_EQ(file.at, kStart + 236) << "the second directory went over the first";
+        EXPECT_EQ(last, first);
+        const uint32_t glyfOffset = be32(last, kGlyf + 8), glyfLength = be32(last, kGlyf + 12);
+        const uint32_t locaOffset = be32(last, kLoca + 8), locaLength = be32(last, kLoca + 12);
+        EXPECT_EQ(be32(last, locaOffset + locaLength - 4), glyfLength);
+        // 'head', 'hhea' and 'hmtx' (four glyphs) lie between 'glyf' and 'loca'.
+        EXPECT_EQ(locaOffset - glyfOffset, ((glyfLength + 3) & ~3u) + 56 + 36 + 16);
+        EXPECT_EQ(last.size() % 4, 0u);
+    }
     FontPlayerClose(player);
 }
 

@@ -225,12 +225,6 @@ TEST(TtCurvesTest, RaysAndDeviations)
     EXPECT_EQ(TtCurveDeviation(0, -10, 0, 0, 0, 0), -20);
 }
 
-int collectFile(const uint8_t* bytes, uint32_t count, void* user)
-{
-    static_cast<Bytes*>(user)->insert(static_cast<Bytes*>(user)->end(), bytes, bytes + count);
-    return 0;
-}
-
 // A library whose TrueType interpreter carries out moves across as well as upright.
 struct ClassicFreeType {
     ClassicFreeType()
@@ -292,7 +286,7 @@ TEST_F(TtHintsFreeTypeTest, CapturedFontLoadsWithHintingOn)
     ASSERT_EQ(FontPlayerOpen(&player, 1, &source, nullptr), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     Bytes file;
-    ASSERT_EQ(TtBuildFont(player, collectFile, &file), kTtOk);
+    ASSERT_EQ(buildInMemory(player, &file), kTtOk);
     FontPlayerClose(player);
 
     ClassicFreeType freeType;

@@ -92,7 +92,7 @@ TEST_F(TtPclTest, FontHeaderAndCharactersWithTheirChecksums)
     ASSERT_EQ(FontPlayerOpen(&player, 1, &source, nullptr), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     std::vector<uint8_t> file;
-    ASSERT_EQ(TtBuildFont(player, collect, &file), kTtOk);
+    ASSERT_EQ(buildInMemory(player, &file), kTtOk);
     uint16_t physicalId = 0;
     ASSERT_EQ(FontPlayerGetFontSpecs(player, &physicalId, nullptr, nullptr), kFpOk);
     const std::string id = std::to_string(physicalId + 1000);
