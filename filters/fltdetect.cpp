@@ -423,8 +423,11 @@ const DetectEntry kDetectTable[] = {
     {1536, testRiffAvi},      {1542, testMdat},        {1543, testFlic},       {1551, testMpeg},
     {1552, never},
     {1294, testWmf},          {1300, testEmf},         {1295, testTextMetafile},
-    {1550, never},            {1539, testRiffMedia},
-    {FLT_TYPE_WAVE, testRiffWave}, {1538, testVoice},  {1544, testSoundResource}, {1545, testAiff},
+    {1550, never},
+    // Waves before the media test, which takes them too: a wave known by its content alone must
+    // reach the wave filter, and no filter reads the media type.
+    {FLT_TYPE_WAVE, testRiffWave}, {1539, testRiffMedia},
+    {1538, testVoice},        {1544, testSoundResource}, {1545, testAiff},
     {1546, test8svx},         {1553, testMidi},
     {FLT_TYPE_TEXT, testPlainText},
     {2049, testWordStream},   {2050, testA5Document},  {2051, testA5Document},  {2052, testBeDocument},

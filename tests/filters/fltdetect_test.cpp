@@ -151,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"GivenPngKept", padded(kPngSignature, 16), FLT_TYPE_PNG, FLT_TYPE_PNG},
                       DetectCase{"GivenIdWithoutEntryFallsBack", padded(kPngSignature, 16), 4242, FLT_TYPE_PNG},
                       DetectCase{"AnyContentTypeOnEmptyData", Bytes(), FLT_TYPE_ANY_CONTENT, FLT_TYPE_ANY_CONTENT},
-                      // The media RIFF test, which takes waves too, comes before the wave test; a wave
-                      // named by its id stays one.
+                      // A wave known by its content alone is a wave, though the media RIFF test
+                      // takes waves too; a wave named by its id stays one.
                       DetectCase{"RiffWave", padded(Bytes{'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'}, 44), 0,
-                                 1539},
+                                 FLT_TYPE_WAVE},
                       DetectCase{"GivenRiffWaveKept", padded(Bytes{'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'}, 44),
                                  FLT_TYPE_WAVE, FLT_TYPE_WAVE},
                       DetectCase{"RiffOfAnotherKindIsNoWave", [] {
