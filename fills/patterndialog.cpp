@@ -125,6 +125,8 @@ void showSizeBoxes(HWND dialog, const FillTileParams& tile)
         ShowWindow(GetDlgItem(dialog, id), percent ? SW_HIDE : SW_SHOW);
     for (int id : kPercentControls)
         ShowWindow(GetDlgItem(dialog, id), percent ? SW_SHOW : SW_HIDE);
+    // The pairs differ in width: what the hidden pair covered is drawn again.
+    InvalidateRect(dialog, nullptr, TRUE);
 }
 
 void showPresets(HWND dialog, const FillTileParams& tile)
