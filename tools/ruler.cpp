@@ -524,12 +524,9 @@ void onCaptureLost(RulerSet* set, HWND hwnd)
     switch (set->state) {
     case RulerStateLineDrag:
     case RulerStateMove:
-        drawFeedback(set, set->feedback);
-        set->state = RulerStateIdle;
-        break;
     case RulerStateLinePending:
     case RulerStateMovePending:
-        set->state = RulerStateIdle;
+        RulerEndLineDrag(set);
         break;
     case RulerStateKnobDrag:
     case RulerStateBandDrag:
@@ -651,6 +648,10 @@ LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (set)
             onCaptureLost(set, hwnd);
         return 0;
+    case WM_KEYDOWN:
+        if (set && wParam == VK_ESCAPE && RulerCancelDrag(set))
+            return 0;
+        break;
     case WM_LBUTTONUP:
         if (set)
             onButtonUp(set, hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -694,6 +695,23 @@ LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 // ---------------------------------------------------------------------------------------------
 // Helpers shared with the text layout
+
+int RulerEndLineDrag(RulerSet* set)
+{
+    const int state = set->state;
+    if (state != RulerStateLineDrag && state != RulerStateMove && state != RulerStateLinePending &&
+        state != RulerStateMovePending)
+        return 0;
+    if (state == RulerStateLineDrag || state == RulerStateMove)
+        drawFeedback(set, set->feedback);
+    // Idle first, so that giving the capture back is not taken for its loss.
+    set->state = RulerStateIdle;
+    HWND capture = GetCapture();
+    if (capture && (capture == set->horizontal || capture == set->vertical || capture == set->corner))
+        ReleaseCapture();
+    markerOn(set);
+    return 1;
+}
 
 void RulerNotify(RulerSet* set, UINT code, int value)
 {

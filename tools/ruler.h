@@ -237,8 +237,9 @@ int RulerSetMenuVariant(RulerSet* set, int variant);
 // 2), and the stop the last context menu was opened over (-1 for none).
 LONG RulerGetNewTabKind(RulerSet* set);
 int RulerGetMenuTab(RulerSet* set);
-// Ends a knob, band or tab-stop drag without a change: the values as before the press, no
-// notification. 0 when no such drag runs.
+// Ends a drag without a change and without a notification: a knob, band or tab-stop drag puts
+// the values back as before the press; a line drag or ruler move takes its feedback off. 0 when
+// no drag runs. Escape on a ruler window does this too.
 int RulerCancelDrag(RulerSet* set);
 // 1 while a knob, band or tab-stop drag runs.
 int RulerInTextDrag(RulerSet* set);

@@ -112,6 +112,10 @@ void RulerLine(HDC hdc, int x0, int y0, int x1, int y1);
 // The notification value of a window: 1 horizontal, 2 vertical, 3 corner.
 int RulerValueOf(int which);
 int RulerWhichOf(HWND hwnd);
+// Ends a line drag or a ruler move, pending or running, without a notification: the feedback
+// goes, the set is idle, a ruler's capture is given back and the marker returns. 0 when none
+// runs.
+int RulerEndLineDrag(RulerSet* set);
 
 // rulertext.cpp
 // Lays out the band rectangles and the current column of the text layout.

@@ -857,7 +857,7 @@ int RulerCancelDrag(RulerSet* set)
     if (!set)
         return 0;
     if (!RulerInTextDrag(set))
-        return 0;
+        return RulerEndLineDrag(set);
     const int state = set->state;
     HWND hwnd = set->dragWindow;
     if (state != RulerStateBandDrag)

@@ -345,6 +345,8 @@ void CPageView::OnContextMenu(CWnd* pWnd, CPoint point)
 
 void CPageView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    if (nChar == VK_ESCAPE && CancelRulerDrag())
+        return;
     CShowTool* pTool = GetCurrentTool();
     if (pTool && pTool->OnKeyDown(this, nChar, nRepCnt, nFlags))
         return;

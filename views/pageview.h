@@ -99,6 +99,9 @@ public:
     BOOL ShowRulers();
     BOOL HideRulers();
     BOOL AreRulersShown();
+    // Ends a line drag or a ruler move on the rulers without a change (the rulers hold the
+    // mouse, the view the keys); FALSE when none runs.
+    BOOL CancelRulerDrag();
     // The rulers' zero point in world units.
     void GetRulerOrigin(POINT& rPoint);
     BOOL SetRulerOrigin(POINT point);

@@ -108,6 +108,14 @@ BOOL CPageView::AreRulersShown()
     return pRulers && pRulers->IsShown();
 }
 
+BOOL CPageView::CancelRulerDrag()
+{
+    WDesktopRulers* pRulers = rulersOf(this);
+    // A drag of the text ruler's marks is the text tool's to end: it also keeps the Escape
+    // character that follows from ending the editing.
+    return pRulers && !RulerInTextDrag(pRulers->GetRulerSet()) && RulerCancelDrag(pRulers->GetRulerSet());
+}
+
 void CPageView::GetRulerOrigin(POINT& rPoint)
 {
     rPoint = POINT{0, 0};

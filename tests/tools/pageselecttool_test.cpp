@@ -292,12 +292,15 @@ TEST_F(PageToolTest, EscapeDuringADragLeavesTheDocumentAndTheScreenAsBefore)
         bool bSelect;
         int nHandle; // 0: drag from the shape's centre
         bool bRotateHandles;
+        bool bClickFirst = false; // a click, then the mouse moves with the button up
     };
     const Case cases[] = {
         // Moving the selection is a drag and drop, whose Escape framedragtool_test.cpp tries.
         {"drawing a rectangle", ID_TOOL_RECTANGLE, false, 0, false},
+        {"drawing an ellipse", ID_TOOL_ELLIPSE, false, 0, false},
         {"drawing a star", ID_TOOL_STAR, false, 0, false},
         {"a freehand stroke", ID_TOOL_FREEHAND, false, 0, false},
+        {"a freehand click line", ID_TOOL_FREEHAND, false, 0, false, true},
         {"scaling", ID_SELECT_TOOL, true, 5, false},
         {"turning", ID_SELECT_TOOL, true, 3, true},
         {"skewing", ID_SELECT_TOOL, true, 2, true},
@@ -318,7 +321,17 @@ TEST_F(PageToolTest, EscapeDuringADragLeavesTheDocumentAndTheScreenAsBefore)
         const POINT from = c.nHandle > 0 ? handle(c.nHandle)
                            : c.nHandle < 0 ? POINT{600, 400}
                                            : shapeCentre();
-        drag({from, {from.x - 30, from.y - 20}, {from.x - 60, from.y - 40}}, false);
+        if (c.bClickFirst) {
+            click(from);
+            MouseMoveTo(m_hView, from.x - 30, from.y - 20);
+            MouseMoveTo(m_hView, from.x - 60, from.y - 40);
+            Pump();
+            ASSERT_EQ(::GetCapture(), m_hView) << c.name;
+        } else {
+            drag({from, {from.x - 30, from.y - 20}, {from.x - 60, from.y - 40}}, false);
+        }
+        // The drag shows its feedback, which Escape takes away.
+        EXPECT_NE(pixels(), screen) << c.name;
         key(VK_ESCAPE, true);
         key(VK_ESCAPE, false);
         EXPECT_EQ(pixels(), screen) << c.name;

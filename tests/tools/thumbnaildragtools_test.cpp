@@ -1,6 +1,7 @@
 // Dragging slides by drag and drop in the slide sorter: a Control-drag within the sorter adds
 // copies where the marker shows, and slides dragged to another presentation's sorter are
-// inserted there and removed here, each presentation recording one undo step.
+// inserted there and removed here, each presentation recording one undo step; Escape ends a
+// drag without a change.
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
 
@@ -13,6 +14,8 @@
 #include "tools/showtool.h"
 #include "views/sorterview.h"
 #include "views/viewids.h"
+
+#include <vector>
 
 namespace viewtest {
 namespace {
@@ -156,6 +159,55 @@ TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereEachSideOneUndo
 
 // A file dropped on the sorter that places nothing (a media file that is not there) is refused
 // without an undo step.
+// Escape during a slide drag, plain or with Control, ends it where it is: the slides in their
+// order, no undo step, the insertion marker gone and the sorter's pixels as before the press.
+TEST_F(SlideDragTest, EscapeDuringASlideDragLeavesTheSlidesAndTheScreenAsBefore)
+{
+    HWND hSorter = m_pSorter->GetSafeHwnd();
+    const POINT from = imageCentre(m_pSorter, 0);
+    // The press selects the slide: that selection is made first, so the pixels hold it.
+    PassDoubleClickTime();
+    MousePress(hSorter, from.x, from.y);
+    MouseRelease(hSorter, from.x, from.y);
+    Pump();
+    std::vector<CPageFrame*> slides;
+    for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+        slides.push_back(m_pDoc->GetSlide(i));
+    const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
+    RECT client{0, 0, 0, 0};
+    m_pSorter->GetClientRect(&client);
+    auto pixels = [&]() {
+        std::vector<COLORREF> out;
+        for (LONG y = 0; y < client.bottom; y += 3)
+            for (LONG x = 0; x < client.right; x += 3)
+                out.push_back(PixelAtDevice(m_pSorter, POINT{x, y}));
+        return out;
+    };
+    const std::vector<COLORREF> screen = pixels();
+    for (bool bCtrl : {false, true}) {
+        PassDoubleClickTime();
+        const POINT to = imageCentre(m_pSorter, 1);
+        MousePress(hSorter, from.x, from.y);
+        MouseMoveTo(hSorter, from.x + 10, from.y + 10);
+        if (bCtrl)
+            platform::WinInjectKey(VK_CONTROL, true);
+        MouseMoveTo(hSorter, to.x, to.y);
+        platform::WinInjectKey(VK_ESCAPE, true);
+        platform::WinInjectKey(VK_ESCAPE, false);
+        MouseRelease(hSorter, to.x, to.y);
+        if (bCtrl)
+            platform::WinInjectKey(VK_CONTROL, false);
+        Pump();
+        ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size())) << bCtrl;
+        for (size_t i = 0; i < slides.size(); ++i)
+            EXPECT_EQ(m_pDoc->GetSlide(static_cast<int>(i)), slides[i]) << bCtrl;
+        EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps) << bCtrl;
+        EXPECT_EQ(pixels(), screen) << bCtrl;
+        EXPECT_EQ(m_pSorter->GetCurrentTool(), m_pSorter->GetBaseTool()) << bCtrl;
+        EXPECT_EQ(::GetCapture(), nullptr) << bCtrl;
+    }
+}
+
 TEST_F(SlideDragTest, ADropThatPlacesNothingOpensNoUndoStep)
 {
     const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();

@@ -1,8 +1,9 @@
 // The page view on its desktop in the running application: the rulers stand beside the slide
 // view, read zero at the page's bottom-left corner and keep that zero and the zoom's scale when
 // the view zooms and scrolls; a line dragged out of the horizontal ruler adds a guideline as one
-// undo step.
+// undo step; Escape or a lost capture ends any drag on the rulers without a change.
 #include "tests/views/rulerapptest.h"
+#include "tests/support/input.h"
 
 #include "app/mainframe.h"
 #include "document/guideline.h"
@@ -157,6 +158,91 @@ TEST_F(RulerSyncTest, ALineDraggedOutOfTheRulerIsAnUndoableGuideline)
     EXPECT_EQ(pGuidelines->back()->GetPosition(), world.y);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(pGuidelines->size(), nBefore);
+}
+
+// Escape during each drag on the rulers (a line out of either ruler, the zero point out of the
+// corner, a ruler moved with Shift) ends it through the view's keys: no guideline, the zero
+// point and the rulers where they were, the view's pixels as before the press, and the release
+// that follows does nothing. A lost capture ends the same drags the same way.
+TEST_F(RulerSyncTest, EscapeOrALostCaptureDuringARulerDragChangesNothing)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    pView->SetFocus();
+    RulerSet* set = m_pRulers->GetRulerSet();
+    CGuidelineArray* pGuidelines = pDoc->GetSlideGuidelines();
+    const RECT view = ClientOnScreen(pView->GetSafeHwnd());
+    auto pixels = [&]() {
+        std::vector<COLORREF> out;
+        for (LONG y = view.top; y < view.bottom; y += 3)
+            for (LONG x = view.left; x < view.right; x += 3)
+                out.push_back(ScreenPixel(x, y));
+        return out;
+    };
+    const struct {
+        const char* name;
+        int which;
+        bool bShift;
+        bool bEscape; // else the capture goes to the main frame
+    } cases[] = {
+        {"horizontal line", RulerHorizontal, false, true},
+        {"vertical line", RulerVertical, false, true},
+        {"zero point", RulerCorner, false, true},
+        {"ruler move", RulerHorizontal, true, true},
+        {"horizontal line, capture lost", RulerHorizontal, false, false},
+        {"zero point, capture lost", RulerCorner, false, false},
+    };
+    for (const auto& c : cases) {
+        const size_t nGuidelines = pGuidelines->size();
+        POINT origin{0, 0};
+        m_pRulers->GetOrigin(&origin);
+        POINT position{0, 0};
+        m_pRulers->GetPosition(&position);
+        const std::vector<COLORREF> before = pixels();
+        HWND ruler = RulerGetWindow(set, c.which);
+        RECT rect;
+        ::GetClientRect(ruler, &rect);
+        POINT press{c.which == RulerCorner ? rect.right / 2 : rect.right / 3, rect.bottom / 2};
+        ::ClientToScreen(ruler, &press);
+        const POINT to{view.left + 150, view.top + 120};
+        testing_support::PassDoubleClickTime();
+        if (c.bShift)
+            platform::WinInjectKey(VK_SHIFT, true);
+        platform::WinInjectMouseMove(press.x, press.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, press.x, press.y);
+        if (c.bShift)
+            platform::WinInjectKey(VK_SHIFT, false);
+        platform::WinInjectMouseMove(press.x + 5, press.y + 10);
+        platform::WinInjectMouseMove(to.x, to.y);
+        Command(0);
+        ASSERT_EQ(RulerGetState(set), c.bShift ? 4 : 2) << c.name;
+        EXPECT_NE(pixels(), before) << c.name;
+        if (c.bEscape) {
+            platform::WinInjectKey(VK_ESCAPE, true);
+            platform::WinInjectKey(VK_ESCAPE, false);
+        } else {
+            ::SetCapture(MainFrame()->GetSafeHwnd());
+        }
+        Command(0);
+        EXPECT_EQ(RulerGetState(set), 1) << c.name;
+        EXPECT_EQ(pixels(), before) << c.name;
+        ::ReleaseCapture();
+        platform::WinInjectMouseButton(VK_LBUTTON, false, to.x, to.y);
+        Command(0);
+        EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+        EXPECT_EQ(pGuidelines->size(), nGuidelines) << c.name;
+        POINT originAfter{0, 0};
+        m_pRulers->GetOrigin(&originAfter);
+        EXPECT_EQ(originAfter.x, origin.x) << c.name;
+        EXPECT_EQ(originAfter.y, origin.y) << c.name;
+        POINT positionAfter{0, 0};
+        m_pRulers->GetPosition(&positionAfter);
+        EXPECT_EQ(positionAfter.x, position.x) << c.name;
+        EXPECT_EQ(positionAfter.y, position.y) << c.name;
+        EXPECT_EQ(pixels(), before) << c.name;
+    }
 }
 
 // The grid setup with a scripted user: the sheet's values are read as the load left them, the
