@@ -38,6 +38,7 @@
 #include "views/viewids.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -252,6 +253,65 @@ TEST_F(PageToolTest, ASecondClickGivesRotateHandlesThatTurnAndSkew)
         expectUndoRedo(before, c.name);
         command(ID_EDIT_UNDO);
     }
+}
+
+// Turning and skewing follow the pointer's angle about the pivot and the grid does not bend
+// them: the same drag stores the same shape with snapping on and off. In world units the turn
+// keeps the centre and widens the bounds as the angle says; the skew keeps the bottom edge and
+// the height and widens the bounds by the height times the angle's tangent.
+TEST_F(PageToolTest, TurningAndSkewingFollowThePointerWithSnappingOnAndOff)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    struct Case {
+        const char* name;
+        int nHandle;
+        POINT offset;
+        bool bSkew;
+    };
+    const Case cases[] = {
+        {"turn", 3, {-40, -60}, false},
+        {"skew", 2, {60, 0}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> stored[2];
+        for (int bSnap : {0, 1}) {
+            m_pDoc->m_bSnapToGrid = bSnap;
+            selectShape();
+            click(shapeCentre());
+            const WorldRect old = rectOf(m_pShape);
+            const LONG w = old.right - old.left;
+            const LONG h = old.top - old.bottom;
+            const POINT pivot = device(c.bSkew ? POINT{(old.left + old.right) / 2, old.bottom}
+                                               : POINT{(old.left + old.right) / 2, (old.top + old.bottom) / 2});
+            const POINT from = handle(c.nHandle);
+            const POINT to{from.x + c.offset.x, from.y + c.offset.y};
+            drag({from, {from.x + c.offset.x / 2, from.y + c.offset.y / 2}, to});
+            // Tenths of a degree, as the tracker measures them on the screen.
+            auto tenths = [&](POINT p) {
+                return static_cast<int>(std::atan2(static_cast<double>(p.y - pivot.y),
+                                                   static_cast<double>(p.x - pivot.x)) * 1800.0 / kPi);
+            };
+            const double angle = (tenths(to) - tenths(from)) * kPi / 1800.0;
+            const WorldRect moved = rectOf(m_pShape);
+            const LONG slack = 3 * pixel();
+            if (c.bSkew) {
+                EXPECT_EQ(moved.bottom, old.bottom) << c.name << bSnap;
+                EXPECT_EQ(moved.top, old.top) << c.name << bSnap;
+                EXPECT_NEAR(moved.right - moved.left, w + h * std::fabs(std::tan(angle)), slack) << c.name << bSnap;
+            } else {
+                EXPECT_NEAR(moved.left + moved.right, old.left + old.right, 2) << c.name << bSnap;
+                EXPECT_NEAR(moved.top + moved.bottom, old.top + old.bottom, 2) << c.name << bSnap;
+                EXPECT_NEAR(moved.right - moved.left, w * std::fabs(std::cos(angle)) + h * std::fabs(std::sin(angle)),
+                            slack) << c.name << bSnap;
+                EXPECT_NEAR(moved.top - moved.bottom, h * std::fabs(std::cos(angle)) + w * std::fabs(std::sin(angle)),
+                            slack) << c.name << bSnap;
+            }
+            stored[bSnap] = storedBytes();
+            command(ID_EDIT_UNDO);
+        }
+        EXPECT_EQ(stored[0], stored[1]) << c.name;
+    }
+    m_pDoc->m_bSnapToGrid = 0;
 }
 
 // Transforms by factors and angles that doubles do not hold exactly: undo and redo, twice
