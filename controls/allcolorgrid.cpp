@@ -1,6 +1,8 @@
 #include "controls/allcolorgrid.h"
 
 #include "controls/celbar.h"
+#include "foundation/look3d.h"
+#include "foundation/res.h"
 #include "platform/framework/msgmap.h"
 
 #include <algorithm>
@@ -86,6 +88,18 @@ void WCAllColorGrid::CalcLayout(RECT* rect)
         width += allowance;
     rect->right = rect->left + width;
     rect->bottom = rect->top + height;
+}
+
+void WCAllColorGrid::DrawLeadingCell(HDC hdc, RECT r)
+{
+    if (!m_horizontal) {
+        WGridPicker::DrawLeadingCell(hdc, r);
+        return;
+    }
+    // The picture is drawn seldom: its cache lives for this drawing only.
+    BtnCache cache = BtnCacheCreate(ResGetResourceInstance());
+    BtnDrawBitmapButton(cache, hdc, &r, IDB_NOFILL, 0, 0, NOFILL_SIZE, NOFILL_SIZE, 0);
+    BtnCacheDestroy(cache);
 }
 
 void WCAllColorGrid::DrawCell(HDC hdc, int index, int left, int top, int right, int bottom)

@@ -10,6 +10,8 @@
 class WCAllColorGrid : public WGridPicker {
     DECLARE_DYNCREATE(WCAllColorGrid)
 public:
+    enum { IDB_NOFILL = 21572, NOFILL_SIZE = 17 };
+
     WCAllColorGrid() = default;
 
     // owner: the window that draws the cells and hears of hovering.
@@ -22,6 +24,8 @@ public:
     void OnCellChosen() override;
     void OnCellHover() override;
     void CalcLayout(RECT* rect) override;
+    // Beside a vertical bar the no-fill cell is the library's picture on a button face.
+    void DrawLeadingCell(HDC hdc, RECT r) override;
 
     // Shows the page holding `first` (the bar's first real cell) and marks the real cell `index`
     // when it is on that page.

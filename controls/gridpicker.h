@@ -120,7 +120,7 @@ public:
     void SetAutoDelete(BOOL autoDelete) { m_autoDelete = autoDelete; }
 
     // The leading cell's white square with a cross, into r.
-    void DrawLeadingCell(HDC hdc, RECT r);
+    virtual void DrawLeadingCell(HDC hdc, RECT r);
 
     virtual void PrepareDC(HDC hdc);
     virtual void DrawCells(HDC hdc);

@@ -682,4 +682,41 @@ TEST_F(CelBarTest, ARightPressHeldOnACellOpensTheOwnersMenu)
     Release(m_bar->m_hWnd, at.x, at.y, VK_RBUTTON);
 }
 
+TEST_F(CelBarTest, APopOutWithALeadingCellShowsTheNoFillPictureBesideAVerticalBar)
+{
+    // The bar never gives its pop-out a leading cell; a grid made with one draws it as the
+    // library's picture when its columns scroll, else as the grid's own crossed square.
+    for (const BOOL horizontal : {TRUE, FALSE}) {
+        SCOPED_TRACE(horizontal);
+        WCAllColorGrid popOut;
+        popOut.SetOwner(&m_cellOwner);
+        popOut.SetHorizontal(horizontal);
+        ASSERT_TRUE(popOut.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &m_cellOwner, 0));
+        GridPickerInit init{};
+        init.cellWidth = init.cellHeight = 24;
+        init.style = GPS_FLATFRAMES | GPS_LEADINGCELL;
+        init.count = 20;
+        init.rows = 3;
+        init.columns = 3;
+        popOut.InitGrid(init);
+        popOut.UpdateWindow();
+        // The picture's red cross, two lines of 15 pixels inside its frame.
+        RECT cell;
+        popOut.GetCellRect(0, &cell);
+        HDC hdc = ::GetDC(popOut.m_hWnd);
+        int red = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                red += ::GetPixel(hdc, x, y) == RGB(255, 0, 0) ? 1 : 0;
+        ::ReleaseDC(popOut.m_hWnd, hdc);
+        if (horizontal)
+            EXPECT_GE(red, 28);
+        else
+            EXPECT_EQ(red, 0);
+        // The real cells follow, drawn by the owner.
+        EXPECT_EQ(DrawnAt(popOut.m_hWnd, CellCentre(popOut, 1)), 0);
+        popOut.DestroyWindow();
+    }
+}
+
 }  // namespace
