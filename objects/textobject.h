@@ -279,6 +279,8 @@ protected:
     static CBulletAttributes MarkedCopy(const CBulletAttributes& attrs);
     // After an operation that changed the text: the view repaints the text's area.
     void InvalidateText(CShowView* pView);
+    // After an editing operation on the view's context, with its result.
+    void RepaintAfterEdit(CShowView* pView, LONG result);
 
 private:
     // A new story for the rectangle in the shared text environment; none when it cannot be

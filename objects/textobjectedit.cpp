@@ -57,6 +57,14 @@ void CTextObject::InvalidateText(CShowView* pView)
     ::InvalidateRect(pView->GetSafeHwnd(), &box, FALSE);
 }
 
+void CTextObject::RepaintAfterEdit(CShowView* pView, LONG result)
+{
+    // The story repainted the lines it laid out again; when a waiting key stopped it before
+    // the end, the rest is repainted whole (the next paint lays it out).
+    if (result == kTxtEditKeyWaiting)
+        InvalidateText(pView);
+}
+
 int CTextObject::BeginEdit(CShowView* pView, const POINT* pWorld)
 {
     if (!m_pStory || (m_bLocked && !m_bOutlineMode) || IsEditing())
@@ -121,8 +129,7 @@ void CTextObject::OnKeyDown(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT
     LONG kind = nChar == VK_DELETE ? kTxtDeleteNext : kTxtDeletePrevious;
     if (ctrl)
         kind = nChar == VK_DELETE ? kTxtDeleteNextWord : kTxtDeletePreviousWord;
-    if (TxtDeleteChars(story, context.sdc(), kind) != kTxtEditFailed)
-        InvalidateText(pView);
+    RepaintAfterEdit(pView, TxtDeleteChars(story, context.sdc(), kind));
 }
 
 void CTextObject::OnChar(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
@@ -138,8 +145,7 @@ void CTextObject::OnChar(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT /*
     const LONG result = nChar == '\r'
                             ? TxtBreakParagraph(story, context.sdc())
                             : TxtInsertChar(story, static_cast<WORD>(nChar), context.sdc(), nullptr);
-    if (result != kTxtEditFailed)
-        InvalidateText(pView);
+    RepaintAfterEdit(pView, result);
 }
 
 int CTextObject::OnLButtonDown(CShowView* pView, UINT nFlags, const POINT* pWorld)

@@ -15,6 +15,13 @@ struct TextAttrSet;
 struct TextFlatOutline;
 struct TextStoryFrame;
 
+class CTextStory;
+
+// The world bounds of a frame-coordinate box (top above bottom, y up) through the transform of
+// the story's frame (clamped to its frames).
+RECT TxtFrameBoxToWorld(const CTextStory* story, LONG frameIndex, LONG left, LONG top,
+                        LONG right, LONG bottom);
+
 // A new handle sharing the attribute of h; null for a null h or when the copy cannot be made.
 WFillHandle* TxtCopyFill(const WFillHandle* h);
 WOutlineHandle* TxtCopyOutline(const WOutlineHandle* h);

@@ -16,6 +16,7 @@
 constexpr LONG kTxtEditDone = 0;
 constexpr LONG kTxtEditFailed = 1;
 constexpr LONG kTxtEditCaretHidden = 2; // done, the caret lies outside the context's clip box
+constexpr LONG kTxtEditKeyWaiting = 3;  // done, layout stopped for a waiting key press
 constexpr LONG kTxtEditUnchanged = 4;   // nothing changed (full paragraph, refused join ...)
 
 // Motion kinds of TxtMoveCaret and TxtExtendSelection.

@@ -268,6 +268,21 @@ public:
     // The line at index, null out of range.
     const TextLine* Line(LONG index) const;
 
+    // ---- Layout after an edit on the host's window (textstoryrelayout.cpp): each line that
+    // had to be laid out and changed, or whose text changed, is repainted (its band of the
+    // window invalidated), and so is the area that text no longer covers. Results 0 done,
+    // 1 failure, 3 stopped because a key press is waiting (the rest keeps its marks).
+
+    // Lays out from `before` lines ahead of line `line` (the one holding the edit) to the
+    // caret's line, then the rest; lines before `line` are repainted only when they changed.
+    // Without a context the lines are only marked.
+    LONG RelayoutFrom(ScaledDC* context, LONG line, LONG before);
+    // Lays out from the cursor to the end of the text or of the frames the host lets repaint.
+    LONG RelayoutRest(ScaledDC* context, TextLayoutCursor& cursor);
+    // Lays out until the last laid-out line reaches the target: kind 0 line index >= target,
+    // 1 paragraph >= target, 2 paragraph > target, 3 frame >= target, 4 frame > target.
+    LONG RelayoutUntil(ScaledDC* context, LONG target, LONG kind);
+
     // ---- Editing (texteditops.h holds the host functions).
 
     // The motion of the kind (1 .. 18, as TxtMoveCaret) from the position, which is updated:
@@ -291,6 +306,9 @@ public:
     // starts there and the lines before keep their records (everything from the paragraph on
     // when the position is not laid out).
     void MarkEditedLine(LONG paragraph, LONG offset);
+    // The line the position belongs to among all lines, laid out or not: the paragraph's first
+    // line ending at or after the offset, else its last line; -1 when the paragraph has none.
+    LONG LineHolding(LONG paragraph, LONG offset) const;
     // Whether the line records can follow an edit of the paragraph in place: its lines reach
     // its end, in plain frames of a story that does not size itself, and updates are not
     // suspended (bands of shaped frames, self-sizing stories and strings typed in one go are

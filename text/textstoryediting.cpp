@@ -1,6 +1,6 @@
 // The editing operations of a story being edited: typing, deleting, breaking paragraphs and
 // inserting strings. Each records undo before it changes the text and marks the changed lines
-// for breaking again; the host repaints the text afterwards.
+// for breaking again; given a context it lays them out and repaints what changed.
 #include "text/texteditops.h"
 
 #include "foundation/res.h"
@@ -20,9 +20,18 @@ BOOL StartsWithBullet(const CTextPara& para)
     return first && TxtCellKind(*first) == kCellKindBullet;
 }
 
-LONG ResultAfterChange(CTextStory* story, ScaledDC* context)
+// After the lines were marked: with a context the text is laid out and repainted from the line
+// holding the edited position (one line before it too, which a word may have moved into); then
+// whether the caret is still in view.
+LONG ResultAfterChange(CTextStory* story, ScaledDC* context, LONG paragraph, LONG offset)
 {
-    return context && !TxtIsCaretVisible(story, context) ? kTxtEditCaretHidden : kTxtEditDone;
+    if (!context)
+        return kTxtEditDone;
+    const LONG relaid =
+        story->RelayoutFrom(context, std::max<LONG>(story->LineHolding(paragraph, offset), 0), 1);
+    if (relaid != kTxtEditDone)
+        return relaid;
+    return TxtIsCaretVisible(story, context) ? kTxtEditDone : kTxtEditCaretHidden;
 }
 
 // What TxtInsertString and TxtInsertStringA share: the edit begun for the call, updates
@@ -79,10 +88,8 @@ void CTextStory::MarkChangedFrom(LONG paragraph)
         MarkRelayout(line, kTxtRelayoutRest);
 }
 
-void CTextStory::MarkEditedLine(LONG paragraph, LONG offset)
+LONG CTextStory::LineHolding(LONG paragraph, LONG offset) const
 {
-    // The paragraph's first line ending at or after the offset, else its last line; edits
-    // that follow each other before layout find theirs past the last laid-out line.
     LONG line = -1;
     for (LONG i = 0; i < LineCount(); ++i) {
         const TextLine& record = m_lines[static_cast<size_t>(i)];
@@ -94,6 +101,13 @@ void CTextStory::MarkEditedLine(LONG paragraph, LONG offset)
             break;
         }
     }
+    return line;
+}
+
+void CTextStory::MarkEditedLine(LONG paragraph, LONG offset)
+{
+    // Edits that follow each other before layout find theirs past the last laid-out line.
+    const LONG line = LineHolding(paragraph, offset);
     if (line < 0) {
         MarkChangedFrom(paragraph);
         return;
@@ -352,7 +366,7 @@ LONG TxtInsertChar(CTextStory* story, WORD ch, ScaledDC* context, const TextAttr
     } else {
         story->MarkChangedFrom(paragraph);
     }
-    return ResultAfterChange(story, context);
+    return ResultAfterChange(story, context, paragraph, after - 1);
 }
 
 LONG TxtDeleteChars(CTextStory* story, ScaledDC* context, LONG kind)
@@ -389,7 +403,7 @@ LONG TxtDeleteChars(CTextStory* story, ScaledDC* context, LONG kind)
         story->ShowCaretOrSelection(context, TRUE);
         return kTxtEditUnchanged;
     }
-    return ResultAfterChange(story, context);
+    return ResultAfterChange(story, context, state.selection.caretPara, state.selection.caretOffset);
 }
 
 LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context)
@@ -430,7 +444,7 @@ LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context)
         story->SplitParagraphLines(paragraph, split);
     else
         story->MarkChangedFrom(paragraph);
-    return ResultAfterChange(story, context);
+    return ResultAfterChange(story, context, paragraph, split);
 }
 
 LONG TxtMoveParagraph(CTextStory* story, ScaledDC* context, BOOL down)
@@ -449,7 +463,7 @@ LONG TxtMoveParagraph(CTextStory* story, ScaledDC* context, BOOL down)
     // The caret stays in the paragraph it was in.
     const LONG moved = down ? paragraph + 1 : paragraph - 1;
     state.selection.anchorPara = state.selection.caretPara = moved;
-    return ResultAfterChange(story, context);
+    return ResultAfterChange(story, context, first, 0);
 }
 
 LONG TxtInsertString(CTextStory* story, const WORD* text)

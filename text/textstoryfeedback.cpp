@@ -6,35 +6,18 @@
 #include "text/texteditops.h"
 
 #include "foundation/scaleddc.h"
+#include "text/text_internal.h"
 
 #include <algorithm>
 
 namespace {
-
-// The bounds of the frame-coordinate rectangle's corners through the frame's transform.
-RECT ThroughFrame(const CTextStory* story, LONG frameIndex, LONG left, LONG top, LONG right,
-                  LONG bottom)
-{
-    const TextStoryFrame* frame = story->Frame(std::clamp<LONG>(frameIndex, 0,
-                                                                story->FrameCount() - 1));
-    POINT corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    MatTransformPoints(corners, &frame->shape.transform, 4);
-    RECT box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const POINT& p : corners) {
-        box.left = std::min(box.left, p.x);
-        box.right = std::max(box.right, p.x);
-        box.top = std::max(box.top, p.y);
-        box.bottom = std::min(box.bottom, p.y);
-    }
-    return box;
-}
 
 void CaretBox(CTextStory* story, ScaledDC* context, std::vector<RECT>& boxes)
 {
     LONG frameIndex = 0, line = -1, size = 0;
     POINT at{0, 0};
     story->CaretPlace(&frameIndex, &line, &at, &size);
-    const RECT bar = ThroughFrame(story, frameIndex, at.x, at.y + size * 4 / 5, at.x, at.y);
+    const RECT bar = TxtFrameBoxToWorld(story, frameIndex, at.x, at.y + size * 4 / 5, at.x, at.y);
     // Three device pixels wide, centred on the caret's x.
     RECT device{};
     SdcWorldToDeviceRect(context, &bar, &device);
@@ -67,7 +50,7 @@ void SelectionBoxes(CTextStory* story, std::vector<RECT>& boxes)
             to = std::min(to, eo);
         if (from >= to)
             continue;
-        const RECT box = ThroughFrame(story, line.frame, story->LineCaretX(i, from),
+        const RECT box = TxtFrameBoxToWorld(story, line.frame, story->LineCaretX(i, from),
                                       line.y + line.ascent, story->LineCaretX(i, to),
                                       line.y - line.descent);
         if (box.left < box.right)

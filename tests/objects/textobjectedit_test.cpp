@@ -6,9 +6,11 @@
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
 #include "objects/placeholdertext.h"
+#include "objects/texteditcontext.h"
 #include "objects/textservices.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/display.h"
+#include "platform/window/testhooks.h"
 #include "tests/support/input.h"
 #include "tests/text/textfixture.h"
 #include "text/texteditops.h"
@@ -16,6 +18,7 @@
 #include "views/pageview.h"
 #include "views/slideview.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,22 @@ protected:
         story->state()->selection = keep;
         MatTransformPoints(&at, &story->Frame(0)->shape.transform, 1);
         return at;
+    }
+    // The device y of the paragraph's first baseline.
+    LONG BaselineY(LONG paragraph)
+    {
+        POINT base = WorldAt(paragraph, 0);
+        m_pView->LPtoDP(&base);
+        return base.y;
+    }
+    // The bounding boxes of the view's paints since the last clear.
+    std::vector<RECT> ViewPaints() const
+    {
+        std::vector<RECT> paints;
+        for (const platform::WinTestPaintRecord& record : platform::WinTestPaints())
+            if (record.hwnd == m_pView->GetSafeHwnd())
+                paints.push_back(record.rcPaint);
+        return paints;
     }
     // A point inside the glyphs right after the position.
     POINT InText(LONG paragraph, LONG offset) const
@@ -305,6 +324,86 @@ TEST_F(TextObjectEditTest, KeysOfTheTextTool)
         Key(c.key, c.shift, c.ctrl);
         ExpectEdited(c.after, c.selection);
     }
+}
+
+// A key repaints the line it changes, not the body: every paint after it holds the edited
+// line's baseline and no other, and leaves what a full repaint draws.
+TEST_F(TextObjectEditTest, AnEditRepaintsItsLineAsAFullRepaintDrawsIt)
+{
+    struct Case {
+        const char* name;
+        LONG paragraph;
+        LONG offset;
+        const char* typed; // else Backspace
+    } const cases[] = {
+        {"a letter in the second paragraph", 1, 2, "x"},
+        {"a letter at the end of the first", 0, 5, "W"},
+        {"Backspace in the first", 0, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(EditBodyAt(c.paragraph, c.offset), nullptr);
+        m_pView->Invalidate(FALSE);
+        Pump();
+        ASSERT_EQ(Story()->LineCount(), 2);
+        platform::WinTestClearPaints();
+        if (c.typed)
+            Type(c.typed);
+        else
+            Key(VK_BACK);
+        const std::vector<RECT> paints = ViewPaints();
+        ASSERT_FALSE(paints.empty());
+        for (LONG p = 0; p < 2; ++p) {
+            const LONG base = BaselineY(p);
+            for (const RECT& paint : paints)
+                EXPECT_EQ(paint.top <= base && base < paint.bottom, p == c.paragraph)
+                    << "paragraph " << p;
+        }
+        RECT text{kBodyRect.left, kBodyRect.top, kBodyRect.right, kBodyRect.bottom};
+        m_pView->LPtoDPRect(&text);
+        const auto pixels = [&]() {
+            std::vector<COLORREF> out;
+            for (LONG y = text.top; y < text.bottom; ++y)
+                for (LONG x = text.left; x < text.right; ++x)
+                    out.push_back(PixelAtDevice(m_pView, POINT{x, y}));
+            return out;
+        };
+        const std::vector<COLORREF> partial = pixels();
+        m_pView->Invalidate(FALSE);
+        Pump();
+        EXPECT_TRUE(pixels() == partial);
+        Type("\x1b");
+        m_pBody->SetText("Costs\rRent");
+    }
+}
+
+// With a key press already waiting, typing stops laying out after the caret's line and says
+// so; the host then repaints the whole text.
+TEST_F(TextObjectEditTest, AWaitingKeyStopsTheRelayoutAfterTheCaretsLine)
+{
+    ASSERT_NE(EditBodyAt(0, 2), nullptr);
+    m_pView->Invalidate(FALSE);
+    Pump();
+    ASSERT_EQ(Story()->LineCount(), 2);
+    {
+        EditContext context(m_pView);
+        ASSERT_TRUE(m_pView->PostMessage(WM_KEYDOWN, VK_RIGHT, 0));
+        EXPECT_EQ(TxtInsertChar(Story(), 'x', context.sdc(), nullptr), kTxtEditKeyWaiting);
+        // Through the text object: the whole body is repainted.
+        platform::WinTestClearPaints();
+        m_pBody->OnChar(m_pView, 'y', 1, 0);
+    }
+    Pump();
+    const std::vector<RECT> paints = ViewPaints();
+    ASSERT_FALSE(paints.empty());
+    for (LONG p = 0; p < 2; ++p) {
+        const LONG base = BaselineY(p);
+        EXPECT_TRUE(std::any_of(paints.begin(), paints.end(), [&](const RECT& paint) {
+            return paint.top <= base && base < paint.bottom;
+        })) << "paragraph " << p;
+    }
+    // The waiting key was handled after the typing: the caret moved on past the s.
+    ExpectEdited({"Coxysts", "Rent"}, {0, 5, 0, 5});
 }
 
 TEST_F(TextObjectEditTest, ADoubleClickWithTheSelectToolEditsTheText)
