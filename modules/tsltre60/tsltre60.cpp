@@ -161,7 +161,7 @@ std::string pathOf(const char* const* files)
 {
     if (!files || !files[0] || !files[1])
         return {};
-    std::string directory(files[0], strnlen(files[0], 260));
+    std::string directory(files[0], strnlen(files[0], kReHostPathChars));
     for (char& c : directory)
         if (c == '\\')
             c = '/';

@@ -119,6 +119,17 @@ TEST_F(ProofEngineTest, MisspelledWordIsShownWithItsCorrectionFirst)
     EXPECT_EQ(e.TextCopy(), "This is the text.");
 }
 
+// The module is handed host paths, which are as long as the place the program is installed in.
+TEST_F(ProofEngineTest, LanguageDataInADeepFolderIsFound)
+{
+    const std::string level(90, 'd');
+    m_setup.reset();
+    m_setup = std::make_unique<ProofSetup>(true, "/" + level + "/" + level + "/" + level);
+    CProofEngine& e = engine();
+    ASSERT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "This is teh text."), kProofShown) << boxes();
+    EXPECT_EQ(suggestion(), "the");
+}
+
 TEST_F(ProofEngineTest, TextWithoutErrorsShowsNoDialog)
 {
     CProofEngine& e = engine();

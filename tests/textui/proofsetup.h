@@ -20,15 +20,16 @@
 
 class ProofSetup {
 public:
-    // withData: copy the shipped data files into the data folder.
-    explicit ProofSetup(bool withData = true)
+    // withData: copy the shipped data files into the data folder; below: folders between the
+    // test's own folder and the program's, making its paths longer.
+    explicit ProofSetup(bool withData = true, const std::string& below = "")
     {
         for (const char* name : {"VISTELLE_CONFIG_HOME", "VISTELLE_REGISTRY"}) {
             const char* value = std::getenv(name);
             m_saved.emplace_back(name, value ? value : "");
             m_had.push_back(value != nullptr);
         }
-        m_root = testing_support::TestTempDir();
+        m_root = testing_support::TestTempDir() + below;
         for (const char* folder : {"app/config", "app/data", "app/custom", "home"})
             std::filesystem::create_directories(host(folder));
         testing_support::SetEnv("VISTELLE_REGISTRY", host("registry.txt").c_str());

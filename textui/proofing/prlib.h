@@ -85,10 +85,13 @@ struct PRAppRecord {
     PRStatusWords words;
 };
 
-// A file of a request: the name and the folder it lies in (ending with a separator).
+// A file of a request: the name and the folder it lies in (ending with a separator). The folder
+// is a host path, which may be as long as the host allows: the program can be installed deep in
+// the host's folders.
+constexpr size_t kPrHostPathChars = 4096;
 struct PRFileName {
     char* name;
-    char directory[132];
+    char directory[kPrHostPathChars];
 };
 
 // An entry of a database's language list.

@@ -10,6 +10,9 @@
 
 #include "platform/system/types.h"
 
+// The longest host path of a folder handed to the module, with its terminating zero.
+constexpr size_t kReHostPathChars = 4096;
+
 constexpr LONG REFailed = 8;
 
 // Actions and codes of the calls.
@@ -57,7 +60,7 @@ struct REAppBlock {
 };
 
 struct REDatabaseBlock {
-    const char* const* files; // the data directory, then the thesaurus file name
+    const char* const* files; // the data directory (a host path of fewer than kReHostPathChars), then the thesaurus file name
     SHORT value4;             // 128
     SHORT reserved6;
     LONG value8;              // 0

@@ -53,7 +53,7 @@ private:
     void* m_parameter = nullptr;
     const char* m_files[2] = {m_dataDir, m_fileName};
     char m_fileName[80] = {};
-    char m_dataDir[260] = {};
+    char m_dataDir[kReHostPathChars] = {};
     REMemoryProc m_memory = nullptr;
     REBlockProc m_procs[6] = {};
     SHORT m_nCurrentMeaning = -1;
