@@ -14,6 +14,7 @@ class WOutlineHandle;
 struct TextAttrSet;
 struct TextFlatOutline;
 struct TextStoryFrame;
+class CTextPara;
 
 class CTextStory;
 
@@ -120,6 +121,14 @@ inline LONG TxtRoundLong(double value)
         return INT_MIN;
     return static_cast<LONG>(std::round(value));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Characters off their lines (textstorycaret.cpp).
+
+// Whether characters of the paragraph stand off their place in the line: laid along a path or
+// given their own shifts. The caret, hit testing and the selection then go by each character's
+// own position.
+bool TxtHasMovedCharacters(const CTextPara& para);
 
 // ---------------------------------------------------------------------------------------------
 // Shaped frames (textstoryband.cpp).

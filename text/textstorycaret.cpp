@@ -54,19 +54,6 @@ LONG OffsetAtX(const CTextStory* story, LONG lineIndex, LONG x, BOOL nearestGap)
     return limit;
 }
 
-// Whether characters of the paragraph stand off their place in the line: laid along a path or
-// given their own shifts.
-bool HasMovedCharacters(const CTextPara& para)
-{
-    if (para.placements())
-        return true;
-    const CharRecordTable& records = para.records();
-    for (LONG i = 0; i < records.attrRecordCount(); ++i)
-        if (records.Record(i).flags & (kCharHorzOffset | kCharVertOffset))
-            return true;
-    return false;
-}
-
 double SquaredDistance(POINT a, POINT b)
 {
     const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
@@ -189,6 +176,17 @@ LONG VisibleResult(CTextStory* story, ScaledDC* context)
 }
 
 } // namespace
+
+bool TxtHasMovedCharacters(const CTextPara& para)
+{
+    if (para.placements())
+        return true;
+    const CharRecordTable& records = para.records();
+    for (LONG i = 0; i < records.attrRecordCount(); ++i)
+        if (records.Record(i).flags & (kCharHorzOffset | kCharVertOffset))
+            return true;
+    return false;
+}
 
 LONG CTextStory::LineCaretX(LONG lineIndex, LONG offset) const
 {
@@ -373,7 +371,7 @@ BOOL CTextStory::HitTest(LONG frameIndex, LONG x, LONG y, LONG* paragraph, LONG*
     // Characters moved off their lines (on a path, or shifted) are found where they stand.
     bool moved = false;
     for (LONG i = first; i <= last && !moved && TxtGetEditMode(this) != 2; ++i)
-        moved = HasMovedCharacters(*Paragraph(Line(i)->paragraph));
+        moved = TxtHasMovedCharacters(*Paragraph(Line(i)->paragraph));
     if (moved) {
         double bestDistance = 0;
         LONG best = -1;
@@ -461,8 +459,8 @@ void CTextStory::CaretPlace(LONG* frameIndex, LONG* lineOut, POINT* point, LONG*
         *point = POINT{x, line.y};
         return;
     }
-    *point = HasMovedCharacters(para) ? MovedCaretPoint(this, lineIndex, offset)
-                                      : POINT{LineCaretX(lineIndex, offset), line.y};
+    *point = TxtHasMovedCharacters(para) ? MovedCaretPoint(this, lineIndex, offset)
+                                         : POINT{LineCaretX(lineIndex, offset), line.y};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The caret and the selection highlight of a story being edited, drawn on the host's context by
 // inverting: the caret a bar three device pixels wide from the baseline up by four fifths of the
-// character's size, the highlight a box per line from the line's top to its bottom. The boxes
-// inverted are kept, so that removing them restores exactly what was there, and a repaint of
-// the text can draw them again.
+// character's size, the highlight a box per line from the line's top to its bottom (a box per
+// character where characters stand off their lines). The boxes inverted are kept, so that
+// removing them restores exactly what was there, and a repaint of the text can draw them again.
 #include "text/texteditops.h"
 
 #include "foundation/scaleddc.h"
@@ -30,6 +30,26 @@ void CaretBox(CTextStory* story, ScaledDC* context, std::vector<RECT>& boxes)
     boxes.push_back(world);
 }
 
+// A box per character of [from, to) where its line put it (along a path, or shifted), from
+// the line's top to its bottom about the character's own baseline.
+void MovedCharacterBoxes(CTextStory* story, const TextLine& line, LONG start, LONG end, LONG from, LONG to,
+                         std::vector<RECT>& boxes)
+{
+    const CTextPara& para = *story->Paragraph(line.paragraph);
+    TextAttrSet set{};
+    (void)para.ResolveLayoutAttrs(set);
+    for (LONG i = from; i < to; ++i) {
+        const LONG width = para.CellAt(i)->width;
+        if (width == 0)
+            continue;
+        const POINT at = para.CharPosition(i, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
+        const RECT box = TxtFrameBoxToWorld(story, line.frame, at.x, at.y + line.ascent,
+                                            TxtClampLong(static_cast<long long>(at.x) + width), at.y - line.descent);
+        if (box.left < box.right)
+            boxes.push_back(box);
+    }
+}
+
 void SelectionBoxes(CTextStory* story, std::vector<RECT>& boxes)
 {
     LONG sp = 0, so = 0, ep = 0, eo = 0;
@@ -50,9 +70,14 @@ void SelectionBoxes(CTextStory* story, std::vector<RECT>& boxes)
             to = std::min(to, eo);
         if (from >= to)
             continue;
+        const CTextPara& para = *story->Paragraph(line.paragraph);
+        if (TxtHasMovedCharacters(para)) {
+            MovedCharacterBoxes(story, line, start, end, from, std::min(to, para.length()), boxes);
+            continue;
+        }
         const RECT box = TxtFrameBoxToWorld(story, line.frame, story->LineCaretX(i, from),
-                                      line.y + line.ascent, story->LineCaretX(i, to),
-                                      line.y - line.descent);
+                                            line.y + line.ascent, story->LineCaretX(i, to),
+                                            line.y - line.descent);
         if (box.left < box.right)
             boxes.push_back(box);
     }

@@ -311,6 +311,9 @@ protected:
     // Spelling (kind 0), grammar (1) or both (2) over the text of the scope the view offers.
     void OnSpellCheck(UINT nId);
     void OnUpdateSpellCheck(CCmdUI* pCmdUI);
+    // The tool bar's spelling button: the spelling command, offered to the tool as that command.
+    void OnSpellButton();
+    void OnUpdateSpellButton(CCmdUI* pCmdUI);
     // The proofing options dialog on the engine of the texts' environment.
     void OnProofOptions();
     // The thesaurus on the first word of the one selected text; the chosen word replaces it in

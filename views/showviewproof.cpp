@@ -333,6 +333,20 @@ void CShowView::OnUpdateSpellCheck(CCmdUI* pCmdUI)
     pCmdUI->Enable(pGroup && pGroup->HasText());
 }
 
+void CShowView::OnSpellButton()
+{
+    OnSpellCheck(ID_TEXT_SPELLING);
+}
+
+void CShowView::OnUpdateSpellButton(CCmdUI* pCmdUI)
+{
+    // The tool and the view answer for the spelling command; the button shows their answer.
+    const UINT nId = pCmdUI->m_nID;
+    pCmdUI->m_nID = ID_TEXT_SPELLING;
+    OnUpdateSpellCheck(pCmdUI);
+    pCmdUI->m_nID = nId;
+}
+
 void CShowView::OnProofOptions()
 {
     if (OfferCommand(ID_TEXT_PROOF_OPTIONS))

@@ -248,6 +248,8 @@
 #define ID_TEXT_SPELLING 33023
 #define ID_TEXT_GRAMMAR 33024
 #define ID_TEXT_SPELLING_GRAMMAR 33025
+// The tool bar's spelling button: the spelling command under its own id.
+#define ID_TEXT_SPELLING_BUTTON 11522
 #define ID_TEXT_PROOF_OPTIONS 33026
 #define ID_TEXT_THESAURUS 32831
 #define IDS_UNDO_TEXT 214

@@ -424,13 +424,17 @@ def underline(c):
 
 
 def align(kind):
-    lengths = (12, 8, 12, 6, 12)
+    # "justify" fills every line; "justify_last" all but the last, which starts at the left;
+    # "none" leaves each line where it starts.
+    lengths = (12, 8, 12, 6, 12) if kind != "justify_last" else (12, 12, 12, 12, 6)
+    starts = (2, 5, 3, 6, 2)
 
     def draw(c):
         for i, length in enumerate(lengths):
             full = kind == "justify" and i < len(lengths) - 1
             n = 12 if full else length
-            x0 = {"left": 2, "centre": 8 - n // 2, "right": 14 - n}.get(kind, 2)
+            x0 = {"left": 2, "centre": 8 - n // 2, "right": 14 - n, "none": starts[i]}.get(kind, 2)
+            n = min(n, 14 - x0)
             c.line([(x0, 3 + i * 2.5), (x0 + n - 1, 3 + i * 2.5)], BLACK)
     return draw
 
@@ -703,7 +707,8 @@ SHARED_CELLS = {
     (11, 1): fountain_fill, (11, 2): pattern_fill, (11, 3): texture_fill, (11, 4): hatch_fill,
     (15, 0): bold, (15, 1): italic, (15, 2): underline,
     (15, 6): align("left"), (15, 7): align("centre"), (15, 8): align("right"), (15, 9): align("justify"),
-    (16, 5): bullets, (21, 6): context_help, (21, 7): insert_slides, (21, 8): star, (28, 5): launcher,
+    (16, 0): align("justify_last"), (16, 1): align("none"), (16, 5): bullets,
+    (21, 6): context_help, (21, 7): insert_slides, (21, 8): star, (28, 5): launcher,
 }
 
 

@@ -1,14 +1,19 @@
 // Text along a path: where each character of a single-paragraph story goes on the path (its
 // placement: offsets in percent of the size, rotation in millionths of a degree), by side,
-// orientation, alignment and path kind, and taking the story off its path again. Letters are
+// orientation, alignment and path kind, taking the story off its path again, and the caret, hit
+// testing and selection highlight following the characters where the path put them. Letters are
 // 100 wide and 1000 high (texttest's fixed widths), so a placement of 10 percent is 100 units.
 #include "text/textstory.h"
 
+#include "foundation/scaleddc.h"
 #include "graphics/crv.h"
+#include "tests/support/canvas.h"
 #include "tests/text/textfixture.h"
+#include "text/texteditops.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +261,39 @@ TEST_F(StoryPathTest, TheCaretFollowsTheCharactersOnThePath)
         EXPECT_EQ(at.x, x) << caret;
         EXPECT_EQ(at.y, 0) << caret;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The selection's highlight covers the selected characters where the path put them: centred on
+// a line 1000 long, "b" and "c" of "abc" stand from 450 to 650 (not at 100 to 300 of the line).
+TEST_F(StoryPathTest, TheSelectionFollowsTheCharactersOnThePath)
+{
+    const Path across = MakePath({{0, 0}, {1000, 0}}, false);
+    story = stories.Make(Frame(), {"abc"}, TRUE);
+    ASSERT_TRUE(TxtFitToPath(story.get(), across.points.data(), across.types.data(), 2, kTxtPathOpen,
+                             Fit(0, 0, 3), FALSE));
+    Canvas canvas(40, 40);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ASSERT_NE(sdc, nullptr);
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 1, 0, sdc, FALSE, FALSE, 0));
+    TxtSetCaret(story.get(), sdc, 0, 1);
+    TxtSetSelectionEnd(story.get(), sdc, 0, 3);
+    const std::vector<RECT>& boxes = story->state()->feedback;
+    ASSERT_FALSE(boxes.empty());
+    RECT all = boxes.front();
+    for (const RECT& box : boxes) {
+        all.left = std::min(all.left, box.left);
+        all.right = std::max(all.right, box.right);
+        EXPECT_GT(box.top, 0);
+        EXPECT_LE(box.bottom, 0);
+    }
+    EXPECT_EQ(all.left, 450);
+    EXPECT_EQ(all.right, 650);
+    TxtEndEdit(story.get(), sdc, nullptr);
+    SdcDetachDC(sdc);
 }
 
 } // namespace

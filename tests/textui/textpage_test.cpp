@@ -1,6 +1,7 @@
 // The text attributes page in a sheet: OK without a change gives nothing back, what each change
-// marks, a font without the current style, the unit alone, graphic text's hidden buttons, and
-// how the user's edits go onto a full set for a sheet and a sheet's result comes back.
+// marks, a font without the current style, the unit alone, graphic text's hidden buttons, the
+// alignment buttons' pictures, and how the user's edits go onto a full set for a sheet and a
+// sheet's result comes back.
 #include "textui/textpage.h"
 
 #include "controls/nbx.h"
@@ -133,6 +134,52 @@ TEST_F(TextPageTest, GraphicTextHidesTheParagraphAndColumnButtons)
         EXPECT_EQ(bMode, !bGraphic);
         EXPECT_TRUE(bCharacter);
     }
+}
+
+// Every alignment button draws a picture of lines (black), none the grey mark of an empty
+// tile: the owner draw of each goes into a 16 by 16 bitmap and the black pixels inside the
+// button's frame are counted.
+TEST_F(TextPageTest, EveryAlignmentButtonDrawsAPictureOfLines)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    WPropertySheet sheet("Text", &m_owner, 0);
+    WTextPage page;
+    const TextAttrSet set = boldSans();
+    page.SetAttributes(&set, TRUE, nullptr);
+    sheet.AddPage(&page);
+    std::vector<int> blacks;
+    m_owner.m_steps = {[&](HWND hSheet) {
+        HWND hPage = page.GetSafeHwnd();
+        HDC hScreen = ::GetDC(nullptr);
+        HDC hDC = ::CreateCompatibleDC(hScreen);
+        HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
+        HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+        for (int nId : {333, 334, 335, 336, 338, 339}) {
+            DRAWITEMSTRUCT draw{};
+            draw.CtlType = ODT_BUTTON;
+            draw.CtlID = static_cast<UINT>(nId);
+            draw.itemAction = ODA_DRAWENTIRE;
+            draw.hwndItem = ::GetDlgItem(hPage, nId);
+            draw.hDC = hDC;
+            draw.rcItem = RECT{0, 0, 16, 16};
+            ::SendMessage(hPage, WM_DRAWITEM, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&draw));
+            int nBlack = 0;
+            // Inside the button's frame.
+            for (int y = 2; y < 14; ++y)
+                for (int x = 2; x < 14; ++x)
+                    nBlack += ::GetPixel(hDC, x, y) == RGB(0, 0, 0);
+            blacks.push_back(nBlack);
+        }
+        ::SelectObject(hDC, hOld);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hDC);
+        ::ReleaseDC(nullptr, hScreen);
+        ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
+    }};
+    sheet.DoModal();
+    ASSERT_EQ(blacks.size(), 6u);
+    for (size_t i = 0; i < blacks.size(); ++i)
+        EXPECT_GE(blacks[i], 20) << "button " << i << ": " << blacks[i];
 }
 
 // A sheet sees the loaded set with the user's edits on it; what a sheet marks comes back marked

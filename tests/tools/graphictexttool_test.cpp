@@ -2,7 +2,8 @@
 // step, a click away from an empty new text leaves nothing, a click on a text edits it in place
 // as one step, the text's own undo works while it is edited, the text is hit anywhere in its
 // box while the tool is current, the style commands act on the selection, find and replace
-// work through the modeless dialog, and a click on a text along a path finds the letter there.
+// work through the modeless dialog, and a click on a text along a path finds the letter there
+// and typing into it repaints it where its letters stand.
 #include "tests/tools/pagetooltest.h"
 #include "tests/views/modalsteps.h"
 
@@ -81,6 +82,32 @@ protected:
     WGeoTextTool* editorTool()
     {
         return dynamic_cast<WGeoTextTool*>(m_pView->GetEditorHost()->GetToolManager()->GetCurrentTool());
+    }
+    // Where the story's frame 1 puts the start of the character of its first line, in world units.
+    static POINT letterOnPath(CTextStory* pStory, LONG nIndex)
+    {
+        const TextLine& line = *pStory->Line(0);
+        const CTextPara& para = *pStory->Paragraph(0);
+        TextAttrSet set{};
+        (void)para.ResolveLayoutAttrs(set);
+        LONG start = 0, end = 0;
+        (void)pStory->GetLineRange(0, &start, &end);
+        POINT at = para.CharPosition(nIndex, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
+        TextFrameShape shape{};
+        TxtGetFrameShape(pStory, 1, &shape);
+        MatTransformPoints(&at, &shape.transform, 1);
+        return at;
+    }
+    // Makes "Hello" and lays it along the fixture's rectangle; answers its laid-out story, or
+    // null.
+    CTextStory* helloAlongTheRectangle()
+    {
+        WGraphicText* pText = textOf(makeHello());
+        auto* pRect = static_cast<WGraphicObject*>(m_pShape->GetContent()->GetGraphicObject());
+        if (!pText || !pText->FitToPathObject(pRect, WGraphicSelection::DefaultFitSettings()))
+            return nullptr;
+        CTextStory* pStory = pText->GetGeoText()->GetStory();
+        return pStory->LayoutThroughFrame(0) ? pStory : nullptr;
     }
     // A point of the slide clear of the fixture's objects.
     POINT emptyPlace() { return device(POINT{-1200000, -600000}); }
@@ -377,12 +404,16 @@ TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
     const std::vector<BYTE> before = storedBytes();
     const int nChildren = m_pSlide->GetChildCount();
     command(ID_TOOL_GRAPHIC_TEXT);
+    // The tool bar's spelling button follows the spelling command, with or without a text.
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_SPELLING_BUTTON).m_bEnabled,
+              CommandState(m_pView, ID_TEXT_SPELLING).m_bEnabled);
     click(emptyPlace());
     type("teh large");
     CTextStory* pStory = editorTool()->GetText()->GetStory();
     TxtSetCaret(pStory, nullptr, 0, 4);
     TxtSetSelectionEnd(pStory, nullptr, 0, 9);
-    for (UINT nId : {ID_TEXT_CHANGE_CASE, ID_TEXT_SPELLING, ID_TEXT_THESAURUS, ID_TEXT_CHARACTER_SHEET})
+    for (UINT nId : {ID_TEXT_CHANGE_CASE, ID_TEXT_SPELLING, ID_TEXT_SPELLING_BUTTON, ID_TEXT_THESAURUS,
+                     ID_TEXT_CHARACTER_SHEET})
         EXPECT_TRUE(CommandState(m_pView, nId).m_bEnabled) << nId;
 
     // The thesaurus looks the selected word up; its replacement takes the selection's place
@@ -412,9 +443,10 @@ TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
     EXPECT_TRUE(sheetSteps().empty());
     EXPECT_EQ(textIn(editorTool()->GetText()), "teh BIG");
 
-    // From the caret at the start: the pass stops at "teh" and the dialog changes it.
+    // From the caret at the start, by the tool bar's button: the pass stops at "teh" and the
+    // dialog changes it.
     TxtSetCaret(pStory, nullptr, 0, 0);
-    command(ID_TEXT_SPELLING);
+    command(ID_TEXT_SPELLING_BUTTON);
     CProofEngine* pEngine = TxtGetProofEngine(pStory->environment());
     ASSERT_NE(pEngine, nullptr);
     ASSERT_NE(pEngine->Dialog(), nullptr);
@@ -447,24 +479,10 @@ namespace {
 // the start of its second letter puts the caret before that letter.
 TEST_F(GraphicTextToolTest, AClickOnATextAlongAPathPutsTheCaretWhereTheLetterStands)
 {
-    CFrame* pFrame = makeHello();
-    WGraphicText* pText = textOf(pFrame);
-    ASSERT_NE(pText, nullptr);
-    auto* pRect = static_cast<WGraphicObject*>(m_pShape->GetContent()->GetGraphicObject());
-    ASSERT_TRUE(pText->FitToPathObject(pRect, WGraphicSelection::DefaultFitSettings()));
+    CTextStory* pStory = helloAlongTheRectangle();
+    ASSERT_NE(pStory, nullptr);
     // Where the path put the second letter, in world units.
-    CTextStory* pStory = pText->GetGeoText()->GetStory();
-    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
-    const TextLine& line = *pStory->Line(0);
-    const CTextPara& para = *pStory->Paragraph(0);
-    TextAttrSet set{};
-    ASSERT_TRUE(para.ResolveLayoutAttrs(set));
-    LONG start = 0, end = 0;
-    ASSERT_TRUE(pStory->GetLineRange(0, &start, &end));
-    POINT at = para.CharPosition(1, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
-    TextFrameShape shape{};
-    TxtGetFrameShape(pStory, 1, &shape);
-    MatTransformPoints(&at, &shape.transform, 1);
+    const POINT at = letterOnPath(pStory, 1);
     EXPECT_NEAR(at.y, kShapeRect.top, 50000);
 
     command(ID_TOOL_GRAPHIC_TEXT);
@@ -473,6 +491,31 @@ TEST_F(GraphicTextToolTest, AClickOnATextAlongAPathPutsTheCaretWhereTheLetterSta
     ASSERT_TRUE(editorTool()->IsEditing());
     type("X");
     EXPECT_EQ(textIn(editorTool()->GetText()), "HXello");
+}
+
+// Typing into a text along a path repaints it where its letters stand, before and after the
+// change: the first letter and the last one (moved along by the new letter) are repainted.
+TEST_F(GraphicTextToolTest, TypingIntoATextAlongAPathRepaintsItOnThePath)
+{
+    CTextStory* pStory = helloAlongTheRectangle();
+    ASSERT_NE(pStory, nullptr);
+    const POINT first = device(letterOnPath(pStory, 0));
+    const POINT last = device(letterOnPath(pStory, 4));
+
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(device(letterOnPath(pStory, 1)));
+    ASSERT_NE(editorTool(), nullptr);
+    ASSERT_TRUE(editorTool()->IsEditing());
+    ::ValidateRect(m_hView, nullptr);
+    ASSERT_EQ(editorTool()->OnChar(m_pView->GetEditorHost(), 'X', 1, 0), 1);
+    CTextStory* pEdited = editorTool()->GetText()->GetStory();
+    ASSERT_TRUE(pEdited->LayoutThroughFrame(0));
+    const POINT moved = device(letterOnPath(pEdited, 5));
+    RECT update{};
+    ASSERT_TRUE(::GetUpdateRect(m_hView, &update, FALSE));
+    for (POINT p : {first, last, moved})
+        EXPECT_TRUE(::PtInRect(&update, p)) << p.x << "," << p.y << " outside " << update.left << ","
+                                            << update.top << " " << update.right << "," << update.bottom;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "gdiutils/gdiutils.h"
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
+#include "graphics/path.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/findreplacedialog.h"
 #include "platform/framework/msgmap.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -235,12 +237,22 @@ void WGeoTextTool::invalidate(WEditHost* pHost)
     CWnd* pWnd = pHost ? pHost->GetWindow() : nullptr;
     if (!m_pText || !pWnd || !pWnd->GetSafeHwnd())
         return;
+    auto invalidateWorld = [&](const WorldRect& b) {
+        RECT r{b.left, b.top, b.right, b.bottom};
+        pHost->WorldToDeviceRect(&r);
+        ::InflateRect(&r, kRepaintMargin, kRepaintMargin);
+        ::InvalidateRect(pWnd->GetSafeHwnd(), &r, TRUE);
+    };
     WorldRect b;
     m_pText->GetBounds(&b);
-    RECT r{b.left, b.top, b.right, b.bottom};
-    pHost->WorldToDeviceRect(&r);
-    ::InflateRect(&r, kRepaintMargin, kRepaintMargin);
-    ::InvalidateRect(pWnd->GetSafeHwnd(), &r, TRUE);
+    invalidateWorld(b);
+    // Along a path the characters stand where the path put them, off the frame's lines: the
+    // outline of the glyphs covers them.
+    if (TxtHasPath(m_pText->GetStory())) {
+        const std::unique_ptr<WPath> pOutline(m_pText->CreatePath());
+        if (pOutline)
+            invalidateWorld(pOutline->GetBounds());
+    }
 }
 
 POINT WGeoTextTool::worldOf(WEditHost* pHost, const POINT* pPoint)
