@@ -626,27 +626,17 @@ void WCelBar::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const int target = m_selected + (back ? -step : step);
     if (m_selected < 0 || target < 0 || target >= m_count)
         return;
-    const bool focused = ::GetFocus() == m_hWnd;
-    {
-        DcWindow hdc(m_hWnd);
-        if (focused)
-            toggleFocusRect(hdc);
-        markOff(hdc);
-        m_selected = target;
-    }
-    while (!isVisible(target)) {
-        const int first = m_first;
-        if (m_columns == 1)
-            SendMessage(WM_REPEATBUTTON_STEP, 0, back ? RPB_UP : RPB_DOWN);
-        else
-            SendMessage(WM_HSCROLL, back ? SB_LINELEFT : SB_LINERIGHT, 0);
-        if (m_first == first)
-            break;
-    }
-    DcWindow hdc(m_hWnd);
-    markOn(hdc);
-    if (focused)
-        toggleFocusRect(hdc);
+    moveSelectionByKey(target, [this, target, back] {
+        while (!isVisible(target)) {
+            const int first = m_first;
+            if (m_columns == 1)
+                SendMessage(WM_REPEATBUTTON_STEP, 0, back ? RPB_UP : RPB_DOWN);
+            else
+                SendMessage(WM_HSCROLL, back ? SB_LINELEFT : SB_LINERIGHT, 0);
+            if (m_first == first)
+                break;
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

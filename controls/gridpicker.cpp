@@ -921,6 +921,19 @@ void WGridPicker::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
+    moveSelectionByKey(target, [this, scroll] {
+        if (scroll == -1)
+            return;
+        const int delta = scroll == SB_LINEUP ? -1 : 1;
+        const int maximum = std::max(scrollMax(), 0);
+        const int clamped = std::clamp(delta, -m_scrollPos, maximum - m_scrollPos);
+        if (clamped != 0)
+            scrollRows(clamped);
+    });
+}
+
+void WGridPicker::moveSelectionByKey(int target, const std::function<void()>& bringIntoView)
+{
     const bool focused = ::GetFocus() == m_hWnd;
     {
         DcWindow hdc(m_hWnd);
@@ -929,13 +942,7 @@ void WGridPicker::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         markOff(hdc);
         m_selected = target;
     }
-    if (scroll != -1) {
-        const int delta = scroll == SB_LINEUP ? -1 : 1;
-        const int maximum = std::max(scrollMax(), 0);
-        const int clamped = std::clamp(delta, -m_scrollPos, maximum - m_scrollPos);
-        if (clamped != 0)
-            scrollRows(clamped);
-    }
+    bringIntoView();
     DcWindow hdc(m_hWnd);
     markOn(hdc);
     if (focused)

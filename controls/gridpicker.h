@@ -11,6 +11,7 @@
 
 #include "platform/framework/wnd.h"
 
+#include <functional>
 #include <memory>
 
 class CMenu;
@@ -235,6 +236,9 @@ protected:
     void toggleFocusRect(HDC hdc);
     // Moves the mark (and, with the focus, the focus rectangle) to another internal index.
     void moveSelection(int index);
+    // A keyboard move of the selection to target: the mark and the focus rectangle come off,
+    // the caller's bringIntoView scrolls as its layout needs, and they go back on.
+    void moveSelectionByKey(int target, const std::function<void()>& bringIntoView);
 
 private:
     // The rectangle of a position regardless of whether a cell is there.

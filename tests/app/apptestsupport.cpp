@@ -3,6 +3,7 @@
 #include "colour/colour.h"
 #include "controls/nbx.h"
 #include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
@@ -311,6 +312,18 @@ CDrawObjectFrame* ShowAppTest::NewRectangle(const WorldRect& rect, COLORREF colo
     value.comp[1] = GetGValue(colour);
     value.comp[2] = GetRValue(colour);
     pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&value));
+    return pShape;
+}
+
+CDrawObjectFrame* ShowAppTest::NewSlideWithSelectedRedRectangle(CShowView** ppView)
+{
+    Command(33040);
+    Command(32837); // zoom to the page
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    *ppView = pView;
+    CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{-1000000, 700000, 1000000, -700000});
+    if (pShape != nullptr)
+        pView->GetSelection()->Select(pShape, 1, 1, 0);
     return pShape;
 }
 

@@ -60,6 +60,9 @@ protected:
     // A rectangle shape filled in red on the view's active page, not selected; the page holds
     // it. NULL without a page.
     static CDrawObjectFrame* AddRedRectangle(CShowView* pView, const WorldRect& rect);
+    // A new presentation zoomed to its page with a red rectangle selected on the slide; the
+    // rectangle, NULL without a view. The view is given back through ppView.
+    CDrawObjectFrame* NewSlideWithSelectedRedRectangle(CShowView** ppView);
     static RECT WindowOnScreen(HWND hWnd);
     // The filter manager reads the program directory's filter configuration and modules (the
     // test executable lives elsewhere) until the test ends.

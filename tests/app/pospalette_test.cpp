@@ -41,8 +41,6 @@
 
 namespace {
 
-constexpr UINT kZoomToPageCommand = 32837;
-
 // The centre of the grid's cell at a position, in the grid's client area.
 CPoint CellCentre(WCelBar* grid, int position)
 {
@@ -161,16 +159,10 @@ TEST_F(ShowAppTest, TheOnScreenPalettePlacementIsKeptAcrossRuns)
 TEST_F(ShowAppTest, PaletteClicksColourTheSelectedShape)
 {
     ASSERT_TRUE(Start());
-    Command(33040);
-    Command(kZoomToPageCommand);
-    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
-    ASSERT_NE(view, nullptr);
-    const WorldRect shapeRect = {-1000000, 700000, 1000000, -700000};
-    CDrawObjectFrame* shape = AddRedRectangle(view, shapeRect);
+    CShowView* view = nullptr;
+    CDrawObjectFrame* shape = NewSlideWithSelectedRedRectangle(&view);
     ASSERT_NE(shape, nullptr);
     CFrameSelection* selection = view->GetSelection();
-    ASSERT_NE(selection, nullptr);
-    selection->Select(shape, 1, 1, 0);
     ASSERT_EQ(selection->GetChildCount(), 1);
 
     CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
@@ -225,13 +217,9 @@ TEST_F(ShowAppTest, PaletteClicksColourTheSelectedShape)
 TEST_F(ShowAppTest, AColourChosenInThePalettesPopOutFillsTheSelectedShape)
 {
     ASSERT_TRUE(Start());
-    Command(33040);
-    Command(kZoomToPageCommand);
-    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
-    ASSERT_NE(view, nullptr);
-    CDrawObjectFrame* shape = AddRedRectangle(view, WorldRect{-1000000, 700000, 1000000, -700000});
+    CShowView* view = nullptr;
+    CDrawObjectFrame* shape = NewSlideWithSelectedRedRectangle(&view);
     ASSERT_NE(shape, nullptr);
-    view->GetSelection()->Select(shape, 1, 1, 0);
 
     CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
     ASSERT_NE(palette, nullptr);
@@ -371,13 +359,9 @@ TEST_F(ShowAppTest, ThePalettesFileCommandsMakeOpenAndSavePalettes)
 TEST_F(ShowAppTest, AnOpenedPaletteColoursAShapeAndSavesBackUnchanged)
 {
     ASSERT_TRUE(Start());
-    Command(33040);
-    Command(kZoomToPageCommand);
-    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
-    ASSERT_NE(view, nullptr);
-    CDrawObjectFrame* shape = AddRedRectangle(view, WorldRect{-1000000, 700000, 1000000, -700000});
+    CShowView* view = nullptr;
+    CDrawObjectFrame* shape = NewSlideWithSelectedRedRectangle(&view);
     ASSERT_NE(shape, nullptr);
-    view->GetSelection()->Select(shape, 1, 1, 0);
     CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
     ASSERT_NE(palette, nullptr);
     ColorContext* context = m_app->m_pColorContext;
