@@ -1,10 +1,9 @@
 #include "control_test.h"
 
 #include "tests/support/input.h"
+#include "tests/support/tempdir.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 void ControlTest::SetUp()
 {
@@ -144,19 +143,7 @@ std::vector<DRAWITEMSTRUCT>& ControlTest::recordDrawItems()
 
 std::filesystem::path ControlTest::listingFolder(const char* name)
 {
-    static std::filesystem::path root = [] {
-        const char* env = std::getenv("VISTELLE_TEST_TMP");
-        if (env && *env) {
-            std::filesystem::create_directories(env);
-            return std::filesystem::path(env);
-        }
-        char pattern[] = "/tmp/vistelle-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::filesystem::path(made ? made : "/tmp");
-    }();
-    std::filesystem::path dir = root / name;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    const std::filesystem::path dir = testing_support::FreshTempDir(name);
     std::filesystem::create_directories(dir / "sub");
     for (const char* f : {"b.txt", "a.txt", "c.dat"})
         std::ofstream(dir / f) << "x";
