@@ -110,9 +110,16 @@ INT_PTR CDialog::DoModal()
             ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0);
         RunModalLoop();
     }
-    // The owner is enabled before the dialog goes, so that activation returns to it.
+    // The owner is enabled before the dialog goes, so that activation returns to it. EndDialog
+    // hid the dialog while the owner was still disabled, which left no window active: the owner
+    // takes activation back, or the keyboard would reach nothing until the next click.
     if (bEnableParent && ::IsWindow(hWndParent))
         ::EnableWindow(hWndParent, TRUE);
+    if (hWndParent != nullptr && ::IsWindow(hWndParent)) {
+        const HWND active = ::GetActiveWindow();
+        if (active == nullptr || active == m_hWnd)
+            ::SetActiveWindow(hWndParent);
+    }
     if (m_hWnd != nullptr) {
         ::ShowWindow(m_hWnd, SW_HIDE);
         DestroyWindow();

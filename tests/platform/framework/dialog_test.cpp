@@ -74,6 +74,7 @@ TEST_F(DialogTest, AModalDialogShowsTheMembersAndOkReadsThemBack)
     EXPECT_EQ(dlg.m_count, 3);
     EXPECT_EQ(dlg.m_hWnd, nullptr) << "the window goes when DoModal returns";
     EXPECT_TRUE(m_owner.IsWindowEnabled());
+    EXPECT_EQ(::GetActiveWindow(), m_owner.m_hWnd) << "the owner takes the keyboard again";
 }
 
 TEST_F(DialogTest, WhileModalTheOwnerIsDisabledAndHearsWhenTheDialogWaits)
