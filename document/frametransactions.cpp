@@ -105,8 +105,12 @@ int CInsertTransaction::Undo(CObject* pContext)
             CFrame* pMember = pTarget->GetChildAt(i);
             if (!pMember)
                 continue;
+            // Without the removal notice the views still learn where the member stood, as
+            // Do told them through the selection, or it stays drawn after an undo.
             if (m_bNotify)
                 SendNotice(pMember, WObject::PhaseBefore, WVistObject::ChangeFrameRemoving);
+            else
+                pMember->NotifyChanged();
             pMember->OnRemoving();
             m_pParent->RemoveChild(pMember);
         }
@@ -141,8 +145,12 @@ int CRemoveFromParentTransaction::Do(CObject* pContext)
         CFrame* pSuccessor = nullptr;
         if (pParent) {
             pSuccessor = pParent->GetNextChild(pMember);
+            // Without the removal notice the views still learn where the member stood, as
+            // Do told them through the selection, or it stays drawn after an undo.
             if (m_bNotify)
                 SendNotice(pMember, WObject::PhaseBefore, WVistObject::ChangeFrameRemoving);
+            else
+                pMember->NotifyChanged();
             pMember->OnRemoving();
             pParent->RemoveChild(pMember);
         }

@@ -85,8 +85,11 @@ TEST_F(PageToolTest, ShapeToolsDrawTheDraggedShapeAsOneUndoStep)
         // Dragged from lower right to upper left: the same shape as the other way round.
         const POINT from{400, 300};
         const POINT to{300, 220};
+        const std::vector<COLORREF> blank = pixels();
         drag({from, {350, 260}, to});
         ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << c.name;
+        const std::vector<COLORREF> drawn = pixels();
+        EXPECT_NE(drawn, blank) << c.name;
         CFrame* pNew = m_pSlide->GetChildAt(nChildren);
         auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pNew);
         ASSERT_NE(pFrame, nullptr) << c.name;
@@ -111,6 +114,11 @@ TEST_F(PageToolTest, ShapeToolsDrawTheDraggedShapeAsOneUndoStep)
         EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_SHAPE) << c.name;
         // The tool stays until another is picked.
         EXPECT_NE(GetCurrentToolType(m_pView), ToolPageSelect) << c.name;
+        // Undo takes the shape off the screen and redo puts it back.
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(pixels(), blank) << c.name;
+        command(ID_EDIT_REDO);
+        EXPECT_EQ(pixels(), drawn) << c.name;
         expectUndoRedo(before, c.name);
     }
 }
