@@ -1,10 +1,12 @@
 // The font resource player: opening checks every structure of the resources up front; glyph
-// programs are decoded on demand with a bounds check before every read, flattened and scan
-// converted at pixel centres.
+// programs are decoded on demand with a bounds check before every read, hinted for the size
+// (fonts/playerglyph.h), flattened and scan converted at pixel centres.
 
 #include "fonts/fontplayer.h"
 
 #include "fonts/pfrformat.h"
+#include "fonts/playercursor.h"
+#include "fonts/playerglyph.h"
 #include "fonts/playerscaling.h"
 
 #include <algorithm>
@@ -63,48 +65,6 @@ struct PlayerResource {
     int firstFont = 0;
     int fontCount = 0;
 };
-
-// A bounded cursor over bytes of a resource.
-class Cursor {
-public:
-    Cursor(const uint8_t* start, uint32_t size) : m_p(start), m_end(start + size) {}
-    bool has(uint32_t n) const { return static_cast<uint32_t>(m_end - m_p) >= n; }
-    bool u8(uint32_t* v) { return take(1, v, [](const uint8_t* p) { return static_cast<uint32_t>(*p); }); }
-    bool u16(uint32_t* v) { return take(2, v, pfr::Get16); }
-    bool u24(uint32_t* v) { return take(3, v, pfr::Get24); }
-    bool s8(int32_t* v) { return take(1, v, [](const uint8_t* p) { return static_cast<int32_t>(static_cast<int8_t>(*p)); }); }
-    bool s16(int32_t* v) { return take(2, v, pfr::GetS16); }
-    bool s24(int32_t* v) { return take(3, v, pfr::GetS24); }
-    bool skip(uint32_t n)
-    {
-        if (!has(n))
-            return false;
-        m_p += n;
-        return true;
-    }
-    const uint8_t* here() const { return m_p; }
-
-private:
-    template <typename T, typename F>
-    bool take(uint32_t n, T* v, F read)
-    {
-        if (!has(n))
-            return false;
-        *v = static_cast<T>(read(m_p));
-        m_p += n;
-        return true;
-    }
-    const uint8_t* m_p;
-    const uint8_t* m_end;
-};
-
-// A decoded glyph: contours of points in outline units.
-struct GlyphPoint {
-    int32_t x;
-    int32_t y;
-    bool control;
-};
-typedef std::vector<GlyphPoint> GlyphContour;
 
 } // namespace
 
@@ -211,7 +171,7 @@ bool within(uint32_t offset, uint32_t size, uint32_t start, uint32_t limit)
 // character whose glyph program leaves the glyph program section.
 bool parsePhysical(const PlayerResource& resource, uint32_t offset, uint32_t size, PlayerPhysical* out)
 {
-    Cursor c(resource.bytes + offset, size);
+    PlayerCursor c(resource.bytes + offset, size);
     uint32_t v = 0;
     int32_t s = 0;
     if (!c.u16(&v))
@@ -339,7 +299,7 @@ int parseResource(PlayerResource* resource, int index, std::vector<PlayerLogical
         const uint32_t recordOffset = pfr::Get24(entry + 2);
         if (!within(recordOffset, recordSize, logicalOffset, logicalSize))
             return kFpBadResource;
-        Cursor c(b + recordOffset, recordSize);
+        PlayerCursor c(b + recordOffset, recordSize);
         PlayerLogical font = {};
         font.resource = index;
         for (int32_t& element : font.style.matrix) {
@@ -394,229 +354,6 @@ int parseResource(PlayerResource* resource, int index, std::vector<PlayerLogical
     return kFpOk;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Glyph programs
-
-struct GlyphReader {
-    explicit GlyphReader(Cursor cursor) : c(cursor) {}
-    Cursor c;
-    int32_t xs[pfr::kMaxControls] = {};
-    int32_t ys[pfr::kMaxControls] = {};
-    uint32_t xCount = 0;
-    uint32_t yCount = 0;
-    int32_t px = 0;
-    int32_t py = 0;
-
-    bool coordinate(uint32_t format, bool isX, int32_t* out)
-    {
-        const int32_t previous = isX ? px : py;
-        int32_t v = 0;
-        uint32_t index = 0;
-        switch (format) {
-        case pfr::kFmtControl:
-            if (!c.u8(&index) || index >= (isX ? xCount : yCount))
-                return false;
-            *out = isX ? xs[index] : ys[index];
-            return true;
-        case pfr::kFmtAbsolute:
-            if (!c.s16(&v))
-                return false;
-            *out = v;
-            return true;
-        case pfr::kFmtDelta:
-            if (!c.s8(&v))
-                return false;
-            *out = previous + v;
-            return true;
-        default:
-            *out = previous;
-            return true;
-        }
-    }
-    bool point(uint32_t nibble, GlyphPoint* out, bool control)
-    {
-        int32_t x = 0, y = 0;
-        if (!coordinate(nibble & 3, true, &x))
-            return false;
-        px = x;
-        if (!coordinate(nibble >> 2 & 3, false, &y))
-            return false;
-        py = y;
-        *out = {x, y, control};
-        return true;
-    }
-};
-
-bool readControls(GlyphReader* r, uint32_t flags)
-{
-    if (flags & pfr::kCountsPacked) {
-        uint32_t counts = 0;
-        if (!r->c.u8(&counts))
-            return false;
-        r->xCount = counts & 0xF;
-        r->yCount = counts >> 4;
-    } else {
-        if ((flags & pfr::kXCountByte) && !r->c.u8(&r->xCount))
-            return false;
-        if ((flags & pfr::kYCountByte) && !r->c.u8(&r->yCount))
-            return false;
-    }
-    if (r->xCount > pfr::kMaxControls || r->yCount > pfr::kMaxControls)
-        return false;
-    int32_t previous = 0;
-    const uint32_t total = r->xCount + r->yCount;
-    uint32_t mask = 0;
-    for (uint32_t i = 0; i < total; ++i) {
-        if (i % 8 == 0 && !r->c.u8(&mask))
-            return false;
-        int32_t v = 0;
-        uint32_t delta = 0;
-        if (mask & (1u << (i % 8))) {
-            if (!r->c.s16(&v))
-                return false;
-        } else {
-            if (!r->c.u8(&delta))
-                return false;
-            v = previous + static_cast<int32_t>(delta);
-        }
-        (i < r->xCount ? r->xs[i] : r->ys[i - r->xCount]) = v;
-        previous = v;
-    }
-    return true;
-}
-
-// The stem edges of a glyph: its control values in outline units, ascending per axis, paired
-// (values 0-1 the first stem, 2-3 the second, ...).
-struct GlyphStems {
-    std::vector<int32_t> xs;
-    std::vector<int32_t> ys;
-};
-
-// The contours of a simple glyph program, scaled (4.12) and moved (compound elements), and its
-// stem edges when stems is given.
-bool decodeSimple(const uint8_t* bytes, uint32_t size, int32_t scaleX, int32_t scaleY, int32_t dx, int32_t dy,
-                  std::vector<GlyphContour>* contours, GlyphStems* stems = nullptr)
-{
-    GlyphReader r(Cursor(bytes, size));
-    uint32_t flags = 0;
-    if (!r.c.u8(&flags) || (flags & pfr::kCompound) || !readControls(&r, flags))
-        return false;
-    if (stems) {
-        stems->xs.assign(r.xs, r.xs + r.xCount);
-        stems->ys.assign(r.ys, r.ys + r.yCount);
-    }
-    const size_t first = contours->size();
-    auto add = [&](GlyphPoint p) {
-        p.x = static_cast<int32_t>((int64_t{p.x} * scaleX + 2048) >> 12) + dx;
-        p.y = static_cast<int32_t>((int64_t{p.y} * scaleY + 2048) >> 12) + dy;
-        contours->back().push_back(p);
-    };
-    for (;;) {
-        uint32_t op = 0;
-        if (!r.c.u8(&op))
-            return false; // no end instruction inside the string
-        if (op == pfr::kOpEnd)
-            return true;
-        const uint32_t high = op & 0xF0;
-        const bool moving = high == pfr::kOpMoveOuter || high == pfr::kOpMoveHole;
-        if (!moving && contours->size() == first)
-            return false; // drawing before any move
-        GlyphPoint p1 = {}, p2 = {}, p3 = {};
-        uint32_t index = 0, formats = 0;
-        int32_t d1 = 0, d2 = 0, d3 = 0;
-        if (moving) {
-            if (!r.point(op & 0xF, &p1, false))
-                return false;
-            contours->emplace_back();
-            add(p1);
-        } else if (high == pfr::kOpLine) {
-            if (!r.point(op & 0xF, &p1, false))
-                return false;
-            add(p1);
-        } else if (high == pfr::kOpHLine || high == pfr::kOpVLine) {
-            const bool horizontal = high == pfr::kOpHLine;
-            index = op & 0xF;
-            if (index >= (horizontal ? r.xCount : r.yCount))
-                return false;
-            (horizontal ? r.px : r.py) = horizontal ? r.xs[index] : r.ys[index];
-            add({r.px, r.py, false});
-        } else if (high == pfr::kOpHVCurve || high == pfr::kOpVHCurve) {
-            const bool hv = high == pfr::kOpHVCurve;
-            if ((op & 0x08) || !r.c.s8(&d1))
-                return false;
-            if (hv) {
-                r.px += d1;
-                p1 = {r.px, r.py, true};
-                if (!r.c.u8(&index) || index >= r.xCount || !r.c.s8(&d2) || !r.c.s8(&d3))
-                    return false;
-                r.px = r.xs[index];
-                r.py += d2;
-                p2 = {r.px, r.py, true};
-                r.py += d3;
-            } else {
-                r.py += d1;
-                p1 = {r.px, r.py, true};
-                if (!r.c.s8(&d2) || !r.c.u8(&index) || index >= r.yCount || !r.c.s8(&d3))
-                    return false;
-                r.px += d2;
-                r.py = r.ys[index];
-                p2 = {r.px, r.py, true};
-                r.px += d3;
-            }
-            p3 = {r.px, r.py, false};
-            add(p1);
-            add(p2);
-            add(p3);
-        } else if (op & pfr::kOpCurve) {
-            if (!r.point(op & 0xF, &p1, true) || !r.c.u8(&formats) || !r.point(formats & 0xF, &p2, true) ||
-                !r.point(formats >> 4, &p3, false))
-                return false;
-            add(p1);
-            add(p2);
-            add(p3);
-        } else {
-            return false; // 0x01-0x0F
-        }
-    }
-}
-
-// The contours of a character's glyph program (simple, or compound of simple elements), and the
-// stems of a simple one when stems is given (a compound glyph has none).
-bool decodeGlyph(const PlayerResource& resource, const PlayerChar& ch, std::vector<GlyphContour>* contours,
-                 GlyphStems* stems = nullptr)
-{
-    const uint8_t* section = resource.bytes + resource.glyphOffset;
-    const uint8_t* bytes = section + ch.offset;
-    if (!(bytes[0] & pfr::kCompound))
-        return decodeSimple(bytes, ch.size, 4096, 4096, 0, 0, contours, stems);
-    Cursor c(bytes, ch.size);
-    uint32_t flags = 0;
-    if (!c.u8(&flags) || (flags & 0x40) || (flags & 0x3F) == 0)
-        return false;
-    const uint32_t elements = flags & 0x3F;
-    for (uint32_t i = 0; i < elements; ++i) {
-        uint32_t f = 0, size = 0, offset = 0;
-        int32_t sx = 4096, sy = 4096, ox = 0, oy = 0;
-        if (!c.u8(&f) || (f & 3) == 0 || (f >> 2 & 3) == 0)
-            return false;
-        if ((f & 0x10) && !c.s16(&sx))
-            return false;
-        if ((f & 0x20) && !c.s16(&sy))
-            return false;
-        auto offsetOf = [&c](uint32_t format, int32_t* v) {
-            return format == pfr::kFmtSame || (format == pfr::kFmtDelta ? c.s8(v) : c.s16(v));
-        };
-        if (!offsetOf(f & 3, &ox) || !offsetOf(f >> 2 & 3, &oy))
-            return false;
-        if (!((f & 0x40) ? c.u16(&size) : c.u8(&size)) || !((f & 0x80) ? c.u24(&offset) : c.u16(&offset)))
-            return false;
-        if (size == 0 || !within(offset, size, 0, resource.glyphSize) ||
-            !decodeSimple(section + offset, size, sx, sy, ox, oy, contours))
-            return false;
-    }
-    return true;
-}
-
 const PlayerChar* findChar(const PlayerPhysical& font, uint16_t code)
 {
     const auto it = std::lower_bound(font.chars.begin(), font.chars.end(), code,
@@ -658,80 +395,71 @@ struct DevicePoint {
     double y;
 };
 
-// A glyph point in device pixels (y down) for a pen at (ox, oy) pixels.
-DevicePoint devicePoint(const PlayerScaling& scaling, const GlyphPoint& p, double ox, double oy)
-{
-    const double unit = 1.0 / (1 << scaling.precision);
-    return {ox + PlayerDeviceX(scaling, p.x, p.y) * unit, oy - PlayerDeviceY(scaling, p.x, p.y) * unit};
-}
-
 // Work limits of one glyph, so that a damaged resource costs bounded time: flattened points,
 // and edge-rows of scan conversion (the rows each edge spans, summed).
 constexpr size_t kMaxFlatPoints = 1u << 20;
 constexpr int64_t kMaxEdgeRows = int64_t{1} << 24;
+// Halvings of one curve at most: the deepest a program gives with the largest depth bias.
+constexpr int kMaxCurveDepth = pfr::kMaxDepth + 5;
 
-// The device box of the contours' points (controls included, so it bounds the curves). False
-// when the glyph would be larger than the player draws.
-bool deviceBox(const std::vector<GlyphContour>& contours, const PlayerScaling& scaling, double ox, double oy,
-               double box[4])
+typedef std::vector<std::vector<DevicePoint>> Polygons;
+
+// A decoded glyph flattened into device polygons in pixels, y down, the glyph origin at 0;
+// curves are halved as often as their depth asks.
+class PolygonTable : public OutputMethodTable {
+public:
+    PolygonTable(const PlayerScaling& scaling, Polygons* polygons)
+        : m_unit(1.0 / (1 << scaling.precision)), m_polygons(polygons)
+    {
+    }
+    void Stem(int, int32_t, int32_t) override {}
+    void BeginContour(PlayerPoint p, bool) override
+    {
+        m_polygons->emplace_back();
+        add(p);
+    }
+    void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override
+    {
+        if (!m_overflow)
+            PlayerSplitCurve(this, m_current, c1, c2, end, std::min(depth, kMaxCurveDepth));
+    }
+    void LineTo(PlayerPoint p) override { add(p); }
+    void EndContour() override {}
+    // False when the glyph needed more points than the work limit.
+    bool complete() const { return !m_overflow; }
+
+private:
+    void add(PlayerPoint p)
+    {
+        m_current = p;
+        if (++m_total > kMaxFlatPoints) {
+            m_overflow = true;
+            return;
+        }
+        m_polygons->back().push_back({p.x * m_unit, -p.y * m_unit});
+    }
+    double m_unit;
+    Polygons* m_polygons;
+    PlayerPoint m_current = {};
+    size_t m_total = 0;
+    bool m_overflow = false;
+};
+
+// The box of polygons moved by (ox, oy). False when the glyph would be larger than the player
+// draws.
+bool polygonBox(const Polygons& polygons, double ox, double oy, double box[4])
 {
     box[0] = box[1] = 1e300;
     box[2] = box[3] = -1e300;
-    for (const GlyphContour& contour : contours)
-        for (const GlyphPoint& p : contour) {
-            const DevicePoint d = devicePoint(scaling, p, ox, oy);
-            box[0] = std::min(box[0], d.x);
-            box[1] = std::min(box[1], d.y);
-            box[2] = std::max(box[2], d.x);
-            box[3] = std::max(box[3], d.y);
+    for (const auto& polygon : polygons)
+        for (const DevicePoint& p : polygon) {
+            box[0] = std::min(box[0], p.x + ox);
+            box[1] = std::min(box[1], p.y + oy);
+            box[2] = std::max(box[2], p.x + ox);
+            box[3] = std::max(box[3], p.y + oy);
         }
     return box[0] > box[2] || (box[2] - box[0] <= kMaxBitmapSide && box[3] - box[1] <= kMaxBitmapSide &&
                                std::fabs(box[0]) < 1e6 && std::fabs(box[1]) < 1e6);
-}
-
-// Flattened device polygons of the contours (curves in steps as fine as their size needs).
-// False when the glyph would need more than kMaxFlatPoints points.
-bool flatten(const std::vector<GlyphContour>& contours, const PlayerScaling& scaling, double ox, double oy,
-             std::vector<std::vector<DevicePoint>>* polygons)
-{
-    auto device = [&](const GlyphPoint& p) { return devicePoint(scaling, p, ox, oy); };
-    size_t total = 0;
-    for (const GlyphContour& contour : contours) {
-        std::vector<DevicePoint> polygon;
-        if (contour.empty())
-            continue;
-        DevicePoint current = device(contour[0]);
-        polygon.push_back(current);
-        for (size_t i = 1; i < contour.size(); ++i) {
-            if (!contour[i].control) {
-                current = device(contour[i]);
-                polygon.push_back(current);
-                continue;
-            }
-            // The decoder gives every curve its two controls and its end.
-            if (i + 2 >= contour.size())
-                break;
-            const DevicePoint c1 = device(contour[i]);
-            const DevicePoint c2 = device(contour[i + 1]);
-            const DevicePoint end = device(contour[i + 2]);
-            const double deviation = std::max(std::fabs(c1.x - (current.x + end.x) / 2) + std::fabs(c1.y - (current.y + end.y) / 2),
-                                              std::fabs(c2.x - (current.x + end.x) / 2) + std::fabs(c2.y - (current.y + end.y) / 2));
-            const int steps = std::clamp(static_cast<int>(std::sqrt(deviation * 16)) + 1, 1, 256);
-            for (int s = 1; s <= steps; ++s) {
-                const double t = static_cast<double>(s) / steps;
-                const double u = 1 - t;
-                polygon.push_back({u * u * u * current.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * end.x,
-                                   u * u * u * current.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * end.y});
-            }
-            current = end;
-            i += 2;
-        }
-        total += polygon.size();
-        if (total > kMaxFlatPoints)
-            return false;
-        polygons->push_back(std::move(polygon));
-    }
-    return true;
 }
 
 // One edge of a polygon between the rows whose centres it crosses.
@@ -944,81 +672,182 @@ std::vector<DevicePoint> emboldenShifts(const FontStyleRecord& style, const Play
     return shifts;
 }
 
-// The character record and the decoded contours (and stems, when wanted) of a code of the
-// current font.
-int currentGlyph(const FontPlayer* player, uint16_t code, const PlayerChar** ch, std::vector<GlyphContour>* contours,
-                 GlyphStems* stems = nullptr)
+// How much wider stroked and emboldened characters are than plain ones, in outline units.
+int32_t styleExtra(const FontPlayer* player)
 {
-    *ch = findChar(currentPhysical(player), code);
-    if (!*ch)
-        return kFpNoChar;
-    return decodeGlyph(player->resources[static_cast<size_t>(currentLogical(player).resource)], **ch, contours, stems)
-               ? kFpOk
-               : kFpBadGlyph;
+    const FontStyleRecord& style = currentLogical(player).style;
+    return style.style == 1 || style.style == 2 ? style.thickness : 0;
 }
 
-// Moves the pen by the character's escapement; stroked and emboldened characters are wider by
-// their thickness.
+// Moves the pen by the character's escapement.
 void advancePen(const FontPlayer* player, const PlayerScaling& scaling, const PlayerChar& ch, int32_t* x, int32_t* y)
 {
     const PlayerPhysical& font = currentPhysical(player);
-    const FontStyleRecord& style = currentLogical(player).style;
-    const int32_t extra = style.style == 1 || style.style == 2 ? style.thickness : 0;
     int32_t ex = 0, ey = 0;
-    PlayerEscapement(scaling, ch.setWidth, font.metricsResolution, extra, font.outlineResolution,
+    PlayerEscapement(scaling, ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution,
                      (font.flags & pfr::kPhysVertical) != 0, &ex, &ey);
     *x += subPixelsToFixed(scaling, ex);
     *y -= subPixelsToFixed(scaling, ey);
 }
 
-// The stems of a glyph through a map that keeps each axis on its own; an odd last edge has no
-// partner.
-void emitStems(const FontPlayer* player, const GlyphStems& stems, const PlayerScaling& scaling, int32_t ox,
-               int32_t oy)
+// Decodes a character of the current font at a scaling, hinted for it, into a table.
+int decodeChar(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, OutputMethodTable* out,
+               int32_t* hintShift)
 {
-    const FontPlayerOutputSpec& out = player->output;
-    if (scaling.xClass > kAxisMinus || scaling.yClass > kAxisMinus)
-        return;
-    for (size_t i = 0; out.verticalStem && i + 1 < stems.xs.size(); i += 2)
-        out.verticalStem(ox + subPixelsToFixed(scaling, PlayerDeviceX(scaling, stems.xs[i], 0)),
-                         ox + subPixelsToFixed(scaling, PlayerDeviceX(scaling, stems.xs[i + 1], 0)), player->user);
-    for (size_t i = 0; out.horizontalStem && i + 1 < stems.ys.size(); i += 2)
-        out.horizontalStem(oy - subPixelsToFixed(scaling, PlayerDeviceY(scaling, 0, stems.ys[i])),
-                           oy - subPixelsToFixed(scaling, PlayerDeviceY(scaling, 0, stems.ys[i + 1])), player->user);
+    const PlayerPhysical& font = currentPhysical(player);
+    const PlayerResource& resource = player->resources[static_cast<size_t>(currentLogical(player).resource)];
+    const PlayerFontHints fontHints = {font.blues.data(),   static_cast<int>(font.blues.size()), font.blueFuzz,
+                                       font.blueScale,      font.stdVerticalStem,                font.stdHorizontalStem,
+                                       font.outlineResolution};
+    PlayerSizeHints hints;
+    PlayerBuildHints(scaling, fontHints, &hints);
+    return PlayerDecodeGlyph(resource.bytes + resource.glyphOffset, resource.glyphSize, ch.offset, ch.size, scaling, hints,
+                             PlayerEmAdvance(ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution),
+                             (font.flags & pfr::kPhysVertical) != 0, out, hintShift)
+               ? kFpOk
+               : kFpBadGlyph;
 }
 
-void emitOutline(const FontPlayer* player, const std::vector<GlyphContour>& contours, const PlayerScaling& scaling,
-                 int32_t ox, int32_t oy)
-{
-    const FontPlayerOutputSpec& out = player->output;
-    auto x = [&](const GlyphPoint& p) { return ox + subPixelsToFixed(scaling, PlayerDeviceX(scaling, p.x, p.y)); };
-    auto y = [&](const GlyphPoint& p) { return oy - subPixelsToFixed(scaling, PlayerDeviceY(scaling, p.x, p.y)); };
-    for (const GlyphContour& contour : contours) {
-        if (contour.empty())
-            continue;
-        if (out.moveTo)
-            out.moveTo(x(contour[0]), y(contour[0]), player->user);
-        for (size_t i = 1; i < contour.size(); ++i) {
-            if (!contour[i].control) {
-                if (out.lineTo)
-                    out.lineTo(x(contour[i]), y(contour[i]), player->user);
-                continue;
-            }
-            if (i + 2 >= contour.size())
-                break;
-            const GlyphPoint& end = contour[i + 2];
-            if (out.curveTo)
-                out.curveTo(x(contour[i]), y(contour[i]), x(contour[i + 1]), y(contour[i + 1]), x(end), y(end),
-                            player->user);
-            i += 2;
-        }
-        // Every contour ends on its start: the closing line the resource implies is given.
-        const GlyphPoint& last = contour.back();
-        if ((last.x != contour[0].x || last.y != contour[0].y) && out.lineTo)
-            out.lineTo(x(contour[0]), y(contour[0]), player->user);
-        if (out.closeContour)
-            out.closeContour(player->user);
+// Outline output: the callbacks in 16.16 device units, y down, for a glyph origin at (ox, oy);
+// curves become lines when there is no curve callback.
+class PathTable : public OutputMethodTable {
+public:
+    PathTable(const FontPlayer* player, const PlayerScaling& scaling, int32_t ox, int32_t oy)
+        : m_out(player->output), m_user(player->user), m_scaling(scaling), m_ox(ox), m_oy(oy)
+    {
     }
+    // Stems only for a map that keeps each axis on its own.
+    void Stem(int kind, int32_t e1, int32_t e2) override
+    {
+        if (m_scaling.xClass > kAxisMinus || m_scaling.yClass > kAxisMinus)
+            return;
+        if (kind == 1 && m_out.verticalStem) {
+            const int sign = m_scaling.xClass == kAxisMinus ? -1 : 1;
+            m_out.verticalStem(x(sign * e1), x(sign * e2), m_user);
+        } else if (kind == 2 && m_out.horizontalStem) {
+            const int sign = m_scaling.yClass == kAxisMinus ? -1 : 1;
+            m_out.horizontalStem(y(sign * e1), y(sign * e2), m_user);
+        }
+    }
+    void BeginContour(PlayerPoint p, bool) override
+    {
+        m_current = p;
+        if (m_out.moveTo)
+            m_out.moveTo(x(p.x), y(p.y), m_user);
+    }
+    void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override
+    {
+        if (!m_out.curveTo) {
+            PlayerSplitCurve(this, m_current, c1, c2, end, std::min(depth, kMaxCurveDepth));
+            return;
+        }
+        m_current = end;
+        m_out.curveTo(x(c1.x), y(c1.y), x(c2.x), y(c2.y), x(end.x), y(end.y), m_user);
+    }
+    void LineTo(PlayerPoint p) override
+    {
+        m_current = p;
+        if (m_out.lineTo)
+            m_out.lineTo(x(p.x), y(p.y), m_user);
+    }
+    void EndContour() override
+    {
+        if (m_out.closeContour)
+            m_out.closeContour(m_user);
+    }
+
+private:
+    int32_t x(int32_t v) const { return m_ox + subPixelsToFixed(m_scaling, v); }
+    int32_t y(int32_t v) const { return m_oy - subPixelsToFixed(m_scaling, v); }
+    const FontPlayerOutputSpec& m_out;
+    void* m_user;
+    const PlayerScaling& m_scaling;
+    int32_t m_ox;
+    int32_t m_oy;
+    PlayerPoint m_current = {};
+};
+
+// The box of every point handed over (curves by their control points), in device units.
+class BoxTable : public OutputMethodTable {
+public:
+    void Stem(int, int32_t, int32_t) override {}
+    void BeginContour(PlayerPoint p, bool) override { add(p); }
+    void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int) override
+    {
+        add(c1);
+        add(c2);
+        add(end);
+    }
+    void LineTo(PlayerPoint p) override { add(p); }
+    void EndContour() override {}
+    // x min, y min, x max, y max; all 0 when nothing was drawn.
+    void box(int32_t out[4]) const
+    {
+        const bool empty = m_box[2] < m_box[0];
+        for (int i = 0; i < 4; ++i)
+            out[i] = empty ? 0 : m_box[i];
+    }
+
+private:
+    void add(PlayerPoint p)
+    {
+        m_box[0] = std::min(m_box[0], p.x);
+        m_box[1] = std::min(m_box[1], p.y);
+        m_box[2] = std::max(m_box[2], p.x);
+        m_box[3] = std::max(m_box[3], p.y);
+    }
+    int32_t m_box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+};
+
+// A bitmap character: the glyph flattened at the origin, rasterised where the pen stands
+// rounded to a whole pixel and moved by the hint shift, so that stems snapped to the pixel
+// grid stay on it; emboldened glyphs are drawn again at their shifts.
+int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, int32_t x, int32_t y)
+{
+    Polygons glyph;
+    PolygonTable table(scaling, &glyph);
+    int32_t hintShift = 0;
+    const int decoded = decodeChar(player, ch, scaling, &table, &hintShift);
+    if (decoded != kFpOk)
+        return decoded;
+    if (!table.complete())
+        return kFpNoMemory;
+    const double shift = hintShift / static_cast<double>(1 << scaling.precision);
+    double across = 0, down = 0;
+    switch (scaling.xClass) {
+    case kAxisPlus: across = shift; break;
+    case kAxisMinus: across = -shift; break;
+    default: break;
+    }
+    switch (scaling.yClass) {
+    case kAxisPlusOther: down = -shift; break;
+    case kAxisMinusOther: down = shift; break;
+    default: break;
+    }
+    const double ox = std::floor(x / 65536.0 + across + 0.5);
+    const double oy = std::floor(y / 65536.0 + down + 0.5);
+    Polygons polygons;
+    size_t total = 0;
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    for (const DevicePoint& d :
+         emboldenShifts(currentLogical(player).style, scaling, currentPhysical(player).outlineResolution)) {
+        double part[4];
+        if (!polygonBox(glyph, ox + d.x, oy + d.y, part))
+            return kFpNoMemory;
+        for (const auto& polygon : glyph) {
+            total += polygon.size();
+            if (total > kMaxFlatPoints)
+                return kFpNoMemory;
+            polygons.emplace_back();
+            for (const DevicePoint& p : polygon)
+                polygons.back().push_back({p.x + ox + d.x, p.y + oy + d.y});
+        }
+        box[0] = std::min(box[0], part[0]);
+        box[1] = std::min(box[1], part[1]);
+        box[2] = std::max(box[2], part[2]);
+        box[3] = std::max(box[3], part[3]);
+    }
+    return player->output.kind == kFpOutputGrey ? rasteriseGrey(player, polygons, box) : rasterise(player, polygons, box);
 }
 
 } // namespace
@@ -1217,31 +1046,28 @@ int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* met
     if (!valid(player) || !player->fontSet || !metrics)
         return kFpBadState;
     const PlayerPhysical& font = currentPhysical(player);
-    const PlayerChar* ch = nullptr;
-    std::vector<GlyphContour> contours;
-    const int found = currentGlyph(player, code, &ch, &contours);
-    if (found != kFpOk)
-        return found;
+    const PlayerChar* ch = findChar(font, code);
+    if (!ch)
+        return kFpNoChar;
+    // The glyph at one pixel per outline unit, upright, measured by its points.
+    const int32_t identity[4] = {0x10000, 0, 0, 0x10000};
+    const int32_t units[4] = {font.outlineResolution << 16, 0, 0, font.outlineResolution << 16};
+    PlayerScaling scaling;
+    PlayerDeriveScaling(identity, units, font.outlineResolution, font.box, 0, &scaling);
+    BoxTable table;
+    int32_t hintShift = 0;
+    const int decoded = decodeChar(player, *ch, scaling, &table, &hintShift);
+    if (decoded != kFpOk)
+        return decoded;
     *metrics = CharMetrics{};
     const int64_t scaled = int64_t{ch->setWidth} * font.outlineResolution;
     const int64_t half = font.metricsResolution / 2;
     const int64_t escapement = (scaled + (scaled < 0 ? -half : half)) / font.metricsResolution;
     (font.flags & pfr::kPhysVertical ? metrics->escapementY : metrics->escapementX) = clamp16(escapement);
-    bool first = true;
-    for (const GlyphContour& contour : contours)
-        for (const GlyphPoint& p : contour) {
-            const int16_t x = clamp16(p.x);
-            const int16_t y = clamp16(p.y);
-            if (first) {
-                metrics->box[0] = metrics->box[2] = x;
-                metrics->box[1] = metrics->box[3] = y;
-                first = false;
-            }
-            metrics->box[0] = std::min(metrics->box[0], x);
-            metrics->box[1] = std::min(metrics->box[1], y);
-            metrics->box[2] = std::max(metrics->box[2], x);
-            metrics->box[3] = std::max(metrics->box[3], y);
-        }
+    int32_t box[4];
+    table.box(box);
+    for (int i = 0; i < 4; ++i)
+        metrics->box[i] = clamp16((int64_t{box[i]} + PlayerHalfPixel(scaling)) >> scaling.precision);
     return kFpOk;
 }
 
@@ -1264,37 +1090,20 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
 {
     if (!ready(player) || !x || !y)
         return kFpBadState;
-    const PlayerChar* ch = nullptr;
-    std::vector<GlyphContour> contours;
-    GlyphStems stems;
-    const int found = currentGlyph(player, code, &ch, &contours, &stems);
-    if (found != kFpOk)
-        return found;
+    const PlayerChar* ch = findChar(currentPhysical(player), code);
+    if (!ch)
+        return kFpNoChar;
     const PlayerScaling scaling = currentScaling(player);
-    const double ox = *x / 65536.0;
-    const double oy = *y / 65536.0;
+    int drawn = kFpOk;
     if (player->output.kind == kFpOutputOutline) {
-        emitStems(player, stems, scaling, *x, *y);
-        emitOutline(player, contours, scaling, *x, *y);
+        PathTable table(player, scaling, *x, *y);
+        int32_t hintShift = 0;
+        drawn = decodeChar(player, *ch, scaling, &table, &hintShift);
     } else {
-        double box[4] = {1e300, 1e300, -1e300, -1e300};
-        std::vector<std::vector<DevicePoint>> polygons;
-        for (const DevicePoint& shift :
-             emboldenShifts(currentLogical(player).style, scaling, currentPhysical(player).outlineResolution)) {
-            double part[4];
-            if (!deviceBox(contours, scaling, ox + shift.x, oy + shift.y, part) ||
-                !flatten(contours, scaling, ox + shift.x, oy + shift.y, &polygons))
-                return kFpNoMemory;
-            box[0] = std::min(box[0], part[0]);
-            box[1] = std::min(box[1], part[1]);
-            box[2] = std::max(box[2], part[2]);
-            box[3] = std::max(box[3], part[3]);
-        }
-        const int drawn = player->output.kind == kFpOutputGrey ? rasteriseGrey(player, polygons, box)
-                                                                : rasterise(player, polygons, box);
-        if (drawn != kFpOk)
-            return drawn;
+        drawn = renderBitmap(player, *ch, scaling, *x, *y);
     }
+    if (drawn != kFpOk)
+        return drawn;
     advancePen(player, scaling, *ch, x, y);
     return kFpOk;
 }

@@ -113,6 +113,20 @@ void PlayerDeriveScaling(const int32_t f[4], const int32_t o[4], uint16_t resolu
     for (int i = 0; i < 4; ++i)
         largest = std::max<int64_t>(largest, std::llabs(c[i]));
     s.ppem = static_cast<int32_t>((largest + 0x8000) >> 16);
+    s.resolution = resolution;
+    // Curves are halved once more for every fourfold of the size above the resolution, once
+    // less for every fourfold below it.
+    int64_t r = resolution;
+    while (s.ppem > r && s.depthBias < 5) {
+        r *= 4;
+        ++s.depthBias;
+    }
+    for (int64_t q = int64_t{4} * s.ppem; q <= resolution && s.depthBias > -4; q *= 4)
+        --s.depthBias;
+    // A stored depth flattens its curve to within an outline unit, and each halving less lets
+    // the chords stray four times as far: never further than an eighth of a pixel.
+    while (s.depthBias < 0 && (int64_t{s.ppem} << (2 * -s.depthBias)) * 8 > resolution)
+        ++s.depthBias;
     // The terms are pixels per outline unit × 2^shift; below the resolution they stay under 2^13.
     s.shift = 13;
     for (int32_t q = s.ppem; q >= resolution && s.shift > 0; q /= 2)
@@ -149,6 +163,21 @@ void PlayerDeriveScaling(const int32_t f[4], const int32_t o[4], uint16_t resolu
     *out = s;
 }
 
+void PlayerApplyElementTransform(PlayerScaling* s, int32_t scaleX, int32_t scaleY, int32_t dx, int32_t dy)
+{
+    int16_t* t = s->terms;
+    s->offsetX = clamp32(int64_t{s->offsetX} + int64_t{dx} * t[0] + int64_t{dy} * t[1]);
+    s->offsetY = clamp32(int64_t{s->offsetY} + int64_t{dx} * t[2] + int64_t{dy} * t[3]);
+    auto scaled = [](int16_t term, int32_t scale) {
+        return static_cast<int16_t>(std::clamp<int64_t>((int64_t{term} * scale + 2048) >> 12, INT16_MIN, INT16_MAX));
+    };
+    t[0] = scaled(t[0], scaleX);
+    t[1] = scaled(t[1], scaleY);
+    t[2] = scaled(t[2], scaleX);
+    t[3] = scaled(t[3], scaleY);
+    PlayerClassifyAxes(s);
+}
+
 int32_t PlayerDeviceX(const PlayerScaling& s, int32_t x, int32_t y)
 {
     return clamp32((int64_t{s.terms[0]} * x + int64_t{s.terms[1]} * y + s.offsetX + rounding(s.convert)) >> s.convert);
@@ -159,14 +188,18 @@ int32_t PlayerDeviceY(const PlayerScaling& s, int32_t x, int32_t y)
     return clamp32((int64_t{s.terms[2]} * x + int64_t{s.terms[3]} * y + s.offsetY + rounding(s.convert)) >> s.convert);
 }
 
-void PlayerEscapement(const PlayerScaling& s, int32_t setWidth, uint16_t metricsResolution, int32_t extra,
-                      uint16_t outlineResolution, bool vertical, int32_t* x, int32_t* y)
+int32_t PlayerEmAdvance(int32_t setWidth, uint16_t metricsResolution, int32_t extra, uint16_t outlineResolution)
 {
-    // The advance in ems, 16.16.
     int64_t e = ((int64_t{setWidth} << 16) + metricsResolution / 2) / metricsResolution;
     if (extra != 0)
         e += ((int64_t{extra} << 16) + outlineResolution / 2) / outlineResolution;
-    const int32_t em = clamp32(e);
+    return clamp32(e);
+}
+
+void PlayerEscapement(const PlayerScaling& s, int32_t setWidth, uint16_t metricsResolution, int32_t extra,
+                      uint16_t outlineResolution, bool vertical, int32_t* x, int32_t* y)
+{
+    const int32_t em = PlayerEmAdvance(setWidth, metricsResolution, extra, outlineResolution);
     const int32_t vx = FixMul(em, vertical ? s.composed[2] : s.composed[0]);
     const int32_t vy = FixMul(em, vertical ? s.composed[3] : s.composed[1]);
     const int down = 16 - s.precision;

@@ -21,6 +21,8 @@ enum PlayerAxisClass : int { kAxisPlus = 0, kAxisMinus = 1, kAxisPlusOther = 2, 
 struct PlayerScaling {
     int32_t composed[4];   // c0..c3: pixels per em, 16.16 (x from x, y from x, x from y, y from y)
     int32_t ppem;          // whole pixels per em of the largest term
+    uint16_t resolution;   // outline units per em
+    int depthBias;         // k: added to every curve's halving count (more halvings for large sizes)
     int shift;             // s: the terms are pixels per outline unit × 2^s
     int precision;         // p: fraction bits of device coordinates (0 to 8)
     int convert;           // d = s - p
@@ -44,9 +46,27 @@ void PlayerDeriveScaling(const int32_t fontMatrix[4], const int32_t outputMatrix
 // A composed term as pixels per outline unit × 2^shift, rounded to nearest.
 int16_t PlayerScaleTerm(uint16_t resolution, int shift, int32_t term);
 void PlayerClassifyAxes(PlayerScaling* scaling);
+// The terms of a compound glyph's element: its offset (outline units) moves the origin, its
+// scales (4.12, 4096 = 1.0) scale the terms; the axes are classified again.
+void PlayerApplyElementTransform(PlayerScaling* scaling, int32_t scaleX, int32_t scaleY, int32_t dx, int32_t dy);
+// One pixel, half a pixel and the mask that clears the sub-pixel bits, in device units.
+inline int32_t PlayerPixel(const PlayerScaling& s)
+{
+    return int32_t{1} << s.precision;
+}
+inline int32_t PlayerHalfPixel(const PlayerScaling& s)
+{
+    return s.precision > 0 ? int32_t{1} << (s.precision - 1) : 0;
+}
+inline int32_t PlayerPixelMask(const PlayerScaling& s)
+{
+    return -PlayerPixel(s);
+}
 // A point in outline units to device units.
 int32_t PlayerDeviceX(const PlayerScaling& scaling, int32_t x, int32_t y);
 int32_t PlayerDeviceY(const PlayerScaling& scaling, int32_t x, int32_t y);
+// The advance of a set width (metrics units; extra in outline units) in ems, 16.16.
+int32_t PlayerEmAdvance(int32_t setWidth, uint16_t metricsResolution, int32_t extra, uint16_t outlineResolution);
 // The escapement of a set width (metrics units; extra in outline units for stroked and
 // emboldened styles) along the font's direction, in sub-pixel units.
 void PlayerEscapement(const PlayerScaling& scaling, int32_t setWidth, uint16_t metricsResolution, int32_t extra,

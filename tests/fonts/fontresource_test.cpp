@@ -3,6 +3,7 @@
 #include "fonts/fontplayer.h"
 #include "fonts/fontrecorder.h"
 #include "fonts/pfrformat.h"
+#include "tests/fonts/pfr_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,75 @@ TEST(FontResourceTest, StateAndOutputChecks)
     EXPECT_TRUE(FontPlayerIsInvalid(nullptr));
 }
 
+// A vertical stem from 100 to 183 units (1.3 px at 16 pixels per em of 1024), 8 px tall.
+const std::vector<uint8_t> kStemProgram = {0x01, 2, 0x01, 0, 100, 83,   // x controls 100, 183
+                                           0x54, 0, 0, 0,                // move to (x0, 0)
+                                           0x1C, 1, 0x17, 0x02, 0x00,    // line to (x1, 0), (x1, 512)
+                                           0x1C, 0, 0x00};               // line to (x0, 512); end
+
+// The columns of the bitmap of a code at 16 pixels per em, as a row of '.' and 'X'.
+std::string stemColumns(const std::vector<uint8_t>& bytes, uint16_t code)
+{
+    std::string columns(6, '.');
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result, &columns);
+    EXPECT_EQ(result, kFpOk);
+    if (!player)
+        return "";
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = 16 << 16;
+    spec.setRun = [](int32_t, int32_t first, int32_t end, void* user) {
+        for (int32_t x = first; x < end; ++x)
+            static_cast<std::string*>(user)->at(static_cast<size_t>(x)) = 'X';
+    };
+    EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 20 << 16;
+    EXPECT_EQ(FontPlayerRenderChar(player, code, &x, &y), kFpOk);
+    EXPECT_EQ(x, 16 << 16);
+    FontPlayerClose(player);
+    return columns;
+}
+
+TEST(FontResourceTest, StemsKeepWholePixelWidths)
+{
+    PfrFixtureFont font;
+    font.chars = {{'I', kStemProgram}};
+    // Unhinted, the stem would cover column 2 alone; snapped to 1 px it does the same, and
+    // with a standard stem of 1.5 px it becomes 2 px wide around its centre.
+    EXPECT_EQ(stemColumns(BuildPfr(font), 'I'), "..X...");
+    font.stdVerticalStem = 96;
+    EXPECT_EQ(stemColumns(BuildPfr(font), 'I'), ".XX...");
+}
+
+TEST(FontResourceTest, CompoundGlyphsPlaceTheirElements)
+{
+    PfrFixtureFont font;
+    // A square of 100 units, and a compound of it twice: scaled twice as wide at (300, 50),
+    // then at the previous x offset with no y offset.
+    font.parts = {{0x00, 0x55, 0, 0, 0, 0, 0x1D, 0, 100, 0x17, 0, 100, 0x1D, 0, 0, 0x00}};
+    const uint8_t size = static_cast<uint8_t>(font.parts[0].size());
+    font.chars = {{'C', {0x82, 0x19, 0x20, 0x00, 0x01, 0x2C, 50, size, 0, 0, 0x0C, size, 0, 0}},
+                  {'E', {0x00, 0x00}}};
+    const std::vector<uint8_t> bytes = BuildPfr(font);
+    int result = 0;
+    std::vector<std::string> lines;
+    FontPlayer* player = openPlayer(bytes, &result, &lines);
+    ASSERT_EQ(result, kFpOk);
+    const FontPlayerOutputSpec spec = outlineSpec(1024);
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(FontPlayerRenderChar(player, 'C', &x, &y), kFpOk);
+    const std::vector<std::string> expected = {"M 300 50", "L 500 50", "L 500 150", "L 300 150", "L 300 50", "Z",
+                                               "M 300 0",  "L 400 0",  "L 400 100", "L 300 100", "L 300 0",  "Z"};
+    EXPECT_EQ(lines, expected);
+    // A program of its end alone draws nothing.
+    lines.clear();
+    ASSERT_EQ(FontPlayerRenderChar(player, 'E', &x, &y), kFpOk);
+    EXPECT_TRUE(lines.empty());
+    FontPlayerClose(player);
+}
+
 // Damaged resources, each built from a good one: opening refuses structure that does not hold,
 // rendering refuses a damaged glyph program; nothing is read past the end.
 TEST(FontResourceHostileTest, DamagedResourcesAreRefused)
@@ -410,9 +480,11 @@ TEST(FontResourceHostileTest, DamagedResourcesAreRefused)
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes = good;
         c.damage(&bytes, total, physical, glyphs, charCount, charRecord);
-        // Read from a block of exactly its size, so that a read past the end is caught.
+        // Read from a block of exactly its size, so that a read past the end is caught. A
+        // damaged glyph may have given part of its outline before the damage is met.
         int result = 0;
-        FontPlayer* player = openPlayer(bytes, &result);
+        std::vector<std::string> lines;
+        FontPlayer* player = openPlayer(bytes, &result, &lines);
         EXPECT_EQ(result, c.open) << c.name;
         if (!player)
             continue;

@@ -54,12 +54,17 @@ TEST(PlayerScalingTest, ShiftsAndTermsFollowTheSize)
         int32_t ppem;
         int shift, precision;
         int16_t term; // t0 = t3
+        int depthBias;
     };
+    // Curves are halved less at small sizes, but never so little that a chord strays more than
+    // an eighth of a pixel (a stored depth is good to an outline unit): 12 px of 2048 units
+    // halves twice less (16 units, 0.09 px), 72 px as stored; 3000 px of 1000 once more.
     const Case cases[] = {
-        {12, 2048, 12, 13, 8, 48},     // 12/2048 pixels a unit × 2^13
-        {72, 2048, 72, 13, 7, 288},    // the box is ~170 pixels: one bit less
-        {1000, 1000, 1000, 12, 3, 4096}, // at the resolution the terms lose a bit; 2000 pixels
-        {3000, 1000, 3000, 11, 1, 6144}, // across leave three bits, 6000 one
+        {12, 2048, 12, 13, 8, 48, -2},      // 12/2048 pixels a unit × 2^13
+        {72, 2048, 72, 13, 7, 288, 0},      // the box is ~170 pixels: one bit less
+        {1000, 1000, 1000, 12, 3, 4096, 0}, // at the resolution the terms lose a bit; 2000 pixels
+        {3000, 1000, 3000, 11, 1, 6144, 1}, // across leave three bits, 6000 one
+        {16, 1024, 16, 13, 8, 128, -1},     // 4 units, 0.06 px
     };
     for (const Case& c : cases) {
         const PlayerScaling s = derive(kIdentity, c.pixels, c.resolution);
@@ -69,6 +74,7 @@ TEST(PlayerScalingTest, ShiftsAndTermsFollowTheSize)
         EXPECT_EQ(s.convert, c.shift - c.precision) << c.pixels;
         EXPECT_EQ(s.terms[0], c.term) << c.pixels;
         EXPECT_EQ(s.terms[3], c.term) << c.pixels;
+        EXPECT_EQ(s.depthBias, c.depthBias) << c.pixels;
         EXPECT_EQ(s.terms[1], 0);
         EXPECT_EQ(s.terms[2], 0);
         // A point a whole em out lands the size's pixels out, in sub-pixel units.
