@@ -366,15 +366,6 @@ void CPageView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     CShowView::OnChar(nChar, nRepCnt, nFlags);
 }
 
-void CPageView::OnSelectAll()
-{
-    CPageFrame* pPage = GetActivePage();
-    CFrameSelection* pSelection = GetSelection();
-    if (!pPage || !pSelection)
-        return;
-    pSelection->SelectChildrenOf(pPage, 1);
-}
-
 void CPageView::OnUpdateSelectAll(CCmdUI* pCmdUI)
 {
     CPageFrame* pPage = GetActivePage();

@@ -4,6 +4,7 @@
 
 #include "bars/toolbar/orvextoolbar.h"
 #include "document/frameselection.h"
+#include "document/pageframe.h"
 #include "tools/editor/edittoolmanager.h"
 #include "tools/pageeditorhost.h"
 #include "tools/pagesites.h"
@@ -160,6 +161,23 @@ void CPageView::OnUpdateToolFlyout(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(bCheck);
     if (WToolBarCmdUI* pBarUI = dynamic_cast<WToolBarCmdUI*>(pCmdUI))
         pBarUI->SetCommand(static_cast<int>(nLast));
+}
+
+void CPageView::OnSelectAll()
+{
+    CPageFrame* pPage = GetActivePage();
+    CFrameSelection* pSelection = GetSelection();
+    if (!pPage || !pSelection)
+        return;
+    CreateTool(this, ToolPageSelect, 1);
+    // The editor's handles are drawn by inversion: they go where the old selection stood before
+    // the selection grows, and come back around the whole of it.
+    WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr;
+    if (pManager)
+        pManager->ShowFeedback(m_pEditorHost, 0);
+    pSelection->SelectChildrenOf(pPage, 1);
+    if (pManager)
+        pManager->ShowFeedback(m_pEditorHost, 1);
 }
 
 void CPageView::DrawEditorFeedback(CRenderContext* pContext)

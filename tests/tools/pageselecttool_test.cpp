@@ -168,6 +168,19 @@ TEST_F(PageToolTest, WithGridSnapANewRectangleLiesOnTheGrid)
         EXPECT_EQ(v % 127000, 0) << v;
 }
 
+// Select All draws the handles around everything on the slide, as a full repaint does.
+TEST_F(PageToolTest, SelectAllShowsTheHandlesOfTheWholeSelection)
+{
+    selectShape();
+    command(ID_EDIT_SELECT_ALL);
+    ASSERT_EQ(m_pView->GetSelection()->GetChildCount(), m_pSlide->GetChildCount());
+    ASSERT_GT(m_pSlide->GetChildCount(), 1);
+    const std::vector<COLORREF> shown = pixels();
+    m_pView->Invalidate(TRUE);
+    Pump();
+    EXPECT_EQ(shown, pixels());
+}
+
 TEST_F(PageToolTest, TheSelectToolMovesTheSelectionWithAndWithoutSnapping)
 {
     for (int bSnap : {0, 1}) {
