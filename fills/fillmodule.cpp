@@ -5,6 +5,7 @@
 #include "fills/fillhandle.h"
 #include "fills/fillui.h"
 #include "fills/penresources.h"
+#include "fills/vecpat.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "platform/window/window.h"
@@ -62,6 +63,7 @@ void FillShutdown()
     if (--state.nStarts > 0)
         return;
     FillFreeBlockLists();
+    VecPatDisconnect();
     if (state.bOwnAttrContext)
         FillAttrContextFree(state.pAttrContext);
     if (state.bOwnColorContext) {

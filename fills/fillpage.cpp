@@ -11,6 +11,7 @@
 #include "fills/texture_internal.h"
 #include "fills/texturedialog.h"
 #include "fills/tileimage.h"
+#include "fills/vecpat.h"
 #include "imaging/imgimage.h"
 #include "platform/gdi/dcscope.h"
 #include "foundation/look3d.h"
@@ -66,7 +67,7 @@ constexpr TypeButton kTypeButtons[] = {
 bool typeEditable(WORD type)
 {
     return type == FillTypeNone || type == FillTypeUniform || type == FillTypeFountain ||
-           type == FillTypeTwoColorPattern || type == FillTypeTexture;
+           type == FillTypeTwoColorPattern || type == FillTypeVectorPattern || type == FillTypeTexture;
 }
 
 const TypeButton* buttonOfType(WORD type)
@@ -457,6 +458,8 @@ void WFillPreviewWnd::OnPaint()
                                context->attrContext->fountainPreviewSteps, FALSE, &shown);
     } else if (type == FillTypeTwoColorPattern || type == FillTypeTwoColorPatternAlt) {
         PatternPreviewDraw(dc, &rect, &context->record.twoColor, coloursOf(context));
+    } else if (type == FillTypeVectorPattern) {
+        VecPatDraw(dc, &rect, &context->record.vector, coloursOf(context), nullptr, TRUE);
     } else if (type == FillTypeTexture) {
         drawTexturePreview(dc, rect, context->record.texture);
     } else {
@@ -772,6 +775,51 @@ BOOL WTextureFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+IMPLEMENT_DYNAMIC(WVectorPatternPane, WFillTypePane)
+
+BEGIN_MESSAGE_MAP(WVectorPatternPane, WFillTypePane)
+    ON_MESSAGE(WM_FILL_REFRESH, OnRefresh)
+END_MESSAGE_MAP()
+
+BOOL WVectorPatternPane::OnInitDialog()
+{
+    WFillTypePane::OnInitDialog();
+    m_preview.SubclassDlgItem(WFillPreviewWnd::IDC_PREVIEW, this);
+    return TRUE;
+}
+
+bool WVectorPatternPane::isCurrent() const
+{
+    return m_pContext && m_pContext->record.header.type == FillTypeVectorPattern;
+}
+
+LRESULT WVectorPatternPane::OnRefresh(WPARAM, LPARAM)
+{
+    m_preview.Invalidate(FALSE);
+    return 1;
+}
+
+void WVectorPatternPane::changed()
+{
+    VecPatFreeRecord(&m_pContext->lastVector);
+    VecPatCopyRecord(&m_pContext->lastVector, &m_pContext->record.vector);
+    SendMessage(WM_FILL_REFRESH, 0, 0);
+    markPageModified();
+}
+
+BOOL WVectorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (!isCurrent() || LOWORD(wParam) != WFillPreviewWnd::IDC_PREVIEW)
+        return WFillTypePane::OnCommand(wParam, lParam);
+    // The picker of the pattern folder's files, anchored at the preview.
+    HWND pane = m_hWnd;
+    RECT anchor = {};
+    UiGetDlgItemRect(pane, WFillPreviewWnd::IDC_PREVIEW, &anchor);
+    if (VecPatPickerChoose(pane, &anchor, &m_pContext->record.vector) >= 0 && ::IsWindow(pane))
+        changed();
+    return TRUE;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The page
 // ---------------------------------------------------------------------------------------------
@@ -793,6 +841,13 @@ WFillPage::~WFillPage()
     delete m_pFountain;
     delete m_pTwoColor;
     delete m_pTexture;
+    delete m_pVector;
+    if (m_pDialog) {
+        // The vector records own their pattern objects and drawings.
+        if (m_pDialog->record.header.type == FillTypeVectorPattern)
+            VecPatFreeRecord(&m_pDialog->record.vector);
+        VecPatFreeRecord(&m_pDialog->lastVector);
+    }
     if (m_pDialog && m_pAttr && m_pAttr->fillPageContext == m_pDialog)
         m_pAttr->fillPageContext = nullptr;
     delete m_pDialog;
@@ -809,6 +864,7 @@ void WFillPage::Init(CWnd* pOwner, FillAttrContext* pContext, FillPageApplyProc 
         defaultFountain(&m_pDialog->lastFountain);
         PatternDefaultRecord(&m_pDialog->lastTwoColor);
         defaultTexture(&m_pDialog->lastTexture);
+        VecPatDefaultRecord(&m_pDialog->lastVector);
     }
     m_pDialog->attrContext = pContext;
     m_pDialog->ownerWindow = pOwner ? pOwner->m_hWnd : nullptr;
@@ -853,6 +909,7 @@ BOOL WFillPage::OnInitDialog()
     m_pFountain = makePane(new WFountainFillPane, WFountainFillPane::IDD);
     m_pTwoColor = makePane(new WTwoColorPatternPane, WTwoColorPatternPane::IDD);
     m_pTexture = makePane(new WTextureFillPane, WTextureFillPane::IDD);
+    m_pVector = makePane(new WVectorPatternPane, WVectorPatternPane::IDD);
 
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_POSTSCRIPT), SW_HIDE);
     if (m_pDialog->hideVectorButton)
@@ -873,7 +930,7 @@ void WFillPage::OnDestroy()
         m_pDialog->paneWindow = nullptr;
     for (WFillTypePane* pane : {static_cast<WFillTypePane*>(m_pNoFill), static_cast<WFillTypePane*>(m_pUniform),
                                 static_cast<WFillTypePane*>(m_pFountain), static_cast<WFillTypePane*>(m_pTwoColor),
-                                static_cast<WFillTypePane*>(m_pTexture)})
+                                static_cast<WFillTypePane*>(m_pTexture), static_cast<WFillTypePane*>(m_pVector)})
         if (pane && pane->m_hWnd)
             pane->DestroyWindow();
     WPropertyPage::OnDestroy();
@@ -891,6 +948,8 @@ WFillTypePane* WFillPage::paneOf(WORD type) const
         return m_pTwoColor;
     if (type == FillTypeTexture)
         return m_pTexture;
+    if (type == FillTypeVectorPattern)
+        return m_pVector;
     return nullptr;
 }
 
@@ -905,6 +964,10 @@ void WFillPage::rememberLast()
         m_pDialog->lastTwoColor = m_pDialog->record.twoColor;
     else if (m_pDialog->record.header.type == FillTypeTexture)
         m_pDialog->lastTexture = m_pDialog->record.texture;
+    else if (m_pDialog->record.header.type == FillTypeVectorPattern) {
+        VecPatFreeRecord(&m_pDialog->lastVector);
+        VecPatCopyRecord(&m_pDialog->lastVector, &m_pDialog->record.vector);
+    }
 }
 
 void WFillPage::refresh()
@@ -914,6 +977,8 @@ void WFillPage::refresh()
     WFillTypePane* pane = paneOf(type);
     // Edit opens the full editor of a type that has a pane; no fill has nothing to edit.
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_EDIT), pane != nullptr && type != FillTypeNone);
+    if (IsModified())
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDC_APPLY), applicable());
     UINT previous = m_pDialog->currentButton;
     m_pDialog->currentButton = button ? static_cast<UINT>(button->button) : 0;
     if (previous && previous != m_pDialog->currentButton)
@@ -946,12 +1011,16 @@ LRESULT WFillPage::OnRefresh(WPARAM wParam, LPARAM)
         DWORD size = FillRecordStoredSize(record);
         if (size > sizeof m_pDialog->record)
             return 0;
+        if (m_pDialog->record.header.type == FillTypeVectorPattern)
+            VecPatFreeRecord(&m_pDialog->record.vector);
         std::memset(&m_pDialog->record, 0, sizeof m_pDialog->record);
         std::memcpy(&m_pDialog->record, record, size);
         // The host's record keeps its pattern object and tile image; the page holds no
-        // reference of them.
+        // reference of a texture's, and its own copy of a vector pattern's.
         if (record->type == FillTypeTexture)
             textureTileDefaults(&m_pDialog->record.texture.head);
+        if (record->type == FillTypeVectorPattern)
+            VecPatCopyRecord(&m_pDialog->record.vector, reinterpret_cast<const FillPatternTile*>(record));
     }
     rememberLast();
     refresh();
@@ -964,6 +1033,8 @@ void WFillPage::switchType(WORD type)
         return;
     MarkModified();
     rememberLast();
+    if (m_pDialog->record.header.type == FillTypeVectorPattern)
+        VecPatFreeRecord(&m_pDialog->record.vector);
     std::memset(&m_pDialog->record, 0, sizeof m_pDialog->record);
     if (type == FillTypeUniform) {
         m_pDialog->record.uniform = m_pDialog->lastUniform;
@@ -975,6 +1046,8 @@ void WFillPage::switchType(WORD type)
         m_pDialog->record.twoColor = m_pDialog->lastTwoColor;
     else if (type == FillTypeTexture)
         m_pDialog->record.texture = m_pDialog->lastTexture;
+    else if (type == FillTypeVectorPattern)
+        VecPatCopyRecord(&m_pDialog->record.vector, &m_pDialog->lastVector);
     m_pDialog->record.header.type = type;
     refresh();
 }
@@ -982,12 +1055,19 @@ void WFillPage::switchType(WORD type)
 void WFillPage::MarkModified()
 {
     SetModified(TRUE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_APPLY), TRUE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_APPLY), applicable());
+}
+
+bool WFillPage::applicable() const
+{
+    // A vector pattern without a drawing would be stored without one, and such a record does
+    // not load back.
+    return m_pDialog->record.header.type != FillTypeVectorPattern || m_pDialog->record.vector.imageId != 0;
 }
 
 void WFillPage::Apply()
 {
-    if (!m_pfnApply || !IsModified())
+    if (!m_pfnApply || !IsModified() || !applicable())
         return;
     FillPatternTile& tile = m_pDialog->record.texture.head;
     const bool bPreRender = tile.header.type == FillTypeTexture && m_pAttr && m_pAttr->preRender;

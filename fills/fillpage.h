@@ -28,12 +28,14 @@ struct FillDialogContext {
         FillFountain fountain;
         FillTwoColorPattern twoColor;
         FillTexture texture;
+        FillPatternTile vector; // owns its pattern object and a reference of its drawing
         BYTE bytes[sizeof(FillFountain)];
     } record;
     FillUniform lastUniform;   // restored when the user switches back to uniform
     FillFountain lastFountain; // likewise for a fountain
     FillTwoColorPattern lastTwoColor;
     FillTexture lastTexture;
+    FillPatternTile lastVector; // owns its pattern object and drawing, as the record does
     FillPagePickerProc pickerAction;
     BOOL hideVectorButton;
     HWND paletteWindow; // the uniform pane's palette grid, 0 when none
@@ -203,6 +205,26 @@ private:
     WFillPreviewWnd m_preview;
 };
 
+// The vector pattern pane: a preview of the drawing; a click on it opens the picker of the
+// pattern folder's files, Edit the vector pattern dialog.
+class WVectorPatternPane : public WFillTypePane {
+    DECLARE_DYNAMIC(WVectorPatternPane)
+public:
+    static constexpr UINT IDD = 22546;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool isCurrent() const;
+    void changed();
+
+    WFillPreviewWnd m_preview;
+};
+
 // The texture pane: the texture rendered in a preview, and combos of the texture libraries and
 // of the chosen library's textures. A combo is filled when it opens and shows only the current
 // entry otherwise; choosing a library takes its last used texture, choosing a texture its
@@ -290,6 +312,8 @@ private:
     void refresh();
     void switchType(WORD type);
     void rememberLast();
+    // The record can be handed to the host.
+    bool applicable() const;
     WFillTypePane* paneOf(WORD type) const;
 
     FillAttrContext* m_pAttr = nullptr;
@@ -301,4 +325,5 @@ private:
     WFountainFillPane* m_pFountain = nullptr;
     WTwoColorPatternPane* m_pTwoColor = nullptr;
     WTextureFillPane* m_pTexture = nullptr;
+    WVectorPatternPane* m_pVector = nullptr;
 };

@@ -111,7 +111,8 @@ MemHandle FillPatternObjectCopy(MemHandle block)
     }
     DWORD id = previewId(pObject);
     if (id) {
-        id = static_cast<DWORD>(TmpAddRef(static_cast<int>(id)));
+        // A cached preview is a tile image: every reference is also a use of the image.
+        id = FillTileImageAddRef(id);
         std::memcpy(pObject + kPreviewIdOffset, &id, sizeof(id));
     }
     return copy;
@@ -122,8 +123,8 @@ void FillPatternObjectFree(MemHandle block)
     const BYTE* pObject = static_cast<const BYTE*>(MemLock(block, 0));
     if (!pObject)
         return;
-    if (MemSize(block) >= FILL_PATTERN_OBJECT_SIZE && previewId(pObject))
-        TmpRelease(static_cast<int>(previewId(pObject)));
+    if (MemSize(block) >= FILL_PATTERN_OBJECT_SIZE)
+        FillTileImageRelease(previewId(pObject));
     MemFree(block);
 }
 

@@ -49,17 +49,21 @@ UdxResult playPicture(WUdxHead* pipeline, DWORD id)
 
 UdxResult FillDrawPatternObject(WUdxHead* pipeline, LONG object, void* /*user*/)
 {
-    const FillPatternTile* tile = ownerRecord(object);
+    return FillDrawPatternTile(pipeline, ownerRecord(object), 0);
+}
+
+UdxResult FillDrawPatternTile(WUdxHead* pipeline, const FillPatternTile* tile, DWORD image)
+{
     if (!tile || !pipeline)
         return UdxFailed;
-    if (tile->header.type == FillTypeVectorPattern)
+    if (tile->header.type == FillTypeVectorPattern && !image)
         return playPicture(pipeline, tile->imageId);
-    UdxImage* image = FillTileImageGet(tile->imageId);
-    if (!image)
+    UdxImage* shared = FillTileImageGet(image ? image : tile->imageId);
+    if (!shared)
         return UdxFailed;
     // The image's bottom-left and top-right corners on the tile rectangle (left, top, right,
     // bottom, y up).
     const LONG* rect = tile->tileRect;
     const POINT corners[2] = {{rect[0], rect[3]}, {rect[2], rect[1]}};
-    return UdxDrawImage(pipeline, image, corners);
+    return UdxDrawImage(pipeline, shared, corners);
 }

@@ -118,6 +118,7 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         {FillTypeTwoColorPattern, WFillPage::IDC_TWO_COLOR, true, true},
         {FillTypeTwoColorPatternAlt, WFillPage::IDC_TWO_COLOR, true, true},
         {FillTypeTexture, WFillPage::IDC_TEXTURE, true, true},
+        {FillTypeVectorPattern, WFillPage::IDC_VECTOR, true, true},
         // Types without an editor here are shown by their button only.
         {FillTypePostScript, WFillPage::IDC_POSTSCRIPT, false, false},
     };
@@ -134,8 +135,8 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         EXPECT_EQ(enabled(WFillPage::IDC_EDIT), c.edit) << c.type;
     }
     EXPECT_FALSE(visible(page(), WFillPage::IDC_POSTSCRIPT));
-    for (int id : {WFillPage::IDC_FULL_COLOR, WFillPage::IDC_VECTOR})
-        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(WFillPage::IDC_FULL_COLOR));
+    EXPECT_TRUE(enabled(WFillPage::IDC_VECTOR));
     EXPECT_TRUE(enabled(WFillPage::IDC_TWO_COLOR));
     EXPECT_TRUE(enabled(WFillPage::IDC_TEXTURE));
     EXPECT_TRUE(enabled(WFillPage::IDC_NONE));
@@ -197,8 +198,8 @@ TEST_F(FillPageTest, SwitchingAwayAndBackRestoresTheUniformColour)
     EXPECT_EQ(context().currentButton, static_cast<UINT>(WFillPage::IDC_NONE));
     command(page(), WFillPage::IDC_UNIFORM);
     EXPECT_TRUE(SameColour(context().record.uniform.color, g_dialogColour));
-    // A type whose editor is missing cannot be chosen, even by a stray command.
-    command(page(), WFillPage::IDC_VECTOR);
+    // The PostScript texture cannot be chosen, even by a stray command.
+    command(page(), WFillPage::IDC_POSTSCRIPT);
     EXPECT_EQ(context().record.header.type, FillTypeUniform);
 }
 

@@ -20,6 +20,11 @@
 #include "colour/ui/palettewnd.h"
 #include "fills/fillpage.h"
 #include "fills/tileimage.h"
+#include "fills/vecpat.h"
+#include "filters/fltmanager.h"
+#include "foundation/cfg.h"
+#include "platform/system/paths.h"
+#include "tests/filters/testmetafiles.h"
 #include "graphics/geometrypages.h"
 #include "graphics/georect.h"
 #include "graphics/graphicshape.h"
@@ -33,6 +38,7 @@
 #include "tests/views/texturesetup.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -351,6 +357,61 @@ TEST_F(PageViewPropertiesTest, AnAppliedTextureComesWithItsRenderedTile)
     EXPECT_STREQ(reinterpret_cast<const TextureRecord*>(reinterpret_cast<const FillTexture*>(pFill)->texture)->texture,
                  "Bricks");
     EXPECT_NE(FillTileImageGet(reinterpret_cast<const FillTexture*>(pFill)->head.imageId), nullptr);
+}
+
+// A vector pattern picked in the fill page's vector pane (a click on its preview opens the
+// picker of the pattern folder's files) is imported through the program's filters and reaches
+// the shape as one undo step: the stored fill is the page's record, holding the same drawing
+// and a pattern object of its own; undo gives the old fill back.
+TEST_F(PageViewPropertiesTest, AVectorPatternPickedInThePaneIsTheShapesFillUntilUndone)
+{
+    TextureSetup setup(m_pDoc);
+    // The program's filter configuration and modules on a drive of their own.
+    ASSERT_TRUE(platform::PathSetDriveRoot('B', VISTELLE_BIN_DIR));
+    FltMgrSetFolders("B:\\config\\", "B:\\modules\\");
+    char custom[MAX_PATH] = {};
+    ASSERT_GT(CfgGetCustomDir(custom, MAX_PATH), 0);
+    const std::string folder = platform::PathToHost((std::string(custom) + "PATTERNS").c_str());
+    const testmeta::Bytes wmf = testmeta::RedBlueWmf(true);
+    std::filesystem::create_directories(folder);
+    testing_support::WriteHostFile(folder + "/redblue.wmf", std::string(wmf.begin(), wmf.end()));
+
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    WGSFillPage* pFillPage = fillPage();
+    ASSERT_NE(pFillPage, nullptr);
+    sheet()->SetActivePage(pFillPage);
+    const std::vector<BYTE> before = stored();
+    pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_VECTOR, 0);
+    FillDialogContext* pContext = pFillPage->Context();
+    ASSERT_EQ(pContext->record.header.type, FillTypeVectorPattern);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pFillPage->m_hWnd, WFillPage::IDC_APPLY)))
+        << "a vector pattern without a drawing is not applied";
+    platform::WinTestAnswerDialog(IDD_POPUPGRID, 0);
+    HWND preview = ::GetDlgItem(pContext->paneWindow, WFillPreviewWnd::IDC_PREVIEW);
+    ASSERT_NE(preview, nullptr);
+    ::SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    const FillPatternTile expected = pContext->record.vector;
+    ASSERT_NE(expected.imageId, 0u);
+    EXPECT_EQ(VecPatObjectName(expected.patternObject), std::string(custom) + "PATTERNS\\redblue.wmf");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pFillPage->m_hWnd, WFillPage::IDC_APPLY)));
+
+    command(ID_GRAPHIC_APPLY_ALL);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PROPERTIES);
+    const auto* pFill = reinterpret_cast<const FillPatternTile*>(shapeOf(m_pShape)->GetFillHandle()->GetRecord());
+    ASSERT_EQ(pFill->header.type, FillTypeVectorPattern);
+    EXPECT_EQ(std::memcmp(&pFill->tile, &expected.tile, sizeof expected.tile), 0);
+    EXPECT_EQ(std::memcmp(pFill->tileRect, expected.tileRect, sizeof expected.tileRect), 0);
+    EXPECT_EQ(pFill->imageId, expected.imageId) << "the shape holds a reference of the same drawing";
+    EXPECT_NE(pFill->patternObject, expected.patternObject) << "and a pattern object of its own";
+    // The page lets go of its record; the shape's drawing stays.
+    WObjectPropertiesFrame::GetCurrent()->DestroyWindow();
+    EXPECT_GT(TmpGetSize(static_cast<int>(pFill->imageId)), 0);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(stored(), before);
+    FltMgrSetFolders("", "");
+    platform::PathSetDriveRoot('B', "");
 }
 
 TEST_F(PageViewPropertiesTest, APagesApplyButtonReachesTheViewAndALockedPageServesTheNextSelection)

@@ -1,0 +1,531 @@
+// Vector patterns: the pattern folder, import through the filter manager into a recorded
+// metafile, the preview drawing and the picker of the folder's files.
+#include "fills/vecpat.h"
+
+#include "controls/popupgridpicker.h"
+#include "fills/filtapi.h"
+#include "fills/refcountfill.h"
+#include "fills/tiledraw.h"
+#include "fills/tileimage.h"
+#include "filters/fltmanager.h"
+#include "filters/ui/fltdialogs.h"
+#include "foundation/cfg.h"
+#include "foundation/mem.h"
+#include "foundation/res.h"
+#include "foundation/scaleddc.h"
+#include "foundation/tmp.h"
+#include "foundation/util.h"
+#include "gdiutils/gdiutils.h"
+#include "imaging/imgimage.h"
+#include "platform/gdi/dcscope.h"
+#include "platform/gdi/gdi.h"
+#include "platform/system/codepage.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/commdlg.h"
+#include "platform/window/controls.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+#include "players/streamrec.h"
+#include "players/zmf/zmfplayer.h"
+#include "udx/udx.h"
+#include "udx/udxhead.h"
+#include "udx/udximage.h"
+#include "udx/zmfglue/zmfwriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char kSection[] = "Directories";
+constexpr char kKey[] = "ImportVector";
+// The folder's wildcard, and the browse dialog's title, filter and default extension.
+constexpr UINT kWildcardString = 22559;
+constexpr UINT kBrowseTitle = 22578;
+constexpr UINT kBrowseFilter = 22579;
+constexpr UINT kBrowseExtension = 22580;
+// Request flags of the two imports: a vector drawing into the recorder, an image.
+constexpr DWORD kVectorRequestFlags = 0x400008C;
+constexpr DWORD kImageRequestFlags = 0x4000084;
+// The file dialog's options.
+constexpr DWORD kDialogOptions = 0x1E000 | FILTER_DLG_IMPORT_CAPTION;
+// The picker's cells: 4 columns and 3 rows of 48-pixel cells.
+constexpr int kPickerCell = 48;
+// A new record's tiles: one inch.
+constexpr LONG kDefaultTile = 254000;
+constexpr LONG kWorldPerInch = 254000;
+
+LONG g_connected = 0;
+bool g_ownsManager = false;
+
+std::string loadString(UINT id)
+{
+    LPCSTR text = ResLoadString(id);
+    return text ? text : "";
+}
+
+std::string withBackslash(std::string path)
+{
+    if (!path.empty() && path.back() != '\\')
+        path += '\\';
+    return path;
+}
+
+DWORD objectPreview(MemHandle object)
+{
+    const BYTE* bytes = object ? static_cast<const BYTE*>(MemLock(object, 0)) : nullptr;
+    DWORD id = 0;
+    if (bytes && MemSize(object) >= FILL_PATTERN_OBJECT_SIZE)
+        std::memcpy(&id, bytes + FILL_PATTERN_NAME_LENGTH, sizeof id);
+    return id;
+}
+
+void setObjectPreview(MemHandle object, DWORD id)
+{
+    BYTE* bytes = object ? static_cast<BYTE*>(MemLock(object, 0)) : nullptr;
+    if (bytes && MemSize(object) >= FILL_PATTERN_OBJECT_SIZE)
+        std::memcpy(bytes + FILL_PATTERN_NAME_LENGTH, &id, sizeof id);
+}
+
+// A new name and no cached preview.
+void setObjectName(MemHandle object, const std::string& name)
+{
+    BYTE* bytes = object ? static_cast<BYTE*>(MemLock(object, 0)) : nullptr;
+    if (!bytes || MemSize(object) < FILL_PATTERN_OBJECT_SIZE)
+        return;
+    std::memset(bytes, 0, FILL_PATTERN_NAME_LENGTH);
+    std::memcpy(bytes, name.data(), std::min<size_t>(name.size(), FILL_PATTERN_NAME_LENGTH - 1));
+    FillTileImageRelease(objectPreview(object));
+    setObjectPreview(object, 0);
+}
+
+// The overall bounds (left, top, right, bottom) of the metafile in block id.
+bool metafileBounds(DWORD id, LONG* bounds)
+{
+    HMMIO file = id ? TmpOpen(static_cast<int>(id), 0) : nullptr;
+    if (!file)
+        return false;
+    bool read = false;
+    StreamRec stream;
+    if (StrmOpen(file, kStrmBorrowedHandle | kStrmKindMmio, 1, &stream) == 1) {
+        if (ZmfPlayer* player = ZmfPlayerOpen(&stream)) {
+            RECT rect = {};
+            read = ZmfPlayerGetPageBounds(player, 0, &rect) == 0;
+            if (read) {
+                bounds[0] = rect.left;
+                bounds[1] = rect.top;
+                bounds[2] = rect.right;
+                bounds[3] = rect.bottom;
+            }
+            ZmfPlayerClose(player);
+        }
+        StrmClose(&stream);
+    }
+    TmpClose(file);
+    return read;
+}
+
+// Runs the conversion of an opened request with the recorder on a new temporary block as its
+// drawing target; the block's id, or 0.
+DWORD recordConversion(FilterRequest* request)
+{
+    int id = 0;
+    HMMIO file = TmpCreateFile(&id, 0);
+    if (!file)
+        return 0;
+    StreamRec stream;
+    bool recorded = false;
+    if (StrmOpen(file, kStrmBorrowedHandle | kStrmKindMmio, 0, &stream) == 1) {
+        ZmfWriterBlock block = {};
+        block.stream = &stream;
+        block.wide = 1;
+        if (WUdxHead* recorder = UdxOpen(UdxDeviceZmfWriter, &block)) {
+            request->drawTarget = recorder;
+            request->drawTable = nullptr;
+            recorded = UdxBeginPage(recorder) == UdxOk && FltMgrConvert(request) != 0;
+            recorded = UdxEndPage(recorder) == UdxOk && recorded;
+            request->drawTarget = nullptr;
+            // Closing finishes the file.
+            UdxClose(recorder);
+        }
+        StrmClose(&stream);
+    }
+    if (!TmpClose(file))
+        recorded = false;
+    if (!recorded) {
+        TmpRelease(id);
+        return 0;
+    }
+    return static_cast<DWORD>(id);
+}
+
+// Frees the file name the filter file dialog handed out.
+void freeChosenName(FilterRequest* request)
+{
+    if (HGLOBAL block = request->fileName ? GlobalHandle(request->fileName) : nullptr) {
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    request->fileName = nullptr;
+}
+
+struct PickerFiles {
+    std::vector<std::string> names;
+};
+// The files the open picker shows (the user-interface thread runs one picker at a time).
+const PickerFiles* g_pickerFiles = nullptr;
+
+// White with both diagonals in black: nothing to show.
+void drawCrossed(HDC dc, const RECT& rect)
+{
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DcSelect pen(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, rect.left, rect.top, nullptr);
+    LineTo(dc, rect.right - 1, rect.bottom - 1);
+    MoveToEx(dc, rect.right - 1, rect.top, nullptr);
+    LineTo(dc, rect.left, rect.bottom - 1);
+}
+
+// A picker cell: the file's embedded preview, else white with both diagonals in black.
+void drawPickerCell(HDC dc, const RECT* rect, int item, DWORD)
+{
+    if (!g_pickerFiles || item < 0 || item >= static_cast<int>(g_pickerFiles->names.size()))
+        return;
+    MemHandle object = FillPatternObjectCopy(0);
+    setObjectName(object, g_pickerFiles->names[static_cast<size_t>(item)]);
+    const RECT inner = {rect->left + 2, rect->top + 2, rect->right - 2, rect->bottom - 2};
+    if (!object || !FiltApiDrawPreview(object, dc, &inner, 1, nullptr))
+        drawCrossed(dc, inner);
+    FillPatternObjectFree(object);
+}
+
+// What the preview's tile procedure draws: the record and its cached preview (or 0).
+struct PreviewTile {
+    const FillPatternTile* record;
+    DWORD preview;
+};
+
+UdxResult drawPreviewTile(WUdxHead* pipeline, LONG, void* user)
+{
+    const auto* tile = static_cast<const PreviewTile*>(user);
+    return FillDrawPatternTile(pipeline, tile->record, tile->preview);
+}
+
+// Reads the file's embedded preview into the object's cache once.
+DWORD cachedPreview(MemHandle object)
+{
+    DWORD id = objectPreview(object);
+    if (id || VecPatObjectName(object).empty())
+        return id;
+    ImgImage* image = nullptr;
+    (void)FiltApiDrawPreview(object, nullptr, nullptr, 0, &image);
+    if (!image)
+        return 0;
+    id = FillTileImageRegister(image);
+    ImgDestroy(image);
+    setObjectPreview(object, id);
+    return id;
+}
+
+} // namespace
+
+int VecPatGetFolder(LPSTR path, int size)
+{
+    char ini[MAX_PATH] = {}, custom[MAX_PATH] = {};
+    CfgGetAppIniPath(ini, MAX_PATH);
+    CfgGetCustomDir(custom, MAX_PATH);
+    const std::string fallback = std::string(custom) + "PATTERNS\\";
+    char folder[MAX_PATH] = {};
+    if (!path || size <= 0 || !UtlReadProfilePath(kSection, kKey, fallback.c_str(), folder, MAX_PATH, ini))
+        return 0;
+    std::string shown = withBackslash(folder);
+    if (static_cast<int>(shown.size()) >= size)
+        return 0;
+    std::memcpy(path, shown.c_str(), shown.size() + 1);
+    CharUpper(path);
+    return static_cast<int>(shown.size());
+}
+
+BOOL VecPatSetFolder(LPCSTR path)
+{
+    if (!path || !*path)
+        return FALSE;
+    std::string folder = withBackslash(path);
+    CharUpper(folder.data());
+    char ini[MAX_PATH] = {};
+    CfgGetAppIniPath(ini, MAX_PATH);
+    return UtlWriteProfilePath(kSection, kKey, folder.c_str(), ini);
+}
+
+int VecPatListFiles(HWND listBox)
+{
+    if (!listBox)
+        return 0;
+    SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    char folder[MAX_PATH] = {};
+    if (!VecPatGetFolder(folder, MAX_PATH))
+        return 0;
+    const std::string pattern = folder + loadString(kWildcardString);
+    const LRESULT last = SendMessage(listBox, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str()));
+    return last < 0 ? 0 : static_cast<int>(SendMessage(listBox, LB_GETCOUNT, 0, 0));
+}
+
+std::string VecPatFileName(HWND listBox, int index)
+{
+    char folder[MAX_PATH] = {};
+    const LRESULT length = listBox ? SendMessage(listBox, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) : LB_ERR;
+    if (length < 0 || !VecPatGetFolder(folder, MAX_PATH))
+        return {};
+    std::string entry(static_cast<size_t>(length) + 1, '\0');
+    SendMessage(listBox, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.data()));
+    entry.resize(std::strlen(entry.c_str()));
+    return folder + entry;
+}
+
+BOOL VecPatBrowse(HWND owner, LPSTR fileName, int size, LPCSTR folder)
+{
+    if (!fileName || size <= 0)
+        return FALSE;
+    std::string filter = loadString(kBrowseFilter);
+    std::replace(filter.begin(), filter.end(), '|', '\0');
+    filter += '\0';
+    const std::string title = loadString(kBrowseTitle);
+    const std::string extension = loadString(kBrowseExtension);
+    OPENFILENAME ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = fileName;
+    ofn.nMaxFile = static_cast<DWORD>(size);
+    ofn.lpstrInitialDir = folder;
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = extension.c_str();
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+    return GetOpenFileName(&ofn) ? TRUE : FALSE;
+}
+
+LONG VecPatConnectFilters(LPCSTR)
+{
+    if (g_connected)
+        return g_connected;
+    // The manager is one for the process and reads the program's section of the filter
+    // configuration: a manager already running is used as it is, one that is not is started
+    // as the program's import starts it, so that both see the same filters.
+    if (FltMgrGetServiceTable()) {
+        g_connected = 1;
+        return g_connected;
+    }
+    FilterStartup block{};
+    block.size = FILTER_STARTUP_SIZE;
+    block.flags = FLT_PROGRAM_START_FLAGS;
+    block.productName = FLT_PROGRAM_PRODUCT_NAME;
+    block.profileFile = FLT_PROGRAM_PROFILE_FILE;
+    g_connected = FltMgrStartup(&block);
+    g_ownsManager = g_connected != 0;
+    return g_connected;
+}
+
+void VecPatResetConnection()
+{
+    g_connected = 0;
+}
+
+void VecPatDisconnect()
+{
+    if (g_ownsManager)
+        FltMgrShutdown();
+    g_ownsManager = false;
+    g_connected = 0;
+}
+
+int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, int browse, HWND owner, ImgImage** image)
+{
+    if (image)
+        *image = nullptr;
+    if ((mode == VecPatImportVector && (!record || !VecPatEnsureObject(record))) ||
+        (mode == VecPatImportImage && !image) || !VecPatConnectFilters(nullptr))
+        return 0;
+    FilterRequest request{};
+    request.size = FILTER_REQUEST_SIZE;
+    request.parentWindow = owner;
+    std::string name = fileName ? fileName : "";
+    const bool dialog = browse == VecPatBrowseAlways || (browse == VecPatBrowseWhenUnnamed && name.empty());
+    if (dialog) {
+        FilterDialogState state{};
+        state.options = kDialogOptions;
+        request.fileName = name.empty() ? nullptr : name.c_str();
+        const LONG chosen = FltMgrSelectFile(&request, owner, &state);
+        const std::string picked = request.fileName && request.fileName != name.c_str() ? request.fileName : "";
+        if (request.fileName != name.c_str())
+            freeChosenName(&request);
+        FltMgrFreeErrorText(&request);
+        if (!chosen || picked.empty())
+            return 0;
+        name = picked;
+        request = FilterRequest{};
+        request.size = FILTER_REQUEST_SIZE;
+        request.parentWindow = owner;
+    }
+    if (name.empty())
+        return 0;
+    request.fileName = name.c_str();
+    request.flags = mode == VecPatImportVector ? kVectorRequestFlags : kImageRequestFlags;
+    request.typeId = 0;
+    int result = 0;
+    HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    if (FltMgrOpenSource(&request) && FltMgrPrepare(&request)) {
+        if (mode == VecPatImportVector) {
+            const DWORD id = recordConversion(&request);
+            if (id) {
+                // The record lets go of its old drawing only when the new one is there.
+                FillTileImageRelease(record->imageId);
+                record->imageId = id;
+                setObjectName(record->patternObject, name);
+                (void)metafileBounds(id, record->tileRect);
+                result = 1;
+            }
+        } else if (FltMgrConvert(&request) && request.resultObject) {
+            auto* shared = static_cast<UdxImage*>(request.resultObject);
+            MappedImage* largest = UdxGetLargestImageVariant(shared, nullptr);
+            *image = largest && largest->image ? ImgDuplicate(largest->image) : nullptr;
+            UdxReleaseImage(shared);
+            request.resultObject = nullptr;
+            result = *image != nullptr;
+        }
+    }
+    (void)FltMgrCloseSource(&request);
+    FltMgrFreeErrorText(&request);
+    SetCursor(cursor);
+    return result;
+}
+
+int VecPatImportFile(FillPatternTile* record, LPCSTR fileName)
+{
+    if (!VecPatImport(VecPatImportVector, record, fileName, 0, nullptr, nullptr))
+        return 0;
+    (void)FiltApiReadBounds(fileName, record->tileRect);
+    return 1;
+}
+
+std::string VecPatObjectName(MemHandle object)
+{
+    const char* bytes = object ? static_cast<const char*>(MemLock(object, 0)) : nullptr;
+    if (!bytes || MemSize(object) < FILL_PATTERN_OBJECT_SIZE)
+        return {};
+    return std::string(bytes, strnlen(bytes, FILL_PATTERN_NAME_LENGTH - 1));
+}
+
+BOOL VecPatEnsureObject(FillPatternTile* record)
+{
+    if (!record->patternObject)
+        record->patternObject = FillPatternObjectCopy(0);
+    return record->patternObject != 0;
+}
+
+void VecPatCopyRecord(FillPatternTile* target, const FillPatternTile* source)
+{
+    *target = *source;
+    target->imageId = FillTileImageAddRef(source->imageId);
+    target->patternObject = source->patternObject ? FillPatternObjectCopy(source->patternObject) : 0;
+    // The copy belongs to no attribute: the source's owner may go before it.
+    BYTE* bytes = target->patternObject ? static_cast<BYTE*>(MemLock(target->patternObject, 0)) : nullptr;
+    if (bytes && MemSize(target->patternObject) >= FILL_PATTERN_OBJECT_SIZE)
+        std::memset(bytes + FILL_PATTERN_OBJECT_OWNER, 0, sizeof(void*));
+}
+
+void VecPatFreeRecord(FillPatternTile* record)
+{
+    FillPatternObjectFree(record->patternObject);
+    FillTileImageRelease(record->imageId);
+    record->patternObject = 0;
+    record->imageId = 0;
+}
+
+void VecPatDefaultRecord(FillPatternTile* record)
+{
+    std::memset(record, 0, sizeof *record);
+    record->header.type = FillTypeVectorPattern;
+    record->tile.tileWidth = record->tile.tileHeight = kDefaultTile;
+}
+
+void VecPatDraw(HDC dc, const RECT* rect, const FillPatternTile* record, ColorContext* colours,
+                const FillTileParams* tile, BOOL fillCell)
+{
+    // The preview of a file being read may paint again; that paint draws nothing.
+    static bool drawing = false;
+    if (drawing || !dc || !rect || !record || rect->right <= rect->left || rect->bottom <= rect->top)
+        return;
+    drawing = true;
+    HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    PreviewTile shown = {nullptr, cachedPreview(record->patternObject)};
+    FillPatternTile fill = *record;
+    shown.record = &fill;
+    bool drawn = false;
+    FillRect(dc, rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (shown.preview || fill.imageId) {
+        // World units at 254000 an inch of the device, y up, over the rectangle.
+        const int dpiX = std::max(GetDeviceCaps(dc, LOGPIXELSX), 1), dpiY = std::max(GetDeviceCaps(dc, LOGPIXELSY), 1);
+        const LONG width = MulDiv(rect->right - rect->left, kWorldPerInch, dpiX);
+        const LONG height = MulDiv(rect->bottom - rect->top, kWorldPerInch, dpiY);
+        const WorldRect world = {0, height, width, 0};
+        if (fillCell || !tile) {
+            fill.tile = FillTileParams{width, height, 0, 0, 0, 0};
+        } else {
+            fill.tile = *tile;
+        }
+        // A preview image without drawing bounds fills its tile.
+        if (fill.tileRect[0] == fill.tileRect[2] || fill.tileRect[1] == fill.tileRect[3]) {
+            const LONG whole[4] = {0, kWorldPerInch, kWorldPerInch, 0};
+            std::memcpy(fill.tileRect, whole, sizeof whole);
+        }
+        DcSave saved(dc);
+        IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
+        if (ScaledDC* sdc = SdcAttachDC(dc)) {
+            SdcSetMapMode(sdc, MM_ANISOTROPIC);
+            SdcSetWindowOrg(sdc, 0, 0, nullptr);
+            SdcSetWindowExt(sdc, kWorldPerInch, kWorldPerInch, nullptr);
+            SdcSetViewportOrg(sdc, rect->left, rect->bottom, nullptr);
+            SdcSetViewportExt(sdc, dpiX, -dpiY, nullptr);
+            GduDrawContext client;
+            GduInitDrawContext(&client, sdc, colours);
+            const UdxClientHooks hooks = {drawPreviewTile, nullptr, nullptr, nullptr, &shown};
+            static_assert(sizeof(hooks) == sizeof(client.hooks), "the client hook words are shared");
+            std::memcpy(&client.hooks, &hooks, sizeof hooks);
+            if (WUdxHead* pipeline = UdxOpen(UdxDeviceDisplay, &client)) {
+                const UdxAttributePair pair = {&fill.header, nullptr, nullptr, 0, nullptr};
+                drawn = UdxDrawRectFromBounds(pipeline, &pair, &world, &world, nullptr) == UdxOk;
+                UdxClose(pipeline);
+            }
+            SdcDetachDC(sdc);
+        }
+    }
+    if (!drawn)
+        drawCrossed(dc, *rect);
+    SetCursor(cursor);
+    drawing = false;
+}
+
+int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)
+{
+    if (!record)
+        return -1;
+    HWND list = CreateWindow("LISTBOX", "", WS_CHILD | LBS_SORT, 0, 0, 0, 0, owner, nullptr, nullptr, nullptr);
+    PickerFiles files;
+    const int count = VecPatListFiles(list);
+    for (int i = 0; i < count; ++i)
+        files.names.push_back(VecPatFileName(list, i));
+    if (list)
+        DestroyWindow(list);
+    if (files.names.empty())
+        return -1;
+    g_pickerFiles = &files;
+    const int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell * 4, kPickerCell * 3, 4, 3, drawPickerCell, 0,
+                                   static_cast<int>(files.names.size()), 0, FALSE, FALSE, nullptr, 0,
+                                   CfgGet3DLook(0));
+    g_pickerFiles = nullptr;
+    if (pick < 0 || pick >= static_cast<int>(files.names.size()))
+        return -1;
+    // Picking a file imports it again even when the record already shows it.
+    return VecPatImportFile(record, files.names[static_cast<size_t>(pick)].c_str()) ? pick : -1;
+}

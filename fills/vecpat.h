@@ -1,0 +1,81 @@
+// Vector patterns (fill type 10): a small drawing repeated as a tile. The drawing comes from any
+// file an import filter understands: the filter manager converts it and the drawing is recorded
+// as a binary metafile in temporary storage, which the record names by id and whose bounds the
+// record keeps as its tile rectangle. The file's name lives in the record's pattern object
+// block, with a cached preview image of the product family's native drawing files (filtapi.h).
+// The patterns offered are the files of one folder. User-interface thread only.
+#pragma once
+
+#include "colour/colour.h"
+#include "fills/fillrecords.h"
+#include "platform/system/types.h"
+
+#include <string>
+
+struct ImgImage;
+
+// The vector pattern folder: [Directories] ImportVector of "orvexapp.ini" (a relative path is
+// resolved against the file's folder), default the custom folder + "PATTERNS\"; ending in a
+// backslash, upper case. Its length, 0 when it does not fit.
+int VecPatGetFolder(LPSTR path, int size);
+// Stores the folder (relative to the configuration file's folder where it can be).
+BOOL VecPatSetFolder(LPCSTR path);
+// Resets the list box and lists the folder's files that match the wildcard of string 22559;
+// their number (0 when the listing fails).
+int VecPatListFiles(HWND listBox);
+// The folder followed by entry index of the list box; empty for a bad index.
+std::string VecPatFileName(HWND listBox, int index);
+// The system's open-file dialog over the folder; TRUE with the chosen full name in fileName
+// (size bytes), FALSE when cancelled.
+BOOL VecPatBrowse(HWND owner, LPSTR fileName, int size, LPCSTR folder);
+
+// The filter manager connection for vector import, made on first use and kept until reset: a
+// running manager is used, else it is started as the program's import starts it (the filter
+// configuration holds the program's section only, so the name given is not used). 0 when the
+// manager cannot start.
+LONG VecPatConnectFilters(LPCSTR applicationName);
+// Forgets the cached connection so that the next use connects again.
+void VecPatResetConnection();
+// Run by the fill module's stop: stops the manager when this module started it.
+void VecPatDisconnect();
+
+// Import modes and browse flags of VecPatImport.
+enum : int {
+    VecPatImportImage = 0,  // the converted image goes to *image
+    VecPatImportVector = 1, // the drawing becomes the record's metafile
+    VecPatBrowseAlways = 1,
+    VecPatBrowseWhenUnnamed = 2,
+};
+// Imports fileName (or a file the user chooses in the filter manager's file dialog, as browse
+// says) through the filters. Mode 1: the record's metafile block is replaced by the recording
+// of the drawing, its bounds become the record's tile rectangle and the name goes into its
+// pattern object (whose cached preview is released). Mode 0: the image, the caller's to
+// destroy. Non-zero on success; on failure the record keeps its previous drawing.
+int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, int browse, HWND owner, ImgImage** image);
+// VecPatImport of a named file without the dialog, then the native page bounds of the file
+// (FiltApiReadBounds) in place of the metafile's when it has them.
+int VecPatImportFile(FillPatternTile* record, LPCSTR fileName);
+
+// The file name in a pattern object block ("" for none).
+std::string VecPatObjectName(MemHandle object);
+// The record's pattern object, made empty when it has none. FALSE when memory is short.
+BOOL VecPatEnsureObject(FillPatternTile* record);
+// A copy that owns its own pattern object and one more reference of the metafile block; the
+// copy's object names no owner.
+void VecPatCopyRecord(FillPatternTile* target, const FillPatternTile* source);
+// Releases what a record owns (its pattern object and metafile reference) and zeroes both.
+void VecPatFreeRecord(FillPatternTile* record);
+// A new vector record: no drawing, one-inch tiles.
+void VecPatDefaultRecord(FillPatternTile* record);
+
+// Draws the vector pattern into the rectangle through a display pipeline on white: the cached
+// preview of the record's file (read on first use), else its metafile. With fillCell one tile
+// fills the rectangle, else the tiles are laid as tile says. Nothing to draw: white with both
+// diagonals in black.
+void VecPatDraw(HDC dc, const RECT* rect, const FillPatternTile* record, ColorContext* colours,
+                const FillTileParams* tile, BOOL fillCell);
+
+// The picker of the folder's files under anchor (owner's client coordinates): each cell shows
+// the file's embedded preview. A chosen file is imported into the record (VecPatImportFile).
+// The index chosen, or -1 (cancelled, no files, or the import failed).
+int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record);

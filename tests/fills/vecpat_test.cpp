@@ -1,0 +1,179 @@
+// Vector patterns: files of the pattern folder imported through the program's filters into a
+// recorded drawing, which the preview draws; damaged files leave the record as it was.
+#include "customdialogtest.h"
+
+#include "fills/refcountfill.h"
+#include "fills/tileimage.h"
+#include "fills/vecpat.h"
+#include "filters/fltmanager.h"
+#include "foundation/tmp.h"
+#include "gdiutils/gdiutils.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/controls.h"
+#include "platform/window/window.h"
+#include "tests/filters/testmetafiles.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VecPatTest : public CustomFolderDialogTest {
+protected:
+    void SetUp() override
+    {
+        CustomFolderDialogTest::SetUp();
+        std::filesystem::create_directories(host("private-tmp"));
+        std::filesystem::create_directories(host("app/custom/patterns"));
+        // The program's filter configuration and modules, data and fonts, on a drive of their own.
+        ASSERT_TRUE(platform::PathSetDriveRoot('B', VISTELLE_BIN_DIR));
+        writeAppIni("[Config]\r\nCustomDir=..\\custom\r\nDataDir=B:\\data\r\nFontsDir=B:\\fonts\r\n"
+                    "[TempPaths]\r\nCleanup=1\r\n");
+        ASSERT_EQ(TmpStartup(), 1);
+        // The preview draws through the output pipeline's geometry, which starts on the ink
+        // library's fallback ink (the test's strings name no ink file).
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        ASSERT_EQ(GduStartup(), 1);
+        FltMgrSetFolders("B:\\config\\", "B:\\modules\\");
+        VecPatDefaultRecord(&m_record);
+        // The folder's wildcard, as the resource library has it.
+        hooks.strings[22559] = "*.*";
+    }
+    void TearDown() override
+    {
+        VecPatFreeRecord(&m_record);
+        VecPatDisconnect();
+        FltMgrSetFolders("", "");
+        GduShutdown();
+        platform::PathSetDriveRoot('B', "");
+        TmpShutdown();
+        CustomFolderDialogTest::TearDown();
+    }
+    // Writes a file into the pattern folder; its Windows name.
+    std::string pattern(const std::string& name, const std::vector<unsigned char>& bytes)
+    {
+        testing_support::WriteHostFile(host("app/custom/patterns/" + name), std::string(bytes.begin(), bytes.end()));
+        char folder[MAX_PATH] = {};
+        EXPECT_GT(VecPatGetFolder(folder, MAX_PATH), 0);
+        return folder + name;
+    }
+    // The preview drawn into a bitmap of width x height; the pixels row by row, top first.
+    static std::vector<COLORREF> preview(const FillPatternTile& record, int width, int height)
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const RECT rect = {0, 0, width, height};
+        VecPatDraw(dc, &rect, &record, nullptr, nullptr, TRUE);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    }
+
+    FillPatternTile m_record = {};
+};
+
+// A metafile of the folder becomes the record's drawing: its bounds are the tile rectangle,
+// its name is kept, and the preview shows its red left and blue right halves.
+TEST_F(VecPatTest, AnImportedFileIsTheDrawingThePreviewShows)
+{
+    const std::string file = pattern("redblue.wmf", testmeta::RedBlueWmf(true));
+    ASSERT_EQ(VecPatImportFile(&m_record, file.c_str()), 1);
+    EXPECT_NE(m_record.imageId, 0u);
+    EXPECT_EQ(VecPatObjectName(m_record.patternObject), file);
+    // The picture's 2 by 1 inches about the origin; the recording's bounds reach one device
+    // unit further right and down.
+    const LONG bounds[4] = {-254000, 127000, 254000, -127000};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(m_record.tileRect[i], bounds[i], 2540) << i;
+
+    const std::vector<COLORREF> pixels = preview(m_record, 80, 40);
+    EXPECT_EQ(pixels[20 * 80 + 20], RGB(255, 0, 0)) << "the left half";
+    EXPECT_EQ(pixels[20 * 80 + 60], RGB(0, 0, 255)) << "the right half";
+}
+
+// A file no filter can read, a missing file and a cut metafile fail the import; the record keeps
+// the drawing, name and bounds it had.
+TEST_F(VecPatTest, AFileThatCannotBeImportedLeavesTheRecordAsItWas)
+{
+    const std::string good = pattern("redblue.wmf", testmeta::RedBlueWmf(true));
+    ASSERT_EQ(VecPatImportFile(&m_record, good.c_str()), 1);
+    const FillPatternTile before = m_record;
+    std::vector<unsigned char> cut = testmeta::RedBlueWmf(true);
+    cut.resize(40);
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } bad[] = {{"garbage.wmf", std::vector<unsigned char>(300, 0x5A)}, {"cut.wmf", cut}};
+    std::vector<std::string> files;
+    for (const auto& b : bad)
+        files.push_back(pattern(b.name, b.bytes));
+    files.push_back(good.substr(0, good.size() - 4) + "-missing.wmf");
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(VecPatImportFile(&m_record, file.c_str()), 0);
+        EXPECT_EQ(m_record.imageId, before.imageId);
+        EXPECT_EQ(VecPatObjectName(m_record.patternObject), good);
+        EXPECT_EQ(std::memcmp(m_record.tileRect, before.tileRect, sizeof before.tileRect), 0);
+    }
+}
+
+// The folder is the custom folder's PATTERNS until the setting names another; the list holds the
+// folder's files by name, and an entry's name is the folder and the file.
+TEST_F(VecPatTest, TheFolderListsItsFilesAndTheSettingMovesIt)
+{
+    pattern("b.wmf", testmeta::RedBlueWmf(true));
+    pattern("a.emf", testmeta::RedBlueEmf());
+    char folder[MAX_PATH] = {};
+    ASSERT_GT(VecPatGetFolder(folder, MAX_PATH), 0);
+    EXPECT_EQ(std::string(folder), "C:\\APP\\CUSTOM\\PATTERNS\\");
+    HWND list = CreateWindow("LISTBOX", "", WS_CHILD | LBS_SORT, 0, 0, 10, 10, m_owner.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(VecPatListFiles(list), 2);
+    EXPECT_EQ(VecPatFileName(list, 0), "C:\\APP\\CUSTOM\\PATTERNS\\a.emf");
+    EXPECT_EQ(VecPatFileName(list, 2), "");
+
+    std::filesystem::create_directories(host("app/other"));
+    ASSERT_TRUE(VecPatSetFolder("C:\\APP\\OTHER"));
+    ASSERT_GT(VecPatGetFolder(folder, MAX_PATH), 0);
+    EXPECT_EQ(std::string(folder), "C:\\APP\\OTHER\\");
+    EXPECT_EQ(VecPatListFiles(list), 0);
+    DestroyWindow(list);
+}
+
+// Nothing to draw: white with both diagonals in black.
+TEST_F(VecPatTest, APreviewWithoutDrawingIsCrossed)
+{
+    const std::vector<COLORREF> pixels = preview(m_record, 20, 20);
+    EXPECT_EQ(pixels[0], RGB(0, 0, 0));
+    EXPECT_EQ(pixels[19], RGB(0, 0, 0));
+    EXPECT_EQ(pixels[5 * 20 + 10], RGB(255, 255, 255));
+}
+
+// A copy owns its own pattern object and a reference of the drawing: freeing the original
+// leaves the copy's drawing in temporary storage.
+TEST_F(VecPatTest, ACopyKeepsTheDrawingWhenTheOriginalGoes)
+{
+    const std::string file = pattern("redblue.wmf", testmeta::RedBlueWmf(true));
+    ASSERT_EQ(VecPatImportFile(&m_record, file.c_str()), 1);
+    FillPatternTile copy = {};
+    VecPatCopyRecord(&copy, &m_record);
+    EXPECT_NE(copy.patternObject, m_record.patternObject);
+    const DWORD id = m_record.imageId;
+    VecPatFreeRecord(&m_record);
+    EXPECT_GT(TmpGetSize(static_cast<int>(id)), 0);
+    EXPECT_EQ(VecPatObjectName(copy.patternObject), file);
+    VecPatFreeRecord(&copy);
+    EXPECT_EQ(TmpOpen(static_cast<int>(id), 0), nullptr) << "the last reference freed the drawing";
+}
+
+} // namespace
