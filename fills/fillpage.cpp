@@ -4,12 +4,14 @@
 #include "colour/ui/colourui.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/mructrl.h"
+#include "controls/popupgridpicker.h"
 #include "fills/fillui.h"
 #include "fills/fountaindialog.h"
 #include "fills/fountainpreview.h"
 #include "fills/patterndialog.h"
 #include "fills/texture_internal.h"
 #include "fills/texturedialog.h"
+#include "fills/texturepicker.h"
 #include "fills/tileimage.h"
 #include "fills/vecpat.h"
 #include "imaging/imgimage.h"
@@ -20,8 +22,10 @@
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/dialog.h"
+#include "platform/window/menu.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +40,9 @@ constexpr UINT kFountainColorTitle = 22571;
 // Titles of the two-colour pattern pane's colour pickers.
 constexpr UINT kPatternColour1Title = 22569;
 constexpr UINT kPatternColour2Title = 22570;
+// The texture pane's question before deleting a texture, and its caption.
+constexpr UINT kTextureDeleteQuestion = 22540;
+constexpr UINT kTextureCaption = 22536;
 // The fountain pane's kind buttons: 28 by 23 pixel cells of this bitmap, linear to square.
 constexpr UINT kKindBitmap = 22541;
 constexpr int kKindCellWidth = 28;
@@ -134,23 +141,6 @@ void defaultTexture(FillTexture* texture)
     record->maxTileWidth = kTxrDefaultTileWidth;
     if (TxrBuildPaths())
         (void)TxrChooseLibrary(record, "");
-}
-
-// The texture shown in a preview: rendered at the previews' size and stretched over the area.
-void drawTexturePreview(HDC dc, const RECT& rect, const FillTexture& texture)
-{
-    ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    TextureRecord shown = *reinterpret_cast<const TextureRecord*>(texture.texture);
-    ImgImage* image = TxrBuildPaths() ? TxrRenderImage(&shown, kTxrPreviewSize, kTxrPreviewSize) : nullptr;
-    if (!image)
-        return;
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kTxrPreviewSize, kTxrPreviewSize, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    DcSave saved(dc);
-    ::SetStretchBltMode(dc, COLORONCOLOR);
-    ::StretchDIBits(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0, kTxrPreviewSize,
-                    kTxrPreviewSize, ImgPixelAddress(image, 0, 0), &info, DIB_RGB_COLORS, SRCCOPY);
-    ImgDestroy(image);
 }
 
 ColorContext* coloursOf(const FillDialogContext* context)
@@ -461,7 +451,7 @@ void WFillPreviewWnd::OnPaint()
     } else if (type == FillTypeVectorPattern) {
         VecPatDraw(dc, &rect, &context->record.vector, coloursOf(context), nullptr, TRUE);
     } else if (type == FillTypeTexture) {
-        drawTexturePreview(dc, rect, context->record.texture);
+        TxrDrawPreview(dc, rect, *reinterpret_cast<const TextureRecord*>(context->record.texture.texture), kTxrPreviewSize);
     } else {
         ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
@@ -669,6 +659,7 @@ BOOL WTwoColorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BEGIN_MESSAGE_MAP(WTextureFillPane, WFillTypePane)
     ON_MESSAGE(WM_FILL_REFRESH, OnRefresh)
+    ON_MESSAGE(WM_POPUPGRID_MENU, OnPickerMenu)
 END_MESSAGE_MAP()
 
 BOOL WTextureFillPane::OnInitDialog()
@@ -733,11 +724,49 @@ void WTextureFillPane::choose(int id)
     }
     if (!chosen)
         return;
+    changed();
+    if (id == IDC_LIBRARY)
+        fillCombo(IDC_TEXTURES);
+}
+
+void WTextureFillPane::changed()
+{
     m_pContext->lastTexture = m_pContext->record.texture;
     m_preview.Invalidate(FALSE);
     markPageModified();
-    if (id == IDC_LIBRARY)
-        fillCombo(IDC_TEXTURES);
+}
+
+LRESULT WTextureFillPane::OnPickerMenu(WPARAM wParam, LPARAM lParam)
+{
+    // Only a texture of a user library under the pointer can be deleted.
+    const TextureRecord* current = texture();
+    const bool deletable = current && current->library[0] && static_cast<int>(lParam) >= 0;
+    ::EnableMenuItem(reinterpret_cast<HMENU>(wParam), IDC_TXR_DELETE_TEXTURE,
+                     MF_BYCOMMAND | (deletable ? MF_ENABLED : MF_GRAYED));
+    return 0;
+}
+
+void WTextureFillPane::deleteTexture(int index)
+{
+    TextureRecord* current = texture();
+    const std::vector<std::string> names = current ? TxrTextureNames(current->library) : std::vector<std::string>();
+    if (!current || !current->library[0] || index < 0 || index >= static_cast<int>(names.size()))
+        return;
+    const std::string name = names[static_cast<size_t>(index)];
+    char question[256] = {};
+    std::snprintf(question, sizeof question, ResLoadString(kTextureDeleteQuestion), name.c_str());
+    const std::string caption = ResLoadString(kTextureCaption);
+    if (::MessageBox(m_hWnd, question, caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK ||
+        !TxrDeleteTexture(current->library, name.c_str()))
+        return;
+    // A record that showed the deleted texture takes its library's last used one, or the styles
+    // library's when the library went with it.
+    if (name == current->texture) {
+        const std::string library = TxrTextureNames(current->library).empty() ? "" : current->library;
+        (void)TxrChooseLibrary(current, library.c_str());
+    }
+    showCurrent();
+    changed();
 }
 
 LRESULT WTextureFillPane::OnRefresh(WPARAM, LPARAM)
@@ -760,9 +789,24 @@ BOOL WTextureFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
             showCurrent();
         return TRUE;
     }
+    HWND pane = m_hWnd;
+    if (id == WFillPreviewWnd::IDC_PREVIEW && texture()) {
+        // The picker of the library's textures, anchored at the preview.
+        RECT anchor = {};
+        UiGetDlgItemRect(pane, WFillPreviewWnd::IDC_PREVIEW, &anchor);
+        if (TxrPickerChoose(pane, &anchor, texture()) >= 0 && ::IsWindow(pane)) {
+            showCurrent();
+            changed();
+        }
+        return TRUE;
+    }
+    if (id == IDC_TXR_DELETE_TEXTURE) {
+        // From the picker's menu: the cell in the high word.
+        deleteTexture(static_cast<int>(HIWORD(wParam)));
+        return TRUE;
+    }
     if ((id != IDC_EDIT && id != IDC_CHOOSE_LIBRARY) || !texture())
         return WFillTypePane::OnCommand(wParam, lParam);
-    HWND pane = m_hWnd;
     const bool edited = id == IDC_EDIT ? TxrTextureDialog(pane, m_pContext->attrContext, texture()) != 0
                                        : TxrLibraryChoiceDialog(pane, texture()) != 0;
     if (edited && ::IsWindow(pane)) {

@@ -228,7 +228,8 @@ private:
 // The texture pane: the texture rendered in a preview, and combos of the texture libraries and
 // of the chosen library's textures. A combo is filled when it opens and shows only the current
 // entry otherwise; choosing a library takes its last used texture, choosing a texture its
-// style's values. Edit opens the texture dialog.
+// style's values. A click on the preview opens the picker of the library's textures, whose menu
+// chooses the library or deletes a texture of a user library. Edit opens the texture dialog.
 class WTextureFillPane : public WFillTypePane {
     DECLARE_DYNAMIC(WTextureFillPane)
 public:
@@ -244,10 +245,16 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    // The picker's menu opens (wParam the menu, lParam the cell under the pointer or -1).
+    LRESULT OnPickerMenu(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     TextureRecord* texture() const;
+    // The record changed: remembered, shown and the page marked.
+    void changed();
+    // Deletes texture index of the record's user library, when the user agrees.
+    void deleteTexture(int index);
     // Each combo holds only the current entry.
     void showCurrent();
     // The combo lists every entry, the current one selected.

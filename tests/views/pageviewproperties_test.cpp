@@ -20,10 +20,12 @@
 #include "colour/ui/palettewnd.h"
 #include "fills/fillpage.h"
 #include "fills/tileimage.h"
+#include "fills/texturedialog.h"
 #include "fills/vecpat.h"
 #include "filters/fltmanager.h"
 #include "foundation/cfg.h"
 #include "platform/system/paths.h"
+#include "platform/system/profile.h"
 #include "tests/filters/testmetafiles.h"
 #include "graphics/geometrypages.h"
 #include "graphics/georect.h"
@@ -412,6 +414,69 @@ TEST_F(PageViewPropertiesTest, AVectorPatternPickedInThePaneIsTheShapesFillUntil
     EXPECT_EQ(stored(), before);
     FltMgrSetFolders("", "");
     platform::PathSetDriveRoot('B', "");
+}
+
+// While the texture pane's picker or the library choice it leads to waits, the window that owns
+// them acts on it: the picker takes its menu's library command, the choice takes "Mine".
+WNDPROC g_ownerProc = nullptr;
+LRESULT CALLBACK idleTextureOwner(HWND owner, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERIDLE) {
+        HWND waiting = reinterpret_cast<HWND>(lParam);
+        if (::GetDlgItem(waiting, IDC_POPUPGRID_CELLS)) {
+            ::SendMessage(waiting, WM_COMMAND, WTextureFillPane::IDC_CHOOSE_LIBRARY, 0);
+        } else if (HWND list = ::GetDlgItem(waiting, IDC_TXR_LIBRARY_LIST)) {
+            ::SendMessage(list, LB_SETCURSEL, WPARAM(::SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Mine"))), 0);
+            ::SendMessage(waiting, WM_COMMAND, IDOK, 0);
+        }
+    }
+    return ::CallWindowProc(g_ownerProc, owner, message, wParam, lParam);
+}
+
+// The texture pane's picker, opened by a click on its preview: a cell makes that texture of the
+// library the fill's; the picker's menu command for the library reaches the pane, whose library
+// choice makes the chosen library's last used texture the fill's. Both mark the page for Apply.
+TEST_F(PageViewPropertiesTest, TheTexturePickerPicksATextureAndItsMenuChoosesTheLibrary)
+{
+    TextureSetup setup(m_pDoc);
+    char custom[MAX_PATH] = {};
+    ASSERT_GT(CfgGetCustomDir(custom, MAX_PATH), 0);
+    ::WritePrivateProfileString("Header", "L1", " \"Mine\"", (std::string(custom) + "orvextsl.txr").c_str());
+    testing_support::WriteHostFile(platform::PathToHost((std::string(custom) + "library.txr").c_str()),
+                                   "[Mine]\r\nT0= \"Kept\"\r\nLastUsedName= \"Kept\"\r\n"
+                                   "[Mine.Kept]\r\nS='Clouds'\r\nP0= 7, 1\r\n");
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    WGSFillPage* pFillPage = fillPage();
+    ASSERT_NE(pFillPage, nullptr);
+    sheet()->SetActivePage(pFillPage);
+    pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_TEXTURE, 0);
+    FillDialogContext* pContext = pFillPage->Context();
+    const auto* pTexture = reinterpret_cast<const TextureRecord*>(pContext->record.texture.texture);
+    HWND pane = pContext->paneWindow;
+    HWND preview = ::GetDlgItem(pane, WFillPreviewWnd::IDC_PREVIEW);
+    ASSERT_NE(preview, nullptr);
+    auto click = [&] {
+        ::SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ::SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        Pump();
+    };
+
+    platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
+    click();
+    EXPECT_STREQ(pTexture->library, "");
+    EXPECT_STREQ(pTexture->texture, "Bricks");
+    EXPECT_TRUE(pFillPage->IsModified());
+
+    platform::WinTestClearAnswers();
+    // The pane's dialogs are owned by its top-level window.
+    HWND owner = ::GetAncestor(pane, GA_ROOT);
+    g_ownerProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(owner, GWLP_WNDPROC, LONG_PTR(&idleTextureOwner)));
+    click();
+    ::SetWindowLongPtr(owner, GWLP_WNDPROC, LONG_PTR(g_ownerProc));
+    EXPECT_STREQ(pTexture->library, "Mine");
+    EXPECT_STREQ(pTexture->texture, "Kept");
+    EXPECT_EQ(pTexture->params[0][0], 7) << "the saved values of the library's texture";
 }
 
 TEST_F(PageViewPropertiesTest, APagesApplyButtonReachesTheViewAndALockedPageServesTheNextSelection)
