@@ -56,7 +56,6 @@ constexpr int kPickerCell = 48;
 constexpr LONG kDefaultTile = 254000;
 constexpr LONG kWorldPerInch = 254000;
 
-LONG g_connected = 0;
 bool g_ownsManager = false;
 
 std::string loadString(UINT id)
@@ -307,28 +306,19 @@ BOOL VecPatBrowse(HWND owner, LPSTR fileName, int size, LPCSTR folder)
 
 LONG VecPatConnectFilters(LPCSTR)
 {
-    if (g_connected)
-        return g_connected;
     // The manager is one for the process and reads the program's section of the filter
-    // configuration: a manager already running is used as it is, one that is not is started
-    // as the program's import starts it, so that both see the same filters.
-    if (FltMgrGetServiceTable()) {
-        g_connected = 1;
-        return g_connected;
-    }
+    // configuration. It is started, or its filters enabled again, as the program's import does,
+    // so that another user that enabled only some kinds of filters leaves none out here.
+    const bool running = FltMgrGetServiceTable() != nullptr;
     FilterStartup block{};
     block.size = FILTER_STARTUP_SIZE;
     block.flags = FLT_PROGRAM_START_FLAGS;
     block.productName = FLT_PROGRAM_PRODUCT_NAME;
     block.profileFile = FLT_PROGRAM_PROFILE_FILE;
-    g_connected = FltMgrStartup(&block);
-    g_ownsManager = g_connected != 0;
-    return g_connected;
-}
-
-void VecPatResetConnection()
-{
-    g_connected = 0;
+    const LONG connected = FltMgrStartup(&block);
+    if (connected && !running)
+        g_ownsManager = true;
+    return connected;
 }
 
 void VecPatDisconnect()
@@ -336,7 +326,6 @@ void VecPatDisconnect()
     if (g_ownsManager)
         FltMgrShutdown();
     g_ownsManager = false;
-    g_connected = 0;
 }
 
 int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, int browse, HWND owner, ImgImage** image)

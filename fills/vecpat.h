@@ -29,13 +29,10 @@ std::string VecPatFileName(HWND listBox, int index);
 // (size bytes), FALSE when cancelled.
 BOOL VecPatBrowse(HWND owner, LPSTR fileName, int size, LPCSTR folder);
 
-// The filter manager connection for vector import, made on first use and kept until reset: a
-// running manager is used, else it is started as the program's import starts it (the filter
-// configuration holds the program's section only, so the name given is not used). 0 when the
-// manager cannot start.
+// Connects to the filter manager for vector import: it is started, or its filters are enabled
+// again, as the program's import does (the filter configuration holds the program's section
+// only, so the name given is not used). 0 when the manager cannot start.
 LONG VecPatConnectFilters(LPCSTR applicationName);
-// Forgets the cached connection so that the next use connects again.
-void VecPatResetConnection();
 // Run by the fill module's stop: stops the manager when this module started it.
 void VecPatDisconnect();
 
