@@ -495,18 +495,23 @@ void VecPatDraw(HDC dc, const RECT* rect, const FillPatternTile* record, ColorCo
     drawing = false;
 }
 
-int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)
+std::vector<std::string> VecPatFolderFiles(HWND parent)
 {
-    if (!record)
-        return -1;
-    HWND list = CreateWindow("LISTBOX", "", WS_CHILD | LBS_SORT, 0, 0, 0, 0, owner, nullptr, nullptr, nullptr);
-    PickerFiles files;
+    std::vector<std::string> names;
+    HWND list = CreateWindow("LISTBOX", "", WS_CHILD | LBS_SORT, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
     const int count = VecPatListFiles(list);
     for (int i = 0; i < count; ++i)
-        files.names.push_back(VecPatFileName(list, i));
+        names.push_back(VecPatFileName(list, i));
     if (list)
         DestroyWindow(list);
-    if (files.names.empty())
+    return names;
+}
+
+int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)
+{
+    PickerFiles files;
+    files.names = VecPatFolderFiles(owner);
+    if (!record || files.names.empty())
         return -1;
     g_pickerFiles = &files;
     const int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell * 4, kPickerCell * 3, 4, 3, drawPickerCell, 0,
@@ -517,4 +522,11 @@ int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)
         return -1;
     // Picking a file imports it again even when the record already shows it.
     return VecPatImportFile(record, files.names[static_cast<size_t>(pick)].c_str()) ? pick : -1;
+}
+
+void VecPatClearDrawing(FillPatternTile* record)
+{
+    FillTileImageRelease(record->imageId);
+    record->imageId = 0;
+    setObjectName(record->patternObject, "");
 }

@@ -11,6 +11,7 @@
 #include "platform/system/types.h"
 
 #include <string>
+#include <vector>
 
 struct ImgImage;
 
@@ -71,6 +72,12 @@ void VecPatDefaultRecord(FillPatternTile* record);
 // diagonals in black.
 void VecPatDraw(HDC dc, const RECT* rect, const FillPatternTile* record, ColorContext* colours,
                 const FillTileParams* tile, BOOL fillCell);
+
+// The full names of the folder's files, sorted as the picker shows them (parent: the window the
+// listing is made in).
+std::vector<std::string> VecPatFolderFiles(HWND parent);
+// Lets go of the record's drawing and empties its pattern object (name and cached preview).
+void VecPatClearDrawing(FillPatternTile* record);
 
 // The picker of the folder's files under anchor (owner's client coordinates): each cell shows
 // the file's embedded preview. A chosen file is imported into the record (VecPatImportFile).
