@@ -712,13 +712,19 @@ void WBitmapObject::drawRops(CDrawEnv* pEnv, CRenderContext& source, const RECT&
     CRenderContext* pContext = pEnv->m_pRenderContext;
     const LONG w = m_nWidth, h = m_nHeight;
     // Each pass stretches the whole of one bitmap over the destination, starting at its upper
-    // edge (y up) with a negative height.
+    // edge (y up) with a negative height. A shrunk picture keeps one of the pixels that fall
+    // together: the device's own mode ANDs them, which leaves dark false colours in a colour
+    // picture. The masks keep that mode, which keeps their black.
     auto pass = [&](HBITMAP hBitmap, DWORD dwRop) {
         if (!hBitmap)
             return;
         DcSelect selected(source.GetDC(), hBitmap);
+        const bool bPicture = hBitmap == m_pBitmap->GetSafeHandle();
+        const int nOldMode = bPicture ? SetStretchBltMode(pContext->GetDC(), COLORONCOLOR) : 0;
         pContext->StretchBlt(dest.left, dest.bottom, dest.right - dest.left, dest.top - dest.bottom,
                              &source, 0, 0, w, h, dwRop);
+        if (nOldMode)
+            SetStretchBltMode(pContext->GetDC(), nOldMode);
     };
     HBITMAP hPicture = static_cast<HBITMAP>(m_pBitmap->GetSafeHandle());
     HBITMAP hMask = handleOf(m_pMask);

@@ -341,6 +341,19 @@ TEST_F(DrawTarget, DrawScalesEnlargeAboutTheCentrePlusAPixel)
     pObject->Release();
 }
 
+// A colour picture shrunk onto fewer pixels shows one of the rows that fall together, never
+// their bits ANDed: rows of red and of blue alternate, and their AND would be black.
+TEST_F(DrawTarget, AShrunkPictureKeepsTheColoursOfItsRows)
+{
+    WBitmapObject* pObject = NewPicture(4, 400, [](int, int y) { return y % 2 ? kBlue : kRed; });
+    EXPECT_TRUE(pObject->Draw(&m_env));
+    for (int y = 150; y < 250; ++y) {
+        const COLORREF c = At(100, y);
+        EXPECT_TRUE(c == kRed || c == kBlue) << "row " << y << " shows " << std::hex << c;
+    }
+    pObject->Release();
+}
+
 TEST_F(DrawTarget, MasksDecideWhatShowsThrough)
 {
     struct MaskCase {
