@@ -43,6 +43,7 @@ struct CaptureRun {
     LONG fileBase = 0;                 // mode 2
     std::vector<uint8_t> aux;
     bool deliveredAll = true;
+    int spillFile = -1;                // the recorder's spill store, made on first use
 };
 
 void putBig16(std::vector<uint8_t>* out, int32_t v)
@@ -74,6 +75,27 @@ std::vector<uint8_t> auxiliaryData(const char* face, const TEXTMETRIC& tm)
     putBig16(&aux, tm.tmOverhang);
     aux.resize(aux.size() + 4, 0);
     return aux;
+}
+
+// The spill store lives in a private scratch file that goes when the capture closes it.
+int spillWrite(const uint8_t* data, int32_t length, uint32_t offset, void* client)
+{
+    CaptureRun& run = *static_cast<CaptureRun*>(client);
+    if (run.spillFile < 0)
+        run.spillFile = platform::ScratchFileOpen("SCR");
+    return run.spillFile >= 0 && length >= 0 &&
+                   platform::ScratchFileWriteAt(run.spillFile, data, static_cast<size_t>(length), offset)
+               ? 0
+               : 1;
+}
+
+int spillRead(uint8_t* buffer, int32_t length, uint32_t offset, void* client)
+{
+    const CaptureRun& run = *static_cast<const CaptureRun*>(client);
+    return run.spillFile >= 0 && length >= 0 &&
+                   platform::ScratchFileReadAt(run.spillFile, buffer, static_cast<size_t>(length), offset)
+               ? 0
+               : 1;
 }
 
 int output(const uint8_t* data, int32_t length, uint32_t offset, void* client)
@@ -198,7 +220,7 @@ int captureWithRecorder(CaptureRun* run, const std::vector<uint16_t>& codes, BYT
                         const OUTLINETEXTMETRIC& otm, const TEXTMETRIC& tm)
 {
     FontRecorder* recorder = nullptr;
-    int result = FontRecorderOpen(&recorder, output, run);
+    int result = FontRecorderOpen(&recorder, kFontRecorderLargeArena, spillWrite, spillRead, output, run);
     if (result != kFrOk)
         return result == kFrNoMemory ? kFcNoArena : result;
     char face[81] = {};
@@ -225,6 +247,8 @@ int captureWithRecorder(CaptureRun* run, const std::vector<uint16_t>& codes, BYT
         result = FontRecorderFinish(recorder);
     }
     FontRecorderClose(recorder);
+    platform::ScratchFileClose(run->spillFile);
+    run->spillFile = -1;
     if (result == kFrOk && !run->deliveredAll)
         result = kFrOutputFailed;
     return result;

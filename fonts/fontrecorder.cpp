@@ -4,6 +4,8 @@
 #include "fonts/fontrecorder.h"
 
 #include "fonts/pfrformat.h"
+#include "fonts/recorder_internal.h"
+#include "fonts/recorderstore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,20 +16,24 @@
 #include <string>
 #include <vector>
 
+using recorder::Contour;
+using recorder::RecPoint;
+
 namespace {
 
 constexpr uint32_t kSignature = 0xA5B;
 constexpr size_t kMaxFontId = 254;
-constexpr int kFlattenSteps = 8; // per curve, for orientation and nesting only
 
-struct RecPoint {
-    int32_t x;
-    int32_t y;
-    bool control;
-};
+// What the recorder's own records take of the arena: the context with its page buffer, and
+// per physical font, logical font and character.
+constexpr uint32_t kContextBytes = 1024 + 512;
+constexpr uint32_t kPhysicalBytes = 92;
+constexpr uint32_t kLogicalBytes = 40;
+constexpr uint32_t kCharBytes = 20;
+constexpr int kGlyphStream = 0; // the glyph program string section, at its own offsets
 
-// A contour in drawing order; the segment back to its first point is implied.
-typedef std::vector<RecPoint> Contour;
+// Memory modes: 0 everything in the arena; 1 the glyph program bytes in the spill store.
+enum MemoryMode { kAllInArena, kGlyphsSpilled };
 
 struct CharRecord {
     uint16_t code;
@@ -75,13 +81,32 @@ struct FontRecorder {
     std::vector<LogicalFont> logical;
     int current = -1;
     FontRecorderOutlineProc outline = nullptr;
-    std::vector<uint8_t> glyphs; // the glyph program string section
+    uint32_t arenaSize = 0;
+    uint32_t recordBytes = kContextBytes; // the arena taken by records (glyph bytes aside)
+    MemoryMode mode = kAllInArena;
+    RecorderStore store;
+    std::vector<uint8_t> glyphs; // the glyph program bytes held in the arena (mode 0)
+    uint32_t committed = 0;      // the glyph program string section's size so far
     uint32_t largestGlyphProgram = 0;
     uint8_t largestBlueCount = 0;
+    size_t largestXControls = 0;
+    size_t largestYControls = 0;
     std::vector<Contour> contours; // of the character being drawn
 };
 
 namespace {
+
+// The smallest distance between the two edges of a stem: one percent of the em.
+int32_t onePercentOf(const PhysicalFont& font)
+{
+    return (font.outlineResolution * 655 + 0x8000) >> 16;
+}
+
+// The highest bottom edge still taken as standing on the baseline.
+int32_t baselineLimitOf(const PhysicalFont& font)
+{
+    return (font.outlineResolution * 350 + 0x8000) >> 16;
+}
 
 bool usable(const FontRecorder* recorder)
 {
@@ -89,259 +114,64 @@ bool usable(const FontRecorder* recorder)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Contours: orientation, nesting and the start point
+// The arena and the spill store
 
-bool samePlace(const RecPoint& a, const RecPoint& b)
+uint32_t arenaInUse(const FontRecorder& recorder)
 {
-    return a.x == b.x && a.y == b.y;
+    return recorder.recordBytes + static_cast<uint32_t>(recorder.glyphs.size());
 }
 
-// The contour as a polygon (curves sampled), for area and containment.
-std::vector<RecPoint> polygonOf(const Contour& contour)
+// Moves to the next memory mode: 0 when memory was freed, kFrNoMemory when no further mode
+// exists, or the spill store's error.
+int makeRoom(FontRecorder* recorder)
 {
-    std::vector<RecPoint> polygon;
-    const size_t n = contour.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (contour[i].control)
-            continue;
-        const size_t c1 = (i + 1) % n;
-        const size_t c2 = (i + 2) % n;
-        if (contour[c1].control && contour[c2].control) {
-            const RecPoint& p0 = contour[i];
-            const RecPoint& p3 = contour[(i + 3) % n];
-            for (int s = 0; s < kFlattenSteps; ++s) {
-                const double t = static_cast<double>(s) / kFlattenSteps;
-                const double u = 1 - t;
-                const double x = u * u * u * p0.x + 3 * u * u * t * contour[c1].x + 3 * u * t * t * contour[c2].x +
-                                 t * t * t * p3.x;
-                const double y = u * u * u * p0.y + 3 * u * u * t * contour[c1].y + 3 * u * t * t * contour[c2].y +
-                                 t * t * t * p3.y;
-                polygon.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y), false});
-            }
-        } else {
-            polygon.push_back(contour[i]);
-        }
-    }
-    return polygon;
+    if (recorder->mode != kAllInArena || !recorder->store.write || !recorder->store.read)
+        return kFrNoMemory;
+    const int spilled = RecorderStoreWrite(&recorder->store, kGlyphStream, recorder->glyphs.data(),
+                                           static_cast<uint32_t>(recorder->glyphs.size()), 0);
+    if (spilled != kFrOk)
+        return spilled;
+    recorder->glyphs.clear();
+    recorder->glyphs.shrink_to_fit();
+    recorder->mode = kGlyphsSpilled;
+    return kFrOk;
 }
 
-double signedArea(const std::vector<RecPoint>& polygon)
+// Makes sure `bytes` more fit in the arena, spilling as far as needed.
+int ensureRoom(FontRecorder* recorder, uint32_t bytes)
 {
-    double area = 0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const RecPoint& a = polygon[i];
-        const RecPoint& b = polygon[(i + 1) % polygon.size()];
-        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    while (recorder->arenaSize < bytes || arenaInUse(*recorder) > recorder->arenaSize - bytes) {
+        const int made = makeRoom(recorder);
+        if (made != kFrOk)
+            return made;
     }
-    return area / 2;
+    return kFrOk;
 }
 
-bool inside(const std::vector<RecPoint>& polygon, double x, double y)
+// Appends a glyph program to the section: kept in the arena in mode 0, else written to the
+// store at its section offset.
+int commitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& program)
 {
-    bool in = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const RecPoint& a = polygon[i];
-        const RecPoint& b = polygon[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / static_cast<double>(b.y - a.y) + a.x)
-            in = !in;
+    const auto size = static_cast<uint32_t>(program.size());
+    if (recorder->mode == kAllInArena) {
+        recorder->glyphs.insert(recorder->glyphs.end(), program.begin(), program.end());
+    } else {
+        const int written = RecorderStoreWrite(&recorder->store, kGlyphStream, program.data(), size, recorder->committed);
+        if (written != kFrOk)
+            return written;
     }
-    return in;
+    recorder->committed += size;
+    return kFrOk;
 }
-
-// Reverses the drawing direction, keeping the first point first.
-void reverseContour(Contour* contour)
-{
-    std::reverse(contour->begin() + 1, contour->end());
-}
-
-// Starts the contour at its lowest on-curve point (outer; of equals the one further right) or
-// its highest (hole).
-void rotateToStart(Contour* contour, bool outer)
-{
-    size_t best = 0;
-    for (size_t i = 1; i < contour->size(); ++i) {
-        const RecPoint& p = (*contour)[i];
-        const RecPoint& b = (*contour)[best];
-        if (p.control)
-            continue;
-        const bool better = outer ? (p.y < b.y || (p.y == b.y && p.x > b.x)) : (p.y > b.y || (p.y == b.y && p.x > b.x));
-        if (better)
-            best = i;
-    }
-    std::rotate(contour->begin(), contour->begin() + static_cast<long>(best), contour->end());
-}
-
-// The contours in writing order: each outer contour followed by its holes, outer contours
-// counter-clockwise and holes clockwise. *outerFlags says which are outer.
-std::vector<Contour> orderContours(std::vector<Contour> contours, std::vector<bool>* outerFlags)
-{
-    const size_t n = contours.size();
-    std::vector<std::vector<RecPoint>> polygons;
-    for (const Contour& c : contours)
-        polygons.push_back(polygonOf(c));
-    std::vector<int> depth(n, 0);
-    std::vector<int> parent(n, -1);
-    for (size_t i = 0; i < n; ++i) {
-        const double x = contours[i][0].x + 0.25;
-        const double y = contours[i][0].y + 0.25;
-        for (size_t j = 0; j < n; ++j)
-            if (j != i && polygons[j].size() >= 3 && inside(polygons[j], x, y))
-                ++depth[i];
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const double x = contours[i][0].x + 0.25;
-        const double y = contours[i][0].y + 0.25;
-        for (size_t j = 0; j < n; ++j)
-            if (j != i && depth[j] == depth[i] - 1 && polygons[j].size() >= 3 && inside(polygons[j], x, y))
-                parent[i] = static_cast<int>(j);
-    }
-    std::vector<Contour> ordered;
-    outerFlags->clear();
-    auto place = [&](size_t i) {
-        const bool outer = depth[i] % 2 == 0;
-        const double area = signedArea(polygons[i]);
-        if ((outer && area < 0) || (!outer && area > 0))
-            reverseContour(&contours[i]);
-        rotateToStart(&contours[i], outer);
-        ordered.push_back(contours[i]);
-        outerFlags->push_back(outer);
-    };
-    for (size_t i = 0; i < n; ++i) {
-        if (depth[i] % 2 != 0)
-            continue;
-        place(i);
-        for (size_t h = 0; h < n; ++h)
-            if (depth[h] % 2 != 0 && parent[h] == static_cast<int>(i))
-                place(h);
-    }
-    return ordered;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Glyph program strings
 
 void put16(std::vector<uint8_t>* out, uint32_t v)
 {
-    out->push_back(static_cast<uint8_t>(v >> 8));
-    out->push_back(static_cast<uint8_t>(v));
+    recorder::PutBig16(out, v);
 }
 
 void put24(std::vector<uint8_t>* out, uint32_t v)
 {
-    out->push_back(static_cast<uint8_t>(v >> 16));
-    put16(out, v);
-}
-
-// The format of one coordinate against the previous one (no control coordinates are kept).
-uint8_t formatOf(int32_t value, int32_t previous)
-{
-    if (value == previous)
-        return pfr::kFmtSame;
-    if (value - previous >= -128 && value - previous <= 127)
-        return pfr::kFmtDelta;
-    return pfr::kFmtAbsolute;
-}
-
-void putCoordinate(std::vector<uint8_t>* out, uint8_t format, int32_t value, int32_t previous)
-{
-    if (format == pfr::kFmtDelta)
-        out->push_back(static_cast<uint8_t>(static_cast<int8_t>(value - previous)));
-    else if (format == pfr::kFmtAbsolute)
-        put16(out, static_cast<uint16_t>(static_cast<int16_t>(value)));
-}
-
-struct Encoder {
-    std::vector<uint8_t> bytes;
-    RecPoint previous = {0, 0, false};
-
-    uint8_t nibble(const RecPoint& p) const
-    {
-        return static_cast<uint8_t>(formatOf(p.x, previous.x) | formatOf(p.y, previous.y) << 2);
-    }
-    void point(const RecPoint& p)
-    {
-        putCoordinate(&bytes, formatOf(p.x, previous.x), p.x, previous.x);
-        putCoordinate(&bytes, formatOf(p.y, previous.y), p.y, previous.y);
-        previous = p;
-    }
-    void move(const RecPoint& p, bool outer)
-    {
-        bytes.push_back(static_cast<uint8_t>((outer ? pfr::kOpMoveOuter : pfr::kOpMoveHole) | nibble(p)));
-        point(p);
-    }
-    void line(const RecPoint& p)
-    {
-        bytes.push_back(static_cast<uint8_t>(pfr::kOpLine | nibble(p)));
-        point(p);
-    }
-    void curve(const RecPoint& c1, const RecPoint& c2, const RecPoint& end, int depth)
-    {
-        bytes.push_back(static_cast<uint8_t>(pfr::kOpCurve | depth << 4 | nibble(c1)));
-        point(c1);
-        const uint8_t second = nibble(c2);
-        const RecPoint afterSecond = previous;
-        previous = c2;
-        const uint8_t third = nibble(end);
-        previous = afterSecond;
-        bytes.push_back(static_cast<uint8_t>(second | third << 4));
-        point(c2);
-        point(end);
-    }
-};
-
-// Halvings that bring the controls' distance from the chord down to one outline unit.
-int curveDepth(const RecPoint& p0, const RecPoint& c1, const RecPoint& c2, const RecPoint& p3)
-{
-    const double dx = p3.x - p0.x;
-    const double dy = p3.y - p0.y;
-    const double length = std::max(1.0, std::sqrt(dx * dx + dy * dy));
-    auto distance = [&](const RecPoint& c) { return std::fabs((c.x - p0.x) * dy - (c.y - p0.y) * dx) / length; };
-    double deviation = std::max(distance(c1), distance(c2));
-    int depth = 0;
-    while (deviation > 1 && depth < pfr::kMaxDepth) {
-        deviation /= 4;
-        ++depth;
-    }
-    return depth;
-}
-
-bool fitsShort(const RecPoint& p)
-{
-    return p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767;
-}
-
-// The simple glyph program of the contours in writing order. False when a coordinate does not
-// fit 16 bits.
-bool encodeGlyph(const std::vector<Contour>& contours, const std::vector<bool>& outer, std::vector<uint8_t>* out)
-{
-    Encoder encoder;
-    encoder.bytes.push_back(0x00); // no control coordinates
-    for (size_t c = 0; c < contours.size(); ++c) {
-        const Contour& contour = contours[c];
-        for (const RecPoint& p : contour)
-            if (!fitsShort(p))
-                return false;
-        encoder.move(contour[0], outer[c]);
-        RecPoint last = contour[0];
-        std::vector<RecPoint> controls;
-        for (size_t i = 1; i <= contour.size(); ++i) {
-            const bool closing = i == contour.size();
-            const RecPoint& p = closing ? contour[0] : contour[i];
-            if (!closing && p.control) {
-                controls.push_back(p);
-                continue;
-            }
-            if (controls.size() == 2)
-                encoder.curve(controls[0], controls[1], p, curveDepth(last, controls[0], controls[1], p));
-            else if (!closing)
-                encoder.line(p); // a closing line is implied
-            controls.clear();
-            last = p;
-        }
-    }
-    encoder.bytes.push_back(pfr::kOpEnd);
-    *out = std::move(encoder.bytes);
-    return true;
+    recorder::PutBig24(out, v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,24 +192,11 @@ int drawingCheck(FontRecorder* recorder, bool needsMove)
     return kFrOk;
 }
 
-void addOnCurve(Contour* contour, int32_t x, int32_t y)
-{
-    const RecPoint p = {x, y, false};
-    if (!contour->empty() && !contour->back().control && samePlace(contour->back(), p))
-        return; // duplicate points collapse
-    contour->push_back(p);
-}
-
-// Ends a contour: the closing segment back to the start is implied, so a final point on the
-// start goes; a contour without a segment goes altogether.
+// Ends the contour being drawn; one without a segment goes.
 void closeContour(FontRecorder* recorder)
 {
     Contour* contour = currentContour(recorder);
-    if (!contour)
-        return;
-    if (contour->size() > 1 && !contour->back().control && samePlace(contour->back(), contour->front()))
-        contour->pop_back();
-    if (contour->size() < 2)
+    if (contour && !recorder::CloseContour(contour))
         recorder->contours.pop_back();
 }
 
@@ -492,7 +309,8 @@ void set24(std::vector<uint8_t>* out, uint32_t at, uint32_t v)
     set16(out, at + 1, v);
 }
 
-// The whole resource.
+// Everything before the glyph program string section, which follows it directly, then the
+// trailer.
 std::vector<uint8_t> layOut(const FontRecorder& recorder)
 {
     std::vector<std::vector<uint8_t>> physical;
@@ -520,8 +338,7 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
         at += static_cast<uint32_t>(record.size());
     }
     const uint32_t glyphOffset = physicalOffset + physicalSize;
-    const uint32_t glyphSize = static_cast<uint32_t>(recorder.glyphs.size());
-    const uint32_t total = glyphOffset + glyphSize + pfr::kTrailerSize;
+    const uint32_t glyphSize = recorder.committed;
 
     std::vector<uint8_t> out(pfr::kHeaderSize, 0);
     std::memcpy(out.data(), "PFR0", 4);
@@ -540,6 +357,8 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
     set24(&out, pfr::kHdrGlyphSize, glyphSize);
     set24(&out, pfr::kHdrGlyphOffset, glyphOffset);
     out[pfr::kHdrLargestBlueCount] = recorder.largestBlueCount;
+    out[pfr::kHdrLargestXControls] = static_cast<uint8_t>(recorder.largestXControls);
+    out[pfr::kHdrLargestYControls] = static_cast<uint8_t>(recorder.largestYControls);
     out[pfr::kHdrLargestPhysicalHigh] = static_cast<uint8_t>(largestPhysical >> 16);
     out[pfr::kHdrBitmapFlags] = 1; // images inverted, rows first-row-first
     set24(&out, pfr::kHdrLargestPhysicalWithTables, largestPhysical);
@@ -577,25 +396,41 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
     }
     for (const auto& record : physical)
         out.insert(out.end(), record.begin(), record.end());
-    out.insert(out.end(), recorder.glyphs.begin(), recorder.glyphs.end());
-    put24(&out, total);
-    const char trailer[] = "$PFR$";
-    out.insert(out.end(), trailer, trailer + 5);
     return out;
+}
+
+// Hands bytes to the output procedure in pieces of at most 32767, from resource offset *at on.
+int emit(FontRecorder* recorder, const uint8_t* data, uint32_t length, uint32_t* at)
+{
+    for (uint32_t done = 0; done < length;) {
+        const uint32_t piece = std::min<uint32_t>(pfr::kMaxPiece, length - done);
+        if (recorder->output(data + done, static_cast<int32_t>(piece), *at, recorder->client) != 0)
+            return kFrOutputFailed;
+        done += piece;
+        *at += piece;
+    }
+    return kFrOk;
 }
 
 } // namespace
 
-int FontRecorderOpen(FontRecorder** out, FontRecorderOutputProc output, void* client)
+int FontRecorderOpen(FontRecorder** out, uint32_t arenaSize, FontRecorderSpillWriteProc spillWrite,
+                     FontRecorderSpillReadProc spillRead, FontRecorderOutputProc output, void* client)
 {
     if (!out)
         return kFrBadState;
     *out = nullptr;
     if (!output)
         return kFrBadState;
+    if (arenaSize < kContextBytes)
+        return kFrNoMemory;
     auto* recorder = new (std::nothrow) FontRecorder;
     if (!recorder)
         return kFrNoMemory;
+    recorder->arenaSize = arenaSize;
+    recorder->store.write = spillWrite;
+    recorder->store.read = spillRead;
+    recorder->store.client = client;
     recorder->output = output;
     recorder->client = client;
     *out = recorder;
@@ -625,6 +460,11 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
             return kFrAuxWithoutData;
         if (given.blueCount > 8 || given.blueCount % 2 != 0 || (given.blueCount > 0 && !given.blueValues))
             return kFrBadBlueCount;
+        const uint32_t bytes = kPhysicalBytes + static_cast<uint32_t>(id.size()) + 1 + given.auxSize;
+        const int room = ensureRoom(recorder, bytes);
+        if (room != kFrOk)
+            return room;
+        recorder->recordBytes += bytes;
         PhysicalFont font;
         font.id = id;
         font.outlineResolution = given.outlineResolution;
@@ -657,6 +497,10 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
             number = static_cast<int>(i);
     }
     if (number < 0) {
+        const int room = ensureRoom(recorder, kLogicalBytes);
+        if (room != kFrOk)
+            return room;
+        recorder->recordBytes += kLogicalBytes;
         recorder->logical.push_back({physical, *spec});
         number = static_cast<int>(recorder->logical.size()) - 1;
     }
@@ -700,15 +544,26 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
         return kFrBadEscapement;
     setWidth = direction == kVertical ? escapement.y : escapement.x;
 
-    std::vector<bool> outer;
-    const std::vector<Contour> ordered = orderContours(recorder->contours, &outer);
+    const recorder::OrderedContours ordered = recorder::OrderContours(recorder->contours);
+    std::vector<size_t> all(ordered.contours.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    const recorder::ControlLists controls =
+        recorder::FindStems(ordered, all, onePercentOf(font), baselineLimitOf(font));
+    recorder->largestXControls = std::max(recorder->largestXControls, controls.xs.size());
+    recorder->largestYControls = std::max(recorder->largestYControls, controls.ys.size());
     std::vector<uint8_t> program;
-    if (!encodeGlyph(ordered, outer, &program))
+    if (!recorder::EncodeSimpleGlyph(ordered, all, controls, &program))
         return kFrBadOutline;
-    const uint32_t offset = static_cast<uint32_t>(recorder->glyphs.size());
+    const uint32_t offset = recorder->committed;
     if (offset + program.size() > 0xFFFFFF)
         return kFrNoMemory;
-    recorder->glyphs.insert(recorder->glyphs.end(), program.begin(), program.end());
+    int result = ensureRoom(recorder, kCharBytes + static_cast<uint32_t>(program.size()));
+    if (result == kFrOk)
+        result = commitGlyph(recorder, program);
+    if (result != kFrOk)
+        return result;
+    recorder->recordBytes += kCharBytes;
     recorder->largestGlyphProgram = std::max(recorder->largestGlyphProgram, static_cast<uint32_t>(program.size()));
 
     if (font.direction == kUndecided && direction != kUndecided) {
@@ -735,7 +590,7 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
         font.box[2] = std::max(font.box[2], x);
         font.box[3] = std::max(font.box[3], y);
     };
-    for (const Contour& contour : ordered)
+    for (const Contour& contour : ordered.contours)
         for (const RecPoint& p : contour)
             extend(p.x, p.y);
     auto toOutline = [&font](int32_t v) {
@@ -753,7 +608,7 @@ int FontRecorderMoveTo(FontRecorder* recorder, int32_t x, int32_t y)
     if (check != kFrOk)
         return check;
     closeContour(recorder);
-    recorder->contours.push_back({{x, y, false}});
+    recorder->contours.push_back({{x, y, false, 0}});
     return kFrOk;
 }
 
@@ -762,7 +617,7 @@ int FontRecorderLineTo(FontRecorder* recorder, int32_t x, int32_t y)
     const int check = drawingCheck(recorder, true);
     if (check != kFrOk)
         return check;
-    addOnCurve(currentContour(recorder), x, y);
+    recorder::AddOnCurve(currentContour(recorder), x, y);
     return kFrOk;
 }
 
@@ -771,22 +626,7 @@ int FontRecorderQuadTo(FontRecorder* recorder, int32_t cx, int32_t cy, int32_t x
     const int check = drawingCheck(recorder, true);
     if (check != kFrOk)
         return check;
-    Contour* contour = currentContour(recorder);
-    const RecPoint p0 = contour->back();
-    // A control on the chord makes a straight line.
-    const int64_t k = int64_t{cx - p0.x} * (y - cy) - int64_t{x - cx} * (cy - p0.y);
-    if (k == 0) {
-        addOnCurve(contour, x, y);
-        return kFrOk;
-    }
-    // The cubic of the same curve: controls two thirds of the way to the quadratic's control.
-    auto third = [](int32_t end, int32_t control) {
-        // Products, not shifts: the coordinates may be negative.
-        return static_cast<int32_t>(((int64_t{end} * 65536 + int64_t{control} * 131072) / 3 + 0x8000) >> 16);
-    };
-    contour->push_back({third(p0.x, cx), third(p0.y, cy), true});
-    contour->push_back({third(x, cx), third(y, cy), true});
-    contour->push_back({x, y, false});
+    recorder::AddQuadratic(currentContour(recorder), cx, cy, x, y);
     return kFrOk;
 }
 
@@ -796,10 +636,7 @@ int FontRecorderCurveTo(FontRecorder* recorder, int32_t c1x, int32_t c1y, int32_
     const int check = drawingCheck(recorder, true);
     if (check != kFrOk)
         return check;
-    Contour* contour = currentContour(recorder);
-    contour->push_back({c1x, c1y, true});
-    contour->push_back({c2x, c2y, true});
-    contour->push_back({x, y, false});
+    recorder::AddCubic(currentContour(recorder), c1x, c1y, c2x, c2y, x, y);
     return kFrOk;
 }
 
@@ -807,13 +644,24 @@ int FontRecorderFinish(FontRecorder* recorder)
 {
     if (!usable(recorder) || recorder->drawing)
         return kFrBadState;
-    const std::vector<uint8_t> resource = layOut(*recorder);
-    for (uint32_t offset = 0; offset < resource.size(); offset += pfr::kMaxPiece) {
-        const uint32_t length = std::min<uint32_t>(pfr::kMaxPiece, static_cast<uint32_t>(resource.size()) - offset);
-        if (recorder->output(resource.data() + offset, static_cast<int32_t>(length), offset, recorder->client) != 0)
-            return kFrOutputFailed;
+    const std::vector<uint8_t> head = layOut(*recorder);
+    uint32_t at = 0;
+    int result = emit(recorder, head.data(), static_cast<uint32_t>(head.size()), &at);
+    if (result != kFrOk)
+        return result;
+    if (recorder->mode == kAllInArena) {
+        result = emit(recorder, recorder->glyphs.data(), recorder->committed, &at);
+    } else {
+        result = RecorderStoreCopyOut(&recorder->store, kGlyphStream, recorder->committed, 0, at, recorder->output,
+                                      recorder->client);
+        at += recorder->committed;
     }
-    return kFrOk;
+    if (result != kFrOk)
+        return result;
+    std::vector<uint8_t> trailer;
+    put24(&trailer, at + pfr::kTrailerSize);
+    trailer.insert(trailer.end(), {'$', 'P', 'F', 'R', '$'});
+    return emit(recorder, trailer.data(), static_cast<uint32_t>(trailer.size()), &at);
 }
 
 int FontRecorderClose(FontRecorder* recorder)

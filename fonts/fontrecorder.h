@@ -7,8 +7,14 @@
 // by one thread. A client opens a recorder, sets a font, adds characters (each drawn by the
 // client's outline procedure through the drawing calls and ended by one move to the escapement
 // point, in metrics units), finishes (the resource goes to the output procedure in pieces of at
-// most 32767 bytes, offsets strictly in sequence from 0) and closes. The recorder keeps what it
-// needs on the heap; the client keeps ownership of everything it passes.
+// most 32767 bytes, offsets strictly in sequence from 0) and closes. The client keeps ownership
+// of everything it passes.
+//
+// Memory: the recorder keeps at most the arena size the client gives. When what it holds would
+// pass that, it moves the glyph program bytes out to the client's spill store (fonts/
+// recorderstore.h) and from then on sends every new glyph program there, reading the section
+// back from the store when the resource is written. Without spill procedures, or when the
+// records alone fill the arena, an addition fails with kFrNoMemory.
 //
 // Contours are stored as drawn, quadratic pieces raised to cubics; outer contours are written
 // counter-clockwise from their lowest point and holes clockwise from their highest. Glyphs carry
@@ -20,7 +26,10 @@
 enum FontRecorderResult : int {
     kFrOk = 0,
     kFrBadState = 1,          // wrong state or not a recorder
+    kFrMissingPage = -1,      // a spill store range that was never written
     kFrNoMemory = 2,
+    kFrSpillWriteFailed = 3,
+    kFrSpillReadFailed = 4,
     kFrBadLineJoin = 5,       // line join outside 0..2
     kFrBadOutlineResolution = 6,
     kFrBadMetricsResolution = 7,
@@ -31,6 +40,7 @@ enum FontRecorderResult : int {
     kFrAsciiDiffers = 12,     // the character exists with another ASCII code
     kFrOutputFailed = 13,
     kFrBadStyle = 14,         // style other than 0, 1, 2
+    kFrPagesExhausted = 15,   // the spill store ran out of page numbers
     kFrBadBlueCount = 19,     // blue count outside 0..8 or odd
 };
 
@@ -68,8 +78,18 @@ typedef int (*FontRecorderOutlineProc)(FontRecorder* recorder, const void* charD
 // Takes a piece of the resource at its offset; non-zero means failure.
 typedef int (*FontRecorderOutputProc)(const uint8_t* data, int32_t length, uint32_t offset, void* client);
 
-// A new recorder in *out (null on failure) writing through output.
-[[nodiscard]] int FontRecorderOpen(FontRecorder** out, FontRecorderOutputProc output, void* client);
+// The spill store's procedures: write or read length bytes at a byte offset of the store;
+// non-zero means failure.
+typedef int (*FontRecorderSpillWriteProc)(const uint8_t* data, int32_t length, uint32_t offset, void* client);
+typedef int (*FontRecorderSpillReadProc)(uint8_t* buffer, int32_t length, uint32_t offset, void* client);
+
+// The arena size from which glyph sharing and the further spilling steps are allowed.
+constexpr uint32_t kFontRecorderLargeArena = 45000;
+
+// A new recorder in *out (null on failure) that keeps at most arenaSize bytes, spills through
+// the two store procedures (both null: no spilling) and writes through output.
+[[nodiscard]] int FontRecorderOpen(FontRecorder** out, uint32_t arenaSize, FontRecorderSpillWriteProc spillWrite,
+                                   FontRecorderSpillReadProc spillRead, FontRecorderOutputProc output, void* client);
 // Selects (by font ID, at most 254 characters count) or creates the physical font and, within
 // it, the logical font that spec describes; *logicalFont receives its number.
 [[nodiscard]] int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLogicalSpec* spec,

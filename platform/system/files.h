@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -29,6 +30,16 @@ std::string ConfigHomeHost();
 // The host path of the per-user private temporary folder that GetTempPath names (created when
 // missing); empty, with the last error set, when it cannot be used.
 std::string TempHostFolder();
+
+// A scratch file only this process can reach: created exclusively (mode 0600) under a unique
+// name with the given prefix in the private temporary folder and unlinked at once, so nothing
+// of it outlives the descriptor. The descriptor, or -1 with the last error set.
+int ScratchFileOpen(const char* prefix);
+// Whole writes and reads at byte offsets of a scratch file; false when fewer bytes moved.
+bool ScratchFileWriteAt(int file, const void* data, size_t length, uint64_t offset);
+bool ScratchFileReadAt(int file, void* buffer, size_t length, uint64_t offset);
+// Closes a scratch file (its bytes go with it); -1 is ignored.
+void ScratchFileClose(int file);
 
 // Matches a file name against a pattern by the platform's rules, ignoring case: '*' matches any
 // run of characters, '?' one character or none at the end of the name or before a '.', a

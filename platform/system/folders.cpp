@@ -87,6 +87,62 @@ std::string TempHostFolder()
     return temporaryHostFolder();
 }
 
+int ScratchFileOpen(const char* prefix)
+{
+    const std::string folder = temporaryHostFolder();
+    if (folder.empty())
+        return -1;
+    std::string pattern = folder + "/" + (prefix ? prefix : "") + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int file = mkostemp(name.data(), O_CLOEXEC);
+    if (file < 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return -1;
+    }
+    unlink(name.data());
+    return file;
+}
+
+namespace {
+
+// Moves length bytes between a scratch file and memory at an offset, resuming short transfers.
+template <typename Byte, typename Transfer>
+bool transferAt(Byte* bytes, size_t length, uint64_t offset, Transfer transfer)
+{
+    while (length > 0) {
+        const ssize_t moved = transfer(bytes, length, static_cast<off_t>(offset));
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            return false;
+        bytes += moved;
+        length -= static_cast<size_t>(moved);
+        offset += static_cast<uint64_t>(moved);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ScratchFileWriteAt(int file, const void* data, size_t length, uint64_t offset)
+{
+    return transferAt(static_cast<const uint8_t*>(data), length, offset,
+                      [file](const uint8_t* bytes, size_t count, off_t at) { return pwrite(file, bytes, count, at); });
+}
+
+bool ScratchFileReadAt(int file, void* buffer, size_t length, uint64_t offset)
+{
+    return transferAt(static_cast<uint8_t*>(buffer), length, offset,
+                      [file](uint8_t* bytes, size_t count, off_t at) { return pread(file, bytes, count, at); });
+}
+
+void ScratchFileClose(int file)
+{
+    if (file >= 0)
+        close(file);
+}
+
 namespace {
 
 // The host folder's Windows-style name; empty with ERROR_PATH_NOT_FOUND when no drive holds it.

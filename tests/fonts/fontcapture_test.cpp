@@ -11,6 +11,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -142,6 +145,53 @@ TEST_F(FontCaptureTest, SinksGiveTheSameBytes)
     EXPECT_EQ(FontCaptureFont(handle, context.dc(), 1, &sink, codes.data(), 0, kFcListBytes), kFcOk)
         << "an empty list records nothing";
     EXPECT_EQ(FontCaptureEnd(handle), 0);
+}
+
+TEST_F(FontCaptureTest, WholeFontLeavesNoScratchFile)
+{
+    // All 256 codes of a face: whatever the recorder spills goes to a scratch file in the
+    // private temporary folder that is gone afterwards.
+    char folder[] = "/tmp/vst-capture-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_EQ(setenv("VISTELLE_TEMP", folder, 1), 0);
+    std::vector<uint16_t> codes;
+    for (uint16_t c = 0; c < 256; ++c)
+        codes.push_back(c);
+    int result = -1;
+    const std::vector<uint8_t> resource = capture("DejaVu Serif", codes, &result);
+    unsetenv("VISTELLE_TEMP");
+    ASSERT_EQ(result, kFcOk);
+    DIR* listing = opendir(folder);
+    ASSERT_NE(listing, nullptr);
+    int entries = 0;
+    while (const dirent* entry = readdir(listing))
+        entries += entry->d_name[0] != '.';
+    closedir(listing);
+    rmdir(folder);
+    EXPECT_EQ(entries, 0) << "the scratch file is removed";
+
+    // Every character went in and plays back as FreeType draws it.
+    FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
+    FontPlayer* player = nullptr;
+    Pixels ink;
+    ASSERT_EQ(FontPlayerOpen(&player, 1, &source, &ink), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    FontSpecs specs = {};
+    ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+    EXPECT_EQ(specs.charCount, 256);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face ftFace = nullptr;
+    ASSERT_EQ(FT_New_Face(library, fontFile("DejaVu Serif").c_str(), 0, &ftFace), 0);
+    for (unsigned char c : std::string("~}|{zyxwvu\xfe\xff")) {
+        ink.clear();
+        play(player, 72, c, 10, 82);
+        const Difference d = difference(ink, freeTypeInk(ftFace, 72, c, 10, 82));
+        EXPECT_LE(d.count, 2 + ink.size() / 50) << c;
+    }
+    FT_Done_Face(ftFace);
+    FT_Done_FreeType(library);
+    FontPlayerClose(player);
 }
 
 TEST_F(FontCaptureTest, UnicodeListsKeepTheCodesOfTheFont)

@@ -3,6 +3,7 @@
 #include "fonts/fontplayer.h"
 #include "fonts/fontrecorder.h"
 #include "fonts/pfrformat.h"
+#include "tests/fonts/recorder_fixture.h"
 #include "tests/fonts/pfr_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,67 +14,6 @@
 
 namespace fonttest {
 namespace {
-
-// One drawing call of a test character: M(ove), L(ine), Q(uadratic) or C(ubic) and its values.
-struct Op {
-    char kind;
-    int32_t v[6];
-};
-
-struct TestChar {
-    uint16_t code;
-    uint8_t ascii;
-    std::vector<Op> ops;
-    int32_t escapementX;
-    int32_t escapementY;
-    bool noEscapement = false; // the outline ends without its escapement move
-};
-
-int drawTestChar(FontRecorder* recorder, const void* data, void*)
-{
-    const TestChar& ch = *static_cast<const TestChar*>(data);
-    for (const Op& op : ch.ops) {
-        const int32_t* v = op.v;
-        int result = 0;
-        switch (op.kind) {
-        case 'M': result = FontRecorderMoveTo(recorder, v[0], v[1]); break;
-        case 'L': result = FontRecorderLineTo(recorder, v[0], v[1]); break;
-        case 'Q': result = FontRecorderQuadTo(recorder, v[0], v[1], v[2], v[3]); break;
-        default: result = FontRecorderCurveTo(recorder, v[0], v[1], v[2], v[3], v[4], v[5]); break;
-        }
-        if (result != kFrOk)
-            return result;
-    }
-    return ch.noEscapement ? 0 : FontRecorderMoveTo(recorder, ch.escapementX, ch.escapementY);
-}
-
-void testFontInfo(const char*, FontRecorderInfo*, void*) {}
-
-int collect(const uint8_t* data, int32_t length, uint32_t offset, void* client)
-{
-    auto& bytes = *static_cast<std::vector<uint8_t>*>(client);
-    if (offset != bytes.size())
-        return 1;
-    bytes.insert(bytes.end(), data, data + length);
-    return 0;
-}
-
-const FontLogicalSpec kPlain = {{0x10000, 0, 0, 0x10000}, 0, 0, 0, 0};
-
-// The resource of a font "T" (resolutions 1000) with these characters.
-std::vector<uint8_t> record(const std::vector<TestChar>& chars, const FontLogicalSpec& spec = kPlain)
-{
-    std::vector<uint8_t> bytes;
-    FontRecorder* recorder = nullptr;
-    EXPECT_EQ(FontRecorderOpen(&recorder, collect, &bytes), kFrOk);
-    int logical = -1;
-    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &spec, testFontInfo, drawTestChar, &logical), kFrOk);
-    for (const TestChar& ch : chars)
-        EXPECT_EQ(FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii), kFrOk) << ch.code;
-    EXPECT_EQ(FontRecorderFinish(recorder), kFrOk);
-    EXPECT_EQ(FontRecorderClose(recorder), kFrOk);
-    return bytes;
-}
 
 // A square outer contour drawn clockwise with a square hole drawn counter-clockwise, and an
 // outer contour with a cubic bulge: both directions need the writer's normalising.
@@ -96,44 +36,6 @@ void set16(std::vector<uint8_t>* b, uint32_t at, uint32_t v)
 {
     (*b)[at] = static_cast<uint8_t>(v >> 8);
     (*b)[at + 1] = static_cast<uint8_t>(v);
-}
-
-// A player over one in-memory resource with font 0 set; null when opening fails (*result says why).
-FontPlayer* openPlayer(const std::vector<uint8_t>& bytes, int* result, void* user = nullptr)
-{
-    FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
-    FontPlayer* player = nullptr;
-    *result = FontPlayerOpen(&player, 1, &source, user);
-    if (*result == kFpOk) {
-        EXPECT_EQ(FontPlayerSetFont(player, 0), kFpOk);
-    }
-    return player;
-}
-
-// The outline output as text ("M x y", "L x y", "C x1 y1 x2 y2 x y", "Z"), in outline units y up
-// when the output matrix is the outline resolution.
-std::string coordinate(int32_t x, int32_t y)
-{
-    return std::to_string(x / 65536) + " " + std::to_string(-y / 65536);
-}
-
-FontPlayerOutputSpec outlineSpec(int32_t pixelsPerEm)
-{
-    FontPlayerOutputSpec spec = {};
-    spec.kind = kFpOutputOutline;
-    spec.matrix[0] = spec.matrix[3] = pixelsPerEm << 16;
-    spec.moveTo = [](int32_t x, int32_t y, void* user) {
-        static_cast<std::vector<std::string>*>(user)->push_back("M " + coordinate(x, y));
-    };
-    spec.lineTo = [](int32_t x, int32_t y, void* user) {
-        static_cast<std::vector<std::string>*>(user)->push_back("L " + coordinate(x, y));
-    };
-    spec.curveTo = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, void* user) {
-        static_cast<std::vector<std::string>*>(user)->push_back("C " + coordinate(x1, y1) + " " + coordinate(x2, y2) +
-                                                                " " + coordinate(x3, y3));
-    };
-    spec.closeContour = [](void* user) { static_cast<std::vector<std::string>*>(user)->push_back("Z"); };
-    return spec;
 }
 
 TEST(FontRecorderTest, EmptyFontIsACompleteResource)
@@ -165,11 +67,14 @@ TEST(FontRecorderTest, EmptyFontIsACompleteResource)
 TEST(FontRecorderTest, SquareIsAMoveAndThreeLines)
 {
     // Drawn clockwise from (0, 0); written counter-clockwise from its lowest point further
-    // right, the closing side implied.
+    // right, the closing side implied. Its sides are stems: control values x 0, 100 and y 0,
+    // 100 (counts packed in one byte, the y value 0 absolute after the x value 100), so the
+    // move names x control 1 and the lines are a vertical line to y control 1, a horizontal
+    // line to x control 0 and a vertical line to y control 0.
     const std::vector<uint8_t> bytes = record({kSquare});
     const uint32_t glyphs = get24(bytes, pfr::kHdrGlyphOffset);
     const std::vector<uint8_t> program(bytes.begin() + glyphs, bytes.begin() + glyphs + get24(bytes, pfr::kHdrGlyphSize));
-    const std::vector<uint8_t> expected = {0x00, 0x5E, 0x64, 0x1B, 0x64, 0x1E, 0x9C, 0x1B, 0x9C, 0x00};
+    const std::vector<uint8_t> expected = {0x04, 0x22, 0x04, 0, 100, 0, 0, 100, 0x5C, 1, 0x31, 0x20, 0x30, 0x00};
     EXPECT_EQ(program, expected);
 }
 
@@ -206,7 +111,7 @@ TEST(FontRecorderTest, FailuresHaveTheirOwnCodes)
 {
     std::vector<uint8_t> bytes;
     FontRecorder* recorder = nullptr;
-    ASSERT_EQ(FontRecorderOpen(&recorder, collect, &bytes), kFrOk);
+    ASSERT_EQ(FontRecorderOpen(&recorder, kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
     EXPECT_EQ(FontRecorderLineTo(recorder, 1, 1), kFrBadState) << "outside a character";
     TestChar noFont = kSquare;
     EXPECT_EQ(FontRecorderAddChar(recorder, 'B', &noFont, 'B'), kFrBadState) << "no font set";
@@ -274,8 +179,8 @@ TEST(FontResourceTest, PlayerGivesBackTheRecordedOutlines)
         "M 600 0", "L 600 600", "L 0 600", "L 0 0", "L 600 0", "Z",
         // its hole clockwise from its highest point further right,
         "M 400 400", "L 400 200", "L 200 200", "L 200 400", "L 400 400", "Z",
-        // the bulge as drawn, from its lowest point further right.
-        "M 900 0", "C 1000 0 1000 200 900 200", "L 700 200", "L 700 0", "L 900 0", "Z"};
+        // the bulge from its lowest point further right, its curve split at its extreme right.
+        "M 900 0", "C 950 0 975 50 975 100", "C 975 150 950 200 900 200", "L 700 200", "L 700 0", "L 900 0", "Z"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(x, 1100 << 16) << "advanced by the escapement";
     EXPECT_EQ(y, 0);
@@ -453,16 +358,24 @@ TEST(FontResourceHostileTest, DamagedResourcesAreRefused)
          [](std::vector<uint8_t>* b, uint32_t, uint32_t p, uint32_t, uint32_t, uint32_t) { set16(b, p + 2, 0); },
          kFpBadResource, 0},
         {"no end instruction",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 13] = 0x1F; },
+         kFpOk, kFpBadGlyph},
+        // The square's program: control values (2 x, 2 y) in bytes 0-7, the move at 8 with its
+        // x control index at 9, the three lines at 10 to 12, the end at 13.
+        {"control index past the list",
          [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 9] = 0x1F; },
          kFpOk, kFpBadGlyph},
         {"control index without controls",
-         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 1] = 0x5C; },
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) {
+             const uint8_t program[] = {0x00, 0x5C, 0x00, 0x00};
+             std::memcpy(b->data() + g, program, sizeof program);
+         },
          kFpOk, kFpBadGlyph},
         {"undefined instruction",
-         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 3] = 0x05; },
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 10] = 0x05; },
          kFpOk, kFpBadGlyph},
         {"line before any move",
-         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 1] = 0x1E; },
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 8] = 0x1E; },
          kFpOk, kFpBadGlyph},
         {"too many control values",
          [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) {

@@ -272,8 +272,9 @@ long largestMove(const Hinted& h, int size)
 
 class TtHintsFreeTypeTest : public InstalledFontTest {};
 
-// A captured font carries no stems: its glyphs have no instructions, but the control values,
-// the font program and the pre-program run before every glyph.
+// A captured font's glyphs carry the stems the recorder found: with the control values, the
+// font program and the pre-program run before every glyph, hinting moves their points onto
+// the pixel grid, always by less than a pixel.
 TEST_F(TtHintsFreeTypeTest, CapturedFontLoadsWithHintingOn)
 {
     const std::string text = "HIEgmo";
@@ -296,7 +297,7 @@ TEST_F(TtHintsFreeTypeTest, CapturedFontLoadsWithHintingOn)
         for (int size : {9, 16, 33, 100}) {
             Hinted h;
             ASSERT_TRUE(loadHinted(face, glyph, size, &h)) << glyph << " at " << size;
-            EXPECT_LE(largestMove(h, size), 1) << glyph << " at " << size;
+            EXPECT_LT(largestMove(h, size), 64) << glyph << " at " << size;
         }
     FT_Done_Face(face);
 }

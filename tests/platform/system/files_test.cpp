@@ -396,6 +396,28 @@ TEST_F(FilesTest, TemporaryFolderAndNames)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
+TEST_F(FilesTest, ScratchFileLeavesNoName)
+{
+    SetEnv("VISTELLE_TEMP", host("Scratch").c_str());
+    const int file = platform::ScratchFileOpen("SCR");
+    ASSERT_GE(file, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(host("Scratch"))) << "unlinked as soon as it is made";
+    // Writes past the end leave a hole; reads past the end fail.
+    ASSERT_TRUE(platform::ScratchFileWriteAt(file, "page", 4, 4096));
+    ASSERT_TRUE(platform::ScratchFileWriteAt(file, "PA", 2, 4096));
+    char back[4] = {};
+    ASSERT_TRUE(platform::ScratchFileReadAt(file, back, 4, 4096));
+    EXPECT_EQ(std::string(back, 4), "PAge");
+    EXPECT_TRUE(platform::ScratchFileReadAt(file, back, 4, 0));
+    EXPECT_EQ(std::string(back, 4), std::string(4, '\0'));
+    EXPECT_FALSE(platform::ScratchFileReadAt(file, back, 4, 4098));
+    platform::ScratchFileClose(file);
+    platform::ScratchFileClose(-1);
+    SetEnv("VISTELLE_TEMP", host("Scratch/file").c_str());
+    WriteHostFile(host("Scratch/file"), "not a folder");
+    EXPECT_EQ(platform::ScratchFileOpen("SCR"), -1);
+}
+
 TEST_F(FilesTest, DefaultTemporaryFolderIsPrivate)
 {
     SetEnv("VISTELLE_TEMP", nullptr);

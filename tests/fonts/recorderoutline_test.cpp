@@ -1,0 +1,174 @@
+// The font recorder's outline work: curves split at extrema and inflections, points that say
+// nothing new dropped, stems found from the contours' edges, and glyph programs that refer to
+// them, all read back through the font resource player.
+#include "fonts/pfrformat.h"
+#include "tests/fonts/recorder_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fonttest {
+namespace {
+
+// The glyph program string section of a resource.
+std::vector<uint8_t> glyphSection(const std::vector<uint8_t>& resource)
+{
+    const uint32_t at = pfr::Get24(resource.data() + pfr::kHdrGlyphOffset);
+    const uint32_t size = pfr::Get24(resource.data() + pfr::kHdrGlyphSize);
+    return std::vector<uint8_t>(resource.begin() + at, resource.begin() + at + size);
+}
+
+// The instructions of a simple glyph program (0x00 end, 0x10 line, 0x20 and 0x30 horizontal and
+// vertical lines, 0x40 and 0x50 moves, 0x60 and 0x70 the two axis-aligned curves, 0x80 curve).
+std::vector<uint8_t> instructions(const std::vector<uint8_t>& program)
+{
+    size_t at = 0;
+    const uint8_t flags = program.at(at++);
+    size_t xs = 0, ys = 0;
+    if (flags & pfr::kCountsPacked) {
+        xs = program.at(at) & 15;
+        ys = program.at(at++) >> 4;
+    } else {
+        if (flags & pfr::kXCountByte)
+            xs = program.at(at++);
+        if (flags & pfr::kYCountByte)
+            ys = program.at(at++);
+    }
+    for (size_t group = 0; group < xs + ys; group += 8) {
+        const uint8_t mask = program.at(at++);
+        for (size_t k = group; k < std::min(xs + ys, group + 8); ++k)
+            at += mask >> (k - group) & 1 ? 2 : 1;
+    }
+    auto point = [&](uint8_t nibble) {
+        static const size_t kBytes[4] = {1, 2, 1, 0};
+        at += kBytes[nibble & 3] + kBytes[nibble >> 2 & 3];
+    };
+    std::vector<uint8_t> kinds;
+    for (;;) {
+        const uint8_t op = program.at(at++);
+        const uint8_t kind = op >= pfr::kOpCurve ? pfr::kOpCurve : op & 0xF0;
+        kinds.push_back(kind);
+        if (op == pfr::kOpEnd)
+            return kinds;
+        if (kind == pfr::kOpLine || kind == pfr::kOpMoveHole || kind == pfr::kOpMoveOuter) {
+            point(op & 15);
+        } else if (kind == pfr::kOpHVCurve || kind == pfr::kOpVHCurve) {
+            at += 4;
+        } else if (kind == pfr::kOpCurve) {
+            point(op & 15);
+            const uint8_t next = program.at(at++);
+            point(next & 15);
+            point(next >> 4);
+        }
+    }
+}
+
+// The outline lines of what the player gives back, or its stem lines.
+std::vector<std::string> pick(const std::vector<std::string>& lines, bool stems)
+{
+    std::vector<std::string> picked;
+    for (const std::string& line : lines)
+        if ((line[0] == 'V' || line[0] == 'H') == stems)
+            picked.push_back(line);
+    return picked;
+}
+
+TEST(RecorderOutlineTest, CurvesAndPointsAsStored)
+{
+    const struct {
+        const char* name;
+        std::vector<Op> ops;
+        std::vector<std::string> outline;
+    } cases[] = {
+        // Split at its top into two pieces meeting at (50, 50), the first with the quadratic
+        // control (25, 50), each kept as the cubic of the same curve; drawn clockwise, written
+        // counter-clockwise from (100, 0).
+        {"arch split at its extremum",
+         {{'M', {0, 0}}, {'Q', {50, 100, 100, 0}}},
+         {"M 100 0", "C 83 33 67 50 50 50", "C 33 50 17 33 0 0", "L 100 0", "Z"}},
+        {"quadratic inside its box",
+         {{'M', {0, 0}}, {'Q', {100, 0, 100, 100}}, {'L', {0, 100}}},
+         {"M 0 0", "C 67 0 100 33 100 100", "L 0 100", "L 0 0", "Z"}},
+        {"cubic split at its inflection",
+         {{'M', {0, 0}}, {'C', {100, 0, 0, 100, 100, 100}}, {'L', {0, 100}}},
+         {"M 0 0", "C 50 0 50 25 50 50", "C 50 75 50 100 100 100", "L 0 100", "L 0 0", "Z"}},
+        {"cubic on its chord",
+         {{'M', {0, 0}}, {'C', {30, 30, 60, 60, 100, 100}}, {'L', {0, 100}}},
+         {"M 0 0", "L 100 100", "L 0 100", "L 0 0", "Z"}},
+        {"duplicate and collinear points",
+         {{'M', {0, 0}}, {'L', {50, 0}}, {'L', {50, 0}}, {'L', {100, 0}}, {'L', {100, 100}}, {'L', {0, 100}}},
+         {"M 100 0", "L 100 100", "L 0 100", "L 0 0", "L 100 0", "Z"}},
+        {"collinear start point",
+         {{'M', {50, 0}}, {'L', {100, 0}}, {'L', {100, 100}}, {'L', {0, 100}}, {'L', {0, 0}}},
+         {"M 100 0", "L 100 100", "L 0 100", "L 0 0", "L 100 0", "Z"}},
+    };
+    for (const auto& c : cases) {
+        const TestChar ch = {'a', 0, c.ops, 500, 0};
+        EXPECT_EQ(pick(playedOutline(record({ch}), 'a'), false), c.outline) << c.name;
+    }
+}
+
+TEST(RecorderOutlineTest, StemsBecomeControlValues)
+{
+    const struct {
+        const char* name;
+        std::vector<Op> ops;
+        std::vector<std::string> stems;
+    } cases[] = {
+        // The two uprights; the bar, and the bottom and top edges as single-edge pairs.
+        {"H",
+         {{'M', {0, 0}}, {'L', {100, 0}}, {'L', {100, 300}}, {'L', {400, 300}}, {'L', {400, 0}}, {'L', {500, 0}},
+          {'L', {500, 700}}, {'L', {400, 700}}, {'L', {400, 400}}, {'L', {100, 400}}, {'L', {100, 700}},
+          {'L', {0, 700}}},
+         {"V 0 100", "V 400 500", "H 0 0", "H 300 400", "H 700 700"}},
+        {"square", {{'M', {0, 0}}, {'L', {0, 100}}, {'L', {100, 100}}, {'L', {100, 0}}}, {"V 0 100", "H 0 100"}},
+        // Five units apart, less than one percent of the em: no stem across.
+        {"hairline", {{'M', {0, 0}}, {'L', {5, 0}}, {'L', {5, 500}}, {'L', {0, 500}}}, {"H 0 0", "H 500 500"}},
+        // Nothing horizontal or vertical.
+        {"diamond", {{'M', {50, 0}}, {'L', {100, 50}}, {'L', {50, 100}}, {'L', {0, 50}}}, {}},
+        // A ring: the edges at the extrema of the outer and inner circles face each other.
+        {"ring",
+         {{'M', {200, 100}}, {'C', {255, 100, 300, 145, 300, 200}}, {'C', {300, 255, 255, 300, 200, 300}},
+          {'C', {145, 300, 100, 255, 100, 200}}, {'C', {100, 145, 145, 100, 200, 100}},
+          {'M', {200, 150}}, {'C', {172, 150, 150, 172, 150, 200}}, {'C', {150, 228, 172, 250, 200, 250}},
+          {'C', {228, 250, 250, 228, 250, 200}}, {'C', {250, 172, 228, 150, 200, 150}}},
+         {"V 100 150", "V 250 300", "H 100 150", "H 250 300"}},
+    };
+    for (const auto& c : cases) {
+        const TestChar ch = {'a', 0, c.ops, 600, 0};
+        const std::vector<uint8_t> resource = record({ch});
+        EXPECT_EQ(pick(playedOutline(resource, 'a'), true), c.stems) << c.name;
+        if (c.stems.empty()) {
+            EXPECT_EQ(glyphSection(resource).at(0), 0x00) << c.name << ": no control values";
+        }
+    }
+}
+
+TEST(RecorderOutlineTest, CurvesAlongTheAxesTakeTheirShortForms)
+{
+    // The ring's quarter arcs run from an extremum, where the tangent is horizontal or
+    // vertical, to the next, whose coordinate is a control value: each is written in the form
+    // that takes the first control's other coordinate and the end's from the previous point.
+    const TestChar ring = {'o', 0,
+                           {{'M', {200, 100}}, {'C', {255, 100, 300, 145, 300, 200}},
+                            {'C', {300, 255, 255, 300, 200, 300}}, {'C', {145, 300, 100, 255, 100, 200}},
+                            {'C', {100, 145, 145, 100, 200, 100}}, {'M', {200, 150}},
+                            {'C', {172, 150, 150, 172, 150, 200}}, {'C', {150, 228, 172, 250, 200, 250}},
+                            {'C', {228, 250, 250, 228, 250, 200}}, {'C', {250, 172, 228, 150, 200, 150}}},
+                           600, 0};
+    const std::vector<uint8_t> resource = record({ring});
+    const std::vector<uint8_t> expected = {pfr::kOpMoveOuter, pfr::kOpHVCurve, pfr::kOpVHCurve, pfr::kOpHVCurve,
+                                           pfr::kOpVHCurve,   pfr::kOpMoveHole, pfr::kOpHVCurve, pfr::kOpVHCurve,
+                                           pfr::kOpHVCurve,   pfr::kOpVHCurve, pfr::kOpEnd};
+    EXPECT_EQ(instructions(glyphSection(resource)), expected);
+    const std::vector<std::string> outline = {
+        "M 200 100", "C 255 100 300 145 300 200", "C 300 255 255 300 200 300", "C 145 300 100 255 100 200",
+        "C 100 145 145 100 200 100", "Z", "M 200 250", "C 228 250 250 228 250 200", "C 250 172 228 150 200 150",
+        "C 172 150 150 172 150 200", "C 150 228 172 250 200 250", "Z"};
+    EXPECT_EQ(pick(playedOutline(resource, 'o'), false), outline);
+}
+
+} // namespace
+} // namespace fonttest

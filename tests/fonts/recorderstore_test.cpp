@@ -1,0 +1,261 @@
+// The font recorder's spill store and arena: paged streams over a store in memory checked
+// against a plain model, the store's failures, and resources written after spilling equal to
+// those written from memory.
+#include "fonts/fontrecorder.h"
+#include "fonts/recorderstore.h"
+#include "tests/fonts/recorder_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace fonttest {
+namespace {
+
+// A spill store backed by memory, counting calls; failures can be switched on.
+struct MemoryStore {
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> resource; // what a recorder using the store wrote
+    int writes = 0;
+    int reads = 0;
+    bool failWrites = false;
+    bool failReads = false;
+};
+
+int memoryWrite(const uint8_t* data, int32_t length, uint32_t offset, void* client)
+{
+    auto& store = *static_cast<MemoryStore*>(client);
+    ++store.writes;
+    if (store.failWrites || offset > store.bytes.size())
+        return 1; // the store only ever grows at its end
+    if (offset + static_cast<uint32_t>(length) > store.bytes.size())
+        store.bytes.resize(offset + static_cast<uint32_t>(length));
+    std::memcpy(store.bytes.data() + offset, data, static_cast<size_t>(length));
+    return 0;
+}
+
+int memoryRead(uint8_t* buffer, int32_t length, uint32_t offset, void* client)
+{
+    auto& store = *static_cast<MemoryStore*>(client);
+    ++store.reads;
+    if (store.failReads || offset + static_cast<uint32_t>(length) > store.bytes.size())
+        return 1;
+    std::memcpy(buffer, store.bytes.data() + offset, static_cast<size_t>(length));
+    return 0;
+}
+
+int collectResource(const uint8_t* data, int32_t length, uint32_t offset, void* client)
+{
+    return collect(data, length, offset, &static_cast<MemoryStore*>(client)->resource);
+}
+
+RecorderStore storeOver(MemoryStore* memory)
+{
+    RecorderStore store;
+    store.write = memoryWrite;
+    store.read = memoryRead;
+    store.client = memory;
+    return store;
+}
+
+std::vector<uint8_t> pattern(uint32_t length, uint32_t seed)
+{
+    std::vector<uint8_t> bytes(length);
+    for (uint32_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + seed);
+    return bytes;
+}
+
+TEST(RecorderStoreTest, PagesAndTablesOfAStream)
+{
+    const struct {
+        const char* name;
+        int stream;
+        uint32_t offset;
+        uint32_t length;
+        int32_t pages;           // root, the stream's tables, data pages
+        uint32_t absentOffset;   // a range of the stream never written
+    } cases[] = {
+        // Indexes 0 to 3 of the stream's first table.
+        {"3000 bytes at 1000", 3, 1000, 3000, 1 + 1 + 4, 5000},
+        // Index 511 lies in the stream's second table; its first table's entries stay empty.
+        {"at 511 pages", 2, 511 * 1024, 100, 1 + 2 + 1, 0},
+        // Crossing from the first table's last entry into the second table.
+        {"across the tables", 1, 510 * 1024 + 1000, 100, 1 + 2 + 2, 509 * 1024},
+        // Streams from 511 on hang from the root's second table.
+        {"stream 600", 600, 0, 10, 1 + 1 + 1 + 1, 2048},
+    };
+    for (const auto& c : cases) {
+        MemoryStore memory;
+        RecorderStore store = storeOver(&memory);
+        const std::vector<uint8_t> data = pattern(c.length, 3);
+        ASSERT_EQ(RecorderStoreWrite(&store, c.stream, data.data(), c.length, c.offset), kFrOk) << c.name;
+        EXPECT_EQ(store.pageCount, c.pages) << c.name;
+        std::vector<uint8_t> back(c.length);
+        ASSERT_EQ(RecorderStoreRead(&store, c.stream, back.data(), c.length, c.offset), kFrOk) << c.name;
+        EXPECT_EQ(back, data) << c.name;
+        uint8_t byte = 0;
+        EXPECT_EQ(RecorderStoreRead(&store, c.stream, &byte, 1, c.absentOffset), kFrMissingPage) << c.name;
+        EXPECT_EQ(RecorderStoreRead(&store, c.stream + 1, &byte, 1, c.offset), kFrMissingPage) << c.name;
+    }
+    MemoryStore memory;
+    RecorderStore store = storeOver(&memory);
+    uint8_t byte = 0;
+    EXPECT_EQ(RecorderStoreRead(&store, 0, &byte, 1, 0), kFrMissingPage) << "an empty store";
+    EXPECT_EQ(memory.reads + memory.writes, 0);
+}
+
+TEST(RecorderStoreTest, InterleavedStreamsKeepTheirBytes)
+{
+    // Pieces of several streams written in turn, overwriting one another's ranges, against a
+    // model of each stream.
+    MemoryStore memory;
+    RecorderStore store = storeOver(&memory);
+    const int streams[] = {0, 1, 7, 9, 515};
+    std::vector<std::vector<uint8_t>> model(5);
+    std::mt19937 random(35);
+    for (int round = 0; round < 400; ++round) {
+        const size_t s = random() % 5;
+        const uint32_t offset = random() % (600 * 1024);
+        const uint32_t length = 1 + random() % 3000;
+        const std::vector<uint8_t> data = pattern(length, static_cast<uint32_t>(round));
+        ASSERT_EQ(RecorderStoreWrite(&store, streams[s], data.data(), length, offset), kFrOk);
+        if (model[s].size() < offset + length)
+            model[s].resize(offset + length);
+        std::memcpy(model[s].data() + offset, data.data(), length);
+    }
+    for (size_t s = 0; s < 5; ++s) {
+        // Compare what each stream holds, page by page where the model has bytes.
+        for (uint32_t at = 0; at < model[s].size(); at += 1024) {
+            const uint32_t length = std::min<uint32_t>(1024, static_cast<uint32_t>(model[s].size()) - at);
+            std::vector<uint8_t> back(length);
+            const int read = RecorderStoreRead(&store, streams[s], back.data(), length, at);
+            if (read == kFrMissingPage)
+                continue; // never written: the model holds zeros there
+            ASSERT_EQ(read, kFrOk);
+            ASSERT_EQ(0, std::memcmp(back.data(), model[s].data() + at, length)) << streams[s] << " at " << at;
+        }
+    }
+}
+
+TEST(RecorderStoreTest, FailuresOfTheStore)
+{
+    const uint8_t data[10] = {1, 2, 3};
+    uint8_t back[10] = {};
+    {
+        MemoryStore memory;
+        memory.failWrites = true;
+        RecorderStore store = storeOver(&memory);
+        EXPECT_EQ(RecorderStoreWrite(&store, 0, data, 10, 0), kFrSpillWriteFailed);
+    }
+    {
+        MemoryStore memory;
+        RecorderStore store = storeOver(&memory);
+        ASSERT_EQ(RecorderStoreWrite(&store, 0, data, 10, 0), kFrOk);
+        ASSERT_EQ(RecorderStoreWrite(&store, 1, data, 10, 0), kFrOk); // the root is no longer held
+        memory.failReads = true;
+        EXPECT_EQ(RecorderStoreRead(&store, 0, back, 10, 0), kFrSpillReadFailed);
+    }
+    {
+        // 32767 pages hold the root, the tables and about 32 MB of data; then the numbers run out.
+        MemoryStore memory;
+        RecorderStore store = storeOver(&memory);
+        const std::vector<uint8_t> piece(64 * 1024, 0x5A);
+        int result = kFrOk;
+        uint32_t offset = 0;
+        while (result == kFrOk && offset < 40u * 1024 * 1024) {
+            result = RecorderStoreWrite(&store, 0, piece.data(), static_cast<uint32_t>(piece.size()), offset);
+            offset += static_cast<uint32_t>(piece.size());
+        }
+        EXPECT_EQ(result, kFrPagesExhausted);
+        EXPECT_EQ(store.pageCount, kStoreMaxPages);
+        EXPECT_LE(memory.bytes.size(), size_t{kStoreMaxPages} * 1024);
+    }
+}
+
+// Characters of distinct shapes, so that their glyph programs differ.
+std::vector<TestChar> manyChars(int count)
+{
+    std::vector<TestChar> chars;
+    for (int i = 0; i < count; ++i) {
+        const int32_t w = 50 + 7 * i;
+        chars.push_back({static_cast<uint16_t>(0x100 + i), 0,
+                         {{'M', {0, 0}}, {'L', {w, 0}}, {'C', {w + 40, 100, w + 40, 300, w, 400 + i}},
+                          {'L', {0, 400}}, {'M', {10, 10}}, {'L', {10, 20 + i}}, {'L', {20, 20}}},
+                         w + 60, 0});
+    }
+    return chars;
+}
+
+// The resource of the characters recorded with this arena and store (spilling only when
+// spills); *result the first failing character's result (0 when all went in).
+std::vector<uint8_t> recordIn(const std::vector<TestChar>& chars, uint32_t arena, MemoryStore* memory, bool spills,
+                              int* result)
+{
+    FontRecorder* recorder = nullptr;
+    EXPECT_EQ(FontRecorderOpen(&recorder, arena, spills ? memoryWrite : nullptr, spills ? memoryRead : nullptr,
+                               collectResource, memory),
+              kFrOk);
+    int logical = 0;
+    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, drawTestChar, &logical), kFrOk);
+    *result = kFrOk;
+    for (const TestChar& ch : chars) {
+        const int added = FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii);
+        if (added != kFrOk && *result == kFrOk)
+            *result = added;
+    }
+    EXPECT_EQ(FontRecorderFinish(recorder), kFrOk);
+    EXPECT_EQ(FontRecorderClose(recorder), kFrOk);
+    return memory->resource;
+}
+
+TEST(RecorderArenaTest, SpilledResourceEqualsTheOneKeptInMemory)
+{
+    const std::vector<TestChar> chars = manyChars(120);
+    int result = -1;
+    MemoryStore unused;
+    const std::vector<uint8_t> inMemory = recordIn(chars, kFontRecorderLargeArena, &unused, true, &result);
+    ASSERT_EQ(result, kFrOk);
+    EXPECT_EQ(unused.writes + unused.reads, 0) << "what fits in the arena is never spilled";
+    MemoryStore spill;
+    EXPECT_EQ(recordIn(chars, 6000, &spill, true, &result), inMemory);
+    EXPECT_EQ(result, kFrOk);
+    EXPECT_GT(spill.writes, 0);
+    EXPECT_GT(spill.reads, 0) << "the section is read back from the store";
+}
+
+TEST(RecorderArenaTest, ArenaThatCannotSpill)
+{
+    const std::vector<TestChar> chars = manyChars(120);
+    const struct {
+        const char* name;
+        uint32_t arena;
+        bool spills;
+        bool failWrites;
+        int result;
+    } cases[] = {
+        {"no store", 6000, false, false, kFrNoMemory},
+        {"the store refuses writes", 6000, true, true, kFrSpillWriteFailed},
+        // The records of 120 characters alone fill it.
+        {"records fill the arena", 2000, true, false, kFrNoMemory},
+    };
+    for (const auto& c : cases) {
+        MemoryStore memory;
+        memory.failWrites = c.failWrites;
+        int result = -1;
+        const std::vector<uint8_t> bytes = recordIn(chars, c.arena, &memory, c.spills, &result);
+        EXPECT_EQ(result, c.result) << c.name;
+        // The characters that went in make a complete resource.
+        ASSERT_GT(bytes.size(), 8u) << c.name;
+        EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - 5, "$PFR$", 5), 0) << c.name;
+    }
+    FontRecorder* recorder = nullptr;
+    MemoryStore memory;
+    EXPECT_EQ(FontRecorderOpen(&recorder, 100, memoryWrite, memoryRead, collectResource, &memory), kFrNoMemory);
+    EXPECT_EQ(recorder, nullptr);
+}
+
+} // namespace
+} // namespace fonttest
