@@ -44,6 +44,7 @@ struct CaptureRun {
     std::vector<uint8_t> aux;
     bool deliveredAll = true;
     int spillFile = -1;                // the recorder's spill store, made on first use
+    uint16_t referenceChar = 0;        // the reference character the recorder asked for
 };
 
 void putBig16(std::vector<uint8_t>* out, int32_t v)
@@ -142,6 +143,17 @@ void fontInformation(const char*, FontRecorderInfo* info, void* client)
     info->auxSize = static_cast<uint32_t>(run.aux.size());
 }
 
+// A reference character of the font: codes below 32 (taken as a signed byte, so also those
+// from 128 on) have none.
+const void* referenceCharacter(uint16_t code, void* client)
+{
+    CaptureRun& run = *static_cast<CaptureRun*>(client);
+    if (static_cast<int8_t>(code & 0xFF) < 32)
+        return nullptr;
+    run.referenceChar = code;
+    return &run.referenceChar;
+}
+
 LONG whole(const FIXED& value)
 {
     const int32_t fixed = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(value.value)) << 16 | value.fract);
@@ -237,7 +249,8 @@ int captureWithRecorder(CaptureRun* run, const std::vector<uint16_t>& codes, BYT
     }
     const std::string id = fontId(face, tm.tmWeight, otm.otmItalicAngle);
     int logical = 0;
-    result = FontRecorderSetFont(recorder, id.c_str(), &spec, fontInformation, characterOutline, &logical);
+    result = FontRecorderSetFont(recorder, id.c_str(), &spec, fontInformation, referenceCharacter, characterOutline,
+                                 &logical);
     if (result == kFrOk) {
         for (uint16_t code : codes) {
             const uint16_t unicode = FontCaptureUnicodeOf(charSet, code);

@@ -30,6 +30,7 @@ constexpr uint32_t kContextBytes = 1024 + 512;
 constexpr uint32_t kPhysicalBytes = 92;
 constexpr uint32_t kLogicalBytes = 40;
 constexpr uint32_t kCharBytes = 20;
+constexpr uint8_t kDefaultBlueScale = 44;
 constexpr int kGlyphStream = 0; // the glyph program string section, at its own offsets
 
 // Memory modes: 0 everything in the arena; 1 the glyph program bytes in the spill store.
@@ -97,15 +98,15 @@ struct FontRecorder {
 namespace {
 
 // The smallest distance between the two edges of a stem: one percent of the em.
-int32_t onePercentOf(const PhysicalFont& font)
+int32_t onePercentOf(uint16_t resolution)
 {
-    return (font.outlineResolution * 655 + 0x8000) >> 16;
+    return (resolution * 655 + 0x8000) >> 16;
 }
 
 // The highest bottom edge still taken as standing on the baseline.
-int32_t baselineLimitOf(const PhysicalFont& font)
+int32_t baselineLimitOf(uint16_t resolution)
 {
-    return (font.outlineResolution * 350 + 0x8000) >> 16;
+    return (resolution * 350 + 0x8000) >> 16;
 }
 
 bool usable(const FontRecorder* recorder)
@@ -198,6 +199,100 @@ void closeContour(FontRecorder* recorder)
     Contour* contour = currentContour(recorder);
     if (contour && !recorder::CloseContour(contour))
         recorder->contours.pop_back();
+}
+
+// Draws a character through an outline procedure: its contours in writing order and its
+// escapement point.
+int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const void* charData,
+              recorder::OrderedContours* ordered, RecPoint* escapement)
+{
+    recorder->contours.clear();
+    recorder->drawing = true;
+    const int drawn = outline(recorder, charData, recorder->client);
+    recorder->drawing = false;
+    if (drawn != 0)
+        return kFrOutlineFailed;
+    // The outline ends with one move to the escapement point, a contour of one point.
+    if (recorder->contours.empty() || recorder->contours.back().size() != 1)
+        return kFrBadOutline;
+    *escapement = recorder->contours.back()[0];
+    recorder->contours.pop_back();
+    *ordered = recorder::OrderContours(std::move(recorder->contours));
+    recorder->contours.clear();
+    return kFrOk;
+}
+
+std::vector<size_t> everyContour(const recorder::OrderedContours& ordered)
+{
+    std::vector<size_t> all(ordered.contours.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    return all;
+}
+
+// The control values of some contours; the header's largest counts cover them.
+recorder::ControlLists controlsOf(FontRecorder* recorder, uint16_t resolution,
+                                  const recorder::OrderedContours& ordered, const std::vector<size_t>& which)
+{
+    recorder::ControlLists controls =
+        recorder::FindStems(ordered, which, onePercentOf(resolution), baselineLimitOf(resolution));
+    recorder->largestXControls = std::max(recorder->largestXControls, controls.xs.size());
+    recorder->largestYControls = std::max(recorder->largestYControls, controls.ys.size());
+    return controls;
+}
+
+// The control values of the reference characters the client has (empty lists for the
+// others), outlined but not recorded.
+int measureReferences(FontRecorder* recorder, uint16_t resolution, FontRecorderLookupProc lookup,
+                      FontRecorderOutlineProc outline, recorder::ControlLists* references)
+{
+    for (int i = 0; i < recorder::kReferenceCount; ++i) {
+        const void* data = lookup ? lookup(recorder::kReferenceCodes[i], recorder->client) : nullptr;
+        if (!data)
+            continue;
+        recorder::OrderedContours ordered;
+        RecPoint escapement = {};
+        const int drawn = drawGlyph(recorder, outline, data, &ordered, &escapement);
+        if (drawn != kFrOk)
+            return drawn;
+        references[i] = controlsOf(recorder, resolution, ordered, everyContour(ordered));
+    }
+    return kFrOk;
+}
+
+// The font's alignment zones, blue fuzz and scale and standard stems: as the client gives
+// them, the rest found from the reference characters.
+int establishHints(FontRecorder* recorder, const FontRecorderInfo& given, FontRecorderLookupProc lookup,
+                   FontRecorderOutlineProc outline, PhysicalFont* font)
+{
+    const uint16_t resolution = given.outlineResolution;
+    font->blueScale = given.blueScale > 0 ? given.blueScale : kDefaultBlueScale;
+    font->blueFuzz = given.blueFuzz > 0 ? given.blueFuzz
+                                        : static_cast<uint8_t>(std::max(1, (resolution * 132 + 0x8000) >> 16));
+    const recorder::ZoneLimits limits = recorder::ZoneLimitsOf(resolution, font->blueScale, font->blueFuzz);
+    recorder::ControlLists references[recorder::kReferenceCount];
+    const bool measure = given.blueCount == 0 || given.stdVerticalStem == 0 || given.stdHorizontalStem == 0;
+    if (measure) {
+        const int measured = measureReferences(recorder, resolution, lookup, outline, references);
+        if (measured != kFrOk)
+            return measured;
+    }
+    std::vector<int32_t> blues;
+    for (uint16_t i = 0; i + 1 < given.blueCount; i += 2) {
+        const int inserted = recorder::InsertZone(&blues, given.blueValues[i], given.blueValues[i + 1], limits);
+        if (inserted != kFrOk)
+            return inserted;
+    }
+    if (given.blueCount == 0)
+        recorder::FindZones(references, baselineLimitOf(resolution), limits, &blues);
+    font->blues.assign(blues.begin(), blues.end());
+    font->stdVerticalStem = given.stdVerticalStem > 0 ? given.stdVerticalStem
+                                                      : static_cast<uint16_t>(recorder::VerticalStemOf(references));
+    font->stdHorizontalStem = given.stdHorizontalStem > 0
+                                  ? given.stdHorizontalStem
+                                  : static_cast<uint16_t>(recorder::HorizontalStemOf(references));
+    recorder->largestBlueCount = std::max(recorder->largestBlueCount, static_cast<uint8_t>(blues.size()));
+    return kFrOk;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,7 +533,8 @@ int FontRecorderOpen(FontRecorder** out, uint32_t arenaSize, FontRecorderSpillWr
 }
 
 int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLogicalSpec* spec,
-                        FontRecorderInfoProc info, FontRecorderOutlineProc outline, int* logicalFont)
+                        FontRecorderInfoProc info, FontRecorderLookupProc lookup, FontRecorderOutlineProc outline,
+                        int* logicalFont)
 {
     if (!usable(recorder) || recorder->drawing || !fontId || !spec || !info || !outline)
         return kFrBadState;
@@ -460,24 +556,20 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
             return kFrAuxWithoutData;
         if (given.blueCount > 8 || given.blueCount % 2 != 0 || (given.blueCount > 0 && !given.blueValues))
             return kFrBadBlueCount;
+        PhysicalFont font;
+        font.id = id;
+        font.outlineResolution = given.outlineResolution;
+        font.metricsResolution = given.metricsResolution;
+        const int hints = establishHints(recorder, given, lookup, outline, &font);
+        if (hints != kFrOk)
+            return hints;
         const uint32_t bytes = kPhysicalBytes + static_cast<uint32_t>(id.size()) + 1 + given.auxSize;
         const int room = ensureRoom(recorder, bytes);
         if (room != kFrOk)
             return room;
         recorder->recordBytes += bytes;
-        PhysicalFont font;
-        font.id = id;
-        font.outlineResolution = given.outlineResolution;
-        font.metricsResolution = given.metricsResolution;
         if (given.auxSize > 0)
             font.aux.assign(given.auxData, given.auxData + given.auxSize);
-        if (given.blueCount > 0)
-            font.blues.assign(given.blueValues, given.blueValues + given.blueCount);
-        font.blueFuzz = given.blueFuzz;
-        font.blueScale = given.blueScale;
-        font.stdVerticalStem = given.stdVerticalStem;
-        font.stdHorizontalStem = given.stdHorizontalStem;
-        recorder->largestBlueCount = std::max<uint8_t>(recorder->largestBlueCount, static_cast<uint8_t>(given.blueCount));
         recorder->physical.push_back(std::move(font));
         physical = static_cast<int>(recorder->physical.size()) - 1;
     }
@@ -521,17 +613,11 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
     if (existing != font.chars.end())
         return existing->second.ascii == ascii ? kFrOk : kFrAsciiDiffers;
 
-    recorder->contours.clear();
-    recorder->drawing = true;
-    const int drawn = recorder->outline(recorder, charData, recorder->client);
-    recorder->drawing = false;
-    if (drawn != 0)
-        return kFrOutlineFailed;
-    // The outline ends with one move to the escapement point, a contour of one point.
-    if (recorder->contours.empty() || recorder->contours.back().size() != 1)
-        return kFrBadOutline;
-    const RecPoint escapement = recorder->contours.back()[0];
-    recorder->contours.pop_back();
+    recorder::OrderedContours ordered;
+    RecPoint escapement = {};
+    const int drawn = drawGlyph(recorder, recorder->outline, charData, &ordered, &escapement);
+    if (drawn != kFrOk)
+        return drawn;
 
     // The escapement decides the font's direction and set width before anything is kept.
     Direction direction = font.direction;
@@ -544,14 +630,8 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
         return kFrBadEscapement;
     setWidth = direction == kVertical ? escapement.y : escapement.x;
 
-    const recorder::OrderedContours ordered = recorder::OrderContours(recorder->contours);
-    std::vector<size_t> all(ordered.contours.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = i;
-    const recorder::ControlLists controls =
-        recorder::FindStems(ordered, all, onePercentOf(font), baselineLimitOf(font));
-    recorder->largestXControls = std::max(recorder->largestXControls, controls.xs.size());
-    recorder->largestYControls = std::max(recorder->largestYControls, controls.ys.size());
+    const std::vector<size_t> all = everyContour(ordered);
+    const recorder::ControlLists controls = controlsOf(recorder, font.outlineResolution, ordered, all);
     std::vector<uint8_t> program;
     if (!recorder::EncodeSimpleGlyph(ordered, all, controls, &program))
         return kFrBadOutline;

@@ -42,6 +42,10 @@ enum FontRecorderResult : int {
     kFrBadStyle = 14,         // style other than 0, 1, 2
     kFrPagesExhausted = 15,   // the spill store ran out of page numbers
     kFrBadBlueCount = 19,     // blue count outside 0..8 or odd
+    kFrZoneUpsideDown = 20,   // an alignment zone's top below its bottom
+    kFrZoneTooTall = 21,
+    kFrZonesTooClose = 22,    // alignment zones overlapping or closer than twice the blue fuzz
+    kFrTooManyBlueValues = -3,
 };
 
 struct FontRecorder;
@@ -73,6 +77,9 @@ struct FontRecorderInfo {
 };
 
 typedef void (*FontRecorderInfoProc)(const char* fontId, FontRecorderInfo* info, void* client);
+// The character data of a reference character (by code) for the outline procedure, or null
+// when the font lacks it.
+typedef const void* (*FontRecorderLookupProc)(uint16_t code, void* client);
 // Draws the outline of the character whose data the client gave; 0 on success.
 typedef int (*FontRecorderOutlineProc)(FontRecorder* recorder, const void* charData, void* client);
 // Takes a piece of the resource at its offset; non-zero means failure.
@@ -91,10 +98,13 @@ constexpr uint32_t kFontRecorderLargeArena = 45000;
 [[nodiscard]] int FontRecorderOpen(FontRecorder** out, uint32_t arenaSize, FontRecorderSpillWriteProc spillWrite,
                                    FontRecorderSpillReadProc spillRead, FontRecorderOutputProc output, void* client);
 // Selects (by font ID, at most 254 characters count) or creates the physical font and, within
-// it, the logical font that spec describes; *logicalFont receives its number.
+// it, the logical font that spec describes; *logicalFont receives its number. A new physical
+// font takes the alignment zones, blue fuzz and scale and standard stems its information
+// gives; whatever is left at 0 is found by outlining the reference characters "O", "H", "x",
+// "v", "o", "7", "0" and "n" that the lookup procedure (may be null) supplies.
 [[nodiscard]] int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLogicalSpec* spec,
-                                      FontRecorderInfoProc info, FontRecorderOutlineProc outline,
-                                      int* logicalFont);
+                                      FontRecorderInfoProc info, FontRecorderLookupProc lookup,
+                                      FontRecorderOutlineProc outline, int* logicalFont);
 // Records a character of the current font: code (16-bit), the client's data for the outline
 // procedure and the ASCII code (0 for none). A code recorded before with the same ASCII code
 // is kept as it was.

@@ -78,6 +78,29 @@ ControlLists FindStems(const OrderedContours& set, const std::vector<size_t>& wh
 bool EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
                        std::vector<uint8_t>* out);
 
+// Alignment zones: the tallest zone and the smallest gap between two zones.
+struct ZoneLimits {
+    int32_t maxHeight;
+    int32_t gap;
+};
+ZoneLimits ZoneLimitsOf(uint16_t resolution, uint8_t blueScale, uint8_t blueFuzz);
+// Puts a zone (bottom, top) among the ascending pairs of blue values: 0, or the recorder's
+// result for too many values, a zone upside down, too tall or too close to another.
+int InsertZone(std::vector<int32_t>* blues, int32_t bottom, int32_t top, const ZoneLimits& limits);
+
+// The reference characters measured for the zones and stems a client leaves out: "O", "H",
+// "x", "v", "o", "7", "0", "n".
+constexpr int kReferenceCount = 8;
+extern const uint16_t kReferenceCodes[kReferenceCount];
+// The zones found from the reference characters' control values (empty lists for characters
+// the font lacks): the baseline zone from the round characters' overshoot to the flat ones'
+// bottom, then cap height, x-height and figure zones where they fit.
+void FindZones(const ControlLists references[kReferenceCount], int32_t baselineLimit, const ZoneLimits& limits,
+               std::vector<int32_t>* blues);
+// The standard stem widths: of "n" (else "H") across, of "o" (else "O") upright; 0 for none.
+int32_t VerticalStemOf(const ControlLists references[kReferenceCount]);
+int32_t HorizontalStemOf(const ControlLists references[kReferenceCount]);
+
 // Big-endian 16- and 24-bit values appended to a byte string.
 inline void PutBig16(std::vector<uint8_t>* out, uint32_t v)
 {

@@ -147,7 +147,7 @@ TEST_F(FontCaptureTest, SinksGiveTheSameBytes)
     EXPECT_EQ(FontCaptureEnd(handle), 0);
 }
 
-TEST_F(FontCaptureTest, WholeFontLeavesNoScratchFile)
+TEST_F(FontCaptureTest, WholeFontKeepsItsZonesAndLeavesNoScratchFile)
 {
     // All 256 codes of a face: whatever the recorder spills goes to a scratch file in the
     // private temporary folder that is gone afterwards.
@@ -183,6 +183,22 @@ TEST_F(FontCaptureTest, WholeFontLeavesNoScratchFile)
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face ftFace = nullptr;
     ASSERT_EQ(FT_New_Face(library, fontFile("DejaVu Serif").c_str(), 0, &ftFace), 0);
+    // The alignment zones found from the reference characters: the baseline with the round
+    // letters' overshoot below it, and zones standing on the tops of "x" and "H" as the font
+    // file has them.
+    const std::vector<int16_t> blues(specs.blueValues, specs.blueValues + specs.blueCount);
+    ASSERT_GE(blues.size(), 6u);
+    EXPECT_LT(blues[0], 0);
+    EXPECT_EQ(blues[1], 0);
+    for (const char letter : {'x', 'H'}) {
+        ASSERT_EQ(FT_Load_Char(ftFace, static_cast<FT_ULong>(letter), FT_LOAD_NO_SCALE), 0);
+        const FT_Pos top = ftFace->glyph->metrics.horiBearingY;
+        bool bottom = false;
+        for (size_t zone = 0; zone < blues.size(); zone += 2)
+            bottom = bottom || blues[zone] == top;
+        EXPECT_TRUE(bottom) << letter << " " << top;
+    }
+    EXPECT_GT(specs.stdVerticalStem, specs.stdHorizontalStem) << "a serif face's stems are thicker than its hairlines";
     for (unsigned char c : std::string("~}|{zyxwvu\xfe\xff")) {
         ink.clear();
         play(player, 72, c, 10, 82);

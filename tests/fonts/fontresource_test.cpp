@@ -122,17 +122,17 @@ TEST(FontRecorderTest, FailuresHaveTheirOwnCodes)
     join3.style = 1;
     join3.lineJoin = 3;
     int logical = -1;
-    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &style3, testFontInfo, drawTestChar, &logical), kFrBadStyle);
-    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &join3, testFontInfo, drawTestChar, &logical), kFrBadLineJoin);
+    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &style3, testFontInfo, nullptr, drawTestChar, &logical), kFrBadStyle);
+    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &join3, testFontInfo, nullptr, drawTestChar, &logical), kFrBadLineJoin);
     auto badResolution = [](const char*, FontRecorderInfo* info, void*) { info->outlineResolution = 3000; };
     auto oddBlues = [](const char*, FontRecorderInfo* info, void*) {
         static const int16_t blues[3] = {0, 10, 20};
         info->blueValues = blues;
         info->blueCount = 3;
     };
-    EXPECT_EQ(FontRecorderSetFont(recorder, "R", &kPlain, badResolution, drawTestChar, &logical), kFrBadOutlineResolution);
-    EXPECT_EQ(FontRecorderSetFont(recorder, "U", &kPlain, oddBlues, drawTestChar, &logical), kFrBadBlueCount);
-    ASSERT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, drawTestChar, &logical), kFrOk);
+    EXPECT_EQ(FontRecorderSetFont(recorder, "R", &kPlain, badResolution, nullptr, drawTestChar, &logical), kFrBadOutlineResolution);
+    EXPECT_EQ(FontRecorderSetFont(recorder, "U", &kPlain, oddBlues, nullptr, drawTestChar, &logical), kFrBadBlueCount);
+    ASSERT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
 
     const struct {
         const char* name;

@@ -41,7 +41,7 @@ std::vector<uint8_t> record(const std::vector<TestChar>& chars, const FontLogica
     FontRecorder* recorder = nullptr;
     EXPECT_EQ(FontRecorderOpen(&recorder, kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
     int logical = -1;
-    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &spec, testFontInfo, drawTestChar, &logical), kFrOk);
+    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &spec, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
     for (const TestChar& ch : chars)
         EXPECT_EQ(FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii), kFrOk) << ch.code;
     EXPECT_EQ(FontRecorderFinish(recorder), kFrOk);

@@ -199,7 +199,7 @@ std::vector<uint8_t> recordIn(const std::vector<TestChar>& chars, uint32_t arena
                                collectResource, memory),
               kFrOk);
     int logical = 0;
-    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, drawTestChar, &logical), kFrOk);
+    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
     *result = kFrOk;
     for (const TestChar& ch : chars) {
         const int added = FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii);
