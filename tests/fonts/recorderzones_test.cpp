@@ -1,6 +1,6 @@
 // The font recorder's alignment zones and standard stems: given by the client, or found from
 // reference characters the client's lookup procedure supplies, read back through the player.
-#include "recorder_fixture.h"
+#include "tests/fonts/recorder_fixture.h"
 
 #include <gtest/gtest.h>
 
