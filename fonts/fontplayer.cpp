@@ -5,6 +5,7 @@
 #include "fonts/fontplayer.h"
 
 #include "fonts/pfrformat.h"
+#include "fonts/playercache.h"
 #include "fonts/playercursor.h"
 #include "fonts/playerglyph.h"
 #include "fonts/playerscaling.h"
@@ -83,10 +84,14 @@ struct FontPlayer {
     int nextDerived = 0; // numbers handed out after the logical fonts
     int scope = -1;
     int current = -1;      // the current font's number
+    uint16_t cacheKey = 0; // and its number among all fonts, which keys its cached bitmaps
     PlayerLogical active = {}; // and its record
     bool fontSet = false;
     bool outputSet = false;
     FontPlayerOutputSpec output = {};
+    CharBitmapCache* cache = nullptr;
+    bool cacheSized = false; // the cache holds bitmaps of this output matrix:
+    int32_t cacheMatrix[4] = {};
 };
 
 namespace {
@@ -519,20 +524,40 @@ private:
     size_t m_next = 0;
 };
 
-void openBitmap(const FontPlayer* player, int firstColumn, int firstRow, int endColumn, int endRow)
+// Where a rasterised bitmap goes: the character's escapement and how far its whole-pixel
+// origin is moved (the hint shift), both 16.16 pixels, y down.
+struct BitmapFrame {
+    int32_t escapementX;
+    int32_t escapementY;
+    int32_t shiftX;
+    int32_t shiftY;
+};
+
+// Opens the bitmap of the pixel box [firstColumn, endColumn) × [firstRow, endRow) on the device.
+bool openBitmap(PlayerBitmapDevice* device, const BitmapFrame& frame, int firstColumn, int firstRow, int endColumn,
+                int endRow)
 {
-    if (player->output.openBitmap)
-        player->output.openBitmap(static_cast<uint32_t>(firstColumn & 0xFFFF) | static_cast<uint32_t>(firstRow) << 16,
-                                  static_cast<uint32_t>(endColumn - firstColumn) |
-                                      static_cast<uint32_t>(endRow - firstRow) << 16,
-                                  player->user);
+    return device->OpenBitmap(frame.escapementX, frame.escapementY,
+                              static_cast<int32_t>(firstColumn * 65536 + int64_t{frame.shiftX}),
+                              static_cast<int32_t>(firstRow * 65536 + int64_t{frame.shiftY}), endColumn - firstColumn,
+                              endRow - firstRow);
+}
+
+// An empty glyph (a space) still gives its bitmap, of no pixels.
+int emptyBitmap(PlayerBitmapDevice* device, const BitmapFrame& frame)
+{
+    if (!openBitmap(device, frame, 0, 0, 0, 0))
+        return kFpNoChar;
+    device->CloseBitmap();
+    return kFpOk;
 }
 
 // Scan conversion at pixel centres with the non-zero rule, runs handed to the output callbacks.
-int rasterise(const FontPlayer* player, const std::vector<std::vector<DevicePoint>>& polygons, const double box[4])
+int rasterise(const std::vector<std::vector<DevicePoint>>& polygons, const double box[4], const BitmapFrame& frame,
+              PlayerBitmapDevice* device)
 {
     if (box[0] > box[2])
-        return kFpOk;
+        return emptyBitmap(device, frame);
     const int firstRow = static_cast<int>(std::ceil(box[1] - 0.5));
     const int endRow = static_cast<int>(std::ceil(box[3] - 0.5));
     const int firstColumn = static_cast<int>(std::floor(box[0]));
@@ -541,9 +566,9 @@ int rasterise(const FontPlayer* player, const std::vector<std::vector<DevicePoin
     if (!scanner.build(polygons, 1))
         return kFpNoMemory;
     if (scanner.empty())
-        return kFpOk;
-    const FontPlayerOutputSpec& out = player->output;
-    openBitmap(player, firstColumn, firstRow, endColumn, endRow);
+        return emptyBitmap(device, frame);
+    if (!openBitmap(device, frame, firstColumn, firstRow, endColumn, endRow))
+        return kFpNoChar;
     for (int row = firstRow; row < endRow; ++row) {
         const std::vector<std::pair<double, int>>& crossings = scanner.at(row);
         int winding = 0;
@@ -561,12 +586,10 @@ int rasterise(const FontPlayer* player, const std::vector<std::vector<DevicePoin
                 first = static_cast<int>(std::floor((from + to) / 2));
                 end = first + 1;
             }
-            if (out.setRun)
-                out.setRun(row, first, end, player->user);
+            device->SetRun(row - firstRow, first - firstColumn, end - firstColumn);
         }
     }
-    if (out.closeBitmap)
-        out.closeBitmap(player->user);
+    device->CloseBitmap();
     return kFpOk;
 }
 
@@ -582,10 +605,11 @@ uint8_t greyLevel(int coverage, int bitsPerPixel)
     return static_cast<uint8_t>(level >> (8 - bitsPerPixel));
 }
 
-int rasteriseGrey(const FontPlayer* player, const std::vector<std::vector<DevicePoint>>& polygons, const double box[4])
+int rasteriseGrey(int bitsPerPixel, const std::vector<std::vector<DevicePoint>>& polygons, const double box[4],
+                  const BitmapFrame& frame, PlayerBitmapDevice* device)
 {
     if (box[0] > box[2])
-        return kFpOk;
+        return emptyBitmap(device, frame);
     const int firstRow = static_cast<int>(std::floor(box[1]));
     const int endRow = static_cast<int>(std::ceil(box[3]));
     const int firstColumn = static_cast<int>(std::floor(box[0]));
@@ -594,9 +618,9 @@ int rasteriseGrey(const FontPlayer* player, const std::vector<std::vector<Device
     if (!scanner.build(polygons, kSubRows))
         return kFpNoMemory;
     if (scanner.empty())
-        return kFpOk;
-    const FontPlayerOutputSpec& out = player->output;
-    openBitmap(player, firstColumn, firstRow, endColumn, endRow);
+        return emptyBitmap(device, frame);
+    if (!openBitmap(device, frame, firstColumn, firstRow, endColumn, endRow))
+        return kFpNoChar;
     const int width = endColumn - firstColumn;
     std::vector<double> cover(static_cast<size_t>(width));
     for (int row = firstRow; row < endRow; ++row) {
@@ -619,13 +643,13 @@ int rasteriseGrey(const FontPlayer* player, const std::vector<std::vector<Device
         uint8_t values[8];
         int group = 0, groupStart = 0, runStart = -1;
         auto flushGroup = [&]() {
-            if (group > 0 && out.setGreyPixels)
-                out.setGreyPixels(row, firstColumn + groupStart, group, values, player->user);
+            if (group > 0)
+                device->SetGreyPixels(row - firstRow, groupStart, group, values);
             group = 0;
         };
         auto flushRun = [&](int end) {
-            if (runStart >= 0 && out.setRun)
-                out.setRun(row, firstColumn + runStart, firstColumn + end, player->user);
+            if (runStart >= 0)
+                device->SetRun(row - firstRow, runStart, end);
             runStart = -1;
         };
         for (int x = 0; x <= width; ++x) {
@@ -637,7 +661,7 @@ int rasteriseGrey(const FontPlayer* player, const std::vector<std::vector<Device
                 continue;
             }
             flushRun(x);
-            const uint8_t value = greyLevel(coverage, out.bitsPerPixel);
+            const uint8_t value = greyLevel(coverage, bitsPerPixel);
             if (value == 0 || group == 8)
                 flushGroup();
             if (value != 0) {
@@ -647,8 +671,7 @@ int rasteriseGrey(const FontPlayer* player, const std::vector<std::vector<Device
             }
         }
     }
-    if (out.closeBitmap)
-        out.closeBitmap(player->user);
+    device->CloseBitmap();
     return kFpOk;
 }
 
@@ -679,15 +702,24 @@ int32_t styleExtra(const FontPlayer* player)
     return style.style == 1 || style.style == 2 ? style.thickness : 0;
 }
 
-// Moves the pen by the character's escapement.
-void advancePen(const FontPlayer* player, const PlayerScaling& scaling, const PlayerChar& ch, int32_t* x, int32_t* y)
+// The character's escapement in 16.16 pixels, y down.
+void escapement(const FontPlayer* player, const PlayerScaling& scaling, const PlayerChar& ch, int32_t* x, int32_t* y)
 {
     const PlayerPhysical& font = currentPhysical(player);
     int32_t ex = 0, ey = 0;
     PlayerEscapement(scaling, ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution,
                      (font.flags & pfr::kPhysVertical) != 0, &ex, &ey);
-    *x += subPixelsToFixed(scaling, ex);
-    *y -= subPixelsToFixed(scaling, ey);
+    *x = subPixelsToFixed(scaling, ex);
+    *y = -subPixelsToFixed(scaling, ey);
+}
+
+// Moves the pen by the character's escapement.
+void advancePen(const FontPlayer* player, const PlayerScaling& scaling, const PlayerChar& ch, int32_t* x, int32_t* y)
+{
+    int32_t ex = 0, ey = 0;
+    escapement(player, scaling, ch, &ex, &ey);
+    *x += ex;
+    *y += ey;
 }
 
 // Decodes a character of the current font at a scaling, hinted for it, into a table.
@@ -799,10 +831,10 @@ private:
     int32_t m_box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 };
 
-// A bitmap character: the glyph flattened at the origin, rasterised where the pen stands
-// rounded to a whole pixel and moved by the hint shift, so that stems snapped to the pixel
-// grid stay on it; emboldened glyphs are drawn again at their shifts.
-int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, int32_t x, int32_t y)
+// A bitmap character: the glyph flattened and rasterised on the whole-pixel grid of its
+// origin, so that stems snapped to the grid stay on it, and handed to the device with that
+// origin moved by the hint shift; emboldened glyphs are drawn again at their shifts.
+int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, PlayerBitmapDevice* device)
 {
     Polygons glyph;
     PolygonTable table(scaling, &glyph);
@@ -812,27 +844,18 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
         return decoded;
     if (!table.complete())
         return kFpNoMemory;
-    const double shift = hintShift / static_cast<double>(1 << scaling.precision);
-    double across = 0, down = 0;
-    switch (scaling.xClass) {
-    case kAxisPlus: across = shift; break;
-    case kAxisMinus: across = -shift; break;
-    default: break;
-    }
-    switch (scaling.yClass) {
-    case kAxisPlusOther: down = -shift; break;
-    case kAxisMinusOther: down = shift; break;
-    default: break;
-    }
-    const double ox = std::floor(x / 65536.0 + across + 0.5);
-    const double oy = std::floor(y / 65536.0 + down + 0.5);
+    BitmapFrame frame = {};
+    escapement(player, scaling, ch, &frame.escapementX, &frame.escapementY);
+    const int32_t shift = subPixelsToFixed(scaling, hintShift);
+    frame.shiftX = scaling.xClass == kAxisPlus ? shift : scaling.xClass == kAxisMinus ? -shift : 0;
+    frame.shiftY = scaling.yClass == kAxisPlusOther ? -shift : scaling.yClass == kAxisMinusOther ? shift : 0;
     Polygons polygons;
     size_t total = 0;
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     for (const DevicePoint& d :
          emboldenShifts(currentLogical(player).style, scaling, currentPhysical(player).outlineResolution)) {
         double part[4];
-        if (!polygonBox(glyph, ox + d.x, oy + d.y, part))
+        if (!polygonBox(glyph, d.x, d.y, part))
             return kFpNoMemory;
         for (const auto& polygon : glyph) {
             total += polygon.size();
@@ -840,19 +863,119 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
                 return kFpNoMemory;
             polygons.emplace_back();
             for (const DevicePoint& p : polygon)
-                polygons.back().push_back({p.x + ox + d.x, p.y + oy + d.y});
+                polygons.back().push_back({p.x + d.x, p.y + d.y});
         }
         box[0] = std::min(box[0], part[0]);
         box[1] = std::min(box[1], part[1]);
         box[2] = std::max(box[2], part[2]);
         box[3] = std::max(box[3], part[3]);
     }
-    return player->output.kind == kFpOutputGrey ? rasteriseGrey(player, polygons, box) : rasterise(player, polygons, box);
+    return player->output.kind == kFpOutputGrey
+               ? rasteriseGrey(player->output.bitsPerPixel, polygons, box, frame, device)
+               : rasterise(polygons, box, frame, device);
+}
+
+int32_t placed(int32_t offset, int32_t pen)
+{
+    return static_cast<int32_t>((int64_t{offset} + pen + 0x8000) >> 16);
+}
+
+uint32_t packed(int32_t low, int32_t high)
+{
+    return (static_cast<uint32_t>(low) & 0xFFFF) | static_cast<uint32_t>(high) << 16;
+}
+
+// Bitmaps straight to the caller's callbacks, placed at the pen in device pixels.
+class DirectBitmapDevice : public PlayerBitmapDevice {
+public:
+    DirectBitmapDevice(const FontPlayer* player, int32_t x, int32_t y) : m_out(player->output), m_user(player->user), m_x(x), m_y(y) {}
+    bool OpenBitmap(int32_t, int32_t, int32_t left, int32_t top, int width, int height) override
+    {
+        m_left = placed(left, m_x);
+        m_top = placed(top, m_y);
+        if (m_out.openBitmap)
+            m_out.openBitmap(packed(m_left, m_top), packed(width, height), m_user);
+        return true;
+    }
+    void SetRun(int row, int first, int end) override
+    {
+        if (m_out.setRun)
+            m_out.setRun(m_top + row, m_left + first, m_left + end, m_user);
+    }
+    void SetGreyPixels(int row, int first, int count, const uint8_t* values) override
+    {
+        if (m_out.setGreyPixels)
+            m_out.setGreyPixels(m_top + row, m_left + first, count, values, m_user);
+    }
+    void CloseBitmap() override
+    {
+        if (m_out.closeBitmap)
+            m_out.closeBitmap(m_user);
+    }
+
+private:
+    const FontPlayerOutputSpec& m_out;
+    void* m_user;
+    int32_t m_x, m_y;
+    int32_t m_left = 0, m_top = 0;
+};
+
+// Whether the current size goes through the cache: the font's largest bitmap fits often
+// enough. Bitmaps of another matrix or depth are dropped first.
+bool useCache(FontPlayer* player, const PlayerScaling& scaling)
+{
+    if (!player->cache)
+        return false;
+    const FontStyleRecord& style = currentLogical(player).style;
+    const PlayerPhysical& font = currentPhysical(player);
+    int32_t box[4];
+    PlayerDeviceBox(scaling, font.box,
+                    PlayerStyleGrowth(style.style, style.thickness, style.lineJoin, style.miterLimit, font.outlineResolution),
+                    box);
+    const int bitsPerPixel = player->output.kind == kFpOutputGrey ? player->output.bitsPerPixel : 1;
+    const int64_t width = (int64_t{box[2]} - box[0]) >> scaling.precision;
+    const int64_t height = (int64_t{box[3]} - box[1]) >> scaling.precision;
+    if (width > 4095 || height > 4095 ||
+        !CacheFits(player->cache, static_cast<int>(width), static_cast<int>(height), bitsPerPixel))
+        return false;
+    if (!player->cacheSized || !std::equal(player->cacheMatrix, player->cacheMatrix + 4, player->output.matrix) ||
+        CacheBitsPerPixel(player->cache) != bitsPerPixel) {
+        CacheEmpty(player->cache, bitsPerPixel);
+        std::copy(player->output.matrix, player->output.matrix + 4, player->cacheMatrix);
+        player->cacheSized = true;
+    }
+    return true;
+}
+
+// A bitmap character through the cache: drawn from its entry, entered first when absent.
+int renderCached(FontPlayer* player, const PlayerChar& ch, uint16_t code, const PlayerScaling& scaling, int32_t* x,
+                 int32_t* y)
+{
+    CharBitmapCache* cache = player->cache;
+    CacheEntry* entry = CacheFind(cache, player->cacheKey, code);
+    if (entry) {
+        CacheTouch(cache, entry);
+    } else {
+        CacheBitmapDevice device(cache);
+        const int drawn = renderBitmap(player, ch, scaling, &device);
+        if (drawn != kFpOk)
+            return drawn;
+        entry = device.Enter(player->cacheKey, code);
+        if (!entry)
+            return kFpNoChar;
+    }
+    if (player->output.putCachedBitmap)
+        player->output.putCachedBitmap(packed(placed(entry->left, *x), placed(entry->top, *y)),
+                                       packed(entry->width, entry->height), CacheRows(entry), player->user);
+    *x += entry->escapementX;
+    *y += entry->escapementY;
+    return kFpOk;
 }
 
 } // namespace
 
-int FontPlayerOpen(FontPlayer** out, uint16_t count, const FontResourceSource* sources, void* user)
+int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t count, const FontResourceSource* sources,
+                   void* user)
 {
     if (!out)
         return kFpBadState;
@@ -878,6 +1001,9 @@ int FontPlayerOpen(FontPlayer** out, uint16_t count, const FontResourceSource* s
             return result;
         }
     }
+    player->cache = cache;
+    if (cache)
+        CacheEmpty(cache, 1);
     player->state = kMagic;
     *out = player;
     return kFpOk;
@@ -925,11 +1051,13 @@ int FontPlayerSetFont(FontPlayer* player, int font)
         if (!derived)
             return kFpBadFont;
         player->active = derived->font;
+        player->cacheKey = static_cast<uint16_t>(font);
     } else {
         if (font < 0 || font >= FontPlayerGetFontCount(player))
             return kFpBadFont;
-        player->active = player->logical[static_cast<size_t>(
-            player->scope < 0 ? font : player->resources[static_cast<size_t>(player->scope)].firstFont + font)];
+        const int global = player->scope < 0 ? font : player->resources[static_cast<size_t>(player->scope)].firstFont + font;
+        player->active = player->logical[static_cast<size_t>(global)];
+        player->cacheKey = static_cast<uint16_t>(global);
     }
     player->current = font;
     player->fontSet = true;
@@ -989,6 +1117,14 @@ int FontPlayerDeleteDerivedFont(FontPlayer* player, int number)
         player->fontSet = false;
     }
     return kFpOk;
+}
+
+int FontPlayerSetCacheFormat(FontPlayer* player, int enabled, int minimumCount, int inkIsOne, int alignment,
+                             int topFirst)
+{
+    if (!valid(player))
+        return kFpBadState;
+    return CacheSetFormat(player->cache, enabled, minimumCount, inkIsOne, alignment, topFirst);
 }
 
 int FontPlayerGetDerivedFontCount(const FontPlayer* player)
@@ -1099,8 +1235,11 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
         PathTable table(player, scaling, *x, *y);
         int32_t hintShift = 0;
         drawn = decodeChar(player, *ch, scaling, &table, &hintShift);
+    } else if (useCache(player, scaling)) {
+        return renderCached(player, *ch, code, scaling, x, y);
     } else {
-        drawn = renderBitmap(player, *ch, scaling, *x, *y);
+        DirectBitmapDevice device(player, *x, *y);
+        drawn = renderBitmap(player, *ch, scaling, &device);
     }
     if (drawn != kFpOk)
         return drawn;

@@ -93,6 +93,9 @@ struct FontPlayerOutputSpec {
     void (*openBitmap)(uint32_t position, uint32_t size, void* user);
     void (*setRun)(int32_t row, int32_t first, int32_t end, void* user);
     void (*closeBitmap)(void* user);
+    // Bitmap output through a character bitmap cache: a cached bitmap's top-left pixel (x low,
+    // y high) and size (width low, height high), and its rows in the cache's format.
+    void (*putCachedBitmap)(uint32_t position, uint32_t size, const uint8_t* rows, void* user);
     // Grey output of 2 to 8 bits per pixel: each pixel's covered fraction (in 64ths, under the
     // non-zero rule) as a level 0-255 shifted down to the depth; fully covered pixels come as
     // runs, partly covered ones as grey pixels, at most 8 a call. One bit is bitmap output.
@@ -112,9 +115,13 @@ struct FontPlayerOutputSpec {
     void (*horizontalStem)(int32_t edge1, int32_t edge2, void* user);
 };
 
+struct CharBitmapCache;
+
 // Opens a player on count resources (each checked whole; the first failure is returned). The
-// user data goes back to the readers and callbacks.
-[[nodiscard]] int FontPlayerOpen(FontPlayer** out, uint16_t count, const FontResourceSource* sources, void* user);
+// user data goes back to the readers and callbacks. With a cache (emptied here), bitmap and
+// grey output go through it.
+[[nodiscard]] int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t count,
+                                 const FontResourceSource* sources, void* user);
 // Frees the player; closing null is harmless.
 void FontPlayerClose(FontPlayer* player);
 // True when the pointer is no open player.
@@ -157,3 +164,21 @@ int FontPlayerDeleteDerivedFont(FontPlayer* player, int number);
 int FontPlayerGetDerivedFontCount(const FontPlayer* player);
 // The number of the index-th live derived font, oldest first; -1 past the last.
 int FontPlayerGetDerivedFont(const FontPlayer* player, int index);
+
+// ---- Character bitmap cache ----
+//
+// Rendered character bitmaps kept in a caller's block, keyed by font and code, and drawn again
+// from there at the same output matrix through the put-cached-bitmap callback. Rows are in the
+// cache's format: pixels most significant bit first at the output's depth, ink bits one (or
+// zero), rows padded to the alignment, the top row first (or last). A size is cached when the
+// block holds at least the minimum count of its largest bitmaps; the least recently drawn
+// characters make room for new ones.
+
+// Lays a cache into a block of size bytes (at least 580), which the caller keeps until every
+// player using it is gone; *out is null for a smaller block.
+void FontPlayerInitCache(CharBitmapCache** out, uint32_t size, void* block);
+// The cache's format: enabled, minimum count, ink is one, row alignment in bytes, top row
+// first; -1 for any but the first keeps its default (4, 1, 4, 1). A change of the row layout
+// empties the cache. Nothing happens without a cache.
+int FontPlayerSetCacheFormat(FontPlayer* player, int enabled, int minimumCount, int inkIsOne, int alignment,
+                             int topFirst);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -186,6 +187,26 @@ int32_t PlayerDeviceX(const PlayerScaling& s, int32_t x, int32_t y)
 int32_t PlayerDeviceY(const PlayerScaling& s, int32_t x, int32_t y)
 {
     return clamp32((int64_t{s.terms[2]} * x + int64_t{s.terms[3]} * y + s.offsetY + rounding(s.convert)) >> s.convert);
+}
+
+void PlayerDeviceBox(const PlayerScaling& s, const int16_t box[4], int32_t grow, int32_t out[4])
+{
+    const int32_t x0 = box[0] - grow, y0 = box[1] - grow, x1 = box[2] + grow, y1 = box[3] + grow;
+    out[0] = out[1] = INT32_MAX;
+    out[2] = out[3] = INT32_MIN;
+    for (const auto& corner : {std::pair<int32_t, int32_t>{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+        const int32_t x = PlayerDeviceX(s, corner.first, corner.second);
+        const int32_t y = PlayerDeviceY(s, corner.first, corner.second);
+        out[0] = std::min(out[0], x);
+        out[1] = std::min(out[1], y);
+        out[2] = std::max(out[2], x);
+        out[3] = std::max(out[3], y);
+    }
+    const int32_t pixel = int32_t{1} << s.precision;
+    out[0] = clamp32(int64_t{out[0]} - pixel);
+    out[1] = clamp32(int64_t{out[1]} - pixel);
+    out[2] = clamp32(int64_t{out[2]} + pixel);
+    out[3] = clamp32(int64_t{out[3]} + pixel);
 }
 
 int32_t PlayerEmAdvance(int32_t setWidth, uint16_t metricsResolution, int32_t extra, uint16_t outlineResolution)

@@ -65,6 +65,9 @@ inline int32_t PlayerPixelMask(const PlayerScaling& s)
 // A point in outline units to device units.
 int32_t PlayerDeviceX(const PlayerScaling& scaling, int32_t x, int32_t y);
 int32_t PlayerDeviceY(const PlayerScaling& scaling, int32_t x, int32_t y);
+// The device box of a font box (outline units, grown by grow on every side): the corners
+// through the terms, widened by a pixel on every side; x min, y min, x max, y max.
+void PlayerDeviceBox(const PlayerScaling& scaling, const int16_t box[4], int32_t grow, int32_t out[4]);
 // The advance of a set width (metrics units; extra in outline units) in ems, 16.16.
 int32_t PlayerEmAdvance(int32_t setWidth, uint16_t metricsResolution, int32_t extra, uint16_t outlineResolution);
 // The escapement of a set width (metrics units; extra in outline units for stroked and

@@ -646,13 +646,18 @@ bool FuzzPlayFontResource(const uint8_t* data, size_t size)
     // In place and bounded by its own size, as a resource inside a presentation's stream.
     FontResourceSource source = {kFpSourceMemory, nullptr, data, static_cast<uint32_t>(size)};
     std::vector<uint16_t> codes;
+    // Bitmaps go through a character cache small enough to evict.
+    std::vector<uint8_t> cacheBlock(16 * 1024);
+    CharBitmapCache* cache = nullptr;
+    FontPlayerInitCache(&cache, static_cast<uint32_t>(cacheBlock.size()), cacheBlock.data());
     FontPlayer* player = nullptr;
-    if (FontPlayerOpen(&player, 1, &source, &codes) != kFpOk)
+    if (FontPlayerOpen(&player, cache, 1, &source, &codes) != kFpOk)
         return false;
     FontPlayerOutputSpec bitmap = {};
     bitmap.kind = kFpOutputBitmap;
     bitmap.matrix[0] = bitmap.matrix[3] = 24 << 16;
     bitmap.setRun = [](int32_t, int32_t, int32_t, void*) {};
+    bitmap.putCachedBitmap = [](uint32_t, uint32_t, const uint8_t*, void*) {};
     FontPlayerOutputSpec outline = bitmap;
     outline.kind = kFpOutputOutline;
     outline.lineTo = [](int32_t, int32_t, void*) {};
