@@ -1,12 +1,13 @@
 #include "filters/fltdetect.h"
 
+#include "foundation/res.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-// FIXME: besides pictures, sound, video and documents the table lacks the tests of the vector and
-// drawing formats no module reads yet (paint TIFF, MacPaint, PostScript, CGM, DXF, HP-GL and their
-// neighbours), so those formats are recognised by neither content nor verification.
+// The resource text that opens a binary drawing exchange file.
+constexpr UINT IDS_DETECT_BINARY_DXF = 24975;
 
 namespace {
 
@@ -23,8 +24,34 @@ bool bytesAt(const BYTE* d, size_t n, size_t offset, const BYTE* bytes, size_t l
     return offset <= n && length <= n - offset && memcmp(d + offset, bytes, length) == 0;
 }
 
+bool riffOf(const BYTE* d, size_t n, const char* kind) { return at(d, n, 0, "RIFF") && at(d, n, 8, kind); }
+
 DWORD le16(const BYTE* p) { return p[0] | (p[1] << 8); }
 DWORD le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24); }
+DWORD be16(const BYTE* p) { return (p[0] << 8) | p[1]; }
+
+// Whether the bytes at offset, upper-cased, are the upper-case text.
+bool upperAt(const BYTE* d, size_t n, size_t offset, const char* text)
+{
+    size_t length = strlen(text);
+    if (offset > n || length > n - offset) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (toupper(d[offset + i]) != text[i]) return false;
+    return true;
+}
+
+const BYTE kEpsBinary[] = {0xC5, 0xD0, 0xD3, 0xC6};
+
+// A little-endian TIFF whose first directory entry is the software tag naming the paint program.
+bool testPaintTiff(const BYTE* d, size_t n)
+{
+    if (n < 8 || !(at(d, n, 0, "II") || at(d, n, 0, "MM")) || le16(d + 2) != 42) return false;
+    const size_t directory = le32(d + 4);
+    if (directory >= n || n - directory < 14) return false;
+    const size_t entry = directory + 2;
+    if (le16(d + entry) != 305) return false;
+    return at(d, n, le32(d + entry + 8), "Orvex Rastelle");
+}
 
 bool testBmp(const BYTE* d, size_t n)
 {
@@ -107,6 +134,258 @@ bool testJpeg(const BYTE* d, size_t n)
     return false;
 }
 
+bool testFfHeader(const BYTE* d, size_t n)
+{
+    const BYTE ones[] = {0xFF, 0xFF, 0xFF, 0xFF};
+    const BYTE fives[] = {5, 5, 5, 5};
+    return n >= 53 && bytesAt(d, n, 0, ones, 4) && bytesAt(d, n, 48, fives, 4);
+}
+
+bool test18ByteHeader(const BYTE* d, size_t n)
+{
+    if (n < 18 || !(d[0] == 0 || d[1] == 1) || d[2] != 0) return false;
+    return d[3] == 8 || (d[3] == 9 && (d[16] == 0 || d[16] >= 0x80) && d[17] <= 3);
+}
+
+// The run-length codes of the first picture row must yield exactly one row of 72 bytes.
+bool testMacPaint(const BYTE* d, size_t n)
+{
+    if (n < 70 || d[0] != 0) return false;
+    size_t i = at(d, n, 65, "PNTG") ? 640 : 512, yielded = 0;
+    while (yielded <= 71 && i < n) {
+        const BYTE code = d[i++];
+        const size_t follow = code < 0x80 ? code + 1 : 1;
+        if (n - i < follow) break;
+        yielded += code < 0x80 ? code + 1 : 257 - code;
+        i += follow;
+    }
+    return yielded == 72;
+}
+
+bool testSrcdocid(const BYTE* d, size_t n) { return n >= 9 && at(d, n, 0, "srcdocid"); }
+
+bool testEpsWithBounds(const BYTE* d, size_t n)
+{
+    if (n < 4) return false;
+    if (bytesAt(d, n, 0, kEpsBinary, 4)) return true;
+    static const char bounds[] = "%%BoundingBox:";
+    return at(d, n, 0, "%!") && std::search(d, d + n, bounds, bounds + strlen(bounds)) != d + n;
+}
+
+bool testWaveTag(const BYTE* d, size_t n)
+{
+    const BYTE tag[] = {'O', 'R', 'V', 'W', 'A', 'V', 0};
+    return bytesAt(d, n, 0, tag, 7);
+}
+
+bool testPostScriptStart(const BYTE* d, size_t n)
+{
+    return n >= 4 && (bytesAt(d, n, 0, kEpsBinary, 4) || d[0] == 4 || at(d, n, 0, "%!"));
+}
+
+bool testFfFfHeader(const BYTE* d, size_t n) { return n >= 8 && d[0] == 0xFF && d[1] == 0xFF && (d[6] == 0 || d[6] == 2); }
+
+bool testDrawingRiff(const BYTE* d, size_t n)
+{
+    if (n < 12) return false;
+    return riffOf(d, n, "TSL ") || riffOf(d, n, "TSL4") || riffOf(d, n, "TSL5") || riffOf(d, n, "tsl6") ||
+           riffOf(d, n, "TSL6") || at(d, n, 0, "WL");
+}
+
+bool testExchangeRiff(const BYTE* d, size_t n) { return n >= 12 && riffOf(d, n, "ZMX1"); }
+
+// The command headers of a binary CGM from its first command on; a clear-text one by its keyword
+// or a character-coded one by its opening bytes.
+bool testCgm(const BYTE* d, size_t n)
+{
+    if (n < 4) return false;
+    if ((be16(d) >> 12) == 0 && ((be16(d) >> 5) & 0x7F) == 1) {
+        size_t p = 0;
+        while (n - p >= 4) {
+            const DWORD word = be16(d + p);
+            const DWORD kind = word >> 12, element = (word >> 5) & 0x7F;
+            if ((kind == 0 && element == 3) || (kind == 1 && element == 1)) return true;
+            if (kind != 0 && kind != 1 && kind != 6 && kind != 7) return false;
+            size_t length = word & 31, header = 2;
+            if (length == 31) {
+                length = be16(d + p + 2);
+                header = 4;
+            }
+            const size_t step = header + length + (length & 1);
+            if (step > n - p) return true;
+            p += step;
+        }
+        return true;
+    }
+    size_t p = 0;
+    while (p < n && d[p] == ' ') ++p;
+    if (upperAt(d, n, p, "BEGMF")) return true;
+    return d[0] == '0' && d[1] == ' ' && (d[2] == 0x1B || d[2] == 0x7E || d[2] == 0x9C);
+}
+
+bool test01FfHeader(const BYTE* d, size_t n)
+{
+    return n >= 8 && d[0] == 1 && d[1] == 0xFF && d[3] == 4 && d[4] == 3 && (d[7] == 1 || d[7] == 2);
+}
+
+// One line of a text drawing file, ended by CR, LF or CR LF within the data and shorter than
+// 134 bytes; false when there is none. *pos moves past the line end.
+bool dxfLine(const BYTE* d, size_t n, size_t* pos, size_t* start, size_t* length)
+{
+    *start = *pos;
+    size_t i = *pos;
+    while (i < n && d[i] != '\r' && d[i] != '\n') ++i;
+    if (i >= n || i - *start >= 134) return false;
+    *length = i - *start;
+    *pos = i + (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n' ? 2 : 1);
+    return true;
+}
+
+// A binary drawing exchange file by its opening text, a text one by its first group: code 0 and
+// the word SECTION.
+bool testDxf(const BYTE* d, size_t n)
+{
+    if (n < 4) return false;
+    const char* sentinel = ResLoadString(IDS_DETECT_BINARY_DXF);
+    if (sentinel && strlen(sentinel) == 18 && n >= 18 && memcmp(d, sentinel, 18) == 0) return true;
+    size_t pos = 0, start, length;
+    if (!dxfLine(d, n, &pos, &start, &length)) return false;
+    size_t i = start, end = start + length;
+    while (i < end && (d[i] == ' ' || d[i] == '\t')) ++i;
+    if (i < end && (d[i] == '+' || d[i] == '-')) ++i;
+    for (; i < end && isdigit(d[i]); ++i)
+        if (d[i] != '0') return false;
+    if (!dxfLine(d, n, &pos, &start, &length)) return false;
+    return length >= 7 && memcmp(d + start, "SECTION", 7) == 0;
+}
+
+// PostScript, also behind the 128-byte header of a file from another system.
+bool testPostScript(const BYTE* d, size_t n)
+{
+    size_t p = 0;
+    if (n > 0 && d[0] == 0) {
+        if (n <= 128) return false;
+        p = 128;
+    }
+    return upperAt(d, n, p, "%!PS-ADOBE") || bytesAt(d, n, p, kEpsBinary, 4);
+}
+
+bool hpglSeparator(BYTE c) { return c == 3 || c == '\n' || c == '\r' || c == 26 || c == ' ' || c == ',' || c == ';'; }
+
+// The instruction pairs of the plotter language, two letters each.
+const char kHpglMnemonics[] =
+    "PAPUPDPMPRPTPBAAARBLBPCACCCICMBPBPIRRPATPERTACLARFWUADCFSDTDMCMGMTQLSTCRNPPCSVTRFIFNSBPWCPCSCTCVDCDF"
+    "DIDLDPDRDSDTDVEAECEPERESEWFPFTGCGPINIPIVIWKYLBLOLTRAROROSASCSGSISLSMSPSRSSUCUFWDWGAFAHAPASFRFSGMIMNR"
+    "OAOCODOEOFOGOHOIOKOLOOOPOSOTOWPGPSTLVSXTYTUL";
+
+bool hpglKnown(BYTE first, BYTE second)
+{
+    for (const char* m = kHpglMnemonics; *m; m += 2)
+        if (m[0] == first && m[1] == second) return true;
+    return false;
+}
+
+// Index of the first byte from i that is one of the two, or n.
+size_t findEither(const BYTE* d, size_t n, size_t i, BYTE a, BYTE b)
+{
+    while (i < n && d[i] != a && d[i] != b) ++i;
+    return i;
+}
+
+// The position after the escape sequence at e (at least two bytes long, never past n).
+size_t skipHpglEscape(const BYTE* d, size_t n, size_t e)
+{
+    const BYTE c1 = e + 1 < n ? d[e + 1] : 0, c2 = e + 2 < n ? d[e + 2] : 0;
+    size_t end;
+    if (c2 && strchr("(ABEJKLORUYZ", c2)) {
+        end = e + (e + 4 < n && d[e + 4] == ';' ? 4 : 3);
+    } else if (c2 == ')') {
+        end = std::max(findEither(d, n, e + 1, 0x1B, 0x1B), e + 3);
+    } else if (c2 && strchr("@NHIMT", c2)) {
+        end = findEither(d, n, e + 3, ':', ':') + 1;
+    } else if (c2 && strchr("PQS", c2)) {
+        size_t i = e + 3;
+        while (i < n && isdigit(d[i])) ++i;
+        end = e + 2 + (i - (e + 3)) + (i < n && d[i] == ';' ? 1 : 0);
+    } else if (c1 == '%') {
+        end = e + (c2 == '-' ? 5 : 4);
+    } else if (c1 == '&') {
+        end = e + 5;
+    } else if (c1 == '*') {
+        end = findEither(d, n, e + 2, 'T', 'Y') + 1;
+    } else {
+        end = e + 2;
+    }
+    return std::min(end, n);
+}
+
+// Tokenizes plotter instructions: every two-letter pair must be a known instruction, up to the
+// end of the data or an end marker. An empty source is no drawing.
+bool testHpgl(const BYTE* d, size_t n)
+{
+    if (n == 0) return false;
+    size_t i = d[0] == 0x11 ? 2 : 0;
+    BYTE terminator = 3;
+    for (;;) {
+        if (i >= n) return true;
+        while (i + 2 < n && hpglSeparator(d[i])) ++i;
+        if (i + 3 > n) return true;
+        if (d[i] == 0x1B) {
+            i = skipHpglEscape(d, n, i);
+            continue;
+        }
+        const BYTE first = toupper(d[i]), second = toupper(d[i + 1]);
+        i += 2;
+        if (first == '@' && second == '@') return true;
+        if (!hpglKnown(first, second)) return false;
+        if (first == 'L' && second == 'B') {
+            i = findEither(d, n, i, terminator, terminator);
+            if (i < n) ++i;
+            continue;
+        }
+        if (first == 'S' && second == 'M') {
+            ++i;
+            continue;
+        }
+        if (first == 'P' && second == 'E') {
+            i = findEither(d, n, i, ';', ';');
+            if (i >= n) return true;
+            continue;
+        }
+        if (first == 'D' && second == 'T' && i < n) {
+            const BYTE c = d[i];
+            terminator = 3;
+            if (c != ';') {
+                ++i;
+                if (!strchr("\x1B\r\x05\n\x10;", c) && c != 0) terminator = c;
+            }
+        } else if ((first == 'I' && second == 'N') || (first == 'D' && second == 'F')) {
+            terminator = 3;
+        }
+        // The instruction's parameters, up to the next letter, escape or semicolon.
+        for (;;) {
+            if (i >= n) return true;
+            if (isalpha(d[i]) || d[i] == 0x1B) break;
+            if (d[i++] == ';') break;
+        }
+    }
+}
+
+bool testD3A8A8(const BYTE* d, size_t n)
+{
+    const BYTE tag[] = {0xD3, 0xA8, 0xA8};
+    return n >= 2000 && bytesAt(d, n, 2, tag, 3);
+}
+
+bool testPict(const BYTE* d, size_t n)
+{
+    if (n < 4) return false;
+    const size_t p = d[0] == 0 && d[1] != 0 ? 650 : 522;
+    const BYTE version2[] = {0x00, 0x11, 0x02, 0xFF};
+    const BYTE version1[] = {0x11, 0x01};
+    return bytesAt(d, n, p, version2, 4) || bytesAt(d, n, p, version1, 2);
+}
+
 bool testExecutable(const BYTE* d, size_t n)
 {
     if (!at(d, n, 0, "MZ") || n < 64) return false;
@@ -143,8 +422,6 @@ bool testPng(const BYTE* d, size_t n)
 }
 
 bool never(const BYTE*, size_t) { return false; }
-
-bool riffOf(const BYTE* d, size_t n, const char* kind) { return at(d, n, 0, "RIFF") && at(d, n, 8, kind); }
 
 bool testRiffAvi(const BYTE* d, size_t n) { return riffOf(d, n, "AVI "); }
 
@@ -220,6 +497,64 @@ bool testWpcHeader(const BYTE* d, size_t n, BYTE kind)
 }
 
 bool testWordPerfectDocument(const BYTE* d, size_t n) { return testWpcHeader(d, n, 10) && d[11] <= 1; }
+
+bool testWordPerfectGraphic(const BYTE* d, size_t n) { return testWpcHeader(d, n, 22); }
+
+// Whether the record of the kind at p, with the third byte given, fits its four bytes.
+bool recordIs(const BYTE* d, size_t n, size_t p, BYTE kind, BYTE third, BYTE fourth)
+{
+    return p < n && n - p >= 4 && d[p] == kind && d[p + 2] == third && d[p + 3] == fourth;
+}
+
+// Position after the records of type 1 from p (each a type, a length L and L bytes).
+size_t skipType1Records(const BYTE* d, size_t n, size_t p)
+{
+    while (p + 1 < n && d[p] == 1) p += 2 + d[p + 1];
+    return p;
+}
+
+// Records of a type and a length byte: optional leading groups of type-2 records opened by 7E
+// and closed by 7F, then the 2 2 2 7E record.
+bool test02Records(const BYTE* d, size_t n)
+{
+    if (n < 3) return false;
+    size_t p = d[0] == 2 && d[2] == 0 ? 2 + size_t(d[1]) : 0;
+    p = skipType1Records(d, n, p);
+    if (p >= n || n - p < 3) return true;
+    if (recordIs(d, n, p, 2, 1, 0x7E)) {
+        p += 4;
+        for (;;) {
+            if (p >= n || n - p < 4) return true;
+            if (d[p] != 2 || d[p + 2] != 1) return false;
+            const bool last = d[p + 3] == 0x7F;
+            p += 2 + size_t(d[p + 1]);
+            if (p > n) return true;
+            if (last) break;
+        }
+    }
+    p = skipType1Records(d, n, p);
+    if (p >= n || n - p < 3) return true;
+    if (recordIs(d, n, p, 2, 4, 0x7E)) {
+        const size_t q = p + 4;
+        if (q >= n || n - q < 3 || d[q] != 2 || d[q + 2] != 4) return false;
+        p = q + 2 + size_t(d[q + 1]);
+        if (p >= n) return true;
+        if (!recordIs(d, n, p, 2, 4, 0x7F)) return false;
+        p += 4;
+    }
+    p = skipType1Records(d, n, p);
+    if (p >= n || n - p < 3) return true;
+    return recordIs(d, n, p, 2, 2, 0x7E) && d[p + 1] == 2;
+}
+
+bool testHgb3(const BYTE* d, size_t n) { return n >= 4 && at(d, n, 0, "HGB3"); }
+
+bool test17ByteHeader(const BYTE* d, size_t n)
+{
+    const BYTE header[] = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x44,
+                           0x00, 0x00, 0x00, 0x00, 0x0C, 0x7F, 0x09, 0x06};
+    return bytesAt(d, n, 0, header, 17);
+}
 
 bool testVeHeader(const BYTE* d, size_t n)
 {
@@ -416,17 +751,23 @@ struct DetectEntry {
 // The order of trying. PNG, which has no entry of its own in the classic table, comes last so
 // that it changes no earlier result. Types whose test is `never` are not recognised by content.
 const DetectEntry kDetectTable[] = {
-    {769, testBmp},           {792, testBmp},          {771, testTarga},       {770, testPcx},
-    {773, testGif},           {776, testScitex},       {772, testPlainTiff},   {789, testMmIiPair},
-    {774, testJpeg},          {785, testCursor},       {784, testIcon},        {786, testExecutable},
-    {788, test8bps},
+    {1792, testPaintTiff},    {769, testBmp},          {792, testBmp},         {771, testTarga},
+    {770, testPcx},           {773, testGif},          {776, testScitex},      {772, testPlainTiff},
+    {789, testMmIiPair},      {774, testJpeg},         {785, testCursor},      {784, testIcon},
+    {775, testFfHeader},      {786, testExecutable},   {787, test18ByteHeader}, {788, test8bps},
+    {791, testMacPaint},      {800, testSrcdocid},     {1289, testEpsWithBounds}, {793, testWaveTag},
     {1536, testRiffAvi},      {1542, testMdat},        {1543, testFlic},       {1551, testMpeg},
-    {1552, never},
-    {1294, testWmf},          {1300, testEmf},         {1295, testTextMetafile},
-    {1550, never},
+    {1552, never},            {1290, testPostScriptStart}, {1284, testFfFfHeader}, {1795, testDrawingRiff},
+    {1794, testExchangeRiff}, {1793, testExchangeRiff}, {1280, testCgm},       {1282, test01FfHeader},
+    {1296, testDxf},          {1541, testChart},       {1283, testPostScript}, {1301, testPostScriptStart},
+    {1281, testHpgl},         {1291, testD3A8A8},      {1293, testPict},       {1287, testWordPerfectGraphic},
+    {1294, testWmf},          {1300, testEmf},         {1295, testTextMetafile}, {1285, test02Records},
+    {1550, never},            {1541, testChart},
     // Waves before the media test, which takes them too: a wave known by its content alone must
     // reach the wave filter, and no filter reads the media type.
     {FLT_TYPE_WAVE, testRiffWave}, {1539, testRiffMedia},
+    {1299, testHgb3},         {1302, never},           {1298, never},          {1286, test17ByteHeader},
+    {1303, never},
     {1538, testVoice},        {1544, testSoundResource}, {1545, testAiff},
     {1546, test8svx},         {1553, testMidi},
     {FLT_TYPE_TEXT, testPlainText},

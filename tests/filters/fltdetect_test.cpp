@@ -1,5 +1,7 @@
 #include "filters/fltdetect.h"
 
+#include "tests/support/resourcelibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +75,25 @@ Bytes wordStream(BYTE link)
 Bytes functionCodes(Bytes tail)
 {
     return laid(300, {{10, Bytes{0xC1, 'a', 'b', 0xC1}}, {20, Bytes{0xCC, 'c', 'd', 0xCC}}, {40, tail}});
+}
+
+// A little-endian TIFF whose first directory entry, at 8, is a text tag pointing at 30.
+Bytes tiffWithSoftware(const std::string& software, DWORD textOffset = 30)
+{
+    const BYTE o0 = BYTE(textOffset), o1 = BYTE(textOffset >> 8), o2 = BYTE(textOffset >> 16), o3 = BYTE(textOffset >> 24);
+    return laid(30 + software.size() + 1, {{0, Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0}},
+                                           {10, Bytes{0x31, 0x01, 2, 0, 15, 0, 0, 0, o0, o1, o2, o3}},
+                                           {30, bytes(software)}});
+}
+
+// A picture file's 512-byte header (byte 0 zero), then the first row's run-length codes.
+Bytes macPaint(Bytes codes, bool named = false)
+{
+    Bytes b = laid(named ? 640 : 512, {});
+    if (named) std::copy_n("PNTG", 4, b.begin() + 65);
+    b.insert(b.end(), codes.begin(), codes.end());
+    b.resize(b.size() + 8, 0xAA);
+    return b;
 }
 
 Bytes repeated(const std::string& text, size_t times)
@@ -192,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"RichText", bytes("{\\RtF1 a\rb\nc}"), 0, 2058},
                       DetectCase{"RichTextCutShort", bytes("{\\rtf1\ra\n"), 2058, FLT_TYPE_TEXT},
                       DetectCase{"WordPerfectDocument", laid(16, {{0, Bytes{0xFF, 'W', 'P', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 1, 10}}}), 0, 2059},
-                      DetectCase{"WordPerfectGraphicIsNoDocument", laid(16, {{0, Bytes{0xFF, 'W', 'P', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 1, 22}}}), 2059, 0},
+                      DetectCase{"WordPerfectGraphicIsNoDocument", laid(16, {{0, Bytes{0xFF, 'W', 'P', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 1, 22}}}), 2059, 1287},
                       DetectCase{"FunctionCodes", functionCodes({}), 2062, 2062},
                       DetectCase{"FunctionCodesThenForeignCode", functionCodes(Bytes{0xD3, 'x', 'y', 0xD3}), 2062, FLT_TYPE_TEXT},
                       DetectCase{"FunctionCodeWithoutItsEnd", [] {
@@ -252,7 +273,109 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"Debr", laid(16, {{4, Bytes{'D', 'E', 'B', 'R', '@', 0, 4, 0}}}), 1549, 1549},
                       DetectCase{"DcFeHeader", laid(8, {{0, Bytes{0xDC, 0xFE, 0x18, 0x02}}}), 0, 1554},
                       DetectCase{"Hgb1", bytes("HGB1 words"), 1547, 1547},
-DetectCase{"TextOfShortLines", lines(700, "\r\n"), 0, FLT_TYPE_TEXT},
+// Vector, drawing and page-description formats.
+                      DetectCase{"PaintTiff", tiffWithSoftware("Orvex Rastelle 4"), 0, 1792},
+                      DetectCase{"TiffOfOtherSoftware", tiffWithSoftware("Other Painter"), 0, FLT_TYPE_TIFF},
+                      DetectCase{"BigEndianTiffIsNoPaintTiff", [] {
+                                     Bytes b = tiffWithSoftware("Orvex Rastelle");
+                                     b[0] = b[1] = 'M';
+                                     b[2] = 0;
+                                     b[3] = 42;
+                                     return b;
+                                 }(),
+                                 1792, FLT_TYPE_TIFF},
+                      // Offsets past the data are refused, not followed.
+                      DetectCase{"PaintTiffTextPastEnd", tiffWithSoftware("Orvex Rastelle", 0xFFFFFFF0), 1792, FLT_TYPE_TIFF},
+                      DetectCase{"PaintTiffDirectoryPastEnd", [] {
+                                     Bytes b = tiffWithSoftware("Orvex Rastelle");
+                                     b[4] = b[5] = b[6] = b[7] = 0xFF;
+                                     return b;
+                                 }(),
+                                 1792, FLT_TYPE_TIFF},
+                      DetectCase{"MacPaintRepeatedRow", macPaint(Bytes{0xB9, 0x00}), 0, 791},
+                      DetectCase{"MacPaintLiteralRow", macPaint([] {
+                                     Bytes b(73, 0x55);
+                                     b[0] = 71;
+                                     return b;
+                                 }(), true), 0, 791},
+                      DetectCase{"MacPaintRowTooLong", macPaint(Bytes{0xB8, 0x00}), 791, 0},
+                      DetectCase{"MacPaintRowCutShort", [] {
+                                     Bytes b = macPaint(Bytes{71});
+                                     b.resize(520);
+                                     return b;
+                                 }(),
+                                 791, 0},
+                      DetectCase{"FfHeader", laid(53, {{0, Bytes{0xFF, 0xFF, 0xFF, 0xFF}}, {48, Bytes{5, 5, 5, 5}}}), 0, 775},
+                      DetectCase{"EighteenByteHeader", laid(18, {{3, Bytes{8}}}), 0, 787},
+                      DetectCase{"EighteenByteHeaderWrongByte16", laid(18, {{3, Bytes{9}}, {16, Bytes{0x40}}}), 787, FLT_TYPE_TEXT},
+                      DetectCase{"Srcdocid", bytes("srcdocid!"), 0, 800},
+                      DetectCase{"EpsWithBounds", bytes("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"), 0, 1289},
+                      DetectCase{"PostScriptWithoutBoundsStarts", bytes("%!PS-Adobe-3.0\nshowpage\n"), 0, 1290},
+                      DetectCase{"PostScriptStartByControlByte", bytes("\x04rest"), 0, 1290},
+                      DetectCase{"PostScriptBehindHeader", [] {
+                                     Bytes b = laid(128, {{1, bytes("name.ps")}});
+                                     Bytes text = bytes("%!ps-adobe-2.0\nshowpage\n");
+                                     b.insert(b.end(), text.begin(), text.end());
+                                     return b;
+                                 }(),
+                                 0, 1283},
+                      DetectCase{"PostScriptHeaderOnly", laid(128, {{1, bytes("name.ps")}}), 1283, FLT_TYPE_TEXT},
+                      DetectCase{"WaveTag", bytes(std::string("ORVWAV\0x", 8)), 0, 793},
+                      DetectCase{"FfFfHeader", Bytes{0xFF, 0xFF, 1, 2, 3, 4, 2, 9}, 0, 1284},
+                      DetectCase{"DrawingRiff", laid(12, {{0, bytes("RIFF")}, {8, bytes("TSL5")}}), 0, 1795},
+                      DetectCase{"DrawingWl", laid(12, {{0, bytes("WL")}}), 0, 1795},
+                      DetectCase{"ExchangeRiff", laid(12, {{0, bytes("RIFF")}, {8, bytes("ZMX1")}}), 1793, 1793},
+                      DetectCase{"ExchangeRiffByContent", laid(12, {{0, bytes("RIFF")}, {8, bytes("ZMX1")}}), 0, 1794},
+                      DetectCase{"CgmBinary", Bytes{0x00, 0x22, 'a', 'b', 0x10, 0x22, 0x00, 0x01}, 0, 1280},
+                      DetectCase{"CgmBinaryLongForm", Bytes{0x00, 0x3F, 0x00, 0x03, 'a', 'b', 'c', 0, 0x00, 0x60, 'x', 'y'}, 0, 1280},
+                      DetectCase{"CgmBinaryForeignClass", Bytes{0x00, 0x22, 'a', 'b', 0x30, 0x22, 0x00, 0x01}, 1280, FLT_TYPE_TEXT},
+                      DetectCase{"CgmClearText", bytes("  begmf 'drawing';\n"), 0, 1280},
+                      DetectCase{"CgmCharacterCoded", bytes("0 \x1B\x7E rest"), 0, 1280},
+                      DetectCase{"OneFfHeader", Bytes{1, 0xFF, 0, 4, 3, 0, 0, 2}, 0, 1282},
+                      DetectCase{"Dxf", bytes("0\r\nSECTION\r\n  2\r\nHEADER\r\n"), 0, 1296},
+                      DetectCase{"DxfIndentedCode", bytes("  0\nSECTION\n  2\nENTITIES\n"), 0, 1296},
+                      DetectCase{"DxfOtherCode", bytes("12\r\nSECTION\r\n"), 1296, FLT_TYPE_TEXT},
+                      DetectCase{"DxfLineTooLong", [] {
+                                     Bytes b(134, ' ');
+                                     Bytes rest = bytes("0\nSECTION\n");
+                                     b.insert(b.end(), rest.begin(), rest.end());
+                                     return b;
+                                 }(),
+                                 1296, FLT_TYPE_TEXT},
+                      DetectCase{"DxfSecondLineUnended", bytes("0\nSECTION"), 1296, FLT_TYPE_TEXT},
+                      DetectCase{"Chart", laid(16, {{8, bytes("3DF.")}}), 0, 1541},
+                      DetectCase{"Hpgl", bytes("IN;PU0,0;PD100,100,200,0;PU;SP0;\n"), 0, 1281},
+                      DetectCase{"HpglLowerCaseAfterPrefix", bytes("\x11\x00in;sp1;pa10,10;"), 0, 1281},
+                      // Labels hold any text up to their terminator, set by DT.
+                      DetectCase{"HpglLabels", bytes("IN;LBzz top\x03DT#;LBqq#PA1,1;"), 0, 1281},
+                      DetectCase{"HpglEscapeSequences", bytes("\x1B.(;\x1B%-1BIN;\x1B.P12;PA1,1;\x1B.@1:PU;"), 0, 1281},
+                      DetectCase{"HpglEndMarker", bytes("IN;@@\xF0\xF1\xF2\xF3"), 0, 1281},
+                      DetectCase{"HpglThenBinary", bytes("IN;\xF0\xF1\xF2\xF3\xF4"), 0, 0},
+                      DetectCase{"HpglUnknownPair", bytes("IN;PU;QQ1,1;PD;"), 1281, FLT_TYPE_TEXT},
+                      DetectCase{"D3A8A8", [] {
+                                     Bytes b(2000, 0xEE);
+                                     std::copy_n(Bytes{0xD3, 0xA8, 0xA8}.begin(), 3, b.begin() + 2);
+                                     return b;
+                                 }(),
+                                 0, 1291},
+                      DetectCase{"D3A8A8CutShort", [] {
+                                     Bytes b(1999, 0xEE);
+                                     std::copy_n(Bytes{0xD3, 0xA8, 0xA8}.begin(), 3, b.begin() + 2);
+                                     return b;
+                                 }(),
+                                 1291, 0},
+                      DetectCase{"Pict", laid(540, {{522, Bytes{0x00, 0x11, 0x02, 0xFF}}}), 0, 1293},
+                      DetectCase{"PictBehindName", laid(660, {{1, Bytes{4}}, {650, Bytes{0x11, 0x01}}}), 0, 1293},
+                      DetectCase{"PictCutShort", laid(523, {{522, Bytes{0x11}}}), 1293, 0},
+                      DetectCase{"WordPerfectGraphic", laid(16, {{0, Bytes{0xFF, 'W', 'P', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 1, 22}}}), 0, 1287},
+                      DetectCase{"RecordsLast", Bytes{2, 2, 2, 0x7E, 0, 0}, 0, 1285},
+                      DetectCase{"RecordsWithGroups", Bytes{2, 2, 0, 9, 1, 1, 7, 2, 2, 1, 0x7E, 2, 2, 1, 0x10, 2, 2, 1, 0x7F,
+                                                            2, 2, 4, 0x7E, 2, 3, 4, 0, 0, 2, 0, 4, 0x7F, 2, 2, 2, 0x7E}, 0, 1285},
+                      DetectCase{"RecordsGroupOfWrongKind", Bytes{2, 2, 1, 0x7E, 2, 2, 3, 0x10, 2, 2, 2, 0x7E}, 1285, FLT_TYPE_TEXT},
+                      DetectCase{"Hgb3", bytes("HGB3 words"), 0, 1299},
+                      DetectCase{"SeventeenByteHeader", laid(20, {{0, Bytes{1, 0, 0, 0, 1, 0, 8, 0, 0x44, 0, 0, 0, 0, 0x0C, 0x7F, 9, 6}}}), 0, 1286},
+                      DetectCase{"NeverDrawingTypeFallsBack", bytes("HGB3 words"), 1302, 1299},
+                      DetectCase{"TextOfShortLines", lines(700, "\r\n"), 0, FLT_TYPE_TEXT},
                       DetectCase{"TextOfLineFeeds", lines(700, "\n"), 0, FLT_TYPE_TEXT},
                       DetectCase{"ShortTextWithoutLineEnd", bytes("plain words"), 0, FLT_TYPE_TEXT},
                       // Line ends of two kinds, or too few of them for the size, are no text.
@@ -263,7 +386,7 @@ DetectCase{"TextOfShortLines", lines(700, "\r\n"), 0, FLT_TYPE_TEXT},
                                      return b;
                                  }(),
                                  0, 0},
-                      DetectCase{"OneLongLineIsNoText", Bytes(700, 'a'), 0, 0},
+                      DetectCase{"OneLongLineIsNoText", Bytes(700, 'x'), 0, 0},
                       DetectCase{"MostlyHighBytesAreNoText", [] {
                                      Bytes b = lines(700, "\n");
                                      for (size_t i = 0; i < b.size(); i += 3)
@@ -272,6 +395,21 @@ DetectCase{"TextOfShortLines", lines(700, "\r\n"), 0, FLT_TYPE_TEXT},
                                  }(),
                                  0, 0}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
+
+// The binary drawing exchange file is known by the opening text of the resource library.
+TEST(DetectFileType, BinaryDxfByResourceText)
+{
+    testing_support::ResourceLibrary resources;
+    ASSERT_TRUE(resources.IsLoaded());
+    Bytes b = bytes(std::string("Binary DXF drawing\r\n\x1A\0", 22));
+    b.resize(64, 0x80);
+    LONG typeId = 0;
+    EXPECT_TRUE(DetectFileType(&typeId, b.data(), b.size()));
+    EXPECT_EQ(typeId, 1296);
+    b[3] = 'X';
+    typeId = 1296;
+    EXPECT_FALSE(DetectFileType(&typeId, b.data(), b.size()));
+}
 
 TEST(DetectFileType, UnknownContentLeavesGivenIdAlone)
 {

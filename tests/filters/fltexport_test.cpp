@@ -13,6 +13,7 @@ namespace {
 
 constexpr LONG kTypeWmf = 1294;
 constexpr LONG kTypePostScript = 1289;
+constexpr LONG kTypeUndetected = 1297; // a type that detection has no entry for
 
 class ExportTest : public FilterTest {
 protected:
@@ -142,7 +143,7 @@ TEST_F(ExportTest, TypesWithoutAnExportFilterAreRefused)
     } cases[] = {
         {"unknown extension", "x.qqq", 0, FLT_ERR_NO_TYPE_ID},
         {"no extension", "plain", 0, FLT_ERR_NO_TYPE_ID},
-        {"type without a detection entry", "x.eps", kTypePostScript, FLT_ERR_LIBRARY},
+        {"type without a detection entry", "x.eps", kTypeUndetected, FLT_ERR_LIBRARY},
         {"import-only filter", "x.bmp", 769, FLT_ERR_LIBRARY},
         {"type without a filter", "x.wmf", 1300, FLT_ERR_LIBRARY},
     };
@@ -219,7 +220,7 @@ TEST_F(ExportTest, EndAndPageQueryNeedATypeWithADetectionEntry)
         LONG typeId;
         LONG query;
         LONG errorCode;
-    } cases[] = {{kTypeWmf, 1, 0}, {0, 0, FLT_ERR_NO_TYPE_ID}, {kTypePostScript, 0, FLT_ERR_NO_TYPE_ID}};
+    } cases[] = {{kTypeWmf, 1, 0}, {0, 0, FLT_ERR_NO_TYPE_ID}, {kTypeUndetected, 0, FLT_ERR_NO_TYPE_ID}};
     for (const Case& c : cases) {
         FilterRequest request{};
         request.size = FILTER_REQUEST_SIZE;
