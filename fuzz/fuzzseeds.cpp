@@ -173,8 +173,26 @@ Bytes rle4Bmp(const Bytes& dib4)
     return bmpFile(dib);
 }
 
+// A 5 by 3 picture of 16 bits a pixel whose red, green and blue masks (5, 6 and 5 bits) follow
+// its header.
+Bytes bitFieldsBmp()
+{
+    constexpr size_t kMasks = 12, kRowBytes = 12, kHeight = 3;
+    Bytes dib(sizeof(BITMAPINFOHEADER) + kMasks + kRowBytes * kHeight);
+    const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 5, kHeight, 1, 16, BI_BITFIELDS, kRowBytes * kHeight, 0, 0, 0, 0};
+    std::memcpy(dib.data(), &header, sizeof header);
+    platform::LePut32(dib.data() + sizeof header, 0xF800);
+    platform::LePut32(dib.data() + sizeof header + 4, 0x07E0);
+    platform::LePut32(dib.data() + sizeof header + 8, 0x001F);
+    for (size_t i = sizeof header + kMasks; i < dib.size(); ++i) dib[i] = static_cast<uint8_t>(i * 29);
+    Bytes file = bmpFile(dib);
+    platform::LePut32(file.data() + 10, static_cast<uint32_t>(14 + sizeof header + kMasks));
+    return file;
+}
+
 void dibSeeds()
 {
+    writeSeed("fltbmp", "bitfields16.bmp", bitFieldsBmp());
     for (WORD nBits : {1, 4, 8, 24}) {
         HGLOBAL hDib = DibCreate(13, 7, nBits);
         if (!hDib)

@@ -1,9 +1,9 @@
 // The BMP filter module: reads device-independent bitmap files (a 14-byte file header, a 12-byte
-// core or 40-byte or larger info header, the colour table, the rows) of 1, 4, 8, 24 and 32 bits
-// a pixel, bottom-up or top-down, or run-length encoded at 4 and 8 bits, and delivers the rows to
-// the request's row sink: paletted depths as they are, 24 bits as blue, green, red, 32 bits with
-// the fourth byte dropped. Every size and offset is checked against the file before it is used;
-// runs are clipped to the picture.
+// core or 40-byte or larger info header, the colour table or bit-field masks, the rows) of 1, 4,
+// 8, 16, 24 and 32 bits a pixel, bottom-up or top-down, or run-length encoded at 4 and 8 bits, and
+// delivers the rows to the request's row sink: paletted depths as they are, 24 bits as blue,
+// green, red, 16 and 32 bits through their red, green and blue masks as blue, green, red. Every
+// size and offset is checked against the file before it is used; runs are clipped to the picture.
 
 #include "filters/fltmodule.h"
 
@@ -20,9 +20,39 @@ constexpr DWORD kInfoHeader = 40;
 constexpr DWORD kCompressionNone = 0;
 constexpr DWORD kCompressionRle8 = 1;
 constexpr DWORD kCompressionRle4 = 2;
+constexpr DWORD kCompressionBitFields = 3;
+// The red, green and blue masks, after a 40-byte info header or inside a longer one.
+constexpr size_t kMaskBytes = 12;
 
 DWORD le16(const BYTE* p) { return p[0] | (p[1] << 8); }
 DWORD le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24); }
+
+// One channel of a 16- or 32-bit pixel: its mask, the mask's lowest bit and its width.
+struct ChannelMask {
+    DWORD mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    // The channel of the pixel widened or narrowed to 8 bits.
+    BYTE Of(DWORD pixel) const
+    {
+        const DWORD value = (pixel & mask) >> shift;
+        if (bits >= 8) return static_cast<BYTE>(value >> (bits - 8));
+        const DWORD most = (1u << bits) - 1;
+        return static_cast<BYTE>((value * 255 + most / 2) / most);
+    }
+};
+
+// A mask must be one run of set bits inside the pixel's depth.
+bool makeMask(DWORD mask, LONG depth, ChannelMask& channel)
+{
+    if (mask == 0 || (depth < 32 && (mask >> depth) != 0)) return false;
+    channel.mask = mask;
+    channel.shift = __builtin_ctz(mask);
+    channel.bits = __builtin_popcount(mask);
+    const DWORD run = mask >> channel.shift;
+    return (run & (run + 1)) == 0;
+}
 
 struct BmpLayout {
     LONG width = 0;
@@ -33,8 +63,24 @@ struct BmpLayout {
     size_t bitsOffset = 0;
     LONG paletteCount = 0;
     DWORD compression = kCompressionNone;
+    ChannelMask channels[3]; // red, green, blue of 16- and 32-bit pixels
     BYTE palette[256 * 3];
 };
+
+// The red, green and blue masks of a 16- or 32-bit picture: given with compression 3, else the
+// defaults (5 bits a channel at 16 bits, 8 at 32). The three must not share a bit.
+bool readMasks(const BYTE* masks, BmpLayout& layout)
+{
+    static const DWORD defaults16[] = {0x7C00, 0x03E0, 0x001F};
+    static const DWORD defaults32[] = {0xFF0000, 0x00FF00, 0x0000FF};
+    DWORD seen = 0;
+    for (int c = 0; c < 3; ++c) {
+        const DWORD mask = masks ? le32(masks + 4 * c) : (layout.depth == 16 ? defaults16 : defaults32)[c];
+        if (!makeMask(mask, layout.depth, layout.channels[c]) || (seen & mask)) return false;
+        seen |= mask;
+    }
+    return true;
+}
 
 // Reads and checks the headers of the file in the request's view.
 bool readLayout(const FilterRequest* request, BmpLayout& layout)
@@ -47,7 +93,8 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
     const BYTE* h = d + kFileHeader;
     int64_t width, height;
     DWORD planes, depth, used = 0;
-    size_t entryBytes;
+    size_t entryBytes, headerEnd = kFileHeader + headerSize;
+    const BYTE* masks = nullptr;
     if (headerSize == kCoreHeader) {
         width = le16(h + 4);
         height = static_cast<int16_t>(le16(h + 6));
@@ -60,24 +107,34 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
         height = static_cast<int32_t>(le32(h + 8));
         planes = le16(h + 12);
         depth = le16(h + 14);
-        // FIXME: bit-field files are not read yet.
         layout.compression = le32(h + 16);
-        if (layout.compression != kCompressionNone && layout.compression != kCompressionRle8 &&
-            layout.compression != kCompressionRle4)
-            return false;
+        if (layout.compression > kCompressionBitFields) return false;
+        if (layout.compression == kCompressionBitFields) {
+            // Inside a longer header the masks follow its first 40 bytes; after a plain info
+            // header they come before the rows.
+            if (headerSize == kInfoHeader) {
+                if (n - headerEnd < kMaskBytes) return false;
+                headerEnd += kMaskBytes;
+            } else if (headerSize < kInfoHeader + kMaskBytes) {
+                return false;
+            }
+            masks = h + kInfoHeader;
+        }
         used = le32(h + 32);
         entryBytes = 4;
     }
     layout.topDown = height < 0;
     if (height < 0) height = -height;
     if (planes != 1 || !FltModuleSizeAllowed(width, height)) return false;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) return false;
+    if (layout.compression == kCompressionBitFields && depth != 16 && depth != 32) return false;
     // Run-length rows are always stored bottom-up, at the depth their code names.
     if (layout.compression == kCompressionRle8 && (depth != 8 || layout.topDown)) return false;
     if (layout.compression == kCompressionRle4 && (depth != 4 || layout.topDown)) return false;
     layout.width = static_cast<LONG>(width);
     layout.height = static_cast<LONG>(height);
     layout.depth = static_cast<LONG>(depth);
+    if ((depth == 16 || depth == 32) && !readMasks(masks, layout)) return false;
     layout.rowBytes = ((static_cast<size_t>(width) * depth + 31) / 32) * 4;
     if (depth <= 8) {
         LONG most = 1L << depth;
@@ -92,8 +149,8 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
         }
     }
     layout.bitsOffset = le32(d + 10);
-    if (layout.bitsOffset < kFileHeader + headerSize || layout.bitsOffset > n) return false;
-    if (layout.compression != kCompressionNone) return true;
+    if (layout.bitsOffset < headerEnd || layout.bitsOffset > n) return false;
+    if (layout.compression == kCompressionRle8 || layout.compression == kCompressionRle4) return true;
     return layout.rowBytes * static_cast<size_t>(layout.height) <= n - layout.bitsOffset;
 }
 
@@ -155,7 +212,7 @@ bool describe(FilterRequest* request, const BmpLayout& layout)
     request->width = layout.width;
     request->height = layout.height;
     request->sourceBitsPerPixel = layout.depth;
-    request->bitsPerPixel = layout.depth == 32 ? 24 : layout.depth;
+    request->bitsPerPixel = layout.depth == 16 || layout.depth == 32 ? 24 : layout.depth;
     request->pageCount = 1;
     return FltModuleSetPalette(request, layout.palette, layout.paletteCount);
 }
@@ -175,7 +232,7 @@ LONG convert(FilterRequest* request)
     const BYTE* source = static_cast<const BYTE*>(request->sourceView);
     const BYTE* bits = source + layout.bitsOffset;
     std::vector<BYTE> decoded;
-    if (layout.compression != kCompressionNone) {
+    if (layout.compression == kCompressionRle8 || layout.compression == kCompressionRle4) {
         // Decoded whole before anything is sent, so a damaged file delivers no rows.
         decoded.assign(layout.rowBytes * static_cast<size_t>(layout.height), 0);
         if (!decodeRuns(source, request->sourceSize, layout, decoded.data()))
@@ -183,7 +240,7 @@ LONG convert(FilterRequest* request)
         bits = decoded.data();
     }
     if (!FltModuleSendHeader(request)) return FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
-    if (layout.depth != 32) {
+    if (layout.depth != 16 && layout.depth != 32) {
         // The file's rows are already in the sink's layout; a bottom-up file is sent with its
         // last row first.
         LONG stride = static_cast<LONG>(layout.rowBytes);
@@ -197,7 +254,10 @@ LONG convert(FilterRequest* request)
     for (LONG y = 0; y < layout.height && sent; ++y) {
         LONG fileRow = layout.topDown ? y : layout.height - 1 - y;
         const BYTE* source = bits + layout.rowBytes * fileRow;
-        for (LONG x = 0; x < layout.width; ++x) memcpy(row + x * 3, source + x * 4, 3);
+        for (LONG x = 0; x < layout.width; ++x) {
+            const DWORD pixel = layout.depth == 16 ? le16(source + x * 2) : le32(source + x * 4);
+            for (int c = 0; c < 3; ++c) row[x * 3 + 2 - c] = layout.channels[c].Of(pixel);
+        }
         sent = FltModuleSendRows(request, row, 0, y, 1);
     }
     free(row);
