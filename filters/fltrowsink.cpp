@@ -9,7 +9,10 @@
 #include "platform/system/files.h"
 #include "platform/system/globalmem.h"
 #include "foundation/affine.h"
+#include "foundation/tmp.h"
 #include "foundation/worldrect.h"
+#include "colour/colour.h"
+#include "fills/fillrecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -593,7 +596,11 @@ LONG FilterDrawRasterResult(FilterRequest* request)
         }
         applyMaskPage(request, image);
     }
-    // FIXME: a mask file's companion image is not drawn yet; no module writes one.
+    // With a mask file beside it, the raster file serves as the image's companion, a storage
+    // block that lives for the drawing.
+    const int companion = request->maskFileName && request->maskFileName[0] && request->tempFileName
+                              ? TmpRegisterFileName(request->tempFileName)
+                              : 0;
     LONG width = request->width, height = request->height;
     if (request->bounds[1] != request->bounds[3]) {
         width = request->bounds[2] - request->bounds[0] + 1;
@@ -607,17 +614,32 @@ LONG FilterDrawRasterResult(FilterRequest* request)
     auto halfWidth = static_cast<LONG>(width * 0.5 / xResolution * 1e10);
     auto halfHeight = static_cast<LONG>(height * 0.5 / yResolution * 1e10);
     WorldRect world{-halfWidth, halfHeight, halfWidth, -halfHeight};
+    const int nameLength = request->fileName ? static_cast<int>(strlen(request->fileName)) : 0;
+    if (companion)
+        services.UdxSetImageLinkName(image, reinterpret_cast<UdxImage*>(static_cast<intptr_t>(companion)),
+                                     request->fileName, nameLength);
     if (request->flags & FLT_REQ_ATTACH_NAME && request->fileName)
-        services.UdxSetImageName(image, request->fileName, static_cast<int>(strlen(request->fileName)));
+        services.UdxSetImageName(image, request->fileName, nameLength);
     AffineMatrix identity;
     services.MatSetIdentity(&identity);
-    // FIXME: a one-bit picture is drawn without its black fill and white outline records.
-    int kind = request->bitsPerPixel == 1 ? 2 : 5;
+    // A one-bit picture carries its two colours: a black fill and a white outline one unit wide.
+    const bool oneBit = request->bitsPerPixel == 1;
+    FillUniform black = {};
+    black.header.type = FillTypeUniform;
+    ClrInitRgbBlack(&black.color);
+    PSOptionsInit(&black.psOptions);
+    OutlineRecord white;
+    OutlineRecordInitDefault(&white, TRUE);
+    white.width = 1;
+    ClrInitRgbWhite(&white.color);
+    const UdxAttributePair colours = {&black.header, &white, nullptr, 0, nullptr};
     LONG drawn = table && table->DrawBitmap
-                     ? table->DrawBitmap(table->receiver, nullptr, image, kind, &world, &identity, nullptr, 0, 0)
+                     ? table->DrawBitmap(table->receiver, oneBit ? &colours : nullptr, image, oneBit ? 2 : 5, &world,
+                                         &identity, nullptr, companion, 0)
                      : 1;
     services.UdxReleaseImage(image);
     request->resultObject = nullptr;
+    if (companion) TmpRelease(companion);
     return drawn == 0 ? 1 : 0;
 }
 

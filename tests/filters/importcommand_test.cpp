@@ -15,6 +15,9 @@
 #include "udx/udximage.h"
 #include "udx/udxstage.h"
 #include "filters/fltmanager.h"
+#include "filters/fltmanager_internal.h"
+#include "fills/fillrecords.h"
+#include "foundation/tmp.h"
 #include "objects/bitmapobject.h"
 #include "objects/media/soundframe.h"
 #include "objects/placeholdertext.h"
@@ -177,6 +180,94 @@ TEST_F(ImportCommandTest, APictureBecomesOneBitmapFrameOnTheSlideUndoneInOneStep
 
 // A name given by the caller (a dropped file) is imported without the dialog, and a failure
 // shows nothing: the caller decides what to do with the file.
+// What the drawing table's bitmap call got, noted while the drawing runs.
+struct DrawnRaster {
+    int kind = 0;
+    LONG companion = 0;
+    std::string companionFile; // the file behind the companion block during the drawing
+    bool linked = false;
+    std::string reference;
+    bool colours = false;
+    WORD fillType = 0;
+    LONG outlineWidth = 0;
+    BYTE fillComponent = 0xAA, outlineComponent = 0xAA; // first component of each colour
+};
+
+LONG noteRaster(void* receiver, const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect*,
+                const AffineMatrix*, const WorldRect*, LONG companion, LONG)
+{
+    auto* drawn = static_cast<DrawnRaster*>(receiver);
+    drawn->kind = kind;
+    drawn->companion = companion;
+    char buffer[260] = {};
+    if (companion && TmpGetFileName(companion, buffer, sizeof buffer)) drawn->companionFile = buffer;
+    drawn->linked = UdxHasLinkedImage(image) != 0;
+    char reference[260] = {};
+    if (UdxGetImageReference(image, reference, sizeof reference)) drawn->reference = reference;
+    drawn->colours = pair && pair->fill && pair->outline;
+    if (drawn->colours) {
+        drawn->fillType = pair->fill->type;
+        drawn->fillComponent = reinterpret_cast<const FillUniform*>(pair->fill)->color.comp[0];
+        drawn->outlineWidth = pair->outline->width;
+        drawn->outlineComponent = pair->outline->color.comp[0];
+    }
+    return 0;
+}
+
+// A raster result drawn with a mask file beside its raster file gets the raster file as its
+// companion: linked under the source's name, handed to the drawing and released after it. A
+// one-bit result comes with its black fill and white outline.
+TEST_F(ImportCommandTest, RasterResultWithMaskFileDrawsItsCompanion)
+{
+    // The application has started the temporary storage; its filter connection starts the
+    // manager, whose services the drawing uses.
+    ASSERT_EQ(m_app->GetFilterConnection().Start(), 1);
+    const std::string rasterFile = write("result.tmp", Bytes(16, 0));
+    ASSERT_FALSE(rasterFile.empty());
+    struct Case {
+        const char* name;
+        const char* maskFileName;
+        LONG bitsPerPixel;
+    } cases[] = {{"mask file", "result.msk", 24}, {"no mask file", nullptr, 24}, {"one bit", nullptr, 1}};
+    for (const Case& c : cases) {
+        DrawnRaster drawn;
+        FilterDrawingTable table{};
+        table.receiver = &drawn;
+        table.DrawBitmap = &noteRaster;
+        FilterRequest request{};
+        request.size = FILTER_REQUEST_SIZE;
+        request.services = FltMgrGetServiceTable();
+        request.drawTarget = &drawn;
+        request.drawTable = &table;
+        request.width = request.height = 2;
+        request.bitsPerPixel = c.bitsPerPixel;
+        request.fileName = "C:\\pictures\\photo.bmp";
+        std::vector<char> tempFileName(rasterFile.c_str(), rasterFile.c_str() + rasterFile.size() + 1);
+        request.tempFileName = tempFileName.data();
+        request.maskFileName = c.maskFileName;
+        request.resultObject = UdxCreateImage(c.bitsPerPixel == 1 ? IMG_TYPE_BIT : IMG_TYPE_RGB, nullptr, 2, 2, 0, 0);
+        ASSERT_EQ(FilterDrawRasterResult(&request), 1) << c.name;
+        EXPECT_EQ(request.resultObject, nullptr) << c.name;
+        const bool withMask = c.maskFileName != nullptr;
+        EXPECT_EQ(drawn.companion != 0, withMask) << c.name;
+        EXPECT_EQ(drawn.companionFile, withMask ? rasterFile : "") << c.name;
+        EXPECT_EQ(drawn.linked, withMask) << c.name;
+        EXPECT_EQ(drawn.reference, withMask ? request.fileName : "") << c.name;
+        char buffer[260];
+        if (withMask) {
+            EXPECT_EQ(TmpGetFileName(drawn.companion, buffer, sizeof buffer), 0) << "released after the drawing";
+        }
+        EXPECT_EQ(drawn.kind, c.bitsPerPixel == 1 ? 2 : 5) << c.name;
+        EXPECT_EQ(drawn.colours, c.bitsPerPixel == 1) << c.name;
+        if (drawn.colours) {
+            EXPECT_EQ(drawn.fillType, FillTypeUniform);
+            EXPECT_EQ(drawn.fillComponent, 0); // black
+            EXPECT_EQ(drawn.outlineWidth, 1);
+            EXPECT_EQ(drawn.outlineComponent, 255); // white
+        }
+    }
+}
+
 TEST_F(ImportCommandTest, AGivenNameImportsWithoutDialogAndFailsSilently)
 {
     CFilterConnection& connection = m_app->GetFilterConnection();
