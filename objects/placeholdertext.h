@@ -26,6 +26,8 @@ public:
 // demote and promote it with the level's formats of the body it inherits from (its owner, else
 // the body of the document's default master). The text of bulleted paragraphs hangs a quarter
 // inch beyond the bullet; a new story is re-indented at its first drawing (placeholdertextbody.cpp).
+class CShowDoc;
+
 class CBodyTextObject : public CTextObject {
     DECLARE_SERIAL(CBodyTextObject)
 public:
@@ -85,12 +87,17 @@ public:
     // selection, or at the last (first) paragraph.
     void MoveParagraph(CShowView* pView, BOOL bDown);
     void Demote(CShowView* pView) { ChangeLevel(pView, FALSE); }
+    // Puts paragraph i on levels[i] (clamped to 0 .. 5) where it stands on another, each
+    // with the new level's formats of the source when it keeps formats per level (the text's
+    // inheritance kept), as one recorded change of the story; paragraphs beyond the list keep
+    // theirs. FALSE, nothing recorded, when every paragraph was on its level.
+    BOOL SetParagraphLevels(const std::vector<LONG>& levels, const CTextObject* pSource);
     // Hangs every bulleted paragraph's text BulletGap beyond its bullet (snapped to a tab stop).
     void ReindentBullets();
     BOOL NeedsReindent() const { return m_bReindent; }
     // The body whose level formats this one takes: its owner when that is a text, else the
-    // body of the view's document's default master; null without either.
-    CTextObject* FormatSource(CShowView* pView) const;
+    // body of the document's default master; null without either.
+    CTextObject* FormatSource(CShowDoc* pDoc) const;
 
 private:
     // Set by a new story, cleared by the next re-indent; not stored.

@@ -25,6 +25,15 @@ constexpr LONG kLastFrame = -1;
 // The range of the attribute calls: the selection while edited, else the whole story.
 constexpr LONG kByRange = 0;
 
+// A zero working set whose only change is the bullet indent of the level.
+TextAttrSet levelIndent(LONG nLevel)
+{
+    TextAttrSet indent{};
+    indent.marks = kTxtMarkBulletIndent;
+    indent.bulletIndent = (nLevel + 1) * CBodyTextObject::LevelIndent;
+    return indent;
+}
+
 } // namespace
 
 CBodyTextObject::CBodyTextObject(const CBodyTextObject& other) : CTextObject(other), m_bReindent(other.m_bReindent) {}
@@ -116,11 +125,10 @@ void CBodyTextObject::OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nF
     CTextObject::OnChar(pView, nChar, nRepCnt, nFlags);
 }
 
-CTextObject* CBodyTextObject::FormatSource(CShowView* pView) const
+CTextObject* CBodyTextObject::FormatSource(CShowDoc* pDoc) const
 {
     if (auto* pOwner = dynamic_cast<CTextObject*>(GetOwner()))
         return pOwner;
-    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
     CMasterPageFrame* pMaster = pDoc ? pDoc->FindMaster(DefaultMasterId) : nullptr;
     CDrawObjectFrame* pBody = pMaster ? pMaster->GetBodyFrame() : nullptr;
     return pBody ? dynamic_cast<CTextObject*>(pBody->GetContent()) : nullptr;
@@ -134,7 +142,7 @@ void CBodyTextObject::ChangeLevel(CShowView* pView, BOOL bPromote)
     LONG nPara = 0, nOffset = 0;
     TxtGetCaret(story, &nPara, &nOffset);
     const LONG nLevel = GetOutlineLevel();
-    CTextObject* pSource = FormatSource(pView);
+    CTextObject* pSource = FormatSource(pView ? pView->GetDocument() : nullptr);
     if (!pSource)
         return;
     const LONG nNew = bPromote ? nLevel - 1 : nLevel + 1;
@@ -142,10 +150,7 @@ void CBodyTextObject::ChangeLevel(CShowView* pView, BOOL bPromote)
         return;
     // The whole paragraph takes the new level's indent ...
     story->state()->selection = TextRange{nPara, 0, nPara, story->Paragraph(nPara)->length()};
-    TextAttrSet indent{};
-    indent.marks = kTxtMarkBulletIndent;
-    indent.bulletIndent = (nNew + 1) * LevelIndent;
-    (void)TxtSetRangeAttrs(story, indent, kByRange, kLastFrame, kLastFrame);
+    (void)TxtSetRangeAttrs(story, levelIndent(nNew), kByRange, kLastFrame, kLastFrame);
     // ... and its formats, when the source keeps formats per level. A level change does not
     // end the inheritance of the text attributes.
     if (nNew < pSource->GetLevelCount()) {
@@ -158,6 +163,37 @@ void CBodyTextObject::ChangeLevel(CShowView* pView, BOOL bPromote)
                       std::clamp<LONG>(nOffset, 0, std::max<LONG>(story->Paragraph(nPara)->length() - 1, 0)));
     ReindentBullets();
     InvalidateText(pView);
+}
+
+BOOL CBodyTextObject::SetParagraphLevels(const std::vector<LONG>& levels, const CTextObject* pSource)
+{
+    CTextStory* story = GetStory();
+    if (!story || IsEditing())
+        return FALSE;
+    const LONG nCount = std::min<LONG>(story->ParagraphCount(), static_cast<LONG>(levels.size()));
+    auto wanted = [&](LONG nPara) { return std::clamp<LONG>(levels[static_cast<size_t>(nPara)], 0, LevelCount - 1); };
+    LONG nFirst = 0;
+    while (nFirst < nCount && ParagraphLevel(nFirst, LevelCount) == wanted(nFirst))
+        ++nFirst;
+    if (nFirst == nCount)
+        return FALSE;
+    const DWORD nInherits = FindAttribute(KeyTextAttributes);
+    EditPlainRange(0, 0, [&](CTextStory* edited) {
+        for (LONG nPara = nFirst; nPara < nCount; ++nPara) {
+            const LONG nLevel = wanted(nPara);
+            if (ParagraphLevel(nPara, LevelCount) == nLevel)
+                continue;
+            edited->state()->selection = TextRange{nPara, 0, nPara, edited->Paragraph(nPara)->length()};
+            (void)TxtSetRangeAttrs(edited, levelIndent(nLevel), kByRange, kLastFrame, kLastFrame);
+            if (pSource && nLevel < pSource->GetLevelCount()) {
+                ApplyCharAttributes(MarkedCopy(*pSource->GetLevelTextAttributes(nLevel)), 0);
+                ApplyBulletAttributes(MarkedCopy(*pSource->GetLevelBulletAttributes(nLevel)), 0);
+            }
+        }
+    });
+    SetAttributeValue(KeyTextAttributes, nInherits);
+    m_bReindent = 1;
+    return TRUE;
 }
 
 void CBodyTextObject::MoveParagraph(CShowView* pView, BOOL bDown)
@@ -178,15 +214,6 @@ void CBodyTextObject::MoveParagraph(CShowView* pView, BOOL bDown)
 }
 
 namespace {
-
-// A zero working set whose only change is the bullet indent of the level.
-TextAttrSet levelIndent(LONG nLevel)
-{
-    TextAttrSet indent{};
-    indent.marks = kTxtMarkBulletIndent;
-    indent.bulletIndent = (nLevel + 1) * CBodyTextObject::LevelIndent;
-    return indent;
-}
 
 // Selects from one place of a paragraph to another.
 void selectInParagraph(CTextStory* story, LONG nPara, LONG nFrom, LONG nTo)

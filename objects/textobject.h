@@ -12,7 +12,9 @@
 #include "objects/prooftext.h"
 #include "objects/textattributes.h"
 #include "platform/framework/cstring.h"
+#include "text/textattrset.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,11 +243,23 @@ public:
     // The attributes the characters nStart .. nEnd share (at a caret those of the character
     // before it), as TxtGetRangeAttrs answers them; FALSE, the set zero, without a story.
     BOOL GetRangeAttrSet(TextAttrSet* pSet, LONG nStart, LONG nEnd) const;
-    // Faces of GetRangeFaces: bits a character's face is made of.
-    enum : BYTE { FaceBold = 1, FaceItalic = 2, FaceUnderline = 4 };
-    // The face of every character of the plain form (Face... bits), a 0 for each paragraph end;
-    // as long as GetText.
-    std::string GetPlainFaces() const;
+    // Characters of one paragraph that share their attributes: plain offsets nStart .. nEnd
+    // within the paragraph (its bullet not counted), and the attributes (handles borrowed).
+    struct CharRun {
+        LONG nStart;
+        LONG nEnd;
+        TextAttrSet attrs;
+    };
+    // A paragraph: its characters as GetText has them, its bullet's character code (0 without
+    // a bullet) and attributes, and its characters in runs.
+    struct ParagraphLook {
+        CString text;
+        WORD nBullet = 0;
+        TextAttrSet bullet{};
+        std::vector<CharRun> runs;
+    };
+    // Every paragraph's look, in order; empty without a story.
+    std::vector<ParagraphLook> GetParagraphLooks() const;
     // The story position of a plain-form position (clamped into the text).
     void PlainToStory(LONG nPlain, LONG* pParagraph, LONG* pOffset) const;
     // The plain-form position of a story position; FALSE without a story.
@@ -262,6 +276,9 @@ public:
     const CString& GetPlaceholderText() const { return m_strPlaceholder; }
 
 protected:
+    // Runs op with the story edited for the call and the plain-form range nStart .. nEnd
+    // selected, the story recorded (attribute 116) and the observers told around it.
+    void EditPlainRange(LONG nStart, LONG nEnd, const std::function<void(CTextStory*)>& op);
     void SetLocked(int bLocked) { m_bLocked = bLocked; }
     void SetPlaceholderText(const CString& strText) { m_strPlaceholder = strText; }
     // Replaces the whole text by count paragraphs, paragraph i holding texts[i] as it stands

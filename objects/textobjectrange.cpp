@@ -175,32 +175,39 @@ BOOL CTextObject::GetRangeAttrSet(TextAttrSet* pSet, LONG nStart, LONG nEnd) con
     return TRUE;
 }
 
-std::string CTextObject::GetPlainFaces() const
+std::vector<CTextObject::ParagraphLook> CTextObject::GetParagraphLooks() const
 {
-    std::string faces;
+    std::vector<ParagraphLook> looks;
     if (!m_pStory)
-        return faces;
+        return looks;
     for (LONG p = 0; p < m_pStory->ParagraphCount(); ++p) {
-        if (p > 0)
-            faces.push_back(0);
         const CTextPara& para = *m_pStory->Paragraph(p);
-        LONG nRecord = -1;
-        BYTE face = 0;
-        for (LONG i = bulletCells(para); i < para.length(); ++i) {
-            // Neighbours sharing a record share the face.
-            const LONG nCellRecord = TxtCellRecord(*para.CellAt(i));
-            if (nCellRecord != nRecord || i == 0) {
-                nRecord = nCellRecord;
-                TextAttrSet set{};
-                para.GetAttrsAt(i, set);
-                const DWORD nFace = set.styleWord & kTxtStyleFace;
-                face = static_cast<BYTE>(
-                    (nFace == kTxtFaceBold || nFace == kTxtFaceBoldItalic ? FaceBold : 0) |
-                    (nFace == kTxtFaceItalic || nFace == kTxtFaceBoldItalic ? FaceItalic : 0) |
-                    ((set.styleWord & kTxtStyleUnderline) ? FaceUnderline : 0));
-            }
-            faces.push_back(static_cast<char>(face));
+        ParagraphLook look;
+        std::string text;
+        const LONG nBullets = bulletCells(para);
+        if (nBullets > 0) {
+            look.nBullet = para.CellAt(0)->code;
+            para.GetAttrsAt(0, look.bullet);
         }
+        LONG nRecord = -1;
+        for (LONG i = nBullets; i < para.length(); ++i) {
+            // Neighbours sharing a record share their attributes.
+            const LONG nCellRecord = TxtCellRecord(*para.CellAt(i));
+            if (nCellRecord != nRecord || look.runs.empty()) {
+                nRecord = nCellRecord;
+                look.runs.push_back(CharRun{i - nBullets, i - nBullets, TextAttrSet{}});
+                para.GetAttrsAt(i, look.runs.back().attrs);
+            }
+            look.runs.back().nEnd = i - nBullets + 1;
+            text.push_back(static_cast<char>(para.CellAt(i)->code & 0xFF));
+        }
+        look.text = CString(text.c_str());
+        looks.push_back(std::move(look));
     }
-    return faces;
+    return looks;
+}
+
+void CTextObject::EditPlainRange(LONG nStart, LONG nEnd, const std::function<void(CTextStory*)>& op)
+{
+    WithPlainRange(nStart, nEnd, TRUE, op);
 }

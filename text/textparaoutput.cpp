@@ -90,7 +90,8 @@ BOOL DrawBar(const TextRenderPass& pass, const UdxAttributePair& pair, const Tex
     POINT points[5] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}, {x0, top}};
     if (pass.transform)
         MatTransformPoints(points, pass.transform, 5);
-    static const BYTE types[5] = {UdxNodeMove, UdxNodeLine, UdxNodeLine, UdxNodeLine,
+    // A closed subpath carries the close flag on its move and on its last node.
+    static const BYTE types[5] = {UdxNodeMove | UdxNodeClose, UdxNodeLine, UdxNodeLine, UdxNodeLine,
                                   UdxNodeLine | UdxNodeClose};
     return UdxDrawPath(pass.output, &pair, 5, points, types, pass.bounds, nullptr) == UdxOk;
 }

@@ -151,10 +151,6 @@ void COutlineView::CopySlidesToDataSource(COleDataSource* pSource)
     const int nLastEntry = EntryOfParagraph(b);
     CFrameSelection own;
     std::vector<CPageFrame*> made; // the temporary slide and the clone, deleted afterwards
-    auto setText = [](CDrawObjectFrame* pFrame, const CString& text) {
-        if (CTextObject* pText = COutlineText::TextOf(pFrame))
-            pText->SetText(text);
-    };
     int nEntry = nFirstEntry;
     if (IsBodyParagraph(a)) {
         // Body paragraphs without their title travel on a slide of their own with only a body.
@@ -171,8 +167,7 @@ void COutlineView::CopySlidesToDataSource(COleDataSource* pSource)
         pSlide->InsertChild(pBody, nullptr, 1);
         pSlide->SetBodyFrame(pBody);
         pBody->Release();
-        setText(pBody, m_pOutlineText->JoinParagraphs(
-                           a, std::min(b, LastBodyParagraph(nFirstEntry)), TRUE));
+        m_pOutlineText->WriteParagraphs(pBody, a, std::min(b, LastBodyParagraph(nFirstEntry)), TRUE);
         own.Select(pSlide, 1, 0, 1);
         made.push_back(pSlide);
         ++nEntry;
@@ -187,8 +182,7 @@ void COutlineView::CopySlidesToDataSource(COleDataSource* pSource)
                 pClone->SetBodyFrame(nullptr);
                 pClone->RemoveChild(pBody);
             } else if (b < LastBodyParagraph(nLastEntry)) {
-                setText(pBody, m_pOutlineText->JoinParagraphs(FirstBodyParagraph(nLastEntry), b,
-                                                              TRUE));
+                m_pOutlineText->WriteParagraphs(pBody, FirstBodyParagraph(nLastEntry), b, TRUE);
             }
         }
         if (pClone) {

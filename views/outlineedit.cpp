@@ -2,6 +2,8 @@
 // of structural edits, the keyboard and the mouse.
 #include "views/outlineview.h"
 
+#include "objects/textattributes.h"
+
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -11,6 +13,7 @@
 #include "document/pageframe.h"
 #include "document/transaction.h"
 #include "objects/placeholdertext.h"
+#include "objects/textattributes.h"
 #include "platform/framework/app.h"
 #include "platform/window/window.h"
 #include "tools/showtool.h"
@@ -150,12 +153,9 @@ BOOL COutlineView::CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, 
     CTextObject* pText = COutlineText::TextOf(pFrame);
     if (!pStory || !pText || nFirst > nLast || nFirst < 0 || nLast >= pStory->ParagraphCount())
         return FALSE;
-    const BOOL bBody = pStory->Level(nFirst) != kOutlineTitleLevel;
-    const CString strText = m_pOutlineText->JoinParagraphs(nFirst, nLast, bBody);
     // Only the characters that differ change, so the others keep their formats; an unchanged
     // text records nothing, so an undo step holds only real changes.
-    pText->ReplaceTextKeepingFormat(strText);
-    return TRUE;
+    return m_pOutlineText->WriteParagraphs(pFrame, nFirst, nLast, FALSE);
 }
 
 void COutlineView::WriteEntry(int nEntry, CTransactionList* pList)
@@ -414,6 +414,9 @@ void COutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)
     }
     m_nCurrentEntry = nEntry;
     m_bCaretInBody = IsBodyParagraph(m_caret.para);
+    // A format waits only where it was set.
+    if (m_pWaitingFormat && !IsFormatWaiting())
+        m_pWaitingFormat.reset();
 }
 
 void COutlineView::CollapseSelection()
@@ -528,9 +531,14 @@ void COutlineView::TypeChar(char ch)
         }
         SelectEntries(-1, -1);
     } else {
+        std::unique_ptr<CTextAttributes> pWaiting;
+        if (IsFormatWaiting())
+            pWaiting = std::move(m_pWaitingFormat);
         pStory->InsertChar(ch);
         UpdateCurrentEntry(FALSE);
-        if (ch == ' ') {
+        if (pWaiting) {
+            FormatTypedChar(*pWaiting);
+        } else if (ch == ' ') {
             CommitCurrentEntry(nullptr, TRUE, 0);
         } else {
             m_bTypingPending = TRUE;

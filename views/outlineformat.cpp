@@ -81,15 +81,14 @@ CString adaptCase(const CString& strFound, const CString& strReplace)
 
 } // namespace
 
-// The body's plain form writes each paragraph's level as leading tabs
-// (COutlineText::JoinParagraphs).
+// The body's plain form ends each paragraph with one character (COutlineText::JoinParagraphs).
 LONG COutlineView::BodyPlainOffset(int nEntry, LONG nPara, LONG nOffset) const
 {
     COutlineStory* pStory = GetStory();
     LONG nAt = 0;
     for (LONG p = FirstParagraphOfEntry(nEntry) + 1; p < nPara; ++p)
-        nAt += std::max<LONG>(pStory->Level(p), 0) + pStory->Length(p) + 1;
-    return nAt + std::max<LONG>(pStory->Level(nPara), 0) + nOffset;
+        nAt += pStory->Length(p) + 1;
+    return nAt + nOffset;
 }
 
 OutlinePos COutlineView::OutlinePosOfPlain(int nEntry, BOOL bBody, LONG nPlain) const
@@ -101,10 +100,9 @@ OutlinePos COutlineView::OutlinePosOfPlain(int nEntry, BOOL bBody, LONG nPlain) 
         return OutlinePos{nTitle, std::clamp<LONG>(nPlain, 0, std::max<LONG>(pStory ? pStory->Length(nTitle) : 0, 0))};
     const LONG nLast = nTitle + pEntry->m_nBodyCount;
     for (LONG p = nTitle + 1;; ++p) {
-        const LONG nTabs = std::max<LONG>(pStory->Level(p), 0);
-        if (nPlain <= nTabs + pStory->Length(p) || p == nLast)
-            return OutlinePos{p, std::clamp<LONG>(nPlain - nTabs, 0, pStory->Length(p))};
-        nPlain -= nTabs + pStory->Length(p) + 1;
+        if (nPlain <= pStory->Length(p) || p == nLast)
+            return OutlinePos{p, std::clamp<LONG>(nPlain, 0, pStory->Length(p))};
+        nPlain -= pStory->Length(p) + 1;
     }
 }
 
@@ -163,6 +161,15 @@ void COutlineView::FormatSelection(const CTextAttributes& change)
     if (!pStory)
         return;
     CommitPendingTyping();
+    if (!pStory->HasSelection()) {
+        if (!IsFormatWaiting()) {
+            m_pWaitingFormat = std::make_unique<CTextAttributes>();
+            m_waitingAt = pStory->Caret();
+        }
+        m_pWaitingFormat->MergeFrom(change);
+        m_pWaitingFormat->m_dwMarks |= change.m_dwMarks;
+        return;
+    }
     std::vector<TextRange> ranges = SelectedTextRanges();
     ranges.erase(std::remove_if(ranges.begin(), ranges.end(),
                                 [](const TextRange& r) { return r.nStart == r.nEnd; }),
@@ -187,15 +194,42 @@ void COutlineView::ChangeSlideTexts(const std::vector<TextRange>& ranges, Outlin
     RetakeSlideTexts(anchor, caret);
 }
 
+BOOL COutlineView::IsFormatWaiting() const
+{
+    COutlineStory* pStory = GetStory();
+    return m_pWaitingFormat && pStory && !pStory->HasSelection() && pStory->Caret() == m_waitingAt;
+}
+
+void COutlineView::FormatTypedChar(const CTextAttributes& format)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    const OutlinePos caret = pStory->Caret();
+    BeginEditStep(kUndoTyping);
+    const BOOL bOldStep = m_bStepOpen;
+    m_bStepOpen = TRUE;
+    CommitCurrentEntry(nullptr, TRUE, 0);
+    pStory->SetSelection(OutlinePos{caret.para, caret.offset - 1}, caret);
+    const std::vector<TextRange> ranges = SelectedTextRanges();
+    pStory->SetCaret(caret.para, caret.offset);
+    ChangeSlideTexts(ranges, caret, caret, [&](const TextRange& range) {
+        range.pText->ApplyCharAttributesToRange(format, range.nStart, range.nEnd);
+    });
+    m_bStepOpen = bOldStep;
+}
+
 CTextAttributes COutlineView::CurrentTextAttributes() const
 {
     const std::vector<TextRange> ranges = SelectedTextRanges();
-    if (ranges.empty())
-        return CTextAttributes();
     TextAttrSet set{};
-    const TextRange& first = ranges.front();
-    first.pText->GetRangeAttrSet(&set, first.nStart, first.nEnd);
-    return CTextAttributes(set);
+    if (!ranges.empty())
+        ranges.front().pText->GetRangeAttrSet(&set, ranges.front().nStart, ranges.front().nEnd);
+    CTextAttributes current(set);
+    // A format waiting at the caret is what the next character gets.
+    if (IsFormatWaiting())
+        current.MergeFrom(*m_pWaitingFormat);
+    return current;
 }
 
 void COutlineView::OnOutlineTextStyle(UINT nId)

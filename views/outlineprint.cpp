@@ -34,6 +34,17 @@ LONG styleOfWeight(int weight)
     return static_cast<LONG>(1u << (2 * k));
 }
 
+// The style word of a weight with the italic and underline of the faces.
+LONG styleOf(int weight, BYTE faces)
+{
+    DWORD style = static_cast<DWORD>(styleOfWeight(weight));
+    if (faces & OutlineFaceItalic)
+        style <<= 1;
+    if (faces & OutlineFaceUnderline)
+        style |= kFMUnderlineSingle;
+    return static_cast<LONG>(style);
+}
+
 FontNumber numberFont()
 {
     FontNumber font = FindFontIndexByName(ResLoadString(kNumberFontName));
@@ -151,16 +162,17 @@ void COutlineText::DrawPrintPage(WUdxHead* pPipeline, LONG index) const
     for (LONG i = 0; page->story.GetLine(i, &line); ++i) {
         if (line.bottom < -page->clipDepth)
             break;
-        const OutlineFontSpec spec = OutlineFontOf(line.fontKind);
-        FontNumber font = FindFontIndexByName(spec.face);
-        if (font < 0)
-            font = fallback;
-        std::vector<LONG> xs(line.x.size());
-        for (size_t k = 0; k < xs.size(); ++k)
-            xs[k] = static_cast<LONG>(line.x[k] * scale) + page->textOrigin.x;
         const LONG baseline = static_cast<LONG>(line.baseline * scale) + page->textOrigin.y;
-        drawText(pPipeline, textPair, font, styleOfWeight(spec.weight),
-                 static_cast<LONG>(spec.worldHeight * scale), line.text, xs, baseline);
+        for (const COutlineStory::LaidRun& run : line.runs) {
+            FontNumber font = FindFontIndexByName(run.face.c_str());
+            if (font < 0)
+                font = fallback;
+            std::vector<LONG> xs(run.x.size());
+            for (size_t k = 0; k < xs.size(); ++k)
+                xs[k] = static_cast<LONG>(run.x[k] * scale) + page->textOrigin.x;
+            drawText(pPipeline, textPair, font, styleOf(run.weight, run.faces),
+                     static_cast<LONG>(run.height * scale), run.text, xs, baseline);
+        }
     }
 
     // The slide numbers continue across pages.

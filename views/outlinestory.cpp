@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -20,14 +22,18 @@ bool isWordByte(char ch)
     return ch != ' ' && ch != '\t';
 }
 
-HFONT makeFont(int kind, int pixelHeight, BYTE face = 0)
+// The outline's own fonts (OutlineFontOf) for a character without a look of its own.
+constexpr int kTitleKind = 0;
+constexpr int kBodyKind = 1;
+constexpr int kPlainKind = 2;
+// A bullet's text stands this far beyond the bullet.
+constexpr LONG kBulletGap = 63500;
+
+HFONT makeFont(const std::string& face, int weight, BYTE faces, int pixelHeight)
 {
-    const OutlineFontSpec spec = OutlineFontOf(kind);
-    const int weight = (face & OutlineFaceBold) ? FW_BOLD : spec.weight;
-    return CreateFont(-std::max(1, pixelHeight), 0, 0, 0, weight, (face & OutlineFaceItalic) != 0,
-                      (face & OutlineFaceUnderline) != 0, FALSE,
-                      ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH, spec.face);
+    return CreateFont(-std::max(1, pixelHeight), 0, 0, 0, weight, (faces & OutlineFaceItalic) != 0,
+                      (faces & OutlineFaceUnderline) != 0, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
 }
 
 } // namespace
@@ -43,6 +49,16 @@ OutlineFontSpec OutlineFontOf(int kind)
     default:
         return {"Arial", FW_NORMAL, 49389};  // 14 points
     }
+}
+
+bool operator==(const OutlineCharFormat& a, const OutlineCharFormat& b)
+{
+    return a.face == b.face && a.height == b.height && a.colour == b.colour && a.faces == b.faces;
+}
+
+bool COutlineStory::FontKey::operator<(const FontKey& other) const
+{
+    return std::tie(face, height, weight, faces) < std::tie(other.face, other.height, other.weight, other.faces);
 }
 
 COutlineStory::COutlineStory()
@@ -80,6 +96,9 @@ void COutlineStory::SetLevel(LONG para, LONG level)
     level = std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel);
     if (m_paras[para].level == kOutlineTitleLevel && level != kOutlineTitleLevel)
         m_paras[para].data = nullptr;
+    // Titles have no bullets.
+    if (level == kOutlineTitleLevel)
+        m_paras[para].bullet = 0;
     m_paras[para].level = level;
     changed();
 }
@@ -95,25 +114,69 @@ void COutlineStory::SetData(LONG para, void* pData)
         m_paras[para].data = pData;
 }
 
-COutlineStory::Para COutlineStory::makePara(const CString& text, LONG level, void* pData,
-                                            const std::string& faces)
+WORD COutlineStory::intern(const OutlineCharFormat& format)
 {
-    Para para{text, std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel), pData, faces};
-    para.faces.resize(static_cast<size_t>(text.GetLength()), 0);
+    const auto found = std::find(m_formats.begin(), m_formats.end(), format);
+    if (found != m_formats.end())
+        return static_cast<WORD>(found - m_formats.begin());
+    // A story holds few looks; past the index range new ones show in the outline's own font.
+    if (m_formats.size() > 0xFFFF)
+        return 0;
+    m_formats.push_back(format);
+    return static_cast<WORD>(m_formats.size() - 1);
+}
+
+COutlineStory::Para COutlineStory::makePara(const CString& text, LONG level, void* pData,
+                                            const std::vector<OutlineRun>& runs, const OutlineBullet& bullet)
+{
+    Para para{text, std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel), pData, {}, 0, 0};
+    para.formats.assign(static_cast<size_t>(text.GetLength()), 0);
+    for (const OutlineRun& run : runs) {
+        const LONG end = std::min<LONG>(run.end, text.GetLength());
+        if (run.start < 0 || run.start >= end)
+            continue;
+        std::fill(para.formats.begin() + run.start, para.formats.begin() + end, intern(run.format));
+    }
+    para.bullet = bullet.ch;
+    para.bulletFormat = bullet.ch ? intern(bullet.format) : 0;
     return para;
 }
 
 BYTE COutlineStory::Face(LONG para, LONG offset) const
 {
+    return Format(para, offset).faces;
+}
+
+OutlineCharFormat COutlineStory::Format(LONG para, LONG offset) const
+{
     if (para < 0 || para >= ParagraphCount() || offset < 0 || offset >= Length(para))
-        return 0;
-    return static_cast<BYTE>(m_paras[para].faces[static_cast<size_t>(offset)]);
+        return OutlineCharFormat{};
+    return m_formats[m_paras[para].formats[static_cast<size_t>(offset)]];
+}
+
+OutlineBullet COutlineStory::Bullet(LONG para) const
+{
+    if (para < 0 || para >= ParagraphCount() || !m_paras[para].bullet)
+        return OutlineBullet{};
+    return OutlineBullet{m_paras[para].bullet, m_formats[m_paras[para].bulletFormat]};
+}
+
+void COutlineStory::SetLook(LONG para, const std::vector<OutlineRun>& runs, const OutlineBullet& bullet)
+{
+    if (para < 0 || para >= ParagraphCount())
+        return;
+    Para& target = m_paras[para];
+    const Para look = makePara(target.text, target.level, target.data, runs, bullet);
+    target.formats = look.formats;
+    target.bullet = look.bullet;
+    target.bulletFormat = look.bulletFormat;
+    changed();
 }
 
 void COutlineStory::AppendParagraph(const CString& text, LONG level, void* pData,
-                                    const std::string& faces)
+                                    const std::vector<OutlineRun>& runs, const OutlineBullet& bullet)
 {
-    const Para para = makePara(text, level, pData, faces);
+    const Para para = makePara(text, level, pData, runs, bullet);
     if (m_bFresh)
         m_paras.assign(1, para);
     else
@@ -149,7 +212,7 @@ void COutlineStory::MoveParagraph(LONG from, LONG to)
 void COutlineStory::InsertParagraph(LONG at, const CString& text, LONG level, void* pData)
 {
     at = std::clamp<LONG>(at, 0, ParagraphCount());
-    m_paras.insert(m_paras.begin() + at, makePara(text, level, pData, std::string()));
+    m_paras.insert(m_paras.begin() + at, makePara(text, level, pData, {}, {}));
     for (OutlinePos* pPos : {&m_caret, &m_anchor})
         if (pPos->para >= at)
             ++pPos->para;
@@ -301,11 +364,15 @@ void COutlineStory::deleteRange(OutlinePos start, OutlinePos end)
     if (start.offset == 0 && end.offset == 0 && start.para < end.para) {
         first.level = m_paras[end.para].level;
         first.data = m_paras[end.para].data;
+        first.bullet = m_paras[end.para].bullet;
+        first.bulletFormat = m_paras[end.para].bulletFormat;
     }
     const CString tail = m_paras[end.para].text.Mid(end.offset);
-    const std::string tailFaces = m_paras[end.para].faces.substr(static_cast<size_t>(end.offset));
+    const std::vector<WORD> tailFormats(m_paras[end.para].formats.begin() + end.offset,
+                                        m_paras[end.para].formats.end());
     first.text = first.text.Left(start.offset) + tail;
-    first.faces = first.faces.substr(0, static_cast<size_t>(start.offset)) + tailFaces;
+    first.formats.resize(static_cast<size_t>(start.offset));
+    first.formats.insert(first.formats.end(), tailFormats.begin(), tailFormats.end());
     m_paras.erase(m_paras.begin() + start.para + 1, m_paras.begin() + end.para + 1);
     m_caret = m_anchor = start;
     m_bFresh = FALSE;
@@ -325,10 +392,10 @@ void COutlineStory::InsertString(const char* pText, LONG nLength)
         return;
     Para& para = m_paras[m_caret.para];
     const CString insert(pText, static_cast<int>(nLength));
-    const BYTE face = m_caret.offset > 0 ? Face(m_caret.para, m_caret.offset - 1) : Face(m_caret.para, 0);
+    const LONG from = m_caret.offset > 0 ? m_caret.offset - 1 : 0;
+    const WORD format = from < para.text.GetLength() ? para.formats[static_cast<size_t>(from)] : 0;
     para.text = para.text.Left(m_caret.offset) + insert + para.text.Mid(m_caret.offset);
-    para.faces.insert(static_cast<size_t>(m_caret.offset), static_cast<size_t>(insert.GetLength()),
-                      static_cast<char>(face));
+    para.formats.insert(para.formats.begin() + m_caret.offset, static_cast<size_t>(insert.GetLength()), format);
     m_caret.offset += insert.GetLength();
     m_anchor = m_caret;
     m_bFresh = FALSE;
@@ -341,13 +408,14 @@ void COutlineStory::BreakParagraph()
         DeleteChars(DeleteSelected);
     Para& para = m_paras[m_caret.para];
     Para rest{para.text.Mid(m_caret.offset), para.level, nullptr,
-              para.faces.substr(static_cast<size_t>(m_caret.offset))};
+              std::vector<WORD>(para.formats.begin() + m_caret.offset, para.formats.end()),
+              para.bullet, para.bulletFormat};
     if (m_caret.offset == 0 && !para.text.IsEmpty()) {
         rest.data = para.data;
         para.data = nullptr;
     }
     para.text = para.text.Left(m_caret.offset);
-    para.faces.resize(static_cast<size_t>(m_caret.offset));
+    para.formats.resize(static_cast<size_t>(m_caret.offset));
     m_paras.insert(m_paras.begin() + m_caret.para + 1, rest);
     m_caret = m_anchor = OutlinePos{m_caret.para + 1, 0};
     m_bFresh = FALSE;
@@ -404,70 +472,109 @@ void COutlineStory::SetPlainFont(BOOL bOn)
     }
 }
 
-int COutlineStory::fontKind(LONG para) const
+
+COutlineStory::FontKey COutlineStory::fontOf(LONG para, WORD format) const
 {
-    if (m_bPlainFont)
-        return 2;
-    return Level(para) == kOutlineTitleLevel ? 0 : 1;
+    if (m_bPlainFont) {
+        const OutlineFontSpec spec = OutlineFontOf(kPlainKind);
+        return FontKey{spec.face, spec.worldHeight, spec.weight, 0};
+    }
+    const OutlineCharFormat& look = m_formats[format < m_formats.size() ? format : 0];
+    const int weight = (look.faces & OutlineFaceBold) ? FW_BOLD : FW_NORMAL;
+    const BYTE faces = look.faces & (OutlineFaceItalic | OutlineFaceUnderline);
+    if (look.face.empty() || look.height <= 0) {
+        const OutlineFontSpec spec = OutlineFontOf(Level(para) == kOutlineTitleLevel ? kTitleKind : kBodyKind);
+        return FontKey{spec.face, spec.worldHeight, std::max(weight, spec.weight), faces};
+    }
+    return FontKey{look.face, look.height, weight, faces};
+}
+
+const COutlineStory::Metrics& COutlineStory::metricsOf(const FontKey& key) const
+{
+    const auto found = m_metrics.find(key);
+    if (found != m_metrics.end())
+        return found->second;
+    Metrics metrics;
+    const LONG pixels = std::max<LONG>(key.height / kMeasureUnit, 1);
+    metrics.advance.assign(256, pixels * kMeasureUnit / 2);
+    metrics.height = pixels * kMeasureUnit * 6 / 5;
+    metrics.ascent = pixels * kMeasureUnit;
+    metrics.descent = metrics.height - metrics.ascent;
+    if (HDC hdc = CreateCompatibleDC(nullptr)) {
+        if (HFONT hFont = makeFont(key.face, key.weight, key.faces, static_cast<int>(pixels))) {
+            {
+                DcSelect font(hdc, hFont);
+                TEXTMETRIC tm{};
+                if (GetTextMetrics(hdc, &tm)) {
+                    metrics.ascent = tm.tmAscent * kMeasureUnit;
+                    metrics.height = (tm.tmHeight + tm.tmExternalLeading) * kMeasureUnit;
+                    metrics.descent = metrics.height - metrics.ascent;
+                }
+                INT widths[256] = {};
+                if (GetCharWidth32(hdc, 0, 255, widths))
+                    for (int i = 0; i < 256; ++i)
+                        metrics.advance[i] = widths[i] * kMeasureUnit;
+            }
+            DeleteObject(hFont);
+        }
+        DeleteDC(hdc);
+    }
+    return m_metrics.emplace(key, std::move(metrics)).first->second;
 }
 
 LONG COutlineStory::FontHeight(LONG para) const
 {
-    return OutlineFontOf(fontKind(para)).worldHeight;
+    if (para < 0 || para >= ParagraphCount())
+        return fontOf(0, 0).height;
+    const Para& p = m_paras[para];
+    return fontOf(para, p.formats.empty() ? 0 : p.formats.front()).height;
 }
 
-void COutlineStory::measureFonts() const
+LONG COutlineStory::advanceOf(LONG para, LONG offset) const
 {
-    if (m_bMeasured)
-        return;
-    HDC hdc = CreateCompatibleDC(nullptr);
-    for (int kind = 0; kind < 3; ++kind) {
-        Metrics& metrics = m_metrics[kind];
-        const LONG pixels = OutlineFontOf(kind).worldHeight / kMeasureUnit;
-        metrics.advance.assign(256, pixels * kMeasureUnit / 2);
-        metrics.height = pixels * kMeasureUnit * 6 / 5;
-        metrics.ascent = pixels * kMeasureUnit;
-        metrics.descent = metrics.height - metrics.ascent;
-        if (!hdc)
-            continue;
-        HFONT hFont = makeFont(kind, pixels);
-        if (!hFont)
-            continue;
-        {
-            DcSelect font(hdc, hFont);
-            TEXTMETRIC tm{};
-            if (GetTextMetrics(hdc, &tm)) {
-                metrics.ascent = tm.tmAscent * kMeasureUnit;
-                metrics.descent = tm.tmDescent * kMeasureUnit;
-                metrics.height = (tm.tmHeight + tm.tmExternalLeading) * kMeasureUnit;
-            }
-            INT widths[256] = {};
-            if (GetCharWidth32(hdc, 0, 255, widths))
-                for (int i = 0; i < 256; ++i)
-                    metrics.advance[i] = widths[i] * kMeasureUnit;
-        }
-        DeleteObject(hFont);
-    }
-    if (hdc)
-        DeleteDC(hdc);
-    m_bMeasured = TRUE;
+    const std::vector<LONG>& advances = m_advances[static_cast<size_t>(para)];
+    return offset >= 0 && offset < static_cast<LONG>(advances.size()) ? advances[static_cast<size_t>(offset)] : 0;
 }
 
 void COutlineStory::Layout() const
 {
     if (!m_bDirty)
         return;
-    measureFonts();
     m_lines.clear();
+    m_advances.assign(m_paras.size(), {});
     LONG y = 0;
     for (LONG p = 0; p < ParagraphCount(); ++p) {
         const Para& para = m_paras[p];
-        const Metrics& metrics = m_metrics[fontKind(p)];
-        const LONG x = para.level == kOutlineTitleLevel ? 0 : (para.level + 1) * kOutlineLevelIndent;
-        const LONG available = std::max<LONG>(m_width - x, kOutlineLevelIndent);
-        if (p > 0 && para.level == kOutlineTitleLevel)
-            y -= metrics.height / kTitleGapDivisor;
         const LONG length = para.text.GetLength();
+        std::vector<LONG>& advances = m_advances[static_cast<size_t>(p)];
+        for (LONG i = 0; i < length; ++i)
+            advances.push_back(metricsOf(fontOf(p, para.formats[static_cast<size_t>(i)])).advance[static_cast<BYTE>(para.text[i])]);
+        // The metrics of a line's characters; an empty line takes its paragraph's first look.
+        auto lineMetrics = [&](LONG start, LONG end, LONG* pAscent, LONG* pDescent) {
+            *pAscent = *pDescent = 0;
+            for (LONG i = start; i < std::max(end, start + 1); ++i) {
+                const WORD format = i < length ? para.formats[static_cast<size_t>(i)] : (length > 0 ? para.formats.back() : 0);
+                const Metrics& metrics = metricsOf(fontOf(p, format));
+                *pAscent = std::max(*pAscent, metrics.ascent);
+                *pDescent = std::max(*pDescent, metrics.height - metrics.ascent);
+            }
+        };
+        const LONG indent = para.level == kOutlineTitleLevel ? 0 : (para.level + 1) * kOutlineLevelIndent;
+        LONG x = indent;
+        LONG bulletAscent = 0, bulletDescent = 0;
+        const BOOL bBullet = para.bullet != 0 && para.level != kOutlineTitleLevel;
+        if (bBullet) {
+            const Metrics& metrics = metricsOf(fontOf(p, para.bulletFormat));
+            x += metrics.advance[para.bullet] + kBulletGap;
+            bulletAscent = metrics.ascent;
+            bulletDescent = metrics.height - metrics.ascent;
+        }
+        const LONG available = std::max<LONG>(m_width - x, kOutlineLevelIndent);
+        if (p > 0 && para.level == kOutlineTitleLevel) {
+            LONG ascent = 0, descent = 0;
+            lineMetrics(0, 0, &ascent, &descent);
+            y -= (ascent + descent) / kTitleGapDivisor;
+        }
         LONG start = 0;
         do {
             // Fit as many bytes as the width holds, then go back to the last space; a word
@@ -475,7 +582,7 @@ void COutlineStory::Layout() const
             LONG width = 0;
             LONG end = start;
             while (end < length) {
-                const LONG advance = metrics.advance[static_cast<BYTE>(para.text[end])];
+                const LONG advance = advances[static_cast<size_t>(end)];
                 if (width + advance > available && end > start)
                     break;
                 width += advance;
@@ -489,12 +596,19 @@ void COutlineStory::Layout() const
                 if (space > start)
                     end = next = space;
             }
-            Line line{p, start, end, x, y, y - metrics.ascent, y - metrics.height};
+            LONG ascent = 0, descent = 0;
+            lineMetrics(start, end, &ascent, &descent);
+            const BOOL bFirst = start == 0;
+            if (bFirst && bBullet) {
+                ascent = std::max(ascent, bulletAscent);
+                descent = std::max(descent, bulletDescent);
+            }
+            Line line{p, start, end, x, bFirst && bBullet ? indent : -1, y, y - ascent, y - ascent - descent};
             // The break space belongs to the line before it.
             if (end < length && next == end && end > start && para.text[end - 1] == ' ')
                 line.end = end - 1;
             m_lines.push_back(line);
-            y -= metrics.height;
+            y = line.bottom;
             start = next;
         } while (start < length);
     }
@@ -518,11 +632,9 @@ size_t COutlineStory::lineOf(OutlinePos pos) const
 
 LONG COutlineStory::xOf(const Line& line, LONG offset) const
 {
-    const Metrics& metrics = m_metrics[fontKind(line.para)];
-    const CString& text = m_paras[line.para].text;
     LONG x = line.x;
-    for (LONG i = line.start; i < std::min(offset, static_cast<LONG>(text.GetLength())); ++i)
-        x += metrics.advance[static_cast<BYTE>(text[i])];
+    for (LONG i = line.start; i < std::min(offset, Length(line.para)); ++i)
+        x += advanceOf(line.para, i);
     return x;
 }
 
@@ -538,13 +650,32 @@ BOOL COutlineStory::GetLine(LONG index, LaidLine* pLine) const
     if (index < 0 || index >= LineCount())
         return FALSE;
     const Line& line = m_lines[static_cast<size_t>(index)];
-    pLine->fontKind = fontKind(line.para);
-    pLine->text = m_paras[line.para].text.Mid(line.start, line.end - line.start);
-    pLine->x.clear();
-    LONG x = line.x;
-    for (int i = 0; i < pLine->text.GetLength(); ++i) {
-        pLine->x.push_back(x);
-        x += m_metrics[pLine->fontKind].advance[static_cast<BYTE>(pLine->text[i])];
+    const Para& para = m_paras[line.para];
+    pLine->runs.clear();
+    auto addRun = [&](WORD format, const CString& text, LONG x, const std::vector<LONG>& advances) {
+        const FontKey key = fontOf(line.para, format);
+        LaidRun run{key.face, key.weight, key.height,
+                    static_cast<BYTE>(key.faces | (key.weight >= FW_BOLD ? OutlineFaceBold : 0)),
+                    m_bPlainFont ? RGB(0, 0, 0) : m_formats[format].colour, text, {}, 0};
+        for (LONG advance : advances) {
+            run.x.push_back(x);
+            x += advance;
+        }
+        run.right = x;
+        pLine->runs.push_back(std::move(run));
+    };
+    if (line.bulletX >= 0)
+        addRun(para.bulletFormat, CString(static_cast<char>(para.bullet), 1), line.bulletX,
+               {metricsOf(fontOf(line.para, para.bulletFormat)).advance[para.bullet]});
+    for (LONG from = line.start; from < line.end;) {
+        const WORD format = para.formats[static_cast<size_t>(from)];
+        LONG to = from + 1;
+        while (to < line.end && para.formats[static_cast<size_t>(to)] == format)
+            ++to;
+        const std::vector<LONG>& advances = m_advances[static_cast<size_t>(line.para)];
+        addRun(format, para.text.Mid(from, to - from), xOf(line, from),
+               std::vector<LONG>(advances.begin() + from, advances.begin() + to));
+        from = to;
     }
     pLine->baseline = line.baseline;
     pLine->bottom = line.bottom;
@@ -584,12 +715,10 @@ OutlinePos COutlineStory::PosAtPoint(POINT world) const
             break;
         }
     const Line& line = m_lines[index];
-    const Metrics& metrics = m_metrics[fontKind(line.para)];
-    const CString& text = m_paras[line.para].text;
     LONG x = line.x;
     LONG offset = line.start;
     while (offset < line.end) {
-        const LONG advance = metrics.advance[static_cast<BYTE>(text[offset])];
+        const LONG advance = advanceOf(line.para, offset);
         if (world.x < x + advance / 2)
             break;
         x += advance;
@@ -634,41 +763,36 @@ void COutlineStory::Paint(CRenderContext* pContext, const RECT& worldClip, BOOL 
     const int nOldAlign = static_cast<int>(SetTextAlign(hdc, TA_BASELINE | TA_LEFT));
     const int nOldMode = SetBkMode(hdc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(hdc, RGB(0, 0, 0));
-    // One font of each kind and face, made when first needed.
-    constexpr int kFaces = 8;
-    HFONT fonts[3][kFaces] = {};
+    // One device font of each look, made when first needed.
+    std::map<FontKey, HFONT> fonts;
     const LONG onePixel = std::max(1, SdcDeviceToWorldX(pSdc, 1));
-    for (const Line& line : m_lines) {
+    LaidLine laid;
+    for (size_t index = 0; index < m_lines.size(); ++index) {
+        const Line& line = m_lines[index];
         if (line.bottom >= worldClip.top || line.top <= worldClip.bottom)
             continue;
-        const int kind = fontKind(line.para);
-        const Para& para = m_paras[line.para];
-        // Runs of one face; each byte goes where the layout put it, whatever the device font's
-        // advances.
-        for (LONG from = line.start; from < line.end;) {
-            const BYTE face = Face(line.para, from) & (kFaces - 1);
-            LONG to = from + 1;
-            while (to < line.end && Face(line.para, to) == face)
-                ++to;
-            HFONT& hFont = fonts[kind][face];
+        // Each byte goes where the layout put it, whatever the device font's advances.
+        (void)GetLine(static_cast<LONG>(index), &laid);
+        for (const LaidRun& run : laid.runs) {
+            const FontKey key{run.face, run.height, run.weight,
+                              static_cast<BYTE>(run.faces & (OutlineFaceItalic | OutlineFaceUnderline))};
+            HFONT& hFont = fonts[key];
             if (!hFont)
-                hFont = makeFont(kind, std::abs(SdcWorldToDeviceY(pSdc, OutlineFontOf(kind).worldHeight)), face);
-            const LONG x = xOf(line, from);
-            if (hFont) {
-                std::vector<INT> spacing(static_cast<size_t>(to - from));
-                POINT previous{x, line.baseline};
-                SdcLPtoDP(pSdc, &previous, &previous, 1);
-                for (LONG i = from; i < to; ++i) {
-                    POINT next{xOf(line, i + 1), line.baseline};
-                    SdcLPtoDP(pSdc, &next, &next, 1);
-                    spacing[static_cast<size_t>(i - from)] = next.x - previous.x;
-                    previous = next;
-                }
-                DcSelect font(hdc, hFont);
-                SdcExtTextOut(pSdc, x, line.baseline, 0, nullptr, static_cast<LPCSTR>(para.text) + from,
-                              static_cast<UINT>(to - from), spacing.data());
+                hFont = makeFont(key.face, key.weight, key.faces, std::abs(SdcWorldToDeviceY(pSdc, key.height)));
+            if (!hFont || run.x.empty())
+                continue;
+            std::vector<INT> spacing(run.x.size());
+            for (size_t i = 0; i < run.x.size(); ++i) {
+                POINT here{run.x[i], line.baseline};
+                POINT next{i + 1 < run.x.size() ? run.x[i + 1] : run.right, line.baseline};
+                SdcLPtoDP(pSdc, &here, &here, 1);
+                SdcLPtoDP(pSdc, &next, &next, 1);
+                spacing[i] = next.x - here.x;
             }
-            from = to;
+            DcSelect font(hdc, hFont);
+            SetTextColor(hdc, run.colour);
+            SdcExtTextOut(pSdc, run.x.front(), line.baseline, 0, nullptr, static_cast<LPCSTR>(run.text),
+                          static_cast<UINT>(run.text.GetLength()), spacing.data());
         }
         // The selected part of the line, with the paragraph end shown as a space's width.
         const OutlinePos lineStart{line.para, line.start};
@@ -677,22 +801,24 @@ void COutlineStory::Paint(CRenderContext* pContext, const RECT& worldClip, BOOL 
             lineStart < selEnd) {
             const LONG from = selStart < lineStart ? line.start : selStart.offset;
             LONG right = xOf(line, selEnd < lineEnd ? selEnd.offset : line.end);
-            if (lineEnd < selEnd)
-                right += m_metrics[kind].advance[' '];
+            if (lineEnd < selEnd) {
+                const Para& para = m_paras[line.para];
+                const WORD format = line.end > 0 ? para.formats[static_cast<size_t>(line.end - 1)] : 0;
+                right += metricsOf(fontOf(line.para, format)).advance[' '];
+            }
             RECT band{xOf(line, from), line.top, right, line.bottom};
             if (band.right > band.left)
                 SdcInvertRect(pSdc, &band);
         }
-        if (bCaret && !HasSelection() && lineOf(m_caret) == static_cast<size_t>(&line - m_lines.data())) {
+        if (bCaret && !HasSelection() && lineOf(m_caret) == index) {
             const LONG x = xOf(line, m_caret.offset);
             RECT bar{x, line.top, x + onePixel, line.bottom};
             SdcInvertRect(pSdc, &bar);
         }
     }
-    for (auto& kindFonts : fonts)
-        for (HFONT hFont : kindFonts)
-            if (hFont)
-                DeleteObject(hFont);
+    for (auto& entry : fonts)
+        if (entry.second)
+            DeleteObject(entry.second);
     SetTextColor(hdc, oldColour);
     SetBkMode(hdc, nOldMode);
     SetTextAlign(hdc, static_cast<UINT>(nOldAlign));

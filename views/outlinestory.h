@@ -3,17 +3,19 @@
 // lays them out into one column of a given width (world units, y up, the first line's top at
 // y = 0) and paints them on a render context.
 //
-// The story holds the slides' characters with their faces (bold, italic, underline); the
-// slides' texts keep every other format, and the outline measures and paints in its own fonts
-// (titles bold, bodies indented by half an inch a level), the faces drawn over them. Offsets are
+// Every character keeps the look the slide's text gives it (font, size, colour, bold, italic,
+// underline) and every paragraph its bullet, so the outline shows the slides' formats; the
+// slides' texts keep every other format. Characters without a look of their own (text typed
+// where the slide has none yet) are shown in the outline's own fonts: titles bold, bodies
+// regular. In plain-font mode everything is shown in one 14-point regular black font. Bodies are
+// indented by half an inch a level, a bullet hanging before its paragraph's text. Offsets are
 // byte offsets into a paragraph; a position is clamped into the story wherever it is taken in.
-// FIXME: a story of the text engine takes this over (the slides' fonts, sizes, colours and
-// bullets shown in the outline) once the engine's stories paint on a view's window.
 #pragma once
 
 #include "platform/framework/cstring.h"
 #include "platform/system/types.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,29 @@ constexpr LONG kOutlineLevelIndent = 127000;
 constexpr LONG kOutlineMaxLevel = 5;
 constexpr LONG kOutlineTitleLevel = -1;
 
+// How characters look: the slide text's font face, height (world units), colour and faces
+// (OutlineFace... bits). An empty face name is the outline's own font of the paragraph.
+struct OutlineCharFormat {
+    std::string face;
+    LONG height = 0;
+    COLORREF colour = 0;
+    BYTE faces = 0;
+};
+bool operator==(const OutlineCharFormat& a, const OutlineCharFormat& b);
+
+// Characters start .. end of a paragraph in one format.
+struct OutlineRun {
+    LONG start;
+    LONG end;
+    OutlineCharFormat format;
+};
+
+// A paragraph's bullet: its character (0 for none) in its format.
+struct OutlineBullet {
+    BYTE ch = 0;
+    OutlineCharFormat format;
+};
+
 struct OutlinePos {
     LONG para = 0;
     LONG offset = 0;
@@ -62,6 +87,15 @@ inline bool operator<(const OutlinePos& a, const OutlinePos& b)
 {
     return a.para < b.para || (a.para == b.para && a.offset < b.offset);
 }
+
+// The face, weight and world height of a font kind of the outline (0 title, 1 body, 2 plain);
+// the views' margin and the printing of the outline use the same.
+struct OutlineFontSpec {
+    const char* face;
+    int weight;
+    LONG worldHeight;
+};
+OutlineFontSpec OutlineFontOf(int kind);
 
 class COutlineStory {
 public:
@@ -88,10 +122,17 @@ public:
     void SetData(LONG para, void* pData);
     // The face of a character (OutlineFace... bits); 0 out of range.
     BYTE Face(LONG para, LONG offset) const;
-    // Appends a paragraph, its characters' faces given by faces (missing ones plain). The first
-    // append to a fresh story replaces its lone empty paragraph.
+    // The look of a character; the outline's own (an empty face) out of range.
+    OutlineCharFormat Format(LONG para, LONG offset) const;
+    // A paragraph's bullet; none out of range.
+    OutlineBullet Bullet(LONG para) const;
+    // Gives the characters the runs' formats (the others their own) and the paragraph the
+    // bullet, keeping its text.
+    void SetLook(LONG para, const std::vector<OutlineRun>& runs, const OutlineBullet& bullet);
+    // Appends a paragraph with the runs' formats and the bullet. The first append to a fresh
+    // story replaces its lone empty paragraph.
     void AppendParagraph(const CString& text, LONG level, void* pData = nullptr,
-                         const std::string& faces = std::string());
+                         const std::vector<OutlineRun>& runs = {}, const OutlineBullet& bullet = {});
     // Moves paragraph `from` so that it ends up at index `to`; the caret and anchor stay with
     // the text they were in.
     void MoveParagraph(LONG from, LONG to);
@@ -116,7 +157,7 @@ public:
     void WordBounds(LONG para, LONG offset, LONG* pStart, LONG* pEnd) const;
 
     // ---- Editing at the caret (a selection is deleted first). Inserted characters take the
-    // face of the character before them (of the one after at a paragraph's start).
+    // look of the character before them (of the one after at a paragraph's start).
     void InsertChar(char ch);
     void InsertString(const char* pText, LONG nLength);
     // Splits the caret paragraph; the new paragraph takes the level and the caret.
@@ -146,15 +187,23 @@ public:
     LONG TextDepth() const;
     // The first and last paragraphs with a line between the world y values (top > bottom).
     void ParagraphsBetween(LONG top, LONG bottom, LONG* pFirst, LONG* pLast) const;
-    // The world height of the font of a paragraph.
+    // The world height of the font of a paragraph's first character.
     LONG FontHeight(LONG para) const;
-    // The laid-out lines, for drawing the story elsewhere (the printed outline): the font kind
-    // of the line's paragraph (0 title, 1 body, 2 plain), its bytes, the left x of each byte and
-    // the baseline and bottom.
-    struct LaidLine {
-        int fontKind = 0;
+    // The laid-out lines, for drawing the story elsewhere (the printed outline): runs of bytes
+    // in one font, the left x of each byte, and the line's baseline and bottom. A bullet is a
+    // run of its own.
+    struct LaidRun {
+        std::string face;
+        int weight = 0;
+        LONG height = 0; // world units
+        BYTE faces = 0;  // OutlineFace bits
+        COLORREF colour = 0;
         CString text;
         std::vector<LONG> x;
+        LONG right = 0; // after the last byte
+    };
+    struct LaidLine {
+        std::vector<LaidRun> runs;
         LONG baseline = 0;
         LONG bottom = 0;
     };
@@ -172,49 +221,57 @@ private:
         CString text;
         LONG level = kOutlineTitleLevel;
         void* data = nullptr;
-        std::string faces; // one per byte of text
+        std::vector<WORD> formats; // per byte of text: an index into m_formats
+        BYTE bullet = 0;
+        WORD bulletFormat = 0;
     };
-    static Para makePara(const CString& text, LONG level, void* pData, const std::string& faces);
-    struct Line {
-        LONG para;
-        LONG start, end; // offsets; end excludes the line's trailing break
-        LONG x;          // left edge (the level's indent)
-        LONG top, baseline, bottom;
+    // A font the outline measures and paints in.
+    struct FontKey {
+        std::string face;
+        LONG height;
+        int weight;
+        BYTE faces;
+        bool operator<(const FontKey& other) const;
     };
     struct Metrics {
         LONG height, ascent, descent;
         std::vector<LONG> advance; // world advance of each byte 0..255
     };
+    struct Line {
+        LONG para;
+        LONG start, end; // offsets; end excludes the line's trailing break
+        LONG x;          // left edge of the text (the level's indent, beyond a bullet)
+        LONG bulletX;    // left edge of the bullet on a paragraph's first line, else -1
+        LONG top, baseline, bottom;
+    };
 
+    Para makePara(const CString& text, LONG level, void* pData, const std::vector<OutlineRun>& runs,
+                  const OutlineBullet& bullet);
+    WORD intern(const OutlineCharFormat& format);
     OutlinePos clamp(OutlinePos pos) const;
     void changed() { m_bDirty = TRUE; }
-    // The font kind of a paragraph: 0 title, 1 body, 2 plain.
-    int fontKind(LONG para) const;
+    // The font a character of a paragraph is shown in (the outline's own for a format without
+    // a face and in plain-font mode); its metrics, measured once.
+    FontKey fontOf(LONG para, WORD format) const;
+    const Metrics& metricsOf(const FontKey& key) const;
+    LONG advanceOf(LONG para, LONG offset) const;
     // The x of an offset within its line (world).
     LONG xOf(const Line& line, LONG offset) const;
     // The index of the line holding the position (the last line of its paragraph for an
     // offset at the end).
     size_t lineOf(OutlinePos pos) const;
-    void measureFonts() const;
     void deleteRange(OutlinePos start, OutlinePos end);
 
     std::vector<Para> m_paras;
+    std::vector<OutlineCharFormat> m_formats{OutlineCharFormat{}};
     OutlinePos m_caret;
     OutlinePos m_anchor;
     LONG m_width = 508000;
     BOOL m_bPlainFont = FALSE;
     BOOL m_bFresh = TRUE; // nothing appended since Reset
     mutable BOOL m_bDirty = TRUE;
-    mutable BOOL m_bMeasured = FALSE;
-    mutable Metrics m_metrics[3];
+    mutable std::map<FontKey, Metrics> m_metrics;
+    mutable std::vector<std::vector<LONG>> m_advances; // per paragraph, per byte
     mutable std::vector<Line> m_lines;
 };
 
-// The face, weight and world height of a font kind of the outline (0 title, 1 body, 2 plain);
-// the views' margin and the printing of the outline use the same.
-struct OutlineFontSpec {
-    const char* face;
-    int weight;
-    LONG worldHeight;
-};
-OutlineFontSpec OutlineFontOf(int kind);

@@ -3,14 +3,23 @@
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "colour/colour.h"
+#include "fills/fillhandle.h"
+#include "fonts/fontmanager.h"
+#include "objects/placeholdertext.h"
 #include "objects/textobject.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr char kParagraphEnd = 13;
 constexpr char kLevelTab = 9;
+
+} // namespace
+
+namespace {
 
 } // namespace
 
@@ -25,32 +34,48 @@ BOOL COutlineText::ShowsPrompt(const CDrawObjectFrame* pFrame)
     return !pText || pText->GetText().IsEmpty();
 }
 
-std::vector<OutlineParagraph> COutlineText::SplitBody(const CString& text)
+namespace {
+
+OutlineCharFormat formatOf(const TextAttrSet& set)
+{
+    OutlineCharFormat format;
+    FMFontInfo info{};
+    if (FMGetFontInfo(set.font, &info))
+        format.face = std::string(info.faceName, strnlen(info.faceName, sizeof info.faceName));
+    format.height = set.size;
+    const ColorValue* pColour = set.fill ? set.fill->GetUniformColor() : nullptr;
+    format.colour = pColour ? ClrToColorRefDefault(pColour, FALSE) : RGB(0, 0, 0);
+    const DWORD nFace = set.styleWord & kTxtStyleFace;
+    format.faces = static_cast<BYTE>(
+        (nFace == kTxtFaceBold || nFace == kTxtFaceBoldItalic ? OutlineFaceBold : 0) |
+        (nFace == kTxtFaceItalic || nFace == kTxtFaceBoldItalic ? OutlineFaceItalic : 0) |
+        ((set.styleWord & kTxtStyleUnderline) ? OutlineFaceUnderline : 0));
+    return format;
+}
+
+} // namespace
+
+std::vector<OutlineParagraph> COutlineText::ParagraphsOf(const CDrawObjectFrame* pFrame)
 {
     std::vector<OutlineParagraph> paragraphs;
-    if (text.IsEmpty())
+    CTextObject* pText = TextOf(pFrame);
+    if (!pText)
         return paragraphs;
-    const int length = text.GetLength();
-    int start = 0;
-    for (;;) {
-        int end = start;
-        while (end < length && text[end] != kParagraphEnd)
-            ++end;
-        LONG level = 0;
-        int first = start;
-        while (first < end && text[first] == kLevelTab && level < kOutlineMaxLevel) {
-            ++level;
-            ++first;
-        }
-        paragraphs.push_back(OutlineParagraph{text.Mid(first, end - first), level, first});
-        if (end >= length)
-            break;
-        start = end + 1;
+    auto* pBody = dynamic_cast<CBodyTextObject*>(pText);
+    LONG nPara = 0;
+    for (const CTextObject::ParagraphLook& look : pText->GetParagraphLooks()) {
+        OutlineParagraph para{look.text, pBody ? pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount) : 0};
+        for (const CTextObject::CharRun& run : look.runs)
+            para.runs.push_back(OutlineRun{run.nStart, run.nEnd, formatOf(run.attrs)});
+        if (look.nBullet > 0 && look.nBullet < 256)
+            para.bullet = OutlineBullet{static_cast<BYTE>(look.nBullet), formatOf(look.bullet)};
+        paragraphs.push_back(std::move(para));
+        ++nPara;
     }
     return paragraphs;
 }
 
-CString COutlineText::JoinParagraphs(LONG first, LONG last, BOOL bBody) const
+CString COutlineText::JoinParagraphs(LONG first, LONG last) const
 {
     CString text;
     if (first < 0 || last < first || last >= m_story.ParagraphCount())
@@ -58,11 +83,38 @@ CString COutlineText::JoinParagraphs(LONG first, LONG last, BOOL bBody) const
     for (LONG p = first; p <= last; ++p) {
         if (p > first)
             text += CString(kParagraphEnd, 1);
-        if (bBody)
-            text += CString(kLevelTab, static_cast<int>(std::max<LONG>(m_story.Level(p), 0)));
         text += m_story.Text(p);
     }
     return text;
+}
+
+BOOL COutlineText::WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG last, BOOL bReplace) const
+{
+    CTextObject* pText = TextOf(pFrame);
+    if (!pText || first < 0 || last < first || last >= m_story.ParagraphCount())
+        return FALSE;
+    const CString text = JoinParagraphs(first, last);
+    if (bReplace)
+        pText->SetText(text);
+    else
+        pText->ReplaceTextKeepingFormat(text);
+    if (auto* pBody = dynamic_cast<CBodyTextObject*>(pText)) {
+        std::vector<LONG> levels;
+        for (LONG p = first; p <= last; ++p)
+            levels.push_back(std::max<LONG>(m_story.Level(p), 0));
+        pBody->SetParagraphLevels(levels, pBody->FormatSource(m_pDocument));
+    }
+    return TRUE;
+}
+
+void COutlineText::TakeLooks(const CDrawObjectFrame* pFrame, LONG first)
+{
+    LONG p = first;
+    for (const OutlineParagraph& para : ParagraphsOf(pFrame)) {
+        if (p >= m_story.ParagraphCount())
+            break;
+        m_story.SetLook(p++, para.runs, para.bullet);
+    }
 }
 
 void COutlineText::AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
@@ -70,20 +122,25 @@ void COutlineText::AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
     CDrawObjectFrame* pTitle = pSlide ? pSlide->GetTitleFrame() : nullptr;
     if (pTitle)
         pTitle->UpdateFromOwner();
-    CTextObject* pTitleText = TextOf(pTitle);
-    pStory->AppendParagraph(pTitleText ? pTitleText->GetText() : CString(), kOutlineTitleLevel,
-                            pSlide, pTitleText ? pTitleText->GetPlainFaces() : std::string());
+    // A title is one paragraph of the outline, whatever its text holds.
+    OutlineParagraph title{CString(), kOutlineTitleLevel};
+    for (const OutlineParagraph& para : ParagraphsOf(pTitle)) {
+        const LONG base = title.text.GetLength() + (title.text.IsEmpty() && title.runs.empty() ? 0 : 1);
+        if (base > 0)
+            title.text += CString(kParagraphEnd, 1);
+        for (const OutlineRun& run : para.runs)
+            title.runs.push_back(OutlineRun{run.start + base, run.end + base, run.format});
+        title.text += para.text;
+    }
+    pStory->AppendParagraph(title.text, kOutlineTitleLevel, pSlide, title.runs);
     CDrawObjectFrame* pBody = pSlide ? pSlide->GetBodyFrame() : nullptr;
     if (!pBody)
         return;
     pBody->UpdateFromOwner();
     if (ShowsPrompt(pBody))
         return;
-    CTextObject* pBodyText = TextOf(pBody);
-    const std::string faces = pBodyText->GetPlainFaces();
-    for (const OutlineParagraph& para : SplitBody(pBodyText->GetText()))
-        pStory->AppendParagraph(para.text, para.level, nullptr,
-                                faces.substr(std::min(static_cast<size_t>(para.start), faces.size())));
+    for (const OutlineParagraph& para : ParagraphsOf(pBody))
+        pStory->AppendParagraph(para.text, para.level, nullptr, para.runs, para.bullet);
 }
 
 void COutlineText::Rebuild()

@@ -1,12 +1,8 @@
 // COutlineText: the text that holds the whole outline of a presentation as one story: for every
 // slide one title paragraph followed by its body paragraphs. It builds the story from the
-// slides' title and body text objects and writes paragraphs back into them, and it knows the
-// plain-text form in which a body text object keeps its paragraphs and their levels.
-//
-// A body text object holds its paragraphs separated by character 13, each paragraph's outline
-// level written as that many leading tab characters (level 0 has none).
-// FIXME: the text objects keep stories of the text engine once it edits and lays out text; the
-// levels then become paragraph indents and this form goes.
+// slides' title and body text objects, with the look of their characters and bullets, and
+// writes paragraphs back into them. A body text object codes a paragraph's outline level in its
+// bullet indent (CBodyTextObject), which the outline reads and writes as the paragraph's level.
 #pragma once
 
 #include "platform/framework/cstring.h"
@@ -37,11 +33,13 @@ struct OutlinePrintPage {
     LONG clipDepth = 0;
 };
 
-// One paragraph of a text object's plain text.
+// One paragraph of a slide's text or of the plain-text outline form, with its characters'
+// looks and its bullet (none in the plain-text form).
 struct OutlineParagraph {
     CString text;
     LONG level;
-    LONG start = 0; // where the paragraph's text starts in the plain text it was read from
+    std::vector<OutlineRun> runs{};
+    OutlineBullet bullet{};
 };
 
 class COutlineText {
@@ -62,11 +60,20 @@ public:
     static CTextObject* TextOf(const CDrawObjectFrame* pFrame);
     // Whether the frame's text object still shows its placeholder prompt (an empty text).
     static BOOL ShowsPrompt(const CDrawObjectFrame* pFrame);
-    // The paragraphs of a body text object's plain text (none for an empty text).
-    static std::vector<OutlineParagraph> SplitBody(const CString& text);
-    // The plain text of paragraphs first..last of the story; as body paragraphs their levels
-    // are written as leading tabs. Empty for an invalid range.
-    CString JoinParagraphs(LONG first, LONG last, BOOL bBody) const;
+    // The paragraphs of a frame's text with their looks: a body's levels by their bullet
+    // indents, every other text's level 0. None without a text.
+    static std::vector<OutlineParagraph> ParagraphsOf(const CDrawObjectFrame* pFrame);
+    // The plain text of paragraphs first..last of the story, paragraphs ended by 13. Empty for
+    // an invalid range.
+    CString JoinParagraphs(LONG first, LONG last) const;
+    // Makes the frame's text paragraphs first..last of the story: only the characters that
+    // differ change (with bReplace the whole text is set), and a body's paragraphs are put on
+    // the story's levels with the levels' formats of the body's format source. FALSE for an
+    // invalid range or a frame without text.
+    BOOL WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG last, BOOL bReplace) const;
+    // Shows paragraphs first.. of the story with the looks of the frame's paragraphs, as many
+    // as both have (their texts are taken to be the same).
+    void TakeLooks(const CDrawObjectFrame* pFrame, LONG first);
 
     void SetPlainFontMode(BOOL bOn) { m_story.SetPlainFont(bOn); }
     void SetFrameSize(LONG width) { m_story.SetFrameWidth(width); }

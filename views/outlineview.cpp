@@ -227,9 +227,7 @@ void COutlineView::BuildEntries()
         pEntry->m_pBody = pSlide ? pSlide->GetBodyFrame() : nullptr;
         pEntry->m_nBodyCount =
             pEntry->m_pBody && !COutlineText::ShowsPrompt(pEntry->m_pBody)
-                ? static_cast<LONG>(
-                      COutlineText::SplitBody(COutlineText::TextOf(pEntry->m_pBody)->GetText())
-                          .size())
+                ? static_cast<LONG>(COutlineText::ParagraphsOf(pEntry->m_pBody).size())
                 : 0;
     }
     m_nEntryCount = nSlides;

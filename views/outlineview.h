@@ -13,6 +13,7 @@
 #include "views/showview.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CDrawObjectFrame;
@@ -175,8 +176,14 @@ public:
     // The runs of slide texts the selection covers, in outline order; at a caret the empty run
     // at the caret (none in a paragraph whose slide has no text object yet).
     std::vector<TextRange> SelectedTextRanges() const;
-    // The marked attributes go to the selected characters of the slides.
+    // The marked attributes go to the selected characters of the slides; at a bare caret they
+    // wait there for the next character typed.
     void FormatSelection(const CTextAttributes& change);
+    // Whether a format waits at the caret (the caret has not moved since it was set).
+    BOOL IsFormatWaiting() const;
+    // The character just typed before the caret takes the format in the slide, in the step
+    // that writes it back.
+    void FormatTypedChar(const CTextAttributes& format);
     // The slides' texts changed under the outline: it takes them again (their characters and
     // faces) and selects from anchor to caret.
     void RetakeSlideTexts(OutlinePos anchor, OutlinePos caret);
@@ -392,6 +399,9 @@ protected:
     OutlinePos m_anchor;
     BOOL m_bWholeParagraphs = FALSE;
     BOOL m_bStepOpen = FALSE; // a drop's undo step is open: edits add to it
+    // Formatting at a bare caret waits there for the next character typed.
+    std::unique_ptr<CTextAttributes> m_pWaitingFormat;
+    OutlinePos m_waitingAt;
     // The drag over the view, from its enter to its leave or drop.
     UINT m_nDragFormat = 0;
     LONG m_nDragTarget = -1;

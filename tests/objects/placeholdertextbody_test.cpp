@@ -173,6 +173,39 @@ TEST_F(BodyLevelsTest, ALevelBringsItsFormatsAndTheTextHangsBeyondTheBullet)
     EXPECT_EQ(layout.leftIndent, hang);
 }
 
+// Levels set at rest (as the outline writes a body back): only paragraphs on another level
+// change, each taking its new level's formats; the text stays, the inheritance of the text
+// attributes stays, and undo gives the levels back.
+TEST_F(BodyLevelsTest, LevelsSetAtRestAreBulletIndentsWithTheLevelsFormats)
+{
+    const DWORD nInherits = m_pBody->FindAttribute(CTextObject::KeyTextAttributes);
+    TextAttrSet before{};
+    m_pBody->GetStory()->Paragraph(0)->GetAttrsAt(1, before);
+    m_pDoc->BeginUndoStep(1);
+    EXPECT_TRUE(m_pBody->SetParagraphLevels({0, 2}, m_pSource));
+    EXPECT_EQ(std::string(m_pBody->GetText()), "Costs\rRent\rFood");
+    EXPECT_EQ(layoutOf(0).bulletIndent, kLevel);
+    EXPECT_EQ(layoutOf(1).bulletIndent, 3 * kLevel);
+    EXPECT_EQ(layoutOf(2).bulletIndent, kLevel); // beyond the list: kept
+    EXPECT_EQ(m_pBody->ParagraphLevel(1, CBodyTextObject::LevelCount), 2);
+    TextAttrSet at{};
+    m_pBody->GetStory()->Paragraph(1)->GetAttrsAt(1, at);
+    EXPECT_NEAR(at.size, kLevel2Points * 254000 / 72, 1);
+    m_pBody->GetStory()->Paragraph(0)->GetAttrsAt(1, at);
+    EXPECT_EQ(at.size, before.size);
+    EXPECT_EQ(m_pBody->FindAttribute(CTextObject::KeyTextAttributes), nInherits);
+    // Levels already held change nothing.
+    EXPECT_FALSE(m_pBody->SetParagraphLevels({0, 2, 0}, m_pSource));
+    // Without a source only the level changes.
+    EXPECT_TRUE(m_pBody->SetParagraphLevels({0, 2, 4}, nullptr));
+    EXPECT_EQ(layoutOf(2).bulletIndent, 5 * kLevel);
+
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(layoutOf(1).bulletIndent, kLevel);
+    EXPECT_EQ(layoutOf(2).bulletIndent, kLevel);
+    EXPECT_EQ(std::string(m_pBody->GetText()), "Costs\rRent\rFood");
+}
+
 // Without a body to take formats from (no owner, no view), a level cannot change.
 TEST_F(BodyLevelsTest, WithoutAFormatSourceTheLevelStays)
 {

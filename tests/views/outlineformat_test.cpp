@@ -16,7 +16,9 @@
 #include "text/textattrset.h"
 #include "text/textstory.h"
 #include "textui/proofing/proofids.h"
+#include "controls/fontbox.h"
 #include "dialogs/bulletdialog.h"
+#include "fills/fillhandle.h"
 #include "textui/charsheet.h"
 #include "textui/fonttab.h"
 #include "textui/proofing/proofrdr.h"
@@ -93,14 +95,14 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     ASSERT_NE(pView, nullptr);
     CTextObject* pBody = Body(1);
     ASSERT_NE(pBody, nullptr);
-    // "Rent", the level-1 paragraph: characters 7 .. 11 of "Costs\r\tRent".
+    // "Rent", the level-1 paragraph: characters 6 .. 10 of "Costs\rRent".
     DoubleClickAt(pView, OutlinePos{3, 2});
     EXPECT_FALSE(CommandState(pView, ID_TEXT_BOLD).m_nCheck);
     const int nSteps = UndoSteps();
     Command(pView, ID_TEXT_BOLD);
-    EXPECT_TRUE(Bold(pBody, 7, 11));
+    EXPECT_TRUE(Bold(pBody, 6, 10));
     EXPECT_FALSE(Bold(pBody, 0, 5));
-    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
+    EXPECT_EQ(LevelForm(pBody), "Costs\r\tRent");
     EXPECT_EQ(CommandState(pView, ID_TEXT_BOLD).m_nCheck, 1);
     // The outline shows the word bold and keeps it selected.
     COutlineStory* pStory = pView->GetStory();
@@ -115,19 +117,19 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     SavePng("bold");
 
     Command(pView, ID_EDIT_UNDO);
-    EXPECT_FALSE(Bold(pBody, 7, 11));
-    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
+    EXPECT_FALSE(Bold(pBody, 6, 10));
+    EXPECT_EQ(LevelForm(pBody), "Costs\r\tRent");
     EXPECT_EQ(pView->GetStory()->Face(3, 0), 0);
 
     // Typed text written back leaves the formats of the characters it does not touch.
     Command(pView, ID_EDIT_REDO);
-    ASSERT_TRUE(Bold(pBody, 7, 11));
+    ASSERT_TRUE(Bold(pBody, 6, 10));
     ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{3, 4}));
     Type("s ");
-    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRents ");
-    EXPECT_TRUE(Bold(pBody, 7, 11));
+    EXPECT_EQ(LevelForm(pBody), "Costs\r\tRents ");
+    EXPECT_TRUE(Bold(pBody, 6, 10));
     // Typed letters take the face of the letter before them, in the outline and the slide.
-    EXPECT_TRUE(Bold(pBody, 11, 12));
+    EXPECT_TRUE(Bold(pBody, 10, 11));
     EXPECT_EQ(pView->GetStory()->Face(3, 4), OutlineFaceBold);
     EXPECT_FALSE(Bold(pBody, 0, 5));
 }
@@ -135,7 +137,7 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
 TEST_F(OutlineFormatTest, ChangeCaseOfTheWholeOutlineChangesTitlesAndBodiesInOneStep)
 {
     COutlineText::TextOf(m_pDoc->GetSlide(1)->GetTitleFrame())->SetText("budget PLANS");
-    Body(1)->SetText("COSTS\r\tRent");
+    SetLevelForm(Body(1), "COSTS\r\tRent");
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
     Command(pView, ID_EDIT_SELECT_ALL);
@@ -144,7 +146,7 @@ TEST_F(OutlineFormatTest, ChangeCaseOfTheWholeOutlineChangesTitlesAndBodiesInOne
     platform::WinTestAnswerDialog(24004, IDOK);
     Command(pView, ID_TEXT_CHANGE_CASE);
     EXPECT_EQ(Titles()[1], "Budget plans");
-    EXPECT_EQ(std::string(Body(1)->GetText()), "Costs\r\tRent");
+    EXPECT_EQ(LevelForm(Body(1)), "Costs\r\tRent");
     EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(1)), "Budget plans");
     EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs");
     EXPECT_TRUE(pView->GetStory()->HasSelection());
@@ -152,7 +154,7 @@ TEST_F(OutlineFormatTest, ChangeCaseOfTheWholeOutlineChangesTitlesAndBodiesInOne
     EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_TEXT));
     Command(pView, ID_EDIT_UNDO);
     EXPECT_EQ(Titles()[1], "budget PLANS");
-    EXPECT_EQ(std::string(Body(1)->GetText()), "COSTS\r\tRent");
+    EXPECT_EQ(LevelForm(Body(1)), "COSTS\r\tRent");
 }
 
 TEST_F(OutlineFormatTest, CharacterSheetFormatsTheSelectedWordOfATitle)
@@ -218,7 +220,7 @@ TEST_F(OutlineFormatTest, BulletToggleReachesTheSlidesParagraphs)
     EXPECT_FALSE(TxtHasBullet(pBody->GetStory(), 1));
     EXPECT_EQ(CommandState(pView, ID_TEXT_BULLET).m_nCheck, 1);
     // The bullet is no character of the plain text the outline shows.
-    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
+    EXPECT_EQ(LevelForm(pBody), "Costs\r\tRent");
     EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs");
     EXPECT_EQ(UndoSteps(), nSteps + 1);
     Command(pView, ID_EDIT_UNDO);
@@ -238,7 +240,108 @@ TEST_F(OutlineFormatTest, BulletToggleReachesTheSlidesParagraphs)
     EXPECT_TRUE(sheetSteps().empty());
     EXPECT_TRUE(TxtHasBullet(pBody->GetStory(), 0));
     EXPECT_EQ(UndoSteps(), nSteps + 1);
-    EXPECT_EQ(std::string(pBody->GetText()), "Costs\r\tRent");
+    EXPECT_EQ(LevelForm(pBody), "Costs\r\tRent");
+}
+
+// The outline shows each character in its slide's font, size and colour, and each body
+// paragraph's bullet before its text.
+TEST_F(OutlineFormatTest, TheOutlineShowsTheSlidesFontsSizesColoursAndBullets)
+{
+    CTextObject* pTitle = COutlineText::TextOf(m_pDoc->GetSlide(1)->GetTitleFrame());
+    ASSERT_NE(pTitle, nullptr);
+    // "Bud" of "Budget" in red Liberation Sans of 48 points; the rest as the fixture has it.
+    ColorValue red = {};
+    red.model = ClrModelRGB;
+    red.comp[2] = 255;
+    const std::unique_ptr<WFillHandle> pRed(WFillHandle::WFillHandleFromColor(&red));
+    CTextAttributes look;
+    look.m_dwMarks = CTextAttributes::MarkSize | CTextAttributes::MarkFont;
+    look.m_nSize = 48;
+    look.m_nFont = FindFontIndexByName("Liberation Sans");
+    look.SetFill(pRed.get());
+    look.m_bFillMark = 1;
+    pTitle->ApplyCharAttributesToRange(look, 0, 3);
+    CBulletAttributes bullet;
+    bullet.m_dwBulletMark = 1;
+    bullet.m_nBulletValue = 1;
+    Body(1)->ApplyBulletAttributesToRange(bullet, 0, 0);
+
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    const OutlineCharFormat bud = pStory->Format(1, 0);
+    EXPECT_EQ(bud.face, "Liberation Sans");
+    EXPECT_EQ(bud.height, CTextAttributes::PointsToHeight(48));
+    EXPECT_EQ(bud.colour, RGB(255, 0, 0));
+    const OutlineCharFormat get = pStory->Format(1, 3);
+    EXPECT_EQ(get.height, CTextAttributes::PointsToHeight(36));
+    EXPECT_NE(get.colour, RGB(255, 0, 0));
+    TextAttrSet costs{};
+    Body(1)->GetRangeAttrSet(&costs, 0, 1);
+    EXPECT_EQ(pStory->Format(2, 0).height, costs.size);
+    // The bulleted paragraph's text stands beyond its bullet; the other has none.
+    EXPECT_NE(pStory->Bullet(2).ch, 0);
+    EXPECT_EQ(pStory->Bullet(3).ch, 0);
+    EXPECT_GT(pStory->PointOf(OutlinePos{2, 0}).x, kOutlineLevelIndent);
+    EXPECT_EQ(pStory->PointOf(OutlinePos{3, 0}).x, 2 * kOutlineLevelIndent);
+
+    // Drawn: "Bud" in red, "get" not.
+    pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    auto redPixels = [&](LONG from, LONG to) {
+        LONG top = 0, bottom = 0;
+        pStory->LineExtent(OutlinePos{1, from}, &top, &bottom);
+        POINT a = pStory->PointOf(OutlinePos{1, from});
+        POINT b = pStory->PointOf(OutlinePos{1, to});
+        a.y = top;
+        b.y = bottom;
+        pView->LPtoDP(&a);
+        pView->LPtoDP(&b);
+        int count = 0;
+        for (LONG y = a.y; y < b.y; ++y)
+            for (LONG x = a.x; x < b.x; ++x)
+                count += PixelAtDevice(pView, POINT{x, y}) == RGB(255, 0, 0);
+        return count;
+    };
+    EXPECT_GT(redPixels(0, 3), 10);
+    EXPECT_EQ(redPixels(3, 6), 0);
+    SavePng("looks");
+}
+
+// Bold at a bare caret waits there: the characters typed next are bold in the slide and the
+// outline, the first of them written back at once in the typing's step; a caret moved away
+// drops the waiting format.
+TEST_F(OutlineFormatTest, BoldAtABareCaretMakesTheNextTypedCharactersBold)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    CTextObject* pBody = Body(1);
+    ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{2, 5}));
+    const int nSteps = UndoSteps();
+    Command(pView, ID_TEXT_BOLD);
+    EXPECT_EQ(UndoSteps(), nSteps);
+    EXPECT_EQ(CommandState(pView, ID_TEXT_BOLD).m_nCheck, 1);
+    EXPECT_FALSE(Bold(pBody, 0, 5));
+    Type("ly");
+    pView->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_EQ(LevelForm(pBody), "Costsly\r\tRent");
+    EXPECT_TRUE(Bold(pBody, 5, 7));
+    EXPECT_FALSE(Bold(pBody, 0, 5));
+    EXPECT_EQ(pView->GetStory()->Face(2, 5), OutlineFaceBold);
+    EXPECT_EQ(pView->GetStory()->Face(2, 6), OutlineFaceBold);
+    EXPECT_EQ(pView->GetStory()->Face(2, 4), 0);
+    while (UndoSteps() > nSteps)
+        Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(LevelForm(pBody), "Costs\r\tRent");
+
+    // Set, then the caret moves: typing is plain.
+    ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{3, 4}));
+    Command(pView, ID_TEXT_BOLD);
+    ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{2, 5}));
+    EXPECT_EQ(CommandState(pView, ID_TEXT_BOLD).m_nCheck, 0);
+    Type("x ");
+    EXPECT_EQ(LevelForm(pBody), "Costsx \r\tRent");
+    EXPECT_FALSE(Bold(pBody, 5, 6));
 }
 
 class OutlineSpellingTest : public OutlineFormatTest {
@@ -247,7 +350,7 @@ protected:
     {
         OutlineFormatTest::SetUp();
         m_setup = std::make_unique<ProofSetup>();
-        Body(1)->SetText("Costs of teh office\r\tRent");
+        SetLevelForm(Body(1), "Costs of teh office\r\tRent");
         platform::WinTestAnswerMessageBox(nullptr, IDOK);
     }
     void TearDown() override
@@ -281,13 +384,13 @@ TEST_F(OutlineSpellingTest, FindsTheMisspelledWordOfABodyAndChangesItInOneStep)
     EXPECT_EQ(end, (OutlinePos{2, 12}));
     ::SendMessage(Dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
     Pump();
-    EXPECT_EQ(std::string(Body(1)->GetText()), "Costs of the office\r\tRent");
+    EXPECT_EQ(LevelForm(Body(1)), "Costs of the office\r\tRent");
     // The outline shows the changed body at once.
     EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs of the office");
     EXPECT_EQ(UndoSteps(), nSteps + 1);
 
     Command(pView, ID_EDIT_UNDO);
-    EXPECT_EQ(std::string(Body(1)->GetText()), "Costs of teh office\r\tRent");
+    EXPECT_EQ(LevelForm(Body(1)), "Costs of teh office\r\tRent");
     EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(2)), "Costs of teh office");
 }
 
@@ -352,7 +455,7 @@ TEST_F(OutlineFormatTest, FindAndReplaceSearchTheOutlineAndReachTitles)
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
     FindStep(pView, FR_REPLACEALL | FR_MATCHCASE, "s", "$");
     EXPECT_EQ(Titles(), (std::vector<std::string>{"View$", "Budget", "Goal$"}));
-    EXPECT_EQ(std::string(Body(1)->GetText()), "Co$t$\r\tRent");
+    EXPECT_EQ(LevelForm(Body(1)), "Co$t$\r\tRent");
     EXPECT_EQ(UndoSteps(), nSteps + 2);
     EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_REPLACE));
     ASSERT_FALSE(platform::WinTestMessageBoxes().empty());
@@ -360,7 +463,7 @@ TEST_F(OutlineFormatTest, FindAndReplaceSearchTheOutlineAndReachTitles)
     EXPECT_FALSE(platform::WinTestMessageBoxes().back().text.empty());
     Command(pView, ID_EDIT_UNDO);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Budget", "Goals"}));
-    EXPECT_EQ(std::string(Body(1)->GetText()), "Costs\r\tRent");
+    EXPECT_EQ(LevelForm(Body(1)), "Costs\r\tRent");
 
     // Nothing found: no message, nothing changed.
     const size_t nBoxes = platform::WinTestMessageBoxes().size();

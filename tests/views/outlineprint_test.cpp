@@ -2,6 +2,7 @@
 // left column, a rule beside them, numbers continuing across pages, and a slide taller than a
 // page cut at the page's text area. The pages are drawn into a callback pipeline that records
 // every text and path.
+#include "tests/views/outlineviewtest.h"
 #include "tests/views/viewtest.h"
 
 #include "document/drawobjectframe.h"
@@ -81,23 +82,26 @@ protected:
         ViewTest::SetUp();
         setSlide(1, "Budget", "Costs\r\tRent");
         setSlide(2, "Plans", nullptr);
+        SetTitleSizes(m_pDoc, 36);
     }
 
+    // Titles of 36 points, as the outline's own title font.
     void setSlide(int index, const char* title, const char* body)
     {
         CPageFrame* slide = m_pDoc->GetSlide(index);
-        add(slide, new CTitleTextObject(kTitleRect), title);
+        SetTextSize(add(slide, new CTitleTextObject(kTitleRect), title), 36);
         if (body)
             add(slide, new CBodyTextObject(kShapeRect), body);
     }
-    static void add(CPageFrame* slide, CTextObject* text, const char* content)
+    static CTextObject* add(CPageFrame* slide, CTextObject* text, const char* content)
     {
-        text->SetText(content);
+        SetLevelForm(text, content);
         auto* frame = new CDrawObjectFrame(text);
         WorldRect at = kTitleRect;
         frame->SetRectAtTime(&at, nullptr);
         slide->InsertChild(frame, nullptr, 1);
         frame->Release();
+        return text;
     }
     // Appends a slide with the title and `lines` body paragraphs.
     void addSlide(const std::string& title, int lines)
@@ -135,7 +139,7 @@ TEST_F(OutlinePrintTest, LetterPagePlacesTextNumbersAndRuleAtTheirMargins)
     EXPECT_EQ(page.numbers(), (std::vector<std::string>{"1", "2", "3"}));
     const LONG left = -kLetter.cx / 2;
     const LONG top = kLetter.cy / 2;
-    const double scale = 0.3 * 46 / 36; // the outline's titles are 36 points
+    const double scale = 0.3 * 46 / 36; // the titles are 36 points
     for (const char* title : {"Views", "Budget", "Plans"}) {
         const DrawnText* t = page.find(title);
         ASSERT_NE(t, nullptr) << title;

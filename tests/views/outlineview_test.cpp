@@ -308,6 +308,32 @@ TEST_F(OutlineDrawnTextTest, TitleTypedInOutlineShowsInSlideViewPixels)
     Pump();
 }
 
+// An underline set in the outline is drawn under the title in the slide view, and goes with
+// the outline's undo.
+TEST_F(OutlineDrawnTextTest, UnderlineSetInTheOutlineIsDrawnInTheSlideView)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    const LONG title = pView->FirstParagraphOfEntry(1);
+    pView->GetStory()->SetSelection(OutlinePos{title, 0}, OutlinePos{title, 6});
+    Command(pView, ID_TEXT_UNDERLINE);
+    ASSERT_EQ(pView->GetStory()->Face(title, 0), OutlineFaceUnderline);
+
+    CFrameWnd* pSlideFrame = nullptr;
+    CSlideView* pSlideView = OpenSlideView(&pSlideFrame);
+    ASSERT_NE(pSlideView, nullptr);
+    ASSERT_EQ(pSlideView->GetActivePage(), m_pDoc->GetSlide(1));
+    const int underlined = InkIn(pSlideView, kTitleRect);
+    SavePng("underlined");
+    Command(pView, ID_EDIT_UNDO);
+    ASSERT_EQ(pView->GetStory()->Face(title, 0), 0);
+    const int plain = InkIn(pSlideView, kTitleRect);
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(underlined, plain);
+    pSlideFrame->DestroyWindow();
+    Pump();
+}
+
 TEST_F(OutlineViewTest, SpaceWritesTheWordBackAsItsOwnStep)
 {
     COutlineView* pView = ShowOutline();
@@ -714,6 +740,36 @@ TEST_F(OutlineViewTest, TheOutlineTextHasItsOwnContextMenu)
     Pump();
     EXPECT_TRUE(pStory->HasSelection());
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// A body's levels are its paragraphs' bullet indents: the outline reads them, and a level
+// changed or a paragraph typed into in the outline keeps its level there, never as tab
+// characters in the slide's text.
+TEST_F(OutlineViewTest, BodyLevelsAreTheParagraphsIndentsNotTabsInTheText)
+{
+    auto* pBody = dynamic_cast<CBodyTextObject*>(COutlineText::TextOf(m_pDoc->GetSlide(1)->GetBodyFrame()));
+    ASSERT_NE(pBody, nullptr);
+    EXPECT_EQ(std::string(pBody->GetText()), "Costs\rRent");
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    EXPECT_EQ(pStory->Level(2), 0);
+    EXPECT_EQ(pStory->Level(3), 1);
+    EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(3)), "Rent");
+
+    ClickAt(pView, pStory->PointOf(OutlinePos{3, 4}));
+    Type("s ");
+    EXPECT_EQ(std::string(pBody->GetText()), "Costs\rRents ");
+    EXPECT_EQ(pBody->ParagraphLevel(1, CBodyTextObject::LevelCount), 1);
+
+    ClickAt(pView, pStory->PointOf(OutlinePos{2, 0}));
+    Command(pView, ID_OUTLINE_DEMOTE);
+    EXPECT_EQ(std::string(pBody->GetText()), "Costs\rRents ");
+    EXPECT_EQ(pBody->ParagraphLevel(0, CBodyTextObject::LevelCount), 1);
+    EXPECT_EQ(pStory->Level(2), 1);
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(pBody->ParagraphLevel(0, CBodyTextObject::LevelCount), 0);
+    EXPECT_EQ(pView->GetStory()->Level(2), 0);
 }
 
 TEST_F(OutlineViewTest, ZoomStepsAndTheDocumentKeepsTheZoom)

@@ -14,6 +14,7 @@
 #include "views/outlineview.h"
 #include "views/slideview.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,75 @@ inline CDrawObjectFrame* addText(CPageFrame* pSlide, CTextObject* pText, const W
     return pFrame;
 }
 
+// A text in the tests' form: each body paragraph's outline level (its bullet indent) as that
+// many leading tabs, paragraphs ended by 13.
+inline std::string LevelForm(const CTextObject* pText)
+{
+    std::string form;
+    if (!pText)
+        return form;
+    auto* pBody = dynamic_cast<const CBodyTextObject*>(pText);
+    const std::string text = static_cast<LPCSTR>(pText->GetText());
+    LONG nPara = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find('\r', start), text.size());
+        if (pBody)
+            form.append(static_cast<size_t>(pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount)), '\t');
+        form += text.substr(start, end - start);
+        if (end >= text.size())
+            return form;
+        form += '\r';
+        start = end + 1;
+        ++nPara;
+    }
+}
+
+// Gives a text the paragraphs of the tests' form; a body's leading tabs become levels.
+inline void SetLevelForm(CTextObject* pText, const std::string& form)
+{
+    auto* pBody = dynamic_cast<CBodyTextObject*>(pText);
+    if (!pBody) {
+        pText->SetText(form.c_str());
+        return;
+    }
+    std::string text;
+    std::vector<LONG> levels;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(form.find('\r', start), form.size());
+        size_t first = start;
+        while (first < end && form[first] == '\t')
+            ++first;
+        levels.push_back(static_cast<LONG>(first - start));
+        text += form.substr(first, end - first);
+        if (end >= form.size())
+            break;
+        text += '\r';
+        start = end + 1;
+    }
+    pBody->SetText(text.c_str());
+    pBody->SetParagraphLevels(levels, nullptr);
+}
+
+// Sets the whole text in a size of points.
+inline void SetTextSize(CTextObject* pText, LONG nPoints)
+{
+    CTextAttributes size;
+    size.m_dwMarks = CTextAttributes::MarkSize;
+    size.m_nSize = nPoints;
+    pText->ApplyCharAttributes(size, 0);
+}
+
+// Sets every slide's title in a size of points (36 stands larger than the bodies, as a
+// master's titles do).
+inline void SetTitleSizes(CShowDoc* pDoc, LONG nPoints)
+{
+    for (int i = 0; i < pDoc->GetSlideCount(); ++i)
+        if (CTextObject* pText = COutlineText::TextOf(pDoc->GetSlide(i)->GetTitleFrame()))
+            SetTextSize(pText, nPoints);
+}
+
 // Three slides: "Views" (with the fixture's shape and picture), "Budget" with a body of a
 // level-0 and a level-1 paragraph, and "Plans".
 class OutlineViewTest : public ViewTest {
@@ -40,11 +110,12 @@ protected:
         pTitle->SetText("Budget");
         addText(m_pDoc->GetSlide(1), pTitle, kTitleRect);
         auto* pBody = new CBodyTextObject(kShapeRect);
-        pBody->SetText("Costs\r\tRent");
+        SetLevelForm(pBody, "Costs\r\tRent");
         addText(m_pDoc->GetSlide(1), pBody, kShapeRect);
         pTitle = new CTitleTextObject(kTitleRect);
         pTitle->SetText("Plans");
         addText(m_pDoc->GetSlide(2), pTitle, kTitleRect);
+        SetTitleSizes(m_pDoc, 36);
     }
 
     COutlineView* ShowOutline()
@@ -58,8 +129,7 @@ protected:
 
     static std::string TextOf(CDrawObjectFrame* pFrame)
     {
-        CTextObject* pText = COutlineText::TextOf(pFrame);
-        return pText ? std::string(static_cast<LPCSTR>(pText->GetText())) : std::string();
+        return LevelForm(COutlineText::TextOf(pFrame));
     }
     std::vector<std::string> Titles() const
     {
