@@ -59,6 +59,11 @@ int WGeoCurve::IsCurve() const
     return 1;
 }
 
+int WGeoCurve::AllowsRightAngleConstraint() const
+{
+    return 1;
+}
+
 void WGeoCurve::Serialize(CArchive& ar)
 {
     WGeoShape::Serialize(ar);

@@ -22,6 +22,7 @@ public:
     void Offset(LONG dx, LONG dy) override;
     void Transform(const WAffineMatrix& matrix) override;
     int IsCurve() const override;
+    int AllowsRightAngleConstraint() const override;
     // Installs a curve tracker for node editing of the path.
     void CreateTracker() override;
 

@@ -88,6 +88,11 @@ int WGeoShape::IsCurve() const
     return 0;
 }
 
+int WGeoShape::AllowsRightAngleConstraint() const
+{
+    return 0;
+}
+
 void WGeoShape::AddPropertyPages(CWnd*, WPropertyPageSet&) {}
 
 void WGeoShape::InitPropertyPages(CPropertySheet*, int) {}

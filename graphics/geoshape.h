@@ -49,6 +49,8 @@ public:
     virtual int ResetTransform();
     virtual int GetTransform(WAffineMatrix* pMatrix) const;
     virtual int IsCurve() const;
+    // Whether Ctrl may hold a handle drag to right angles: 1 for curves, 0 otherwise.
+    virtual int AllowsRightAngleConstraint() const;
 
     // The geometry's own property page, as a shape's (graphicobject.h): none in the base.
     virtual void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages);

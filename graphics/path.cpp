@@ -356,6 +356,131 @@ void WPath::AppendFrom(const WPath& other, int nStart)
     RecalcBounds();
 }
 
+namespace {
+
+// One subpath's nodes.
+struct NodeRun {
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+};
+
+NodeRun runOf(const POINT* pPoints, const BYTE* pTypes, int nBegin, int nEnd)
+{
+    return NodeRun{std::vector<POINT>(pPoints + nBegin, pPoints + nEnd),
+                   std::vector<BYTE>(pTypes + nBegin, pTypes + nEnd)};
+}
+
+BYTE withKind(BYTE type, BYTE kind)
+{
+    return static_cast<BYTE>((type & ~NodeKindMask) | kind);
+}
+
+// The same subpath drawn from its last node to its first: a node that started a curve ends it
+// now, one that started a line ends that line, control points stay control points.
+void reverseRun(NodeRun& run)
+{
+    const int n = static_cast<int>(run.points.size());
+    std::vector<BYTE> types(run.types.size());
+    for (int i = 0; i < n; ++i) {
+        const int old = n - 1 - i;
+        const BYTE type = run.types[old];
+        if (i == 0)
+            types[i] = withKind(type, NodeMoveTo);
+        else if (CrvNodeKind(type) == NodeControl)
+            types[i] = type;
+        else
+            types[i] = withKind(type, CrvNodeKind(run.types[old + 1]) == NodeControl ? NodeCurveTo : NodeLineTo);
+    }
+    std::reverse(run.points.begin(), run.points.end());
+    run.types = std::move(types);
+}
+
+// The second run follows the first from its second node on: its move-to lies on the first
+// run's last node.
+void appendRun(NodeRun& run, const NodeRun& next)
+{
+    run.points.insert(run.points.end(), next.points.begin() + 1, next.points.end());
+    run.types.insert(run.types.end(), next.types.begin() + 1, next.types.end());
+}
+
+} // namespace
+
+int WPath::JoinEnds(int nStartEnd, int nFinishEnd, int nFirst, int nLast)
+{
+    if (nFirst < 1 || nLast != m_nCount - 1 || nLast - nFirst < 1 || (nStartEnd < 0 && nFinishEnd < 0))
+        return -1;
+    const POINT* pPoints = m_pPoints.get();
+    const BYTE* pTypes = m_pTypes.get();
+    if (CrvNodeKind(pTypes[nFirst]) != NodeMoveTo)
+        return -1;
+    for (int i = nFirst + 1; i <= nLast; ++i)
+        if (CrvNodeKind(pTypes[i]) == NodeMoveTo)
+            return -1;
+    // The subpaths before the run, as [begin, end) pairs.
+    std::vector<std::pair<int, int>> subpaths;
+    for (int begin = 0; begin < nFirst;) {
+        int end = begin + 1;
+        while (end < nFirst && CrvNodeKind(pTypes[end]) != NodeMoveTo)
+            ++end;
+        subpaths.emplace_back(begin, end);
+        begin = end;
+    }
+    // The subpath of which the node is an open end, or -1.
+    const auto subpathOfEnd = [&](int nNode) {
+        if (nNode < 0 || nNode >= nFirst)
+            return -1;
+        for (int k = 0; k < static_cast<int>(subpaths.size()); ++k) {
+            const auto [begin, end] = subpaths[k];
+            if (end - begin >= 2 && !(pTypes[begin] & NodeClosed) && (nNode == begin || nNode == end - 1))
+                return k;
+        }
+        return -1;
+    };
+    const int nStartPath = subpathOfEnd(nStartEnd);
+    const int nFinishPath = subpathOfEnd(nFinishEnd);
+    if ((nStartEnd >= 0 && nStartPath < 0) || (nFinishEnd >= 0 && nFinishPath < 0)
+        || (nStartEnd >= 0 && nStartEnd == nFinishEnd))
+        return -1;
+
+    NodeRun joined = runOf(pPoints, pTypes, nFirst, nLast + 1);
+    if (nStartPath >= 0) {
+        NodeRun before = runOf(pPoints, pTypes, subpaths[nStartPath].first, subpaths[nStartPath].second);
+        if (nStartEnd == subpaths[nStartPath].first)
+            reverseRun(before);
+        appendRun(before, joined);
+        joined = std::move(before);
+    }
+    if (nFinishPath >= 0 && nFinishPath == nStartPath) {
+        // From one end of the subpath to the other: it closes.
+        joined.points.back() = joined.points.front();
+        joined.types.front() |= NodeClosed;
+        joined.types.back() = static_cast<BYTE>((joined.types.back() | NodeClosed) & ~NodeVisible);
+    } else if (nFinishPath >= 0) {
+        NodeRun after = runOf(pPoints, pTypes, subpaths[nFinishPath].first, subpaths[nFinishPath].second);
+        if (nFinishEnd != subpaths[nFinishPath].first)
+            reverseRun(after);
+        appendRun(joined, after);
+    }
+    // The joined subpath stands where the first of the subpaths it took in stood.
+    NodeRun result;
+    bool bPlaced = false;
+    for (int k = 0; k < static_cast<int>(subpaths.size()); ++k) {
+        if (k == nStartPath || k == nFinishPath) {
+            if (!bPlaced) {
+                result.points.insert(result.points.end(), joined.points.begin(), joined.points.end());
+                result.types.insert(result.types.end(), joined.types.begin(), joined.types.end());
+                bPlaced = true;
+            }
+            continue;
+        }
+        const NodeRun other = runOf(pPoints, pTypes, subpaths[k].first, subpaths[k].second);
+        result.points.insert(result.points.end(), other.points.begin(), other.points.end());
+        result.types.insert(result.types.end(), other.types.begin(), other.types.end());
+    }
+    Set(result.points.data(), result.types.data(), static_cast<int>(result.points.size()));
+    return m_nCount;
+}
+
 void WPath::RecalcBounds()
 {
     WorldRect bounds{std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::min(),

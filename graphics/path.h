@@ -69,6 +69,13 @@ public:
     // Appends the other path's nodes from nStart on (nothing for an empty path or a start
     // outside 0 .. its count) and recomputes the bounds.
     void AppendFrom(const WPath& other, int nStart);
+    // Joins the run of nodes nFirst .. nLast (one subpath appended last, its first and last
+    // points already on the ends it joins) to the open end nStartEnd and/or the open end
+    // nFinishEnd of the nodes before it (-1: no end). The subpaths joined become one, where
+    // the first of them stood, each turned as the join needs; a run from one end of a subpath
+    // to its other end closes it. Returns the new node count, or -1 (path unchanged) when an
+    // index is no open end before the run or the run is not the path's last subpath.
+    int JoinEnds(int nStartEnd, int nFinishEnd, int nFirst, int nLast);
 
     // Replaces the nodes by the fit of the freehand stroke (CrvFitPointList with the three
     // values) and compacts. 0 (path unchanged) for a missing or empty list, else 1.

@@ -119,7 +119,6 @@ WGridPage::WGridPage(WRulerGridDlg* pSheet) : WProdPage(IDD, 0, nullptr, 0, 0), 
 
 void WGridPage::showUnitNames()
 {
-    m_pSheet->GetUnits(&m_nUnitX, &m_nUnitY);
     LPCSTR pszX = UnitGetName(m_nUnitX, 2);
     LPCSTR pszY = UnitGetName(m_nUnitY, 2);
     SetDlgItemText(IdUnitNameX, pszX ? pszX : "");
@@ -129,7 +128,23 @@ void WGridPage::showUnitNames()
 BOOL WGridPage::OnSetActive()
 {
     const BOOL bResult = WProdPage::OnSetActive();
+    // The ruler page's boxes hold what this run of the sheet chose so far: the units, and the
+    // drawing scale as their display factor. The frequencies count grid lines per scaled unit.
+    HWND hRuler = m_pSheet->GetRulerPage().GetSafeHwnd();
+    WNumbox* pOrigin = hRuler ? NbxFromItem(hRuler, WRulerPage::IdOriginX) : nullptr;
+    if (!pOrigin) {
+        m_pSheet->GetUnits(&m_nUnitX, &m_nUnitY);
+        showUnitNames();
+        return bResult;
+    }
+    m_nUnitX = NbxGetUnit(hRuler, WRulerPage::IdOriginX);
+    m_nUnitY = NbxGetUnit(hRuler, WRulerPage::IdOriginY);
     showUnitNames();
+    const double dScale = pOrigin->GetScale(WNumbox::SCALE_FACTOR);
+    HWND hPage = GetSafeHwnd();
+    for (int nId : {static_cast<int>(IdFrequencyX), static_cast<int>(IdFrequencyY)})
+        if (WNumbox* pBox = NbxFromItem(hPage, nId))
+            pBox->SetScale(WNumbox::SCALE_FACTOR, dScale != 0.0 ? 1.0 / dScale : 1.0);
     return bResult;
 }
 
@@ -150,6 +165,7 @@ void WGridPage::DoDataExchange(CDataExchange* pDX)
                         dFactor, kFrequencyStep, kNoConversion);
             NbxSetPrecision(hPage, nId, m_nPrecision);
         }
+        m_pSheet->GetUnits(&m_nUnitX, &m_nUnitY);
         showUnitNames();
         int nFlags = 0;
         m_pSheet->GetPages(&nFlags);

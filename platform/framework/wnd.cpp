@@ -149,6 +149,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 }
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+    ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 CWnd::~CWnd()
@@ -822,7 +823,13 @@ void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnSysKeyUp(UINT, UINT, UINT) { Default(); }
 void CWnd::OnCancelMode() { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
-void CWnd::OnSysColorChange() { Default(); }
+void CWnd::OnSysColorChange()
+{
+    // The system tells top-level windows only; they pass it on to their framework children.
+    if (m_hWnd != nullptr && !(GetStyle() & WS_CHILD))
+        SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, TRUE);
+    Default();
+}
 void CWnd::OnFontChange() { Default(); }
 void CWnd::OnSettingChange(UINT, LPCSTR) { Default(); }
 void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }

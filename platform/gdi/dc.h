@@ -176,6 +176,10 @@ struct ScreenInfo {
 };
 ScreenInfo& GdiScreen();
 
+// Called after SetSysColors changed the table, outside its lock; the window layer tells the
+// top-level windows. Null: nobody is told.
+void GdiSetSysColorListener(void (*listener)());
+
 // ---------------------------------------------------------------------------------------------
 // Mapping: logical to device units of the DC (not including a surface DC's origin).
 

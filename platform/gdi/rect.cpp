@@ -162,6 +162,8 @@ SysColours& sysColours()
     return table;
 }
 
+void (*sysColorListener)() = nullptr;
+
 } // namespace
 
 DWORD GetSysColor(int index)
@@ -193,14 +195,28 @@ BOOL SetSysColors(int count, const INT* indices, const COLORREF* colours)
     if (count < 0 || (count && (!indices || !colours)))
         return FALSE;
     SysColours& table = sysColours();
-    std::lock_guard<std::mutex> guard(table.lock);
-    for (int i = 0; i < count; ++i) {
-        int index = indices[i];
-        if (index < 0 || index >= kSysColourCount)
-            continue;
-        table.colours[index] = colours[i] & 0xFFFFFF;
-        // The next GetSysColorBrush makes a brush of the new colour; the old one stays valid.
-        table.brushes[index] = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        for (int i = 0; i < count; ++i) {
+            int index = indices[i];
+            if (index < 0 || index >= kSysColourCount)
+                continue;
+            table.colours[index] = colours[i] & 0xFFFFFF;
+            // The next GetSysColorBrush makes a brush of the new colour; the old one stays valid.
+            table.brushes[index] = nullptr;
+        }
     }
+    // The windows that hear of the change read the new colours, so the lock is free by now.
+    if (sysColorListener)
+        sysColorListener();
     return TRUE;
 }
+
+namespace platform {
+
+void GdiSetSysColorListener(void (*listener)())
+{
+    sysColorListener = listener;
+}
+
+} // namespace platform

@@ -93,11 +93,31 @@ void WndRemove(Wnd* wnd)
     t.windows.erase(reinterpret_cast<uintptr_t>(wnd->handle));
 }
 
+namespace {
+
+// After SetSysColors: every top-level window hears of the change and everything on the screen
+// is painted again in the new colours.
+void sysColorsChanged()
+{
+    std::vector<HWND> topLevel;
+    for (Wnd* c : WndDesktop()->children)
+        topLevel.push_back(c->handle);
+    for (HWND h : topLevel)
+        if (IsWindow(h))
+            SendMessage(h, WM_SYSCOLORCHANGE, 0, 0);
+    for (HWND h : topLevel)
+        if (IsWindow(h))
+            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+} // namespace
+
 Wnd* WndDesktop()
 {
     WindowTable& t = table();
     if (t.desktop)
         return t.desktop;
+    GdiSetSysColorListener(&sysColorsChanged);
     std::shared_ptr<Surface> screen = WinScreenSurface();
     auto w = std::make_unique<Wnd>();
     w->cls = &desktopClass();

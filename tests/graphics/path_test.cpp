@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -301,3 +302,129 @@ TEST(WPathTest, CopiesAreIndependent)
 }
 
 } // namespace
+
+namespace {
+
+// A: an open line and curve from (0, 0) to (200, 100) (nodes 0 to 4); B: an open line from
+// (500, 0) to (600, 0) (nodes 5 and 6); C: a closed rectangle (nodes 7 to 11). Then the stroke
+// through the points as its own subpath.
+WPath JoinFixture(std::initializer_list<POINT> stroke)
+{
+    WPath path;
+    path.MoveTo(0, 0);
+    path.LineTo(100, 0);
+    path.CurveTo(150, 0, 200, 50, 200, 100);
+    path.MoveTo(500, 0);
+    path.LineTo(600, 0);
+    path.AddRectangle(WorldRect{1000, 100, 1100, 0});
+    bool bFirst = true;
+    for (POINT p : stroke) {
+        if (bFirst)
+            path.MoveTo(p.x, p.y);
+        else
+            path.LineTo(p.x, p.y);
+        bFirst = false;
+    }
+    return path;
+}
+
+using XY = std::pair<LONG, LONG>;
+
+std::vector<XY> PointsOf(const WPath& path)
+{
+    std::vector<XY> points;
+    for (int i = 0; i < path.GetCount(); ++i)
+        points.emplace_back(path.GetPoints()[i].x, path.GetPoints()[i].y);
+    return points;
+}
+
+std::vector<BYTE> KindsOf(const WPath& path)
+{
+    std::vector<BYTE> kinds;
+    for (int i = 0; i < path.GetCount(); ++i)
+        kinds.push_back(CrvNodeKind(path.GetTypes()[i]));
+    return kinds;
+}
+
+} // namespace
+
+TEST(WPathJoinTest, AStrokeJoinsTheEndsItStartsAndFinishesOn)
+{
+    constexpr BYTE M = NodeMoveTo;
+    constexpr BYTE L = NodeLineTo;
+    constexpr BYTE C = NodeCurveTo;
+    constexpr BYTE K = NodeControl;
+    struct Case {
+        const char* name;
+        std::initializer_list<POINT> stroke;
+        int nStart;
+        int nFinish;
+        std::vector<XY> joined; // the first subpath after the join
+        std::vector<BYTE> kinds;
+        int nSubpaths;
+    };
+    const Case cases[] = {
+        {"from the end of A", {{200, 100}, {300, 100}}, 4, -1,
+         {{0, 0}, {100, 0}, {150, 0}, {200, 50}, {200, 100}, {300, 100}}, {M, L, K, K, C, L}, 3},
+        {"from the start of A, which turns round", {{0, 0}, {-100, 0}}, 0, -1,
+         {{200, 100}, {200, 50}, {150, 0}, {100, 0}, {0, 0}, {-100, 0}}, {M, K, K, C, L, L}, 3},
+        {"from the end of A to the end of B", {{200, 100}, {400, 50}, {600, 0}}, 4, 6,
+         {{0, 0}, {100, 0}, {150, 0}, {200, 50}, {200, 100}, {400, 50}, {600, 0}, {500, 0}},
+         {M, L, K, K, C, L, L, L}, 2},
+        {"onto the start of A only", {{-50, 0}, {0, 0}}, -1, 0,
+         {{-50, 0}, {0, 0}, {100, 0}, {150, 0}, {200, 50}, {200, 100}}, {M, L, L, K, K, C}, 3},
+    };
+    for (const Case& c : cases) {
+        WPath path = JoinFixture(c.stroke);
+        const int nFirst = 12;
+        const int nCount = path.JoinEnds(c.nStart, c.nFinish, nFirst, path.GetCount() - 1);
+        ASSERT_EQ(nCount, path.GetCount()) << c.name;
+        EXPECT_EQ(path.CountSubpaths(), c.nSubpaths) << c.name;
+        const std::vector<XY> points = PointsOf(path);
+        const std::vector<BYTE> kinds = KindsOf(path);
+        ASSERT_GE(points.size(), c.joined.size()) << c.name;
+        EXPECT_EQ(std::vector<XY>(points.begin(), points.begin() + c.joined.size()), c.joined) << c.name;
+        EXPECT_EQ(std::vector<BYTE>(kinds.begin(), kinds.begin() + c.kinds.size()), c.kinds) << c.name;
+        // The closed rectangle comes last, untouched.
+        EXPECT_EQ(points.back(), (XY{1000, 100})) << c.name;
+        EXPECT_NE(path.GetTypes()[path.GetCount() - 1] & NodeClosed, 0) << c.name;
+    }
+}
+
+TEST(WPathJoinTest, AStrokeFromOneEndOfASubpathToItsOtherClosesItInPlace)
+{
+    WPath path = JoinFixture({{500, 0}, {550, -100}, {600, 0}});
+    ASSERT_EQ(path.JoinEnds(5, 6, 12, path.GetCount() - 1), 14);
+    EXPECT_EQ(path.CountSubpaths(), 3);
+    // B turned round, the stroke after it, closed where B stood.
+    const std::vector<XY> points = PointsOf(path);
+    const std::vector<XY> b(points.begin() + 5, points.begin() + 9);
+    EXPECT_EQ(b, (std::vector<XY>{{600, 0}, {500, 0}, {550, -100}, {600, 0}}));
+    EXPECT_NE(path.GetTypes()[5] & NodeClosed, 0);
+    EXPECT_NE(path.GetTypes()[8] & NodeClosed, 0);
+    EXPECT_EQ(path.GetTypes()[8] & NodeVisible, 0);
+}
+
+TEST(WPathJoinTest, AnIndexThatIsNoOpenEndBeforeTheStrokeLeavesThePath)
+{
+    struct Case {
+        const char* name;
+        int nStart;
+        int nFinish;
+        int nFirst;
+    };
+    const Case cases[] = {
+        {"a control point", 2, -1, 12},
+        {"a node of the closed rectangle", 7, -1, 12},
+        {"the same end twice", 4, 4, 12},
+        {"no end at all", -1, -1, 12},
+        {"an end of the stroke itself", 12, -1, 12},
+        {"a run that is no subpath start", 4, -1, 13},
+    };
+    for (const Case& c : cases) {
+        WPath path = JoinFixture({{200, 100}, {300, 100}});
+        const std::vector<XY> before = PointsOf(path);
+        EXPECT_EQ(path.JoinEnds(c.nStart, c.nFinish, c.nFirst, path.GetCount() - 1), -1) << c.name;
+        EXPECT_EQ(PointsOf(path), before) << c.name;
+    }
+}

@@ -19,6 +19,11 @@
 #include "controls/nbx.h"
 #include "tools/rulergriddlg.h"
 #include "views/behaviorgrid.h"
+#include "tools/drawingscaledlg.h"
+#include "controls/numbox.h"
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -134,65 +139,183 @@ TEST_F(GuidelineSnapTest, AGuidelineTypedIntoTheSheetSnapsTheNextRectangle)
     EXPECT_EQ(r.bottom, nGuide);
 }
 
-// The page view's grid setup with its sheet run as a user would: the frequency typed on the
-// grid page, then OK.
-class TypedGridSetup : public CVistGridSetupBehavior {
+// The modal windows that a sheet owns tell the sheet when they wait for input, not the frame:
+// for the life of this object the sheet runs the step on the first one.
+class SheetOwnedStep {
 public:
-    TypedGridSetup(CPageView* pView, double dFrequency)
-        : CVistGridSetupBehavior(pView), m_dFrequency(dFrequency)
+    SheetOwnedStep(HWND hSheet, std::function<void(HWND)> step) : m_hSheet(hSheet)
     {
+        s_step = std::move(step);
+        s_next = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(hSheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SheetOwnedStep::proc)));
     }
-    BOOL DoModal() override
+    ~SheetOwnedStep()
     {
-        WRulerGridDlg* pSheet = GetDialog();
-        if (!pSheet->Create(nullptr))
-            return FALSE;
-        pSheet->SetActivePage(1);
-        HWND hPage = pSheet->GetGridPage().GetSafeHwnd();
-        NbxSetValue(hPage, WGridPage::IdFrequencyX, m_dFrequency, -1);
-        NbxSetValue(hPage, WGridPage::IdFrequencyY, m_dFrequency, -1);
-        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                            reinterpret_cast<LPARAM>(::GetDlgItem(pSheet->GetSafeHwnd(), IDOK)));
-        pSheet->DestroyWindow();
-        return TRUE;
+        if (::IsWindow(m_hSheet))
+            ::SetWindowLongPtr(m_hSheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_next));
+        s_step = nullptr;
     }
+    SheetOwnedStep(const SheetOwnedStep&) = delete;
+    SheetOwnedStep& operator=(const SheetOwnedStep&) = delete;
 
 private:
-    double m_dFrequency;
+    static LRESULT CALLBACK proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
+            HWND hDialog = reinterpret_cast<HWND>(lParam);
+            if (!s_step) {
+                ADD_FAILURE() << "a second modal window of the sheet";
+                ::PostMessage(hDialog, WM_COMMAND, IDCANCEL, 0);
+                return 0;
+            }
+            const std::function<void(HWND)> step = std::move(s_step);
+            s_step = nullptr;
+            step(hDialog);
+            return 0;
+        }
+        return ::CallWindowProc(s_next, hWnd, message, wParam, lParam);
+    }
+
+    HWND m_hSheet;
+    static inline std::function<void(HWND)> s_step;
+    static inline WNDPROC s_next = nullptr;
 };
 
-// A frequency given on the grid page of the ruler and grid sheet is the grid that the next
-// rectangle snaps to.
-TEST_F(GuidelineSnapTest, TheGridPagesFrequencyIsTheGridTheNextRectangleSnapsTo)
-{
-    CSlideView* pView = OpenSlideView();
-    ASSERT_NE(pView, nullptr);
-    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
-    ASSERT_NE(pDoc, nullptr);
-    pDoc->m_bSnapToGrid = 1;
-    pDoc->m_bSnapToGuidelines = 0;
-    pDoc->m_bSnapToObjects = 0;
-    UnitType h = -1;
-    UnitType v = -1;
-    pView->GetRulerUnits(h, v);
-    ASSERT_GE(h, 0);
-    CPageFrame* pSlide = pView->GetActivePage();
-    ASSERT_NE(pSlide, nullptr);
-    for (double dFrequency : {0.75, 3.0}) {
-        TypedGridSetup setup(pView, dFrequency);
-        EXPECT_TRUE(setup.Run()) << dFrequency;
-        const LONG nSpacing = static_cast<LONG>(UnitToInternal(h, 0.0, 1.0 / dFrequency));
-        EXPECT_EQ(pDoc->m_gridSpacing.x, nSpacing) << dFrequency;
+class GridSnapTest : public GuidelineSnapTest {
+protected:
+// The grid page of an open ruler and grid sheet takes the frequency typed into both boxes;
+    // then OK.
+    static void typeFrequencyAndOk(HWND hSheet, const char* frequency)
+    {
+        auto* pSheet = dynamic_cast<WRulerGridDlg*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        pSheet->SetActivePage(1);
+        HWND hPage = pSheet->GetGridPage().GetSafeHwnd();
+        TypeInNumbox(hPage, WGridPage::IdFrequencyX, frequency);
+        TypeInNumbox(hPage, WGridPage::IdFrequencyY, frequency);
+        ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+    }
+    CSlideView* openWithGridSnapping()
+    {
+        CSlideView* pView = OpenSlideView();
+        m_pDoc = pView ? dynamic_cast<CShowDoc*>(pView->GetDocument()) : nullptr;
+        if (!m_pDoc)
+            return nullptr;
+        m_pDoc->m_bSnapToGrid = 1;
+        m_pDoc->m_bSnapToGuidelines = 0;
+        m_pDoc->m_bSnapToObjects = 0;
+        return pView;
+    }
+    // The rectangle drawn by the same drag every time.
+    WorldRect drawRectangle(CSlideView* pView)
+    {
+        WorldRect r{0, 0, 0, 0};
+        CPageFrame* pSlide = pView->GetActivePage();
+        if (!pSlide)
+            return r;
         Command(ID_TOOL_RECTANGLE);
         const int nChildren = pSlide->GetChildCount();
         screenDrag({onScreen(pView, POINT{123, 111}), onScreen(pView, POINT{170, 150}),
                     onScreen(pView, POINT{247, 209})});
-        ASSERT_EQ(pSlide->GetChildCount(), nChildren + 1) << dFrequency;
-        WorldRect r{0, 0, 0, 0};
-        pSlide->GetChildAt(nChildren)->GetRectAtTime(&r, nullptr);
-        for (LONG value : {r.left, r.top, r.right, r.bottom})
-            EXPECT_EQ(value % nSpacing, 0) << dFrequency << " " << value;
+        EXPECT_EQ(pSlide->GetChildCount(), nChildren + 1);
+        if (pSlide->GetChildCount() == nChildren + 1)
+            pSlide->GetChildAt(nChildren)->GetRectAtTime(&r, nullptr);
+        return r;
     }
+    static void expectOnGrid(const WorldRect& r, LONG nSpacing, const char* step)
+    {
+        for (LONG value : {r.left, r.top, r.right, r.bottom})
+            EXPECT_EQ(value % nSpacing, 0) << step << " " << value;
+    }
+
+    CShowDoc* m_pDoc = nullptr;
+};
+
+// A frequency typed on the grid page of the sheet that the grid setup command opens is the
+// grid that the next rectangle snaps to. The page view's sheet offers no drawing scale.
+TEST_F(GridSnapTest, TheGridSetupCommandsFrequencyIsTheGridTheNextRectangleSnapsTo)
+{
+    CSlideView* pView = openWithGridSnapping();
+    ASSERT_NE(pView, nullptr);
+    UnitType h = -1;
+    UnitType v = -1;
+    pView->GetRulerUnits(h, v);
+    ASSERT_GE(h, 0);
+    for (const char* frequency : {"0.75", "3"}) {
+        bool bScaleButtonShown = true;
+        RunInNextDialog([&](HWND hSheet) {
+            auto* pSheet = dynamic_cast<WRulerGridDlg*>(CWnd::FromHandlePermanent(hSheet));
+            ASSERT_NE(pSheet, nullptr);
+            HWND hButton = ::GetDlgItem(pSheet->GetRulerPage().GetSafeHwnd(), WRulerPage::IdScale);
+            bScaleButtonShown = ::IsWindowVisible(hButton) != 0;
+            typeFrequencyAndOk(hSheet, frequency);
+        });
+        Command(ID_GRID_SETUP);
+        EXPECT_FALSE(bScaleButtonShown);
+        const LONG nSpacing = static_cast<LONG>(UnitToInternal(h, 0.0, 1.0 / std::atof(frequency)));
+        EXPECT_EQ(m_pDoc->m_gridSpacing.x, nSpacing) << frequency;
+        EXPECT_EQ(m_pDoc->m_gridSpacing.y, static_cast<LONG>(UnitToInternal(v, 0.0, 1.0 / std::atof(frequency))))
+            << frequency;
+        expectOnGrid(drawRectangle(pView), nSpacing, frequency);
+    }
+}
+
+// With the drawing-scale button of the ruler page shown, a scale of 1 : 4 chosen in the drawing
+// scale dialog makes the grid page count lines per scaled unit: one line per unit is a grid of
+// a quarter unit on the page, and the next rectangle snaps to it.
+TEST_F(GridSnapTest, ADrawingScaleChosenInItsDialogIsTheScaleOfTheGridTheNextRectangleSnapsTo)
+{
+    CSlideView* pView = openWithGridSnapping();
+    ASSERT_NE(pView, nullptr);
+    UnitType h = -1;
+    UnitType v = -1;
+    pView->GetRulerUnits(h, v);
+    ASSERT_GE(h, 0);
+    const LONG nUnit = static_cast<LONG>(UnitToInternal(h, 0.0, 1.0));
+    WorldRect unscaled{0, 0, 0, 0};
+    for (bool bScaled : {false, true}) {
+        const char* step = bScaled ? "1 : 4" : "1 : 1";
+        CVistGridSetupBehavior setup(pView);
+        setup.SetGridOption(3, 1);
+        double dDialogScale = 0.0;
+        RunInNextDialog([&](HWND hSheet) {
+            if (bScaled) {
+                auto* pSheet = dynamic_cast<WRulerGridDlg*>(CWnd::FromHandlePermanent(hSheet));
+                ASSERT_NE(pSheet, nullptr);
+                HWND hRuler = pSheet->GetRulerPage().GetSafeHwnd();
+                SheetOwnedStep scaleStep(hSheet, [&](HWND hDialog) {
+                    HWND hPresets = ::GetDlgItem(hDialog, WDrawingScaleDlg::IdPresets);
+                    ::SendMessage(hPresets, CB_SETCURSEL, 2, 0);
+                    ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(WDrawingScaleDlg::IdPresets, CBN_SELCHANGE),
+                                  reinterpret_cast<LPARAM>(hPresets));
+                    ::PostMessage(hDialog, WM_COMMAND, IDOK, 0);
+                });
+                HWND hButton = ::GetDlgItem(hRuler, WRulerPage::IdScale);
+                ASSERT_TRUE(::IsWindowVisible(hButton));
+                ::SendMessage(hRuler, WM_COMMAND, MAKEWPARAM(WRulerPage::IdScale, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(hButton));
+                if (WNumbox* pOrigin = NbxFromItem(hRuler, WRulerPage::IdOriginX))
+                    dDialogScale = pOrigin->GetScale(WNumbox::SCALE_FACTOR);
+            }
+            typeFrequencyAndOk(hSheet, "1");
+        });
+        EXPECT_TRUE(setup.Run()) << step;
+        const LONG nSpacing = bScaled ? nUnit / 4 : nUnit;
+        if (bScaled) {
+            EXPECT_DOUBLE_EQ(dDialogScale, 4.0);
+        }
+        EXPECT_EQ(m_pDoc->m_gridSpacing.x, nSpacing) << step;
+        const WorldRect r = drawRectangle(pView);
+        expectOnGrid(r, nSpacing, step);
+        if (!bScaled) {
+            unscaled = r;
+            continue;
+        }
+        // The finer grid holds the same drag's rectangle elsewhere.
+        EXPECT_FALSE(r.left == unscaled.left && r.top == unscaled.top && r.right == unscaled.right
+                     && r.bottom == unscaled.bottom);
+    }
+    Shoot("scaled");
 }
 
 } // namespace

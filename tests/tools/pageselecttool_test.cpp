@@ -453,12 +453,15 @@ TEST_F(PageToolTest, AFreehandStrokeBecomesOneCurveAndClosesWhenItsEndsMeet)
         {"ends 14 pixels apart close", {14, 14}, true},
         {"ends 15 pixels apart stay open", {15, 0}, false},
     };
+    LONG nTop = 200;
     for (const Case& c : cases) {
         command(ID_TOOL_FREEHAND);
         const std::vector<BYTE> before = storedBytes();
         const int nChildren = m_pSlide->GetChildCount();
-        // Out along an arc and back to the end point.
-        const POINT s{300, 300};
+        // Out along an arc and back to the end point, away from the ends of the curves before
+        // (a stroke from one of those would extend it).
+        const POINT s{300, nTop};
+        nTop += 100;
         drag({s, {s.x + 20, s.y - 30}, {s.x + 60, s.y - 50}, {s.x + 100, s.y - 30},
               {s.x + 80, s.y + 20}, {s.x + 40, s.y + 30}, {s.x + c.end.x, s.y + c.end.y}});
         ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << c.name;
@@ -505,6 +508,118 @@ TEST_F(PageToolTest, AFreehandClickStartsALineThatTheNextClickEnds)
     EXPECT_EQ(pPath->GetPoints()[1].x, end.x);
     EXPECT_EQ(pPath->GetPoints()[1].y, end.y);
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// A gesture that starts on an open end of the curve just drawn extends that curve: the slide
+// keeps its objects, the curve stays one open subpath from where it began, and the change is
+// one undo step. The same holds after a switch of tools (the curve is still selected) and for
+// a straight line.
+TEST_F(PageToolTest, AStrokeFromAnOpenEndOfTheCurveExtendsItInOneStep)
+{
+    struct Case {
+        const char* name;
+        bool bSwitchTools;
+        bool bLine;
+    };
+    const Case cases[] = {
+        {"a stroke from the curve just drawn", false, false},
+        {"a stroke after a switch of tools", true, false},
+        {"a line from the curve just drawn", false, true},
+    };
+    LONG nTop = 150;
+    for (const Case& c : cases) {
+        command(ID_TOOL_FREEHAND);
+        const int nChildren = m_pSlide->GetChildCount();
+        const POINT s{150, nTop};
+        nTop += 120;
+        drag({s, {s.x + 30, s.y - 20}, {s.x + 60, s.y - 30}, {s.x + 90, s.y - 20}, {s.x + 120, s.y}});
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << c.name;
+        auto* pObject = dynamic_cast<WGraphicObject*>(
+            dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nChildren))->GetContent()->GetGraphicObject());
+        ASSERT_NE(pObject, nullptr) << c.name;
+        std::unique_ptr<WPath> pFirst(pObject->CopyPath());
+        const int nFirstCount = pFirst->GetCount();
+        const POINT start = pFirst->GetPoints()[0];
+        const POINT end = device(pFirst->GetPoints()[nFirstCount - 1]);
+        if (c.bSwitchTools) {
+            command(ID_SELECT_TOOL);
+            command(ID_TOOL_FREEHAND);
+        }
+        const std::vector<BYTE> before = storedBytes();
+        // Pressed 2 pixels beside the end, away from it and back down.
+        const POINT press{end.x + 2, end.y + 1};
+        const POINT finish{end.x + 100, end.y + 40};
+        if (c.bLine) {
+            click(press);
+            MouseMoveTo(m_hView, finish.x, finish.y);
+            Pump();
+            click(finish);
+        } else {
+            drag({press, {press.x + 30, press.y + 20}, {press.x + 60, press.y + 40}, finish});
+        }
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << c.name;
+        std::unique_ptr<WPath> pJoined(pObject->CopyPath());
+        ASSERT_NE(pJoined, nullptr) << c.name;
+        EXPECT_EQ(pJoined->CountSubpaths(), 1) << c.name;
+        EXPECT_GT(pJoined->GetCount(), nFirstCount) << c.name;
+        EXPECT_EQ(pJoined->GetPoints()[0].x, start.x) << c.name;
+        EXPECT_EQ(pJoined->GetPoints()[0].y, start.y) << c.name;
+        const POINT last = pJoined->GetPoints()[pJoined->GetCount() - 1];
+        EXPECT_LE(std::abs(last.x - world(finish).x), pixel()) << c.name;
+        EXPECT_LE(std::abs(last.y - world(finish).y), pixel()) << c.name;
+        EXPECT_EQ(pJoined->GetTypes()[0] & NodeClosed, 0) << c.name;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY) << c.name;
+        expectUndoRedo(before, c.name);
+    }
+}
+
+// A stroke from one open end of the curve to its other end closes the curve.
+TEST_F(PageToolTest, AStrokeFromOneEndOfTheCurveToTheOtherClosesIt)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{200, 200};
+    drag({s, {s.x + 40, s.y - 40}, {s.x + 80, s.y - 50}, {s.x + 120, s.y - 40}, {s.x + 160, s.y}});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    auto* pObject = dynamic_cast<WGraphicObject*>(
+        dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nChildren))->GetContent()->GetGraphicObject());
+    ASSERT_NE(pObject, nullptr);
+    std::unique_ptr<WPath> pFirst(pObject->CopyPath());
+    const POINT start = device(pFirst->GetPoints()[0]);
+    const POINT end = device(pFirst->GetPoints()[pFirst->GetCount() - 1]);
+    drag({POINT{end.x + 1, end.y + 2}, {end.x - 40, end.y + 60}, {start.x + 40, start.y + 60},
+          POINT{start.x - 2, start.y + 1}});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    std::unique_ptr<WPath> pClosed(pObject->CopyPath());
+    EXPECT_EQ(pClosed->CountSubpaths(), 1);
+    EXPECT_NE(pClosed->GetTypes()[0] & NodeClosed, 0);
+    EXPECT_NE(pClosed->GetTypes()[pClosed->GetCount() - 1] & NodeClosed, 0);
+    EXPECT_EQ(pClosed->GetPoints()[pClosed->GetCount() - 1].x, pClosed->GetPoints()[0].x);
+    EXPECT_EQ(pClosed->GetPoints()[pClosed->GetCount() - 1].y, pClosed->GetPoints()[0].y);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
+}
+
+// Once the curve is undone, a stroke from where its end was is a new curve: it does not land
+// on whatever else is selected.
+TEST_F(PageToolTest, AStrokeFromTheEndOfAnUndoneCurveIsANewCurve)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{200, 200};
+    drag({s, {s.x + 40, s.y - 40}, {s.x + 80, s.y - 50}, {s.x + 120, s.y}});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    auto* pObject = dynamic_cast<WGraphicObject*>(
+        dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nChildren))->GetContent()->GetGraphicObject());
+    ASSERT_NE(pObject, nullptr);
+    std::unique_ptr<WPath> pFirst(pObject->CopyPath());
+    const POINT end = device(pFirst->GetPoints()[pFirst->GetCount() - 1]);
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren);
+    const std::vector<BYTE> before = storedBytes();
+    drag({end, {end.x + 40, end.y + 30}, {end.x + 80, end.y + 40}});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_SHAPE);
+    expectUndoRedo(before, "new curve");
 }
 
 TEST_F(PageToolTest, ASelectPressOnAGuidelineDragsItAndOffTheViewRemovesIt)

@@ -360,3 +360,29 @@ TEST_F(RulerSyncTest, TheGuidelineSheetReplacesTheGuidelinesOnlyAfterOk)
 }
 
 } // namespace
+
+namespace {
+
+// A change of the system's button face colour reaches the rulers through the main frame: they
+// take the new face brush and paint with it.
+TEST_F(RulerSyncTest, ASystemColourChangeRepaintsTheRulersInTheNewFace)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    HWND horizontal = RulerGetWindow(m_pRulers->GetRulerSet(), RulerHorizontal);
+    ASSERT_NE(horizontal, nullptr);
+    const RECT ruler = ClientOnScreen(horizontal);
+    const INT index = COLOR_BTNFACE;
+    const COLORREF old = GetSysColor(index);
+    const COLORREF face = RGB(20, 200, 40);
+    EXPECT_FALSE(HasPixelOf(ruler, face));
+    SetSysColors(1, &index, &face);
+    Command(0);
+    EXPECT_TRUE(HasPixelOf(ruler, face));
+    Shoot("face");
+    SetSysColors(1, &index, &old);
+    Command(0);
+    EXPECT_FALSE(HasPixelOf(ruler, face));
+}
+
+} // namespace

@@ -659,18 +659,9 @@ void WBezierTool::commit(WEditHost* pHost)
         nodes.store(*pCopy);
         CrvDeselectAll(pCopy->GetTypes(), pCopy->GetCount());
         pCopy->RefreshVisibleFlags();
-        auto* pCurve = new WGeoCurve(pCopy.release());
-        if (m_bNewCurve) {
-            m_bNewCurve = 0;
-            if (WEditDocSite* pSite = pHost->GetDocSite())
-                pSite->AddNewShape(pCurve);
-            else
-                delete pCurve;
-        } else {
-            if (WEditSelectionSite* pSite = pHost->GetSelectionSite())
-                pSite->SetSelectedGeometry(pCurve);
-            delete pCurve;
-        }
+        const bool bReplace = m_bNewCurve == 0;
+        m_bNewCurve = 0;
+        StoreDrawnCurve(pHost, new WGeoCurve(pCopy.release()), bReplace);
     }
     if (bFinished && !hasOpenSubpath(path)) {
         if (WEditSelectionSite* pSite = pHost->GetSelectionSite())

@@ -3,6 +3,7 @@
 
 #include "foundation/geom.h"
 #include "foundation/scaleddc.h"
+#include "graphics/geoshape.h"
 #include "graphics/path.h"
 #include "platform/framework/app.h"
 #include "platform/framework/cmenu.h"
@@ -241,6 +242,22 @@ int WEditSelectionSite::SelectAt(LONG x, LONG y, LONG /*dx*/, LONG /*dy*/, int b
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
+
+void StoreDrawnCurve(WEditHost* pHost, WGeoShape* pCurve, bool bReplace)
+{
+    if (!bReplace) {
+        // The document site takes the geometry into its new object.
+        if (WEditDocSite* pSite = pHost->GetDocSite())
+            pSite->AddNewShape(pCurve);
+        else
+            delete pCurve;
+        return;
+    }
+    // The selection site stores a copy.
+    if (WEditSelectionSite* pSite = pHost->GetSelectionSite())
+        pSite->SetSelectedGeometry(pCurve);
+    delete pCurve;
+}
 
 int XorPathPolyline(WEditHost* pHost, WPath* pPath)
 {

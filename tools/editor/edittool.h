@@ -204,12 +204,30 @@ protected:
     WEditToolManager* m_pManager = nullptr;
 };
 
+// The host's scaled DC for one step of a tool, released at the end of the scope (null when the
+// host has none).
+class HostScaledDC {
+public:
+    explicit HostScaledDC(WEditHost* pHost) : m_pHost(pHost), m_pDC(pHost->GetScaledDC()) {}
+    ~HostScaledDC() { m_pHost->ReleaseScaledDC(m_pDC); }
+    HostScaledDC(const HostScaledDC&) = delete;
+    HostScaledDC& operator=(const HostScaledDC&) = delete;
+    ScaledDC* get() const { return m_pDC; }
+
+private:
+    WEditHost* m_pHost;
+    ScaledDC* m_pDC;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Helpers shared by the tools.
 
 // Inverts the path's node points as one polyline on the host's scaled DC. 1, also without a
 // path.
 int XorPathPolyline(WEditHost* pHost, WPath* pPath);
+// A drawn curve (owned) becomes a new object of the document site, or with bReplace the
+// geometry of the selected object; one undo step either way.
+void StoreDrawnCurve(WEditHost* pHost, WGeoShape* pCurve, bool bReplace);
 // Inverts the segment between two device points; 0 when they are equal.
 int XorSegment(WEditHost* pHost, int x0, int y0, int x1, int y1);
 // Inverts a polyline of device points; 0 for fewer than two.

@@ -2,11 +2,14 @@
 
 #include "foundation/scaleddc.h"
 #include "graphics/crv.h"
+#include "graphics/crvendpoints.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
+#include "graphics/trackmarks.h"
 #include "tools/editor/curvetolerances.h"
 #include "tools/editor/edittoolmanager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -20,14 +23,51 @@ constexpr int kEraseDistance = 2;
 // Device points to world units in place through the host's scaled DC.
 void deviceToWorld(WEditHost* pHost, POINT* pPoints, int nCount)
 {
-    ScaledDC* pDC = pHost->GetScaledDC();
-    if (pDC) {
-        SdcDPtoLP(pDC, pPoints, pPoints, nCount);
-        pHost->ReleaseScaledDC(pDC);
+    HostScaledDC dc(pHost);
+    if (dc.get()) {
+        SdcDPtoLP(dc.get(), pPoints, pPoints, nCount);
         return;
     }
     for (int i = 0; i < nCount; ++i)
         pHost->DeviceToWorldPoint(&pPoints[i]);
+}
+
+// Records the open end within the pick size of the device point as the start or finish end.
+void pickEnd(WEditHost* pHost, CrvEndPointList* pEnds, POINT device, int nKind)
+{
+    if (CrvEndPointListIsEmpty(pEnds))
+        return;
+    constexpr int kPick = WFreehandTool::kPickSize;
+    WorldRect pick{0, 0, 0, 0};
+    HostScaledDC dc(pHost);
+    if (dc.get()) {
+        POINT world = device;
+        SdcDPtoLP(dc.get(), &world, &world, 1);
+        MarkRectAt(dc.get(), world.x, world.y, &pick, kPick);
+    } else {
+        RECT r{device.x - kPick, device.y - kPick, device.x + kPick, device.y + kPick};
+        pHost->DeviceToWorldRect(&r);
+        pick = WorldRect{r.left, r.top, r.right, r.bottom};
+    }
+    CrvHitEndPoint(pEnds, &pick, nKind);
+}
+
+// Moves the node onto the recorded end, when there is one.
+void moveOntoEnd(WPath* pPath, int nNode, const CrvEndPointList* pEnds, int nKind)
+{
+    POINT end{0, 0};
+    if (nNode < 0 || nNode >= pPath->GetCount() || !CrvEndPointAt(pEnds, nKind, &end))
+        return;
+    pPath->GetPoints()[nNode] = end;
+    pPath->RecalcBounds();
+}
+
+bool samePath(const WPath& a, const WPath& b)
+{
+    const int n = a.GetCount();
+    return n == b.GetCount() && std::equal(a.GetPoints(), a.GetPoints() + n, b.GetPoints(),
+                                           [](const POINT& p, const POINT& q) { return p.x == q.x && p.y == q.y; })
+           && std::equal(a.GetTypes(), a.GetTypes() + n, b.GetTypes());
 }
 
 } // namespace
@@ -44,8 +84,14 @@ WFreehandTool::~WFreehandTool() = default;
 
 int WFreehandTool::Activate(WEditHost* pHost)
 {
-    // FIXME: strokes that start or end on an open end of the selected curve join it once the
-    // paths can join their ends; until then every stroke makes a new curve.
+    m_pJoin.reset();
+    m_pEnds.reset();
+    // A selected curve is the outline that strokes may join.
+    if (WEditSelectionSite* pSite = pHost->GetSelectionSite()) {
+        std::unique_ptr<WGeoShape> pSelected(pSite->CloneSelectedGeometry());
+        if (auto* pCurve = dynamic_cast<WGeoCurve*>(pSelected.get()))
+            m_pJoin.reset(pCurve->CreatePath());
+    }
     ShowFeedback(pHost, 1);
     return 1;
 }
@@ -53,14 +99,31 @@ int WFreehandTool::Activate(WEditHost* pHost)
 int WFreehandTool::Deactivate(WEditHost* pHost)
 {
     ShowFeedback(pHost, 0);
+    m_pJoin.reset();
+    m_pEnds.reset();
     return 1;
+}
+
+void WFreehandTool::DrawFeedback(WEditHost* /*pHost*/, ScaledDC* pDC)
+{
+    if (!pDC || !m_pJoin)
+        return;
+    CrvEndPointList ends;
+    CrvBuildEndPointList(&ends, m_pJoin->GetPoints(), m_pJoin->GetTypes(), m_pJoin->GetCount());
+    for (int nNode : ends.nodes)
+        DrawNodeMark(pDC, m_pJoin->GetPoints(), m_pJoin->GetTypes(), m_pJoin->GetCount(), nNode, kPickSize);
 }
 
 int WFreehandTool::OnButtonDown(WEditHost* pHost, UINT nFlags, POINT* pPoint)
 {
     WEditTool::OnButtonDown(pHost, nFlags, pPoint);
+    m_pEnds = std::make_unique<CrvEndPointList>();
+    if (m_pJoin) {
+        CrvBuildEndPointList(m_pEnds.get(), m_pJoin->GetPoints(), m_pJoin->GetTypes(), m_pJoin->GetCount());
+        pickEnd(pHost, m_pEnds.get(), *pPoint, CrvEndStart);
+    }
     m_pStroke = std::make_unique<WPath>(10);
-    return PushTracker(pHost, new WFreehandTracker(m_pStroke.get()), &WFreehandTool::onStrokeDone,
+    return PushTracker(pHost, new WFreehandTracker(m_pStroke.get(), m_pEnds.get()), &WFreehandTool::onStrokeDone,
                        nFlags, pPoint);
 }
 
@@ -81,8 +144,8 @@ void WFreehandTool::onStrokeDone(WEditHost* pHost, WEditTool* pTool, int nResult
     // A click starts a straight line that follows the pointer with the button up.
     pThis->m_pStroke = std::make_unique<WPath>(10);
     POINT press = pThis->m_downPoint;
-    pThis->PushTracker(pHost, new WLineTracker(pThis->m_pStroke.get()), &WFreehandTool::onLineDone,
-                       0, &press);
+    pThis->PushTracker(pHost, new WLineTracker(pThis->m_pStroke.get(), pThis->m_pEnds.get()),
+                       &WFreehandTool::onLineDone, 0, &press);
 }
 
 void WFreehandTool::onLineDone(WEditHost* pHost, WEditTool* pTool, int nResult, int* /*pGoOn*/)
@@ -91,25 +154,57 @@ void WFreehandTool::onLineDone(WEditHost* pHost, WEditTool* pTool, int nResult, 
         static_cast<WFreehandTool*>(pTool)->finish(pHost);
 }
 
+bool WFreehandTool::joinPathIsSelected(WEditHost* pHost) const
+{
+    WEditSelectionSite* pSite = pHost->GetSelectionSite();
+    if (!pSite || !m_pJoin)
+        return false;
+    std::unique_ptr<WGeoShape> pSelected(pSite->CloneSelectedGeometry());
+    auto* pCurve = dynamic_cast<WGeoCurve*>(pSelected.get());
+    std::unique_ptr<WPath> pPath(pCurve ? pCurve->CreatePath() : nullptr);
+    return pPath && samePath(*pPath, *m_pJoin);
+}
+
 void WFreehandTool::finish(WEditHost* pHost)
 {
-    if (!m_pStroke || m_pStroke->GetCount() == 0)
+    if (!m_pStroke || m_pStroke->GetCount() == 0) {
+        m_pEnds.reset();
         return;
-    ShowFeedback(pHost, 0);
-    auto pCurve = std::make_unique<WPath>(*m_pStroke);
-    const int nLast = pCurve->GetCount() - 1;
-    POINT first = pCurve->GetPoints()[0];
-    POINT last = pCurve->GetPoints()[nLast];
-    const POINT firstWorld = first;
-    pHost->WorldToDevicePoint(&first);
-    pHost->WorldToDevicePoint(&last);
-    if (nLast > 0 && std::abs(first.x - last.x) < kCloseDistance
-        && std::abs(first.y - last.y) < kCloseDistance) {
-        pCurve->LineTo(firstWorld.x, firstWorld.y);
-        pCurve->ClosePath();
     }
-    if (WEditDocSite* pSite = pHost->GetDocSite())
-        pSite->AddNewShape(new WGeoCurve(pCurve.release()));
+    ShowFeedback(pHost, 0);
+    const int nStartEnd = CrvEndPointNode(m_pEnds.get(), CrvEndStart);
+    const int nFinishEnd = CrvEndPointNode(m_pEnds.get(), CrvEndFinish);
+    // Only a stroke on one of its ends joins the outline, and only while the selected object
+    // still has it: after an undo or a change of the selection it would land on another object.
+    if (m_pJoin && ((nStartEnd < 0 && nFinishEnd < 0) || !joinPathIsSelected(pHost)))
+        m_pJoin.reset();
+    const bool bJoin = m_pJoin != nullptr;
+    bool bClosed = false;
+    if (bJoin) {
+        const int nFirst = m_pJoin->GetCount();
+        m_pJoin->AppendFrom(*m_pStroke, 0);
+        // A failed join keeps the stroke as a subpath of its own.
+        m_pJoin->JoinEnds(nStartEnd, nFinishEnd, nFirst, m_pJoin->GetCount() - 1);
+    } else {
+        m_pJoin = std::make_unique<WPath>(*m_pStroke);
+        const int nLast = m_pJoin->GetCount() - 1;
+        POINT first = m_pJoin->GetPoints()[0];
+        POINT last = m_pJoin->GetPoints()[nLast];
+        const POINT firstWorld = first;
+        pHost->WorldToDevicePoint(&first);
+        pHost->WorldToDevicePoint(&last);
+        if (nLast > 0 && std::abs(first.x - last.x) < kCloseDistance
+            && std::abs(first.y - last.y) < kCloseDistance) {
+            m_pJoin->LineTo(firstWorld.x, firstWorld.y);
+            m_pJoin->ClosePath();
+            bClosed = true;
+        }
+    }
+    m_pEnds.reset();
+    StoreDrawnCurve(pHost, new WGeoCurve(new WPath(*m_pJoin)), bJoin);
+    // An open curve stays, so that the next stroke can go on from its ends.
+    if (bClosed)
+        m_pJoin.reset();
     m_pStroke.reset();
     ShowFeedback(pHost, 1);
 }
@@ -122,12 +217,21 @@ WFreehandTracker::~WFreehandTracker()
     CrvFreePointList(m_pPoints);
 }
 
-int WFreehandTracker::OnDragStart(WEditHost* /*pHost*/, UINT /*nFlags*/, POINT* pPoint)
+int WFreehandTracker::OnDragStart(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint)
 {
     m_pPoints = CrvCreatePointList(kStrokeRoom, kStrokeGrowth);
     if (!m_pPoints)
         return 0;
-    CrvAddPoint(m_pPoints, pPoint->x, pPoint->y);
+    // A stroke pressed on an open end starts exactly there.
+    POINT first = *pPoint;
+    if (CrvEndPointAt(m_pEnds, CrvEndStart, &first)) {
+        HostScaledDC dc(pHost);
+        if (dc.get())
+            SdcLPtoDP(dc.get(), &first, &first, 1);
+        else
+            pHost->WorldToDevicePoint(&first);
+    }
+    CrvAddPoint(m_pPoints, first.x, first.y);
     return 1;
 }
 
@@ -166,11 +270,14 @@ int WFreehandTracker::OnDragEnd(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint
     int nResult = 0;
     if (m_pPoints) {
         EraseDrag(pHost);
+        pickEnd(pHost, m_pEnds, *pPoint, CrvEndFinish);
         CrvAddPoint(m_pPoints, pPoint->x, pPoint->y);
         const CurveTolerances& fit = GetCurveTolerances();
         if (m_pStroke->FitFreehand(m_pPoints, fit.nC, static_cast<double>(fit.nA), fit.nB)) {
             deviceToWorld(pHost, m_pStroke->GetPoints(), m_pStroke->GetCount());
             m_pStroke->RecalcBounds();
+            moveOntoEnd(m_pStroke, 0, m_pEnds, CrvEndStart);
+            moveOntoEnd(m_pStroke, m_pStroke->GetCount() - 1, m_pEnds, CrvEndFinish);
         }
         CrvFreePointList(m_pPoints);
         m_pPoints = nullptr;
@@ -184,7 +291,7 @@ int WFreehandTracker::OnDragEnd(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint
 // ---------------------------------------------------------------------------------------------
 // WLineTracker
 
-WLineTracker::WLineTracker(WPath* pStroke) : m_pStroke(pStroke)
+WLineTracker::WLineTracker(WPath* pStroke, CrvEndPointList* pEnds) : m_pStroke(pStroke), m_pEnds(pEnds)
 {
     SetAngleStep(15000000);
 }
@@ -195,7 +302,8 @@ int WLineTracker::OnDragStart(WEditHost* pHost, UINT /*nFlags*/, POINT* /*pPoint
         return 1;
     POINT start = m_downPoint;
     POINT end = m_lastPoint;
-    pHost->DeviceToWorldPoint(&start);
+    if (!CrvEndPointAt(m_pEnds, CrvEndStart, &start))
+        pHost->DeviceToWorldPoint(&start);
     pHost->DeviceToWorldPoint(&end);
     m_pStroke->Clear();
     m_pStroke->MoveTo(start.x, start.y);
@@ -226,7 +334,7 @@ int WLineTracker::OnDrag(WEditHost* pHost, UINT nFlags, POINT* pPoint)
     return 1;
 }
 
-int WLineTracker::OnDragEnd(WEditHost* pHost, UINT /*nFlags*/, POINT* /*pPoint*/)
+int WLineTracker::OnDragEnd(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint)
 {
     if (m_nStarts == 1) {
         // The line keeps following the pointer with the button up; the next press ends it.
@@ -235,6 +343,8 @@ int WLineTracker::OnDragEnd(WEditHost* pHost, UINT /*nFlags*/, POINT* /*pPoint*/
         return 0;
     }
     XorPathPolyline(pHost, m_pStroke);
+    pickEnd(pHost, m_pEnds, *pPoint, CrvEndFinish);
+    moveOntoEnd(m_pStroke, 1, m_pEnds, CrvEndFinish);
     if (WEditToolManager* pManager = m_pManager)
         pManager->Pop(pHost, 1);
     return 1;

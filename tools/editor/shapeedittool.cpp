@@ -12,6 +12,8 @@ namespace {
 
 constexpr UINT kKeypadPlus = VK_ADD;
 constexpr UINT kKeypadMinus = VK_SUBTRACT;
+// 90 degrees in millionths of a degree.
+constexpr int kRightAngleStep = 90000000;
 
 bool isNodeCommand(UINT nId)
 {
@@ -22,20 +24,6 @@ bool isClipboardCommand(UINT nId)
 {
     return nId == ID_EDIT_COPY || nId == ID_EDIT_CUT || nId == ID_EDIT_PASTE;
 }
-
-// The host's scaled DC for one call of the geometry's tracker.
-class HostScaledDC {
-public:
-    explicit HostScaledDC(WEditHost* pHost) : m_pHost(pHost), m_pDC(pHost->GetScaledDC()) {}
-    ~HostScaledDC() { m_pHost->ReleaseScaledDC(m_pDC); }
-    HostScaledDC(const HostScaledDC&) = delete;
-    HostScaledDC& operator=(const HostScaledDC&) = delete;
-    ScaledDC* get() const { return m_pDC; }
-
-private:
-    WEditHost* m_pHost;
-    ScaledDC* m_pDC;
-};
 
 } // namespace
 
@@ -262,9 +250,9 @@ int WShapeEditTool::OnCommand(WEditHost* pHost, UINT nId)
 
 WNodeDragTracker::WNodeDragTracker(WGeoShape* pGeometry) : m_pGeometry(pGeometry)
 {
-    // FIXME: geometries that allow right angles turn Ctrl drags in steps of 90 degrees once
-    // they say so; until then Ctrl does not constrain a handle drag.
-    SetAngleStep(0);
+    // Ctrl holds the handles of a curve to right angles about the press; other geometries
+    // take no angle constraint.
+    SetAngleStep(pGeometry && pGeometry->AllowsRightAngleConstraint() ? kRightAngleStep : 0);
 }
 
 int WNodeDragTracker::OnDragStart(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint)

@@ -385,3 +385,29 @@ TEST_F(WindowTest, ScrollingWithChildrenMovesTheChildren)
 }
 
 } // namespace
+
+namespace {
+
+// A system colour change tells each top-level window, which passes it on to its children as it
+// sees fit, and asks every window to paint again.
+TEST_F(WindowTest, ChangingASystemColourTellsTheTopLevelWindowsAndRepaintsThem)
+{
+    HWND top = create(WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 200);
+    HWND child = create(WS_CHILD | WS_VISIBLE, 5, 5, 50, 50, top, 0, "LogWindow", 7);
+    ASSERT_TRUE(top && child);
+    ValidateRect(top, nullptr);
+    ValidateRect(child, nullptr);
+    clearLog();
+    const INT index = COLOR_BTNFACE;
+    const COLORREF old = GetSysColor(index);
+    const COLORREF face = RGB(20, 200, 40);
+    ASSERT_TRUE(SetSysColors(1, &index, &face));
+    EXPECT_EQ(messagesOf(top, {WM_SYSCOLORCHANGE}), (Seq{WM_SYSCOLORCHANGE}));
+    EXPECT_TRUE(messagesOf(child, {WM_SYSCOLORCHANGE}).empty());
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_TRUE(GetUpdateRect(child, &update, FALSE));
+    SetSysColors(1, &index, &old);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "tools/editor/edittoolmanager.h"
 #include "tools/editor/shapeedittool.h"
 
+#include "graphics/geocurve.h"
 #include "graphics/geoshape.h"
 #include "graphics/tracker.h"
 #include "platform/framework/cmdtarget.h"
@@ -23,6 +24,7 @@ struct TrackerLog {
     std::vector<UINT> commands;
     RECT marquee = {0, 0, 0, 0};
     int nMarquees = 0;
+    POINT lastDrag = {0, 0};
 };
 
 TrackerLog& trackerLog()
@@ -48,12 +50,13 @@ public:
         m_bMoved = 0;
         return std::abs(x) <= 2 && std::abs(y) <= 2;
     }
-    int Drag(ScaledDC* /*pDC*/, LONG x0, LONG /*y0*/, LONG x1, LONG /*y1*/) override
+    int Drag(ScaledDC* /*pDC*/, LONG x0, LONG /*y0*/, LONG x1, LONG y1) override
     {
         WorldRect r{0, 0, 0, 0};
         m_pGeometry->GetBounds(&r);
         r.right = 100 + (x1 - x0);
         m_pGeometry->SetBounds(r);
+        trackerLog().lastDrag = POINT{x1, y1};
         m_bMoved = 1;
         return 1;
     }
@@ -79,6 +82,15 @@ void HandleGeometry::CreateTracker()
     SetTracker(new HandleTracker(this));
 }
 
+// A curve (which takes right-angle constraints) with the same handle at the origin.
+class HandleCurve : public WGeoCurve {
+public:
+    HandleCurve() { SetBounds(WorldRect{-100, 100, 100, -100}); }
+    HandleCurve(const HandleCurve& other) : WGeoCurve(other) {}
+    WGeoShape* Clone() const override { return new HandleCurve(*this); }
+    void CreateTracker() override { SetTracker(new HandleTracker(this)); }
+};
+
 // One selected object with a handle geometry; the geometries written back are kept.
 class OneObjectSite : public WEditSelectionSite {
 public:
@@ -92,7 +104,10 @@ public:
     int SelectAtPoint(LONG, LONG, int, int, int) override { return 0; }
     int SelectInRect(RECT*, UINT) override { return 0; }
     int IsSingleSelectionOf(const CRuntimeClass*) override { return 0; }
-    WGeoShape* CloneSelectedGeometry() override { return m_geometry.Clone(); }
+    WGeoShape* CloneSelectedGeometry() override
+    {
+        return m_bCurve ? static_cast<WGeoShape*>(m_curve.Clone()) : m_geometry.Clone();
+    }
     void SetSelectedGeometry(WGeoShape* pGeometry) override
     {
         WorldRect r{0, 0, 0, 0};
@@ -104,6 +119,8 @@ public:
     void SetCenter(LONG, LONG) override {}
 
     HandleGeometry m_geometry;
+    HandleCurve m_curve;
+    bool m_bCurve = false;
     std::vector<WorldRect> m_written;
 };
 
@@ -124,17 +141,17 @@ protected:
         m_pTool = new WShapeEditTool;
         m_manager.Register(&m_host, 13, m_pTool);
     }
-    void drag(std::initializer_list<POINT> points, bool bRelease = true)
+    void drag(std::initializer_list<POINT> points, bool bRelease = true, UINT nFlags = 0)
     {
         POINT down = *points.begin();
-        m_manager.OnButtonDown(&m_host, 0, &down);
+        m_manager.OnButtonDown(&m_host, nFlags, &down);
         POINT last = down;
         for (POINT p : points) {
             last = p;
-            m_manager.OnMouseMove(&m_host, 0, &p);
+            m_manager.OnMouseMove(&m_host, nFlags, &p);
         }
         if (bRelease)
-            m_manager.OnButtonUp(&m_host, 0, &last);
+            m_manager.OnButtonUp(&m_host, nFlags, &last);
     }
 
     OneObjectSite m_site;
@@ -152,6 +169,35 @@ TEST_F(ShapeEditToolTest, AHandleDragWritesTheMovedGeometryBackOnce)
     ASSERT_EQ(m_site.m_written.size(), 1u);
     EXPECT_EQ(m_site.m_written[0].right, 130);
     EXPECT_EQ(m_manager.GetCurrentTool(), m_pTool);
+}
+
+// Ctrl holds a curve's handle drag to right angles about the press; a geometry that is not a
+// curve follows the pointer.
+TEST_F(ShapeEditToolTest, CtrlHoldsACurvesHandleDragToRightAngles)
+{
+    struct Case {
+        const char* name;
+        bool bCurve;
+        UINT nFlags;
+        POINT to;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {"curve, Ctrl, 34 degrees turns to 0", true, MK_CONTROL, {30, 20}, {36, 0}},
+        {"curve, Ctrl, 83 degrees turns to 90", true, MK_CONTROL, {5, 40}, {0, 40}},
+        {"curve, Ctrl, 150 degrees turns to 180", true, MK_CONTROL, {-30, 17}, {-34, 0}},
+        {"curve without Ctrl", true, 0, {30, 20}, {30, 20}},
+        {"other geometry, Ctrl", false, MK_CONTROL, {30, 20}, {30, 20}},
+    };
+    for (const Case& c : cases) {
+        m_site.m_bCurve = c.bCurve;
+        m_site.m_written.clear();
+        m_pTool->Activate(&m_host);
+        drag({{0, 0}, {10, 0}, c.to}, true, c.nFlags);
+        EXPECT_EQ(trackerLog().lastDrag.x, c.expected.x) << c.name;
+        EXPECT_EQ(trackerLog().lastDrag.y, c.expected.y) << c.name;
+        EXPECT_EQ(m_site.m_written.size(), 1u) << c.name;
+    }
 }
 
 TEST_F(ShapeEditToolTest, AClickOnAHandleWritesNothing)
