@@ -8,6 +8,7 @@
 #include "platform/window/winuser.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -119,10 +120,11 @@ WGridPage::WGridPage(WRulerGridDlg* pSheet) : WProdPage(IDD, 0, nullptr, 0, 0), 
 
 void WGridPage::showUnitNames()
 {
-    LPCSTR pszX = UnitGetName(m_nUnitX, 2);
-    LPCSTR pszY = UnitGetName(m_nUnitY, 2);
-    SetDlgItemText(IdUnitNameX, pszX ? pszX : "");
-    SetDlgItemText(IdUnitNameY, pszY ? pszY : "");
+    // The names come in one buffer: each is shown before the next is asked for.
+    for (const auto& [nId, nUnit] : {std::pair<int, UnitType>{IdUnitNameX, m_nUnitX}, {IdUnitNameY, m_nUnitY}}) {
+        LPCSTR pszName = UnitGetName(nUnit, 2);
+        SetDlgItemText(nId, pszName ? pszName : "");
+    }
 }
 
 BOOL WGridPage::OnSetActive()

@@ -599,6 +599,28 @@ TEST_F(PageToolTest, AStrokeFromOneEndOfTheCurveToTheOtherClosesIt)
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
 }
 
+// Escape during a stroke from an end of the curve leaves the curve, its end marks and the
+// rest of the screen as they were.
+TEST_F(PageToolTest, EscapeDuringAStrokeFromAnEndOfTheCurveChangesNothing)
+{
+    command(ID_TOOL_FREEHAND);
+    const POINT s{200, 200};
+    drag({s, {s.x + 40, s.y - 40}, {s.x + 80, s.y - 50}, {s.x + 120, s.y}});
+    Pump();
+    const std::vector<BYTE> before = storedBytes();
+    const std::vector<COLORREF> screen = pixels();
+    const POINT end{s.x + 121, s.y + 1};
+    drag({end, {end.x + 30, end.y + 20}, {end.x + 60, end.y + 40}}, false);
+    EXPECT_NE(pixels(), screen);
+    key(VK_ESCAPE, true);
+    key(VK_ESCAPE, false);
+    EXPECT_EQ(pixels(), screen);
+    MouseRelease(m_hView, end.x + 60, end.y + 40);
+    Pump();
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 // Once the curve is undone, a stroke from where its end was is a new curve: it does not land
 // on whatever else is selected.
 TEST_F(PageToolTest, AStrokeFromTheEndOfAnUndoneCurveIsANewCurve)

@@ -4,6 +4,7 @@
 #include "tests/views/viewtest.h"
 
 #include "controls/nbx.h"
+#include "controls/numbox.h"
 #include "platform/window/winuser.h"
 #include "tools/rulergriddlg.h"
 
@@ -121,6 +122,33 @@ TEST_F(RulerGridSheetTest, GridOptionThreeShowsOrHidesTheDrawingScaleButton)
         EXPECT_EQ(::IsWindowVisible(hButton) != 0, bShow != 0);
         m_pSheet->DestroyWindow();
     }
+}
+
+// The grid page names the units chosen on the ruler page in the same run of the sheet, and
+// counts its lines per unit of the drawing scale the ruler page's boxes show.
+TEST_F(RulerGridSheetTest, TheGridPageTakesTheRulerPagesUnitAndScaleWhenItIsShown)
+{
+    open(0);
+    HWND hRuler = m_pSheet->GetRulerPage().GetSafeHwnd();
+    NbxSetScaleUnit(hRuler, WRulerPage::IdOriginX, UNIT_MILLIMETRE, 0.0);
+    ASSERT_EQ(NbxGetUnit(hRuler, WRulerPage::IdOriginX), UNIT_MILLIMETRE);
+    NbxFromItem(hRuler, WRulerPage::IdOriginX)->SetScale(WNumbox::SCALE_FACTOR, 4.0);
+    ASSERT_TRUE(m_pSheet->SetActivePage(1));
+    Pump();
+    HWND hGrid = m_pSheet->GetGridPage().GetSafeHwnd();
+    char name[64] = {};
+    ::GetDlgItemText(hGrid, WGridPage::IdUnitNameX, name, sizeof name);
+    EXPECT_STREQ(name, UnitGetName(UNIT_MILLIMETRE, 2));
+    EXPECT_DOUBLE_EQ(NbxFromItem(hGrid, WGridPage::IdFrequencyX)->GetScale(WNumbox::SCALE_FACTOR), 0.25);
+    // The frequency typed is per scaled unit: four times as many lines per unit of the page.
+    WNumbox* pBox = NbxFromItem(hGrid, WGridPage::IdFrequencyX);
+    ::SetWindowText(::GetDlgItem(pBox->m_hWnd, WNumbox::IDC_INLINE_EDIT), "1");
+    pBox->Notify(NBXN_TYPED);
+    ok();
+    double dX = 0.0;
+    double dY = 0.0;
+    m_pSheet->GetGridFrequency(&dX, &dY);
+    EXPECT_DOUBLE_EQ(dX, 4.0);
 }
 
 } // namespace
