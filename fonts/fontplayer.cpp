@@ -5,6 +5,7 @@
 #include "fonts/fontplayer.h"
 
 #include "fonts/pfrformat.h"
+#include "fonts/playerbitmaps.h"
 #include "fonts/playercache.h"
 #include "fonts/playercursor.h"
 #include "fonts/playerglyph.h"
@@ -48,6 +49,7 @@ struct PlayerPhysical {
     uint16_t stdVerticalStem;
     uint16_t stdHorizontalStem;
     std::vector<PlayerChar> chars; // ascending codes
+    std::vector<PlayerStrike> strikes;
 };
 
 struct PlayerLogical {
@@ -62,6 +64,8 @@ struct PlayerResource {
     uint32_t size = 0;
     uint32_t glyphOffset = 0;
     uint32_t glyphSize = 0;
+    uint32_t physicalEnd = 0; // of the physical font section
+    uint8_t bitmapFlags = 0;  // bit 0 images inverted, bit 1 image rows from the last
     std::vector<PlayerPhysical> physical;
     int firstFont = 0;
     int fontCount = 0;
@@ -212,6 +216,9 @@ bool parsePhysical(const PlayerResource& resource, uint32_t offset, uint32_t siz
                 return false;
             if (type == pfr::kItemFontId && length > 0)
                 out->fontId.assign(reinterpret_cast<const char*>(c.here()), strnlen(reinterpret_cast<const char*>(c.here()), length));
+            const PlayerStrikeBounds bounds = {resource.bytes, offset + size, resource.physicalEnd, resource.glyphSize};
+            if (type == pfr::kItemBitmapSizes && !PlayerReadStrikes(c.here(), length, bounds, &out->strikes))
+                return false;
             c.skip(length);
         }
     }
@@ -289,6 +296,8 @@ int parseResource(PlayerResource* resource, int index, std::vector<PlayerLogical
     const uint32_t physicalOffset = pfr::Get24(b + pfr::kHdrPhysicalOffset);
     const uint32_t physicalSize = pfr::Get24(b + pfr::kHdrPhysicalSize);
     const uint32_t directoryOffset = pfr::Get16(b + pfr::kHdrDirectoryOffset);
+    resource->physicalEnd = physicalOffset + physicalSize;
+    resource->bitmapFlags = b[pfr::kHdrBitmapFlags];
     if (!within(logicalOffset, logicalSize, headerSize, body - headerSize) ||
         !within(physicalOffset, physicalSize, headerSize, body - headerSize) ||
         !within(directoryOffset, 2, headerSize, body - headerSize))
@@ -836,6 +845,20 @@ private:
 // origin moved by the hint shift; emboldened glyphs are drawn again at their shifts.
 int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, PlayerBitmapDevice* device)
 {
+    BitmapFrame frame = {};
+    escapement(player, scaling, ch, &frame.escapementX, &frame.escapementY);
+    // A plain black-and-white character at a size the font has a strike for is copied.
+    if (player->output.kind == kFpOutputBitmap && currentLogical(player).style.style == 0) {
+        const PlayerPhysical& font = currentPhysical(player);
+        if (const PlayerStrike* strike = PlayerSelectStrike(font.strikes, scaling)) {
+            const PlayerResource& resource = player->resources[static_cast<size_t>(currentLogical(player).resource)];
+            const int stored = PlayerRenderBitmapChar(*strike, ch.code, resource.bytes + resource.glyphOffset,
+                                                      resource.bitmapFlags, scaling, (font.flags & pfr::kPhysVertical) != 0,
+                                                      frame.escapementX, frame.escapementY, device);
+            if (stored != kFpNoChar)
+                return stored;
+        }
+    }
     Polygons glyph;
     PolygonTable table(scaling, &glyph);
     int32_t hintShift = 0;
@@ -844,8 +867,6 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
         return decoded;
     if (!table.complete())
         return kFpNoMemory;
-    BitmapFrame frame = {};
-    escapement(player, scaling, ch, &frame.escapementX, &frame.escapementY);
     const int32_t shift = subPixelsToFixed(scaling, hintShift);
     frame.shiftX = scaling.xClass == kAxisPlus ? shift : scaling.xClass == kAxisMinus ? -shift : 0;
     frame.shiftY = scaling.yClass == kAxisPlusOther ? -shift : scaling.yClass == kAxisMinusOther ? shift : 0;
@@ -889,8 +910,10 @@ uint32_t packed(int32_t low, int32_t high)
 class DirectBitmapDevice : public PlayerBitmapDevice {
 public:
     DirectBitmapDevice(const FontPlayer* player, int32_t x, int32_t y) : m_out(player->output), m_user(player->user), m_x(x), m_y(y) {}
-    bool OpenBitmap(int32_t, int32_t, int32_t left, int32_t top, int width, int height) override
+    bool OpenBitmap(int32_t escapementX, int32_t escapementY, int32_t left, int32_t top, int width, int height) override
     {
+        m_escapementX = escapementX;
+        m_escapementY = escapementY;
         m_left = placed(left, m_x);
         m_top = placed(top, m_y);
         if (m_out.openBitmap)
@@ -912,12 +935,19 @@ public:
         if (m_out.closeBitmap)
             m_out.closeBitmap(m_user);
     }
+    // The pen moves by the escapement of the bitmap (a stored bitmap may carry its own).
+    void Advance(int32_t* x, int32_t* y) const
+    {
+        *x += m_escapementX;
+        *y += m_escapementY;
+    }
 
 private:
     const FontPlayerOutputSpec& m_out;
     void* m_user;
     int32_t m_x, m_y;
     int32_t m_left = 0, m_top = 0;
+    int32_t m_escapementX = 0, m_escapementY = 0;
 };
 
 // Whether the current size goes through the cache: the font's largest bitmap fits often
@@ -1230,21 +1260,21 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
     if (!ch)
         return kFpNoChar;
     const PlayerScaling scaling = currentScaling(player);
-    int drawn = kFpOk;
-    if (player->output.kind == kFpOutputOutline) {
-        PathTable table(player, scaling, *x, *y);
-        int32_t hintShift = 0;
-        drawn = decodeChar(player, *ch, scaling, &table, &hintShift);
-    } else if (useCache(player, scaling)) {
-        return renderCached(player, *ch, code, scaling, x, y);
-    } else {
+    if (player->output.kind != kFpOutputOutline) {
+        if (useCache(player, scaling))
+            return renderCached(player, *ch, code, scaling, x, y);
         DirectBitmapDevice device(player, *x, *y);
-        drawn = renderBitmap(player, *ch, scaling, &device);
-    }
-    if (drawn != kFpOk)
+        const int drawn = renderBitmap(player, *ch, scaling, &device);
+        if (drawn == kFpOk)
+            device.Advance(x, y);
         return drawn;
-    advancePen(player, scaling, *ch, x, y);
-    return kFpOk;
+    }
+    PathTable table(player, scaling, *x, *y);
+    int32_t hintShift = 0;
+    const int drawn = decodeChar(player, *ch, scaling, &table, &hintShift);
+    if (drawn == kFpOk)
+        advancePen(player, scaling, *ch, x, y);
+    return drawn;
 }
 
 int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y)

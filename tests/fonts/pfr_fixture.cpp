@@ -81,7 +81,7 @@ std::vector<uint8_t> BuildPfr(const PfrFixtureFont& font)
         uint32_t setSize = 0;
         for (const auto& table : tables)
             setSize += static_cast<uint32_t>(table.size());
-        put8(&physical, 5 + 7 * static_cast<uint32_t>(font.strikes.size()));
+        put8(&physical, 5 + 8 * static_cast<uint32_t>(font.strikes.size()));
         put8(&physical, pfr::kItemBitmapSizes);
         put24(&physical, setSize);
         put8(&physical, 0);
