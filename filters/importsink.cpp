@@ -48,6 +48,9 @@ namespace {
 
 CImportSink* sinkOf(void* receiver) { return static_cast<CImportSink*>(receiver); }
 
+// The most characters of 8-bit graphic text taken.
+constexpr int kImportTextALength = 64;
+
 // A bottom-up 24-bit packed DIB holding the image's pixels, in global memory; null on failure.
 HGLOBAL dibOfImage(const ImgImage* image)
 {
@@ -228,7 +231,7 @@ FilterDrawingTable* CImportSink::Begin(CShowView* pView, int nPlacement, DWORD d
     m_bMultiLayer = bMultiLayer;
     if (dwCategories & IMPORT_CAT_SEPARATE_FRAMES) m_bSeparateFrames = 1;
 
-    CFrame* pActive = pView->GetActivePage();
+    CPageFrame* pActive = pView->GetActivePage();
     const bool bBackground = pActive && pActive->IsKind(KindBackgroundPageFrame);
     const DWORD dwSlideBits = IMPORT_CAT_SLIDE_TARGET | IMPORT_CAT_SEPARATE_FRAMES;
     m_pTarget = nullptr;
@@ -245,9 +248,14 @@ FilterDrawingTable* CImportSink::Begin(CShowView* pView, int nPlacement, DWORD d
         }
     } else if (bBackground && nPlacement == IMPORT_PLACE_CURRENT_PAGE) {
         m_pTarget = pActive;
+    } else if (bBackground) {
+        // A new background page for the current slide; onto the current slide it starts as a
+        // copy of the active one, frames and fill.
+        CPageFrame* pNew = newBackground();
+        if (pNew && nPlacement == IMPORT_PLACE_CURRENT_SLIDE) copyPage(pActive, pNew, true);
+        if (CPageFrame* pSlide = pNew ? m_pDoc->GetCurrentSlide() : nullptr) pSlide->SetBackground(pNew);
+        m_pTarget = pNew;
     }
-    // FIXME: with a background page active, placements 0 and 1 make a new background page for
-    // the current slide; that is not built, and the import finds no target.
     if (auto* pGroup = dynamic_cast<CGroupPageFrame*>(m_pTarget)) {
         CFrameSelection* pOwn = pGroup->GetOwnSelection();
         m_pTarget = pOwn && pOwn->GetChildCount() > 0
@@ -394,11 +402,15 @@ void CImportSink::copyPage(const CPageFrame* pFrom, CPageFrame* pTo, bool bFill)
             pCopy->Release();
         }
     }
-    if (bFill && pFrom->GetFillFrame()) {
-        if (auto* pFill = dynamic_cast<CDrawObjectFrame*>(pFrom->GetFillFrame()->Clone())) {
-            pTo->SetFillFrame(pFill);
-            pFill->Release();
-        }
+    if (bFill) copyFill(pFrom, pTo);
+}
+
+void CImportSink::copyFill(const CPageFrame* pFrom, CPageFrame* pTo)
+{
+    if (!pFrom->GetFillFrame()) return;
+    if (auto* pFill = dynamic_cast<CDrawObjectFrame*>(pFrom->GetFillFrame()->Clone())) {
+        pTo->SetFillFrame(pFill);
+        pFill->Release();
     }
 }
 
@@ -433,12 +445,7 @@ CPageFrame* CImportSink::backgroundOf(const FilterPageRecord& record)
     CPageFrame* pBackground = newBackground();
     if (!pBackground) return nullptr;
     for (CPageFrame* pLayer : layers) copyPage(pLayer, pBackground, false);
-    if (pFill && pFill->GetFillFrame()) {
-        if (auto* pCopy = dynamic_cast<CDrawObjectFrame*>(pFill->GetFillFrame()->Clone())) {
-            pBackground->SetFillFrame(pCopy);
-            pCopy->Release();
-        }
-    }
+    if (pFill) copyFill(pFill, pBackground);
     combinations[key] = pBackground;
     return pBackground;
 }
@@ -846,12 +853,21 @@ void CImportSink::fillTable()
     };
     t.DrawPath = [](void* r, const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                     const WorldRect*, WorldRect*) -> LONG { return sinkOf(r)->DrawPath(pair, count, points, types); };
-    // FIXME: text drawn as graphic text, outside a text definition, is not imported; these slots
-    // make nothing.
-    t.DrawTextW = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
-                     const WORD*, int, const WorldRect*) -> LONG { return 1; };
-    t.DrawTextA = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
-                     const char*, int, const WorldRect*) -> LONG { return 1; };
+    t.DrawTextW = [](void* r, const UdxAttributePair* pair, LONG font, LONG font2, LONG size, int32_t,
+                     const AffineMatrix* matrix, const POINT*, const WORD* text, int count, const WorldRect*) -> LONG {
+        if (count < 0 || (count > 0 && !text)) return 1;
+        return sinkOf(r)->DrawText(pair, font, font2, size, matrix, std::vector<WORD>(text, text + count));
+    };
+    // At most 64 characters of 8-bit text, each widened with its sign as the 16-bit slot would
+    // get it.
+    t.DrawTextA = [](void* r, const UdxAttributePair* pair, LONG font, LONG font2, LONG size, int32_t,
+                     const AffineMatrix* matrix, const POINT*, const char* text, int count, const WorldRect*) -> LONG {
+        if (count < 0 || (count > 0 && !text)) return 1;
+        std::vector<WORD> wide;
+        for (int i = 0; i < std::min(count, kImportTextALength); ++i)
+            wide.push_back(static_cast<WORD>(static_cast<SHORT>(static_cast<signed char>(text[i]))));
+        return sinkOf(r)->DrawText(pair, font, font2, size, matrix, wide);
+    };
     // Glyph-level text is not imported.
     t.BeginTextBlock = [](void*, LONG*) -> LONG { return 0; };
     t.EndTextBlock = [](void*) -> LONG { return 0; };

@@ -142,6 +142,11 @@ public:
     // A curve of the points and node types through the current matrix; a path without height or
     // width gets its first point moved by one unit so that its bounds are not empty.
     LONG DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes);
+    // Graphic text: the low bytes of the characters at the text matrix's translation, in the
+    // pair's fill and outline, the fonts and the size through the matrix's vertical scale; a
+    // frame at the text's bounds, without transitions.
+    LONG DrawText(const UdxAttributePair* pPair, LONG font, LONG font2, LONG size, const AffineMatrix* pMatrix,
+                  const std::vector<WORD>& characters);
     // Structured text: a definition fills one text object (a body text unless an object group
     // of title or body text chose it) with the characters of its paragraphs, in the rectangle of
     // its first frame (through the current matrix; the page when the frame is empty), and adds
@@ -208,6 +213,8 @@ private:
     // Copies every child of the page into the target page and, with bFill, a copy of its fill
     // frame.
     static void copyPage(const CPageFrame* pFrom, CPageFrame* pTo, bool bFill);
+    // Gives the target page a copy of the page's fill frame, when it has one.
+    static void copyFill(const CPageFrame* pFrom, CPageFrame* pTo);
     // The background a slide record names (layers and fill combined); null and 1 when a named
     // background is missing.
     CPageFrame* backgroundOf(const FilterPageRecord& record);

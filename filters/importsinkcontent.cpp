@@ -12,6 +12,13 @@
 #include "document/showdoc.h"
 #include "foundation/tmp.h"
 #include "graphics/affinematrix.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
+#include "objects/minitextobject.h"
+#include "text/textattrset.h"
+#include "udx/udxstage.h"
 #include "objects/media/soundframe.h"
 #include "objects/placeholdertext.h"
 #include "objects/sound/soundobject.h"
@@ -19,6 +26,7 @@
 #include "views/showview.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -94,6 +102,37 @@ LONG CImportSink::EndTextDefinition()
     auto* pFrame = new CDrawObjectFrame(pText);
     pFrame->SetRectAtTime(&rect, nullptr);
     applyGroup(pFrame, false);
+    addFrame(pFrame);
+    return 0;
+}
+
+LONG CImportSink::DrawText(const UdxAttributePair* pPair, LONG font, LONG font2, LONG size,
+                           const AffineMatrix* pMatrix, const std::vector<WORD>& characters)
+{
+    if (!pMatrix) return 1;
+    std::string text;
+    for (WORD c : characters) text.push_back(static_cast<char>(c & 0xFF));
+    auto* pGeometry = new WGeoText(POINT{static_cast<LONG>(pMatrix->tx), static_cast<LONG>(pMatrix->ty)}, text.c_str());
+    // The text's attributes: the pair's fill and outline, the fonts and the size through the
+    // text matrix's vertical scale. The text engine keeps copies of the handles.
+    TextAttrSet set{};
+    set.marks = kTxtMarkFont | kTxtMarkSize;
+    set.font = font;
+    set.font2 = font2;
+    set.size = static_cast<LONG>(size * pMatrix->d);
+    std::unique_ptr<WFillHandle> pFill(pPair && pPair->fill ? WFillHandle::WFillHandleFromRecord(pPair->fill, TRUE) : nullptr);
+    std::unique_ptr<WOutlineHandle> pOutline(
+        pPair && pPair->outline ? WOutlineHandle::WOutlineHandleFromRecord(pPair->outline, TRUE) : nullptr);
+    if ((set.fill = pFill.get())) set.marks |= kTxtMarkFill;
+    if ((set.outline = pOutline.get())) set.marks |= kTxtMarkOutline;
+    (void)pGeometry->SetTextAttributes(set);
+    auto* pText = new WGraphicText(pGeometry);
+    pText->InitAttributes(nullptr, nullptr);
+    auto* pObject = new CMiniTextObject(pText);
+    WorldRect bounds{};
+    pObject->GetBounds(&bounds);
+    auto* pFrame = new CDrawObjectFrame(pObject);
+    pFrame->SetRectAtTime(&bounds, nullptr);
     addFrame(pFrame);
     return 0;
 }

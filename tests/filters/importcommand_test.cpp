@@ -19,6 +19,12 @@
 #include "fills/fillrecords.h"
 #include "foundation/tmp.h"
 #include "objects/bitmapobject.h"
+#include "objects/minitextobject.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "text/textattrset.h"
+#include "text/textpara.h"
+#include "colour/colour.h"
 #include "objects/media/soundframe.h"
 #include "objects/placeholdertext.h"
 #include "objects/sound/soundobject.h"
@@ -30,6 +36,7 @@
 #include "platform/framework/app.h"
 #include "platform/system/paths.h"
 #include "views/showview.h"
+#include "views/viewids.h"
 #include "tests/filters/testmetafiles.h"
 #include "document/transactionmanager.h"
 
@@ -265,6 +272,46 @@ TEST_F(ImportCommandTest, RasterResultWithMaskFileDrawsItsCompanion)
             EXPECT_EQ(drawn.outlineWidth, 1);
             EXPECT_EQ(drawn.outlineComponent, 255); // white
         }
+    }
+}
+
+// With a background page active, an import onto the current slide makes a new background page
+// for the slide that starts as a copy of the active one (its frames and fill); onto a new slide
+// the new background page starts empty. Undo brings the old background back.
+TEST_F(ImportCommandTest, ABackgroundPageActiveGetsANewBackgroundForTheSlide)
+{
+    Command(ID_VIEW_BACKGROUND);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CPageFrame* pOld = pView->GetActivePage();
+    ASSERT_NE(pOld, nullptr);
+    ASSERT_EQ(m_pSlide->GetBackground(), pOld);
+    // A picture on the active background itself first, so that there is a frame to copy.
+    WritePrivateProfileString("Import Dialog", "Placement", "2", AfxGetApp()->m_pszProfileName);
+    importFile(write("first.png", writePng(4, 2, kPicture)));
+    const int nOld = pOld->GetChildCount();
+    ASSERT_GE(nOld, 1);
+    const struct {
+        const char* placement;
+        int copied;
+    } cases[] = {{"1", nOld}, {"0", 0}};
+    for (const auto& c : cases) {
+        WritePrivateProfileString("Import Dialog", "Placement", c.placement, AfxGetApp()->m_pszProfileName);
+        importFile(write("picture.png", writePng(4, 2, kPicture)));
+        EXPECT_FALSE(SawMessageBox("")) << c.placement;
+        CPageFrame* pNew = m_pSlide->GetBackground();
+        ASSERT_NE(pNew, pOld) << c.placement;
+        ASSERT_NE(pNew, nullptr) << c.placement;
+        EXPECT_TRUE(pNew->IsKind(KindBackgroundPageFrame)) << c.placement;
+        EXPECT_EQ(pNew->GetChildCount(), c.copied + 1) << c.placement;
+        EXPECT_NE(dynamic_cast<CDrawObjectFrame*>(pNew->GetLastChild()), nullptr) << c.placement;
+        if (c.copied && pOld->GetFillFrame()) {
+            EXPECT_NE(pNew->GetFillFrame(), nullptr);
+            EXPECT_NE(pNew->GetFillFrame(), pOld->GetFillFrame());
+        }
+        EXPECT_EQ(pOld->GetChildCount(), nOld) << c.placement;
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(m_pSlide->GetBackground(), pOld) << c.placement;
     }
 }
 
@@ -524,9 +571,84 @@ protected:
     }
     // The frames of the slide after the ones it had.
     int added(CPageFrame* pSlide, int nBefore) const { return pSlide->GetChildCount() - nBefore; }
+    // Draws into a sink on the current slide and places what it drew: the one frame added, or
+    // null (with a failure) when it is not exactly one.
+    CFrame* drawOneFrame(const std::function<LONG(FilterDrawingTable*)>& draw, const char* name)
+    {
+        const int nBefore = m_pSlide->GetChildCount();
+        CImportSink sink;
+        FilterDrawingTable* table = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+        EXPECT_NE(table, nullptr) << name;
+        if (!table) return nullptr;
+        EXPECT_EQ(draw(table), 0) << name;
+        EXPECT_EQ(sink.PlaceFrames(0), 1) << name;
+        EXPECT_EQ(added(m_pSlide, nBefore), 1) << name;
+        return added(m_pSlide, nBefore) == 1 ? m_pSlide->GetLastChild() : nullptr;
+    }
 
     UdxImage* m_image = nullptr;
 };
+
+// The text of a graphic text object's first paragraph.
+std::string graphicTextOf(const CFrame* pFrame)
+{
+    auto* pDraw = dynamic_cast<const CDrawObjectFrame*>(pFrame);
+    auto* pObject = pDraw ? dynamic_cast<CMiniTextObject*>(pDraw->GetContent()) : nullptr;
+    WGraphicText* pText = pObject ? pObject->GetText() : nullptr;
+    if (!pText || !pText->GetGeoText()) return "(no graphic text)";
+    std::string s;
+    const CTextPara& para = *pText->GetGeoText()->GetStory()->Paragraph(0);
+    for (LONG i = 0; i < para.length(); ++i) s.push_back(static_cast<char>(para.CellAt(i)->code));
+    return s;
+}
+
+// Text drawn outside a text definition becomes graphic text at the text matrix's translation,
+// in the pair's fill; 8-bit text is cut at 64 characters.
+TEST_F(ImportSinkOnSlideTest, DrawnTextBecomesGraphicTextAtItsMatrix)
+{
+    AffineMatrix matrix;
+    MatSetIdentity(&matrix);
+    matrix.tx = 5000;
+    matrix.ty = -3000;
+    FillUniform red{};
+    red.header.type = FillTypeUniform;
+    ClrInitRgbBlack(&red.color);
+    red.color.comp[2] = 255;
+    PSOptionsInit(&red.psOptions);
+    const UdxAttributePair pair = {&red.header, nullptr, nullptr, 0, nullptr};
+    const std::string longText(100, 'x');
+    const WORD wide[] = {'H', 'i', 0x141};
+    const struct {
+        const char* name;
+        std::function<LONG(FilterDrawingTable*)> draw;
+        std::string text;
+    } cases[] = {
+        {"8-bit, cut at 64",
+         [&](FilterDrawingTable* t) {
+             return t->DrawTextA(t->receiver, &pair, 0, 0, 24, 0, &matrix, nullptr, longText.c_str(), 100, nullptr);
+         },
+         std::string(64, 'x')},
+        // 16-bit characters keep their low byte.
+        {"16-bit",
+         [&](FilterDrawingTable* t) {
+             return t->DrawTextW(t->receiver, &pair, 0, 0, 24, 0, &matrix, nullptr, wide, 3, nullptr);
+         },
+         "HiA"},
+    };
+    for (const auto& c : cases) {
+        CFrame* pFrame = drawOneFrame(c.draw, c.name);
+        ASSERT_NE(pFrame, nullptr) << c.name;
+        EXPECT_EQ(graphicTextOf(pFrame), c.text) << c.name;
+        WorldRect rect{};
+        pFrame->GetRectAtTime(&rect, nullptr);
+        EXPECT_GT(rect.right, rect.left) << c.name;
+        EXPECT_LE(std::abs(rect.left - 5000), 2000) << c.name;
+        auto* pText = dynamic_cast<CMiniTextObject*>(static_cast<CDrawObjectFrame*>(pFrame)->GetContent())->GetText();
+        TextAttrSet set{};
+        ASSERT_TRUE(pText->GetGeoText()->GetTextAttributes(&set)) << c.name;
+        ASSERT_TRUE((set.marks & kTxtMarkFill) && set.fill) << c.name;
+    }
+}
 
 // Two frames of one page become one group; with the separate-frames bit each goes alone.
 TEST_F(ImportSinkOnSlideTest, TwoFramesOfAPageAreOneGroupUnlessSeparate)
@@ -577,15 +699,10 @@ TEST_F(ImportSinkOnSlideTest, ShapesBecomeFramesAtTheirBounds)
          {0, 1, 100, 0}},
     };
     for (const auto& c : cases) {
-        const int nBefore = m_pSlide->GetChildCount();
-        CImportSink sink;
-        FilterDrawingTable* table = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
-        ASSERT_NE(table, nullptr);
-        EXPECT_EQ(c.draw(table), 0) << c.name;
-        EXPECT_EQ(sink.PlaceFrames(0), 1) << c.name;
-        ASSERT_EQ(added(m_pSlide, nBefore), 1) << c.name;
+        CFrame* pFrame = drawOneFrame(c.draw, c.name);
+        ASSERT_NE(pFrame, nullptr) << c.name;
         WorldRect rect{};
-        m_pSlide->GetLastChild()->GetRectAtTime(&rect, nullptr);
+        pFrame->GetRectAtTime(&rect, nullptr);
         EXPECT_EQ(rect.left, c.bounds.left) << c.name;
         EXPECT_EQ(rect.top, c.bounds.top) << c.name;
         EXPECT_EQ(rect.right, c.bounds.right) << c.name;
