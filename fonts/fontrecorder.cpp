@@ -31,6 +31,7 @@ constexpr uint32_t kPhysicalBytes = 92;
 constexpr uint32_t kLogicalBytes = 40;
 constexpr uint32_t kCharBytes = 20;
 constexpr uint8_t kDefaultBlueScale = 44;
+constexpr uint32_t kSharedGlyphBytes = 40;
 constexpr int kGlyphStream = 0; // the glyph program string section, at its own offsets
 
 // Memory modes: 0 everything in the arena; 1 the glyph program bytes in the spill store.
@@ -90,6 +91,7 @@ struct FontRecorder {
     uint32_t committed = 0;      // the glyph program string section's size so far
     uint32_t largestGlyphProgram = 0;
     uint8_t largestBlueCount = 0;
+    recorder::GlyphSharing sharing; // with a large arena
     size_t largestXControls = 0;
     size_t largestYControls = 0;
     std::vector<Contour> contours; // of the character being drawn
@@ -164,6 +166,52 @@ int commitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& program)
     recorder->committed += size;
     return kFrOk;
 }
+
+// The glyph program string section as the glyph encoding sees it.
+class RecorderSection : public recorder::GlyphSection {
+public:
+    explicit RecorderSection(FontRecorder* recorder) : m_recorder(recorder) {}
+
+    int Commit(const std::vector<uint8_t>& bytes, uint32_t* offset) override
+    {
+        *offset = m_recorder->committed;
+        if (*offset + bytes.size() > 0xFFFFFF)
+            return kFrNoMemory; // offsets have 24 bits
+        const int room = ensureRoom(m_recorder, static_cast<uint32_t>(bytes.size()));
+        return room != kFrOk ? room : commitGlyph(m_recorder, bytes);
+    }
+
+    int TakeEntry() override
+    {
+        const int room = ensureRoom(m_recorder, kSharedGlyphBytes);
+        if (room == kFrOk)
+            m_recorder->recordBytes += kSharedGlyphBytes;
+        return room;
+    }
+
+    recorder::SectionReader Reader() override
+    {
+        FontRecorder* recorder = m_recorder;
+        return [recorder](uint32_t offset, uint32_t size, std::vector<uint8_t>* out) {
+            if (offset > recorder->committed || size > recorder->committed - offset)
+                return false;
+            if (recorder->mode == kAllInArena) {
+                out->assign(recorder->glyphs.begin() + offset, recorder->glyphs.begin() + offset + size);
+                return true;
+            }
+            out->resize(size);
+            return RecorderStoreRead(&recorder->store, kGlyphStream, out->data(), size, offset) == kFrOk;
+        };
+    }
+
+    void NoteLargest(uint32_t size) override
+    {
+        m_recorder->largestGlyphProgram = std::max(m_recorder->largestGlyphProgram, size);
+    }
+
+private:
+    FontRecorder* m_recorder;
+};
 
 void put16(std::vector<uint8_t>* out, uint32_t v)
 {
@@ -630,21 +678,21 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
         return kFrBadEscapement;
     setWidth = direction == kVertical ? escapement.y : escapement.x;
 
-    const std::vector<size_t> all = everyContour(ordered);
-    const recorder::ControlLists controls = controlsOf(recorder, font.outlineResolution, ordered, all);
-    std::vector<uint8_t> program;
-    if (!recorder::EncodeSimpleGlyph(ordered, all, controls, &program))
-        return kFrBadOutline;
-    const uint32_t offset = recorder->committed;
-    if (offset + program.size() > 0xFFFFFF)
-        return kFrNoMemory;
-    int result = ensureRoom(recorder, kCharBytes + static_cast<uint32_t>(program.size()));
-    if (result == kFrOk)
-        result = commitGlyph(recorder, program);
+    int result = ensureRoom(recorder, kCharBytes);
+    if (result != kFrOk)
+        return result;
+    RecorderSection section(recorder);
+    const recorder::StemFinder stems = [recorder, &font, &ordered](const std::vector<size_t>& which) {
+        return controlsOf(recorder, font.outlineResolution, ordered, which);
+    };
+    uint32_t size = 0;
+    uint32_t offset = 0;
+    const bool sharing = recorder->arenaSize >= kFontRecorderLargeArena;
+    result = recorder::EncodeCharacterGlyph(ordered, stems, &section, sharing ? &recorder->sharing : nullptr, &size,
+                                            &offset);
     if (result != kFrOk)
         return result;
     recorder->recordBytes += kCharBytes;
-    recorder->largestGlyphProgram = std::max(recorder->largestGlyphProgram, static_cast<uint32_t>(program.size()));
 
     if (font.direction == kUndecided && direction != kUndecided) {
         font.standardWidth = setWidth;
@@ -678,7 +726,7 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
         return static_cast<int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     };
     extend(toOutline(escapement.x), toOutline(escapement.y));
-    font.chars[code] = {code, ascii, setWidth, static_cast<uint32_t>(program.size()), offset};
+    font.chars[code] = {code, ascii, setWidth, size, offset};
     return kFrOk;
 }
 

@@ -16,9 +16,13 @@
 // back from the store when the resource is written. Without spill procedures, or when the
 // records alone fill the arena, an addition fails with kFrNoMemory.
 //
-// Contours are stored as drawn, quadratic pieces raised to cubics; outer contours are written
-// counter-clockwise from their lowest point and holes clockwise from their highest. Glyphs carry
-// no control coordinates, compound glyphs or bitmap images.
+// Contours are stored as drawn, curves split at their extrema and inflections and quadratic
+// pieces raised to cubics; outer contours are written counter-clockwise from their lowest point
+// and holes clockwise from their highest. Each glyph carries its stems as control values. With
+// an arena of kFontRecorderLargeArena or more, glyphs are shared: an equal shape points at the
+// string written before, a smaller copy becomes a compound glyph placing it, and a glyph of two
+// to five outer contours a compound of one string per outer contour. Glyphs carry no bitmap
+// images.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,11 @@
 // stems, and the simple glyph program encoding.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace recorder {
@@ -77,6 +80,98 @@ ControlLists FindStems(const OrderedContours& set, const std::vector<size_t>& wh
 // False when a coordinate does not fit 16 bits.
 bool EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
                        std::vector<uint8_t>* out);
+
+// A simple glyph program read back: its control values and its instructions with their points
+// in outline units (a curve's three, whatever form it was written in).
+struct DecodedStep {
+    uint8_t kind; // the instruction's high nibble; every curve form is kOpCurve
+    int depth;
+    int count;
+    int32_t x[3];
+    int32_t y[3];
+};
+struct DecodedGlyph {
+    std::vector<int32_t> xs;
+    std::vector<int32_t> ys;
+    std::vector<DecodedStep> steps;
+};
+// False when the string is not a whole simple glyph program.
+bool DecodeSimpleGlyph(const uint8_t* bytes, size_t size, DecodedGlyph* out);
+
+// A compound glyph's element: another glyph program (size and section offset) placed with
+// 16.16 scales and offsets.
+struct CompoundElement {
+    int32_t xScale;
+    int32_t yScale;
+    int32_t xOffset;
+    int32_t yOffset;
+    uint32_t size;
+    uint32_t offset;
+};
+void EncodeCompoundGlyph(const std::vector<CompoundElement>& elements, std::vector<uint8_t>* out);
+
+// Glyph sharing. A glyph's box (empty: minima 32000, maxima -32000) and its signature, which
+// equal shapes share: contour count, control counts, the last stems' places in the box and
+// the corner counts of outer contours and holes.
+struct GlyphBox {
+    int32_t minX = 32000;
+    int32_t minY = 32000;
+    int32_t maxX = -32000;
+    int32_t maxY = -32000;
+};
+typedef std::array<uint8_t, 10> GlyphSignature;
+GlyphBox BoxOf(const OrderedContours& set, const std::vector<size_t>& which);
+GlyphSignature SignatureOf(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
+                           const GlyphBox& box);
+
+struct SharedGlyph {
+    bool compound;
+    GlyphBox box;
+    GlyphSignature signature;
+    uint32_t size;
+    uint32_t offset;
+};
+
+enum MatchKind { kMatchNone = 0, kMatchCompound = 1, kMatchScaled = 2, kMatchExact = 4 };
+
+// Reads committed bytes of the glyph program string section; false when they cannot be had.
+typedef std::function<bool(uint32_t offset, uint32_t size, std::vector<uint8_t>* out)> SectionReader;
+
+// The glyphs written so far, by signature, each signature's glyphs in the order entered.
+class GlyphSharing {
+public:
+    // Looks a new glyph (its record and bytes) up among the entered ones, allowing the kinds
+    // given: an exact or same compound match is taken at once, else the last scaled one.
+    // *match is the transform onto the chosen string and its size and offset.
+    int Lookup(const SharedGlyph& glyph, const std::vector<uint8_t>& bytes, int allowed, const SectionReader& read,
+               CompoundElement* match) const;
+    void Enter(const SharedGlyph& glyph);
+
+private:
+    std::multimap<GlyphSignature, size_t> m_tree;
+    std::vector<SharedGlyph> m_entries;
+};
+
+// Where glyph programs go: committing one appends it to the section (the recorder's result
+// on failure) and gives its offset; a sharing entry takes room of its own.
+class GlyphSection {
+public:
+    virtual ~GlyphSection() = default;
+    virtual int Commit(const std::vector<uint8_t>& bytes, uint32_t* offset) = 0;
+    virtual int TakeEntry() = 0;
+    virtual SectionReader Reader() = 0;
+    // The largest string (a compound with its parts) for the header.
+    virtual void NoteLargest(uint32_t size) = 0;
+};
+
+// The control values of some contours of a set.
+typedef std::function<ControlLists(const std::vector<size_t>& which)> StemFinder;
+
+// A character's glyph program: one simple string, or with sharing an earlier equal string or a
+// compound over earlier strings (a glyph of 2 to 5 outer contours always becomes a compound of
+// one element per outer contour); *size and *offset name it in the section.
+int EncodeCharacterGlyph(const OrderedContours& set, const StemFinder& stems, GlyphSection* section,
+                         GlyphSharing* sharing, uint32_t* size, uint32_t* offset);
 
 // Alignment zones: the tallest zone and the smallest gap between two zones.
 struct ZoneLimits {

@@ -6,6 +6,19 @@ namespace fonttest {
 
 const FontLogicalSpec kPlain = {{0x10000, 0, 0, 0x10000}, 0, 0, 0, 0};
 
+std::vector<Op> rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return {{'M', {x0, y0}}, {'L', {x1, y0}}, {'L', {x1, y1}}, {'L', {x0, y1}}};
+}
+
+std::vector<Op> ring(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t thickness)
+{
+    std::vector<Op> ops = rectangle(x0, y0, x1, y1);
+    const std::vector<Op> hole = rectangle(x0 + thickness, y0 + thickness, x1 - thickness, y1 - thickness);
+    ops.insert(ops.end(), hole.begin(), hole.end());
+    return ops;
+}
+
 int drawTestChar(FontRecorder* recorder, const void* data, void*)
 {
     const TestChar& ch = *static_cast<const TestChar*>(data);

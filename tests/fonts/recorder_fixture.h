@@ -36,6 +36,11 @@ int collect(const uint8_t* data, int32_t length, uint32_t offset, void* client);
 
 extern const FontLogicalSpec kPlain;
 
+// A rectangle drawn counter-clockwise, and a rectangular ring: the rectangle with a hole
+// `thickness` inside it.
+std::vector<Op> rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+std::vector<Op> ring(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t thickness);
+
 // The resource of a font "T" (resolutions 1000) with these characters, in a large arena.
 std::vector<uint8_t> record(const std::vector<TestChar>& chars, const FontLogicalSpec& spec = kPlain);
 

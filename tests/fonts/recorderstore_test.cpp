@@ -226,6 +226,28 @@ TEST(RecorderArenaTest, SpilledResourceEqualsTheOneKeptInMemory)
     EXPECT_GT(spill.reads, 0) << "the section is read back from the store";
 }
 
+TEST(RecorderArenaTest, SharingReadsSpilledStringsBack)
+{
+    // Eight hundred characters, each shape twice: the arena fills and spills, and the second
+    // of each pair is found among the strings already in the store.
+    std::vector<TestChar> chars = manyChars(400);
+    for (int i = 0; i < 400; ++i) {
+        TestChar again = chars[static_cast<size_t>(i)];
+        again.code = static_cast<uint16_t>(0x1000 + i);
+        chars.push_back(again);
+    }
+    int result = -1;
+    MemoryStore roomy;
+    const std::vector<uint8_t> inMemory = recordIn(chars, 10 * 1024 * 1024, &roomy, true, &result);
+    ASSERT_EQ(result, kFrOk);
+    EXPECT_EQ(roomy.writes, 0);
+    MemoryStore spill;
+    EXPECT_EQ(recordIn(chars, kFontRecorderLargeArena, &spill, true, &result), inMemory);
+    EXPECT_EQ(result, kFrOk);
+    EXPECT_GT(spill.writes, 0);
+    EXPECT_GT(spill.reads, 400) << "each repeated shape compared with its spilled first";
+}
+
 TEST(RecorderArenaTest, ArenaThatCannotSpill)
 {
     const std::vector<TestChar> chars = manyChars(120);

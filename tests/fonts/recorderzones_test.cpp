@@ -10,20 +10,6 @@
 namespace fonttest {
 namespace {
 
-std::vector<Op> rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    return {{'M', {x0, y0}}, {'L', {x1, y0}}, {'L', {x1, y1}}, {'L', {x0, y1}}};
-}
-
-// A rectangular ring: the rectangle with a hole `thickness` inside it.
-std::vector<Op> ring(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t thickness)
-{
-    std::vector<Op> ops = rectangle(x0, y0, x1, y1);
-    const std::vector<Op> hole = rectangle(x0 + thickness, y0 + thickness, x1 - thickness, y1 - thickness);
-    ops.insert(ops.end(), hole.begin(), hole.end());
-    return ops;
-}
-
 const std::vector<Op> kH = {{'M', {0, 0}},     {'L', {100, 0}},   {'L', {100, 300}}, {'L', {400, 300}},
                             {'L', {400, 0}},   {'L', {500, 0}},   {'L', {500, 700}}, {'L', {400, 700}},
                             {'L', {400, 400}}, {'L', {100, 400}}, {'L', {100, 700}}, {'L', {0, 700}}};

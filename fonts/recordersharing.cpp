@@ -1,0 +1,260 @@
+// The font recorder's glyph sharing: each new glyph program looked up among those written
+// before by a signature of its shape, and a character pointed at an equal string or given a
+// compound glyph that places earlier strings with a scale and an offset.
+
+#include "fonts/fontrecorder.h"
+#include "fonts/pfrformat.h"
+#include "fonts/recorder_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace recorder {
+namespace {
+
+constexpr uint32_t kSmallestCompounded = 16; // shorter glyphs gain nothing from a compound
+constexpr int32_t kCoordinateSlack = 2;      // outline units a shared shape may be off
+constexpr size_t kMinCompoundParts = 2;
+constexpr size_t kMaxCompoundParts = 5;
+
+int32_t transform(int32_t v, int32_t scale, int32_t offset)
+{
+    return static_cast<int32_t>((int64_t{offset} + int64_t{scale} * v + 0x8000) >> 16);
+}
+
+bool near(int32_t a, int32_t b)
+{
+    return std::abs(a - b) <= kCoordinateSlack;
+}
+
+// The entry's glyph under the transform has the shape of X's: the same control counts and
+// instruction kinds, every value within 2 units, curves stored at least as deep.
+bool sameShape(const DecodedGlyph& entry, const DecodedGlyph& x, const CompoundElement& t)
+{
+    if (entry.xs.size() != x.xs.size() || entry.ys.size() != x.ys.size() || entry.steps.size() != x.steps.size())
+        return false;
+    for (size_t i = 0; i < x.xs.size(); ++i)
+        if (!near(transform(entry.xs[i], t.xScale, t.xOffset), x.xs[i]))
+            return false;
+    for (size_t i = 0; i < x.ys.size(); ++i)
+        if (!near(transform(entry.ys[i], t.yScale, t.yOffset), x.ys[i]))
+            return false;
+    for (size_t s = 0; s < x.steps.size(); ++s) {
+        const DecodedStep& a = entry.steps[s];
+        const DecodedStep& b = x.steps[s];
+        if (a.kind != b.kind || (a.kind == pfr::kOpCurve && a.depth < b.depth))
+            return false;
+        for (int k = 0; k < b.count; ++k)
+            if (!near(transform(a.x[k], t.xScale, t.xOffset), b.x[k]) ||
+                !near(transform(a.y[k], t.yScale, t.yOffset), b.y[k]))
+                return false;
+    }
+    return true;
+}
+
+bool sameBox(const GlyphBox& a, const GlyphBox& b)
+{
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+}
+
+// The last stem of a control list against the box's extent: its width and its position, each
+// in 256ths of the extent.
+void stemShare(const std::vector<int32_t>& list, int32_t low, int32_t high, uint8_t* width, uint8_t* position)
+{
+    const int32_t extent = high - low;
+    if (list.size() < 2 || extent <= 0)
+        return;
+    const int32_t first = list[list.size() - 2];
+    const int32_t last = list[list.size() - 1];
+    *width = static_cast<uint8_t>(std::clamp((last - first) * 256 / extent, 0, 255));
+    *position = static_cast<uint8_t>(std::clamp((first - low) * 256 / extent, 0, 255));
+}
+
+} // namespace
+
+GlyphBox BoxOf(const OrderedContours& set, const std::vector<size_t>& which)
+{
+    GlyphBox box;
+    for (size_t c : which)
+        for (const RecPoint& p : set.contours[c]) {
+            box.minX = std::min(box.minX, p.x);
+            box.minY = std::min(box.minY, p.y);
+            box.maxX = std::max(box.maxX, p.x);
+            box.maxY = std::max(box.maxY, p.y);
+        }
+    return box;
+}
+
+GlyphSignature SignatureOf(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
+                           const GlyphBox& box)
+{
+    GlyphSignature signature = {};
+    signature[0] = static_cast<uint8_t>(which.size());
+    signature[1] = static_cast<uint8_t>((controls.xs.size() & 15) | (controls.ys.size() & 15) << 4);
+    stemShare(controls.xs, box.minX, box.maxX, &signature[2], &signature[3]);
+    stemShare(controls.ys, box.minY, box.maxY, &signature[4], &signature[5]);
+    for (size_t c : which) {
+        int corners[4] = {};
+        for (const RecPoint& p : set.contours[c])
+            if (!p.control)
+                ++corners[(p.flags & kClassMask) >> kClassShift];
+        // Holes run the other way round: their corners of one class turn like the other's.
+        const bool outer = set.outer[c];
+        const size_t at = outer ? 6 : 8;
+        signature[at] = static_cast<uint8_t>(signature[at] + corners[outer ? 1 : 2]);
+        signature[at + 1] = static_cast<uint8_t>(signature[at + 1] + corners[outer ? 2 : 1]);
+    }
+    return signature;
+}
+
+int GlyphSharing::Lookup(const SharedGlyph& x, const std::vector<uint8_t>& bytes, int allowed,
+                         const SectionReader& read, CompoundElement* match) const
+{
+    DecodedGlyph decodedX;
+    const bool simple = !(bytes[0] & pfr::kCompound) && DecodeSimpleGlyph(bytes.data(), bytes.size(), &decodedX);
+    int found = kMatchNone;
+    const auto chain = m_tree.equal_range(x.signature);
+    for (auto it = chain.first; it != chain.second; ++it) {
+        const SharedGlyph& entry = m_entries[it->second];
+        std::vector<uint8_t> entryBytes;
+        if (!read(entry.offset, entry.size, &entryBytes))
+            continue;
+        const CompoundElement same = {0x10000, 0x10000, 0, 0, entry.size, entry.offset};
+        if (entry.compound) {
+            if ((allowed & kMatchCompound) && sameBox(entry.box, x.box) && entryBytes == bytes) {
+                *match = same;
+                return kMatchCompound;
+            }
+            continue;
+        }
+        DecodedGlyph decoded;
+        if (!simple || !DecodeSimpleGlyph(entryBytes.data(), entryBytes.size(), &decoded))
+            continue;
+        if ((allowed & kMatchExact) && sameBox(entry.box, x.box) && sameShape(decoded, decodedX, same)) {
+            *match = same;
+            return kMatchExact;
+        }
+        const int32_t width = entry.box.maxX - entry.box.minX;
+        const int32_t height = entry.box.maxY - entry.box.minY;
+        if (!(allowed & kMatchScaled) || width <= 0 || height <= 0)
+            continue;
+        CompoundElement scaled = same;
+        scaled.xScale = static_cast<int32_t>((int64_t{x.box.maxX - x.box.minX} << 16) / width);
+        scaled.yScale = static_cast<int32_t>((int64_t{x.box.maxY - x.box.minY} << 16) / height);
+        if (scaled.xScale > 0x10000 || scaled.yScale > 0x10000)
+            continue; // only ever smaller
+        scaled.xOffset = static_cast<int32_t>((int64_t{x.box.minX} << 16) - int64_t{scaled.xScale} * entry.box.minX);
+        scaled.yOffset = static_cast<int32_t>((int64_t{x.box.minY} << 16) - int64_t{scaled.yScale} * entry.box.minY);
+        if (sameShape(decoded, decodedX, scaled)) {
+            *match = scaled; // the last on the chain, unless an exact one follows
+            found = kMatchScaled;
+        }
+    }
+    return found;
+}
+
+void GlyphSharing::Enter(const SharedGlyph& glyph)
+{
+    m_tree.emplace(glyph.signature, m_entries.size());
+    m_entries.push_back(glyph);
+}
+
+namespace {
+
+// Commits a glyph program and enters it among the shared glyphs.
+int commitShared(GlyphSection* section, GlyphSharing* sharing, const std::vector<uint8_t>& bytes, SharedGlyph* glyph)
+{
+    int result = section->TakeEntry();
+    if (result == 0)
+        result = section->Commit(bytes, &glyph->offset);
+    glyph->size = static_cast<uint32_t>(bytes.size());
+    if (result == 0)
+        sharing->Enter(*glyph);
+    return result;
+}
+
+// The compound glyph of the elements, shared when an equal one exists, else committed.
+int shareCompound(GlyphSection* section, GlyphSharing* sharing, const std::vector<CompoundElement>& elements,
+                  const GlyphBox& box, const GlyphSignature& signature, CompoundElement* chosen)
+{
+    std::vector<uint8_t> bytes;
+    EncodeCompoundGlyph(elements, &bytes);
+    SharedGlyph compound = {true, box, signature, 0, 0};
+    if (sharing->Lookup(compound, bytes, kMatchCompound, section->Reader(), chosen) != kMatchNone)
+        return 0;
+    const int result = commitShared(section, sharing, bytes, &compound);
+    *chosen = {0x10000, 0x10000, 0, 0, compound.size, compound.offset};
+    return result;
+}
+
+} // namespace
+
+int EncodeCharacterGlyph(const OrderedContours& set, const StemFinder& stems, GlyphSection* section,
+                         GlyphSharing* sharing, uint32_t* size, uint32_t* offset)
+{
+    auto encodeSimple = [&](const std::vector<size_t>& which, SharedGlyph* glyph, std::vector<uint8_t>* bytes) {
+        const ControlLists controls = stems(which);
+        if (!EncodeSimpleGlyph(set, which, controls, bytes))
+            return false;
+        *glyph = {false, BoxOf(set, which), SignatureOf(set, which, controls, BoxOf(set, which)), 0, 0};
+        return true;
+    };
+    std::vector<size_t> all(set.contours.size());
+    for (size_t c = 0; c < all.size(); ++c)
+        all[c] = c;
+    const size_t outers = static_cast<size_t>(std::count(set.outer.begin(), set.outer.end(), true));
+    CompoundElement chosen = {};
+    int result = 0;
+    if (!sharing || outers < kMinCompoundParts || outers > kMaxCompoundParts) {
+        SharedGlyph glyph;
+        std::vector<uint8_t> bytes;
+        if (!encodeSimple(all, &glyph, &bytes))
+            return kFrBadOutline;
+        const int kind = sharing ? sharing->Lookup(glyph, bytes, kMatchExact | kMatchScaled, section->Reader(), &chosen)
+                                 : kMatchNone;
+        if (kind == kMatchScaled && bytes.size() >= kSmallestCompounded) {
+            result = shareCompound(section, sharing, {chosen}, glyph.box, glyph.signature, &chosen);
+        } else if (kind != kMatchExact) {
+            // A new shape, or one too short to gain from a compound.
+            result = sharing ? commitShared(section, sharing, bytes, &glyph) : section->Commit(bytes, &glyph.offset);
+            chosen = {0x10000, 0x10000, 0, 0, static_cast<uint32_t>(bytes.size()), glyph.offset};
+        }
+        section->NoteLargest(chosen.size);
+    } else {
+        // One element for each outer contour with its holes (which follow it).
+        std::vector<CompoundElement> elements;
+        GlyphBox box;
+        GlyphSignature signature = {};
+        uint32_t parts = 0;
+        for (size_t c = 0; c < set.contours.size() && result == 0; ++c) {
+            if (!set.outer[c])
+                continue;
+            std::vector<size_t> group = {c};
+            for (size_t h = c + 1; h < set.contours.size() && !set.outer[h]; ++h)
+                group.push_back(h);
+            SharedGlyph part;
+            std::vector<uint8_t> bytes;
+            if (!encodeSimple(group, &part, &bytes))
+                return kFrBadOutline;
+            for (size_t k = 0; k < signature.size(); ++k)
+                signature[k] = static_cast<uint8_t>(signature[k] + part.signature[k]);
+            box = {std::min(box.minX, part.box.minX), std::min(box.minY, part.box.minY),
+                   std::max(box.maxX, part.box.maxX), std::max(box.maxY, part.box.maxY)};
+            CompoundElement element = {};
+            if (sharing->Lookup(part, bytes, kMatchExact | kMatchScaled, section->Reader(), &element) == kMatchNone) {
+                result = commitShared(section, sharing, bytes, &part);
+                element = {0x10000, 0x10000, 0, 0, part.size, part.offset};
+            }
+            parts += element.size;
+            elements.push_back(element);
+        }
+        if (result == 0)
+            result = shareCompound(section, sharing, elements, box, signature, &chosen);
+        section->NoteLargest(chosen.size + parts);
+    }
+    *size = chosen.size;
+    *offset = chosen.offset;
+    return result;
+}
+
+} // namespace recorder
