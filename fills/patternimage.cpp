@@ -2,13 +2,20 @@
 // pattern block, whose rows then coincide with the engine's 32-bit padded rows.
 #include "fills/patternimage.h"
 
+#include "fills/fillrecords.h"
 #include "fills/patternfile.h"
+#include "fills/vecpat.h"
+#include "foundation/res.h"
 #include "foundation/uiutil.h"
 #include "imaging/imgconvert.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgoperation.h"
 #include "imaging/imgpaintcontext.h"
 #include "imaging/imgtypes.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+
+#include <string>
 
 namespace {
 
@@ -16,6 +23,10 @@ constexpr LONG kPatSideStep = 32;
 constexpr LONG kPatMaxSide = 256;
 constexpr DWORD kPatDitherNearest = 1;
 constexpr DWORD kPatInterpolate = 1;
+// The message about a picture that cannot become a pattern, and its caption (the two-colour
+// pattern dialog's title).
+constexpr UINT kImportFailedText = 22582;
+constexpr UINT kImportCaption = 22562;
 
 LONG patternSide(LONG side)
 {
@@ -75,4 +86,31 @@ int PatImageToPattern(const ImgImage* image, MemHandle* out)
         *out = PatFileLoad(index);
     UiEndBusyCursor();
     return *out ? index : -1;
+}
+
+int PatImportImageFile(HWND owner, FillTwoColorPattern* record)
+{
+    std::string file;
+    if (!record || !VecPatChooseFile(owner, &file))
+        return -1;
+    return PatImportImage(owner, record, file.c_str());
+}
+
+int PatImportImage(HWND owner, FillTwoColorPattern* record, LPCSTR fileName)
+{
+    ImgImage* image = nullptr;
+    MemHandle block = 0;
+    const int index =
+        record && VecPatImport(VecPatImportImage, nullptr, fileName, &image) ? PatImageToPattern(image, &block) : -1;
+    if (image)
+        ImgDestroy(image);
+    if (index < 0 || !block) {
+        const std::string text = ResLoadString(kImportFailedText);
+        const std::string caption = ResLoadString(kImportCaption);
+        MessageBox(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    // The block is shared through the intern list, as every pattern of a record is.
+    record->pattern = PatFileIntern(block);
+    return index;
 }

@@ -328,49 +328,56 @@ void VecPatDisconnect()
     g_ownsManager = false;
 }
 
-int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, int browse, HWND owner, ImgImage** image)
+BOOL VecPatChooseFile(HWND owner, std::string* fileName)
+{
+    if (!fileName || !VecPatConnectFilters(nullptr))
+        return FALSE;
+    FilterRequest request{};
+    request.size = FILTER_REQUEST_SIZE;
+    request.parentWindow = owner;
+    const std::string initial = *fileName;
+    request.fileName = initial.empty() ? nullptr : initial.c_str();
+    FilterDialogState state{};
+    state.options = kDialogOptions;
+    const LONG chosen = FltMgrSelectFile(&request, owner, &state);
+    const bool handedOut = request.fileName && request.fileName != initial.c_str();
+    const std::string picked = handedOut ? request.fileName : "";
+    if (handedOut)
+        freeChosenName(&request);
+    FltMgrFreeErrorText(&request);
+    if (!chosen || picked.empty())
+        return FALSE;
+    *fileName = picked;
+    return TRUE;
+}
+
+int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, ImgImage** image)
 {
     if (image)
         *image = nullptr;
     if ((mode == VecPatImportVector && (!record || !VecPatEnsureObject(record))) ||
-        (mode == VecPatImportImage && !image) || !VecPatConnectFilters(nullptr))
+        (mode == VecPatImportImage && !image) || !fileName || !*fileName || !VecPatConnectFilters(nullptr))
         return 0;
     FilterRequest request{};
     request.size = FILTER_REQUEST_SIZE;
-    request.parentWindow = owner;
-    std::string name = fileName ? fileName : "";
-    const bool dialog = browse == VecPatBrowseAlways || (browse == VecPatBrowseWhenUnnamed && name.empty());
-    if (dialog) {
-        FilterDialogState state{};
-        state.options = kDialogOptions;
-        request.fileName = name.empty() ? nullptr : name.c_str();
-        const LONG chosen = FltMgrSelectFile(&request, owner, &state);
-        const std::string picked = request.fileName && request.fileName != name.c_str() ? request.fileName : "";
-        if (request.fileName != name.c_str())
-            freeChosenName(&request);
-        FltMgrFreeErrorText(&request);
-        if (!chosen || picked.empty())
-            return 0;
-        name = picked;
-        request = FilterRequest{};
-        request.size = FILTER_REQUEST_SIZE;
-        request.parentWindow = owner;
-    }
-    if (name.empty())
-        return 0;
-    request.fileName = name.c_str();
+    request.fileName = fileName;
     request.flags = mode == VecPatImportVector ? kVectorRequestFlags : kImageRequestFlags;
-    request.typeId = 0;
     int result = 0;
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    if (FltMgrOpenSource(&request) && FltMgrPrepare(&request)) {
+    bool opened = FltMgrOpenSource(&request) != 0;
+    // The file is the user's: a picture too large is refused from its header, before its pixels
+    // are read.
+    if (opened && mode == VecPatImportImage &&
+        (request.width <= 0 || request.height <= 0 || request.width > VecPatMaxImagePixels / request.height))
+        opened = false;
+    if (opened && FltMgrPrepare(&request)) {
         if (mode == VecPatImportVector) {
             const DWORD id = recordConversion(&request);
             if (id) {
                 // The record lets go of its old drawing only when the new one is there.
                 FillTileImageRelease(record->imageId);
                 record->imageId = id;
-                setObjectName(record->patternObject, name);
+                setObjectName(record->patternObject, fileName);
                 (void)metafileBounds(id, record->tileRect);
                 result = 1;
             }
@@ -391,7 +398,7 @@ int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, int browse,
 
 int VecPatImportFile(FillPatternTile* record, LPCSTR fileName)
 {
-    if (!VecPatImport(VecPatImportVector, record, fileName, 0, nullptr, nullptr))
+    if (!VecPatImport(VecPatImportVector, record, fileName, nullptr))
         return 0;
     (void)FiltApiReadBounds(fileName, record->tileRect);
     return 1;

@@ -37,20 +37,23 @@ LONG VecPatConnectFilters(LPCSTR applicationName);
 // Run by the fill module's stop: stops the manager when this module started it.
 void VecPatDisconnect();
 
-// Import modes and browse flags of VecPatImport.
+// Import modes of VecPatImport.
 enum : int {
     VecPatImportImage = 0,  // the converted image goes to *image
     VecPatImportVector = 1, // the drawing becomes the record's metafile
-    VecPatBrowseAlways = 1,
-    VecPatBrowseWhenUnnamed = 2,
 };
-// Imports fileName (or a file the user chooses in the filter manager's file dialog, as browse
-// says) through the filters. Mode 1: the record's metafile block is replaced by the recording
-// of the drawing, its bounds become the record's tile rectangle and the name goes into its
-// pattern object (whose cached preview is released). Mode 0: the image, the caller's to
-// destroy. Non-zero on success; on failure the record keeps its previous drawing.
-int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, int browse, HWND owner, ImgImage** image);
-// VecPatImport of a named file without the dialog, then the native page bounds of the file
+// The most pixels of an imported image: a larger picture is refused from its header.
+constexpr LONG VecPatMaxImagePixels = 4096L * 4096L;
+// The filter manager's file dialog, starting at *fileName when it names a file; TRUE with the
+// chosen file in *fileName, FALSE when cancelled or when the filters cannot be reached.
+BOOL VecPatChooseFile(HWND owner, std::string* fileName);
+// Imports the file through the filters. Mode 1: the record's metafile block is replaced by the
+// recording of the drawing, its bounds become the record's tile rectangle and the name goes
+// into its pattern object (whose cached preview is released). Mode 0: the image, the caller's
+// to destroy; a picture of more than VecPatMaxImagePixels pixels is refused. Non-zero on
+// success; on failure the record keeps its previous drawing.
+int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, ImgImage** image);
+// VecPatImport of a file's drawing, then the native page bounds of the file
 // (FiltApiReadBounds) in place of the metafile's when it has them.
 int VecPatImportFile(FillPatternTile* record, LPCSTR fileName);
 

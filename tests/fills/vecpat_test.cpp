@@ -2,6 +2,8 @@
 // recorded drawing, which the preview draws; damaged files leave the record as it was.
 #include "customdialogtest.h"
 
+#include "fills/patternfile.h"
+#include "fills/patternimage.h"
 #include "fills/refcountfill.h"
 #include "fills/tileimage.h"
 #include "fills/vecpat.h"
@@ -10,6 +12,7 @@
 #include "gdiutils/gdiutils.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/controls.h"
+#include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/filters/testmetafiles.h"
 #include "tests/support/tempdir.h"
@@ -21,6 +24,39 @@
 #include <vector>
 
 namespace {
+
+void put32(std::vector<unsigned char>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// A 24-bit bitmap file of width x height pixels, its left half black and its right half white;
+// with oneBit a black and white bitmap, all black.
+std::vector<unsigned char> bitmapFile(int width, int height, bool oneBit = false)
+{
+    const size_t bits = oneBit ? 1 : 24, table = oneBit ? 8 : 0;
+    const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+    std::vector<unsigned char> bytes(54 + table + stride * height, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+    put32(bytes, 10, static_cast<uint32_t>(54 + table));
+    put32(bytes, 14, 40);
+    put32(bytes, 18, static_cast<uint32_t>(width));
+    put32(bytes, 22, static_cast<uint32_t>(height));
+    bytes[26] = 1;
+    bytes[28] = static_cast<unsigned char>(bits);
+    if (oneBit) {
+        put32(bytes, 58, 0xFFFFFF);
+        return bytes;
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                bytes[54 + y * stride + x * 3 + c] = 255;
+    return bytes;
+}
 
 class VecPatTest : public CustomFolderDialogTest {
 protected:
@@ -174,6 +210,35 @@ TEST_F(VecPatTest, ACopyKeepsTheDrawingWhenTheOriginalGoes)
     EXPECT_EQ(VecPatObjectName(copy.patternObject), file);
     VecPatFreeRecord(&copy);
     EXPECT_EQ(TmpOpen(static_cast<int>(id), 0), nullptr) << "the last reference freed the drawing";
+}
+
+// A picture file becomes a new pattern of the pattern file (its sides rounded up to multiples
+// of 32) and the record's pattern. A cut file, a whole picture of more pixels than are read
+// (a small file in one bit a pixel) and a missing file each give a message and leave the
+// record's pattern alone.
+TEST_F(VecPatTest, APictureBecomesATwoColourPatternAndABadFileIsReported)
+{
+    FillTwoColorPattern record = {};
+    const int before = PatFileGetCount();
+    ASSERT_EQ(PatImportImage(nullptr, &record, pattern("picture.bmp", bitmapFile(40, 20)).c_str()), before);
+    ASSERT_NE(record.pattern, MemHandle{0});
+    const auto* head = static_cast<const BYTE*>(MemLock(record.pattern, 0));
+    EXPECT_EQ(head[4] | head[5] << 8, 64);
+    EXPECT_EQ(head[8] | head[9] << 8, 32);
+    EXPECT_EQ(PatFileGetCount(), before + 1);
+
+    std::vector<unsigned char> cut = bitmapFile(40, 20);
+    cut.resize(70);
+    const std::vector<unsigned char> huge = bitmapFile(4100, 4100, true);
+    const MemHandle kept = record.pattern;
+    for (const std::string& file : {pattern("cut.bmp", cut), pattern("huge.bmp", huge), pattern("x.bmp", {}) + "y"}) {
+        SCOPED_TRACE(file);
+        const size_t shown = platform::WinTestMessageBoxes().size();
+        EXPECT_EQ(PatImportImage(nullptr, &record, file.c_str()), -1);
+        EXPECT_EQ(record.pattern, kept);
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), shown + 1) << "the user is told";
+    }
+    EXPECT_EQ(PatFileGetCount(), before + 1);
 }
 
 } // namespace
