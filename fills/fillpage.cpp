@@ -344,6 +344,7 @@ BOOL WUniformFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
 // The preview of a pane paints the pane's current fill; only the fountain has a preview here.
 BEGIN_MESSAGE_MAP(WFillPreviewWnd, CWnd)
     ON_WM_ERASEBKGND()
+    ON_WM_NCHITTEST()
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
@@ -431,6 +432,11 @@ void WFillPreviewWnd::OnRButtonUp(UINT, CPoint)
 BOOL WFillPreviewWnd::OnEraseBkgnd(CDC*)
 {
     return TRUE;
+}
+
+LRESULT WFillPreviewWnd::OnNcHitTest(CPoint)
+{
+    return HTCLIENT;
 }
 
 void WFillPreviewWnd::OnPaint()

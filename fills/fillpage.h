@@ -128,7 +128,8 @@ private:
 };
 
 // The preview of a pane: a window on the pane's control 6003 that paints the current fill of the
-// pane's context (the pane's window user data) and erases nothing. On a fountain, a drag sets the
+// pane's context (the pane's window user data), erases nothing and takes the mouse itself (the
+// static control it subclasses lets clicks through to the pane). On a fountain, a drag sets the
 // angle or the centre, as in the fountain dialog; when it ends the pane gets command 6003.
 class WFillPreviewWnd : public CWnd {
 public:
@@ -136,6 +137,7 @@ public:
 
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
+    LRESULT OnNcHitTest(CPoint point);
     void OnPaint();
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -27,6 +27,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
 #include "tests/filters/testmetafiles.h"
+#include "tests/support/input.h"
 #include "graphics/geometrypages.h"
 #include "graphics/georect.h"
 #include "graphics/graphicshape.h"
@@ -392,8 +393,10 @@ TEST_F(PageViewPropertiesTest, AVectorPatternPickedInThePaneIsTheShapesFillUntil
     platform::WinTestAnswerDialog(IDD_POPUPGRID, 0);
     HWND preview = ::GetDlgItem(pContext->paneWindow, WFillPreviewWnd::IDC_PREVIEW);
     ASSERT_NE(preview, nullptr);
-    ::SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    // A click of the mouse there, as the user makes it.
+    testing_support::MousePress(preview, 5, 5);
+    testing_support::MouseRelease(preview, 5, 5);
+    Pump();
     const FillPatternTile expected = pContext->record.vector;
     ASSERT_NE(expected.imageId, 0u);
     EXPECT_EQ(VecPatObjectName(expected.patternObject), std::string(custom) + "PATTERNS\\redblue.wmf");
@@ -457,8 +460,9 @@ TEST_F(PageViewPropertiesTest, TheTexturePickerPicksATextureAndItsMenuChoosesThe
     HWND preview = ::GetDlgItem(pane, WFillPreviewWnd::IDC_PREVIEW);
     ASSERT_NE(preview, nullptr);
     auto click = [&] {
-        ::SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        ::SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        testing_support::PassDoubleClickTime();
+        testing_support::MousePress(preview, 5, 5);
+        testing_support::MouseRelease(preview, 5, 5);
         Pump();
     };
 
