@@ -155,7 +155,12 @@ BOOL COutlineView::CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, 
         return FALSE;
     // Only the characters that differ change, so the others keep their formats; an unchanged
     // text records nothing, so an undo step holds only real changes.
-    return m_pOutlineText->WriteParagraphs(pFrame, nFirst, nLast, FALSE);
+    if (!m_pOutlineText->WriteParagraphs(pFrame, nFirst, nLast, FALSE))
+        return FALSE;
+    // The outline shows what the slide made of the text: typed characters in the slide's
+    // formats, paragraphs on a new level in that level's.
+    m_pOutlineText->TakeLooks(pFrame, nFirst);
+    return TRUE;
 }
 
 void COutlineView::WriteEntry(int nEntry, CTransactionList* pList)

@@ -308,6 +308,22 @@ TEST_F(OutlineFormatTest, TheOutlineShowsTheSlidesFontsSizesColoursAndBullets)
     SavePng("looks");
 }
 
+// Text typed where the outline has no look (over a whole title) shows, once written back, as
+// the slide's title makes it.
+TEST_F(OutlineFormatTest, TypedTextTakesTheLookTheSlideGivesIt)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    const LONG title = pView->FirstParagraphOfEntry(2);
+    pStory->SetSelection(OutlinePos{title, 0}, OutlinePos{title, 5});
+    Type("Goals ");
+    ASSERT_EQ(Titles()[2], "Goals ");
+    const OutlineCharFormat look = pStory->Format(title, 0);
+    EXPECT_EQ(look.face, "Liberation Sans");
+    EXPECT_EQ(look.height, CTextAttributes::PointsToHeight(36));
+}
+
 // Bold at a bare caret waits there: the characters typed next are bold in the slide and the
 // outline, the first of them written back at once in the typing's step; a caret moved away
 // drops the waiting format.
