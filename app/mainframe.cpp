@@ -52,6 +52,14 @@ IMPLEMENT_DYNAMIC(CMainFrame, WOrvexMDIFrameWnd)
 
 namespace {
 
+void showCurrentTextSize(int nSize)
+{
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        pFrame->SetCurrentFontSize(nSize);
+    else
+        FontSizeComboSelect(nSize);
+}
+
 constexpr UINT ID_STORE_DEFAULTS = 33079;
 constexpr UINT ID_TEXT_BOLD = 105, ID_TEXT_ITALIC = 106, ID_TEXT_UNDERLINE = 107;
 constexpr UINT ID_ALIGN_LEFT = 108, ID_ALIGN_CENTRE = 109, ID_ALIGN_RIGHT = 110, ID_ALIGN_FOURTH = 32860;
@@ -291,6 +299,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The animation views tell the bars' time controls of their length and time, also before
     // the animation bar first shows them.
     WAnimView::SetTimeControlsProc(&TimeToolSyncFromView);
+    // The size of the text a view or its text tool shows is the program's current text size.
+    TextSetCurrentSizeProc(&showCurrentTextSize);
     m_bBarsMade = TRUE;
     // The on-screen colour palette (the animation cel palette), at the bottom unless its
     // settings say otherwise.

@@ -84,6 +84,25 @@ BOOL TextTakeBoxSize(CTextAttributes& attrs)
     return TRUE;
 }
 
+namespace {
+
+TextCurrentSizeProc currentSizeProc = nullptr;
+
+} // namespace
+
+void TextSetCurrentSizeProc(TextCurrentSizeProc pfnProc)
+{
+    currentSizeProc = pfnProc;
+}
+
+void TextShowCurrentSize(int nSize)
+{
+    if (currentSizeProc)
+        currentSizeProc(nSize);
+    else
+        FontSizeComboSelect(nSize);
+}
+
 TextAttrSet TextSheetSetOf(const CTextObject& text)
 {
     TextAttrSet set{};

@@ -33,6 +33,13 @@ const TextStyleCommand* TextStyleCommandOf(UINT nId);
 BOOL TextTakeBoxFont(CTextAttributes& attrs);
 BOOL TextTakeBoxSize(CTextAttributes& attrs);
 
+// The size (points) of the text at hand becomes the program's current text size: the main
+// frame's routine, which keeps it in the settings and shows it in every size box of the tool
+// bars, set when the main frame is made. Without one, only the size boxes show it.
+typedef void (*TextCurrentSizeProc)(int nSize);
+void TextSetCurrentSizeProc(TextCurrentSizeProc pfnProc);
+void TextShowCurrentSize(int nSize);
+
 // The text's attributes as the character sheet shows them: the two shifts, which the engine
 // keeps in percent of the size, in world units. And a sheet's shifts back in percent of the
 // size the text will have.

@@ -595,7 +595,7 @@ int CTextEditTool::OnUpdateCommand(CShowView* /*pView*/, CCmdUI* pCmdUI)
     case ID_TEXT_FONT_SIZE_BOX:
         // The size in whole points, rounded.
         pCmdUI->Enable(TRUE);
-        FontSizeComboSelect(shared.m_nSize);
+        TextShowCurrentSize(shared.m_nSize);
         return 1;
     case ID_EDIT_CLEAR:
     case ID_EDIT_COPY:

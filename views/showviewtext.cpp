@@ -157,7 +157,7 @@ void CShowView::OnUpdateFontBoxes(CCmdUI* pCmdUI)
     if (pCmdUI->m_nID == ID_TEXT_FONT_NAME_BOX)
         FontComboSelectFont(m_textAttrs.m_nFont);
     else
-        FontSizeComboSelect(m_textAttrs.m_nSize);
+        TextShowCurrentSize(m_textAttrs.m_nSize);
 }
 
 void CShowView::OnFontNameChosen()

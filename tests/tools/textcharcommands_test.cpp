@@ -3,6 +3,7 @@
 // selection, editing goes on, and the text keeps the change once editing ends.
 #include "tests/tools/texttoolapptest.h"
 
+#include "app/preferencesstore.h"
 #include "controls/fontbox.h"
 #include "document/pageframe.h"
 #include "objects/textattributes.h"
@@ -130,6 +131,28 @@ TEST_F(TextCharCommandsTest, StyleAlignmentAndSizeCommandsFormatTheSelectionAndS
             EXPECT_EQ(Shared(pText).*(c.pMember), 0);
         }
     }
+}
+
+// The size box's update shows the edited text's size, which becomes the program's current
+// text size in its settings.
+TEST_F(TextCharCommandsTest, TheSizeBoxsUpdateMakesTheEditedTextsSizeTheCurrentTextSize)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, "Sized"), nullptr);
+    SelectLine();
+    ASSERT_TRUE(FontSizeComboSelect(40));
+    Command(kFontSizeCommand);
+    ASSERT_TRUE(FontSizeComboSelect(12));
+    CPreferencesStore* pStore = MainFrame()->GetPreferencesStore();
+    ASSERT_NE(pStore, nullptr);
+    pStore->m_nDefaultTextSize = 12;
+    RecordingCmdUI update(ID_TEXT_FONT_SIZE_BOX);
+    EXPECT_EQ(pView->GetCurrentTool()->OnUpdateCommand(pView, &update), 1);
+    int nShown = 0;
+    ASSERT_TRUE(FontSizeComboGetCurrent(&nShown));
+    EXPECT_EQ(nShown, 40);
+    EXPECT_EQ(pStore->m_nDefaultTextSize, 40);
 }
 
 TEST_F(TextCharCommandsTest, BoldWithoutASelectionGoesToTheCharactersTypedNext)
