@@ -8,6 +8,7 @@
 #include "fills/fillui.h"
 #include "fills/fountaindialog.h"
 #include "fills/fountainpreview.h"
+#include "fills/fullcolordialog.h"
 #include "fills/patterndialog.h"
 #include "fills/texture_internal.h"
 #include "fills/texturedialog.h"
@@ -74,7 +75,8 @@ constexpr TypeButton kTypeButtons[] = {
 bool typeEditable(WORD type)
 {
     return type == FillTypeNone || type == FillTypeUniform || type == FillTypeFountain ||
-           type == FillTypeTwoColorPattern || type == FillTypeVectorPattern || type == FillTypeTexture;
+           type == FillTypeTwoColorPattern || type == FillTypeFullColorPattern || type == FillTypeVectorPattern ||
+           type == FillTypeTexture;
 }
 
 const TypeButton* buttonOfType(WORD type)
@@ -458,6 +460,8 @@ void WFillPreviewWnd::OnPaint()
         VecPatDraw(dc, &rect, &context->record.vector, coloursOf(context), nullptr, TRUE);
     } else if (type == FillTypeTexture) {
         TxrDrawPreview(dc, rect, *reinterpret_cast<const TextureRecord*>(context->record.texture.texture), kTxrPreviewSize);
+    } else if (type == FillTypeFullColorPattern) {
+        TileDrawPreview(dc, &rect, FillTileImageGet(context->record.fullColor.imageId));
     } else {
         ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
@@ -892,11 +896,14 @@ WFillPage::~WFillPage()
     delete m_pTwoColor;
     delete m_pTexture;
     delete m_pVector;
+    delete m_pFullColor;
     if (m_pDialog) {
-        // The vector records own their pattern objects and drawings.
+        // The vector records own their pattern objects and drawings; the remembered full-colour
+        // record holds the reference of its image.
         if (m_pDialog->record.header.type == FillTypeVectorPattern)
             VecPatFreeRecord(&m_pDialog->record.vector);
         VecPatFreeRecord(&m_pDialog->lastVector);
+        FillTileImageRelease(m_pDialog->lastFullColor.imageId);
     }
     if (m_pDialog && m_pAttr && m_pAttr->fillPageContext == m_pDialog)
         m_pAttr->fillPageContext = nullptr;
@@ -915,6 +922,7 @@ void WFillPage::Init(CWnd* pOwner, FillAttrContext* pContext, FillPageApplyProc 
         PatternDefaultRecord(&m_pDialog->lastTwoColor);
         defaultTexture(&m_pDialog->lastTexture);
         VecPatDefaultRecord(&m_pDialog->lastVector);
+        FullColorDefaultRecord(&m_pDialog->lastFullColor);
     }
     m_pDialog->attrContext = pContext;
     m_pDialog->ownerWindow = pOwner ? pOwner->m_hWnd : nullptr;
@@ -960,6 +968,7 @@ BOOL WFillPage::OnInitDialog()
     m_pTwoColor = makePane(new WTwoColorPatternPane, WTwoColorPatternPane::IDD);
     m_pTexture = makePane(new WTextureFillPane, WTextureFillPane::IDD);
     m_pVector = makePane(new WVectorPatternPane, WVectorPatternPane::IDD);
+    m_pFullColor = makePane(new WFullColorPatternPane, WFullColorPatternPane::IDD);
 
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_POSTSCRIPT), SW_HIDE);
     if (m_pDialog->hideVectorButton)
@@ -981,6 +990,7 @@ void WFillPage::OnDestroy()
     for (WFillTypePane* pane : {static_cast<WFillTypePane*>(m_pNoFill), static_cast<WFillTypePane*>(m_pUniform),
                                 static_cast<WFillTypePane*>(m_pFountain), static_cast<WFillTypePane*>(m_pTwoColor),
                                 static_cast<WFillTypePane*>(m_pTexture), static_cast<WFillTypePane*>(m_pVector)})
+                                static_cast<WFillTypePane*>(m_pTexture), static_cast<WFillTypePane*>(m_pFullColor)})
         if (pane && pane->m_hWnd)
             pane->DestroyWindow();
     WPropertyPage::OnDestroy();
@@ -1000,6 +1010,8 @@ WFillTypePane* WFillPage::paneOf(WORD type) const
         return m_pTexture;
     if (type == FillTypeVectorPattern)
         return m_pVector;
+    if (type == FillTypeFullColorPattern)
+        return m_pFullColor;
     return nullptr;
 }
 
@@ -1018,6 +1030,8 @@ void WFillPage::rememberLast()
         VecPatFreeRecord(&m_pDialog->lastVector);
         VecPatCopyRecord(&m_pDialog->lastVector, &m_pDialog->record.vector);
     }
+    else if (m_pDialog->record.header.type == FillTypeFullColorPattern)
+        m_pDialog->lastFullColor = m_pDialog->record.fullColor;
 }
 
 void WFillPage::refresh()
@@ -1071,6 +1085,12 @@ LRESULT WFillPage::OnRefresh(WPARAM wParam, LPARAM)
             textureTileDefaults(&m_pDialog->record.texture.head);
         if (record->type == FillTypeVectorPattern)
             VecPatCopyRecord(&m_pDialog->record.vector, reinterpret_cast<const FillPatternTile*>(record));
+        // The remembered full-colour record takes a reference of the host's image, which the
+        // current record then shares.
+        if (record->type == FillTypeFullColorPattern) {
+            FillTileImageAddRef(m_pDialog->record.fullColor.imageId);
+            FillTileImageRelease(m_pDialog->lastFullColor.imageId);
+        }
     }
     rememberLast();
     refresh();
@@ -1098,6 +1118,8 @@ void WFillPage::switchType(WORD type)
         m_pDialog->record.texture = m_pDialog->lastTexture;
     else if (type == FillTypeVectorPattern)
         VecPatCopyRecord(&m_pDialog->record.vector, &m_pDialog->lastVector);
+    else if (type == FillTypeFullColorPattern)
+        m_pDialog->record.fullColor = m_pDialog->lastFullColor;
     m_pDialog->record.header.type = type;
     refresh();
 }
@@ -1111,8 +1133,13 @@ void WFillPage::MarkModified()
 bool WFillPage::applicable() const
 {
     // A vector pattern without a drawing would be stored without one, and such a record does
-    // not load back.
-    return m_pDialog->record.header.type != FillTypeVectorPattern || m_pDialog->record.vector.imageId != 0;
+    // not load back; a full-colour pattern is nothing without its image.
+    const WORD type = m_pDialog->record.header.type;
+    if (type == FillTypeVectorPattern)
+        return m_pDialog->record.vector.imageId != 0;
+    if (type == FillTypeFullColorPattern)
+        return m_pDialog->record.fullColor.imageId != 0;
+    return true;
 }
 
 void WFillPage::Apply()

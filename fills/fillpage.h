@@ -29,6 +29,7 @@ struct FillDialogContext {
         FillTwoColorPattern twoColor;
         FillTexture texture;
         FillPatternTile vector; // owns its pattern object and a reference of its drawing
+        FillPatternTile fullColor;
         BYTE bytes[sizeof(FillFountain)];
     } record;
     FillUniform lastUniform;   // restored when the user switches back to uniform
@@ -36,6 +37,8 @@ struct FillDialogContext {
     FillTwoColorPattern lastTwoColor;
     FillTexture lastTexture;
     FillPatternTile lastVector; // owns its pattern object and drawing, as the record does
+    // Holds one reference of its tile image; a current full-colour record shares it.
+    FillPatternTile lastFullColor;
     FillPagePickerProc pickerAction;
     BOOL hideVectorButton;
     HWND paletteWindow; // the uniform pane's palette grid, 0 when none
@@ -266,6 +269,26 @@ private:
     WFillPreviewWnd m_preview;
 };
 
+// The full-colour pattern pane: the tile's image in a preview, whose click opens the picker of
+// the tile list. Edit opens the full-colour pattern dialog.
+class WFullColorPatternPane : public WFillTypePane {
+    DECLARE_DYNAMIC(WFullColorPatternPane)
+public:
+    static constexpr UINT IDD = 22550;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool isCurrent() const;
+    void changed();
+
+    WFillPreviewWnd m_preview;
+};
+
 class WFillPage : public WPropertyPage {
     DECLARE_DYNAMIC(WFillPage)
 public:
@@ -315,14 +338,14 @@ protected:
     LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     void OnDestroy();
+    // The record can be handed to the host.
+    bool applicable() const;
     DECLARE_MESSAGE_MAP()
 
 private:
     void refresh();
     void switchType(WORD type);
     void rememberLast();
-    // The record can be handed to the host.
-    bool applicable() const;
     WFillTypePane* paneOf(WORD type) const;
 
     FillAttrContext* m_pAttr = nullptr;
@@ -335,4 +358,5 @@ private:
     WTwoColorPatternPane* m_pTwoColor = nullptr;
     WTextureFillPane* m_pTexture = nullptr;
     WVectorPatternPane* m_pVector = nullptr;
+    WFullColorPatternPane* m_pFullColor = nullptr;
 };

@@ -10,8 +10,8 @@
 #include "fills/fillui.h"
 #include "fills/patterneditor.h"
 #include "fills/patternfile.h"
+#include "fills/tilesettings.h"
 #include "foundation/cfg.h"
-#include "foundation/help.h"
 #include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
@@ -30,12 +30,6 @@
 
 namespace {
 
-// Number boxes hold world units (the lengths, shown in the user's unit) and plain percents.
-constexpr UnitType kWorldUnit = 21;
-constexpr LONG kTileMin = 25400;
-constexpr LONG kTileMax = 3810000;
-constexpr LONG kPercentMin = 5;
-constexpr LONG kPercentMax = 500;
 // Picker cells and the grid: 4 columns and 3 rows of 48-pixel cells.
 constexpr int kPickerCell = 48;
 // Titles of the colour pickers and the dialog.
@@ -46,15 +40,11 @@ constexpr UINT kDialogTitle = 22562;
 constexpr UINT kChooseFirstText = 22563;
 constexpr UINT kDeleteQuestion = 22567;
 constexpr UINT kDeleteCaption = 22568;
-// The size boxes in percent and their captions.
-constexpr int kPercentControls[] = {IDC_PAT_WIDTH_PERCENT, IDC_PAT_WIDTH_PERCENT + 1, IDC_PAT_HEIGHT_PERCENT,
-                                    IDC_PAT_HEIGHT_PERCENT + 1};
 
 struct PatternDialogState {
     FillTwoColorPattern* record = nullptr;
-    FillTileParams tile = {};
+    TileSettings tiles = {};
     ColorContext* colours = nullptr;
-    bool initialising = false;
     int selected = -1; // the pattern file's entry last picked or made, -1 for none
 };
 
@@ -92,58 +82,6 @@ void drawPickerCell(HDC dc, const RECT* rect, int item, DWORD)
         MemFree(cell.pattern);
 }
 
-bool inPercent(const FillTileParams& tile)
-{
-    return (tile.tileFlags & FillTileRelativeSize) != 0;
-}
-
-const LONG* presetsOf(const FillTileParams& tile)
-{
-    return inPercent(tile) ? kPatternPercentPresets : kPatternPresets;
-}
-
-bool presetMatches(const FillTileParams& tile, int preset)
-{
-    return tile.tileWidth == tile.tileHeight && tile.tileWidth == presetsOf(tile)[preset];
-}
-
-int widthBox(const FillTileParams& tile)
-{
-    return inPercent(tile) ? IDC_PAT_WIDTH_PERCENT : IDC_PAT_WIDTH;
-}
-
-int heightBox(const FillTileParams& tile)
-{
-    return inPercent(tile) ? IDC_PAT_HEIGHT_PERCENT : IDC_PAT_HEIGHT;
-}
-
-// Either the lengths or the percents show.
-void showSizeBoxes(HWND dialog, const FillTileParams& tile)
-{
-    const bool percent = inPercent(tile);
-    for (int id : {int{IDC_PAT_WIDTH}, int{IDC_PAT_HEIGHT}})
-        ShowWindow(GetDlgItem(dialog, id), percent ? SW_HIDE : SW_SHOW);
-    for (int id : kPercentControls)
-        ShowWindow(GetDlgItem(dialog, id), percent ? SW_SHOW : SW_HIDE);
-    // The pairs differ in width: what the hidden pair covered is drawn again.
-    InvalidateRect(dialog, nullptr, TRUE);
-}
-
-void showPresets(HWND dialog, const FillTileParams& tile)
-{
-    for (int preset = 0; preset < 3; ++preset)
-        CheckDlgButton(dialog, IDC_PAT_SMALL + preset, presetMatches(tile, preset) ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void showTile(HWND dialog, PatternDialogState* s)
-{
-    s->initialising = true;
-    NbxSetValue(dialog, widthBox(s->tile), s->tile.tileWidth, kWorldUnit);
-    NbxSetValue(dialog, heightBox(s->tile), s->tile.tileHeight, kWorldUnit);
-    showPresets(dialog, s->tile);
-    s->initialising = false;
-}
-
 void repaintPreview(HWND dialog)
 {
     InvalidateRect(GetDlgItem(dialog, IDC_PAT_PREVIEW), nullptr, FALSE);
@@ -161,62 +99,21 @@ void selectEntry(HWND dialog, PatternDialogState* s, int index)
     EnableWindow(GetDlgItem(dialog, IDC_PAT_DELETE), index >= 0);
 }
 
-// The boxes' values into the working tile settings.
-void readTileBoxes(HWND dialog, PatternDialogState* s)
-{
-    auto box = [dialog](int id) { return static_cast<LONG>(NbxGetValue(dialog, id, kWorldUnit)); };
-    const LONG least = inPercent(s->tile) ? kPercentMin : kTileMin;
-    const LONG most = inPercent(s->tile) ? kPercentMax : kTileMax;
-    s->tile.tileWidth = std::min(std::max(box(widthBox(s->tile)), least), most);
-    s->tile.tileHeight = std::min(std::max(box(heightBox(s->tile)), least), most);
-    s->tile.firstOffsetX = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_OFFSET_X), 0), 100));
-    s->tile.firstOffsetY = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_OFFSET_Y), 0), 100));
-    s->tile.rowColumnOffset = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_SHIFT), 0), 100));
-    showPresets(dialog, s->tile);
-}
-
 BOOL initDialog(HWND dialog, PatternDialogState* s)
 {
     SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
     UiSetDialogFontEx(dialog, 0, FALSE);
-    s->initialising = true;
-    // The pair of size boxes that does not show holds its default.
-    for (int id : {int{IDC_PAT_WIDTH}, int{IDC_PAT_HEIGHT}}) {
-        NbxSetup(dialog, id, 336, -1, -1, -1, nullptr);
-        NbxSetRange(dialog, id, kTileMin, kTileMax, kPatternPresets[2], UnitGetUnitList(1), 1, 0, 0, kWorldUnit);
-        NbxSetValue(dialog, id, kPatternPresets[2], kWorldUnit);
-    }
-    struct PercentBox {
-        int id;
-        LONG least, most, value;
-    };
-    const PercentBox percents[] = {{IDC_PAT_OFFSET_X, 0, 100, s->tile.firstOffsetX},
-                                   {IDC_PAT_OFFSET_Y, 0, 100, s->tile.firstOffsetY},
-                                   {IDC_PAT_SHIFT, 0, 100, s->tile.rowColumnOffset},
-                                   {IDC_PAT_WIDTH_PERCENT, kPercentMin, kPercentMax, kPatternPercentPresets[2]},
-                                   {IDC_PAT_HEIGHT_PERCENT, kPercentMin, kPercentMax, kPatternPercentPresets[2]}};
-    for (const PercentBox& box : percents) {
-        NbxSetup(dialog, box.id, 336, -1, -1, -1, nullptr);
-        NbxSetRange(dialog, box.id, box.least, box.most, box.value, nullptr, kWorldUnit, 0, 1, kWorldUnit);
-        NbxSetValue(dialog, box.id, box.value, kWorldUnit);
-    }
-    CheckDlgButton(dialog, IDC_PAT_PERCENT, inPercent(s->tile) ? BST_CHECKED : BST_UNCHECKED);
-    showSizeBoxes(dialog, s->tile);
+    TileSettingsInit(dialog, &s->tiles);
     if (s->colours) {
         ClrSetupColorButton(s->colours, dialog, IDC_PAT_COLOR1, &s->record->foreground, 0, FALSE);
         ClrSetupColorButton(s->colours, dialog, IDC_PAT_COLOR2, &s->record->background, 0, FALSE);
     }
-    CheckDlgButton(dialog, IDC_PAT_WITH_OBJECT, s->tile.tileFlags & FillTileWithObject ? BST_CHECKED : BST_UNCHECKED);
-    CheckRadioButton(dialog, IDC_PAT_ROW, IDC_PAT_COLUMN,
-                     s->tile.tileFlags & FillTileColumnOffset ? IDC_PAT_COLUMN : IDC_PAT_ROW);
     std::string title = ResLoadString(kDialogTitle);
     if (!title.empty())
         SetWindowText(dialog, title.c_str());
-    showTile(dialog, s);
     updateOk(dialog, s);
     selectEntry(dialog, s, -1);
     UiCenterOnParent(dialog);
-    s->initialising = false;
     return TRUE;
 }
 
@@ -288,57 +185,15 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
     case IDC_PAT_DELETE:
         deletePattern(dialog, s);
         break;
-    case IDC_PAT_PERCENT:
-        s->tile.tileFlags = static_cast<WORD>(IsDlgButtonChecked(dialog, id) == BST_CHECKED
-                                                  ? s->tile.tileFlags | FillTileRelativeSize
-                                                  : s->tile.tileFlags & ~FillTileRelativeSize);
-        showSizeBoxes(dialog, s->tile);
-        readTileBoxes(dialog, s);
-        repaintPreview(dialog);
-        break;
-    case IDC_PAT_WITH_OBJECT:
-        s->tile.tileFlags = static_cast<WORD>(IsDlgButtonChecked(dialog, id) == BST_CHECKED
-                                                  ? s->tile.tileFlags | FillTileWithObject
-                                                  : s->tile.tileFlags & ~FillTileWithObject);
-        break;
-    case IDC_PAT_ROW:
-    case IDC_PAT_COLUMN:
-        s->tile.tileFlags = static_cast<WORD>(IsDlgButtonChecked(dialog, IDC_PAT_COLUMN) == BST_CHECKED
-                                                  ? s->tile.tileFlags | FillTileColumnOffset
-                                                  : s->tile.tileFlags & ~FillTileColumnOffset);
-        repaintPreview(dialog);
-        break;
-    case IDC_PAT_WIDTH:
-    case IDC_PAT_HEIGHT:
-    case IDC_PAT_WIDTH_PERCENT:
-    case IDC_PAT_HEIGHT_PERCENT:
-    case IDC_PAT_OFFSET_X:
-    case IDC_PAT_OFFSET_Y:
-    case IDC_PAT_SHIFT:
-        if (!s->initialising && (code == NBXN_COMMIT || code == NBXN_TYPED)) {
-            readTileBoxes(dialog, s);
-            repaintPreview(dialog);
-        }
-        break;
     case IDOK:
-        readTileBoxes(dialog, s);
+        TileSettingsRead(dialog, &s->tiles);
         EndDialog(dialog, 1);
         break;
     case IDCANCEL:
         EndDialog(dialog, 0);
         break;
-    case IDC_PAT_HELP: {
-        char helpFile[MAX_PATH] = {};
-        HelpGetAppHelpFile(helpFile, sizeof helpFile);
-        HelpShowContext(helpFile, dialog, IDD_PATTERN_DIALOG);
-        break;
-    }
     default:
-        if (id >= IDC_PAT_SMALL && id <= IDC_PAT_LARGE) {
-            s->tile.tileWidth = s->tile.tileHeight = presetsOf(s->tile)[id - IDC_PAT_SMALL];
-            showTile(dialog, s);
-            repaintPreview(dialog);
-        }
+        TileSettingsCommand(dialog, &s->tiles, id, code);
         break;
     }
 }
@@ -454,12 +309,12 @@ int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* rec
     RegisterMruControlClass();
     PatternDialogState state;
     state.record = record;
-    state.tile = record->tile;
+    state.tiles.tile = record->tile;
     state.colours = context ? context->colorContext : nullptr;
     INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,
                                     patternDialogProc, reinterpret_cast<LPARAM>(&state));
     if (result != 1)
         return 0;
-    record->tile = state.tile;
+    record->tile = state.tiles.tile;
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "colour/colour.h"
 #include "fills/fillmodule.h"
 #include "fills/fillrecords.h"
+#include "fills/tilesettings.h"
 #include "platform/system/types.h"
 
 enum : UINT { IDD_PATTERN_DIALOG = 22543 };
@@ -25,26 +26,8 @@ enum : int {
     IDC_PAT_COLOR2 = 203,
     IDC_PAT_COLOR1 = 208,
     IDC_PAT_CREATE = 214,
-    IDC_PAT_PERCENT = 219,
-    IDC_PAT_WITH_OBJECT = 220,
-    IDC_PAT_SMALL = 230, // presets small, medium, large: 230 to 232
-    IDC_PAT_LARGE = 232,
-    IDC_PAT_WIDTH = 233,
-    IDC_PAT_HEIGHT = 237,
-    IDC_PAT_OFFSET_X = 241,
-    IDC_PAT_OFFSET_Y = 245,
-    IDC_PAT_ROW = 249,
-    IDC_PAT_COLUMN = 250,
-    IDC_PAT_SHIFT = 251,
-    IDC_PAT_WIDTH_PERCENT = 258, // with its caption 259
-    IDC_PAT_HEIGHT_PERCENT = 260, // with its caption 261
     IDC_PAT_DELETE = 262,
 };
-
-// Tile sizes of the presets, world units: a quarter, a half and one inch; and in percent of
-// the object.
-constexpr LONG kPatternPresets[3] = {63500, 127000, 254000};
-constexpr LONG kPatternPercentPresets[3] = {25, 50, 100};
 
 // The type-7 record a new two-colour pattern fill starts from: the first pattern of the pattern
 // file (shared through its intern list; 0 when the file has none), black on white, one-inch

@@ -7,7 +7,11 @@
 
 DWORD FillTileImageRegister(const ImgImage* image)
 {
-    UdxImage* shared = image ? UdxCreateImageCopy(image) : nullptr;
+    return image ? FillTileImageAdopt(UdxCreateImageCopy(image)) : 0;
+}
+
+DWORD FillTileImageAdopt(UdxImage* shared)
+{
     if (!shared)
         return 0;
     // The block's first reference owns the image's first use.

@@ -17,6 +17,9 @@ constexpr LONG FillTextureTilePixels = 256;
 
 // Registers a shared copy of the image; the id, or 0 when it cannot be made.
 DWORD FillTileImageRegister(const ImgImage* image);
+// Registers the shared image, whose use the block takes over; the id, or 0 (the use given back)
+// when it cannot be registered.
+DWORD FillTileImageAdopt(UdxImage* image);
 // Renders the texture for a tile of width x height pixels and registers it; 0 when the
 // texture cannot be rendered (its message has been shown) or registered.
 DWORD FillTileImageRenderTexture(TextureRecord* texture, LONG width, LONG height);

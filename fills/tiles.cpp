@@ -2,6 +2,7 @@
 #include "fills/tiles.h"
 
 #include "foundation/cfg.h"
+#include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/system/profile.h"
 
@@ -179,4 +180,30 @@ int TileValidateList()
     if (list.entries.size() != before)
         tileWriteList(list);
     return TileGetCount();
+}
+
+int TileAddEntry(LPCSTR fileName)
+{
+    if (!fileName || !*fileName)
+        return -1;
+    TileList list = tileReadList();
+    if (static_cast<int>(list.entries.size()) >= kTileMaxCount)
+        return -1;
+    // A file of the tiles folder itself is listed by its name, so the folder may move.
+    std::string entry = fileName;
+    const std::string& folder = tileReadyPaths().folder;
+    const size_t nameStart = entry.find_last_of('\\') + 1;
+    if (!folder.empty() && nameStart == folder.size() && lstrcmpi(entry.substr(0, nameStart).c_str(), folder.c_str()) == 0)
+        entry = entry.substr(nameStart);
+    list.entries.push_back(entry);
+    return tileWriteList(list) ? static_cast<int>(list.entries.size()) - 1 : -1;
+}
+
+BOOL TileSetDefault(int index)
+{
+    TileList list = tileReadList();
+    if (index < 0 || index >= static_cast<int>(list.entries.size()))
+        return FALSE;
+    list.defaultTile = index;
+    return tileWriteList(list);
 }

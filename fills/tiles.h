@@ -40,3 +40,33 @@ int TileGetDefault();
 BOOL TileRemoveEntry(int index);
 // Removes every entry that is empty or names a missing file; returns the number left.
 int TileValidateList();
+// Appends an entry for the file: its name and extension when it lies in the tiles folder, else
+// its full path. The new index, or -1 when the list is full or cannot be written.
+int TileAddEntry(LPCSTR fileName);
+// Makes entry index the default tile. FALSE for a bad index or a failed write.
+BOOL TileSetDefault(int index);
+
+// ---- tile images (tileload.cpp) -------------------------------------------------------------
+
+struct UdxImage;
+
+// The most pixels of a tile image: a larger picture is not taken as a tile.
+constexpr LONG kTileMaxPixels = 4096L * 4096L;
+// The side of a tile's thumbnail in pixels.
+constexpr LONG kTileThumbnailSize = 48;
+
+// Connects the tiles to the filter manager for importing bitmaps, with "OrvexTsl.ini" as the
+// filters' settings. The filters are those the filter configuration lists for the program, so
+// that a manager started here serves the program's own imports as well; a manager that runs
+// already is used as it is. 1 when connected.
+int TileConnectFilters();
+// The image of the file through the filters: a shared image (the caller releases it), or null
+// for a missing file, a file no filter reads, a damaged file or a picture of more than
+// kTileMaxPixels pixels.
+UdxImage* TileLoadImageFile(LPCSTR fileName);
+// The image of tile index; null as above or for a bad index.
+UdxImage* TileLoadImage(int index);
+// Tile index made kTileThumbnailSize pixels square; null as above.
+UdxImage* TileLoadThumbnail(int index);
+// The default tile's image; null when there is none.
+UdxImage* TileLoadDefault();

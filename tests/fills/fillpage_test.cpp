@@ -119,6 +119,7 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         {FillTypeTwoColorPatternAlt, WFillPage::IDC_TWO_COLOR, true, true},
         {FillTypeTexture, WFillPage::IDC_TEXTURE, true, true},
         {FillTypeVectorPattern, WFillPage::IDC_VECTOR, true, true},
+        {FillTypeFullColorPattern, WFillPage::IDC_FULL_COLOR, true, true},
         // Types without an editor here are shown by their button only.
         {FillTypePostScript, WFillPage::IDC_POSTSCRIPT, false, false},
     };
@@ -135,7 +136,7 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         EXPECT_EQ(enabled(WFillPage::IDC_EDIT), c.edit) << c.type;
     }
     EXPECT_FALSE(visible(page(), WFillPage::IDC_POSTSCRIPT));
-    EXPECT_FALSE(enabled(WFillPage::IDC_FULL_COLOR));
+    EXPECT_TRUE(enabled(WFillPage::IDC_FULL_COLOR));
     EXPECT_TRUE(enabled(WFillPage::IDC_VECTOR));
     EXPECT_TRUE(enabled(WFillPage::IDC_TWO_COLOR));
     EXPECT_TRUE(enabled(WFillPage::IDC_TEXTURE));

@@ -1,8 +1,12 @@
 // The tile list: its paths, reading a damaged or unusual list, removing entries with the default
-// tile following them, and dropping entries whose files are gone.
+// tile following them, dropping entries whose files are gone, adding entries, and the tile images
+// read through the filters.
 #include "fills/tiles.h"
 
+#include "imaging/imgmapped.h"
+#include "tests/fills/tilefiles.h"
 #include "tests/foundation/foundation_test_util.h"
+#include "udx/udximage.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +151,83 @@ TEST_F(TilesTest, ValidatingDropsMissingFiles)
     EXPECT_EQ(TileValidateList(), 2);
     EXPECT_EQ(names(), (std::vector<std::string>{"C:\\APP\\CUSTOM\\tiles\\a.bmp", "C:\\APP\\CUSTOM\\tiles\\C.BMP"}));
     EXPECT_EQ(TileGetDefault(), 1);
+}
+
+TEST_F(TilesTest, AddedTilesAreNamedInTheirFolderAndByPathElsewhere)
+{
+    writeList("nTiles=1\r\n0=a.bmp\r\n");
+    EXPECT_EQ(TileAddEntry("C:\\APP\\CUSTOM\\tiles\\wood.bmp"), 1);
+    EXPECT_EQ(TileAddEntry("C:\\APP\\CUSTOM\\TILES\\Sky.PNG"), 2) << "folders compare without case";
+    EXPECT_EQ(TileAddEntry("D:\\art\\stone.bmp"), 3);
+    EXPECT_EQ(TileAddEntry("C:\\APP\\CUSTOM\\tiles\\sub\\deep.bmp"), 4) << "a subfolder keeps its path";
+    EXPECT_EQ(TileAddEntry(""), -1);
+    std::ifstream in(host("app/custom/tiles/tiles.ini"));
+    std::stringstream all;
+    all << in.rdbuf();
+    for (const char* line : {"1=wood.bmp", "2=Sky.PNG", "3=D:\\art\\stone.bmp", "4=C:\\APP\\CUSTOM\\tiles\\sub\\deep.bmp"})
+        EXPECT_NE(all.str().find(line), std::string::npos) << line;
+    EXPECT_EQ(TileGetCount(), 5);
+
+    EXPECT_TRUE(TileSetDefault(3));
+    EXPECT_EQ(TileGetDefault(), 3);
+    EXPECT_FALSE(TileSetDefault(5));
+    EXPECT_EQ(TileGetDefault(), 3);
+}
+
+TEST_F(TilesTest, AFullListTakesNoMoreTiles)
+{
+    writeList("nTiles=" + std::to_string(kTileMaxCount) + "\r\n");
+    EXPECT_EQ(TileAddEntry("C:\\APP\\CUSTOM\\tiles\\one.bmp"), -1);
+    EXPECT_EQ(TileGetCount(), kTileMaxCount);
+}
+
+// Tile images come through the program's bitmap filters: whole, as 48-pixel thumbnails, and
+// never from a damaged file, a missing one or before the filters are connected.
+TEST_F(TilesTest, TileImagesAreReadThroughTheFilters)
+{
+    tilefiles::ProgramFilters filters;
+    tilefiles::Write(host("app/custom/tiles/red.bmp"), tilefiles::Bmp(20, 10, 0xFF0000));
+    std::vector<unsigned char> damaged = tilefiles::Bmp(20, 10, 0x00FF00);
+    damaged.resize(40);
+    tilefiles::Write(host("app/custom/tiles/damaged.bmp"), damaged);
+    writeList("nTiles=3\r\n0=red.bmp\r\n1=damaged.bmp\r\n2=gone.bmp\r\ndefaultTile=0\r\n");
+    EXPECT_EQ(TileLoadImage(0), nullptr) << "no filters before the connection";
+    ASSERT_EQ(TileConnectFilters(), 1);
+
+    UdxImage* image = TileLoadImage(0);
+    ASSERT_NE(image, nullptr);
+    const ImgImage* pixels = UdxGetImage(image)->image;
+    EXPECT_EQ(pixels->width, 20);
+    EXPECT_EQ(pixels->height, 10);
+    UdxReleaseImage(image);
+
+    UdxImage* thumbnail = TileLoadThumbnail(0);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(UdxGetImage(thumbnail)->image->width, kTileThumbnailSize);
+    EXPECT_EQ(UdxGetImage(thumbnail)->image->height, kTileThumbnailSize);
+    UdxReleaseImage(thumbnail);
+
+    UdxImage* byDefault = TileLoadDefault();
+    EXPECT_NE(byDefault, nullptr);
+    UdxReleaseImage(byDefault);
+
+    EXPECT_EQ(TileLoadImage(1), nullptr) << "damaged";
+    EXPECT_EQ(TileLoadImage(2), nullptr) << "missing";
+    EXPECT_EQ(TileLoadImage(3), nullptr) << "no such entry";
+}
+
+// A picture larger than a tile may be is refused from its header, before its pixels are read.
+TEST_F(TilesTest, AnImageTooLargeForATileIsRefused)
+{
+    tilefiles::ProgramFilters filters;
+    ASSERT_EQ(TileConnectFilters(), 1);
+    std::vector<unsigned char> huge = tilefiles::Bmp(1, 1, 0);
+    // The header claims 5000 x 5000 pixels; the file holds one.
+    const unsigned char side[4] = {0x88, 0x13, 0, 0};
+    std::copy(side, side + 4, huge.begin() + 18);
+    std::copy(side, side + 4, huge.begin() + 22);
+    tilefiles::Write(host("app/custom/tiles/huge.bmp"), huge);
+    EXPECT_EQ(TileLoadImageFile("C:\\APP\\CUSTOM\\tiles\\huge.bmp"), nullptr);
 }
 
 } // namespace

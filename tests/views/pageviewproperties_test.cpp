@@ -39,6 +39,10 @@
 #include "views/slideview.h"
 #include "views/viewids.h"
 #include "tests/views/texturesetup.h"
+#include "udx/udximage.h"
+#include "foundation/foundation_internal.h"
+#include "fills/tiles.h"
+#include "tests/fills/tilefiles.h"
 
 #include <cstring>
 #include <filesystem>
@@ -481,6 +485,56 @@ TEST_F(PageViewPropertiesTest, TheTexturePickerPicksATextureAndItsMenuChoosesThe
     EXPECT_STREQ(pTexture->library, "Mine");
     EXPECT_STREQ(pTexture->texture, "Kept");
     EXPECT_EQ(pTexture->params[0][0], 7) << "the saved values of the library's texture";
+}
+
+// A tile of the tile list picked in the fill page's full-colour pattern pane (a click on its
+// preview opens the picker of the tiles) reaches the shape as one undo step: the stored fill is
+// the record the page made, with the picked tile's image, and undo gives the old fill back.
+TEST_F(PageViewPropertiesTest, AFullColorTilePickedInThePaneIsTheShapesFillUntilUndone)
+{
+    TextureSetup setup(m_pDoc);
+    tilefiles::ProgramFilters filters;
+    testing_support::WriteHostFile(setup.host("app/config/orvexapp.ini"),
+                                   "[Config]\r\nCustomDir=..\\custom\r\nTessalineDir=..\\\r\n");
+    cfgResetState();
+    ASSERT_EQ(TileInitPaths(), 1);
+    std::filesystem::create_directories(setup.host("app/custom/tiles"));
+    tilefiles::Write(setup.host("app/custom/tiles/narrow.bmp"), tilefiles::Bmp(12, 6, 0x00FF00));
+    tilefiles::Write(setup.host("app/custom/tiles/wide.bmp"), tilefiles::Bmp(24, 6, 0x0000FF));
+    testing_support::WriteHostFile(setup.host("app/custom/tiles/tiles.ini"),
+                                   "[Tiles]\r\nnTiles=2\r\n0=narrow.bmp\r\n1=wide.bmp\r\n");
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    WGSFillPage* pFillPage = fillPage();
+    ASSERT_NE(pFillPage, nullptr);
+    sheet()->SetActivePage(pFillPage);
+    const std::vector<BYTE> before = stored();
+    pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_FULL_COLOR, 0);
+    FillDialogContext* pContext = pFillPage->Context();
+    ASSERT_EQ(pContext->record.header.type, FillTypeFullColorPattern);
+    HWND preview = ::GetDlgItem(pContext->paneWindow, WFillPreviewWnd::IDC_PREVIEW);
+    ASSERT_NE(preview, nullptr);
+    platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
+    ::SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    const FillPatternTile expected = pContext->record.fullColor;
+    UdxImage* pImage = FillTileImageGet(expected.imageId);
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(UdxGetImage(pImage)->image->width, 24) << "the second tile";
+    EXPECT_TRUE(pFillPage->IsModified());
+
+    command(ID_GRAPHIC_APPLY_ALL);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PROPERTIES);
+    const FillRecord* pFill = shapeOf(m_pShape)->GetFillHandle()->GetRecord();
+    ASSERT_EQ(pFill->type, FillTypeFullColorPattern);
+    const auto* pTile = reinterpret_cast<const FillPatternTile*>(pFill);
+    // The shape's fill has a pattern object of its own; everything else is the page's record.
+    EXPECT_EQ(std::memcmp(&pTile->tile, &expected.tile, sizeof expected.tile), 0);
+    EXPECT_EQ(std::memcmp(pTile->tileRect, expected.tileRect, sizeof expected.tileRect), 0);
+    EXPECT_EQ(pTile->imageId, expected.imageId) << "the image, shared";
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(stored(), before);
+    EXPECT_NE(shapeOf(m_pShape)->GetFillHandle()->GetType(), FillTypeFullColorPattern);
 }
 
 TEST_F(PageViewPropertiesTest, APagesApplyButtonReachesTheViewAndALockedPageServesTheNextSelection)

@@ -43,6 +43,9 @@ public:
     TextureSetup(const TextureSetup&) = delete;
     TextureSetup& operator=(const TextureSetup&) = delete;
 
+    // The host path of a file or folder of the configuration's drive C:.
+    std::string host(const std::string& relative) const { return m_configuration.host(relative); }
+
 private:
     ProofSetup m_configuration{false};
     CShowDoc* m_pDoc;

@@ -1,0 +1,335 @@
+// The full-colour pattern dialog, its tile picker and the tile preview.
+#include "fills/fullcolordialog.h"
+
+#include "controls/mructrl.h"
+#include "controls/popupgridpicker.h"
+#include "filters/fltmanager.h"
+#include "filters/ui/fltdialogs.h"
+#include "fills/fillui.h"
+#include "fills/patterndialog.h"
+#include "fills/tileimage.h"
+#include "fills/tiles.h"
+#include "fills/tilesettings.h"
+#include "foundation/cfg.h"
+#include "foundation/look3d.h"
+#include "foundation/res.h"
+#include "foundation/uiutil.h"
+#include "imaging/imgscreen.h"
+#include "platform/gdi/dcscope.h"
+#include "platform/system/files.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+#include "udx/udximage.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Import (either id), the title (also the messages' caption) and the messages.
+constexpr int kImport = 215;
+constexpr int kImportOld = 105;
+constexpr UINT kTitle = 22573;
+constexpr UINT kNoTileList = 22574;
+constexpr UINT kDeleteQuestion = 22575;
+constexpr UINT kDeleteCaption = 22576;
+constexpr UINT kUnreadable = 22581;
+// The filter file dialog's options for choosing one image.
+constexpr DWORD kImportDialogOptions = 0x4000;
+// Picker cells: 4 columns and 3 rows of 48-pixel cells.
+constexpr int kPickerCell = 48;
+// The picture of a tile fills this square of world units inside its tile.
+constexpr LONG kTilePicture = 500000;
+// A new pattern's tiles: half an inch.
+constexpr LONG kDefaultTile = 127000;
+// What the dialog hides of the shared template: the colours and their captions, the PostScript
+// options, the vector import and Create.
+constexpr int kHiddenControls[] = {202, 203, 204, 207, 208, 212, 213, 214};
+
+struct FullColorState {
+    FillPatternTile* record = nullptr;
+    TileSettings tiles = {};
+    // The image shown: the record's (borrowed, never released here) or one the dialog owns.
+    UdxImage* image = nullptr;
+    bool borrowed = false;
+    int current = -1; // the tile list's entry of the image, -1 for none
+};
+
+FullColorState* stateOf(HWND dialog)
+{
+    return reinterpret_cast<FullColorState*>(GetWindowLongPtr(dialog, DWLP_USER));
+}
+
+void message(HWND owner, UINT text, UINT caption, UINT type)
+{
+    const std::string body = ResLoadString(text), title = ResLoadString(caption);
+    MessageBox(owner, body.c_str(), title.c_str(), type);
+}
+
+// The picker's cell: the thumbnail of tile item.
+void drawPickerCell(HDC dc, const RECT* rect, int item, DWORD)
+{
+    UdxImage* thumbnail = item >= 0 ? TileLoadThumbnail(item) : nullptr;
+    RECT inner = {rect->left + 2, rect->top + 2, rect->right - 2, rect->bottom - 2};
+    TileDrawPreview(dc, &inner, thumbnail);
+    if (thumbnail)
+        UdxReleaseImage(thumbnail);
+}
+
+// The picker over the validated tile list; the index chosen, or -1. *shrank tells whether
+// validating removed entries.
+int pickTile(HWND owner, const RECT* anchor, int current, bool* shrank)
+{
+    const int before = TileGetCount();
+    const int count = TileValidateList();
+    if (shrank)
+        *shrank = count != before;
+    if (count <= 0)
+        return -1;
+    const int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell, kPickerCell, 4, 3, drawPickerCell, 0, count,
+                                   current, FALSE, FALSE, nullptr, 0, CfgGet3DLook(0));
+    return pick >= 0 && pick < count ? pick : -1;
+}
+
+// The dialog takes image as its own, giving up the one it showed.
+void takeImage(FullColorState* s, UdxImage* image, int index)
+{
+    if (s->image && !s->borrowed)
+        UdxReleaseImage(s->image);
+    s->image = image;
+    s->borrowed = false;
+    s->current = image ? index : -1;
+}
+
+void setCurrent(HWND dialog, FullColorState* s)
+{
+    EnableWindow(GetDlgItem(dialog, IDC_PAT_DELETE), s->current >= 0);
+    InvalidateRect(GetDlgItem(dialog, IDC_PAT_PREVIEW), nullptr, FALSE);
+}
+
+BOOL initDialog(HWND dialog, FullColorState* s)
+{
+    SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
+    UiSetDialogFontEx(dialog, 0, FALSE);
+    TileSettingsInit(dialog, &s->tiles);
+    for (int id : kHiddenControls) {
+        ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+        EnableWindow(GetDlgItem(dialog, id), FALSE);
+    }
+    ShowWindow(GetDlgItem(dialog, kImport), SW_SHOW);
+    const std::string title = ResLoadString(kTitle);
+    if (!title.empty())
+        SetWindowText(dialog, title.c_str());
+    setCurrent(dialog, s);
+    UiCenterOnParent(dialog);
+    return TRUE;
+}
+
+// The filter file dialog's choice of one image file, loaded and appended to the tile list.
+void importTile(HWND dialog, FullColorState* s)
+{
+    FilterRequest request;
+    std::memset(&request, 0, sizeof request);
+    request.size = FILTER_REQUEST_SIZE;
+    request.parentWindow = dialog;
+    request.flags = FLT_REQ_NO_RASTER_DIALOG;
+    FilterDialogState choice;
+    std::memset(&choice, 0, sizeof choice);
+    choice.options = kImportDialogOptions;
+    const LONG chosen = FltMgrSelectFile(&request, dialog, &choice);
+    std::string name;
+    if (const char* path = request.fileName) {
+        name = path;
+        if (HGLOBAL block = GlobalHandle(path)) {
+            GlobalUnlock(block);
+            GlobalFree(block);
+        }
+        request.fileName = nullptr;
+    }
+    FltMgrFreeErrorText(&request);
+    (void)FltMgrCloseSource(&request);
+    FltMgrFreeErrorText(&request);
+    if (!chosen || name.empty())
+        return;
+    UdxImage* image = TileLoadImageFile(name.c_str());
+    if (!image) {
+        message(dialog, kUnreadable, kTitle, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    takeImage(s, image, TileAddEntry(name.c_str()));
+    setCurrent(dialog, s);
+}
+
+void deleteTile(HWND dialog, FullColorState* s)
+{
+    if (s->current < 0)
+        return;
+    const std::string text = ResLoadString(kDeleteQuestion), caption = ResLoadString(kDeleteCaption);
+    if (MessageBox(dialog, text.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    TileRemoveEntry(s->current);
+    takeImage(s, TileLoadImage(0), 0);
+    setCurrent(dialog, s);
+}
+
+void onCommand(HWND dialog, FullColorState* s, int id, WORD code)
+{
+    switch (id) {
+    case IDC_PAT_PREVIEW: {
+        RECT anchor = {};
+        UiGetDlgItemRect(dialog, IDC_PAT_PREVIEW, &anchor);
+        bool shrank = false;
+        const int picked = pickTile(dialog, &anchor, s->current, &shrank);
+        UdxImage* image = picked >= 0 ? TileLoadImage(picked) : nullptr;
+        if (image)
+            takeImage(s, image, picked);
+        // The entries moved: the index of the image no longer names it.
+        if (shrank)
+            s->current = -1;
+        setCurrent(dialog, s);
+        break;
+    }
+    case kImport:
+    case kImportOld:
+        importTile(dialog, s);
+        break;
+    case IDC_PAT_DELETE:
+        deleteTile(dialog, s);
+        break;
+    case IDOK:
+        TileSettingsRead(dialog, &s->tiles);
+        if (s->current >= 0)
+            TileSetDefault(s->current);
+        EndDialog(dialog, 1);
+        break;
+    case IDCANCEL:
+        takeImage(s, nullptr, -1);
+        EndDialog(dialog, 0);
+        break;
+    default:
+        TileSettingsCommand(dialog, &s->tiles, id, code);
+        break;
+    }
+}
+
+INT_PTR CALLBACK fullColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    FullColorState* s = stateOf(dialog);
+    switch (msg) {
+    case WM_INITDIALOG:
+        return initDialog(dialog, reinterpret_cast<FullColorState*>(lParam));
+    case WM_DRAWITEM:
+        if (s && wParam == IDC_PAT_PREVIEW) {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            RECT inner = {};
+            BtnDrawFace(item->hDC, &item->rcItem, &inner, item->itemState & ODS_SELECTED ? UINT{BTN_PRESSED} : 0u);
+            InflateRect(&inner, -2, -2);
+            TileDrawPreview(item->hDC, &inner, s->image);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_COMMAND:
+        if (s)
+            onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_DESTROY:
+        SetWindowLongPtr(dialog, DWLP_USER, 0);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+bool tileListExists()
+{
+    if (TileIniPath().empty() && !TileInitPaths())
+        return false;
+    const DWORD attributes = GetFileAttributes(TileIniPath().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+void FullColorDefaultRecord(FillPatternTile* record)
+{
+    std::memset(record, 0, sizeof *record);
+    record->header.type = FillTypeFullColorPattern;
+    record->tile.tileWidth = record->tile.tileHeight = kDefaultTile;
+    const LONG tileRect[4] = {0, kTilePicture, kTilePicture, 0};
+    std::memcpy(record->tileRect, tileRect, sizeof tileRect);
+}
+
+void TileDrawPreview(HDC dc, const RECT* rect, UdxImage* image)
+{
+    if (!dc || !rect)
+        return;
+    MappedImage* mapped = image ? UdxGetImage(image) : nullptr;
+    const ImgImage* pixels = mapped ? mapped->image : nullptr;
+    if (pixels && pixels->width > 0 && pixels->height > 0 && rect->right > rect->left && rect->bottom > rect->top) {
+        const RECT inclusive = {rect->left, rect->top, rect->right - 1, rect->bottom - 1};
+        ImgScreenContext* screen = ImgCreateScreenContext();
+        const BOOL drawn = screen && ImgDisplayImage(screen, dc, pixels, &inclusive, nullptr);
+        if (screen)
+            ImgDestroyScreenContext(screen);
+        if (drawn)
+            return;
+    }
+    FillRect(dc, rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DcSelect pen(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, rect->left, rect->top, nullptr);
+    LineTo(dc, rect->right - 1, rect->bottom - 1);
+}
+
+int TilePickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)
+{
+    if (!record || !TileConnectFilters())
+        return -1;
+    const int picked = pickTile(owner, anchor, -1, nullptr);
+    const DWORD id = picked >= 0 ? FillTileImageAdopt(TileLoadImage(picked)) : 0;
+    if (!id)
+        return -1;
+    FillTileImageRelease(record->imageId);
+    record->imageId = id;
+    return picked;
+}
+
+int FullColorPatternDialog(HWND owner, FillAttrContext*, FillPatternTile* record)
+{
+    if (!record || !FillDlgSupportStart() || !TileConnectFilters())
+        return 0;
+    if (!tileListExists()) {
+        message(owner, kNoTileList, kTitle, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // The template's colour buttons are recent-value controls, hidden here but made all the same.
+    RegisterMruControlClass();
+    FullColorState state;
+    state.record = record;
+    state.tiles.tile = record->tile;
+    state.tiles.roundSizes = true;
+    if (UdxImage* image = FillTileImageGet(record->imageId)) {
+        state.image = image;
+        state.borrowed = true;
+    } else {
+        state.image = TileLoadDefault();
+    }
+    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,
+                                    fullColorDialogProc, reinterpret_cast<LPARAM>(&state));
+    if (result != 1) {
+        takeImage(&state, nullptr, -1);
+        return 0;
+    }
+    if (!state.image)
+        return 1;
+    record->tile = state.tiles.tile;
+    if (!state.borrowed) {
+        // The record's old image goes with its block; the new one is registered for it.
+        const DWORD id = FillTileImageAdopt(state.image);
+        if (id) {
+            FillTileImageRelease(record->imageId);
+            record->imageId = id;
+        }
+    }
+    return 1;
+}
