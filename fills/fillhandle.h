@@ -44,6 +44,9 @@ public:
     // The pattern dialog on a two-colour pattern (a type-8 fill and any other type start from
     // the type-7 default).
     int EditTwoColorPattern(HWND hParent);
+    // The full-colour pattern dialog on a full-colour pattern (any other type starts from the
+    // type-9 default). On OK the picture fills 500000 world units square of each tile.
+    int EditFullColorPattern(HWND hParent);
 
     // Binds the other handle's fill without interning. Returns 1.
     int AssignFrom(const WFillHandle& other);

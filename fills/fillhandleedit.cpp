@@ -4,6 +4,7 @@
 #include "fills/fillhandle.h"
 #include "fills/fillui.h"
 #include "fills/fountaindialog.h"
+#include "fills/fullcolordialog.h"
 #include "fills/patterndialog.h"
 #include "fills/texturedialog.h"
 #include "fills/tileimage.h"
@@ -43,8 +44,9 @@ FillFountain fountainDefault()
     return record;
 }
 
-// The texture editor's tile: 500000 world units square, the picture filling it.
-constexpr LONG kTextureTile = 500000;
+// The texture editor's tile, and the picture of a texture's or a full-colour pattern's tile:
+// 500000 world units square.
+constexpr LONG kEditorTile = 500000;
 // A new texture's tiles, 1 inch square.
 constexpr LONG kDefaultTextureTile = 254000;
 
@@ -79,6 +81,8 @@ int WFillHandle::EditCurrent(HWND hParent)
     case FillTypeTwoColorPattern:
     case FillTypeTwoColorPatternAlt:
         return EditTwoColorPattern(hParent);
+    case FillTypeFullColorPattern:
+        return EditFullColorPattern(hParent);
     default:
         // FIXME: the pattern and texture types get their editors with the pattern dialogs.
         return 0;
@@ -126,9 +130,9 @@ int WFillHandle::EditTexture(HWND hParent, LONG nRenderWidth, LONG nRenderHeight
     // The edited texture starts without the old tile image; the copy made on binding shares the
     // pattern object's contents and takes its own references.
     record.head.imageId = 0;
-    record.head.tile.tileWidth = kTextureTile;
-    record.head.tile.tileHeight = kTextureTile;
-    const LONG tileRect[4] = {0, kTextureTile, kTextureTile, 0};
+    record.head.tile.tileWidth = kEditorTile;
+    record.head.tile.tileHeight = kEditorTile;
+    const LONG tileRect[4] = {0, kEditorTile, kEditorTile, 0};
     std::memcpy(record.head.tileRect, tileRect, sizeof tileRect);
     if (nRenderWidth && nRenderHeight) {
         record.head.imageId = FillTileImageRenderTexture(texture, nRenderWidth, nRenderHeight);
@@ -153,4 +157,26 @@ int WFillHandle::EditTwoColorPattern(HWND hParent)
     if (!PatternDialog(hParent, FillGetAttrContext(), &record))
         return 0;
     return BindChanged(new WRefCountFill(&record.header, FALSE));
+}
+
+int WFillHandle::EditFullColorPattern(HWND hParent)
+{
+    FillPatternTile record = {};
+    if (GetType() == FillTypeFullColorPattern)
+        std::memcpy(&record, GetRecord(), sizeof record);
+    else
+        FullColorDefaultRecord(&record);
+    // The copy holds a reference of its image while the dialog runs, since a new image
+    // replaces it (the bound fill keeps its own).
+    record.imageId = FillTileImageAddRef(record.imageId);
+    if (!FullColorPatternDialog(hParent, FillGetAttrContext(), &record)) {
+        FillTileImageRelease(record.imageId);
+        return 0;
+    }
+    const LONG tileRect[4] = {0, kEditorTile, kEditorTile, 0};
+    std::memcpy(record.tileRect, tileRect, sizeof tileRect);
+    // The attribute takes its own reference of the image; this one goes back.
+    const int nBound = BindChanged(new WRefCountFill(&record.header, FALSE));
+    FillTileImageRelease(record.imageId);
+    return nBound;
 }

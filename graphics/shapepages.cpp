@@ -71,8 +71,11 @@ void WGSFillPage::SetFill(const WFillHandle* pFill)
 
 const WFillHandle* WGSFillPage::GetFill()
 {
-    if (IsModified() && !m_bInApply && Context())
-        fillChanged(&Context()->record.header);
+    // A full-colour pattern without its image is not applied, as the page's own Apply does not.
+    const FillDialogContext* pContext = Context();
+    if (IsModified() && !m_bInApply && pContext &&
+        !(pContext->record.header.type == FillTypeFullColorPattern && !pContext->record.fullColor.imageId))
+        fillChanged(&pContext->record.header);
     return workingFill();
 }
 

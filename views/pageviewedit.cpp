@@ -446,8 +446,11 @@ void CPageView::OnAttributeEditor(UINT nId)
     } else if (nId == ID_FILL_TEXTURE) {
         bDone = pCopy->EditTexture(m_hWnd, 256, 256);
         nUndo = IDS_UNDO_TEXTURE;
+    } else if (nId == ID_FILL_FULL_COLOR_PATTERN) {
+        bDone = pCopy->EditFullColorPattern(m_hWnd);
+        nUndo = IDS_UNDO_FULL_COLOR_PATTERN;
     }
-    // FIXME: the full-colour and vector pattern commands get their editors with those dialogs.
+    // FIXME: the vector pattern command gets its editor with that dialog.
     if (!bDone) {
         delete pCopy;
         return;

@@ -328,6 +328,62 @@ TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
     EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
 }
 
+// The full-colour pattern dialog on the selected shape: a tile list of the test's own in the
+// custom folder, its second tile picked on the preview button, the small tiles, OK. The stored
+// fill is that tile's image on small tiles, the shape shows the tile's colour over its area, and
+// undo gives the shape its uniform fill back.
+TEST_F(PageViewAttributeTest, TheFullColorPatternDialogFillsTheSelectedShapeAsOneStep)
+{
+    TextureSetup storage(m_pDoc);
+    tilefiles::ProgramFilters filters;
+    storage.WriteTiles({{"green.bmp", tilefiles::Bmp(8, 8, 0x00C000)}, {"orange.bmp", tilefiles::Bmp(16, 8, 0xFF8000)}});
+    select({m_pShape});
+    const ColorValue before = *m_pShape->GetFill()->GetUniformColor();
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back([](HWND dialog) {
+            platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
+            Command(dialog, IDC_PAT_PREVIEW);
+            Command(dialog, IDC_PAT_SMALL);
+            Command(dialog, IDOK);
+        });
+        command(ID_FILL_FULL_COLOR_PATTERN);
+        EXPECT_TRUE(steps.m_steps.empty()) << "the dialog ran";
+    }
+    const FillRecord* pRecord = m_pShape->GetFill()->GetRecord();
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_EQ(pRecord->type, FillTypeFullColorPattern);
+    const auto* pTile = reinterpret_cast<const FillPatternTile*>(pRecord);
+    FillPatternTile expected = {};
+    expected.header.type = FillTypeFullColorPattern;
+    expected.tile.tileWidth = expected.tile.tileHeight = 63500;
+    const LONG tileRect[4] = {0, 500000, 500000, 0};
+    std::memcpy(expected.tileRect, tileRect, sizeof tileRect);
+    EXPECT_EQ(std::memcmp(&pTile->tile, &expected.tile, sizeof expected.tile), 0);
+    EXPECT_EQ(std::memcmp(pTile->tileRect, expected.tileRect, sizeof expected.tileRect), 0);
+    UdxImage* pImage = FillTileImageGet(pTile->imageId);
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(UdxGetImage(pImage)->image->width, 16) << "the second tile";
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_FULL_COLOR_PATTERN);
+    // The shape shows the tile's orange over its area.
+    m_pView->Invalidate();
+    m_pView->UpdateWindow();
+    Pump();
+    int nOrange = 0;
+    for (int i = 1; i < 8; ++i)
+        for (int j = 1; j < 8; ++j) {
+            const POINT world{kShapeRect.left + (kShapeRect.right - kShapeRect.left) * i / 8,
+                              kShapeRect.bottom + (kShapeRect.top - kShapeRect.bottom) * j / 8};
+            const COLORREF c = PixelAt(m_pView, world);
+            nOrange += GetRValue(c) > 200 && GetGValue(c) > 100 && GetGValue(c) < 160 && GetBValue(c) < 60;
+        }
+    EXPECT_EQ(nOrange, 49);
+
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
+    EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
+}
+
 // The two-colour pattern dialog on the selected shape: the second pattern of the pattern file
 // picked on the preview button, the medium tile, OK; undo gives the uniform fill back.
 TEST_F(PageViewAttributeTest, ThePatternDialogFillsTheSelectedShapeAsOneStep)

@@ -45,7 +45,6 @@
 #include "tests/fills/tilefiles.h"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -489,20 +488,13 @@ TEST_F(PageViewPropertiesTest, TheTexturePickerPicksATextureAndItsMenuChoosesThe
 
 // A tile of the tile list picked in the fill page's full-colour pattern pane (a click on its
 // preview opens the picker of the tiles) reaches the shape as one undo step: the stored fill is
-// the record the page made, with the picked tile's image, and undo gives the old fill back.
+// the record the page made, with the picked tile's image, and undo gives the old fill back. The
+// pattern is not applied before it has a tile.
 TEST_F(PageViewPropertiesTest, AFullColorTilePickedInThePaneIsTheShapesFillUntilUndone)
 {
     TextureSetup setup(m_pDoc);
     tilefiles::ProgramFilters filters;
-    testing_support::WriteHostFile(setup.host("app/config/orvexapp.ini"),
-                                   "[Config]\r\nCustomDir=..\\custom\r\nTessalineDir=..\\\r\n");
-    cfgResetState();
-    ASSERT_EQ(TileInitPaths(), 1);
-    std::filesystem::create_directories(setup.host("app/custom/tiles"));
-    tilefiles::Write(setup.host("app/custom/tiles/narrow.bmp"), tilefiles::Bmp(12, 6, 0x00FF00));
-    tilefiles::Write(setup.host("app/custom/tiles/wide.bmp"), tilefiles::Bmp(24, 6, 0x0000FF));
-    testing_support::WriteHostFile(setup.host("app/custom/tiles/tiles.ini"),
-                                   "[Tiles]\r\nnTiles=2\r\n0=narrow.bmp\r\n1=wide.bmp\r\n");
+    setup.WriteTiles({{"narrow.bmp", tilefiles::Bmp(12, 6, 0x00FF00)}, {"wide.bmp", tilefiles::Bmp(24, 6, 0x0000FF)}});
     select({m_pShape});
     command(ID_GRAPHIC_PROPERTIES);
     WGSFillPage* pFillPage = fillPage();
@@ -512,6 +504,9 @@ TEST_F(PageViewPropertiesTest, AFullColorTilePickedInThePaneIsTheShapesFillUntil
     pFillPage->SendMessage(WM_COMMAND, WFillPage::IDC_FULL_COLOR, 0);
     FillDialogContext* pContext = pFillPage->Context();
     ASSERT_EQ(pContext->record.header.type, FillTypeFullColorPattern);
+    // Without a tile the pattern is not applied.
+    command(ID_GRAPHIC_APPLY_ALL);
+    EXPECT_EQ(stored(), before);
     HWND preview = ::GetDlgItem(pContext->paneWindow, WFillPreviewWnd::IDC_PREVIEW);
     ASSERT_NE(preview, nullptr);
     platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);

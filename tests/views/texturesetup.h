@@ -1,20 +1,27 @@
-// What the view tests of textures need: a configuration of their own whose custom folder holds
-// the shipped styles file, and temporary storage (which the application starts) over a private
-// temporary folder, where rendered tiles are kept. The history holding textures is cleared
+// What the view tests of textures and full-colour patterns need: a configuration of their own
+// whose custom folder holds the shipped styles file (and a tile list when asked), and temporary
+// storage (which the application starts) over a private temporary folder, where tile images are
+// kept. The history holding textures is cleared
 // before the storage stops.
 #pragma once
 
 #include "document/showdoc.h"
 #include "document/transactionmanager.h"
 #include "fills/texture.h"
+#include "fills/tiles.h"
+#include "foundation/foundation_internal.h"
 #include "foundation/tmp.h"
+#include "tests/fills/tilefiles.h"
 #include "tests/support/tempdir.h"
 #include "tests/textui/proofsetup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace viewtest {
 
@@ -45,6 +52,23 @@ public:
 
     // The host path of a file or folder of the configuration's drive C:.
     std::string host(const std::string& relative) const { return m_configuration.host(relative); }
+
+    // A tile list of the files (name and bytes) in the tiles folder of the custom folder, with
+    // the configuration naming the folder of the tiles' filter settings.
+    void WriteTiles(const std::vector<std::pair<std::string, std::vector<unsigned char>>>& files) const
+    {
+        testing_support::WriteHostFile(host("app/config/orvexapp.ini"),
+                                       "[Config]\r\nCustomDir=..\\custom\r\nTessalineDir=..\\\r\n");
+        cfgResetState();
+        EXPECT_EQ(TileInitPaths(), 1);
+        std::filesystem::create_directories(host("app/custom/tiles"));
+        std::string list = "[Tiles]\r\nnTiles=" + std::to_string(files.size()) + "\r\n";
+        for (size_t i = 0; i < files.size(); ++i) {
+            tilefiles::Write(host("app/custom/tiles/" + files[i].first), files[i].second);
+            list += std::to_string(i) + "=" + files[i].first + "\r\n";
+        }
+        testing_support::WriteHostFile(host("app/custom/tiles/tiles.ini"), list);
+    }
 
 private:
     ProofSetup m_configuration{false};
