@@ -829,49 +829,68 @@ BOOL WTextureFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-IMPLEMENT_DYNAMIC(WVectorPatternPane, WFillTypePane)
+IMPLEMENT_DYNAMIC(WPickerFillPane, WFillTypePane)
+IMPLEMENT_DYNAMIC(WVectorPatternPane, WPickerFillPane)
 
-BEGIN_MESSAGE_MAP(WVectorPatternPane, WFillTypePane)
+BEGIN_MESSAGE_MAP(WPickerFillPane, WFillTypePane)
     ON_MESSAGE(WM_FILL_REFRESH, OnRefresh)
 END_MESSAGE_MAP()
 
-BOOL WVectorPatternPane::OnInitDialog()
+BOOL WPickerFillPane::OnInitDialog()
 {
     WFillTypePane::OnInitDialog();
     m_preview.SubclassDlgItem(WFillPreviewWnd::IDC_PREVIEW, this);
     return TRUE;
 }
 
-bool WVectorPatternPane::isCurrent() const
-{
-    return m_pContext && m_pContext->record.header.type == FillTypeVectorPattern;
-}
-
-LRESULT WVectorPatternPane::OnRefresh(WPARAM, LPARAM)
+LRESULT WPickerFillPane::OnRefresh(WPARAM, LPARAM)
 {
     m_preview.Invalidate(FALSE);
     return 1;
 }
 
-void WVectorPatternPane::changed()
+int WPickerFillPane::Edit()
+{
+    return -1;
+}
+
+BOOL WPickerFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    if (!m_pContext || m_pContext->record.header.type != PaneType() ||
+        (id != IDC_EDIT && id != WFillPreviewWnd::IDC_PREVIEW))
+        return WFillTypePane::OnCommand(wParam, lParam);
+    HWND pane = m_hWnd;
+    bool chosen = false;
+    if (id == IDC_EDIT) {
+        const int edited = Edit();
+        if (edited < 0)
+            return WFillTypePane::OnCommand(wParam, lParam);
+        chosen = edited > 0;
+    } else {
+        RECT anchor = {};
+        UiGetDlgItemRect(pane, WFillPreviewWnd::IDC_PREVIEW, &anchor);
+        chosen = Pick(&anchor);
+    }
+    // The window may be gone once a modal picker or dialog returns.
+    if (chosen && ::IsWindow(pane)) {
+        Remember();
+        SendMessage(WM_FILL_REFRESH, 0, 0);
+        markPageModified();
+    }
+    return TRUE;
+}
+
+// The picker of the pattern folder's files.
+bool WVectorPatternPane::Pick(const RECT* anchor)
+{
+    return VecPatPickerChoose(m_hWnd, anchor, &m_pContext->record.vector) >= 0;
+}
+
+void WVectorPatternPane::Remember()
 {
     VecPatFreeRecord(&m_pContext->lastVector);
     VecPatCopyRecord(&m_pContext->lastVector, &m_pContext->record.vector);
-    SendMessage(WM_FILL_REFRESH, 0, 0);
-    markPageModified();
-}
-
-BOOL WVectorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (!isCurrent() || LOWORD(wParam) != WFillPreviewWnd::IDC_PREVIEW)
-        return WFillTypePane::OnCommand(wParam, lParam);
-    // The picker of the pattern folder's files, anchored at the preview.
-    HWND pane = m_hWnd;
-    RECT anchor = {};
-    UiGetDlgItemRect(pane, WFillPreviewWnd::IDC_PREVIEW, &anchor);
-    if (VecPatPickerChoose(pane, &anchor, &m_pContext->record.vector) >= 0 && ::IsWindow(pane))
-        changed();
-    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -989,8 +1008,8 @@ void WFillPage::OnDestroy()
         m_pDialog->paneWindow = nullptr;
     for (WFillTypePane* pane : {static_cast<WFillTypePane*>(m_pNoFill), static_cast<WFillTypePane*>(m_pUniform),
                                 static_cast<WFillTypePane*>(m_pFountain), static_cast<WFillTypePane*>(m_pTwoColor),
-                                static_cast<WFillTypePane*>(m_pTexture), static_cast<WFillTypePane*>(m_pVector)})
-                                static_cast<WFillTypePane*>(m_pTexture), static_cast<WFillTypePane*>(m_pFullColor)})
+                                static_cast<WFillTypePane*>(m_pTexture), static_cast<WFillTypePane*>(m_pVector),
+                                static_cast<WFillTypePane*>(m_pFullColor)})
         if (pane && pane->m_hWnd)
             pane->DestroyWindow();
     WPropertyPage::OnDestroy();

@@ -210,24 +210,41 @@ private:
     WFillPreviewWnd m_preview;
 };
 
-// The vector pattern pane: a preview of the drawing; a click on it opens the picker of the
-// pattern folder's files, Edit the vector pattern dialog.
-class WVectorPatternPane : public WFillTypePane {
-    DECLARE_DYNAMIC(WVectorPatternPane)
-public:
-    static constexpr UINT IDD = 22546;
-
+// A pane of one pattern type whose preview shows the pattern: a click on it opens the type's
+// picker, Edit (when the type has an editor here) its dialog. What was chosen is remembered as
+// the last record of the type and marks the page.
+class WPickerFillPane : public WFillTypePane {
+    DECLARE_DYNAMIC(WPickerFillPane)
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-private:
-    bool isCurrent() const;
-    void changed();
+    // The pane's fill type.
+    virtual WORD PaneType() const = 0;
+    // The picker anchored at the preview (pane coordinates); true when a pattern was chosen.
+    virtual bool Pick(const RECT* anchor) = 0;
+    // The type's dialog: 1 after OK, 0 when cancelled; -1 (the base) when the type has none here.
+    virtual int Edit();
+    // Keeps the context's record as the last record of the type.
+    virtual void Remember() = 0;
 
+private:
     WFillPreviewWnd m_preview;
+};
+
+// The vector pattern pane: a preview of the drawing; a click on it opens the picker of the
+// pattern folder's files, Edit the vector pattern dialog.
+class WVectorPatternPane : public WPickerFillPane {
+    DECLARE_DYNAMIC(WVectorPatternPane)
+public:
+    static constexpr UINT IDD = 22546;
+
+protected:
+    WORD PaneType() const override { return FillTypeVectorPattern; }
+    bool Pick(const RECT* anchor) override;
+    void Remember() override;
 };
 
 // The texture pane: the texture rendered in a preview, and combos of the texture libraries and
@@ -271,22 +288,16 @@ private:
 
 // The full-colour pattern pane: the tile's image in a preview, whose click opens the picker of
 // the tile list. Edit opens the full-colour pattern dialog.
-class WFullColorPatternPane : public WFillTypePane {
+class WFullColorPatternPane : public WPickerFillPane {
     DECLARE_DYNAMIC(WFullColorPatternPane)
 public:
     static constexpr UINT IDD = 22550;
 
 protected:
-    BOOL OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    bool isCurrent() const;
-    void changed();
-
-    WFillPreviewWnd m_preview;
+    WORD PaneType() const override { return FillTypeFullColorPattern; }
+    bool Pick(const RECT* anchor) override;
+    int Edit() override;
+    void Remember() override;
 };
 
 class WFillPage : public WPropertyPage {

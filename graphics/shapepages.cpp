@@ -71,11 +71,10 @@ void WGSFillPage::SetFill(const WFillHandle* pFill)
 
 const WFillHandle* WGSFillPage::GetFill()
 {
-    // A full-colour pattern without its image is not applied, as the page's own Apply does not.
-    const FillDialogContext* pContext = Context();
-    if (IsModified() && !m_bInApply && pContext &&
-        !(pContext->record.header.type == FillTypeFullColorPattern && !pContext->record.fullColor.imageId))
-        fillChanged(&pContext->record.header);
+    // A record the page's own Apply would not hand over (a pattern without its picture) is not
+    // applied through the sheet either.
+    if (IsModified() && !m_bInApply && Context() && applicable())
+        fillChanged(&Context()->record.header);
     return workingFill();
 }
 

@@ -56,6 +56,8 @@ class ProgramFilters {
 public:
     ProgramFilters() : m_savedRoot(platform::PathDriveRoot(kDrive))
     {
+        // A manager another test left running reads other folders.
+        FltMgrShutdown();
         platform::PathSetDriveRoot(kDrive, VISTELLE_BIN_DIR);
         FltMgrSetFolders("P:\\config\\", "P:\\modules\\");
     }
