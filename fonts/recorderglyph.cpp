@@ -157,20 +157,162 @@ private:
     int32_t m_previousY = 0;
 };
 
-// Halvings that bring the controls' distance from the chord down to one outline unit.
-int curveDepth(const RecPoint& p0, const RecPoint& c1, const RecPoint& c2, const RecPoint& p3)
+// Curve depth: how often a player must halve a cubic until its pieces lie within about a unit
+// of their chords. Points relative to the start; cross(m, c) is the chord m's distance of c
+// times the chord's length.
+struct Vec {
+    int64_t x;
+    int64_t y;
+};
+
+int64_t crossOf(Vec m, Vec c)
 {
-    const double dx = p3.x - p0.x;
-    const double dy = p3.y - p0.y;
-    const double length = std::max(1.0, std::sqrt(dx * dx + dy * dy));
-    auto distance = [&](const RecPoint& c) { return std::fabs((c.x - p0.x) * dy - (c.y - p0.y) * dx) / length; };
-    double deviation = std::max(distance(c1), distance(c2));
-    int depth = 0;
-    while (deviation > 1 && depth < pfr::kMaxDepth) {
-        deviation /= 4;
-        ++depth;
+    return m.y * c.x - m.x * c.y;
+}
+
+int64_t isqrt(int64_t v)
+{
+    if (v <= 0)
+        return 0;
+    auto r = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+    while (r * r > v)
+        --r;
+    while ((r + 1) * (r + 1) <= v)
+        ++r;
+    return r;
+}
+
+int64_t lengthOf(Vec v)
+{
+    return isqrt(v.x * v.x + v.y * v.y);
+}
+
+Vec scaled(Vec v, int64_t k)
+{
+    return {v.x * k, v.y * k};
+}
+
+Vec plus(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+Vec minus(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
+// The halves of the curve (0, c1, c2, e) at eight times its scale; the right one relative to
+// the middle.
+struct Halves {
+    Vec c1L, c2L, mid, c1R, c2R, eR;
+};
+
+Halves halve(Vec c1, Vec c2, Vec e)
+{
+    Halves h;
+    h.c1L = scaled(c1, 4);
+    h.c2L = plus(scaled(c1, 4), scaled(c2, 2));
+    h.mid = plus(plus(scaled(c1, 3), scaled(c2, 3)), e);
+    h.c1R = minus(plus(c2, e), c1);
+    h.c2R = minus(plus(c2, scaled(e, 3)), scaled(c1, 3));
+    h.eR = minus(scaled(e, 8), h.mid);
+    return h;
+}
+
+bool exceeds(Vec v)
+{
+    return v.x > 0x7FFF || v.y > 0x7FFF;
+}
+
+void shiftDown(Vec* v)
+{
+    v->x >>= 1;
+    v->y >>= 1;
+}
+
+constexpr int kMaxHalvings = 15; // the most a control point's flags can hold
+
+int curveDepth(const RecPoint& p0, const RecPoint& k1, const RecPoint& k2, const RecPoint& pn)
+{
+    Vec c1 = {k1.x - p0.x, k1.y - p0.y};
+    Vec c2 = {k2.x - p0.x, k2.y - p0.y};
+    Vec e = {pn.x - p0.x, pn.y - p0.y};
+    // Mirrored so that the chord points up and to the right, the controls on its left.
+    if (e.x < 0)
+        c1.x = -c1.x, c2.x = -c2.x, e.x = -e.x;
+    if (e.y < 0)
+        c1.y = -c1.y, c2.y = -c2.y, e.y = -e.y;
+    int64_t p = crossOf(e, c1);
+    int64_t q = crossOf(e, c2);
+    if (p + q < 0) {
+        p = -p, q = -q;
+        std::swap(c1.x, c1.y), std::swap(c2.x, c2.y), std::swap(e.x, e.y);
     }
-    return depth;
+    const int64_t t = std::max(p, q);
+    const int64_t a = lengthOf(e);
+    if (e.x + e.y >= t && a >= t)
+        return a < 2 * t ? 1 : 0;
+    const Vec start1 = c1, start2 = c2, startE = e;
+    int s = 0;
+    while (e.x < 256 && e.y < 256 && s < kMaxHalvings)
+        c1 = scaled(c1, 2), c2 = scaled(c2, 2), e = scaled(e, 2), ++s;
+    int j = 0, i = 0, k = 0, f = 0;
+    for (;;) {
+        Halves h = halve(c1, c2, e);
+        s += 3;
+        while (exceeds(h.mid) || exceeds(h.eR)) {
+            for (Vec* v : {&h.c1L, &h.c2L, &h.mid, &h.c1R, &h.c2R, &h.eR})
+                shiftDown(v);
+            --s;
+        }
+        const int64_t vl = std::max(crossOf(h.mid, h.c1L), crossOf(h.mid, h.c2L));
+        const int64_t wl = lengthOf(h.mid);
+        const int64_t vr = std::max(crossOf(h.eR, h.c1R), crossOf(h.eR, h.c2R));
+        const int64_t wr = lengthOf(h.eR);
+        const int64_t al = wl > 0 ? 2 * vl / wl : 0;
+        const int64_t ar = wr > 0 ? 2 * vr / wr : 0;
+        ++j;
+        const bool left = ar < al;
+        const int64_t v = left ? vl : vr;
+        const int64_t w = (left ? wl : wr) << std::max(s, 0);
+        if (w >= v || j >= kMaxHalvings) {
+            f = w < 2 * v ? 1 : 0;
+            break;
+        }
+        if (left)
+            c1 = h.c1L, c2 = h.c2L, e = h.mid, ++i;
+        else
+            c1 = h.c1R, c2 = h.c2R, e = h.eR, ++k;
+    }
+    if (j < 2 || (i > 0 && k > 0))
+        return std::min(j + f, kMaxHalvings);
+    // Only one side was followed: measure the other one as well.
+    c1 = start1, c2 = start2, e = startE;
+    int u = 0, n = 0;
+    int64_t m = 0, big = 0;
+    for (;;) {
+        Halves h = halve(c1, c2, e);
+        u += 3;
+        if (i > 0)
+            c1 = h.c1R, c2 = h.c2R, e = h.eR;
+        else
+            c1 = h.c1L, c2 = h.c2L, e = h.mid;
+        while (e.x > 0x7FFF || e.y > 0x7FFF) {
+            for (Vec* vec : {&c1, &c2, &e})
+                shiftDown(vec);
+            --u;
+        }
+        big = std::max(crossOf(e, c1), crossOf(e, c2));
+        m = lengthOf(e);
+        const int shift = std::max(u, 0);
+        if (((e.x + e.y) << shift) >= big && (m << shift) >= big)
+            break;
+        if (++n >= kMaxHalvings)
+            break;
+    }
+    const int other = n + 1 + ((m << std::max(u, 0)) < 2 * big ? 1 : 0);
+    return std::min(std::max(j + f, other), kMaxHalvings);
 }
 
 bool fitsShort(const RecPoint& p)
@@ -201,7 +343,8 @@ bool EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& wh
                 continue;
             }
             if (pending.size() == 2)
-                encoder.curve(pending[0], pending[1], p, curveDepth(last, pending[0], pending[1], p));
+                encoder.curve(pending[0], pending[1], p,
+                              std::min(curveDepth(last, pending[0], pending[1], p), int{pfr::kMaxDepth}));
             else if (!closing)
                 encoder.line(p); // a closing line is implied
             pending.clear();

@@ -2,10 +2,13 @@
 // nothing new dropped, stems found from the contours' edges, and glyph programs that refer to
 // them, all read back through the font resource player.
 #include "fonts/pfrformat.h"
+#include "fonts/recorder_internal.h"
 #include "tests/fonts/recorder_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,63 @@ TEST(RecorderOutlineTest, CurvesAlongTheAxesTakeTheirShortForms)
         "C 100 145 145 100 200 100", "Z", "M 200 250", "C 228 250 250 228 250 200", "C 250 172 228 150 200 150",
         "C 172 150 150 172 150 200", "C 150 228 172 250 200 250", "Z"};
     EXPECT_EQ(pick(playedOutline(resource, 'o'), false), outline);
+}
+
+// The depths of a one-character resource's curves, as stored.
+std::vector<int> depths(const std::vector<uint8_t>& resource)
+{
+    const std::vector<uint8_t> program = glyphSection(resource);
+    recorder::DecodedGlyph glyph;
+    EXPECT_TRUE(recorder::DecodeSimpleGlyph(program.data(), program.size(), &glyph));
+    std::vector<int> found;
+    for (const recorder::DecodedStep& step : glyph.steps)
+        if (step.kind == pfr::kOpCurve)
+            found.push_back(step.depth);
+    return found;
+}
+
+// How far the controls of a cubic's pieces stray from their chords after halving it `times`.
+double strayAfter(const double p[4][2], int times)
+{
+    if (times == 0) {
+        const double ex = p[3][0] - p[0][0], ey = p[3][1] - p[0][1];
+        const double length = std::max(1e-9, std::hypot(ex, ey));
+        double worst = 0;
+        for (int k = 1; k <= 2; ++k)
+            worst = std::max(worst, std::fabs((p[k][0] - p[0][0]) * ey - (p[k][1] - p[0][1]) * ex) / length);
+        return worst;
+    }
+    double left[4][2], right[4][2];
+    for (int a = 0; a < 2; ++a) {
+        const double m01 = (p[0][a] + p[1][a]) / 2, m12 = (p[1][a] + p[2][a]) / 2, m23 = (p[2][a] + p[3][a]) / 2;
+        const double m012 = (m01 + m12) / 2, m123 = (m12 + m23) / 2, mid = (m012 + m123) / 2;
+        left[0][a] = p[0][a], left[1][a] = m01, left[2][a] = m012, left[3][a] = mid;
+        right[0][a] = mid, right[1][a] = m123, right[2][a] = m23, right[3][a] = p[3][a];
+    }
+    return std::max(strayAfter(left, times - 1), strayAfter(right, times - 1));
+}
+
+TEST(RecorderOutlineTest, CurveDepthFlattensToAUnit)
+{
+    // Controls less than half a unit off the chord need no halving; 0.6 off, one.
+    EXPECT_EQ(depths(record({{'a', 0, {{'M', {0, 0}}, {'C', {200, 0, 700, 1, 1000, 2}}, {'L', {0, 300}}}, 1000, 0}})),
+              std::vector<int>{0});
+    EXPECT_EQ(depths(record({{'a', 0, {{'M', {0, 0}}, {'C', {200, 0, 700, 2, 1000, 2}}, {'L', {0, 300}}}, 1000, 0}})),
+              std::vector<int>{1});
+    // Quarter circles: halved as often as they stored, their pieces lie within a unit of their
+    // chords, and once less would not bring them within half a unit.
+    int previous = 0;
+    for (int32_t r : {10, 100, 1000, 2000}) {
+        const auto k = static_cast<int32_t>(r * 0.5523);
+        const TestChar arc = {'a', 0, {{'M', {r, 0}}, {'C', {r, k, k, r, 0, r}}, {'L', {0, 0}}}, 1000, 0};
+        const std::vector<int> found = depths(record({arc}));
+        ASSERT_EQ(found.size(), 1u) << r;
+        const double points[4][2] = {{double(r), 0}, {double(r), double(k)}, {double(k), double(r)}, {0, double(r)}};
+        EXPECT_LE(strayAfter(points, found[0]), 1.0) << r << " at depth " << found[0];
+        EXPECT_GT(strayAfter(points, found[0] - 1), 0.5) << r << " at depth " << found[0];
+        EXPECT_GT(found[0], previous) << r;
+        previous = found[0];
+    }
 }
 
 } // namespace
