@@ -8,6 +8,7 @@
 #include "fonts/playerbitmaps.h"
 #include "fonts/playercache.h"
 #include "fonts/playercursor.h"
+#include "fonts/playerfilters.h"
 #include "fonts/playerglyph.h"
 #include "fonts/playerscaling.h"
 
@@ -459,18 +460,17 @@ private:
     bool m_overflow = false;
 };
 
-// The box of polygons moved by (ox, oy). False when the glyph would be larger than the player
-// draws.
-bool polygonBox(const Polygons& polygons, double ox, double oy, double box[4])
+// The box of polygons. False when the glyph would be larger than the player draws.
+bool polygonBox(const Polygons& polygons, double box[4])
 {
     box[0] = box[1] = 1e300;
     box[2] = box[3] = -1e300;
     for (const auto& polygon : polygons)
         for (const DevicePoint& p : polygon) {
-            box[0] = std::min(box[0], p.x + ox);
-            box[1] = std::min(box[1], p.y + oy);
-            box[2] = std::max(box[2], p.x + ox);
-            box[3] = std::max(box[3], p.y + oy);
+            box[0] = std::min(box[0], p.x);
+            box[1] = std::min(box[1], p.y);
+            box[2] = std::max(box[2], p.x);
+            box[3] = std::max(box[3], p.y);
         }
     return box[0] > box[2] || (box[2] - box[0] <= kMaxBitmapSide && box[3] - box[1] <= kMaxBitmapSide &&
                                std::fabs(box[0]) < 1e6 && std::fabs(box[1]) < 1e6);
@@ -684,26 +684,6 @@ int rasteriseGrey(int bitsPerPixel, const std::vector<std::vector<DevicePoint>>&
     return kFpOk;
 }
 
-// Where the copies of an emboldened glyph go: its outline is drawn again shifted right and up
-// in steps of at most a pixel, up to the thickness, and the non-zero rule unites the copies
-// (outer contours all turn one way). A plain glyph is drawn once where it is.
-std::vector<DevicePoint> emboldenShifts(const FontStyleRecord& style, const PlayerScaling& scaling, uint16_t resolution)
-{
-    if (style.style != 2 || style.thickness <= 0)
-        return {{0, 0}};
-    const int32_t* c = scaling.composed;
-    const double perUnit = 1.0 / (65536.0 * resolution);
-    const double across = style.thickness * std::hypot(c[0], c[1]) * perUnit;
-    const double upright = style.thickness * std::hypot(c[2], c[3]) * perUnit;
-    const int nx = std::min(64, static_cast<int>(std::ceil(across)));
-    const int ny = std::min(64, static_cast<int>(std::ceil(upright)));
-    std::vector<DevicePoint> shifts;
-    for (int i = 0; i <= nx; ++i)
-        for (int j = 0; j <= ny; ++j)
-            shifts.push_back({nx ? across * i / nx : 0, ny ? -upright * j / ny : 0});
-    return shifts;
-}
-
 // How much wider stroked and emboldened characters are than plain ones, in outline units.
 int32_t styleExtra(const FontPlayer* player)
 {
@@ -747,6 +727,23 @@ int decodeChar(const FontPlayer* player, const PlayerChar& ch, const PlayerScali
                              (font.flags & pfr::kPhysVertical) != 0, out, hintShift)
                ? kFpOk
                : kFpBadGlyph;
+}
+
+// Decodes a character through its style's filter: emboldened glyphs grown once, stroked
+// ones decoded again for the second side of the band.
+int decodeStyled(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, OutputMethodTable* out,
+                 int32_t* hintShift)
+{
+    const FontStyleRecord& style = currentLogical(player).style;
+    if (style.style != 1 && style.style != 2)
+        return decodeChar(player, ch, scaling, out, hintShift);
+    PlayerOutlineFilter filter(scaling, style, out);
+    int result = decodeChar(player, ch, scaling, &filter, hintShift);
+    if (result == kFpOk && filter.Stroked()) {
+        filter.SecondSide();
+        result = decodeChar(player, ch, scaling, &filter, hintShift);
+    }
+    return result;
 }
 
 // Outline output: the callbacks in 16.16 device units, y down, for a glyph origin at (ox, oy);
@@ -859,10 +856,10 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
                 return stored;
         }
     }
-    Polygons glyph;
-    PolygonTable table(scaling, &glyph);
+    Polygons polygons;
+    PolygonTable table(scaling, &polygons);
     int32_t hintShift = 0;
-    const int decoded = decodeChar(player, ch, scaling, &table, &hintShift);
+    const int decoded = decodeStyled(player, ch, scaling, &table, &hintShift);
     if (decoded != kFpOk)
         return decoded;
     if (!table.complete())
@@ -870,27 +867,9 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
     const int32_t shift = subPixelsToFixed(scaling, hintShift);
     frame.shiftX = scaling.xClass == kAxisPlus ? shift : scaling.xClass == kAxisMinus ? -shift : 0;
     frame.shiftY = scaling.yClass == kAxisPlusOther ? -shift : scaling.yClass == kAxisMinusOther ? shift : 0;
-    Polygons polygons;
-    size_t total = 0;
-    double box[4] = {1e300, 1e300, -1e300, -1e300};
-    for (const DevicePoint& d :
-         emboldenShifts(currentLogical(player).style, scaling, currentPhysical(player).outlineResolution)) {
-        double part[4];
-        if (!polygonBox(glyph, d.x, d.y, part))
-            return kFpNoMemory;
-        for (const auto& polygon : glyph) {
-            total += polygon.size();
-            if (total > kMaxFlatPoints)
-                return kFpNoMemory;
-            polygons.emplace_back();
-            for (const DevicePoint& p : polygon)
-                polygons.back().push_back({p.x + d.x, p.y + d.y});
-        }
-        box[0] = std::min(box[0], part[0]);
-        box[1] = std::min(box[1], part[1]);
-        box[2] = std::max(box[2], part[2]);
-        box[3] = std::max(box[3], part[3]);
-    }
+    double box[4];
+    if (!polygonBox(polygons, box))
+        return kFpNoMemory;
     return player->output.kind == kFpOutputGrey
                ? rasteriseGrey(player->output.bitsPerPixel, polygons, box, frame, device)
                : rasterise(polygons, box, frame, device);
@@ -1222,7 +1201,7 @@ int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* met
     PlayerDeriveScaling(identity, units, font.outlineResolution, font.box, 0, &scaling);
     BoxTable table;
     int32_t hintShift = 0;
-    const int decoded = decodeChar(player, *ch, scaling, &table, &hintShift);
+    const int decoded = decodeStyled(player, *ch, scaling, &table, &hintShift);
     if (decoded != kFpOk)
         return decoded;
     *metrics = CharMetrics{};
@@ -1271,7 +1250,7 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
     }
     PathTable table(player, scaling, *x, *y);
     int32_t hintShift = 0;
-    const int drawn = decodeChar(player, *ch, scaling, &table, &hintShift);
+    const int drawn = decodeStyled(player, *ch, scaling, &table, &hintShift);
     if (drawn == kFpOk)
         advancePen(player, scaling, *ch, x, y);
     return drawn;

@@ -153,9 +153,9 @@ int FontPlayerGetStringAdvance(FontPlayer* player, int flags, const void* codes,
 // ---- Derived fonts ----
 //
 // A derived font is the outlines of the first font carrying a font id string, drawn at a style
-// of the caller's: its matrix (pixels per em, 16.16, y up as for logical fonts), plain or
-// emboldened (the thickness given at size pixels per em; bitmap output only) . At most 32 live;
-// numbers follow the logical fonts and select them with FontPlayerSetFont.
+// of the caller's: its matrix (pixels per em, 16.16, y up as for logical fonts), plain, stroked
+// or emboldened (the thickness given at size pixels per em). At most 32 live; numbers follow
+// the logical fonts and select them with FontPlayerSetFont.
 int FontPlayerCreateDerivedFont(FontPlayer* player, const char* fontId, uint16_t size, const FontStyleRecord* style,
                                 int* number);
 // kFpBadFont for a number that is no live derived font; deleting the current font leaves none

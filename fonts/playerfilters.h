@@ -1,0 +1,51 @@
+// Stroked and emboldened outlines of the font resource player: a filter in front of the
+// output's own method table offsets every line of the outline sideways by half the thickness,
+// joins neighbouring offset lines with miter, bevel or square corners, and hands the polygon on.
+// Emboldening grows each contour once, keeping its left and bottom edges in place; stroking
+// draws the glyph twice, grown and then shrunk and turned round, so that the non-zero fill of
+// the target yields a band of the thickness along the outline.
+#pragma once
+
+#include "fonts/fontplayer.h"
+#include "fonts/playerglyph.h"
+
+#include <vector>
+
+class PlayerOutlineFilter : public OutputMethodTable {
+public:
+    // style: the font's style record (1 stroked, 2 emboldened; thickness in outline units).
+    PlayerOutlineFilter(const PlayerScaling& scaling, const FontStyleRecord& style, OutputMethodTable* target);
+    // A stroked glyph is decoded again for its second side.
+    bool Stroked() const { return m_stroked; }
+    void SecondSide();
+
+    void Stem(int kind, int32_t edge1, int32_t edge2) override;
+    void BeginContour(PlayerPoint p, bool inner) override;
+    void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override;
+    void LineTo(PlayerPoint p) override;
+    void EndContour() override;
+
+private:
+    struct Vec {
+        double x;
+        double y;
+    };
+    Vec offset(PlayerPoint a, PlayerPoint b) const;
+    void join(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next, std::vector<Vec>* out) const;
+
+    const PlayerScaling& m_s;
+    OutputMethodTable* m_target;
+    bool m_stroked;
+    bool m_second = false;
+    bool m_uniform = false;
+    double m_matrix[4];  // device units per outline unit: x from x, x from y, y from x, y from y
+    double m_inverse[4];
+    double m_length;     // device offset of uniform matrices
+    double m_half;       // half the thickness in outline units, for the others
+    double m_side;       // which way the offset lines run apart
+    double m_miter2;     // the squared miter limit
+    int32_t m_dx;        // the glyph shift keeping the left and bottom edges
+    int32_t m_dy;
+    bool m_inner = false;
+    std::vector<PlayerPoint> m_points; // the contour being filtered
+};

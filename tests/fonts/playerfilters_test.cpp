@@ -1,0 +1,135 @@
+// Stroked and emboldened outlines: an emboldened stem keeps its left and bottom edges and grows
+// right and up by the thickness, a stroked square is a band with square corners, spikes get a
+// bevel or a tip by the miter limit, and a repeated point changes nothing.
+#include "fonts/fontplayer.h"
+#include "tests/fonts/pfr_fixture.h"
+#include "tests/fonts/recorder_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fonttest {
+namespace {
+
+// A closed contour of absolute points from (x0, y0); the closing side is implied.
+std::vector<uint8_t> polygon(std::vector<std::pair<int16_t, int16_t>> points)
+{
+    std::vector<uint8_t> program = {0x00};
+    for (size_t i = 0; i < points.size(); ++i) {
+        program.push_back(i == 0 ? 0x55 : 0x15); // move (outer) or line, both coordinates absolute
+        program.push_back(static_cast<uint8_t>(static_cast<uint16_t>(points[i].first) >> 8));
+        program.push_back(static_cast<uint8_t>(points[i].first));
+        program.push_back(static_cast<uint8_t>(static_cast<uint16_t>(points[i].second) >> 8));
+        program.push_back(static_cast<uint8_t>(points[i].second));
+    }
+    program.push_back(0x00);
+    return program;
+}
+
+// The outline of a code of a derived font of the style, at one pixel per outline unit, and the
+// pen's move across in units.
+std::vector<std::string> styled(const std::vector<uint8_t>& program, const FontStyleRecord& style, int32_t* advance)
+{
+    PfrFixtureFont font;
+    font.chars = {{'A', program}};
+    const std::vector<uint8_t> bytes = BuildPfr(font);
+    std::vector<std::string> lines;
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result, &lines);
+    EXPECT_EQ(result, kFpOk);
+    if (!player)
+        return {};
+    int number = -1;
+    EXPECT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
+    EXPECT_EQ(FontPlayerSetFont(player, number), kFpOk);
+    const FontPlayerOutputSpec spec = outlineSpec(1024);
+    EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+    *advance = x >> 16;
+    FontPlayerClose(player);
+    return lines;
+}
+
+const std::vector<std::pair<int16_t, int16_t>> kStem = {{100, 0}, {200, 0}, {200, 500}, {100, 500}};
+
+FontStyleRecord style(uint16_t kind, int16_t thickness, int32_t miterLimit = 4 << 16)
+{
+    return {{0x10000, 0, 0, 0x10000}, kind, thickness, 0, miterLimit};
+}
+
+TEST(PlayerFiltersTest, EmboldeningKeepsTheLeftAndBottomEdges)
+{
+    int32_t advance = 0;
+    const std::vector<std::string> lines = styled(polygon(kStem), style(2, 20), &advance);
+    const std::vector<std::string> expected = {"M 100 0", "L 220 0", "L 220 520", "L 100 520", "L 100 0", "Z"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(advance, 1024 + 20) << "the escapement grows by the thickness";
+    // A repeated point is a zero-length line, dropped without breaking the joins.
+    const std::vector<std::pair<int16_t, int16_t>> repeated = {{100, 0}, {200, 0}, {200, 0}, {200, 500}, {100, 500}};
+    EXPECT_EQ(styled(polygon(repeated), style(2, 20), &advance), expected);
+}
+
+TEST(PlayerFiltersTest, StrokedSquareIsABandWithSquareCorners)
+{
+    int32_t advance = 0;
+    const std::vector<std::string> lines =
+        styled(polygon({{100, 0}, {200, 0}, {200, 100}, {100, 100}}), style(1, 20), &advance);
+    // Grown by half the thickness each way and moved by it: the outer edge, then the inner
+    // edge the other way round.
+    const std::vector<std::string> expected = {"M 100 0",   "L 220 0",   "L 220 120", "L 100 120", "L 100 0",   "Z",
+                                               "M 120 20",  "L 120 100", "L 200 100", "L 200 20",  "L 120 20",  "Z"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(advance, 1024 + 20);
+
+    // Filled, the two sides leave the square's middle empty: at 64 pixels per em a square of
+    // 25 px stroked 5 px wide.
+    PfrFixtureFont font;
+    font.chars = {{'A', polygon({{100, 0}, {500, 0}, {500, 400}, {100, 400}})}};
+    const std::vector<uint8_t> bytes = BuildPfr(font);
+    std::vector<std::string> rows(40, std::string(40, '.'));
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result, &rows);
+    ASSERT_TRUE(player);
+    const FontStyleRecord band = style(1, 5);
+    int number = -1;
+    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 64, &band, &number), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = 64 << 16;
+    spec.setRun = [](int32_t row, int32_t first, int32_t end, void* user) {
+        for (int32_t x = first; x < end; ++x)
+            static_cast<std::vector<std::string>*>(user)->at(static_cast<size_t>(row)).at(static_cast<size_t>(x)) = 'X';
+    };
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 35 << 16;
+    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+    FontPlayerClose(player);
+    // The stroked square runs from 6.25 to 36.25 px across and 0 to 30 px up (rows 34 to 5).
+    EXPECT_EQ(rows[34].substr(6, 31), std::string(30, 'X') + ".") << "the bottom side";
+    EXPECT_EQ(rows[22].substr(6, 31), "XXXXX" + std::string(20, '.') + "XXXXX.") << "the middle is empty";
+    EXPECT_EQ(rows[4], std::string(40, '.'));
+}
+
+TEST(PlayerFiltersTest, SpikesGetABevelOrATipByTheMiterLimit)
+{
+    // A wide triangle: its top turns by far more than a right angle.
+    const std::vector<uint8_t> spike = polygon({{0, 0}, {600, 0}, {300, 100}});
+    int32_t advance = 0;
+    auto firstContour = [](const std::vector<std::string>& lines) {
+        size_t n = 0;
+        while (n < lines.size() && lines[n] != "Z")
+            ++n;
+        return n - 1; // without the closing line
+    };
+    // Miter limit 1: every corner a bevel, two points each.
+    EXPECT_EQ(firstContour(styled(spike, style(1, 20, 1 << 16), &advance)), 6u);
+    // Limit 16: the bottom corners take their tips; the flat top, turning little, one point.
+    EXPECT_EQ(firstContour(styled(spike, style(1, 20, 16 << 16), &advance)), 3u);
+}
+
+} // namespace
+} // namespace fonttest
