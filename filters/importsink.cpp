@@ -29,6 +29,7 @@
 #include "imaging/imgmapped.h"
 #include "imaging/imgpaintcontext.h"
 #include "objects/bitmapobject.h"
+#include "objects/drawobject.h"
 #include "objects/minidrawobject.h"
 #include "objects/placeholdertext.h"
 #include "platform/framework/app.h"
@@ -191,6 +192,20 @@ CImportSink::CImportSink()
 
 CImportSink::~CImportSink()
 {
+    // Placeholders that no frame took leave the pages they were placed on.
+    for (auto& entry : m_placeholders) {
+        CFrame* pPlaceholder = entry.second;
+        if (m_pDoc && pPlaceholder->GetParent() && isPlaced(pPlaceholder)) {
+            CFrameSelection selection;
+            selection.Select(pPlaceholder, 1, 0, 1);
+            auto* pRemove = new CRemoveFromParentTransaction(&selection, m_pDoc, 1);
+            if (pRemove->Do(m_pView)) m_pDoc->AddTransaction(pRemove);
+            else delete pRemove;
+            selection.DeselectAll(0);
+        }
+        pPlaceholder->Release();
+    }
+    if (m_pPendingPlaceholder) m_pPendingPlaceholder->Release();
     for (GroupRecord& record : m_groups) releaseGroup(record);
     setTextObject(nullptr);
     for (CGroupFrame* pGroup : {m_pCollection, m_pTopCollection, m_pNested})
@@ -344,14 +359,49 @@ BOOL CImportSink::HasFrames() const
            (m_pTopCollection && m_pTopCollection->GetChildCount() > 0);
 }
 
+bool CImportSink::isPlaced(const CFrame* pFrame) const
+{
+    const CFrame* pRoot = pFrame;
+    while (pRoot->GetParent()) pRoot = pRoot->GetParent();
+    return pRoot != pFrame && pRoot != m_pCollection && pRoot != m_pTopCollection && pRoot != m_pNested;
+}
+
 void CImportSink::addFrame(CFrame* pFrame)
 {
     if (!m_pCollection) {
         pFrame->Release();
         return;
     }
-    m_pCollection->InsertChild(pFrame, nullptr, 1);
+    CFrame* pPlaceholder = m_pPendingPlaceholder;
+    m_pPendingPlaceholder = nullptr;
+    if (CGroupFrame* pParent = pPlaceholder ? pPlaceholder->GetParent() : nullptr) {
+        pParent->InsertChild(pFrame, pPlaceholder, 1);
+        pParent->RemoveChild(pPlaceholder);
+    } else {
+        m_pCollection->InsertChild(pFrame, nullptr, 1);
+    }
+    if (pPlaceholder) pPlaceholder->Release();
     pFrame->Release();
+}
+
+LONG CImportSink::beginPlaceholder(const FilterObjectRecord& record)
+{
+    if (record.placeholder == IMPORT_USE_PLACEHOLDER) {
+        if (m_placeholders.empty()) return 1;
+        if (m_pPendingPlaceholder) m_pPendingPlaceholder->Release();
+        m_pPendingPlaceholder = m_placeholders.begin()->second;
+        m_placeholders.erase(m_placeholders.begin());
+        return 0;
+    }
+    auto* pFrame = new CDrawObjectFrame(new CDrawObject);
+    WorldRect rect{record.rect[0], record.rect[1], record.rect[2], record.rect[3]};
+    pFrame->SetRectAtTime(&rect, nullptr);
+    AddReference(pFrame);
+    CFrame*& pKept = m_placeholders[record.id & 0xFFFF];
+    if (pKept) pKept->Release();
+    pKept = pFrame;
+    addFrame(pFrame);
+    return 0;
 }
 
 LONG CImportSink::BeginDocument(const FilterDocumentRecord* pRecord)
@@ -561,6 +611,8 @@ LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
         if (pTiming->exit) group.exit = MakeTransition(pTiming->exit, 0, end - ScaleTime(pTiming->exit->duration), end);
     }
     m_groups.push_back(group);
+    if (pRecord->placeholder == IMPORT_MAKE_PLACEHOLDER) return beginPlaceholder(*pRecord);
+    if (pRecord->placeholder == IMPORT_USE_PLACEHOLDER && beginPlaceholder(*pRecord)) return 1;
     if (pRecord->type == 0) {
         m_times = TimeSpan{};
         const CFrame* pTarget = m_pTarget;
@@ -574,8 +626,8 @@ LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
     // Title and body text groups choose the kind of text object the next text definition fills.
     if (pRecord->type == 11) setTextObject(new CTitleTextObject(WorldRect{}));
     if (pRecord->type == 12) setTextObject(new CBodyTextObject(WorldRect{}));
-    // FIXME: actor groups, slide text, placeholders and object rectangles are not built; their
-    // records only open a group.
+    // FIXME: actor groups, slide text and object rectangles are not built; their records only
+    // open a group.
     if (pRecord->type != 1) return 0;
     m_times = TimeSpan{};
     if (!m_pCollection || !m_pTopCollection || !m_pNested) return 1;

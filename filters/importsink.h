@@ -80,9 +80,15 @@ struct FilterTimingBlock {
     const FilterTransitionRecord* exit;  // or null
 };
 
+// Placeholder codes of an object group record.
+enum : LONG {
+    IMPORT_MAKE_PLACEHOLDER = -1, // an empty frame at the record's rectangle, kept under the id
+    IMPORT_USE_PLACEHOLDER = -2,  // the next frame added takes the next placeholder's place
+};
+
 struct FilterObjectRecord {
     LONG type; // 0 timed group, 1 nested group; see CImportSink::BeginObject
-    LONG id;
+    LONG id;   // the low 16 bits key a placeholder
     const char* name;
     const FilterTimingBlock* timing;
     LONG placeholder;
@@ -100,7 +106,8 @@ struct FilterSoundRecord {
 class CImportSink {
 public:
     CImportSink();
-    // Removes the collections and frees the matrices.
+    // Removes the placeholders no frame took from their pages (steps of the undo step), the
+    // collections, and frees the matrices.
     ~CImportSink();
     CImportSink(const CImportSink&) = delete;
     CImportSink& operator=(const CImportSink&) = delete;
@@ -192,9 +199,14 @@ private:
         bool set = false;
     };
 
-    // Adds a frame of the content at the rectangle to the current collection; the collection
-    // takes the frame's reference.
+    // Adds a frame of the content at the rectangle to the current collection, or in place of the
+    // pending placeholder; the collection takes the frame's reference.
     void addFrame(CFrame* pFrame);
+    // Whether the frame lies in the document (placed on a page), not in a collection.
+    bool isPlaced(const CFrame* pFrame) const;
+    // Placeholder codes of a group record: makes a placeholder or makes the next one pending.
+    // 1 when none is left to use.
+    LONG beginPlaceholder(const FilterObjectRecord& record);
     // Gives the frame copies of the innermost group's transitions, and with bTimed the open timed
     // group's times.
     void applyGroup(CFrame* pFrame, bool bTimed) const;
@@ -244,6 +256,10 @@ private:
     std::map<int64_t, CPageFrame*> m_fillBackgrounds;
     std::map<int64_t, CPageFrame*> m_layerBackgrounds;
     std::map<int64_t, CPageFrame*> m_combinedBackgrounds;
+    // Placeholder frames by the low 16 bits of their group's id, each with a reference of the
+    // sink's; the one the next frame replaces (also referenced).
+    std::map<LONG, CFrame*> m_placeholders;
+    CFrame* m_pPendingPlaceholder = nullptr;
     TimeSpan m_times;
     LONG m_nTimeNumerator = 0;
     LONG m_nTimeDenominator = 1;

@@ -19,6 +19,7 @@
 #include "fills/fillrecords.h"
 #include "foundation/tmp.h"
 #include "objects/bitmapobject.h"
+#include "objects/drawobject.h"
 #include "objects/minitextobject.h"
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
@@ -46,6 +47,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -647,6 +649,65 @@ TEST_F(ImportSinkOnSlideTest, DrawnTextBecomesGraphicTextAtItsMatrix)
         TextAttrSet set{};
         ASSERT_TRUE(pText->GetGeoText()->GetTextAttributes(&set)) << c.name;
         ASSERT_TRUE((set.marks & kTxtMarkFill) && set.fill) << c.name;
+    }
+}
+
+// Whether the frame or any frame inside it holds content of exactly the class CDrawObject: an
+// import's placeholder.
+bool holdsPlaceholder(const CFrame* pFrame)
+{
+    if (auto* pDraw = dynamic_cast<const CDrawObjectFrame*>(pFrame))
+        if (pDraw->GetContent() && typeid(*pDraw->GetContent()) == typeid(CDrawObject)) return true;
+    if (auto* pGroup = dynamic_cast<const CGroupFrame*>(pFrame))
+        for (int i = 0; i < pGroup->GetChildCount(); ++i)
+            if (holdsPlaceholder(pGroup->GetChildAt(i))) return true;
+    return false;
+}
+
+// A placeholder group keeps an empty frame at its rectangle; a group that uses it puts its
+// first frame in the placeholder's place. Placeholders that nothing took leave the slide when
+// the import ends; using one when none is left fails.
+TEST_F(ImportSinkOnSlideTest, PlaceholdersAreTakenByTheNextFrameOrRemoved)
+{
+    FilterObjectRecord make{};
+    make.type = 3;
+    make.id = 0x10005;
+    make.placeholder = IMPORT_MAKE_PLACEHOLDER;
+    make.rect[0] = -100, make.rect[1] = 100, make.rect[2] = 100, make.rect[3] = -100;
+    FilterObjectRecord use{};
+    use.type = 3;
+    use.placeholder = IMPORT_USE_PLACEHOLDER;
+    for (bool bUsed : {true, false}) {
+        const int nBefore = m_pSlide->GetChildCount();
+        {
+            CImportSink sink;
+            FilterDrawingTable* t = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->BeginObject(t->receiver, &make), 0);
+            EXPECT_EQ(t->EndObject(t->receiver), 0);
+            EXPECT_EQ(t->DrawRectangle(t->receiver, nullptr, 500, 500, 10, 10, 0, 0, nullptr, nullptr), 0);
+            if (bUsed) {
+                EXPECT_EQ(t->BeginObject(t->receiver, &use), 0);
+                EXPECT_EQ(draw(t, 0), 0);
+                EXPECT_EQ(t->EndObject(t->receiver), 0);
+                EXPECT_EQ(t->BeginObject(t->receiver, &use), 1) << "none left";
+                EXPECT_EQ(t->EndObject(t->receiver), 0);
+            }
+            EXPECT_EQ(sink.PlaceFrames(0), 1);
+            ASSERT_EQ(added(m_pSlide, nBefore), 1);
+            auto* pGroup = dynamic_cast<CGroupFrame*>(m_pSlide->GetLastChild());
+            ASSERT_NE(pGroup, nullptr);
+            ASSERT_EQ(pGroup->GetChildCount(), 2);
+            // The bitmap stands where the placeholder stood, before the rectangle.
+            auto* pFirst = dynamic_cast<CDrawObjectFrame*>(pGroup->GetChildAt(0));
+            ASSERT_NE(pFirst, nullptr);
+            EXPECT_EQ(dynamic_cast<WBitmapObject*>(pFirst->GetContent()) != nullptr, bUsed);
+            EXPECT_EQ(holdsPlaceholder(pGroup), !bUsed);
+        }
+        EXPECT_FALSE(holdsPlaceholder(m_pSlide->GetLastChild())) << (bUsed ? "used" : "left over");
+        // The removal belongs to the import's undo step.
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
     }
 }
 
