@@ -11,6 +11,7 @@
 #include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "document/slideframe.h"
 #include "document/vistobject.h"
 #include "fills/fillhandle.h"
 #include "foundation/geom.h"
@@ -626,8 +627,10 @@ LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
     // Title and body text groups choose the kind of text object the next text definition fills.
     if (pRecord->type == 11) setTextObject(new CTitleTextObject(WorldRect{}));
     if (pRecord->type == 12) setTextObject(new CBodyTextObject(WorldRect{}));
-    // FIXME: actor groups, slide text and object rectangles are not built; their records only
-    // open a group.
+    // Slide text goes to the current slide's speaker notes when its group ends.
+    if (pRecord->type == kGroupSlideText && m_pDoc) m_pTarget = m_pDoc->GetCurrentSlide();
+    // FIXME: actor groups and object rectangles (which place embedded objects, not imported
+    // here) are not built; their records only open a group.
     if (pRecord->type != 1) return 0;
     m_times = TimeSpan{};
     if (!m_pCollection || !m_pTopCollection || !m_pNested) return 1;
@@ -648,6 +651,12 @@ LONG CImportSink::EndObject()
     GroupRecord record = m_groups.back();
     m_groups.pop_back();
     releaseGroup(record);
+    if (record.type == kGroupSlideText) {
+        if (auto* pSlide = dynamic_cast<CSlideFrame*>(m_pTarget); pSlide && m_pText)
+            pSlide->CopySpeakerNotesText(m_pText);
+        setTextObject(nullptr);
+        return 0;
+    }
     if (record.type != 1) {
         moveChildren(m_pCollection, m_pTopCollection);
         return 0;

@@ -80,6 +80,9 @@ struct FilterTimingBlock {
     const FilterTransitionRecord* exit;  // or null
 };
 
+// The object group type of a slide's own text.
+constexpr LONG kGroupSlideText = 8;
+
 // Placeholder codes of an object group record.
 enum : LONG {
     IMPORT_MAKE_PLACEHOLDER = -1, // an empty frame at the record's rectangle, kept under the id

@@ -88,6 +88,12 @@ LONG CImportSink::EndTextDefinition()
     if (!m_pText) return 0;
     // The last paragraph's end closes the text; it opens no empty paragraph after it.
     if (!m_strText.empty() && m_strText.back() == '\r') m_strText.pop_back();
+    // Slide text waits for its group's end, which hands it to the slide.
+    if (!m_groups.empty() && m_groups.back().type == kGroupSlideText) {
+        m_pText->SetText(CString(m_strText.c_str()));
+        m_strText.clear();
+        return 0;
+    }
     WorldRect rect = m_textRect;
     if (rect.top == rect.bottom) {
         LONG page[4];

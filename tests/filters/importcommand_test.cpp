@@ -9,6 +9,7 @@
 #include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "document/slideframe.h"
 #include "filters/filterconnection.h"
 #include "filters/importsink.h"
 #include "imaging/imgtypes.h"
@@ -709,6 +710,33 @@ TEST_F(ImportSinkOnSlideTest, PlaceholdersAreTakenByTheNextFrameOrRemoved)
         Command(ID_EDIT_UNDO);
         EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
     }
+}
+
+// A text definition inside a slide text group becomes the current slide's speaker notes, not a
+// frame on the slide.
+TEST_F(ImportSinkOnSlideTest, SlideTextBecomesTheSlidesSpeakerNotes)
+{
+    auto* pSlide = dynamic_cast<CSlideFrame*>(m_pSlide);
+    ASSERT_NE(pSlide, nullptr);
+    ASSERT_NE(pSlide->GetSpeakerNotesText(), nullptr);
+    const int nBefore = m_pSlide->GetChildCount();
+    CImportSink sink;
+    FilterDrawingTable* t = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+    ASSERT_NE(t, nullptr);
+    FilterObjectRecord slideText{};
+    slideText.type = kGroupSlideText;
+    const WORD first[] = {'S', 'a', 'y', ' ', 'h', 'i'}, second[] = {'T', 'h', 'e', 'n', ' ', 'g', 'o'};
+    EXPECT_EQ(t->BeginObject(t->receiver, &slideText), 0);
+    EXPECT_EQ(t->BeginTextDefinition(t->receiver, nullptr), 0);
+    EXPECT_EQ(t->AddCharacters(t->receiver, 6, first, nullptr), 0);
+    EXPECT_EQ(t->EndParagraph(t->receiver), 0);
+    EXPECT_EQ(t->AddCharacters(t->receiver, 7, second, nullptr), 0);
+    EXPECT_EQ(t->EndParagraph(t->receiver), 0);
+    EXPECT_EQ(t->EndTextDefinition(t->receiver), 0);
+    EXPECT_EQ(t->EndObject(t->receiver), 0);
+    EXPECT_EQ(sink.PlaceFrames(0), 1);
+    EXPECT_EQ(added(m_pSlide, nBefore), 0);
+    EXPECT_STREQ(static_cast<LPCSTR>(pSlide->GetSpeakerNotesText()->GetText()), "Say hi\rThen go");
 }
 
 // Two frames of one page become one group; with the separate-frames bit each goes alone.
