@@ -46,7 +46,8 @@ constexpr LONG kTilePicture = 500000;
 constexpr LONG kDefaultTile = 127000;
 // What the dialog hides of the shared template: the colours and their captions, the PostScript
 // options, the vector import and Create.
-constexpr int kHiddenControls[] = {202, 203, 204, 207, 208, 212, 213, 214};
+constexpr int kCreate = 214;
+constexpr int kHiddenControls[] = {202, 203, 204, 207, 208, 212, 213, kCreate};
 
 struct FullColorState {
     FillPatternTile* record = nullptr;
@@ -88,7 +89,7 @@ int pickTile(HWND owner, const RECT* anchor, int current, bool* shrank)
         *shrank = count != before;
     if (count <= 0)
         return -1;
-    const int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell, kPickerCell, 4, 3, drawPickerCell, 0, count,
+    const int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell * 4, kPickerCell * 3, 4, 3, drawPickerCell, 0, count,
                                    current, FALSE, FALSE, nullptr, 0, CfgGet3DLook(0));
     return pick >= 0 && pick < count ? pick : -1;
 }
@@ -118,6 +119,11 @@ BOOL initDialog(HWND dialog, FullColorState* s)
         ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
         EnableWindow(GetDlgItem(dialog, id), FALSE);
     }
+    // Import takes the place of the hidden Create, beside the preview.
+    RECT create = {};
+    UiGetDlgItemRect(dialog, kCreate, &create);
+    SetWindowPos(GetDlgItem(dialog, kImport), nullptr, create.left, create.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(GetDlgItem(dialog, kImport), SW_SHOW);
     const std::string title = ResLoadString(kTitle);
     if (!title.empty())

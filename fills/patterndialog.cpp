@@ -291,7 +291,7 @@ int PatternPickerChoose(HWND owner, const RECT* anchor, FillTwoColorPattern* rec
     const int count = PatFileGetCount();
     if (!record || count <= 0)
         return -1;
-    int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell, kPickerCell, 4, 3, drawPickerCell, 0, count, 0,
+    int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell * 4, kPickerCell * 3, 4, 3, drawPickerCell, 0, count, 0,
                              FALSE, FALSE, nullptr, 0, CfgGet3DLook(0));
     if (pick < 0 || pick >= count)
         return -1;

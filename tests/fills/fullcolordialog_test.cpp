@@ -5,6 +5,7 @@
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "controls/popupgridpicker.h"
+#include "filters/ui/fltdlgids.h"
 #include "customdialogtest.h"
 #include "fills/fillui.h"
 #include "fills/patterndialog.h"
@@ -12,6 +13,7 @@
 #include "fills/tiles.h"
 #include "foundation/res.h"
 #include "foundation/tmp.h"
+#include "platform/window/commdlg.h"
 #include "platform/window/testhooks.h"
 #include "tests/fills/tilefiles.h"
 #include "udx/udximage.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -133,6 +136,86 @@ TEST_F(FullColorDialogTest, DeleteRemovesThePickedTileAndShowsTheFirst)
     EXPECT_EQ(imageWidth(), 10) << "tile 0 took the deleted one's place";
     EXPECT_TRUE(deleteEnabledAfter);
     EXPECT_EQ(TileGetDefault(), 0);
+}
+
+// The file dialog that Import opens is owned by the full-colour dialog: its idle step runs
+// there, once.
+std::function<void(HWND)> g_fileDialogStep;
+WNDPROC g_dialogProc = nullptr;
+LRESULT CALLBACK fileDialogOwner(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERIDLE && g_fileDialogStep) {
+        auto step = std::move(g_fileDialogStep);
+        g_fileDialogStep = nullptr;
+        step(reinterpret_cast<HWND>(lParam));
+    }
+    return ::CallWindowProc(g_dialogProc, dialog, message, wParam, lParam);
+}
+
+// The file is chosen in the filter file dialog as a user does: its folder opened, the file
+// selected in the list, and the dialog's own OK button.
+void chooseFile(HWND fileDialog, const std::string& folder, const char* name)
+{
+    ::SetDlgItemText(fileDialog, IDC_FILE_NAME, folder.c_str());
+    ::SendMessage(fileDialog, WM_COMMAND, IDOK, 0);
+    HWND list = ::GetDlgItem(fileDialog, IDC_FILE_LIST);
+    const LRESULT index = ::SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(name));
+    ASSERT_NE(index, LB_ERR) << name;
+    ::SendMessage(list, LB_SETCURSEL, WPARAM(index), 0);
+    ::SendMessage(fileDialog, WM_COMMAND, MAKEWPARAM(IDC_FILE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    for (HWND child = ::GetWindow(fileDialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (HWND ok = ::GetDlgItem(child, IDC_FLT_OK)) {
+            ::SendMessage(child, WM_COMMAND, MAKEWPARAM(IDC_FLT_OK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+            return;
+        }
+    ADD_FAILURE() << "no OK button of the filter dialog";
+}
+
+// Import: an image from outside the tiles folder joins the list by its full path and becomes the
+// pattern's image; a damaged file is reported and changes nothing.
+TEST_F(FullColorDialogTest, ImportAddsAnImageFileAndRefusesADamagedOne)
+{
+    std::filesystem::create_directories(host("app/pics"));
+    tilefiles::Write(host("app/pics/wide.bmp"), tilefiles::Bmp(40, 8, 0x11AA33));
+    std::vector<unsigned char> damaged = tilefiles::Bmp(40, 8, 0x11AA33);
+    damaged.resize(60);
+    tilefiles::Write(host("app/pics/damaged.bmp"), damaged);
+    struct Case {
+        const char* file;
+        int count;        // entries of the list after OK
+        LONG width;       // of the record's image after OK
+        size_t messages;  // boxes shown
+    } cases[] = {{"wide.bmp", 4, 40, 0}, {"damaged.bmp", 3, 30, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeList("nTiles=3\r\n0=t10.bmp\r\n1=t20.bmp\r\n2=t30.bmp\r\ndefaultTile=2\r\n");
+        FillTileImageRelease(m_record.imageId);
+        FullColorDefaultRecord(&m_record);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        bool deleteEnabled = false;
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            g_dialogProc = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtr(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&fileDialogOwner)));
+            g_fileDialogStep = [&](HWND fileDialog) { chooseFile(fileDialog, "C:\\APP\\PICS", c.file); };
+            command(dialog, 215);
+            deleteEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_PAT_DELETE)) != FALSE;
+            command(dialog, IDOK);
+        });
+        ASSERT_EQ(run(), 1);
+        EXPECT_EQ(TileGetCount(), c.count);
+        EXPECT_EQ(imageWidth(), c.width);
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), c.messages);
+        EXPECT_EQ(deleteEnabled, c.messages == 0) << "the imported tile is current";
+        if (c.messages) {
+            EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, std::string(ResLoadString(22581)));
+            continue;
+        }
+        char name[MAX_PATH] = {};
+        TileGetFileName(name, 3);
+        EXPECT_STREQ(name, "C:\\APP\\PICS\\wide.bmp") << "listed with its full path";
+        EXPECT_EQ(TileGetDefault(), 3);
+    }
 }
 
 TEST_F(FullColorDialogTest, WithoutATileListTheDialogSaysSoAndDoesNotOpen)
