@@ -7,6 +7,9 @@
 #include "filters/ui/rasterizedialog.h"
 
 #include "foundation/res.h"
+#include "players/rtfplyr/rtfparse.h"
+#include "udx/udxhead.h"
+#include "platform/system/files.h"
 #include "platform/framework/app.h"
 #include "platform/system/kernelobject.h"
 #include "platform/system/globalmem.h"
@@ -118,15 +121,28 @@ LONG CFilterConnection::convertIntoView(CShowView* pView, FilterRequest& request
         request.drawTable = pTable;
         if (!FltMgrDrawRasterised(&request)) result = 0;
     }
-    // FIXME: rich text that a filter leaves in tempFileName is not replayed into the sink; no
-    // filter of this program writes any.
-    if (result && request.flags & kRichTextOutput) result = 0;
+    if (result && request.flags & kRichTextOutput) result = ReplayRichText(sink, request.tempFileName);
     closeSource(request);
     // What the filter drew before a failure is placed as well; a conversion that failed
     // before drawing anything remains a failure, so that its error is reported.
     const bool bDrawn = sink.HasFrames();
     int bPlaced = sink.PlaceFrames(0);
     return bPlaced && (result || bDrawn) ? 1 : 0;
+}
+
+LONG CFilterConnection::ReplayRichText(CImportSink& sink, LPCSTR lpszFileName)
+{
+    HANDLE file = lpszFileName ? CreateFile(lpszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
+                               : INVALID_HANDLE_VALUE;
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    const FilterCallbackTable* table = sink.GetCallbackTable();
+    if (WUdxHead* pipeline = UdxOpen(UdxDeviceCallbacks, const_cast<UdxCallbackTable*>(table->pipeline))) {
+        // The replay runs to the end of the text.
+        UdxPlayRtfFile(pipeline, file, [](int, void*) { return 1; });
+        UdxClose(pipeline);
+    }
+    CloseHandle(file);
+    return 1;
 }
 
 int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)

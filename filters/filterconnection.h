@@ -5,6 +5,7 @@
 
 #include "platform/system/types.h"
 
+class CImportSink;
 class CShowView;
 struct FilterRequest;
 
@@ -26,6 +27,10 @@ public:
     // failure with a chosen file shows the filter's error text (or the generic one) unless
     // the user cancelled; a failure with a given name shows nothing: the caller decides.
     int Import(CShowView* pView, LPCSTR lpszFileName);
+
+    // Plays the rich text a filter left in the file through a callback pipeline into the sink,
+    // as the filter's drawing; 0 when the file cannot be opened.
+    static LONG ReplayRichText(CImportSink& sink, LPCSTR lpszFileName);
 
 private:
     // Runs the conversion into a sink on the view's target page (an IMPORT_PLACE_ value); the

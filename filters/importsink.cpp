@@ -839,6 +839,65 @@ LONG CImportSink::Query(LONG nKind, const void* pData)
     }
 }
 
+const FilterCallbackTable* CImportSink::GetCallbackTable()
+{
+    fillTable();
+    const FilterDrawingTable& t = m_table;
+    UdxCallbackTable& c = m_callbacks;
+    c = UdxCallbackTable{};
+    c.user = this;
+    // Pictures, text runs and blocks, clips, glyphs, fonts and user data are taken and dropped.
+    c.pushClipShape = [](void*, const UdxClipShape*, int) -> LONG { return 0; };
+    c.popClipShape = [](void*) -> LONG { return 0; };
+    c.beginTextRun = t.BeginTextRun;
+    c.endTextRun = t.EndTextRun;
+    c.beginTextBlock = t.BeginTextBlock;
+    c.endTextBlock = t.EndTextBlock;
+    c.clearClip = t.ClearClip;
+    c.passUserData = t.PassUserData;
+    c.drawGlyph = t.DrawGlyph;
+    c.selectFont = t.SelectFont;
+    c.beginLayer = t.BeginLayer;
+    c.endLayer = t.EndLayer;
+    c.beginGroup = t.BeginGroup;
+    c.endGroup = t.EndGroup;
+    c.beginPage = t.BeginPage;
+    c.endPage = t.EndPage;
+    c.queryCapability = [](void* r, int number, const void* detail) -> LONG {
+        return sinkOf(r)->m_table.QueryCapability(r, number, detail);
+    };
+    c.isRectVisible = t.IsRectVisible;
+    c.drawBitmap = t.DrawBitmap;
+    c.drawEllipse = t.DrawEllipse;
+    c.drawPath = t.DrawPath;
+    c.drawRectangle = t.DrawRectangle;
+    c.drawTextA = t.DrawTextA;
+    c.drawTextW = t.DrawTextW;
+    c.pushTransform = t.PushTransform;
+    c.popTransform = t.PopTransform;
+    c.beginTextDefinition = t.BeginTextDefinition;
+    c.endTextDefinition = t.EndTextDefinition;
+    c.addTextFrame = t.AddTextFrame;
+    c.beginParagraph = t.BeginParagraph;
+    c.endParagraph = t.EndParagraph;
+    c.setCharacterStyle = t.SetCharacterStyle;
+    c.addCharacters = t.AddCharacters;
+    FilterCallbackTable::Procedures& e = m_callbackTable.extensions;
+    e.BeginDocument = t.BeginDocument;
+    e.EndDocument = t.EndDocument;
+    e.BeginSlide = t.BeginSlide;
+    e.EndSlide = t.EndSlide;
+    e.BeginObject = t.BeginObject;
+    e.EndObject = t.EndObject;
+    e.Extension13 = t.Extension13;
+    e.AddSound = t.AddSound;
+    e.Extension15 = t.Extension15;
+    e.AddOleObject = t.AddOleObject;
+    e.Query = t.Query;
+    m_callbackTable.pipeline = &m_callbacks;
+    return &m_callbackTable;
+}
+
 void CImportSink::fillTable()
 {
     FilterDrawingTable& t = m_table;

@@ -6,6 +6,7 @@
 
 #include "filters/fltservices.h"
 #include "foundation/affine.h"
+#include "udx/udxcallbacksink.h"
 
 #include <cstdint>
 #include <map>
@@ -127,6 +128,10 @@ public:
     // collections are made for a next page; without it the wait cursor ends. 1, or 0 without
     // collections or when the insertion cannot be made.
     int PlaceFrames(int bAgain);
+    // The table of a callback pipeline (device type 12) whose operations, and the drawing
+    // operations the pipeline lacks, reach the sink as the drawing table's slots do: the replay
+    // of a filter's rich text. Filled on each call; it lives as long as the sink.
+    const FilterCallbackTable* GetCallbackTable();
     // TRUE when frames wait to be placed.
     BOOL HasFrames() const;
     // The frames collected for the page so far, before any group closed.
@@ -245,6 +250,8 @@ private:
     LONG soundLimit() const;
 
     FilterDrawingTable m_table{};
+    UdxCallbackTable m_callbacks{};
+    FilterCallbackTable m_callbackTable{};
     CShowDoc* m_pDoc = nullptr;
     CShowView* m_pView = nullptr;
     CFrame* m_pTarget = nullptr;

@@ -739,6 +739,32 @@ TEST_F(ImportSinkOnSlideTest, SlideTextBecomesTheSlidesSpeakerNotes)
     EXPECT_STREQ(static_cast<LPCSTR>(pSlide->GetSpeakerNotesText()->GetText()), "Say hi\rThen go");
 }
 
+// Rich text that a filter leaves in its intermediate file is played into the sink as the
+// filter's drawing: its paragraphs become one body text on the slide. A file that is not there
+// fails the replay.
+TEST_F(ImportSinkOnSlideTest, RichTextLeftByAFilterIsReplayedIntoTheSink)
+{
+    const std::string text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Agenda\\par First point\\par}";
+    const std::string path = write("left.rtf", Bytes(text.begin(), text.end()));
+    const int nBefore = m_pSlide->GetChildCount();
+    {
+        CImportSink sink;
+        ASSERT_NE(sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0), nullptr);
+        EXPECT_EQ(CFilterConnection::ReplayRichText(sink, path.c_str()), 1);
+        EXPECT_EQ(sink.PlaceFrames(0), 1);
+    }
+    ASSERT_EQ(added(m_pSlide, nBefore), 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+    ASSERT_NE(pFrame, nullptr);
+    auto* pText = dynamic_cast<CTextObject*>(pFrame->GetContent());
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(pText->GetText()), "Agenda\rFirst point");
+    CImportSink sink;
+    ASSERT_NE(sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0), nullptr);
+    EXPECT_EQ(CFilterConnection::ReplayRichText(sink, (path + ".gone").c_str()), 0);
+    EXPECT_FALSE(sink.HasFrames());
+}
+
 // Two frames of one page become one group; with the separate-frames bit each goes alone.
 TEST_F(ImportSinkOnSlideTest, TwoFramesOfAPageAreOneGroupUnlessSeparate)
 {
