@@ -32,6 +32,10 @@ constexpr uint32_t kLogicalBytes = 40;
 constexpr uint32_t kCharBytes = 20;
 constexpr uint8_t kDefaultBlueScale = 44;
 constexpr uint32_t kSharedGlyphBytes = 40;
+constexpr uint32_t kBitmapInfoBytes = 52;
+constexpr uint32_t kBitmapSizeBytes = 20;
+constexpr uint32_t kBitmapImageBytes = 16;
+constexpr uint16_t kMaxBitmapSizes = 8;
 constexpr int kGlyphStream = 0; // the glyph program string section, at its own offsets
 
 // Memory modes: 0 everything in the arena; 1 the glyph program bytes in the spill store.
@@ -64,11 +68,13 @@ struct PhysicalFont {
     bool boxValid = false;
     int32_t box[4] = {}; // x min, y min, x max, y max
     std::map<uint16_t, CharRecord> chars;
+    recorder::FontBitmaps bitmaps;
 };
 
 struct LogicalFont {
     int physical;
     FontLogicalSpec spec;
+    bool bitmaps; // admitted to bitmap images
 };
 
 } // namespace
@@ -92,6 +98,10 @@ struct FontRecorder {
     uint32_t largestGlyphProgram = 0;
     uint8_t largestBlueCount = 0;
     recorder::GlyphSharing sharing; // with a large arena
+    bool servingBitmap = false;     // inside the image procedure, for this code, size and width
+    uint16_t bitmapCode = 0;
+    uint32_t bitmapKey = 0;
+    int32_t bitmapSetWidth = 0;
     size_t largestXControls = 0;
     size_t largestYControls = 0;
     std::vector<Contour> contours; // of the character being drawn
@@ -343,6 +353,27 @@ int establishHints(FontRecorder* recorder, const FontRecorderInfo& given, FontRe
     return kFrOk;
 }
 
+// Asks the client for the images of a recorded character at every active pixel size that has
+// none for it yet.
+int serveBitmaps(FontRecorder* recorder, PhysicalFont* font, uint16_t code, const void* charData, int32_t setWidth)
+{
+    for (size_t i = 0; i < font->bitmaps.records.size(); ++i) {
+        const recorder::BitmapSize& size = font->bitmaps.records[i];
+        if (!size.active || size.images.count(code))
+            continue;
+        recorder->servingBitmap = true;
+        recorder->bitmapCode = code;
+        recorder->bitmapKey = size.key;
+        recorder->bitmapSetWidth = setWidth;
+        const int drawn = font->bitmaps.image(recorder, charData, static_cast<int32_t>(size.key & 0xFFFF),
+                                              static_cast<int32_t>(size.key >> 16), recorder->client);
+        recorder->servingBitmap = false;
+        if (drawn != 0)
+            return kFrBitmapFailed;
+    }
+    return kFrOk;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writing
 
@@ -403,7 +434,8 @@ std::vector<uint8_t> physicalRecord(const PhysicalFont& font, uint16_t number)
     out.push_back(flags);
     if (!font.proportional)
         put16(&out, static_cast<uint16_t>(font.standardWidth));
-    out.push_back(1); // one extra item: the font ID
+    out.push_back(font.bitmaps.records.empty() ? 1 : 2); // the bitmap sizes, then the font ID
+    recorder::AppendBitmapItem(font.bitmaps, &out);
     out.push_back(static_cast<uint8_t>(font.id.size() + 1));
     out.push_back(pfr::kItemFontId);
     out.insert(out.end(), font.id.begin(), font.id.end());
@@ -456,13 +488,24 @@ void set24(std::vector<uint8_t>* out, uint32_t at, uint32_t v)
 // trailer.
 std::vector<uint8_t> layOut(const FontRecorder& recorder)
 {
+    // Each physical font record is followed by its bitmap character tables.
     std::vector<std::vector<uint8_t>> physical;
+    std::vector<std::vector<uint8_t>> tables;
     uint32_t physicalSize = 0;
     uint32_t largestPhysical = 0;
+    uint32_t largestTable = 0;
+    uint32_t largestTableSet = 0;
+    uint32_t largestWithTables = 0;
     for (size_t i = 0; i < recorder.physical.size(); ++i) {
         physical.push_back(physicalRecord(recorder.physical[i], static_cast<uint16_t>(i)));
-        physicalSize += static_cast<uint32_t>(physical.back().size());
-        largestPhysical = std::max(largestPhysical, static_cast<uint32_t>(physical.back().size()));
+        tables.push_back(recorder::BitmapTables(recorder.physical[i].bitmaps));
+        const auto record = static_cast<uint32_t>(physical.back().size());
+        const auto set = static_cast<uint32_t>(tables.back().size());
+        physicalSize += record + set;
+        largestPhysical = std::max(largestPhysical, record);
+        largestTable = std::max(largestTable, recorder::LargestBitmapTable(recorder.physical[i].bitmaps));
+        largestTableSet = std::max(largestTableSet, set);
+        largestWithTables = std::max(largestWithTables, record + set);
     }
     const uint32_t logicalCount = static_cast<uint32_t>(recorder.logical.size());
     const uint32_t directorySize = 2 + 5 * logicalCount;
@@ -476,9 +519,9 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
     const uint32_t physicalOffset = logicalOffset + logicalSize;
     std::vector<uint32_t> physicalOffsets;
     uint32_t at = physicalOffset;
-    for (const auto& record : physical) {
+    for (size_t i = 0; i < physical.size(); ++i) {
         physicalOffsets.push_back(at);
-        at += static_cast<uint32_t>(record.size());
+        at += static_cast<uint32_t>(physical[i].size() + tables[i].size());
     }
     const uint32_t glyphOffset = physicalOffset + physicalSize;
     const uint32_t glyphSize = recorder.committed;
@@ -504,7 +547,9 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
     out[pfr::kHdrLargestYControls] = static_cast<uint8_t>(recorder.largestYControls);
     out[pfr::kHdrLargestPhysicalHigh] = static_cast<uint8_t>(largestPhysical >> 16);
     out[pfr::kHdrBitmapFlags] = 1; // images inverted, rows first-row-first
-    set24(&out, pfr::kHdrLargestPhysicalWithTables, largestPhysical);
+    set24(&out, pfr::kHdrLargestBitmapTable, largestTable);
+    set24(&out, pfr::kHdrLargestTableSet, largestTableSet);
+    set24(&out, pfr::kHdrLargestPhysicalWithTables, largestWithTables);
     set16(&out, pfr::kHdrPhysicalFontCount, static_cast<uint32_t>(physical.size()));
 
     put16(&out, logicalCount);
@@ -537,8 +582,10 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
         put24(&out, physicalOffsets[font.physical]);
         out.push_back(static_cast<uint8_t>(size >> 16));
     }
-    for (const auto& record : physical)
-        out.insert(out.end(), record.begin(), record.end());
+    for (size_t i = 0; i < physical.size(); ++i) {
+        out.insert(out.end(), physical[i].begin(), physical[i].end());
+        out.insert(out.end(), tables[i].begin(), tables[i].end());
+    }
     return out;
 }
 
@@ -584,7 +631,7 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
                         FontRecorderInfoProc info, FontRecorderLookupProc lookup, FontRecorderOutlineProc outline,
                         int* logicalFont)
 {
-    if (!usable(recorder) || recorder->drawing || !fontId || !spec || !info || !outline)
+    if (!usable(recorder) || recorder->drawing || recorder->servingBitmap || !fontId || !spec || !info || !outline)
         return kFrBadState;
     const std::string id(fontId, strnlen(fontId, kMaxFontId));
     int physical = -1;
@@ -604,14 +651,24 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
             return kFrAuxWithoutData;
         if (given.blueCount > 8 || given.blueCount % 2 != 0 || (given.blueCount > 0 && !given.blueValues))
             return kFrBadBlueCount;
+        // Bitmap sizes count only with both bitmap procedures.
+        const bool bitmaps = given.admitBitmaps && given.bitmapImage && given.bitmapSizeCount > 0;
+        if (bitmaps && (given.bitmapSizeCount > kMaxBitmapSizes || !given.bitmapSizes))
+            return kFrBadBitmapSizes;
         PhysicalFont font;
         font.id = id;
+        if (bitmaps) {
+            font.bitmaps.admit = given.admitBitmaps;
+            font.bitmaps.image = given.bitmapImage;
+            font.bitmaps.sizes.assign(given.bitmapSizes, given.bitmapSizes + given.bitmapSizeCount);
+        }
         font.outlineResolution = given.outlineResolution;
         font.metricsResolution = given.metricsResolution;
         const int hints = establishHints(recorder, given, lookup, outline, &font);
         if (hints != kFrOk)
             return hints;
-        const uint32_t bytes = kPhysicalBytes + static_cast<uint32_t>(id.size()) + 1 + given.auxSize;
+        const uint32_t bytes =
+            kPhysicalBytes + static_cast<uint32_t>(id.size()) + 1 + given.auxSize + (bitmaps ? kBitmapInfoBytes : 0);
         const int room = ensureRoom(recorder, bytes);
         if (room != kFrOk)
             return room;
@@ -641,9 +698,19 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
         if (room != kFrOk)
             return room;
         recorder->recordBytes += kLogicalBytes;
-        recorder->logical.push_back({physical, *spec});
+        const PhysicalFont& font = recorder->physical[static_cast<size_t>(physical)];
+        const bool admitted = recorder::AdmitsBitmaps(font.bitmaps, font.id.c_str(), *spec, recorder->client);
+        recorder->logical.push_back({physical, *spec, admitted});
         number = static_cast<int>(recorder->logical.size()) - 1;
     }
+    // The pixel sizes of this logical font are the ones asked for from now on.
+    const LogicalFont& chosen = recorder->logical[static_cast<size_t>(number)];
+    PhysicalFont& font = recorder->physical[static_cast<size_t>(physical)];
+    const size_t made = recorder::ActivateSizes(&font.bitmaps, chosen.spec, chosen.bitmaps);
+    recorder->recordBytes += static_cast<uint32_t>(made) * kBitmapSizeBytes;
+    const int room = ensureRoom(recorder, 0);
+    if (room != kFrOk)
+        return room;
     recorder->current = physical;
     recorder->outline = outline;
     recorder->fontSet = true;
@@ -654,7 +721,7 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
 
 int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charData, uint8_t ascii)
 {
-    if (!usable(recorder) || !recorder->fontSet || recorder->drawing)
+    if (!usable(recorder) || !recorder->fontSet || recorder->drawing || recorder->servingBitmap)
         return kFrBadState;
     PhysicalFont& font = recorder->physical[recorder->current];
     const auto existing = font.chars.find(code);
@@ -727,6 +794,40 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
     };
     extend(toOutline(escapement.x), toOutline(escapement.y));
     font.chars[code] = {code, ascii, setWidth, size, offset};
+    return serveBitmaps(recorder, &font, code, charData, setWidth);
+}
+
+int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitmap, const uint8_t* bits)
+{
+    if (!usable(recorder) || !recorder->servingBitmap || !bitmap)
+        return kFrBadState;
+    if (!bits)
+        return kFrOk;
+    PhysicalFont& font = recorder->physical[static_cast<size_t>(recorder->current)];
+    // The advance the set width predicts at this size, along the font's direction.
+    const bool vertical = font.direction == kVertical;
+    const uint32_t pixels = vertical ? recorder->bitmapKey >> 16 : recorder->bitmapKey & 0xFFFF;
+    const int64_t predicted = font.metricsResolution == 0
+                                  ? 0
+                                  : int64_t{recorder->bitmapSetWidth} * pixels * 65536 / font.metricsResolution;
+    std::vector<uint8_t> image;
+    int result = recorder::EncodeBitmapImage(*bitmap, bits, static_cast<int32_t>(predicted), vertical, &image);
+    if (result != kFrOk || image.empty())
+        return result;
+    auto size = std::find_if(font.bitmaps.records.begin(), font.bitmaps.records.end(),
+                             [recorder](const recorder::BitmapSize& s) { return s.key == recorder->bitmapKey; });
+    if (size == font.bitmaps.records.end() || size->images.count(recorder->bitmapCode))
+        return kFrBitmapTables;
+    RecorderSection section(recorder);
+    uint32_t offset = 0;
+    result = ensureRoom(recorder, kBitmapImageBytes);
+    if (result == kFrOk)
+        result = section.Commit(image, &offset);
+    if (result != kFrOk)
+        return result;
+    recorder->recordBytes += kBitmapImageBytes;
+    section.NoteLargest(static_cast<uint32_t>(image.size()));
+    size->images[recorder->bitmapCode] = {static_cast<uint32_t>(image.size()), offset};
     return kFrOk;
 }
 
@@ -770,7 +871,7 @@ int FontRecorderCurveTo(FontRecorder* recorder, int32_t c1x, int32_t c1y, int32_
 
 int FontRecorderFinish(FontRecorder* recorder)
 {
-    if (!usable(recorder) || recorder->drawing)
+    if (!usable(recorder) || recorder->drawing || recorder->servingBitmap)
         return kFrBadState;
     const std::vector<uint8_t> head = layOut(*recorder);
     uint32_t at = 0;
@@ -796,7 +897,7 @@ int FontRecorderClose(FontRecorder* recorder)
 {
     if (!recorder)
         return kFrOk;
-    if (!usable(recorder) || recorder->drawing)
+    if (!usable(recorder) || recorder->drawing || recorder->servingBitmap)
         return kFrBadState;
     recorder->signature = 0;
     delete recorder;

@@ -21,8 +21,7 @@
 // and holes clockwise from their highest. Each glyph carries its stems as control values. With
 // an arena of kFontRecorderLargeArena or more, glyphs are shared: an equal shape points at the
 // string written before, a smaller copy becomes a compound glyph placing it, and a glyph of two
-// to five outer contours a compound of one string per outer contour. Glyphs carry no bitmap
-// images.
+// to five outer contours a compound of one string per outer contour.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +44,14 @@ enum FontRecorderResult : int {
     kFrOutputFailed = 13,
     kFrBadStyle = 14,         // style other than 0, 1, 2
     kFrPagesExhausted = 15,   // the spill store ran out of page numbers
+    kFrBadBitmapSizes = 16,   // bitmap sizes asked for without sizes, or more than 8
+    kFrBadBitmap = 17,        // a bitmap description with an unknown polarity, row format or order
+    kFrBitmapFailed = 18,     // the bitmap image procedure failed
     kFrBadBlueCount = 19,     // blue count outside 0..8 or odd
     kFrZoneUpsideDown = 20,   // an alignment zone's top below its bottom
     kFrZoneTooTall = 21,
     kFrZonesTooClose = 22,    // alignment zones overlapping or closer than twice the blue fuzz
+    kFrBitmapTables = -2,     // an image for a size or code the tables do not expect
     kFrTooManyBlueValues = -3,
 };
 
@@ -65,6 +68,14 @@ struct FontLogicalSpec {
     int32_t miterLimit;
 };
 
+// Bitmap images: a logical font is admitted to them when the admission procedure answers
+// non-zero (only plain fonts whose matrix keeps or swaps the axes are asked); after each
+// recorded character, the image procedure is asked for its image at every pixel size of the
+// admitted logical fonts, which it gives through FontRecorderAddBitmap.
+typedef int (*FontRecorderAdmitProc)(const char* fontId, const FontLogicalSpec* spec, void* client);
+typedef int (*FontRecorderImageProc)(FontRecorder* recorder, const void* charData, int32_t xPixels, int32_t yPixels,
+                                     void* client);
+
 // What the font information procedure fills in (the recorder first sets both resolutions to 1000
 // and everything else to zero).
 struct FontRecorderInfo {
@@ -78,6 +89,27 @@ struct FontRecorderInfo {
     uint8_t blueScale;
     uint16_t stdVerticalStem;
     uint16_t stdHorizontalStem;
+    FontRecorderAdmitProc admitBitmaps; // bitmaps only with both procedures and some sizes
+    FontRecorderImageProc bitmapImage;
+    uint16_t bitmapSizeCount;           // at most 8
+    const int32_t* bitmapSizes;         // pixels per em, 16.16
+};
+
+// A character image given to FontRecorderAddBitmap: the position of its origin, its size in
+// pixels, its escapement (positions and escapements 16.16 pixels, y up), which source bits are
+// ink (polarity 1: the 1 bits; 0: the 0 bits), how rows are padded (0 not at all, 1 to bytes, 2
+// to 16 bits, 4 to 32 bits) and their order. Rows count upward from the origin's: order 0 gives
+// the first (bottom) row first, 1 the last (top) row first.
+struct FontRecorderBitmap {
+    int32_t x;
+    int32_t y;
+    uint16_t width;
+    uint16_t height;
+    int32_t escapementX;
+    int32_t escapementY;
+    uint8_t polarity;
+    uint8_t rowFormat;
+    uint8_t rowOrder;
 };
 
 typedef void (*FontRecorderInfoProc)(const char* fontId, FontRecorderInfo* info, void* client);
@@ -119,6 +151,9 @@ int FontRecorderLineTo(FontRecorder* recorder, int32_t x, int32_t y);
 int FontRecorderQuadTo(FontRecorder* recorder, int32_t cx, int32_t cy, int32_t x, int32_t y);
 int FontRecorderCurveTo(FontRecorder* recorder, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c2y, int32_t x,
                         int32_t y);
+// Records the image of the character and pixel size asked for, valid only inside the image
+// procedure (else kFrBadState); no bits records nothing.
+[[nodiscard]] int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitmap, const uint8_t* bits);
 // Writes the resource through the output procedure.
 [[nodiscard]] int FontRecorderFinish(FontRecorder* recorder);
 // Ends and frees the recorder; closing null is harmless.

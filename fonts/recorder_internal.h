@@ -3,6 +3,8 @@
 // stems, and the simple glyph program encoding.
 #pragma once
 
+#include "fonts/fontrecorder.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -195,6 +197,39 @@ void FindZones(const ControlLists references[kReferenceCount], int32_t baselineL
 // The standard stem widths: of "n" (else "H") across, of "o" (else "O") upright; 0 for none.
 int32_t VerticalStemOf(const ControlLists references[kReferenceCount]);
 int32_t HorizontalStemOf(const ControlLists references[kReferenceCount]);
+
+// Bitmap images of a physical font: the client's procedures and pixel sizes, and one record per
+// pixel size (y << 16 | x, ascending) with its images by code.
+struct BitmapImageRef {
+    uint32_t size;
+    uint32_t offset;
+};
+struct BitmapSize {
+    uint32_t key;
+    bool active; // a size of the logical font set last
+    std::map<uint16_t, BitmapImageRef> images;
+};
+struct FontBitmaps {
+    FontRecorderAdmitProc admit = nullptr;
+    FontRecorderImageProc image = nullptr;
+    std::vector<int32_t> sizes; // pixels per em, 16.16
+    std::vector<BitmapSize> records;
+    bool Enabled() const { return admit && image && !sizes.empty(); }
+};
+// A plain logical font whose matrix keeps or swaps the axes, admitted by the client.
+bool AdmitsBitmaps(const FontBitmaps& bitmaps, const char* fontId, const FontLogicalSpec& spec, void* client);
+// Marks the pixel sizes of the logical font set (none when not admitted) active, making the
+// records missing; the number made.
+size_t ActivateSizes(FontBitmaps* bitmaps, const FontLogicalSpec& spec, bool admitted);
+// A character image coded as the resource stores it, the escapement left out when within 512
+// (16.16) of the prediction. 0 or kFrBadBitmap; an image too large to keep leaves *out empty.
+int EncodeBitmapImage(const FontRecorderBitmap& bitmap, const uint8_t* bits, int32_t predicted, bool vertical,
+                      std::vector<uint8_t>* out);
+// The bitmap size item (length, type and data) appended to a physical font record, and the
+// character tables that follow the record.
+void AppendBitmapItem(const FontBitmaps& bitmaps, std::vector<uint8_t>* record);
+std::vector<uint8_t> BitmapTables(const FontBitmaps& bitmaps);
+uint32_t LargestBitmapTable(const FontBitmaps& bitmaps);
 
 // Big-endian 16- and 24-bit values appended to a byte string.
 inline void PutBig16(std::vector<uint8_t>* out, uint32_t v)

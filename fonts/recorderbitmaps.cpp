@@ -1,0 +1,327 @@
+// The font recorder's bitmap images: the pixel sizes of the logical fonts admitted to them,
+// each character image coded in the smallest of its three forms, and the bitmap size item and
+// character tables of a physical font.
+
+#include "fonts/fontrecorder.h"
+#include "fonts/pfrformat.h"
+#include "fonts/recorder_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace recorder {
+namespace {
+
+constexpr uint32_t kLargestImage = 65535;
+constexpr int32_t kEscapementSlack = 512; // 16.16: an escapement this close to the prediction is left out
+
+// Whole pixels of a 16.16 product of a matrix element and a size.
+uint16_t pixelsOf(int32_t element, int32_t size)
+{
+    const int64_t product = (int64_t{element} * size) >> 16;
+    return static_cast<uint16_t>(std::min<int64_t>((std::llabs(product) + 0x8000) >> 16, 0xFFFF));
+}
+
+// The source pixel at (row, column) is ink.
+bool inkAt(const FontRecorderBitmap& b, const uint8_t* bits, uint32_t row, uint32_t column)
+{
+    const uint64_t rowBits = b.rowFormat == 0 ? b.width : (uint64_t{b.width} + 8u * b.rowFormat - 1) / (8u * b.rowFormat) * 8u * b.rowFormat;
+    const uint32_t stored = b.rowOrder == 1 ? b.height - 1 - row : row;
+    const uint64_t bit = stored * rowBits + column;
+    return ((bits[bit >> 3] >> (7 - (bit & 7))) & 1) == b.polarity;
+}
+
+// The image as runs: pairs of (clear, set) pixel counts over the rows one after another.
+std::vector<std::pair<uint32_t, uint32_t>> runsOf(const FontRecorderBitmap& b, const uint8_t* bits)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    uint32_t clear = 0, set = 0;
+    for (uint32_t row = 0; row < b.height; ++row)
+        for (uint32_t column = 0; column < b.width; ++column) {
+            if (inkAt(b, bits, row, column)) {
+                ++set;
+                continue;
+            }
+            if (set > 0) {
+                runs.emplace_back(clear, set);
+                clear = set = 0;
+            }
+            ++clear;
+        }
+    if (clear > 0 || set > 0)
+        runs.emplace_back(clear, set);
+    return runs;
+}
+
+// A run pair in nibbles (limit 15) or bytes (limit 255): long clear runs as (limit, 0), long
+// set runs continued with a clear count of 0.
+void putRun(std::vector<uint8_t>* out, uint32_t clear, uint32_t set, bool nibbles)
+{
+    const uint32_t limit = nibbles ? 15 : 255;
+    auto pair = [&](uint32_t c, uint32_t s) {
+        if (nibbles) {
+            out->push_back(static_cast<uint8_t>(c << 4 | s));
+        } else {
+            out->push_back(static_cast<uint8_t>(c));
+            out->push_back(static_cast<uint8_t>(s));
+        }
+    };
+    for (; clear > limit; clear -= limit)
+        pair(limit, 0);
+    const uint32_t first = std::min(set, limit);
+    pair(clear, first);
+    for (set -= first; set > 0;) {
+        const uint32_t more = std::min(set, limit);
+        pair(0, more);
+        set -= more;
+    }
+}
+
+bool whole(int32_t v)
+{
+    return ((v + 128) >> 8) % 256 == 0;
+}
+
+int32_t inPixels(int32_t v)
+{
+    return (v + 0x8000) >> 16;
+}
+
+int32_t in256ths(int32_t v)
+{
+    return (v + 128) >> 8;
+}
+
+bool fits16(int32_t v)
+{
+    return in256ths(v) >= -32768 && in256ths(v) <= 32767;
+}
+
+void putS24(std::vector<uint8_t>* out, int32_t v)
+{
+    PutBig24(out, static_cast<uint32_t>(v) & 0xFFFFFF);
+}
+
+} // namespace
+
+bool AdmitsBitmaps(const FontBitmaps& bitmaps, const char* fontId, const FontLogicalSpec& spec, void* client)
+{
+    const int32_t* m = spec.matrix;
+    const bool axesKept = (m[1] == 0 && m[2] == 0) || (m[0] == 0 && m[3] == 0);
+    return bitmaps.Enabled() && spec.style == 0 && axesKept && bitmaps.admit(fontId, &spec, client) != 0;
+}
+
+size_t ActivateSizes(FontBitmaps* bitmaps, const FontLogicalSpec& spec, bool admitted)
+{
+    for (BitmapSize& size : bitmaps->records)
+        size.active = false;
+    if (!admitted)
+        return 0;
+    const int32_t* m = spec.matrix;
+    const bool turned = m[0] == 0 && m[3] == 0;
+    size_t added = 0;
+    for (int32_t v : bitmaps->sizes) {
+        const uint32_t x = pixelsOf(turned ? m[1] : m[0], v);
+        const uint32_t y = pixelsOf(turned ? m[2] : m[3], v);
+        const uint32_t key = y << 16 | x;
+        auto at = std::lower_bound(bitmaps->records.begin(), bitmaps->records.end(), key,
+                                   [](const BitmapSize& s, uint32_t k) { return s.key < k; });
+        if (at == bitmaps->records.end() || at->key != key) {
+            at = bitmaps->records.insert(at, BitmapSize{key, false, {}});
+            ++added;
+        }
+        at->active = true;
+    }
+    return added;
+}
+
+int EncodeBitmapImage(const FontRecorderBitmap& b, const uint8_t* bits, int32_t predicted, bool vertical,
+                      std::vector<uint8_t>* out)
+{
+    if (b.polarity > 1 || (b.rowFormat != 0 && b.rowFormat != 1 && b.rowFormat != 2 && b.rowFormat != 4) ||
+        b.rowOrder > 1)
+        return kFrBadBitmap;
+    out->clear();
+    // Position: a nibble each, a byte each, or 16 or 24 bits in 256ths of a pixel.
+    uint8_t position = 3;
+    if (whole(b.x) && whole(b.y) && inPixels(b.x) >= -8 && inPixels(b.x) <= 7 && inPixels(b.y) >= -8 &&
+        inPixels(b.y) <= 7)
+        position = 0;
+    else if (whole(b.x) && whole(b.y) && inPixels(b.x) >= -128 && inPixels(b.x) <= 127 && inPixels(b.y) >= -128 &&
+             inPixels(b.y) <= 127)
+        position = 1;
+    else if (fits16(b.x) && fits16(b.y))
+        position = 2;
+    const uint8_t size = b.width == 0 && b.height == 0 ? 0 : b.width <= 15 && b.height <= 15 ? 1 : b.width <= 255 && b.height <= 255 ? 2 : 3;
+    // The escapement along the font's direction, left out when the set width predicts it.
+    const int32_t escapement = vertical ? b.escapementY : b.escapementX;
+    uint8_t advance = 0;
+    if (std::abs(int64_t{escapement} - predicted) > kEscapementSlack)
+        advance = escapement < -(128 << 16) || escapement >= (128 << 16) ? 3 : !whole(escapement) ? 2 : 1;
+
+    // The pixels: packed bits, or runs in nibbles or in bytes, whichever is smallest.
+    const auto runs = runsOf(b, bits);
+    std::vector<uint8_t> nibbles, pairs;
+    for (const auto& run : runs) {
+        putRun(&nibbles, run.first, run.second, true);
+        putRun(&pairs, run.first, run.second, false);
+    }
+    const uint64_t total = uint64_t{b.width} * b.height;
+    const uint64_t packedSize = (total + 7) / 8;
+    uint8_t form = 0;
+    if (nibbles.size() < packedSize)
+        form = 1;
+    if (pairs.size() < std::min<uint64_t>(packedSize, nibbles.size()))
+        form = 2;
+    const uint64_t dataSize = form == 0 ? packedSize : form == 1 ? nibbles.size() : pairs.size();
+    if (total > 0 && dataSize > kLargestImage)
+        return kFrOk; // too large to keep: not recorded
+
+    out->push_back(static_cast<uint8_t>(position | size << 2 | advance << 4 | form << 6));
+    if (position == 0) {
+        out->push_back(static_cast<uint8_t>((inPixels(b.x) & 15) << 4 | (inPixels(b.y) & 15)));
+    } else if (position == 1) {
+        out->push_back(static_cast<uint8_t>(inPixels(b.x)));
+        out->push_back(static_cast<uint8_t>(inPixels(b.y)));
+    } else if (position == 2) {
+        PutBig16(out, static_cast<uint16_t>(in256ths(b.x)));
+        PutBig16(out, static_cast<uint16_t>(in256ths(b.y)));
+    } else {
+        putS24(out, in256ths(b.x));
+        putS24(out, in256ths(b.y));
+    }
+    if (size == 1) {
+        out->push_back(static_cast<uint8_t>(b.width << 4 | b.height));
+    } else if (size == 2) {
+        out->push_back(static_cast<uint8_t>(b.width));
+        out->push_back(static_cast<uint8_t>(b.height));
+    } else if (size == 3) {
+        PutBig16(out, b.width);
+        PutBig16(out, b.height);
+    }
+    if (advance == 1)
+        out->push_back(static_cast<uint8_t>(inPixels(escapement)));
+    else if (advance == 2)
+        PutBig16(out, static_cast<uint16_t>(in256ths(escapement)));
+    else if (advance == 3)
+        putS24(out, in256ths(escapement));
+    if (form == 1) {
+        out->insert(out->end(), nibbles.begin(), nibbles.end());
+    } else if (form == 2) {
+        out->insert(out->end(), pairs.begin(), pairs.end());
+    } else {
+        // Stored inverted, as the resource header says: ink is a 0 bit.
+        const size_t start = out->size();
+        out->resize(start + packedSize, 0xFF);
+        uint64_t at = 0;
+        for (const auto& run : runs) {
+            at += run.first;
+            for (uint64_t end = at + run.second; at < end; ++at)
+                (*out)[start + (at >> 3)] = static_cast<uint8_t>((*out)[start + (at >> 3)] & ~(0x80 >> (at & 7)));
+        }
+    }
+    if (out->size() > kLargestImage)
+        out->clear(); // too large to keep: not recorded
+    return kFrOk;
+}
+
+namespace {
+
+// A size's character table: per image its code, size and offset, each as wide as the widest
+// entry needs (the size flags say which are widened).
+uint8_t tableFlags(const BitmapSize& size)
+{
+    uint8_t flags = 0;
+    for (const auto& [code, image] : size.images)
+        flags = static_cast<uint8_t>(flags | (code > 255 ? 1 : 0) | (image.size > 255 ? 2 : 0) |
+                                     (image.offset > 0xFFFF ? 4 : 0));
+    return flags;
+}
+
+std::vector<uint8_t> tableOf(const BitmapSize& size)
+{
+    const uint8_t flags = tableFlags(size);
+    std::vector<uint8_t> table;
+    for (const auto& [code, image] : size.images) {
+        if (flags & 1)
+            PutBig16(&table, code);
+        else
+            table.push_back(static_cast<uint8_t>(code));
+        if (flags & 2)
+            PutBig16(&table, image.size);
+        else
+            table.push_back(static_cast<uint8_t>(image.size));
+        if (flags & 4)
+            PutBig24(&table, image.offset);
+        else
+            PutBig16(&table, image.offset);
+    }
+    return table;
+}
+
+void putWide(std::vector<uint8_t>* out, uint32_t v, bool wide, bool wider)
+{
+    if (wider)
+        PutBig24(out, v);
+    else if (wide)
+        PutBig16(out, v);
+    else
+        out->push_back(static_cast<uint8_t>(v));
+}
+
+} // namespace
+
+std::vector<uint8_t> BitmapTables(const FontBitmaps& bitmaps)
+{
+    std::vector<uint8_t> tables;
+    for (const BitmapSize& size : bitmaps.records) {
+        const std::vector<uint8_t> table = tableOf(size);
+        tables.insert(tables.end(), table.begin(), table.end());
+    }
+    return tables;
+}
+
+uint32_t LargestBitmapTable(const FontBitmaps& bitmaps)
+{
+    size_t largest = 0;
+    for (const BitmapSize& size : bitmaps.records)
+        largest = std::max(largest, tableOf(size).size());
+    return static_cast<uint32_t>(largest);
+}
+
+void AppendBitmapItem(const FontBitmaps& bitmaps, std::vector<uint8_t>* record)
+{
+    if (bitmaps.records.empty())
+        return;
+    std::vector<uint32_t> sizes;
+    uint32_t total = 0;
+    uint8_t flags = 0;
+    for (const BitmapSize& size : bitmaps.records) {
+        sizes.push_back(static_cast<uint32_t>(tableOf(size).size()));
+        flags = static_cast<uint8_t>(flags | ((size.key & 0xFFFF) > 255 ? 1 : 0) | ((size.key >> 16) > 255 ? 2 : 0) |
+                                     (sizes.back() > 0xFFFF ? 4 : 0) | (size.images.size() > 255 ? 16 : 0));
+        total += sizes.back();
+    }
+    if (total > 0xFFFF)
+        flags |= 8;
+    std::vector<uint8_t> data;
+    PutBig24(&data, total);
+    data.push_back(flags);
+    data.push_back(static_cast<uint8_t>(bitmaps.records.size()));
+    uint32_t offset = 0;
+    for (size_t i = 0; i < bitmaps.records.size(); ++i) {
+        const BitmapSize& size = bitmaps.records[i];
+        putWide(&data, size.key & 0xFFFF, flags & 1, false);
+        putWide(&data, size.key >> 16, flags & 2, false);
+        data.push_back(tableFlags(size));
+        putWide(&data, sizes[i], true, flags & 4);
+        putWide(&data, offset, true, flags & 8);
+        putWide(&data, static_cast<uint32_t>(size.images.size()), flags & 16, false);
+        offset += sizes[i];
+    }
+    record->push_back(static_cast<uint8_t>(data.size()));
+    record->push_back(pfr::kItemBitmapSizes);
+    record->insert(record->end(), data.begin(), data.end());
+}
+
+} // namespace recorder
