@@ -69,7 +69,7 @@ int readResource(int kind, const FontEmbedSource& source, uint32_t value, MemHan
     // the others.
     FontResourceSource check = {kFpSourceMemory, nullptr, bytes, length};
     FontPlayer* player = nullptr;
-    const int opened = FontPlayerOpen(&player, nullptr, 1, &check, nullptr);
+    const int opened = FontPlayerOpen(&player, nullptr, 1, &check, nullptr, nullptr);
     FontPlayerClose(player);
     if (opened != kFpOk) {
         MemFreeHandle(block);
@@ -294,7 +294,7 @@ int FontEmbedOpenPlayer(MemHandle workspace)
     }
     // The callbacks of the direct renderer find the workspace through the player's user data.
     FontPlayer* player = nullptr;
-    const int opened = FontPlayerOpen(&player, nullptr, static_cast<uint16_t>(sources.size()), sources.data(),
+    const int opened = FontPlayerOpen(&player, nullptr, static_cast<uint16_t>(sources.size()), sources.data(), nullptr,
                                       reinterpret_cast<void*>(static_cast<uintptr_t>(workspace)));
     ws->player = opened == kFpOk ? player : nullptr;
     ws->playerOpen = opened == kFpOk ? 1 : 0;

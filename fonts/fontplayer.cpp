@@ -60,9 +60,14 @@ struct PlayerLogical {
 };
 
 struct PlayerResource {
-    std::vector<uint8_t> copy; // resources read through a reader
+    std::vector<uint8_t> copy; // resources read through a reader into the player's own memory
     const uint8_t* bytes = nullptr;
-    uint32_t size = 0;
+    uint32_t size = 0;         // bytes readable at bytes
+    // Glyph programs read through the reader when they are drawn: the bytes before them and
+    // the trailer are kept, in the caller's block.
+    FontResourceSource source = {};
+    bool onDemand = false;
+    uint8_t trailer[pfr::kTrailerSize] = {};
     uint32_t glyphOffset = 0;
     uint32_t glyphSize = 0;
     uint32_t physicalEnd = 0; // of the physical font section
@@ -95,6 +100,11 @@ struct FontPlayer {
     bool outputSet = false;
     FontPlayerOutputSpec output = {};
     CharBitmapCache* cache = nullptr;
+    // The buffer of glyph programs read on demand (in the caller's block), its size and the
+    // bytes it holds.
+    uint8_t* programs = nullptr;
+    uint32_t programCapacity = 0;
+    uint32_t programsHeld = 0;
     bool cacheSized = false; // the cache holds bitmaps of this output matrix:
     int32_t cacheMatrix[4] = {};
 };
@@ -136,38 +146,107 @@ const PlayerPhysical& currentPhysical(const FontPlayer* player)
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-int readWhole(const FontResourceSource& source, void* user, PlayerResource* resource)
+// Reads count bytes at offset through a source's reader, in pieces of at most 32767 bytes.
+int readRange(const FontResourceSource& source, uint8_t* to, uint32_t count, uint32_t offset, void* user)
 {
+    for (uint32_t done = 0; done < count; done += pfr::kMaxPiece) {
+        const uint32_t piece = std::min(pfr::kMaxPiece, count - done);
+        if (source.reader(to + done, piece, offset + done, user) != 0)
+            return kFpReadFailed;
+    }
+    return kFpOk;
+}
+
+// What opening needs to know of a resource before laying out memory: where its glyph
+// programs start, its total size and its largest glyph program.
+struct SourceSizes {
+    uint32_t glyphOffset;
+    uint32_t total;
+    uint32_t largestProgram;
+};
+
+int readSizes(const FontResourceSource& source, void* user, SourceSizes* out)
+{
+    uint8_t header[pfr::kHeaderSize];
     if (source.kind == kFpSourceMemory) {
         if (!source.base || source.size < pfr::kHeaderSize)
             return kFpBadResource;
-        resource->bytes = source.base;
-        resource->size = source.size;
-        return kFpOk;
-    }
-    if (source.kind != kFpSourceReader)
+        std::memcpy(header, source.base, pfr::kHeaderSize);
+    } else if (source.kind != kFpSourceReader) {
         return source.kind;
-    if (!source.reader)
+    } else if (!source.reader || readRange(source, header, pfr::kHeaderSize, 0, user) != kFpOk) {
         return kFpReadFailed;
-    uint8_t header[pfr::kHeaderSize];
-    if (source.reader(header, pfr::kHeaderSize, 0, user) != 0)
-        return kFpReadFailed;
-    const uint32_t total = pfr::Get24(header + pfr::kHdrGlyphOffset) + pfr::Get24(header + pfr::kHdrGlyphSize) +
-                           pfr::kTrailerSize;
-    if (std::memcmp(header, "PFR0", 4) != 0 || total > kMaxResource)
-        return kFpBadResource;
-    try {
-        resource->copy.resize(total);
-    } catch (const std::bad_alloc&) {
-        return kFpNoMemory;
     }
-    for (uint32_t offset = 0; offset < total; offset += pfr::kMaxPiece) {
-        const uint32_t count = std::min(pfr::kMaxPiece, total - offset);
-        if (source.reader(resource->copy.data() + offset, count, offset, user) != 0)
+    out->glyphOffset = pfr::Get24(header + pfr::kHdrGlyphOffset);
+    out->total = out->glyphOffset + pfr::Get24(header + pfr::kHdrGlyphSize) + pfr::kTrailerSize;
+    out->largestProgram = pfr::Get16(header + pfr::kHdrLargestGlyphProgram);
+    if (std::memcmp(header, "PFR0", 4) != 0 || out->total > kMaxResource || out->glyphOffset < pfr::kHeaderSize)
+        return kFpBadResource;
+    return kFpOk;
+}
+
+// Lays out the resources read through readers: with a memory procedure in the caller's block
+// (whole when it is large enough, else all but their glyph programs, which are then read into
+// a buffer of the largest one as they are drawn), without one in the player's own memory.
+int layResources(FontPlayer* player, uint16_t count, const FontResourceSource* sources, FontPlayerMemory memory)
+{
+    std::vector<SourceSizes> sizes(count);
+    uint64_t minimum = 0, full = 0;
+    uint32_t largest = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        const int result = readSizes(sources[i], player->user, &sizes[i]);
+        if (result != kFpOk)
+            return result;
+        if (sources[i].kind != kFpSourceReader)
+            continue;
+        minimum += sizes[i].glyphOffset;
+        full += sizes[i].total;
+        largest = std::max(largest, sizes[i].largestProgram);
+    }
+    minimum += largest;
+    full = std::max(full, minimum);
+    uint8_t* block = nullptr;
+    uint32_t granted = 0;
+    if (memory && minimum > 0) {
+        block = static_cast<uint8_t*>(memory(static_cast<uint32_t>(minimum), static_cast<uint32_t>(minimum),
+                                             static_cast<uint32_t>(full), &granted, player->user));
+        if (!block || granted < minimum)
+            return kFpNoMemory;
+    }
+    const bool resident = granted >= full;
+    for (uint16_t i = 0; i < count; ++i) {
+        const FontResourceSource& source = sources[i];
+        PlayerResource& resource = player->resources[i];
+        resource.source = source;
+        if (source.kind == kFpSourceMemory) {
+            resource.bytes = source.base;
+            resource.size = source.size;
+            continue;
+        }
+        resource.onDemand = block && !resident;
+        resource.size = resource.onDemand ? sizes[i].glyphOffset : sizes[i].total;
+        uint8_t* to = block;
+        if (block) {
+            block += resource.size;
+        } else {
+            try {
+                resource.copy.resize(resource.size);
+            } catch (const std::bad_alloc&) {
+                return kFpNoMemory;
+            }
+            to = resource.copy.data();
+        }
+        resource.bytes = to;
+        if (readRange(source, to, resource.size, 0, player->user) != kFpOk ||
+            (resource.onDemand &&
+             readRange(source, resource.trailer, pfr::kTrailerSize, sizes[i].total - pfr::kTrailerSize, player->user) !=
+                 kFpOk))
             return kFpReadFailed;
     }
-    resource->bytes = resource->copy.data();
-    resource->size = total;
+    if (block && !resident) {
+        player->programs = block;
+        player->programCapacity = largest;
+    }
     return kFpOk;
 }
 
@@ -285,10 +364,13 @@ int parseResource(PlayerResource* resource, int index, std::vector<PlayerLogical
     const uint32_t glyphOffset = pfr::Get24(b + pfr::kHdrGlyphOffset);
     const uint32_t glyphSize = pfr::Get24(b + pfr::kHdrGlyphSize);
     const uint32_t total = glyphOffset + glyphSize + pfr::kTrailerSize;
-    if (total > size || total < headerSize + pfr::kTrailerSize || pfr::Get24(b + total - 8) != total ||
-        std::memcmp(b + total - 5, "$PFR$", 5) != 0)
+    // The glyph programs of a resource read on demand lie with the reader.
+    const uint32_t kept = resource->onDemand ? glyphOffset : total;
+    const uint8_t* trailer = resource->onDemand ? resource->trailer : b + total - pfr::kTrailerSize;
+    if (kept > size || total < headerSize + pfr::kTrailerSize || pfr::Get24(trailer) != total ||
+        std::memcmp(trailer + 3, "$PFR$", 5) != 0)
         return kFpBadResource;
-    resource->size = total;
+    resource->size = kept;
     resource->glyphOffset = glyphOffset;
     resource->glyphSize = glyphSize;
     const uint32_t body = glyphOffset; // everything before the glyph programs
@@ -711,22 +793,54 @@ void advancePen(const FontPlayer* player, const PlayerScaling& scaling, const Pl
     *y += ey;
 }
 
+// The glyph programs of the current font's resource: in place, or read on demand into the
+// buffer in the caller's block, the elements of a compound glyph after the glyph's own.
+class ResourcePrograms : public PlayerPrograms {
+public:
+    explicit ResourcePrograms(const FontPlayer* player)
+        : m_player(const_cast<FontPlayer*>(player)),
+          m_resource(player->resources[static_cast<size_t>(currentLogical(player).resource)])
+    {
+    }
+    const uint8_t* Fetch(uint32_t offset, uint32_t size, bool element, int* result) override
+    {
+        *result = kFpBadGlyph;
+        if (offset > m_resource.glyphSize || size > m_resource.glyphSize - offset)
+            return nullptr;
+        if (!m_resource.onDemand)
+            return m_resource.bytes + m_resource.glyphOffset + offset;
+        // A program larger than the resource's largest is damage.
+        const uint32_t at = element ? m_player->programsHeld : 0;
+        if (size > m_player->programCapacity - std::min(at, m_player->programCapacity))
+            return nullptr;
+        uint8_t* to = m_player->programs + at;
+        if (readRange(m_resource.source, to, size, m_resource.glyphOffset + offset, m_player->user) != kFpOk) {
+            *result = kFpReadFailed;
+            return nullptr;
+        }
+        m_player->programsHeld = at + size;
+        return to;
+    }
+
+private:
+    FontPlayer* m_player;
+    const PlayerResource& m_resource;
+};
+
 // Decodes a character of the current font at a scaling, hinted for it, into a table.
 int decodeChar(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, OutputMethodTable* out,
                int32_t* hintShift)
 {
     const PlayerPhysical& font = currentPhysical(player);
-    const PlayerResource& resource = player->resources[static_cast<size_t>(currentLogical(player).resource)];
     const PlayerFontHints fontHints = {font.blues.data(),   static_cast<int>(font.blues.size()), font.blueFuzz,
                                        font.blueScale,      font.stdVerticalStem,                font.stdHorizontalStem,
                                        font.outlineResolution};
     PlayerSizeHints hints;
     PlayerBuildHints(scaling, fontHints, &hints);
-    return PlayerDecodeGlyph(resource.bytes + resource.glyphOffset, resource.glyphSize, ch.offset, ch.size, scaling, hints,
+    ResourcePrograms programs(player);
+    return PlayerDecodeGlyph(&programs, ch.offset, ch.size, scaling, hints,
                              PlayerEmAdvance(ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution),
-                             (font.flags & pfr::kPhysVertical) != 0, out, hintShift)
-               ? kFpOk
-               : kFpBadGlyph;
+                             (font.flags & pfr::kPhysVertical) != 0, out, hintShift);
 }
 
 // Decodes a character through its style's filter: emboldened glyphs grown once, stroked
@@ -849,8 +963,8 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
         const PlayerPhysical& font = currentPhysical(player);
         if (const PlayerStrike* strike = PlayerSelectStrike(font.strikes, scaling)) {
             const PlayerResource& resource = player->resources[static_cast<size_t>(currentLogical(player).resource)];
-            const int stored = PlayerRenderBitmapChar(*strike, ch.code, resource.bytes + resource.glyphOffset,
-                                                      resource.bitmapFlags, scaling, (font.flags & pfr::kPhysVertical) != 0,
+            ResourcePrograms programs(player);
+            const int stored = PlayerRenderBitmapChar(*strike, ch.code, &programs, resource.bitmapFlags, scaling, (font.flags & pfr::kPhysVertical) != 0,
                                                       frame.escapementX, frame.escapementY, device);
             if (stored != kFpNoChar)
                 return stored;
@@ -984,7 +1098,7 @@ int renderCached(FontPlayer* player, const PlayerChar& ch, uint16_t code, const 
 } // namespace
 
 int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t count, const FontResourceSource* sources,
-                   void* user)
+                   FontPlayerMemory memory, void* user)
 {
     if (!out)
         return kFpBadState;
@@ -1001,14 +1115,12 @@ int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t count, con
         delete player;
         return kFpNoMemory;
     }
-    for (uint16_t i = 0; i < count; ++i) {
-        int result = readWhole(sources[i], user, &player->resources[i]);
-        if (result == kFpOk)
-            result = parseResource(&player->resources[i], i, &player->logical);
-        if (result != kFpOk) {
-            delete player;
-            return result;
-        }
+    int result = layResources(player, count, sources, memory);
+    for (uint16_t i = 0; i < count && result == kFpOk; ++i)
+        result = parseResource(&player->resources[i], i, &player->logical);
+    if (result != kFpOk) {
+        delete player;
+        return result;
     }
     player->cache = cache;
     if (cache)

@@ -117,11 +117,19 @@ struct FontPlayerOutputSpec {
 
 struct CharBitmapCache;
 
+// Grants the memory for the resources read through readers: asked once with the least size
+// that works (their glyph programs are then read as they are drawn), a comfortable size (the
+// same here) and the size that keeps them whole; answers a block of at least the least size,
+// which the caller keeps until the player is closed, and its size in *granted.
+typedef void* (*FontPlayerMemory)(uint32_t minimum, uint32_t comfortable, uint32_t full, uint32_t* granted, void* user);
+
 // Opens a player on count resources (each checked whole; the first failure is returned). The
-// user data goes back to the readers and callbacks. With a cache (emptied here), bitmap and
-// grey output go through it.
+// user data goes back to the readers, the memory procedure and the callbacks. With a cache
+// (emptied here), bitmap and grey output go through it. Without a memory procedure the
+// player keeps its own copy of what it reads; with one a block too small fails with
+// kFpNoMemory.
 [[nodiscard]] int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t count,
-                                 const FontResourceSource* sources, void* user);
+                                 const FontResourceSource* sources, FontPlayerMemory memory, void* user);
 // Frees the player; closing null is harmless.
 void FontPlayerClose(FontPlayer* player);
 // True when the pointer is no open player.

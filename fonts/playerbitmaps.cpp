@@ -164,7 +164,7 @@ const PlayerStrike* PlayerSelectStrike(const std::vector<PlayerStrike>& strikes,
     return nullptr;
 }
 
-int PlayerRenderBitmapChar(const PlayerStrike& strike, uint16_t code, const uint8_t* section, uint8_t headerFlags,
+int PlayerRenderBitmapChar(const PlayerStrike& strike, uint16_t code, PlayerPrograms* programs, uint8_t headerFlags,
                            const PlayerScaling& s, bool vertical, int32_t escapementX, int32_t escapementY,
                            PlayerBitmapDevice* device)
 {
@@ -172,7 +172,11 @@ int PlayerRenderBitmapChar(const PlayerStrike& strike, uint16_t code, const uint
                                      [](const PlayerBitmapChar& ch, uint16_t c) { return ch.code < c; });
     if (it == strike.chars.end() || it->code != code)
         return kFpNoChar;
-    PlayerCursor c(section + it->offset, it->size);
+    int result = kFpBadGlyph;
+    const uint8_t* image = programs->Fetch(it->offset, it->size, false, &result);
+    if (!image)
+        return result;
+    PlayerCursor c(image, it->size);
     uint32_t format = 0, packedPosition = 0, packedSize = 0, width = 0, height = 0;
     int32_t x = 0, y = 0;
     if (!c.u8(&format))

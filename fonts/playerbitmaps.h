@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fonts/playercache.h"
+#include "fonts/playerglyph.h"
 #include "fonts/playerscaling.h"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ const PlayerStrike* PlayerSelectStrike(const std::vector<PlayerStrike>& strikes,
 // Hands a character's stored bitmap to the device. escapementX and Y (16.16, y down) are the
 // character's own, used unless the image carries one. headerFlags: bit 0 images inverted, bit 1
 // image rows from the last. kFpNoChar when the strike lacks the code (the outline is drawn
-// instead), kFpBadGlyph when the image does not hold.
-int PlayerRenderBitmapChar(const PlayerStrike& strike, uint16_t code, const uint8_t* section, uint8_t headerFlags,
+// instead), kFpBadGlyph when the image does not hold, kFpReadFailed when it cannot be read.
+int PlayerRenderBitmapChar(const PlayerStrike& strike, uint16_t code, PlayerPrograms* programs, uint8_t headerFlags,
                            const PlayerScaling& scaling, bool vertical, int32_t escapementX, int32_t escapementY,
                            PlayerBitmapDevice* device);

@@ -3,6 +3,7 @@
 
 #include "fonts/playerglyph.h"
 
+#include "fonts/fontplayer.h"
 #include "fonts/playercursor.h"
 
 #include <algorithm>
@@ -438,7 +439,7 @@ bool runSimple(const uint8_t* bytes, uint32_t size, const PlayerScaling& s, cons
 }
 
 // Element offsets: format 1 s16, 2 s8, 3 zero, 0 the previous element's.
-bool elementOffset(PlayerCursor* c, uint32_t format, int32_t* v)
+bool readElementOffset(PlayerCursor* c, uint32_t format, int32_t* v)
 {
     switch (format) {
     case pfr::kFmtAbsolute: return c->s16(v);
@@ -450,42 +451,45 @@ bool elementOffset(PlayerCursor* c, uint32_t format, int32_t* v)
 
 } // namespace
 
-bool PlayerDecodeGlyph(const uint8_t* section, uint32_t sectionSize, uint32_t offset, uint32_t size,
-                       const PlayerScaling& scaling, const PlayerSizeHints& hints, int32_t emAdvance, bool vertical,
-                       OutputMethodTable* out, int32_t* hintShift)
+int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, const PlayerScaling& scaling,
+                      const PlayerSizeHints& hints, int32_t emAdvance, bool vertical, OutputMethodTable* out,
+                      int32_t* hintShift)
 {
     *hintShift = 0;
-    if (size == 0 || offset > sectionSize || size > sectionSize - offset)
-        return false;
-    const uint8_t* bytes = section + offset;
+    int result = kFpBadGlyph;
+    const uint8_t* bytes = size == 0 ? nullptr : programs->Fetch(offset, size, false, &result);
+    if (!bytes)
+        return result;
     if (!(bytes[0] & pfr::kCompound)) {
         ProgramRun run(scaling, out);
         if (!runSimple(bytes, size, scaling, hints, &run))
-            return false;
+            return kFpBadGlyph;
         if (!vertical)
             *hintShift = run.hintShift(emAdvance);
-        return true;
+        return kFpOk;
     }
     PlayerCursor c(bytes, size);
     uint32_t flags = 0;
     if (!c.u8(&flags) || ((flags & 0x40) && !c.skipItems()))
-        return false;
+        return kFpBadGlyph;
     int32_t dx = 0, dy = 0;
     for (uint32_t i = 0; i < (flags & 0x3F); ++i) {
-        uint32_t f = 0, elementSize = 0, elementOffsetInSection = 0;
+        uint32_t f = 0, elementSize = 0, elementOffset = 0;
         int32_t sx = 4096, sy = 4096;
         if (!c.u8(&f) || ((f & 0x10) && !c.s16(&sx)) || ((f & 0x20) && !c.s16(&sy)) ||
-            !elementOffset(&c, f & 3, &dx) || !elementOffset(&c, f >> 2 & 3, &dy) ||
+            !readElementOffset(&c, f & 3, &dx) || !readElementOffset(&c, f >> 2 & 3, &dy) ||
             !((f & 0x40) ? c.u16(&elementSize) : c.u8(&elementSize)) ||
-            !((f & 0x80) ? c.u24(&elementOffsetInSection) : c.u16(&elementOffsetInSection)))
-            return false;
-        if (elementSize == 0 || elementOffsetInSection > sectionSize || elementSize > sectionSize - elementOffsetInSection)
-            return false;
-        PlayerScaling element = scaling;
-        PlayerApplyElementTransform(&element, sx, sy, dx, dy);
-        ProgramRun run(element, out);
-        if (!runSimple(section + elementOffsetInSection, elementSize, element, hints, &run))
-            return false;
+            !((f & 0x80) ? c.u24(&elementOffset) : c.u16(&elementOffset)))
+            return kFpBadGlyph;
+        result = kFpBadGlyph;
+        const uint8_t* element = elementSize == 0 ? nullptr : programs->Fetch(elementOffset, elementSize, true, &result);
+        if (!element)
+            return result;
+        PlayerScaling moved = scaling;
+        PlayerApplyElementTransform(&moved, sx, sy, dx, dy);
+        ProgramRun run(moved, out);
+        if (!runSimple(element, elementSize, moved, hints, &run))
+            return kFpBadGlyph;
     }
-    return true;
+    return kFpOk;
 }

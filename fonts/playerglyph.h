@@ -91,11 +91,22 @@ void PlayerSnapYStems(const PlayerScaling& scaling, const PlayerSizeHints& hints
 // An unscaled value of the axis (0 x, 1 y) through its map.
 int32_t PlayerMapValue(const PlayerScaling& scaling, const PlayerAxisMap& map, int32_t v);
 
+// Where glyph programs come from: a glyph program section in memory, or read on demand.
+class PlayerPrograms {
+public:
+    virtual ~PlayerPrograms() = default;
+    // The size bytes at offset of the section, or null with *result set (kFpBadGlyph for a
+    // program outside the section, kFpReadFailed when reading fails). The programs of a
+    // compound glyph's elements (element true) stay valid beside the glyph's own.
+    virtual const uint8_t* Fetch(uint32_t offset, uint32_t size, bool element, int* result) = 0;
+};
+
 // Decodes the glyph program of size bytes at offset of the glyph program section (simple, or
 // compound of simple elements) into the table. emAdvance is the character's advance in ems
 // (16.16). On return *hintShift holds how far the bitmap of a simple glyph moves across so
 // that its snapped stems keep their place in the advance (device units; 0 for compound
-// glyphs). False when the program is damaged; the table may have been given part of it.
-bool PlayerDecodeGlyph(const uint8_t* section, uint32_t sectionSize, uint32_t offset, uint32_t size,
-                       const PlayerScaling& scaling, const PlayerSizeHints& hints, int32_t emAdvance, bool vertical,
-                       OutputMethodTable* out, int32_t* hintShift);
+// glyphs). A player result: kFpBadGlyph when the program is damaged (the table may have been
+// given part of it), kFpReadFailed when it cannot be read.
+int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, const PlayerScaling& scaling,
+                      const PlayerSizeHints& hints, int32_t emAdvance, bool vertical, OutputMethodTable* out,
+                      int32_t* hintShift);

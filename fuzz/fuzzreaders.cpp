@@ -651,7 +651,7 @@ bool FuzzPlayFontResource(const uint8_t* data, size_t size)
     CharBitmapCache* cache = nullptr;
     FontPlayerInitCache(&cache, static_cast<uint32_t>(cacheBlock.size()), cacheBlock.data());
     FontPlayer* player = nullptr;
-    if (FontPlayerOpen(&player, cache, 1, &source, &codes) != kFpOk)
+    if (FontPlayerOpen(&player, cache, 1, &source, nullptr, &codes) != kFpOk)
         return false;
     FontPlayerOutputSpec bitmap = {};
     bitmap.kind = kFpOutputBitmap;

@@ -46,7 +46,7 @@ std::pair<std::set<std::pair<int, int>>, int32_t> draw(const std::vector<uint8_t
     Canvas canvas;
     FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
     FontPlayer* player = nullptr;
-    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, &canvas), kFpOk);
+    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &canvas), kFpOk);
     if (!player)
         return {};
     if (font > 0) {
@@ -144,7 +144,7 @@ TEST(PlayerBitmapsTest, DamagedTablesAreRefused)
         bytes[c.at] = c.value;
         FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
         FontPlayer* player = nullptr;
-        EXPECT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr), kFpBadResource) << c.name;
+        EXPECT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, nullptr), kFpBadResource) << c.name;
     }
 }
 
