@@ -250,10 +250,12 @@ public:
         LONG nEnd;
         TextAttrSet attrs;
     };
-    // A paragraph: its characters as GetText has them, its bullet's character code (0 without
-    // a bullet) and attributes, and its characters in runs.
+    // A paragraph: its characters as GetText has them, its style's attributes (what an empty
+    // paragraph's text would take), its bullet's character code (0 without a bullet) and
+    // attributes, and its characters in runs.
     struct ParagraphLook {
         CString text;
+        TextAttrSet style{};
         WORD nBullet = 0;
         TextAttrSet bullet{};
         std::vector<CharRun> runs;

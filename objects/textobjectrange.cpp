@@ -183,6 +183,7 @@ std::vector<CTextObject::ParagraphLook> CTextObject::GetParagraphLooks() const
     for (LONG p = 0; p < m_pStory->ParagraphCount(); ++p) {
         const CTextPara& para = *m_pStory->Paragraph(p);
         ParagraphLook look;
+        (void)para.ResolveStyle(look.style);
         std::string text;
         const LONG nBullets = bulletCells(para);
         if (nBullets > 0) {

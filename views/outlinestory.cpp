@@ -126,19 +126,19 @@ WORD COutlineStory::intern(const OutlineCharFormat& format)
     return static_cast<WORD>(m_formats.size() - 1);
 }
 
-COutlineStory::Para COutlineStory::makePara(const CString& text, LONG level, void* pData,
-                                            const std::vector<OutlineRun>& runs, const OutlineBullet& bullet)
+COutlineStory::Para COutlineStory::makePara(const CString& text, LONG level, void* pData, const OutlineLook& look)
 {
-    Para para{text, std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel), pData, {}, 0, 0};
+    Para para{text, std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel), pData, {}, 0, 0, 0};
     para.formats.assign(static_cast<size_t>(text.GetLength()), 0);
-    for (const OutlineRun& run : runs) {
+    for (const OutlineRun& run : look.runs) {
         const LONG end = std::min<LONG>(run.end, text.GetLength());
         if (run.start < 0 || run.start >= end)
             continue;
         std::fill(para.formats.begin() + run.start, para.formats.begin() + end, intern(run.format));
     }
-    para.bullet = bullet.ch;
-    para.bulletFormat = bullet.ch ? intern(bullet.format) : 0;
+    para.bullet = look.bullet.ch;
+    para.bulletFormat = look.bullet.ch ? intern(look.bullet.format) : 0;
+    para.emptyFormat = intern(look.empty);
     return para;
 }
 
@@ -161,22 +161,22 @@ OutlineBullet COutlineStory::Bullet(LONG para) const
     return OutlineBullet{m_paras[para].bullet, m_formats[m_paras[para].bulletFormat]};
 }
 
-void COutlineStory::SetLook(LONG para, const std::vector<OutlineRun>& runs, const OutlineBullet& bullet)
+void COutlineStory::SetLook(LONG para, const OutlineLook& look)
 {
     if (para < 0 || para >= ParagraphCount())
         return;
     Para& target = m_paras[para];
-    const Para look = makePara(target.text, target.level, target.data, runs, bullet);
-    target.formats = look.formats;
-    target.bullet = look.bullet;
-    target.bulletFormat = look.bulletFormat;
+    const Para made = makePara(target.text, target.level, target.data, look);
+    target.formats = made.formats;
+    target.bullet = made.bullet;
+    target.bulletFormat = made.bulletFormat;
+    target.emptyFormat = made.emptyFormat;
     changed();
 }
 
-void COutlineStory::AppendParagraph(const CString& text, LONG level, void* pData,
-                                    const std::vector<OutlineRun>& runs, const OutlineBullet& bullet)
+void COutlineStory::AppendParagraph(const CString& text, LONG level, void* pData, const OutlineLook& look)
 {
-    const Para para = makePara(text, level, pData, runs, bullet);
+    const Para para = makePara(text, level, pData, look);
     if (m_bFresh)
         m_paras.assign(1, para);
     else
@@ -212,7 +212,7 @@ void COutlineStory::MoveParagraph(LONG from, LONG to)
 void COutlineStory::InsertParagraph(LONG at, const CString& text, LONG level, void* pData)
 {
     at = std::clamp<LONG>(at, 0, ParagraphCount());
-    m_paras.insert(m_paras.begin() + at, makePara(text, level, pData, {}, {}));
+    m_paras.insert(m_paras.begin() + at, makePara(text, level, pData, {}));
     for (OutlinePos* pPos : {&m_caret, &m_anchor})
         if (pPos->para >= at)
             ++pPos->para;
@@ -367,6 +367,8 @@ void COutlineStory::deleteRange(OutlinePos start, OutlinePos end)
         first.bullet = m_paras[end.para].bullet;
         first.bulletFormat = m_paras[end.para].bulletFormat;
     }
+    if (start.offset == 0 && end.offset == Length(end.para) && start.offset < first.text.GetLength())
+        first.emptyFormat = first.formats.front();
     const CString tail = m_paras[end.para].text.Mid(end.offset);
     const std::vector<WORD> tailFormats(m_paras[end.para].formats.begin() + end.offset,
                                         m_paras[end.para].formats.end());
@@ -393,7 +395,7 @@ void COutlineStory::InsertString(const char* pText, LONG nLength)
     Para& para = m_paras[m_caret.para];
     const CString insert(pText, static_cast<int>(nLength));
     const LONG from = m_caret.offset > 0 ? m_caret.offset - 1 : 0;
-    const WORD format = from < para.text.GetLength() ? para.formats[static_cast<size_t>(from)] : 0;
+    const WORD format = from < para.text.GetLength() ? para.formats[static_cast<size_t>(from)] : para.emptyFormat;
     para.text = para.text.Left(m_caret.offset) + insert + para.text.Mid(m_caret.offset);
     para.formats.insert(para.formats.begin() + m_caret.offset, static_cast<size_t>(insert.GetLength()), format);
     m_caret.offset += insert.GetLength();
@@ -409,7 +411,12 @@ void COutlineStory::BreakParagraph()
     Para& para = m_paras[m_caret.para];
     Para rest{para.text.Mid(m_caret.offset), para.level, nullptr,
               std::vector<WORD>(para.formats.begin() + m_caret.offset, para.formats.end()),
-              para.bullet, para.bulletFormat};
+              para.bullet, para.bulletFormat, para.emptyFormat};
+    // An emptied paragraph keeps its characters' look for what is typed into it.
+    if (m_caret.offset == 0 && !para.formats.empty())
+        para.emptyFormat = para.formats.front();
+    if (rest.formats.empty() && !para.formats.empty())
+        rest.emptyFormat = para.formats.back();
     if (m_caret.offset == 0 && !para.text.IsEmpty()) {
         rest.data = para.data;
         para.data = nullptr;
@@ -526,8 +533,7 @@ LONG COutlineStory::FontHeight(LONG para) const
 {
     if (para < 0 || para >= ParagraphCount())
         return fontOf(0, 0).height;
-    const Para& p = m_paras[para];
-    return fontOf(para, p.formats.empty() ? 0 : p.formats.front()).height;
+    return fontOf(para, startFormat(m_paras[para])).height;
 }
 
 LONG COutlineStory::advanceOf(LONG para, LONG offset) const
@@ -553,7 +559,7 @@ void COutlineStory::Layout() const
         auto lineMetrics = [&](LONG start, LONG end, LONG* pAscent, LONG* pDescent) {
             *pAscent = *pDescent = 0;
             for (LONG i = start; i < std::max(end, start + 1); ++i) {
-                const WORD format = i < length ? para.formats[static_cast<size_t>(i)] : (length > 0 ? para.formats.back() : 0);
+                const WORD format = i < length ? para.formats[static_cast<size_t>(i)] : (length > 0 ? para.formats.back() : para.emptyFormat);
                 const Metrics& metrics = metricsOf(fontOf(p, format));
                 *pAscent = std::max(*pAscent, metrics.ascent);
                 *pDescent = std::max(*pDescent, metrics.height - metrics.ascent);
@@ -803,7 +809,7 @@ void COutlineStory::Paint(CRenderContext* pContext, const RECT& worldClip, BOOL 
             LONG right = xOf(line, selEnd < lineEnd ? selEnd.offset : line.end);
             if (lineEnd < selEnd) {
                 const Para& para = m_paras[line.para];
-                const WORD format = line.end > 0 ? para.formats[static_cast<size_t>(line.end - 1)] : 0;
+                const WORD format = line.end > 0 ? para.formats[static_cast<size_t>(line.end - 1)] : startFormat(para);
                 right += metricsOf(fontOf(line.para, format)).advance[' '];
             }
             RECT band{xOf(line, from), line.top, right, line.bottom};

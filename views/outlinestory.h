@@ -74,6 +74,14 @@ struct OutlineBullet {
     OutlineCharFormat format;
 };
 
+// How a paragraph looks: its characters' runs, its bullet, and the look a character typed into
+// it takes while it is empty.
+struct OutlineLook {
+    std::vector<OutlineRun> runs;
+    OutlineBullet bullet;
+    OutlineCharFormat empty;
+};
+
 struct OutlinePos {
     LONG para = 0;
     LONG offset = 0;
@@ -126,13 +134,12 @@ public:
     OutlineCharFormat Format(LONG para, LONG offset) const;
     // A paragraph's bullet; none out of range.
     OutlineBullet Bullet(LONG para) const;
-    // Gives the characters the runs' formats (the others their own) and the paragraph the
-    // bullet, keeping its text.
-    void SetLook(LONG para, const std::vector<OutlineRun>& runs, const OutlineBullet& bullet);
-    // Appends a paragraph with the runs' formats and the bullet. The first append to a fresh
-    // story replaces its lone empty paragraph.
-    void AppendParagraph(const CString& text, LONG level, void* pData = nullptr,
-                         const std::vector<OutlineRun>& runs = {}, const OutlineBullet& bullet = {});
+    // Gives the characters the runs' formats (the others the outline's own) and the paragraph
+    // the look's bullet and empty look, keeping its text.
+    void SetLook(LONG para, const OutlineLook& look);
+    // Appends a paragraph with the look. The first append to a fresh story replaces its lone
+    // empty paragraph.
+    void AppendParagraph(const CString& text, LONG level, void* pData = nullptr, const OutlineLook& look = {});
     // Moves paragraph `from` so that it ends up at index `to`; the caret and anchor stay with
     // the text they were in.
     void MoveParagraph(LONG from, LONG to);
@@ -157,7 +164,9 @@ public:
     void WordBounds(LONG para, LONG offset, LONG* pStart, LONG* pEnd) const;
 
     // ---- Editing at the caret (a selection is deleted first). Inserted characters take the
-    // look of the character before them (of the one after at a paragraph's start).
+    // look of the character before them (of the one after at a paragraph's start, the empty
+    // look in an empty paragraph); a paragraph emptied keeps the look of its first character
+    // as its empty look.
     void InsertChar(char ch);
     void InsertString(const char* pText, LONG nLength);
     // Splits the caret paragraph; the new paragraph takes the level and the caret.
@@ -224,6 +233,7 @@ private:
         std::vector<WORD> formats; // per byte of text: an index into m_formats
         BYTE bullet = 0;
         WORD bulletFormat = 0;
+        WORD emptyFormat = 0; // the look of a character typed while it is empty
     };
     // A font the outline measures and paints in.
     struct FontKey {
@@ -245,8 +255,9 @@ private:
         LONG top, baseline, bottom;
     };
 
-    Para makePara(const CString& text, LONG level, void* pData, const std::vector<OutlineRun>& runs,
-                  const OutlineBullet& bullet);
+    Para makePara(const CString& text, LONG level, void* pData, const OutlineLook& look);
+    // The look of a paragraph's first character, else its empty look.
+    WORD startFormat(const Para& para) const { return para.formats.empty() ? para.emptyFormat : para.formats.front(); }
     WORD intern(const OutlineCharFormat& format);
     OutlinePos clamp(OutlinePos pos) const;
     void changed() { m_bDirty = TRUE; }

@@ -1,6 +1,7 @@
 #include "views/outlinetext.h"
 
 #include "document/drawobjectframe.h"
+#include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "colour/colour.h"
@@ -66,9 +67,10 @@ std::vector<OutlineParagraph> COutlineText::ParagraphsOf(const CDrawObjectFrame*
     for (const CTextObject::ParagraphLook& look : pText->GetParagraphLooks()) {
         OutlineParagraph para{look.text, pBody ? pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount) : 0};
         for (const CTextObject::CharRun& run : look.runs)
-            para.runs.push_back(OutlineRun{run.nStart, run.nEnd, formatOf(run.attrs)});
+            para.look.runs.push_back(OutlineRun{run.nStart, run.nEnd, formatOf(run.attrs)});
         if (look.nBullet > 0 && look.nBullet < 256)
-            para.bullet = OutlineBullet{static_cast<BYTE>(look.nBullet), formatOf(look.bullet)};
+            para.look.bullet = OutlineBullet{static_cast<BYTE>(look.nBullet), formatOf(look.bullet)};
+        para.look.empty = formatOf(look.style);
         paragraphs.push_back(std::move(para));
         ++nPara;
     }
@@ -113,7 +115,7 @@ void COutlineText::TakeLooks(const CDrawObjectFrame* pFrame, LONG first)
     for (const OutlineParagraph& para : ParagraphsOf(pFrame)) {
         if (p >= m_story.ParagraphCount())
             break;
-        m_story.SetLook(p++, para.runs, para.bullet);
+        m_story.SetLook(p++, para.look);
     }
 }
 
@@ -124,15 +126,21 @@ void COutlineText::AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
         pTitle->UpdateFromOwner();
     // A title is one paragraph of the outline, whatever its text holds.
     OutlineParagraph title{CString(), kOutlineTitleLevel};
-    for (const OutlineParagraph& para : ParagraphsOf(pTitle)) {
-        const LONG base = title.text.GetLength() + (title.text.IsEmpty() && title.runs.empty() ? 0 : 1);
-        if (base > 0)
+    const std::vector<OutlineParagraph> paragraphs = ParagraphsOf(pTitle);
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
             title.text += CString(kParagraphEnd, 1);
-        for (const OutlineRun& run : para.runs)
-            title.runs.push_back(OutlineRun{run.start + base, run.end + base, run.format});
-        title.text += para.text;
+        const LONG base = title.text.GetLength();
+        for (const OutlineRun& run : paragraphs[i].look.runs)
+            title.look.runs.push_back(OutlineRun{run.start + base, run.end + base, run.format});
+        title.text += paragraphs[i].text;
     }
-    pStory->AppendParagraph(title.text, kOutlineTitleLevel, pSlide, title.runs);
+    // A slide without a title text shows its master's title look.
+    CMasterPageFrame* pMaster = pSlide && paragraphs.empty() ? pSlide->GetMaster() : nullptr;
+    const std::vector<OutlineParagraph> master = pMaster ? ParagraphsOf(pMaster->GetTitleFrame()) : paragraphs;
+    if (!master.empty())
+        title.look.empty = master.front().look.empty;
+    pStory->AppendParagraph(title.text, kOutlineTitleLevel, pSlide, title.look);
     CDrawObjectFrame* pBody = pSlide ? pSlide->GetBodyFrame() : nullptr;
     if (!pBody)
         return;
@@ -140,7 +148,7 @@ void COutlineText::AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
     if (ShowsPrompt(pBody))
         return;
     for (const OutlineParagraph& para : ParagraphsOf(pBody))
-        pStory->AppendParagraph(para.text, para.level, nullptr, para.runs, para.bullet);
+        pStory->AppendParagraph(para.text, para.level, nullptr, para.look);
 }
 
 void COutlineText::Rebuild()

@@ -38,8 +38,7 @@ struct OutlinePrintPage {
 struct OutlineParagraph {
     CString text;
     LONG level;
-    std::vector<OutlineRun> runs{};
-    OutlineBullet bullet{};
+    OutlineLook look{};
 };
 
 class COutlineText {

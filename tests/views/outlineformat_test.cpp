@@ -324,6 +324,27 @@ TEST_F(OutlineFormatTest, TypedTextTakesTheLookTheSlideGivesIt)
     EXPECT_EQ(look.height, CTextAttributes::PointsToHeight(36));
 }
 
+// A paragraph made empty keeps the look of its text for what is typed into it: the new slide
+// that Enter makes at the end of a title shows and types in that title's look.
+TEST_F(OutlineFormatTest, AnEmptyParagraphTypesInTheLookOfTheTextItCameFrom)
+{
+    SetTitleSizes(m_pDoc, 40);
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    const LONG title = pView->FirstParagraphOfEntry(2);
+    ClickAt(pView, pStory->PointOf(OutlinePos{title, 5}));
+    Key(VK_RETURN);
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 4);
+    const LONG empty = pView->FirstParagraphOfEntry(3);
+    ASSERT_EQ(pStory->Length(empty), 0);
+    EXPECT_EQ(pStory->FontHeight(empty), CTextAttributes::PointsToHeight(40));
+    pStory->SetCaret(empty, 0);
+    pStory->InsertChar('G');
+    EXPECT_EQ(pStory->Format(empty, 0).face, "Liberation Sans");
+    EXPECT_EQ(pStory->Format(empty, 0).height, CTextAttributes::PointsToHeight(40));
+}
+
 // Bold at a bare caret waits there: the characters typed next are bold in the slide and the
 // outline, the first of them written back at once in the typing's step; a caret moved away
 // drops the waiting format.
