@@ -2,6 +2,7 @@
 
 #include "filters/importids.h"
 
+#include "document/actorgroupframe.h"
 #include "document/backgroundpageframe.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
@@ -17,6 +18,8 @@
 #include "foundation/geom.h"
 #include "fills/fillrecords.h"
 #include "fills/outlinehandle.h"
+#include "animation/animactor.h"
+#include "animation/orientation.h"
 #include "animation/masktransition.h"
 #include "animation/wtime.h"
 #include "graphics/affinematrix.h"
@@ -49,6 +52,9 @@
 namespace {
 
 CImportSink* sinkOf(void* receiver) { return static_cast<CImportSink*>(receiver); }
+
+// World units (0.1 micrometre) in an inch.
+constexpr LONG kWorldUnitsPerInch = 254000;
 
 // The most characters of 8-bit graphic text taken.
 constexpr int kImportTextALength = 64;
@@ -385,6 +391,59 @@ void CImportSink::addFrame(CFrame* pFrame)
     pFrame->Release();
 }
 
+void CImportSink::beginActor(const FilterObjectRecord& record)
+{
+    const FilterActorPath& path = *record.actorPath;
+    // The path's times count in its own frames while it is read.
+    const LONG nPerSecond = path.period > 0 ? 1000 / path.period : 0;
+    const LONG nRate = WTime::GetFrameRate();
+    const bool bRescale = m_bTimeScaled && nPerSecond > 0 && nRate > 0;
+    if (bRescale) m_nTimeNumerator = nPerSecond * (m_nTimeNumerator / nRate);
+    LONG nStart = 0, nEnd = 0;
+    const CFrame* pTarget = m_pTarget;
+    if (m_bMultiLayer && pTarget && pTarget->GetStartTime() && pTarget->GetEndTime()) {
+        nStart = ScaleTime(pTarget->GetStartTime()->GetTotalFrames());
+        nEnd = ScaleTime(pTarget->GetEndTime()->GetTotalFrames());
+    } else if (record.timing) {
+        nStart = ScaleTime(record.timing->start);
+        nEnd = ScaleTime(record.timing->end);
+    }
+    auto* pActor = new WActorGroupFrame;
+    if (record.name) pActor->SetName(CString(record.name));
+    const WTime start(0, 0, 0, nStart), end(0, 0, 0, nEnd);
+    pActor->SetStartTime(&start);
+    pActor->SetEndTime(&end);
+    // The actor takes the frame's times; its keys step one frame at a time from its start.
+    auto* pAnimation = new WAnimActor(pActor);
+    WOrientation orientation;
+    for (LONG i = 0; path.keys && i < path.keyCount; ++i)
+        orientation.SetOffsetKey(WTime(0, 0, 0, i), AnimPair{path.keys[2 * i], path.keys[2 * i + 1]});
+    pAnimation->SetOrientation(orientation);
+    pActor->SetAnimObject(pAnimation, 1);
+    pAnimation->Release();
+    m_pCollection->InsertChild(pActor, nullptr, 1);
+    pActor->Release();
+    m_pActor = pActor;
+    if (bRescale) m_nTimeNumerator = (m_nTimeNumerator / nPerSecond) * nRate;
+}
+
+void CImportSink::addCel(CDrawObjectFrame* pCel, LONG nPixelWidth, LONG nPixelHeight)
+{
+    // The cel's size at full scale on the screen, its bottom right corner at the origin.
+    HDC hScreen = GetDC(nullptr);
+    const LONG nDpiX = hScreen ? std::max(GetDeviceCaps(hScreen, LOGPIXELSX), 1) : 96;
+    const LONG nDpiY = hScreen ? std::max(GetDeviceCaps(hScreen, LOGPIXELSY), 1) : 96;
+    if (hScreen) ReleaseDC(nullptr, hScreen);
+    const LONG nWidth = static_cast<LONG>(int64_t(nPixelWidth) * kWorldUnitsPerInch / nDpiX);
+    const LONG nHeight = static_cast<LONG>(int64_t(nPixelHeight) * kWorldUnitsPerInch / nDpiY);
+    WorldRect rect{-nWidth, nHeight, 0, 0};
+    pCel->SetRectAtTime(&rect, nullptr);
+    if (const WTime* pStart = m_pActor->GetStartTime()) pCel->SetStartTime(pStart);
+    if (const WTime* pEnd = m_pActor->GetEndTime()) pCel->SetEndTime(pEnd);
+    m_pActor->InsertChild(pCel, nullptr, 1);
+    pCel->Release();
+}
+
 LONG CImportSink::beginPlaceholder(const FilterObjectRecord& record)
 {
     if (record.placeholder == IMPORT_USE_PLACEHOLDER) {
@@ -409,7 +468,8 @@ LONG CImportSink::BeginDocument(const FilterDocumentRecord* pRecord)
 {
     m_nTimeNumerator = 1;
     m_nTimeDenominator = 1;
-    if (pRecord && pRecord->timeMode == 1) {
+    m_bTimeScaled = pRecord && pRecord->timeMode == 1;
+    if (m_bTimeScaled) {
         m_nTimeNumerator = pRecord->rate * WTime::GetFrameRate();
         m_nTimeDenominator = 1000;
     }
@@ -614,6 +674,10 @@ LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
     m_groups.push_back(group);
     if (pRecord->placeholder == IMPORT_MAKE_PLACEHOLDER) return beginPlaceholder(*pRecord);
     if (pRecord->placeholder == IMPORT_USE_PLACEHOLDER && beginPlaceholder(*pRecord)) return 1;
+    if (pRecord->type == kGroupActor) {
+        if (pRecord->actorPath) beginActor(*pRecord);
+        return 0;
+    }
     if (pRecord->type == 0) {
         m_times = TimeSpan{};
         const CFrame* pTarget = m_pTarget;
@@ -629,8 +693,8 @@ LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
     if (pRecord->type == 12) setTextObject(new CBodyTextObject(WorldRect{}));
     // Slide text goes to the current slide's speaker notes when its group ends.
     if (pRecord->type == kGroupSlideText && m_pDoc) m_pTarget = m_pDoc->GetCurrentSlide();
-    // FIXME: actor groups and object rectangles (which place embedded objects, not imported
-    // here) are not built; their records only open a group.
+    // FIXME: object rectangles, which place embedded objects (not imported here), are not
+    // kept; their records only open a group.
     if (pRecord->type != 1) return 0;
     m_times = TimeSpan{};
     if (!m_pCollection || !m_pTopCollection || !m_pNested) return 1;
@@ -651,6 +715,7 @@ LONG CImportSink::EndObject()
     GroupRecord record = m_groups.back();
     m_groups.pop_back();
     releaseGroup(record);
+    if (record.type == kGroupActor) m_pActor = nullptr;
     if (record.type == kGroupSlideText) {
         if (auto* pSlide = dynamic_cast<CSlideFrame*>(m_pTarget); pSlide && m_pText)
             pSlide->CopySpeakerNotesText(m_pText);
@@ -730,8 +795,6 @@ LONG CImportSink::DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const Aff
             hMaskDib = transparencyOf(hDib, pMaskPixels, bFlip, bMirror);
         ImgDestroy(pMaskPixels);
     }
-    // FIXME: bitmaps drawn inside an actor group become cels of the actor; actor groups are
-    // not built.
     auto* pBitmap = new WBitmapObject(hDib);
     GlobalFree(hDib);
     if (hMaskDib) {
@@ -741,6 +804,11 @@ LONG CImportSink::DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const Aff
         pBitmap->SetMask(pTransparency);
     }
     auto* pFrame = new CDrawObjectFrame(pBitmap);
+    if (m_pActor) {
+        applyGroup(pFrame, false);
+        addCel(pFrame, nWidth, nHeight);
+        return 0;
+    }
     WorldRect rect = transformRect(*pRect, current);
     pFrame->SetRectAtTime(&rect, nullptr);
     applyGroup(pFrame, true);

@@ -81,8 +81,20 @@ struct FilterTimingBlock {
     const FilterTransitionRecord* exit;  // or null
 };
 
-// The object group type of a slide's own text.
+// Object group types the sink builds besides nested and timed groups.
+constexpr LONG kGroupActor = 2;
 constexpr LONG kGroupSlideText = 8;
+
+// The motion of an actor group: a key a frame, each an offset from the actor's place.
+struct FilterActorPath {
+    LONG reserved0;
+    LONG period;   // milliseconds a frame
+    LONG keyCount;
+    LONG reserved12[2];
+    LONG width;    // the actor's size
+    LONG height;
+    const LONG* keys; // keyCount pairs of x and y offsets
+};
 
 // Placeholder codes of an object group record.
 enum : LONG {
@@ -97,7 +109,7 @@ struct FilterObjectRecord {
     const FilterTimingBlock* timing;
     LONG placeholder;
     LONG rect[4];
-    const void* actorPath;
+    const FilterActorPath* actorPath; // actor groups
 };
 
 // A sound a filter hands over (AddSound): the temporary-storage block (foundation/tmp.h) that
@@ -212,6 +224,12 @@ private:
     void addFrame(CFrame* pFrame);
     // Whether the frame lies in the document (placed on a page), not in a collection.
     bool isPlaced(const CFrame* pFrame) const;
+    // An actor group of the record's path at the end of the collection; later bitmaps become
+    // its cels.
+    void beginActor(const FilterObjectRecord& record);
+    // Makes the bitmap frame a cel of the open actor group, sized by its pixels at full scale on
+    // the screen, with the actor's times.
+    void addCel(CDrawObjectFrame* pCel, LONG nPixelWidth, LONG nPixelHeight);
     // Placeholder codes of a group record: makes a placeholder or makes the next one pending.
     // 1 when none is left to use.
     LONG beginPlaceholder(const FilterObjectRecord& record);
@@ -270,9 +288,12 @@ private:
     // sink's; the one the next frame replaces (also referenced).
     std::map<LONG, CFrame*> m_placeholders;
     CFrame* m_pPendingPlaceholder = nullptr;
+    // The actor group whose cels bitmaps become (in the collection).
+    CGroupFrame* m_pActor = nullptr;
     TimeSpan m_times;
     LONG m_nTimeNumerator = 0;
     LONG m_nTimeDenominator = 1;
+    int m_bTimeScaled = 0; // the document information gave a rate
     std::vector<AffineMatrix> m_matrices;
     AffineMatrix m_identity;
     int m_bSlideBegun = 0;

@@ -9,6 +9,9 @@
 #include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "document/actorgroupframe.h"
+#include "animation/animactor.h"
+#include "animation/orientation.h"
 #include "document/slideframe.h"
 #include "filters/filterconnection.h"
 #include "filters/importsink.h"
@@ -763,6 +766,77 @@ TEST_F(ImportSinkOnSlideTest, RichTextLeftByAFilterIsReplayedIntoTheSink)
     ASSERT_NE(sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0), nullptr);
     EXPECT_EQ(CFilterConnection::ReplayRichText(sink, (path + ".gone").c_str()), 0);
     EXPECT_FALSE(sink.HasFrames());
+}
+
+// An actor group becomes an actor of its name and times whose motion keys step one frame at a
+// time through the path's offsets; the bitmaps drawn inside it become its cels, sized by their
+// pixels, with the actor's times.
+TEST_F(ImportSinkOnSlideTest, AnActorGroupTakesItsBitmapsAsCelsAndItsPathAsKeys)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    {
+        CImportSink sink;
+        FilterDrawingTable* t = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+        ASSERT_NE(t, nullptr);
+        const FilterDocumentRecord document{601, {0, 0}, 0, 0, 0, nullptr, 0}; // times as they are
+        EXPECT_EQ(t->BeginDocument(t->receiver, &document), 0);
+        const LONG keys[] = {0, 0, 1000, 0, 2000, -500};
+        FilterActorPath path{};
+        path.period = 100;
+        path.keyCount = 3;
+        path.width = 5000;
+        path.height = 4000;
+        path.keys = keys;
+        const FilterTimingBlock timing{10, 40, nullptr, nullptr};
+        FilterObjectRecord actor{};
+        actor.type = kGroupActor;
+        actor.name = "Walker";
+        actor.timing = &timing;
+        actor.actorPath = &path;
+        EXPECT_EQ(t->BeginObject(t->receiver, &actor), 0);
+        EXPECT_EQ(draw(t, 0), 0);
+        EXPECT_EQ(draw(t, 300), 0);
+        EXPECT_EQ(t->EndObject(t->receiver), 0);
+        EXPECT_EQ(sink.PlaceFrames(0), 1);
+    }
+    ASSERT_EQ(added(m_pSlide, nBefore), 1);
+    auto* pActor = dynamic_cast<WActorGroupFrame*>(m_pSlide->GetLastChild());
+    ASSERT_NE(pActor, nullptr);
+    CString name;
+    pActor->GetName(name);
+    EXPECT_STREQ(static_cast<LPCSTR>(name), "Walker");
+    ASSERT_NE(pActor->GetStartTime(), nullptr);
+    ASSERT_NE(pActor->GetEndTime(), nullptr);
+    EXPECT_EQ(pActor->GetStartTime()->GetTotalFrames(), 10);
+    EXPECT_EQ(pActor->GetEndTime()->GetTotalFrames(), 40);
+    ASSERT_EQ(pActor->GetChildCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* pCel = dynamic_cast<CDrawObjectFrame*>(pActor->GetChildAt(i));
+        ASSERT_NE(pCel, nullptr);
+        EXPECT_NE(dynamic_cast<WBitmapObject*>(pCel->GetContent()), nullptr);
+        ASSERT_NE(pCel->GetStartTime(), nullptr);
+        EXPECT_EQ(pCel->GetStartTime()->GetTotalFrames(), 10);
+        WorldRect rect{};
+        pCel->GetRect(&rect, nullptr);
+        // Two pixels at the screen's resolution, the bottom right corner at the origin.
+        HDC hScreen = GetDC(nullptr);
+        const LONG dpi = GetDeviceCaps(hScreen, LOGPIXELSX);
+        ReleaseDC(nullptr, hScreen);
+        EXPECT_EQ(rect.right, 0);
+        EXPECT_EQ(rect.bottom, 0);
+        EXPECT_EQ(rect.left, -2 * 254000 / dpi);
+    }
+    auto* pAnimation = dynamic_cast<WAnimActor*>(pActor->GetAnimObject());
+    ASSERT_NE(pAnimation, nullptr);
+    WOrientation orientation;
+    pAnimation->GetOrientation(&orientation);
+    ASSERT_EQ(orientation.GetKeyCount(WOrientation::TrackOffset), 3);
+    for (LONG i = 0; i < 3; ++i) {
+        EXPECT_EQ(orientation.GetKeyTime(i, WOrientation::TrackOffset)->GetTotalFrames(), i);
+        const AnimPair value = orientation.GetKeyValue(i, WOrientation::TrackOffset);
+        EXPECT_EQ(value.x, 1000 * i);
+        EXPECT_EQ(value.y, i == 2 ? -500 : 0);
+    }
 }
 
 // Two frames of one page become one group; with the separate-frames bit each goes alone.
