@@ -15,6 +15,7 @@
 #include "fills/texturepicker.h"
 #include "fills/tileimage.h"
 #include "fills/vecpat.h"
+#include "fills/vectorpatterndialog.h"
 #include "imaging/imgimage.h"
 #include "platform/gdi/dcscope.h"
 #include "foundation/look3d.h"
@@ -881,10 +882,53 @@ BOOL WPickerFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-// The picker of the pattern folder's files.
+BEGIN_MESSAGE_MAP(WVectorPatternPane, WPickerFillPane)
+    ON_MESSAGE(WM_POPUPGRID_MENU, OnPickerMenu)
+END_MESSAGE_MAP()
+
+// The picker of the pattern folder's files, with the menu of the pattern pickers.
 bool WVectorPatternPane::Pick(const RECT* anchor)
 {
-    return VecPatPickerChoose(m_hWnd, anchor, &m_pContext->record.vector) >= 0;
+    HMENU menu = ::LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(IDM_PATTERN_PICKER));
+    const int picked = VecPatPickerChoose(m_hWnd, anchor, &m_pContext->record.vector, menu);
+    if (menu)
+        ::DestroyMenu(menu);
+    return picked >= 0;
+}
+
+int WVectorPatternPane::Edit()
+{
+    // The drawing changes in place even when the dialog is cancelled.
+    const DWORD before = m_pContext->record.vector.imageId;
+    const int edited = VectorPatternDialog(m_hWnd, m_pContext->attrContext, &m_pContext->record.vector);
+    return edited || m_pContext->record.vector.imageId != before ? 1 : 0;
+}
+
+LRESULT WVectorPatternPane::OnPickerMenu(WPARAM wParam, LPARAM lParam)
+{
+    // Only a file under the pointer can be deleted.
+    ::EnableMenuItem(reinterpret_cast<HMENU>(wParam), IDC_PICKER_DELETE,
+                     MF_BYCOMMAND | (static_cast<int>(lParam) >= 0 ? MF_ENABLED : MF_GRAYED));
+    return 0;
+}
+
+BOOL WVectorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    if (!m_pContext || m_pContext->record.header.type != FillTypeVectorPattern ||
+        (id != IDC_PICKER_DELETE && id != IDC_PICKER_IMPORT))
+        return WPickerFillPane::OnCommand(wParam, lParam);
+    // From the picker's menu: the cell in the high word.
+    FillPatternTile* record = &m_pContext->record.vector;
+    const bool changed = id == IDC_PICKER_DELETE
+                             ? VecPatDeleteFolderFile(m_hWnd, record, static_cast<int>(HIWORD(wParam))) != VecPatNotDeleted
+                             : VecPatImportChosenFile(m_hWnd, record) != FALSE;
+    if (changed && ::IsWindow(m_hWnd)) {
+        Remember();
+        SendMessage(WM_FILL_REFRESH, 0, 0);
+        markPageModified();
+    }
+    return TRUE;
 }
 
 void WVectorPatternPane::Remember()

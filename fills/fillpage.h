@@ -235,7 +235,8 @@ private:
 };
 
 // The vector pattern pane: a preview of the drawing; a click on it opens the picker of the
-// pattern folder's files, Edit the vector pattern dialog.
+// pattern folder's files, whose menu deletes a file of the folder or imports a file through the
+// filter manager's file dialog; Edit opens the vector pattern dialog.
 class WVectorPatternPane : public WPickerFillPane {
     DECLARE_DYNAMIC(WVectorPatternPane)
 public:
@@ -244,7 +245,13 @@ public:
 protected:
     WORD PaneType() const override { return FillTypeVectorPattern; }
     bool Pick(const RECT* anchor) override;
+    int Edit() override;
     void Remember() override;
+    // The picker's menu commands: delete a file of the folder, import a file.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The picker's menu opens (wParam the menu, lParam the cell under the pointer or -1).
+    LRESULT OnPickerMenu(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 };
 
 // The texture pane: the texture rendered in a preview, and combos of the texture libraries and

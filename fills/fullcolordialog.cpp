@@ -229,9 +229,7 @@ INT_PTR CALLBACK fullColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARA
     case WM_DRAWITEM:
         if (s && wParam == IDC_PAT_PREVIEW) {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            RECT inner = {};
-            BtnDrawFace(item->hDC, &item->rcItem, &inner, item->itemState & ODS_SELECTED ? UINT{BTN_PRESSED} : 0u);
-            InflateRect(&inner, -2, -2);
+            RECT inner = TileSettingsDrawPreviewFace(item);
             TileDrawPreview(item->hDC, &inner, s->image);
             return TRUE;
         }

@@ -10,6 +10,7 @@
 #include "fills/fillui.h"
 #include "fills/patterneditor.h"
 #include "fills/patternfile.h"
+#include "fills/patternimage.h"
 #include "fills/tilesettings.h"
 #include "foundation/cfg.h"
 #include "foundation/look3d.h"
@@ -111,6 +112,8 @@ BOOL initDialog(HWND dialog, PatternDialogState* s)
     std::string title = ResLoadString(kDialogTitle);
     if (!title.empty())
         SetWindowText(dialog, title.c_str());
+    // A picture file can become a new pattern.
+    ShowWindow(GetDlgItem(dialog, IDC_PAT_IMPORT_FILE), SW_SHOW);
     updateOk(dialog, s);
     selectEntry(dialog, s, -1);
     UiCenterOnParent(dialog);
@@ -182,15 +185,19 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
         }
         break;
     }
+    case IDC_PAT_IMPORT:
+    case IDC_PAT_IMPORT_FILE: {
+        // The new pattern is the file's last entry.
+        const int index = PatImportImageFile(dialog, s->record);
+        if (index >= 0) {
+            selectEntry(dialog, s, index);
+            repaintPreview(dialog);
+            updateOk(dialog, s);
+        }
+        break;
+    }
     case IDC_PAT_DELETE:
         deletePattern(dialog, s);
-        break;
-    case IDOK:
-        TileSettingsRead(dialog, &s->tiles);
-        EndDialog(dialog, 1);
-        break;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
         break;
     default:
         TileSettingsCommand(dialog, &s->tiles, id, code);
@@ -200,9 +207,7 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
 
 void drawPreviewButton(const DRAWITEMSTRUCT* item, const PatternDialogState* s)
 {
-    RECT inner = {};
-    BtnDrawFace(item->hDC, &item->rcItem, &inner, item->itemState & ODS_SELECTED ? UINT{BTN_PRESSED} : 0u);
-    InflateRect(&inner, -2, -2);
+    RECT inner = TileSettingsDrawPreviewFace(item);
     PatternPreviewDraw(item->hDC, &inner, s->record, s->colours);
 }
 

@@ -5,10 +5,11 @@
 // working copy that only OK hands back.
 //
 // The tile size is either a length or a percent of the filled object's size. Delete removes the
-// pattern last picked from the pattern file.
+// pattern last picked from the pattern file; Import makes a picture file a new pattern. The
+// vector form of the template is vectorpatterndialog.h's, the full-colour form
+// fullcolordialog.h's.
 //
-// FIXME: the collapsed form (218), the PostScript options (212), importing an image (105,
-// 215), and the vector and full-colour forms of the dialog are not built yet.
+// FIXME: the collapsed form (218) and the PostScript options (212) are not built yet.
 #pragma once
 
 #include "colour/colour.h"
@@ -25,7 +26,10 @@ enum : int {
     IDC_PAT_PREVIEW = 201,
     IDC_PAT_COLOR2 = 203,
     IDC_PAT_COLOR1 = 208,
+    IDC_PAT_IMPORT = 105,        // Import, as the panes' picker menu names it
+    IDC_PAT_IMPORT_FOLDER = 213, // a vector file browsed for in the vector pattern folder
     IDC_PAT_CREATE = 214,
+    IDC_PAT_IMPORT_FILE = 215,   // a file through the filter manager's file dialog
     IDC_PAT_DELETE = 262,
 };
 

@@ -5,6 +5,7 @@
 #include "controls/numbox.h"
 #include "fills/patterndialog.h"
 #include "foundation/help.h"
+#include "foundation/look3d.h"
 #include "foundation/units.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
@@ -139,6 +140,13 @@ BOOL TileSettingsCommand(HWND dialog, TileSettings* s, int id, WORD code)
 {
     bool repaint = false;
     switch (id) {
+    case IDOK:
+        TileSettingsRead(dialog, s);
+        EndDialog(dialog, 1);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return TRUE;
     case IDC_PAT_HELP: {
         char helpFile[MAX_PATH] = {};
         HelpGetAppHelpFile(helpFile, sizeof helpFile);
@@ -182,4 +190,12 @@ BOOL TileSettingsCommand(HWND dialog, TileSettings* s, int id, WORD code)
     if (repaint)
         InvalidateRect(GetDlgItem(dialog, IDC_PAT_PREVIEW), nullptr, FALSE);
     return TRUE;
+}
+
+RECT TileSettingsDrawPreviewFace(const DRAWITEMSTRUCT* item)
+{
+    RECT inner = {};
+    BtnDrawFace(item->hDC, &item->rcItem, &inner, item->itemState & ODS_SELECTED ? UINT{BTN_PRESSED} : 0u);
+    InflateRect(&inner, -2, -2);
+    return inner;
 }

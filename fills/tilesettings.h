@@ -6,6 +6,7 @@
 
 #include "fills/fillrecords.h"
 #include "platform/system/types.h"
+#include "platform/window/controls.h"
 
 // Controls of the tile settings (the names of the pattern dialog's controls).
 enum : int {
@@ -41,7 +42,11 @@ struct TileSettings {
 // (the other pair holding its default), the presets, the offsets and the two flags.
 void TileSettingsInit(HWND dialog, TileSettings* settings);
 // Takes a command the pattern dialogs share: a tile control (the preview button 201 is
-// repainted when it shows something new) or Help. TRUE when it was one.
+// repainted when it shows something new), Help, OK (the boxes read, the dialog ended with 1)
+// or Cancel (ended with 0). TRUE when it was one.
 BOOL TileSettingsCommand(HWND dialog, TileSettings* settings, int id, WORD code);
+// Draws the face of the preview button 201, pushed while it is pressed; the rectangle inside it
+// where the pattern is drawn.
+RECT TileSettingsDrawPreviewFace(const DRAWITEMSTRUCT* item);
 // Reads the visible boxes into the settings (as OK does).
 void TileSettingsRead(HWND dialog, TileSettings* settings);

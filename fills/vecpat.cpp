@@ -20,6 +20,7 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/codepage.h"
+#include "platform/system/files.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/controls.h"
@@ -33,6 +34,7 @@
 #include "udx/zmfglue/zmfwriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +47,12 @@ constexpr UINT kWildcardString = 22559;
 constexpr UINT kBrowseTitle = 22578;
 constexpr UINT kBrowseFilter = 22579;
 constexpr UINT kBrowseExtension = 22580;
+// Deleting a file of the folder: the message without a chosen file, its caption, the file that
+// does not open and the question.
+constexpr UINT kChooseFirstText = 22563;
+constexpr UINT kDeleteCaption = 22564;
+constexpr UINT kCannotOpenText = 22565;
+constexpr UINT kDeleteQuestion = 22566;
 // Request flags of the two imports: a vector drawing into the recorder, an image.
 constexpr DWORD kVectorRequestFlags = 0x400008C;
 constexpr DWORD kImageRequestFlags = 0x4000084;
@@ -62,6 +70,13 @@ std::string loadString(UINT id)
 {
     LPCSTR text = ResLoadString(id);
     return text ? text : "";
+}
+
+std::string formatted(UINT id, const std::string& file)
+{
+    char text[512] = {};
+    std::snprintf(text, sizeof text, ResLoadString(id), file.c_str());
+    return text;
 }
 
 std::string withBackslash(std::string path)
@@ -514,7 +529,7 @@ std::vector<std::string> VecPatFolderFiles(HWND parent)
     return names;
 }
 
-int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)
+int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record, HMENU menu)
 {
     PickerFiles files;
     files.names = VecPatFolderFiles(owner);
@@ -522,7 +537,7 @@ int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)
         return -1;
     g_pickerFiles = &files;
     const int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell * 4, kPickerCell * 3, 4, 3, drawPickerCell, 0,
-                                   static_cast<int>(files.names.size()), 0, FALSE, FALSE, nullptr, 0,
+                                   static_cast<int>(files.names.size()), 0, FALSE, FALSE, menu, 0,
                                    CfgGet3DLook(0));
     g_pickerFiles = nullptr;
     if (pick < 0 || pick >= static_cast<int>(files.names.size()))
@@ -536,4 +551,38 @@ void VecPatClearDrawing(FillPatternTile* record)
     FillTileImageRelease(record->imageId);
     record->imageId = 0;
     setObjectName(record->patternObject, "");
+}
+
+int VecPatDeleteFolderFile(HWND owner, FillPatternTile* record, int index)
+{
+    const std::string caption = loadString(kDeleteCaption);
+    const std::vector<std::string> files = VecPatFolderFiles(owner);
+    if (!record || index < 0 || index >= static_cast<int>(files.size())) {
+        MessageBox(owner, loadString(kChooseFirstText).c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        return VecPatNotDeleted;
+    }
+    const std::string& file = files[static_cast<size_t>(index)];
+    HANDLE opened = CreateFile(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        MessageBox(owner, formatted(kCannotOpenText, file).c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+        return VecPatNotDeleted;
+    }
+    CloseHandle(opened);
+    if (MessageBox(owner, formatted(kDeleteQuestion, file).c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) !=
+            IDOK ||
+        !DeleteFile(file.c_str()))
+        return VecPatNotDeleted;
+    const std::vector<std::string> left = VecPatFolderFiles(owner);
+    if (left.empty()) {
+        VecPatClearDrawing(record);
+        return -1;
+    }
+    return VecPatImportFile(record, left.front().c_str()) ? 0 : -1;
+}
+
+BOOL VecPatImportChosenFile(HWND owner, FillPatternTile* record)
+{
+    std::string file = record ? VecPatObjectName(record->patternObject) : "";
+    return record && VecPatChooseFile(owner, &file) &&
+           VecPatImport(VecPatImportVector, record, file.c_str(), nullptr) != 0;
 }

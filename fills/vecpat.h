@@ -82,7 +82,26 @@ std::vector<std::string> VecPatFolderFiles(HWND parent);
 // Lets go of the record's drawing and empties its pattern object (name and cached preview).
 void VecPatClearDrawing(FillPatternTile* record);
 
-// The picker of the folder's files under anchor (owner's client coordinates): each cell shows
-// the file's embedded preview. A chosen file is imported into the record (VecPatImportFile).
-// The index chosen, or -1 (cancelled, no files, or the import failed).
-int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record);
+// Deletes file index of the folder's listing after asking over owner (a message when there is
+// no such entry or the file does not open). Afterwards the record shows the folder's first file
+// (answer 0), or nothing when the folder is empty (answer -1); VecPatNotDeleted when nothing
+// was deleted.
+constexpr int VecPatNotDeleted = -2;
+int VecPatDeleteFolderFile(HWND owner, FillPatternTile* record, int index);
+// The filter manager's file dialog, starting at the record's file, and the chosen file's
+// drawing imported into the record. FALSE when cancelled or when the import failed.
+BOOL VecPatImportChosenFile(HWND owner, FillPatternTile* record);
+
+// The menu of the panes' pattern pickers and its commands (to the owner, with the picker's
+// current cell in the high word).
+enum : UINT { IDM_PATTERN_PICKER = 22529 };
+enum : int {
+    IDC_PICKER_DELETE = 104,
+    IDC_PICKER_IMPORT = 105,
+};
+
+// The picker of the folder's files under anchor (owner's client coordinates), with the menu
+// when one is given: each cell shows the file's embedded preview. A chosen file is imported
+// into the record (VecPatImportFile). The index chosen, or -1 (cancelled, a menu command, no
+// files, or the import failed).
+int VecPatPickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record, HMENU menu);

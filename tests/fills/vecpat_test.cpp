@@ -5,8 +5,11 @@
 #include "fills/patternfile.h"
 #include "fills/patternimage.h"
 #include "fills/refcountfill.h"
+#include "fills/patterndialog.h"
 #include "fills/tileimage.h"
 #include "fills/vecpat.h"
+#include "fills/vectorpatterndialog.h"
+#include "controls/popupgridpicker.h"
 #include "filters/fltmanager.h"
 #include "foundation/tmp.h"
 #include "gdiutils/gdiutils.h"
@@ -239,6 +242,36 @@ TEST_F(VecPatTest, APictureBecomesATwoColourPatternAndABadFileIsReported)
         EXPECT_EQ(platform::WinTestMessageBoxes().size(), shown + 1) << "the user is told";
     }
     EXPECT_EQ(PatFileGetCount(), before + 1);
+}
+
+// The vector pattern dialog shows no colours; its preview button's picker imports a file of the
+// folder, Delete removes that file from the folder after asking and the record then shows the
+// folder's first file; OK hands back the tile settings, which Cancel would drop.
+TEST_F(VecPatTest, TheDialogPicksAndDeletesFilesOfTheFolderAndKeepsTheTilesOnOk)
+{
+    const std::string first = pattern("a.wmf", testmeta::RedBlueWmf(true));
+    const std::string second = pattern("b.emf", testmeta::RedBlueEmf());
+    platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
+    bool coloursShown = true, deleteEnabled = false;
+    std::string picked, shown;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        coloursShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_COLOR1)) != FALSE;
+        command(dialog, IDC_PAT_PREVIEW);
+        picked = VecPatObjectName(m_record.patternObject);
+        deleteEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_PAT_DELETE)) != FALSE;
+        command(dialog, IDC_PAT_DELETE);
+        shown = VecPatObjectName(m_record.patternObject);
+        command(dialog, IDC_PAT_SMALL);
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(VectorPatternDialog(m_owner.m_hWnd, nullptr, &m_record), 1);
+    EXPECT_FALSE(coloursShown);
+    EXPECT_EQ(picked, second);
+    EXPECT_TRUE(deleteEnabled);
+    EXPECT_FALSE(std::filesystem::exists(host("app/custom/patterns/b.emf")));
+    EXPECT_EQ(shown, first);
+    EXPECT_EQ(m_record.tile.tileWidth, kPatternPresets[0]);
+    EXPECT_EQ(m_record.tile.tileHeight, kPatternPresets[0]);
 }
 
 } // namespace

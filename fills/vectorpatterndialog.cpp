@@ -1,0 +1,176 @@
+// The vector pattern dialog.
+#include "fills/vectorpatterndialog.h"
+
+#include "fills/fillui.h"
+#include "fills/patterndialog.h"
+#include "fills/tilesettings.h"
+#include "fills/vecpat.h"
+#include "foundation/look3d.h"
+#include "foundation/res.h"
+#include "foundation/uiutil.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kDialogTitle = 22561;
+// The two-colour controls the vector form does not show: the colours with their labels, the
+// PostScript options and Create.
+constexpr int kTwoColourOnly[] = {202, IDC_PAT_COLOR2, 204, 207, IDC_PAT_COLOR1, 212, IDC_PAT_CREATE};
+
+struct VectorDialogState {
+    FillPatternTile* record = nullptr;
+    TileSettings tiles = {};
+    ColorContext* colours = nullptr;
+    int selected = -1; // the folder's file last picked, -1 for none
+};
+
+VectorDialogState* stateOf(HWND dialog)
+{
+    return reinterpret_cast<VectorDialogState*>(GetWindowLongPtr(dialog, DWLP_USER));
+}
+
+void repaintPreview(HWND dialog)
+{
+    InvalidateRect(GetDlgItem(dialog, IDC_PAT_PREVIEW), nullptr, FALSE);
+}
+
+void selectEntry(HWND dialog, VectorDialogState* s, int index)
+{
+    s->selected = index;
+    EnableWindow(GetDlgItem(dialog, IDC_PAT_DELETE), index >= 0);
+}
+
+BOOL initDialog(HWND dialog, VectorDialogState* s)
+{
+    SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
+    UiSetDialogFontEx(dialog, 0, FALSE);
+    TileSettingsInit(dialog, &s->tiles);
+    for (int id : kTwoColourOnly) {
+        ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+        EnableWindow(GetDlgItem(dialog, id), FALSE);
+    }
+    for (int id : {int{IDC_PAT_IMPORT_FOLDER}, int{IDC_PAT_IMPORT_FILE}})
+        ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
+    // The preview button stands alone in the middle of the dialog's width.
+    RECT client = {}, button = {};
+    GetClientRect(dialog, &client);
+    UiGetDlgItemRect(dialog, IDC_PAT_PREVIEW, &button);
+    SetWindowPos(GetDlgItem(dialog, IDC_PAT_PREVIEW), nullptr, (client.right - (button.right - button.left)) / 2,
+                 button.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::string title = ResLoadString(kDialogTitle);
+    if (!title.empty())
+        SetWindowText(dialog, title.c_str());
+    selectEntry(dialog, s, -1);
+    UiCenterOnParent(dialog);
+    return TRUE;
+}
+
+void deleteFile(HWND dialog, VectorDialogState* s)
+{
+    const int selected = VecPatDeleteFolderFile(dialog, s->record, s->selected);
+    if (selected == VecPatNotDeleted)
+        return;
+    selectEntry(dialog, s, selected);
+    repaintPreview(dialog);
+}
+
+// A file of the folder, browsed for: its folder becomes the pattern folder.
+void importFromFolder(HWND dialog, VectorDialogState* s)
+{
+    char folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+    VecPatGetFolder(folder, MAX_PATH);
+    if (!VecPatBrowse(dialog, file, MAX_PATH, folder))
+        return;
+    std::string chosen = file;
+    const size_t slash = chosen.find_last_of('\\');
+    if (slash != std::string::npos)
+        (void)VecPatSetFolder(chosen.substr(0, slash + 1).c_str());
+    (void)VecPatImportFile(s->record, file);
+    selectEntry(dialog, s, -1);
+    repaintPreview(dialog);
+}
+
+void onCommand(HWND dialog, VectorDialogState* s, int id, WORD code)
+{
+    switch (id) {
+    case IDC_PAT_PREVIEW: {
+        RECT anchor = {};
+        UiGetDlgItemRect(dialog, IDC_PAT_PREVIEW, &anchor);
+        selectEntry(dialog, s, -1);
+        const int picked = VecPatPickerChoose(dialog, &anchor, s->record, nullptr);
+        if (picked >= 0) {
+            selectEntry(dialog, s, picked);
+            repaintPreview(dialog);
+        }
+        break;
+    }
+    case IDC_PAT_IMPORT:
+    case IDC_PAT_IMPORT_FILE:
+        (void)VecPatImportChosenFile(dialog, s->record);
+        selectEntry(dialog, s, -1);
+        repaintPreview(dialog);
+        break;
+    case IDC_PAT_IMPORT_FOLDER:
+        importFromFolder(dialog, s);
+        break;
+    case IDC_PAT_DELETE:
+        deleteFile(dialog, s);
+        break;
+    default:
+        TileSettingsCommand(dialog, &s->tiles, id, code);
+        break;
+    }
+}
+
+void drawPreviewButton(const DRAWITEMSTRUCT* item, const VectorDialogState* s)
+{
+    RECT inner = TileSettingsDrawPreviewFace(item);
+    VecPatDraw(item->hDC, &inner, s->record, s->colours, nullptr, TRUE);
+}
+
+INT_PTR CALLBACK vectorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    VectorDialogState* s = stateOf(dialog);
+    switch (message) {
+    case WM_INITDIALOG:
+        return initDialog(dialog, reinterpret_cast<VectorDialogState*>(lParam));
+    case WM_DRAWITEM:
+        if (s && wParam == IDC_PAT_PREVIEW) {
+            drawPreviewButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), s);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_COMMAND:
+        if (s)
+            onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_DESTROY:
+        SetWindowLongPtr(dialog, DWLP_USER, 0);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* record)
+{
+    if (!record || !FillDlgSupportStart() || !VecPatConnectFilters(context ? context->appName : nullptr) ||
+        !VecPatEnsureObject(record))
+        return 0;
+    VectorDialogState state;
+    state.record = record;
+    state.tiles.tile = record->tile;
+    state.colours = context ? context->colorContext : nullptr;
+    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,
+                                    vectorDialogProc, reinterpret_cast<LPARAM>(&state));
+    if (result != 1)
+        return 0;
+    record->tile = state.tiles.tile;
+    return 1;
+}
