@@ -1,6 +1,7 @@
 // The vector pattern dialog.
 #include "fills/vectorpatterndialog.h"
 
+#include "controls/mructrl.h"
 #include "fills/fillui.h"
 #include "fills/patterndialog.h"
 #include "fills/tilesettings.h"
@@ -54,14 +55,20 @@ BOOL initDialog(HWND dialog, VectorDialogState* s)
         ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
         EnableWindow(GetDlgItem(dialog, id), FALSE);
     }
-    for (int id : {int{IDC_PAT_IMPORT_FOLDER}, int{IDC_PAT_IMPORT_FILE}})
-        ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
-    // The preview button stands alone in the middle of the dialog's width.
+    // The preview button stands in the middle of the dialog's width, the import buttons at its
+    // right edge, as far in as the preview was.
     RECT client = {}, button = {};
     GetClientRect(dialog, &client);
     UiGetDlgItemRect(dialog, IDC_PAT_PREVIEW, &button);
+    const int margin = button.left;
     SetWindowPos(GetDlgItem(dialog, IDC_PAT_PREVIEW), nullptr, (client.right - (button.right - button.left)) / 2,
                  button.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int id : {int{IDC_PAT_IMPORT_FOLDER}, int{IDC_PAT_IMPORT_FILE}}) {
+        RECT rect = {};
+        UiGetDlgItemRect(dialog, id, &rect);
+        SetWindowPos(GetDlgItem(dialog, id), nullptr, client.right - margin - (rect.right - rect.left), rect.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
     const std::string title = ResLoadString(kDialogTitle);
     if (!title.empty())
         SetWindowText(dialog, title.c_str());
@@ -163,6 +170,8 @@ int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* r
     if (!record || !FillDlgSupportStart() || !VecPatConnectFilters(context ? context->appName : nullptr) ||
         !VecPatEnsureObject(record))
         return 0;
+    // The template's colour buttons, hidden here, are recent-value controls.
+    RegisterMruControlClass();
     VectorDialogState state;
     state.record = record;
     state.tiles.tile = record->tile;
