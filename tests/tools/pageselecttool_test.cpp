@@ -621,6 +621,53 @@ TEST_F(PageToolTest, EscapeDuringAStrokeFromAnEndOfTheCurveChangesNothing)
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+// The shape edit tool drags a node of a curve; with Ctrl held the drag keeps to right angles
+// about the press, so a drag that leans a little off the vertical moves the node straight up
+// or down. One undo step.
+TEST_F(PageToolTest, CtrlHoldsANodeDragOfTheShapeEditToolToRightAngles)
+{
+    for (bool bCtrl : {false, true}) {
+        const char* name = bCtrl ? "with Ctrl" : "without Ctrl";
+        command(ID_TOOL_FREEHAND);
+        const int nChildren = m_pSlide->GetChildCount();
+        // A straight line, clicked from one end to the other.
+        const POINT s{200, bCtrl ? 200 : 400};
+        click(s);
+        MouseMoveTo(m_hView, s.x + 120, s.y);
+        Pump();
+        click(POINT{s.x + 120, s.y});
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << name;
+        auto* pObject = dynamic_cast<WGraphicObject*>(
+            dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nChildren))->GetContent()->GetGraphicObject());
+        ASSERT_NE(pObject, nullptr) << name;
+        std::unique_ptr<WPath> pLine(pObject->CopyPath());
+        ASSERT_EQ(pLine->GetCount(), 2) << name;
+        const POINT node = pLine->GetPoints()[1];
+        command(ID_TOOL_SHAPE_EDIT);
+        const std::vector<BYTE> before = storedBytes();
+        const POINT press = device(node);
+        if (bCtrl)
+            platform::WinInjectKey(VK_CONTROL, true);
+        drag({press, {press.x + 4, press.y + 30}, {press.x + 8, press.y + 60}});
+        if (bCtrl)
+            platform::WinInjectKey(VK_CONTROL, false);
+        Pump();
+        std::unique_ptr<WPath> pMoved(pObject->CopyPath());
+        ASSERT_EQ(pMoved->GetCount(), 2) << name;
+        const POINT moved = pMoved->GetPoints()[1];
+        const POINT expected = world(POINT{press.x + 8, press.y + 60});
+        EXPECT_LE(std::abs(moved.y - expected.y), 2 * pixel()) << name;
+        if (bCtrl) {
+            EXPECT_LE(std::abs(moved.x - node.x), pixel()) << name;
+        } else {
+            EXPECT_LE(std::abs(moved.x - expected.x), 2 * pixel()) << name;
+        }
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY) << name;
+        expectUndoRedo(before, name);
+        command(ID_SELECT_TOOL);
+    }
+}
+
 // Once the curve is undone, a stroke from where its end was is a new curve: it does not land
 // on whatever else is selected.
 TEST_F(PageToolTest, AStrokeFromTheEndOfAnUndoneCurveIsANewCurve)
