@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -279,6 +280,34 @@ TEST_F(ImportCommandTest, RasterResultWithMaskFileDrawsItsCompanion)
             EXPECT_EQ(drawn.outlineComponent, 255); // white
         }
     }
+}
+
+// A 32-bit bit-field bitmap of another program's encoder comes in through File Import as one
+// bitmap frame in its colours (its long header cut to the info header that detection takes).
+TEST_F(ImportCommandTest, ABitFieldBitmapComesInInItsColours)
+{
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/filters/" + name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    Bytes file = read("bitfields32.bmp");
+    const Bytes rgb = read("bitfields32.rgb");
+    ASSERT_GT(file.size(), 18u);
+    ASSERT_EQ(rgb.size(), 9u * 6 * 3);
+    file[14] = 40;
+    const int nBefore = m_pSlide->GetChildCount();
+    importFile(write("fields.bmp", file));
+    EXPECT_FALSE(SawMessageBox(""));
+    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+    ASSERT_NE(pFrame, nullptr);
+    auto* pBitmap = dynamic_cast<WBitmapObject*>(pFrame->GetContent());
+    ASSERT_NE(pBitmap, nullptr);
+    ASSERT_EQ(pBitmap->GetPixelWidth(), 9);
+    ASSERT_EQ(pBitmap->GetPixelHeight(), 6);
+    std::vector<unsigned> expected;
+    for (size_t i = 0; i < rgb.size(); i += 3) expected.push_back(unsigned(rgb[i]) << 16 | unsigned(rgb[i + 1]) << 8 | rgb[i + 2]);
+    EXPECT_EQ(pixelsOf(*pBitmap), expected);
 }
 
 // With a background page active, an import onto the current slide makes a new background page
