@@ -1015,13 +1015,23 @@ public:
     }
     void SetRun(int row, int first, int end) override
     {
-        if (m_out.setRun)
-            m_out.setRun(m_top + row, m_left + first, m_left + end, m_user);
+        const int32_t y = m_top + row;
+        const int32_t from = std::max(m_left + first, m_clip[0]), to = std::min(m_left + end, m_clip[2]);
+        if (m_out.setRun && y >= m_clip[1] && y < m_clip[3] && from < to)
+            m_out.setRun(y, from, to, m_user);
     }
     void SetGreyPixels(int row, int first, int count, const uint8_t* values) override
     {
-        if (m_out.setGreyPixels)
-            m_out.setGreyPixels(m_top + row, m_left + first, count, values, m_user);
+        const int32_t y = m_top + row;
+        const int32_t from = std::max(m_left + first, m_clip[0]), to = std::min(m_left + first + count, m_clip[2]);
+        if (m_out.setGreyPixels && y >= m_clip[1] && y < m_clip[3] && from < to)
+            m_out.setGreyPixels(y, from, to - from, values + (from - m_left - first), m_user);
+    }
+    // Only pixels inside the output's clip rectangle are delivered.
+    void Clip()
+    {
+        for (int i = 0; i < 4; ++i)
+            m_clip[i] = m_out.clip[i];
     }
     void CloseBitmap() override
     {
@@ -1041,20 +1051,25 @@ private:
     int32_t m_x, m_y;
     int32_t m_left = 0, m_top = 0;
     int32_t m_escapementX = 0, m_escapementY = 0;
+    int32_t m_clip[4] = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 };
 
 // Whether the current size goes through the cache: the font's largest bitmap fits often
 // enough. Bitmaps of another matrix or depth are dropped first.
-bool useCache(FontPlayer* player, const PlayerScaling& scaling)
+// The current font's device box at the scaling (sub-pixel units, y up).
+void fontDeviceBox(const FontPlayer* player, const PlayerScaling& scaling, int32_t box[4])
 {
-    if (!player->cache)
-        return false;
     const FontStyleRecord& style = currentLogical(player).style;
     const PlayerPhysical& font = currentPhysical(player);
-    int32_t box[4];
     PlayerDeviceBox(scaling, font.box,
                     PlayerStyleGrowth(style.style, style.thickness, style.lineJoin, style.miterLimit, font.outlineResolution),
                     box);
+}
+
+bool useCache(FontPlayer* player, const PlayerScaling& scaling, const int32_t box[4])
+{
+    if (!player->cache)
+        return false;
     const int bitsPerPixel = player->output.kind == kFpOutputGrey ? player->output.bitsPerPixel : 1;
     const int64_t width = (int64_t{box[2]} - box[0]) >> scaling.precision;
     const int64_t height = (int64_t{box[3]} - box[1]) >> scaling.precision;
@@ -1070,9 +1085,24 @@ bool useCache(FontPlayer* player, const PlayerScaling& scaling)
     return true;
 }
 
-// A bitmap character through the cache: drawn from its entry, entered first when absent.
-int renderCached(FontPlayer* player, const PlayerChar& ch, uint16_t code, const PlayerScaling& scaling, int32_t* x,
-                 int32_t* y)
+// Where a glyph at the pen stands against the output's clip rectangle.
+int visibilityAt(const FontPlayer* player, const PlayerScaling& scaling, const int32_t box[4], int32_t x, int32_t y)
+{
+    PlayerClipWindows windows;
+    PlayerSetClipWindows(scaling, box, player->output.clip, &windows);
+    return PlayerClassifyPosition(windows, x, y);
+}
+
+// Whether the pen only ever moves across: the glyphs of a line stand in one band of rows.
+bool horizontal(const FontPlayer* player, const PlayerScaling& scaling)
+{
+    return !(currentPhysical(player).flags & pfr::kPhysVertical) && scaling.composed[1] == 0;
+}
+
+// A bitmap character through the cache: drawn from its entry, entered first when absent; one
+// that cannot be seen only advances by its entry's escapement.
+int renderCached(FontPlayer* player, const PlayerChar& ch, uint16_t code, const PlayerScaling& scaling, bool visible,
+                 int32_t* x, int32_t* y)
 {
     CharBitmapCache* cache = player->cache;
     CacheEntry* entry = CacheFind(cache, player->cacheKey, code);
@@ -1087,7 +1117,7 @@ int renderCached(FontPlayer* player, const PlayerChar& ch, uint16_t code, const 
         if (!entry)
             return kFpNoChar;
     }
-    if (player->output.putCachedBitmap)
+    if (visible && player->output.putCachedBitmap)
         player->output.putCachedBitmap(packed(placed(entry->left, *x), placed(entry->top, *y)),
                                        packed(entry->width, entry->height), CacheRows(entry), player->user);
     *x += entry->escapementX;
@@ -1352,13 +1382,26 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
         return kFpNoChar;
     const PlayerScaling scaling = currentScaling(player);
     if (player->output.kind != kFpOutputOutline) {
-        if (useCache(player, scaling))
-            return renderCached(player, *ch, code, scaling, x, y);
-        DirectBitmapDevice device(player, *x, *y);
-        const int drawn = renderBitmap(player, *ch, scaling, &device);
-        if (drawn == kFpOk)
-            device.Advance(x, y);
-        return drawn;
+        int32_t box[4];
+        fontDeviceBox(player, scaling, box);
+        const int visibility = visibilityAt(player, scaling, box, *x, *y);
+        if (visibility == kOutsideBand && horizontal(player, scaling))
+            return kFpOk;
+        const bool visible = visibility > kInvisible;
+        if (useCache(player, scaling, box)) {
+            if (visible || CacheFind(player->cache, player->cacheKey, code))
+                return renderCached(player, *ch, code, scaling, visible, x, y);
+        } else if (visible) {
+            DirectBitmapDevice device(player, *x, *y);
+            if (visibility == kPartlyVisible)
+                device.Clip();
+            const int drawn = renderBitmap(player, *ch, scaling, &device);
+            if (drawn == kFpOk)
+                device.Advance(x, y);
+            return drawn;
+        }
+        advancePen(player, scaling, *ch, x, y);
+        return kFpOk;
     }
     PathTable table(player, scaling, *x, *y);
     int32_t hintShift = 0;
@@ -1408,6 +1451,14 @@ int eachCode(FontPlayer* player, int flags, const void* codes, int length, int32
 
 int FontPlayerRenderString(FontPlayer* player, int flags, const void* codes, int length, int32_t* x, int32_t* y)
 {
+    // A horizontal line of bitmaps above or below the clip is not drawn at all.
+    if (ready(player) && x && y && player->output.kind != kFpOutputOutline) {
+        const PlayerScaling scaling = currentScaling(player);
+        int32_t box[4];
+        fontDeviceBox(player, scaling, box);
+        if (horizontal(player, scaling) && visibilityAt(player, scaling, box, *x, *y) == kOutsideBand)
+            return kFpOk;
+    }
     return eachCode(player, flags, codes, length, x, y, FontPlayerRenderChar);
 }
 

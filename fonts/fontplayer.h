@@ -93,6 +93,11 @@ struct FontPlayerOutputSpec {
     void (*openBitmap)(uint32_t position, uint32_t size, void* user);
     void (*setRun)(int32_t row, int32_t first, int32_t end, void* user);
     void (*closeBitmap)(void* user);
+    // Bitmap and grey output: the pixels that may be drawn, left, top, right and bottom (right
+    // and bottom exclusive), all 0 for no clipping. Characters wholly outside it only advance
+    // the pen, and a horizontal line of text above or below it is not drawn at all (the pen
+    // stays); bitmaps through a cache come whole, for the caller to clip.
+    int16_t clip[4];
     // Bitmap output through a character bitmap cache: a cached bitmap's top-left pixel (x low,
     // y high) and size (width low, height high), and its rows in the cache's format.
     void (*putCachedBitmap)(uint32_t position, uint32_t size, const uint8_t* rows, void* user);

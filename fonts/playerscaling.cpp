@@ -209,6 +209,39 @@ void PlayerDeviceBox(const PlayerScaling& s, const int16_t box[4], int32_t grow,
     out[3] = clamp32(int64_t{out[3]} + pixel);
 }
 
+void PlayerSetClipWindows(const PlayerScaling& s, const int32_t box[4], const int16_t clip[4], PlayerClipWindows* out)
+{
+    if (!clip[0] && !clip[1] && !clip[2] && !clip[3]) {
+        for (int i = 0; i < 4; ++i) {
+            out->partial[i] = out->full[i] = i < 2 ? -INT64_MAX : INT64_MAX;
+        }
+        return;
+    }
+    // The box as 16.16 offsets from the origin, y down.
+    const int up = 16 - s.precision;
+    const int64_t left = int64_t{box[0]} * (int64_t{1} << up), right = int64_t{box[2]} * (int64_t{1} << up);
+    const int64_t top = -int64_t{box[3]} * (int64_t{1} << up), bottom = -int64_t{box[1]} * (int64_t{1} << up);
+    const int64_t cx0 = int64_t{clip[0]} << 16, cy0 = int64_t{clip[1]} << 16;
+    const int64_t cx1 = int64_t{clip[2]} << 16, cy1 = int64_t{clip[3]} << 16;
+    out->partial[0] = cx0 - right;
+    out->partial[1] = cy0 - bottom;
+    out->partial[2] = cx1 - left;
+    out->partial[3] = cy1 - top;
+    out->full[0] = cx0 - left;
+    out->full[1] = cy0 - top;
+    out->full[2] = cx1 - right;
+    out->full[3] = cy1 - bottom;
+}
+
+int PlayerClassifyPosition(const PlayerClipWindows& w, int32_t x, int32_t y)
+{
+    if (y < w.partial[1] || y > w.partial[3])
+        return kOutsideBand;
+    if (x < w.partial[0] || x > w.partial[2])
+        return kInvisible;
+    return x >= w.full[0] && x <= w.full[2] && y >= w.full[1] && y <= w.full[3] ? kFullyVisible : kPartlyVisible;
+}
+
 int32_t PlayerEmAdvance(int32_t setWidth, uint16_t metricsResolution, int32_t extra, uint16_t outlineResolution)
 {
     int64_t e = ((int64_t{setWidth} << 16) + metricsResolution / 2) / metricsResolution;

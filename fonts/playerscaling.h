@@ -68,6 +68,22 @@ int32_t PlayerDeviceY(const PlayerScaling& scaling, int32_t x, int32_t y);
 // The device box of a font box (outline units, grown by grow on every side): the corners
 // through the terms, widened by a pixel on every side; x min, y min, x max, y max.
 void PlayerDeviceBox(const PlayerScaling& scaling, const int16_t box[4], int32_t grow, int32_t out[4]);
+// Where a glyph origin may stand for any of the font's device box to touch a clip rectangle
+// (partial), or for all of it to lie inside (full): per axis the least and greatest origin,
+// 16.16 pixels. Device pixels here run y down; the clip's right and bottom are exclusive.
+struct PlayerClipWindows {
+    int64_t partial[4]; // x least, y least, x greatest, y greatest
+    int64_t full[4];
+};
+enum PlayerVisibility : int { kOutsideBand = 0, kInvisible = 1, kPartlyVisible = 2, kFullyVisible = 3 };
+// The windows of a device box (sub-pixel units, y up) and a clip rectangle (left, top, right,
+// bottom; all 0: no clipping).
+void PlayerSetClipWindows(const PlayerScaling& scaling, const int32_t box[4], const int16_t clip[4],
+                          PlayerClipWindows* out);
+// How much of a glyph at the origin (16.16, y down) can be seen: none with the origin outside
+// the band of rows where any of it could be (kOutsideBand), none across (kInvisible), part or
+// all of it.
+int PlayerClassifyPosition(const PlayerClipWindows& windows, int32_t x, int32_t y);
 // The advance of a set width (metrics units; extra in outline units) in ems, 16.16.
 int32_t PlayerEmAdvance(int32_t setWidth, uint16_t metricsResolution, int32_t extra, uint16_t outlineResolution);
 // The escapement of a set width (metrics units; extra in outline units for stroked and

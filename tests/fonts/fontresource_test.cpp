@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fonttest {
@@ -276,6 +277,48 @@ TEST(FontResourceTest, StemsKeepWholePixelWidths)
     EXPECT_EQ(stemColumns(BuildPfr(font), 'I'), "..X...");
     font.stdVerticalStem = 96;
     EXPECT_EQ(stemColumns(BuildPfr(font), 'I'), ".XX...");
+}
+
+TEST(FontResourceTest, ClipRectangleLimitsWhatIsDrawn)
+{
+    PfrFixtureFont font;
+    font.chars = {{'I', kStemProgram}};
+    const std::vector<uint8_t> bytes = BuildPfr(font);
+    std::vector<std::pair<int, int>> pixels;
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result, &pixels);
+    ASSERT_EQ(result, kFpOk);
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = 16 << 16;
+    spec.setRun = [](int32_t row, int32_t first, int32_t end, void* user) {
+        for (int32_t x = first; x < end; ++x)
+            static_cast<std::vector<std::pair<int, int>>*>(user)->push_back({x, row});
+    };
+    // Each stem is column 2 of its character, rows 12 to 19 for a pen at y = 20.
+    const struct {
+        int16_t clip[4];
+        size_t pixels;
+        int32_t advance;
+    } cases[] = {
+        {{0, 0, 0, 0}, 24, 48},      // no clipping
+        {{0, 0, 60, 30}, 24, 48},    // all inside
+        {{0, 14, 20, 30}, 12, 48},   // two stems cut to rows 14-19, the third only advances
+        {{0, 100, 60, 120}, 0, 0},   // a line above the clip is not drawn and the pen stays
+    };
+    for (const auto& c : cases) {
+        std::copy(c.clip, c.clip + 4, spec.clip);
+        ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+        pixels.clear();
+        int32_t x = 0, y = 20 << 16;
+        EXPECT_EQ(FontPlayerRenderString(player, kFpStringRoundX, "III", 0, &x, &y), kFpOk);
+        EXPECT_EQ(pixels.size(), c.pixels) << c.clip[1];
+        EXPECT_EQ(x, c.advance << 16) << c.clip[1];
+        for (const auto& p : pixels)
+            EXPECT_TRUE(c.clip[2] == 0 || (p.first >= c.clip[0] && p.first < c.clip[2] && p.second >= c.clip[1] &&
+                                           p.second < c.clip[3]));
+    }
+    FontPlayerClose(player);
 }
 
 TEST(FontResourceTest, CompoundGlyphsPlaceTheirElements)

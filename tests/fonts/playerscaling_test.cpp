@@ -142,5 +142,35 @@ TEST(PlayerScalingTest, ExtremeMatricesStayInRange)
     EXPECT_GE(PlayerStyleGrowth(1, -32768, 0, 0, 1000), 0);
 }
 
+TEST(PlayerScalingTest, ClipWindowsClassifyGlyphOrigins)
+{
+    // A box of 10 × 20 pixels from (-1, -5) to (9, 15), y up, at 8 bits of sub-pixel.
+    PlayerScaling s = {};
+    s.precision = 8;
+    const int32_t box[4] = {-256, -5 * 256, 9 * 256, 15 * 256};
+    const int16_t none[4] = {0, 0, 0, 0};
+    PlayerClipWindows windows;
+    PlayerSetClipWindows(s, box, none, &windows);
+    EXPECT_EQ(PlayerClassifyPosition(windows, INT32_MIN, INT32_MAX), kFullyVisible) << "no clip: all visible";
+    const int16_t clip[4] = {100, 100, 200, 150};
+    PlayerSetClipWindows(s, box, clip, &windows);
+    const struct {
+        int x, y;
+        int visibility;
+    } cases[] = {
+        {150, 130, kFullyVisible},  // rows 115-134, columns 149-158
+        {100, 130, kPartlyVisible}, // one column left of the clip
+        {195, 130, kPartlyVisible},
+        {150, 110, kPartlyVisible}, // rows 95-114
+        {300, 130, kInvisible},
+        {60, 130, kInvisible},
+        {150, 80, kOutsideBand},    // rows 65-84
+        {150, 160, kPartlyVisible}, // rows 145-164 reach the clip's last rows
+        {150, 170, kOutsideBand},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayerClassifyPosition(windows, c.x << 16, c.y << 16), c.visibility) << c.x << " " << c.y;
+}
+
 } // namespace
 } // namespace fonttest
