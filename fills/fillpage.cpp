@@ -10,6 +10,7 @@
 #include "fills/fountainpreview.h"
 #include "fills/fullcolordialog.h"
 #include "fills/patterndialog.h"
+#include "fills/patternimage.h"
 #include "fills/texture_internal.h"
 #include "fills/texturedialog.h"
 #include "fills/texturepicker.h"
@@ -149,6 +150,14 @@ void defaultTexture(FillTexture* texture)
 ColorContext* coloursOf(const FillDialogContext* context)
 {
     return context && context->attrContext ? context->attrContext->colorContext : nullptr;
+}
+
+// The pattern pickers' menu opens (wParam the menu, lParam the cell under the pointer or -1):
+// only the pattern under the pointer can be deleted.
+void enablePickerDelete(WPARAM menu, LPARAM cell)
+{
+    ::EnableMenuItem(reinterpret_cast<HMENU>(menu), IDC_PICKER_DELETE,
+                     MF_BYCOMMAND | (static_cast<int>(cell) >= 0 ? MF_ENABLED : MF_GRAYED));
 }
 
 WFillPage* pageOfPane(HWND pane)
@@ -586,6 +595,7 @@ IMPLEMENT_DYNAMIC(WTextureFillPane, WFillTypePane)
 
 BEGIN_MESSAGE_MAP(WTwoColorPatternPane, WFillTypePane)
     ON_MESSAGE(WM_FILL_REFRESH, OnRefresh)
+    ON_MESSAGE(WM_POPUPGRID_MENU, OnPickerMenu)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -607,6 +617,12 @@ void WTwoColorPatternPane::OnDestroy()
         ClrFreeColorButton(m_hWnd, IDC_COLOR2);
     }
     WFillTypePane::OnDestroy();
+}
+
+LRESULT WTwoColorPatternPane::OnPickerMenu(WPARAM wParam, LPARAM lParam)
+{
+    enablePickerDelete(wParam, lParam);
+    return 0;
 }
 
 bool WTwoColorPatternPane::isCurrent() const
@@ -646,11 +662,24 @@ BOOL WTwoColorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (id == WFillPreviewWnd::IDC_PREVIEW) {
-        // The picker of the pattern file's patterns, anchored at the preview.
+        // The picker of the pattern file's patterns, anchored at the preview, with its menu.
         RECT anchor = {};
         UiGetDlgItemRect(pane, WFillPreviewWnd::IDC_PREVIEW, &anchor);
-        if (PatternPickerChoose(pane, &anchor, &m_pContext->record.twoColor, coloursOf(m_pContext)) >= 0 &&
-            ::IsWindow(pane))
+        HMENU menu = ::LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(IDM_PATTERN_PICKER));
+        const int picked = PatternPickerChoose(pane, &anchor, &m_pContext->record.twoColor, coloursOf(m_pContext), menu);
+        if (menu)
+            ::DestroyMenu(menu);
+        if (picked >= 0 && ::IsWindow(pane))
+            changed();
+        return TRUE;
+    }
+    if (id == IDC_PICKER_DELETE || id == IDC_PICKER_IMPORT) {
+        // From the picker's menu: the cell in the high word.
+        FillTwoColorPattern* record = &m_pContext->record.twoColor;
+        const bool done = id == IDC_PICKER_DELETE
+                              ? PatternDeleteEntry(pane, record, static_cast<int>(HIWORD(wParam))) != PatternNotDeleted
+                              : PatImportImageFile(pane, record) >= 0;
+        if (done && ::IsWindow(pane))
             changed();
         return TRUE;
     }
@@ -906,9 +935,7 @@ int WVectorPatternPane::Edit()
 
 LRESULT WVectorPatternPane::OnPickerMenu(WPARAM wParam, LPARAM lParam)
 {
-    // Only a file under the pointer can be deleted.
-    ::EnableMenuItem(reinterpret_cast<HMENU>(wParam), IDC_PICKER_DELETE,
-                     MF_BYCOMMAND | (static_cast<int>(lParam) >= 0 ? MF_ENABLED : MF_GRAYED));
+    enablePickerDelete(wParam, lParam);
     return 0;
 }
 

@@ -186,7 +186,9 @@ private:
     WFillPreviewWnd m_preview;
 };
 
-// The two-colour pattern pane: a preview and the two colours; Edit opens the pattern dialog.
+// The two-colour pattern pane: a preview and the two colours; a click on the preview opens the
+// picker of the pattern file's patterns, whose menu deletes the pattern under the pointer from the
+// file or makes a picture file a new pattern; Edit opens the pattern dialog.
 class WTwoColorPatternPane : public WFillTypePane {
     DECLARE_DYNAMIC(WTwoColorPatternPane)
 public:
@@ -200,6 +202,8 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    // The picker's menu opens (wParam the menu, lParam the cell under the pointer or -1).
+    LRESULT OnPickerMenu(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

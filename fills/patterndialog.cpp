@@ -130,28 +130,12 @@ void pickColour(HWND dialog, PatternDialogState* s, int id, WORD code)
         repaintPreview(dialog);
 }
 
-// Removes the entry last picked from the pattern file; the record then takes the file's first
-// pattern, or none when the file is empty.
 void deletePattern(HWND dialog, PatternDialogState* s)
 {
-    const std::string caption = ResLoadString(kDeleteCaption);
-    if (s->selected < 0) {
-        const std::string text = ResLoadString(kChooseFirstText);
-        MessageBox(dialog, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+    const int selected = PatternDeleteEntry(dialog, s->record, s->selected);
+    if (selected == PatternNotDeleted)
         return;
-    }
-    const std::string question = ResLoadString(kDeleteQuestion);
-    if (MessageBox(dialog, question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK ||
-        PatFileDelete(s->selected) < 0)
-        return;
-    // The block is the intern list's, shared with every other fill of the same bitmap: the
-    // record only lets go of it.
-    s->record->pattern = 0;
-    selectEntry(dialog, s, -1);
-    if (MemHandle first = PatFileGetCount() > 0 ? PatFileLoad(0) : 0) {
-        s->record->pattern = PatFileIntern(first);
-        selectEntry(dialog, s, 0);
-    }
+    selectEntry(dialog, s, selected);
     updateOk(dialog, s);
     repaintPreview(dialog);
 }
@@ -163,7 +147,7 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
         RECT anchor = {};
         UiGetDlgItemRect(dialog, IDC_PAT_PREVIEW, &anchor);
         selectEntry(dialog, s, -1);
-        const int picked = PatternPickerChoose(dialog, &anchor, s->record, s->colours);
+        const int picked = PatternPickerChoose(dialog, &anchor, s->record, s->colours, nullptr);
         if (picked >= 0) {
             selectEntry(dialog, s, picked);
             repaintPreview(dialog);
@@ -291,13 +275,13 @@ void PatternPreviewDraw(HDC dc, const RECT* rect, const FillTwoColorPattern* pat
                   bits.data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
 }
 
-int PatternPickerChoose(HWND owner, const RECT* anchor, FillTwoColorPattern* record, ColorContext*)
+int PatternPickerChoose(HWND owner, const RECT* anchor, FillTwoColorPattern* record, ColorContext*, HMENU menu)
 {
     const int count = PatFileGetCount();
     if (!record || count <= 0)
         return -1;
-    int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell * 4, kPickerCell * 3, 4, 3, drawPickerCell, 0, count, 0,
-                             FALSE, FALSE, nullptr, 0, CfgGet3DLook(0));
+    int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell * 4, kPickerCell * 3, 4, 3, drawPickerCell, 0, count,
+                             0, FALSE, FALSE, menu, 0, CfgGet3DLook(0));
     if (pick < 0 || pick >= count)
         return -1;
     MemHandle block = PatFileLoad(pick);
@@ -305,6 +289,28 @@ int PatternPickerChoose(HWND owner, const RECT* anchor, FillTwoColorPattern* rec
         return -1;
     record->pattern = PatFileIntern(block);
     return pick;
+}
+
+int PatternDeleteEntry(HWND owner, FillTwoColorPattern* record, int index)
+{
+    const std::string caption = ResLoadString(kDeleteCaption);
+    if (!record || index < 0 || index >= PatFileGetCount()) {
+        const std::string text = ResLoadString(kChooseFirstText);
+        MessageBox(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        return PatternNotDeleted;
+    }
+    const std::string question = ResLoadString(kDeleteQuestion);
+    if (MessageBox(owner, question.c_str(), caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK ||
+        PatFileDelete(index) < 0)
+        return PatternNotDeleted;
+    // The block is the intern list's, shared with every other fill of the same bitmap: the
+    // record only lets go of it.
+    record->pattern = 0;
+    if (MemHandle first = PatFileGetCount() > 0 ? PatFileLoad(0) : 0) {
+        record->pattern = PatFileIntern(first);
+        return 0;
+    }
+    return -1;
 }
 
 int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* record)

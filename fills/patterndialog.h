@@ -43,10 +43,26 @@ void PatternDefaultRecord(FillTwoColorPattern* record);
 // black diagonal.
 void PatternPreviewDraw(HDC dc, const RECT* rect, const FillTwoColorPattern* pattern, ColorContext* colours);
 
+// The menu of the panes' pattern pickers and its commands (to the owner, with the picker's
+// current cell in the high word).
+enum : UINT { IDM_PATTERN_PICKER = 22529 };
+enum : int {
+    IDC_PICKER_DELETE = 104,
+    IDC_PICKER_IMPORT = 105,
+};
+
 // The picker of the pattern file's patterns under anchor (owner's client coordinates), the
-// record's pattern current. A chosen cell's pattern becomes the record's (interned). Returns the
-// index chosen, or -1 (cancelled, no patterns, or the pattern cannot be read).
-int PatternPickerChoose(HWND owner, const RECT* anchor, FillTwoColorPattern* record, ColorContext* colours);
+// record's pattern current, with the menu when one is given (its commands go to the owner). A
+// chosen cell's pattern becomes the record's (interned). Returns the index chosen, or -1
+// (cancelled, a menu command, no patterns, or the pattern cannot be read).
+int PatternPickerChoose(HWND owner, const RECT* anchor, FillTwoColorPattern* record, ColorContext* colours,
+                        HMENU menu);
+
+// Deletes pattern index from the pattern file after asking over owner (a message when there is
+// no such pattern). The record then takes the file's first pattern (answer 0) or none (-1);
+// PatternNotDeleted when nothing was deleted.
+constexpr int PatternNotDeleted = -2;
+int PatternDeleteEntry(HWND owner, FillTwoColorPattern* record, int index);
 
 // Runs the dialog over owner on the record. 1 after OK (the tile settings are copied back), 0
 // otherwise; the pattern and colours chosen stay in the record either way.

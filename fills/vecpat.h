@@ -92,14 +92,6 @@ int VecPatDeleteFolderFile(HWND owner, FillPatternTile* record, int index);
 // drawing imported into the record. FALSE when cancelled or when the import failed.
 BOOL VecPatImportChosenFile(HWND owner, FillPatternTile* record);
 
-// The menu of the panes' pattern pickers and its commands (to the owner, with the picker's
-// current cell in the high word).
-enum : UINT { IDM_PATTERN_PICKER = 22529 };
-enum : int {
-    IDC_PICKER_DELETE = 104,
-    IDC_PICKER_IMPORT = 105,
-};
-
 // The picker of the folder's files under anchor (owner's client coordinates), with the menu
 // when one is given: each cell shows the file's embedded preview. A chosen file is imported
 // into the record (VecPatImportFile). The index chosen, or -1 (cancelled, a menu command, no

@@ -15,6 +15,7 @@
 #include "colour/ui/colourui.h"
 #include "fills/fillmodule.h"
 #include "fills/fillui.h"
+#include "fills/patterndialog.h"
 #include "fills/patternfile.h"
 #include "controls/popupgridpicker.h"
 #include "colour/ui/palettewnd.h"
@@ -530,6 +531,66 @@ TEST_F(PageViewPropertiesTest, AFullColorTilePickedInThePaneIsTheShapesFillUntil
     command(ID_EDIT_UNDO);
     EXPECT_EQ(stored(), before);
     EXPECT_NE(shapeOf(m_pShape)->GetFillHandle()->GetType(), FillTypeFullColorPattern);
+}
+
+// While a pattern pane's picker waits, the window that owns it chooses the picker menu's Delete.
+WNDPROC g_pickerOwnerProc = nullptr;
+LRESULT CALLBACK idlePickerOwner(HWND owner, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND waiting = reinterpret_cast<HWND>(lParam);
+    if (message == WM_ENTERIDLE && ::GetDlgItem(waiting, IDC_POPUPGRID_CELLS))
+        ::SendMessage(waiting, WM_COMMAND, IDC_PICKER_DELETE, 0);
+    return ::CallWindowProc(g_pickerOwnerProc, owner, message, wParam, lParam);
+}
+
+// The pattern panes' pickers have the menu whose Delete, after the question, removes the pattern
+// of the picker's current cell: the two-colour pane's from the pattern file, the vector pane's
+// file from the pattern folder. The fill then shows what is left first, and the page is marked.
+TEST_F(PageViewPropertiesTest, APatternPickersMenuDeletesItsCurrentPattern)
+{
+    TextureSetup setup(m_pDoc);
+    ASSERT_TRUE(platform::PathSetDriveRoot('B', VISTELLE_BIN_DIR));
+    FltMgrSetFolders("B:\\config\\", "B:\\modules\\");
+    char custom[MAX_PATH] = {};
+    ASSERT_GT(CfgGetCustomDir(custom, MAX_PATH), 0);
+    const std::string host = platform::PathToHost(custom);
+    testing_support::WriteHostFile(host + "/ORVEXTSL.BPT",
+                                   testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/custom/ORVEXTSL.BPT"));
+    std::filesystem::create_directories(host + "/PATTERNS");
+    const testmeta::Bytes wmf = testmeta::RedBlueWmf(true);
+    for (const char* name : {"a.wmf", "b.wmf"})
+        testing_support::WriteHostFile(host + "/PATTERNS/" + name, std::string(wmf.begin(), wmf.end()));
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    WGSFillPage* pFillPage = fillPage();
+    ASSERT_NE(pFillPage, nullptr);
+    sheet()->SetActivePage(pFillPage);
+    FillDialogContext* pContext = pFillPage->Context();
+    HWND owner = ::GetAncestor(pFillPage->m_hWnd, GA_ROOT);
+    g_pickerOwnerProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(owner, GWLP_WNDPROC, LONG_PTR(&idlePickerOwner)));
+    auto deleteThroughPicker = [&](int typeButton) {
+        pFillPage->SendMessage(WM_COMMAND, typeButton, 0);
+        HWND preview = ::GetDlgItem(pContext->paneWindow, WFillPreviewWnd::IDC_PREVIEW);
+        testing_support::PassDoubleClickTime();
+        testing_support::MousePress(preview, 5, 5);
+        testing_support::MouseRelease(preview, 5, 5);
+        Pump();
+    };
+    const int patterns = PatFileGetCount();
+    deleteThroughPicker(WFillPage::IDC_TWO_COLOR);
+    EXPECT_EQ(PatFileGetCount(), patterns - 1);
+    EXPECT_EQ(pContext->record.twoColor.pattern, PatFileIntern(PatFileLoad(0))) << "the file's first pattern";
+
+    deleteThroughPicker(WFillPage::IDC_VECTOR);
+    EXPECT_FALSE(std::filesystem::exists(host + "/PATTERNS/a.wmf"));
+    EXPECT_TRUE(std::filesystem::exists(host + "/PATTERNS/b.wmf"));
+    EXPECT_EQ(VecPatObjectName(pContext->record.vector.patternObject), std::string(custom) + "PATTERNS\\b.wmf");
+    EXPECT_NE(pContext->record.vector.imageId, 0u);
+    EXPECT_TRUE(pFillPage->IsModified());
+    ::SetWindowLongPtr(owner, GWLP_WNDPROC, LONG_PTR(g_pickerOwnerProc));
+    FltMgrSetFolders("", "");
+    platform::PathSetDriveRoot('B', "");
 }
 
 TEST_F(PageViewPropertiesTest, APagesApplyButtonReachesTheViewAndALockedPageServesTheNextSelection)
