@@ -115,6 +115,12 @@ int32_t onePercentOf(uint16_t resolution)
     return (resolution * 655 + 0x8000) >> 16;
 }
 
+// How far a fitted curve may stray from the points it replaces: 0.4 % of the em.
+double fittingTolerance(uint16_t resolution)
+{
+    return resolution * 262.0 / 65536;
+}
+
 // The highest bottom edge still taken as standing on the baseline.
 int32_t baselineLimitOf(uint16_t resolution)
 {
@@ -261,7 +267,7 @@ void closeContour(FontRecorder* recorder)
 
 // Draws a character through an outline procedure: its contours in writing order and its
 // escapement point.
-int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const void* charData,
+int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const void* charData, uint16_t resolution,
               recorder::OrderedContours* ordered, RecPoint* escapement)
 {
     recorder->contours.clear();
@@ -275,7 +281,7 @@ int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const voi
         return kFrBadOutline;
     *escapement = recorder->contours.back()[0];
     recorder->contours.pop_back();
-    *ordered = recorder::OrderContours(std::move(recorder->contours));
+    *ordered = recorder::OrderContours(std::move(recorder->contours), fittingTolerance(resolution));
     recorder->contours.clear();
     return kFrOk;
 }
@@ -310,7 +316,7 @@ int measureReferences(FontRecorder* recorder, uint16_t resolution, FontRecorderL
             continue;
         recorder::OrderedContours ordered;
         RecPoint escapement = {};
-        const int drawn = drawGlyph(recorder, outline, data, &ordered, &escapement);
+        const int drawn = drawGlyph(recorder, outline, data, resolution, &ordered, &escapement);
         if (drawn != kFrOk)
             return drawn;
         references[i] = controlsOf(recorder, resolution, ordered, everyContour(ordered));
@@ -730,7 +736,7 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
 
     recorder::OrderedContours ordered;
     RecPoint escapement = {};
-    const int drawn = drawGlyph(recorder, recorder->outline, charData, &ordered, &escapement);
+    const int drawn = drawGlyph(recorder, recorder->outline, charData, font.outlineResolution, &ordered, &escapement);
     if (drawn != kFrOk)
         return drawn;
 

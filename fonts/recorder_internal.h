@@ -59,12 +59,18 @@ bool CloseContour(Contour* contour);
 
 // A contour set in writing order: each outer contour followed by its holes, outer contours
 // counter-clockwise from their lowest on-curve point and holes clockwise from their highest,
-// every on-curve point's event flags set along that direction.
+// the event flags of its on-curve points set along that direction and the stretches between
+// events fitted with cubics within the tolerance (outline units).
 struct OrderedContours {
     std::vector<Contour> contours;
     std::vector<bool> outer;
 };
-OrderedContours OrderContours(std::vector<Contour> contours);
+OrderedContours OrderContours(std::vector<Contour> contours, double tolerance);
+
+// Replaces each stretch of a contour between two events (it starts at one) by a line, the
+// curve it was, or cubics fitted to all its points, splitting it from its end until each part
+// stays within the tolerance.
+void FitContour(Contour* contour, double tolerance);
 
 // The control coordinates of a glyph: stem edges, ascending, at most 20 per axis.
 struct ControlLists {

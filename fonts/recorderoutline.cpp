@@ -444,7 +444,7 @@ void rotateToStart(Contour* contour, bool outer)
 
 } // namespace
 
-OrderedContours OrderContours(std::vector<Contour> contours)
+OrderedContours OrderContours(std::vector<Contour> contours, double tolerance)
 {
     const size_t n = contours.size();
     std::vector<std::vector<RecPoint>> polygons;
@@ -474,6 +474,7 @@ OrderedContours OrderContours(std::vector<Contour> contours)
             reverseContour(&contours[i]);
         rotateToStart(&contours[i], outer);
         markEvents(&contours[i]);
+        FitContour(&contours[i], tolerance);
         ordered.contours.push_back(contours[i]);
         ordered.outer.push_back(outer);
     };

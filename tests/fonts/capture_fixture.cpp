@@ -102,6 +102,17 @@ std::vector<uint8_t> capture(const char* face, const std::vector<uint16_t>& code
     return bytes;
 }
 
+size_t edgePixels(const Pixels& ink)
+{
+    size_t edges = 0;
+    for (const auto& p : ink) {
+        const bool inside = ink.count({p.first - 1, p.second}) && ink.count({p.first + 1, p.second}) &&
+                            ink.count({p.first, p.second - 1}) && ink.count({p.first, p.second + 1});
+        edges += inside ? 0 : 1;
+    }
+    return edges;
+}
+
 Pixels freeTypeInk(FT_Face face, int pixels, char32_t code, int x, int y)
 {
     Pixels ink;

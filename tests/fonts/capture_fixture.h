@@ -22,6 +22,9 @@ using Pixels = std::set<std::pair<int, int>>;
 // FreeType's unhinted monochrome bitmap of a character whose origin lies at (x, y).
 Pixels freeTypeInk(FT_Face face, int pixels, char32_t code, int x, int y);
 
+// The pixels of a rendering on its edges: inked, with a side neighbour clear.
+size_t edgePixels(const Pixels& ink);
+
 // The file fontconfig gives for a family name.
 std::string fontFile(const char* family);
 

@@ -66,18 +66,6 @@ Difference difference(const Pixels& a, const Pixels& b)
     return d;
 }
 
-// The pixels of a rendering on its edges: inked, with a side neighbour clear.
-size_t edgePixels(const Pixels& ink)
-{
-    size_t edges = 0;
-    for (const auto& p : ink) {
-        const bool inside = ink.count({p.first - 1, p.second}) && ink.count({p.first + 1, p.second}) &&
-                            ink.count({p.first, p.second - 1}) && ink.count({p.first, p.second + 1});
-        edges += inside ? 0 : 1;
-    }
-    return edges;
-}
-
 // The player scans outlines at pixel centres after hinting them: stems and alignment zones
 // snap to whole pixels, moving edges by less than a pixel, where FreeType's unhinted monochrome
 // rendering leaves them. FreeType also keeps thin strokes from breaking up (dropout control),

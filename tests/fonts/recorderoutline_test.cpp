@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -209,10 +210,11 @@ double strayAfter(const double p[4][2], int times)
 
 TEST(RecorderOutlineTest, CurveDepthFlattensToAUnit)
 {
-    // Controls less than half a unit off the chord need no halving; 0.6 off, one.
+    // Controls less than half a unit off the chord need no halving; 0.7 off, one.
     EXPECT_EQ(depths(record({{'a', 0, {{'M', {0, 0}}, {'C', {200, 0, 700, 1, 1000, 2}}, {'L', {0, 300}}}, 1000, 0}})),
               std::vector<int>{0});
-    EXPECT_EQ(depths(record({{'a', 0, {{'M', {0, 0}}, {'C', {200, 0, 700, 2, 1000, 2}}, {'L', {0, 300}}}, 1000, 0}})),
+    EXPECT_EQ(depths(record({{'a', 0, {{'M', {0, 0}}, {'C', {300, 301, 700, 701, 1000, 1000}}, {'L', {0, 1000}}}, 1000,
+                              0}})),
               std::vector<int>{1});
     // Quarter circles: halved as often as they stored, their pieces lie within a unit of their
     // chords, and once less would not bring them within half a unit.
@@ -227,6 +229,89 @@ TEST(RecorderOutlineTest, CurveDepthFlattensToAUnit)
         EXPECT_GT(strayAfter(points, found[0] - 1), 0.5) << r << " at depth " << found[0];
         EXPECT_GT(found[0], previous) << r;
         previous = found[0];
+    }
+}
+
+// The curves of a played outline ("C x1 y1 x2 y2 x y" after "M"/"C"/"L" ends), as points
+// along them.
+std::vector<std::pair<double, double>> alongCurves(const std::vector<std::string>& lines, int* curves)
+{
+    std::vector<std::pair<double, double>> points;
+    double x = 0, y = 0;
+    *curves = 0;
+    for (const std::string& line : lines) {
+        double v[6] = {};
+        if (line[0] == 'M' || line[0] == 'L') {
+            std::sscanf(line.c_str() + 2, "%lf %lf", &x, &y);
+        } else if (line[0] == 'C') {
+            std::sscanf(line.c_str() + 2, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+            ++*curves;
+            for (int k = 0; k <= 64; ++k) {
+                const double t = k / 64.0, u = 1 - t;
+                points.emplace_back(u * u * u * x + 3 * u * u * t * v[0] + 3 * u * t * t * v[2] + t * t * t * v[4],
+                                    u * u * u * y + 3 * u * u * t * v[1] + 3 * u * t * t * v[3] + t * t * t * v[5]);
+            }
+            x = v[4];
+            y = v[5];
+        }
+    }
+    return points;
+}
+
+TEST(RecorderOutlineTest, SmoothRunsBecomeFewCubics)
+{
+    // A quarter of a curve x = r(a) cos a, y = r(a) sin a drawn as eight cubic pieces, joined
+    // smoothly: one run between the extrema, fitted within the tolerance (four units at 1000).
+    // A circle's quarter is one cubic; a spiral's does not fit one and is split.
+    const struct {
+        const char* name;
+        double r0, r1; // radius at the start and the end
+        int fewest, most;
+    } cases[] = {
+        {"circle", 1000, 1000, 1, 1},
+        {"spiral", 300, 1500, 2, 4},
+    };
+    for (const auto& c : cases) {
+        auto at = [&c](double a) {
+            const double r = c.r0 + (c.r1 - c.r0) * a / (M_PI / 2);
+            return std::make_pair(r * std::cos(a), r * std::sin(a));
+        };
+        std::vector<Op> ops = {{'M', {0, 0}}};
+        const auto start = at(0);
+        ops.push_back({'L', {static_cast<int32_t>(start.first), 0}});
+        const int pieces = 8;
+        for (int i = 0; i < pieces; ++i) {
+            // Each piece's controls a third of the way along its end tangents.
+            const double a0 = M_PI / 2 * i / pieces, a1 = M_PI / 2 * (i + 1) / pieces, h = 1e-4;
+            const auto p0 = at(a0), p1 = at(a1);
+            const auto d0 = std::make_pair((at(a0 + h).first - at(a0 - h).first) / (2 * h),
+                                           (at(a0 + h).second - at(a0 - h).second) / (2 * h));
+            const auto d1 = std::make_pair((at(a1 + h).first - at(a1 - h).first) / (2 * h),
+                                           (at(a1 + h).second - at(a1 - h).second) / (2 * h));
+            const double k = (a1 - a0) / 3;
+            ops.push_back({'C',
+                           {static_cast<int32_t>(std::lround(p0.first + k * d0.first)),
+                            static_cast<int32_t>(std::lround(p0.second + k * d0.second)),
+                            static_cast<int32_t>(std::lround(p1.first - k * d1.first)),
+                            static_cast<int32_t>(std::lround(p1.second - k * d1.second)),
+                            static_cast<int32_t>(std::lround(p1.first)), static_cast<int32_t>(std::lround(p1.second))}});
+        }
+        const std::vector<uint8_t> resource = record({{'a', 0, ops, 2000, 0}});
+        int curves = 0;
+        const auto points = alongCurves(pick(playedOutline(resource, 'a'), false), &curves);
+        EXPECT_GE(curves, c.fewest) << c.name;
+        EXPECT_LE(curves, c.most) << c.name;
+        // Every point of the fitted curves lies near the drawn curve.
+        double worst = 0;
+        for (const auto& p : points) {
+            double nearest = 1e9;
+            for (int k = 0; k <= 2000; ++k) {
+                const auto q = at(M_PI / 2 * k / 2000);
+                nearest = std::min(nearest, std::hypot(p.first - q.first, p.second - q.second));
+            }
+            worst = std::max(worst, nearest);
+        }
+        EXPECT_LE(worst, 5.0) << c.name;
     }
 }
 

@@ -105,8 +105,8 @@ TEST_F(TtBuilderTest, BuiltFontLoadsInFreeTypeWithTheCapturedOutlines)
         for (const auto& contour : recorded)
             captured.insert(contour.begin(), contour.end());
         EXPECT_EQ(stored, captured) << code;
-        // Rendered by FreeType at 72 pixels, the built font and the original agree but for
-        // rounding along the edges.
+        // Rendered by FreeType at 72 pixels, the built font and the original agree but along the
+        // edges: the captured curves are fitted within 0.4 % of the em (0.3 pixels here).
         const Pixels mine = freeTypeInk(built, 72, code, 10, 80);
         const Pixels theirs = freeTypeInk(original, 72, code, 10, 80);
         size_t differing = 0;
@@ -114,7 +114,7 @@ TEST_F(TtBuilderTest, BuiltFontLoadsInFreeTypeWithTheCapturedOutlines)
             differing += theirs.count(p) ? 0 : 1;
         for (const auto& p : theirs)
             differing += mine.count(p) ? 0 : 1;
-        EXPECT_LE(differing, 2 + theirs.size() / 100) << code << " of " << theirs.size();
+        EXPECT_LE(differing, 2 + edgePixels(theirs) / 4) << code << " of " << theirs.size();
         EXPECT_EQ(built->glyph->advance.x >> 6, original->glyph->advance.x >> 6) << code;
     }
     FT_Done_Face(original);
