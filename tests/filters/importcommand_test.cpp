@@ -160,6 +160,21 @@ protected:
         return ScreenPixel(client.left + at.x, client.top + at.y);
     }
 
+    // The file imported through the command: the frame it added to the slide, whose content is
+    // a bitmap; null (with a failure) otherwise.
+    CDrawObjectFrame* importBitmap(const char* name, const Bytes& file, WBitmapObject** ppBitmap)
+    {
+        const int nBefore = m_pSlide->GetChildCount();
+        importFile(write(name, file));
+        EXPECT_FALSE(SawMessageBox(""));
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+        auto* pFrame = m_pSlide->GetChildCount() == nBefore + 1 ? dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild())
+                                                                 : nullptr;
+        *ppBitmap = pFrame ? dynamic_cast<WBitmapObject*>(pFrame->GetContent()) : nullptr;
+        EXPECT_NE(*ppBitmap, nullptr);
+        return *ppBitmap ? pFrame : nullptr;
+    }
+
     CShowView* m_pView = nullptr;
     CShowDoc* m_pDoc = nullptr;
     CPageFrame* m_pSlide = nullptr;
@@ -168,13 +183,9 @@ protected:
 TEST_F(ImportCommandTest, APictureBecomesOneBitmapFrameOnTheSlideUndoneInOneStep)
 {
     const int nBefore = m_pSlide->GetChildCount();
-    importFile(write("picture.png", writePng(4, 2, kPicture)));
-    EXPECT_FALSE(SawMessageBox(""));
-    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
-    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+    WBitmapObject* pBitmap = nullptr;
+    CDrawObjectFrame* pFrame = importBitmap("picture.png", writePng(4, 2, kPicture), &pBitmap);
     ASSERT_NE(pFrame, nullptr);
-    auto* pBitmap = dynamic_cast<WBitmapObject*>(pFrame->GetContent());
-    ASSERT_NE(pBitmap, nullptr);
     EXPECT_EQ(pBitmap->GetPixelWidth(), 4);
     EXPECT_EQ(pBitmap->GetPixelHeight(), 2);
     EXPECT_EQ(pixelsOf(*pBitmap), kPicture);
@@ -295,14 +306,8 @@ TEST_F(ImportCommandTest, ABitFieldBitmapComesInInItsColours)
     ASSERT_GT(file.size(), 18u);
     ASSERT_EQ(rgb.size(), 9u * 6 * 3);
     file[14] = 40;
-    const int nBefore = m_pSlide->GetChildCount();
-    importFile(write("fields.bmp", file));
-    EXPECT_FALSE(SawMessageBox(""));
-    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
-    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
-    ASSERT_NE(pFrame, nullptr);
-    auto* pBitmap = dynamic_cast<WBitmapObject*>(pFrame->GetContent());
-    ASSERT_NE(pBitmap, nullptr);
+    WBitmapObject* pBitmap = nullptr;
+    ASSERT_NE(importBitmap("fields.bmp", file, &pBitmap), nullptr);
     ASSERT_EQ(pBitmap->GetPixelWidth(), 9);
     ASSERT_EQ(pBitmap->GetPixelHeight(), 6);
     std::vector<unsigned> expected;
