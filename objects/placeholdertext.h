@@ -7,6 +7,8 @@
 #include "objects/textobject.h"
 #include "platform/gdi/font.h"
 
+class CShowDoc;
+
 class CTitleTextObject : public CTextObject {
     DECLARE_SERIAL(CTitleTextObject)
 public:
@@ -26,8 +28,6 @@ public:
 // demote and promote it with the level's formats of the body it inherits from (its owner, else
 // the body of the document's default master). The text of bulleted paragraphs hangs a quarter
 // inch beyond the bullet; a new story is re-indented at its first drawing (placeholdertextbody.cpp).
-class CShowDoc;
-
 class CBodyTextObject : public CTextObject {
     DECLARE_SERIAL(CBodyTextObject)
 public:

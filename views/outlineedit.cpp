@@ -2,8 +2,6 @@
 // of structural edits, the keyboard and the mouse.
 #include "views/outlineview.h"
 
-#include "objects/textattributes.h"
-
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"

@@ -69,6 +69,7 @@ COutlineStory::COutlineStory()
 void COutlineStory::Reset()
 {
     m_paras.assign(1, Para{});
+    m_formats.assign(1, OutlineCharFormat{});
     m_caret = m_anchor = OutlinePos{};
     m_bFresh = TRUE;
     changed();

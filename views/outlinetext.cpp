@@ -1,10 +1,10 @@
 #include "views/outlinetext.h"
 
+#include "colour/colour.h"
 #include "document/drawobjectframe.h"
 #include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
-#include "colour/colour.h"
 #include "fills/fillhandle.h"
 #include "fonts/fontmanager.h"
 #include "objects/placeholdertext.h"
@@ -18,25 +18,7 @@ namespace {
 constexpr char kParagraphEnd = 13;
 constexpr char kLevelTab = 9;
 
-} // namespace
-
-namespace {
-
-} // namespace
-
-CTextObject* COutlineText::TextOf(const CDrawObjectFrame* pFrame)
-{
-    return pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
-}
-
-BOOL COutlineText::ShowsPrompt(const CDrawObjectFrame* pFrame)
-{
-    CTextObject* pText = TextOf(pFrame);
-    return !pText || pText->GetText().IsEmpty();
-}
-
-namespace {
-
+// How characters of these attributes look in the outline.
 OutlineCharFormat formatOf(const TextAttrSet& set)
 {
     OutlineCharFormat format;
@@ -55,6 +37,17 @@ OutlineCharFormat formatOf(const TextAttrSet& set)
 }
 
 } // namespace
+
+CTextObject* COutlineText::TextOf(const CDrawObjectFrame* pFrame)
+{
+    return pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
+}
+
+BOOL COutlineText::ShowsPrompt(const CDrawObjectFrame* pFrame)
+{
+    CTextObject* pText = TextOf(pFrame);
+    return !pText || pText->GetText().IsEmpty();
+}
 
 std::vector<OutlineParagraph> COutlineText::ParagraphsOf(const CDrawObjectFrame* pFrame)
 {
