@@ -36,6 +36,8 @@ constexpr UINT IDD_OPENDLG_SEARCH = 3400;
 constexpr int IDC_SEARCH_EXPRESSION = 3401;
 constexpr int IDC_SEARCH_ALL = 3402;
 constexpr int kMostKeywordText = 255;
+// The side of the picture in the preview area of an open dialog.
+constexpr int kPreviewPixels = 100;
 
 struct OpenDlgState {
     LPCCHOOKPROC callerHook = nullptr;
@@ -281,6 +283,20 @@ void searchKeywords(OpenDlgState& state, HWND child)
     for (const std::string& path : found) ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
 }
 
+// The preview area of an open dialog shows 100 by 100 pixels inside its frame, standing on its
+// bottom left corner.
+void sizePreviewArea(HWND child, HWND area)
+{
+    RECT outer{}, inner{};
+    ::GetWindowRect(area, &outer);
+    ::GetClientRect(area, &inner);
+    const int width = kPreviewPixels + (outer.right - outer.left) - (inner.right - inner.left);
+    const int height = kPreviewPixels + (outer.bottom - outer.top) - (inner.bottom - inner.top);
+    POINT bottomLeft{outer.left, outer.bottom};
+    ::ScreenToClient(child, &bottomLeft);
+    ::SetWindowPos(area, nullptr, bottomLeft.x, bottomLeft.y - height, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool mediaManagerInstalled()
 {
     char folder[MAX_PATH] = {};
@@ -306,9 +322,11 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
             ::CheckDlgButton(child, OPENDLG_PREVIEW_CHECK,
                              askCaller(*state, child, OPENDLG_INIT, 0, 0) ? BST_CHECKED : BST_UNCHECKED);
         if (HWND media = ::GetDlgItem(child, OPENDLG_MEDIA_MANAGER)) ::EnableWindow(media, mediaManagerInstalled());
-        if (HWND area = ::GetDlgItem(child, OPENDLG_PREVIEW_AREA))
+        if (HWND area = ::GetDlgItem(child, OPENDLG_PREVIEW_AREA)) {
             previewProcs()[area] = reinterpret_cast<WNDPROC>(
                 ::SetWindowLongPtr(area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&previewProc)));
+            if (state->open) sizePreviewArea(child, area);
+        }
         if (HWND name = ::GetDlgItem(::GetParent(child), IDC_FILE_NAME); name && record->nMaxFile > 0)
             ::SendMessage(name, EM_LIMITTEXT, record->nMaxFile - 1, 0);
         if (HWND view = ::GetDlgItem(child, OPENDLG_VIEW)) {

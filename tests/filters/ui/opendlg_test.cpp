@@ -301,6 +301,36 @@ TEST_F(OpenDlgWrapperTest, ThePreviewIsAskedForAtEveryRepaintInACentredDialog)
     EXPECT_NEAR(centre.y, middle.y, 1);
 }
 
+// In an open dialog the preview area shows 100 by 100 pixels inside its frame and keeps its
+// bottom left corner; a save dialog leaves it as the caller made it.
+TEST_F(OpenDlgWrapperTest, AnOpenDialogsPreviewAreaIsAHundredPixelsSquare)
+{
+    g_withExtras = true;
+    for (bool open : {true, false}) {
+        RECT client{}, window{};
+        POINT bottomLeft{};
+        g_step = [&](HWND dialog) {
+            HWND area = ::GetDlgItem(g_heard.child, OPENDLG_PREVIEW_AREA);
+            ::GetClientRect(area, &client);
+            ::GetWindowRect(area, &window);
+            bottomLeft = POINT{window.left, window.bottom};
+            ::ScreenToClient(g_heard.child, &bottomLeft);
+            ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+        if (open) {
+            EXPECT_EQ(OpenDlgGetOpenName(&m_record, FALSE), 1);
+            EXPECT_EQ(client.right - client.left, 100);
+            EXPECT_EQ(client.bottom - client.top, 100);
+        } else {
+            OpenDlgGetSaveName(&m_record, FALSE);
+            EXPECT_EQ(window.right - window.left, 100); // as made: 100 by 20
+            EXPECT_EQ(window.bottom - window.top, 20);
+        }
+        EXPECT_EQ(bottomLeft.x, 0) << open;
+        EXPECT_EQ(bottomLeft.y, 20) << open;
+    }
+}
+
 void writeFile(const std::string& path)
 {
     HANDLE file = ::CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
