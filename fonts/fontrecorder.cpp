@@ -38,8 +38,9 @@ constexpr uint32_t kBitmapImageBytes = 16;
 constexpr uint16_t kMaxBitmapSizes = 8;
 constexpr int kGlyphStream = 0; // the glyph program string section, at its own offsets
 
-// Memory modes: 0 everything in the arena; 1 the glyph program bytes in the spill store.
-enum MemoryMode { kAllInArena, kGlyphsSpilled };
+// Memory modes: everything in the arena; the glyph program bytes in the spill store; and, in a
+// large arena, glyph sharing given up for the room its entries took.
+enum MemoryMode { kAllInArena, kGlyphsSpilled, kSharingDropped };
 
 struct CharRecord {
     uint16_t code;
@@ -144,6 +145,12 @@ uint32_t arenaInUse(const FontRecorder& recorder)
 // exists, or the spill store's error.
 int makeRoom(FontRecorder* recorder)
 {
+    if (recorder->mode == kGlyphsSpilled && recorder->arenaSize >= kFontRecorderLargeArena) {
+        recorder->recordBytes -= static_cast<uint32_t>(recorder->sharing.Count()) * kSharedGlyphBytes;
+        recorder->sharing.Clear();
+        recorder->mode = kSharingDropped;
+        return kFrOk;
+    }
     if (recorder->mode != kAllInArena || !recorder->store.write || !recorder->store.read)
         return kFrNoMemory;
     const int spilled = RecorderStoreWrite(&recorder->store, kGlyphStream, recorder->glyphs.data(),
@@ -760,7 +767,7 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
     };
     uint32_t size = 0;
     uint32_t offset = 0;
-    const bool sharing = recorder->arenaSize >= kFontRecorderLargeArena;
+    const bool sharing = recorder->arenaSize >= kFontRecorderLargeArena && recorder->mode != kSharingDropped;
     result = recorder::EncodeCharacterGlyph(ordered, stems, &section, sharing ? &recorder->sharing : nullptr, &size,
                                             &offset);
     if (result != kFrOk)

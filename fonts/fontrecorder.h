@@ -13,8 +13,9 @@
 // Memory: the recorder keeps at most the arena size the client gives. When what it holds would
 // pass that, it moves the glyph program bytes out to the client's spill store (fonts/
 // recorderstore.h) and from then on sends every new glyph program there, reading the section
-// back from the store when the resource is written. Without spill procedures, or when the
-// records alone fill the arena, an addition fails with kFrNoMemory.
+// back from the store when the resource is written. Should the records still not fit, a large
+// arena gives up glyph sharing (below) for the room its entries took. Without spill
+// procedures, or when the records alone fill the arena, an addition fails with kFrNoMemory.
 //
 // Contours are stored as drawn, curves split at their extrema and inflections and quadratic
 // pieces raised to cubics; outer contours are written counter-clockwise from their lowest point

@@ -154,6 +154,12 @@ public:
     int Lookup(const SharedGlyph& glyph, const std::vector<uint8_t>& bytes, int allowed, const SectionReader& read,
                CompoundElement* match) const;
     void Enter(const SharedGlyph& glyph);
+    size_t Count() const { return m_entries.size(); }
+    void Clear()
+    {
+        m_tree.clear();
+        m_entries.clear();
+    }
 
 private:
     std::multimap<GlyphSignature, size_t> m_tree;

@@ -183,7 +183,7 @@ std::vector<TestChar> manyChars(int count)
         const int32_t w = 50 + 7 * i;
         chars.push_back({static_cast<uint16_t>(0x100 + i), 0,
                          {{'M', {0, 0}}, {'L', {w, 0}}, {'C', {w + 40, 100, w + 40, 300, w, 400 + i}},
-                          {'L', {0, 400}}, {'M', {10, 10}}, {'L', {10, 20 + i}}, {'L', {20, 20}}},
+                          {'L', {0, 400}}, {'M', {10, 10}}, {'L', {10, 20 + i % 300}}, {'L', {20, 20}}},
                          w + 60, 0});
     }
     return chars;
@@ -246,6 +246,21 @@ TEST(RecorderArenaTest, SharingReadsSpilledStringsBack)
     EXPECT_EQ(result, kFrOk);
     EXPECT_GT(spill.writes, 0);
     EXPECT_GT(spill.reads, 400) << "each repeated shape compared with its spilled first";
+}
+
+TEST(RecorderArenaTest, LargeArenaGivesUpSharingForRoom)
+{
+    // A thousand different shapes: their records and sharing entries outgrow the arena even
+    // with the glyph programs spilled, so sharing is given up and every character still fits.
+    const std::vector<TestChar> chars = manyChars(1000);
+    int result = -1;
+    MemoryStore roomy;
+    const std::vector<uint8_t> inMemory = recordIn(chars, 10 * 1024 * 1024, &roomy, true, &result);
+    ASSERT_EQ(result, kFrOk);
+    MemoryStore spill;
+    EXPECT_EQ(recordIn(chars, kFontRecorderLargeArena, &spill, true, &result), inMemory);
+    EXPECT_EQ(result, kFrOk);
+    EXPECT_GT(spill.writes, 0);
 }
 
 TEST(RecorderArenaTest, ArenaThatCannotSpill)
