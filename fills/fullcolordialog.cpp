@@ -51,6 +51,7 @@ constexpr int kHiddenControls[] = {202, 203, 204, 207, 208, 212, 213, kCreate};
 
 struct FullColorState {
     FillPatternTile* record = nullptr;
+    const FillAttrContext* context = nullptr;
     TileSettings tiles = {};
     // The image shown: the record's (borrowed, never released here) or one the dialog owns.
     UdxImage* image = nullptr;
@@ -128,6 +129,9 @@ BOOL initDialog(HWND dialog, FullColorState* s)
     const std::string title = ResLoadString(kTitle);
     if (!title.empty())
         SetWindowText(dialog, title.c_str());
+    // The tile settings wait behind Tile >> unless the attribute context asks for them.
+    if (!s->context || !s->context->auxColorContext)
+        TileSettingsCollapse(dialog, &s->tiles);
     setCurrent(dialog, s);
     UiCenterOnParent(dialog);
     return TRUE;
@@ -298,7 +302,7 @@ int TilePickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)
     return picked;
 }
 
-int FullColorPatternDialog(HWND owner, FillAttrContext*, FillPatternTile* record)
+int FullColorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* record)
 {
     if (!record || !FillDlgSupportStart() || !TileConnectFilters())
         return 0;
@@ -310,6 +314,7 @@ int FullColorPatternDialog(HWND owner, FillAttrContext*, FillPatternTile* record
     RegisterMruControlClass();
     FullColorState state;
     state.record = record;
+    state.context = context;
     state.tiles.tile = record->tile;
     state.tiles.roundSizes = true;
     if (UdxImage* image = FillTileImageGet(record->imageId)) {

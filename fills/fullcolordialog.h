@@ -1,9 +1,8 @@
 // The full-colour pattern dialog: which image of the tile list is the pattern's tile (a picker
 // of the tiles' thumbnails on the preview button, Import of any image file the filters read,
 // Delete of a listed tile) and how the tiles are laid. The dialog works on copies: the record
-// changes only on OK.
-//
-// FIXME: the collapsed form (218) is not built; the dialog always shows its tile settings.
+// changes only on OK. The tile settings show after Tile >> unless the attribute context's
+// auxiliary colour context is set.
 #pragma once
 
 #include "fills/fillmodule.h"

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -78,6 +79,68 @@ void showSize(HWND dialog, TileSettings* s)
     s->initialising = false;
 }
 
+// The controls the collapsed form hides: the check boxes, the size, offset and row or column
+// settings with their captions and frames.
+bool hiddenWhenCollapsed(int id)
+{
+    return id == IDC_PAT_PERCENT || id == IDC_PAT_WITH_OBJECT ||
+           (id >= IDC_PAT_WIDTH && id <= 256 && id != IDC_PAT_COLLAPSE_MARK) ||
+           (id >= IDC_PAT_WIDTH_PERCENT && id <= IDC_PAT_HEIGHT_PERCENT + 1);
+}
+
+RECT itemRect(HWND dialog, int id)
+{
+    RECT rect = {};
+    HWND item = GetDlgItem(dialog, id);
+    GetWindowRect(item, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+template <size_t N>
+void moveBy(HWND dialog, const int (&ids)[N], int dy)
+{
+    for (int id : ids) {
+        const RECT rect = itemRect(dialog, id);
+        SetWindowPos(GetDlgItem(dialog, id), nullptr, rect.left, rect.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void resizeBy(HWND dialog, int dy)
+{
+    RECT window = {};
+    GetWindowRect(dialog, &window);
+    SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left, window.bottom - window.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+constexpr int kPresets[] = {IDC_PAT_SMALL, IDC_PAT_SMALL + 1, IDC_PAT_LARGE};
+// OK, Cancel, Help, Delete and Tile >>.
+constexpr int kButtons[] = {IDOK, IDCANCEL, 9, 262, IDC_PAT_EXPAND};
+
+void showTileControls(HWND dialog, bool show)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (hiddenWhenCollapsed(GetDlgCtrlID(child)))
+            ShowWindow(child, show ? SW_SHOW : SW_HIDE);
+}
+
+void expand(HWND dialog, TileSettings* s)
+{
+    if (!s->collapsed)
+        return;
+    s->collapsed = false;
+    moveBy(dialog, kPresets, -s->presetsShift);
+    moveBy(dialog, kButtons, -s->buttonsShift);
+    resizeBy(dialog, -s->buttonsShift);
+    ShowWindow(GetDlgItem(dialog, IDC_PAT_EXPAND), SW_HIDE);
+    EnableWindow(GetDlgItem(dialog, IDC_PAT_EXPAND), FALSE);
+    showTileControls(dialog, true);
+    // Only the size boxes of the current mode show.
+    showSizeBoxes(dialog, s->tile);
+}
+
 WORD flagFromButton(HWND dialog, int id, WORD flags, WORD flag)
 {
     return static_cast<WORD>(IsDlgButtonChecked(dialog, id) == BST_CHECKED ? flags | flag : flags & ~flag);
@@ -113,7 +176,28 @@ void TileSettingsInit(HWND dialog, TileSettings* s)
     CheckDlgButton(dialog, IDC_PAT_WITH_OBJECT, s->tile.tileFlags & FillTileWithObject ? BST_CHECKED : BST_UNCHECKED);
     CheckRadioButton(dialog, IDC_PAT_ROW, IDC_PAT_COLUMN,
                      s->tile.tileFlags & FillTileColumnOffset ? IDC_PAT_COLUMN : IDC_PAT_ROW);
+    ShowWindow(GetDlgItem(dialog, IDC_PAT_EXPAND), SW_HIDE);
+    EnableWindow(GetDlgItem(dialog, IDC_PAT_EXPAND), FALSE);
+    s->collapsed = false;
     showSize(dialog, s);
+}
+
+void TileSettingsCollapse(HWND dialog, TileSettings* s)
+{
+    if (s->collapsed)
+        return;
+    s->collapsed = true;
+    s->presetsShift = itemRect(dialog, IDC_PAT_COLLAPSE_MARK).top - itemRect(dialog, IDC_PAT_SMALL).top;
+    moveBy(dialog, kPresets, s->presetsShift);
+    // The buttons stand below the presets, as far from them as the presets from the marker.
+    RECT gap = {0, 0, 0, 7};
+    MapDialogRect(dialog, &gap);
+    s->buttonsShift = itemRect(dialog, IDC_PAT_SMALL).bottom + gap.bottom - itemRect(dialog, IDOK).top;
+    moveBy(dialog, kButtons, s->buttonsShift);
+    resizeBy(dialog, s->buttonsShift);
+    showTileControls(dialog, false);
+    ShowWindow(GetDlgItem(dialog, IDC_PAT_EXPAND), SW_SHOW);
+    EnableWindow(GetDlgItem(dialog, IDC_PAT_EXPAND), TRUE);
 }
 
 void TileSettingsRead(HWND dialog, TileSettings* s)
@@ -146,6 +230,10 @@ BOOL TileSettingsCommand(HWND dialog, TileSettings* s, int id, WORD code)
         return TRUE;
     case IDCANCEL:
         EndDialog(dialog, 0);
+        return TRUE;
+    case IDC_PAT_EXPAND:
+        expand(dialog, s);
+        InvalidateRect(dialog, nullptr, TRUE);
         return TRUE;
     case IDC_PAT_HELP: {
         char helpFile[MAX_PATH] = {};

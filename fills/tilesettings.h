@@ -23,6 +23,8 @@ enum : int {
     IDC_PAT_SHIFT = 251,
     IDC_PAT_WIDTH_PERCENT = 258, // with its caption 259
     IDC_PAT_HEIGHT_PERCENT = 260, // with its caption 261
+    IDC_PAT_EXPAND = 218,         // Tile >>
+    IDC_PAT_COLLAPSE_MARK = 255,  // where the presets of the collapsed form stand
 };
 
 // Tile sizes of the presets, world units: a quarter, a half and one inch; and in percent of
@@ -36,11 +38,20 @@ struct TileSettings {
     bool roundSizes;
     // Set while the dialog puts values into the boxes, whose changes are then not read back.
     bool initialising;
+    // The collapsed form: how far the presets and the buttons moved (pixels; the dialog shrank
+    // as far as the buttons moved).
+    bool collapsed;
+    int presetsShift;
+    int buttonsShift;
 };
 
 // Sets the number boxes up and shows the settings: the pair of size boxes of the current mode
-// (the other pair holding its default), the presets, the offsets and the two flags.
+// (the other pair holding its default), the presets, the offsets and the two flags. Tile >>
+// (218) is hidden and disabled.
 void TileSettingsInit(HWND dialog, TileSettings* settings);
+// The collapsed form: the presets move up to the marker 255 and the buttons below them, the
+// rest of the tile settings hides and the dialog shrinks; Tile >> shows and expands it again.
+void TileSettingsCollapse(HWND dialog, TileSettings* settings);
 // Takes a command the pattern dialogs share: a tile control (the preview button 201 is
 // repainted when it shows something new), Help, OK (the boxes read, the dialog ended with 1)
 // or Cancel (ended with 0). TRUE when it was one.

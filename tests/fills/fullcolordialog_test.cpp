@@ -218,6 +218,56 @@ TEST_F(FullColorDialogTest, ImportAddsAnImageFileAndRefusesADamagedOne)
     }
 }
 
+// The dialog starts collapsed (presets and buttons only) unless the attribute context's
+// auxiliary colour context is set; Tile >> shows the settings and gives the dialog its height.
+TEST_F(FullColorDialogTest, TheTileSettingsWaitBehindTileUnlessTheContextAsksForThem)
+{
+    struct Shown {
+        bool widthBox = false, percentBox = true, expandButton = false;
+        LONG height = 0, okTop = 0;
+    };
+    auto shown = [](HWND dialog) {
+        RECT window = {}, ok = {};
+        ::GetWindowRect(dialog, &window);
+        ::GetWindowRect(::GetDlgItem(dialog, IDOK), &ok);
+        return Shown{::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_WIDTH)) != FALSE,
+                     ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_WIDTH_PERCENT)) != FALSE,
+                     ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_EXPAND)) != FALSE &&
+                         ::IsWindowEnabled(::GetDlgItem(dialog, IDC_PAT_EXPAND)) != FALSE,
+                     window.bottom - window.top, ok.top - window.top};
+    };
+    // Only whether the slot is set counts.
+    ColorContext* aux = reinterpret_cast<ColorContext*>(&m_record);
+    Shown full, collapsed, expanded;
+    m_context.auxColorContext = aux;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        full = shown(dialog);
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    m_context.auxColorContext = nullptr;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        collapsed = shown(dialog);
+        command(dialog, IDC_PAT_EXPAND);
+        expanded = shown(dialog);
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(full.widthBox);
+    EXPECT_FALSE(full.percentBox);
+    EXPECT_FALSE(full.expandButton);
+    EXPECT_FALSE(collapsed.widthBox);
+    EXPECT_FALSE(collapsed.percentBox);
+    EXPECT_TRUE(collapsed.expandButton);
+    EXPECT_LT(collapsed.height, full.height);
+    EXPECT_LT(collapsed.okTop, full.okTop);
+    EXPECT_TRUE(expanded.widthBox);
+    EXPECT_FALSE(expanded.percentBox) << "only the boxes of the size's mode";
+    EXPECT_FALSE(expanded.expandButton);
+    EXPECT_EQ(expanded.height, full.height);
+    EXPECT_EQ(expanded.okTop, full.okTop);
+}
+
 TEST_F(FullColorDialogTest, WithoutATileListTheDialogSaysSoAndDoesNotOpen)
 {
     std::filesystem::remove(host("app/custom/tiles/tiles.ini"));
