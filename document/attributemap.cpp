@@ -3,6 +3,9 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 
+#include <utility>
+#include <vector>
+
 IMPLEMENT_SERIAL(WAttributeMap, CObject, VERSIONABLE_SCHEMA | 1)
 
 WAttributeMap::WAttributeMap(const WAttributeMap& other) : CObject(), FrameworkMap()
@@ -32,9 +35,15 @@ void WAttributeMap::Serialize(CArchive& ar)
     WORD wCount;
     ar >> wCount;
     ar.EnsureAvailable(static_cast<ULONGLONG>(wCount) * 8);
-    for (WORD i = 0; i < wCount; ++i) {
-        DWORD key, value;
-        ar >> key >> value;
-        SetAt(key, value);
+    std::vector<std::pair<DWORD, DWORD>> entries(wCount);
+    for (auto& entry : entries)
+        ar >> entry.first >> entry.second;
+    // Each insertion goes to the head of its chain: inserting the last entry read first gives
+    // back the order stored, so the map is stored again as it was read. Of a key stored twice
+    // the later value stays, as when the entries are inserted in the order read.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        DWORD former;
+        if (!Lookup(it->first, former))
+            SetAt(it->first, it->second);
     }
 }

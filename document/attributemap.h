@@ -27,6 +27,7 @@ public:
     WAttributeMap& operator=(const WAttributeMap&) = delete;
 
     // A 16-bit entry count, then each key and value as two 32-bit values in iteration order.
-    // Loading inserts (or overwrites) each key read.
+    // Loading keeps that order (a key stored twice takes its later value), so a map loaded
+    // and stored again gives the same bytes.
     void Serialize(CArchive& ar) override;
 };

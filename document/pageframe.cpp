@@ -675,7 +675,11 @@ int CPageFrame::ApplyHFText(CDrawObjectFrame* pFrame, int nKind, int bPlaced,
         else
             ShowSecondaryHF(1);
     }
-    pFrame->SetContent(pText->Clone());
+    CDrawObject* pContent = pText->Clone();
+    pFrame->SetContent(pContent);
+    // The text comes formatted by the user: its text attributes no longer follow the owner's
+    // header or footer, as after any formatting of the user's.
+    pContent->SetAttributeValue(CTextObject::KeyTextAttributes, 0);
     return 1;
 }
 

@@ -50,6 +50,10 @@ public:
     CDrawObject* Clone() const override { return new CBodyTextObject(*this); }
     // Re-indents the bullets first when the story is new.
     int Draw(CDrawEnv* pEnv) override;
+    // Key 5: each paragraph takes the owner's text and bullet formats of its level (an empty
+    // text those of level 0). The fill and outline come with the level formats, so keys 3 and
+    // 4 take nothing of their own.
+    int ApplyOwnerAttribute(DWORD key, int bRelative) override;
     // Outside outline mode the bullets are re-indented after editing.
     BOOL EndEdit() override;
     // The story is re-indented at the next drawing.
@@ -94,6 +98,12 @@ public:
     BOOL SetParagraphLevels(const std::vector<LONG>& levels, const CTextObject* pSource);
     // Hangs every bulleted paragraph's text BulletGap beyond its bullet (snapped to a tab stop).
     void ReindentBullets();
+    // Whether every paragraph already has the source's formats of its level (an empty text the
+    // indent and formats of level 0), so that taking them would change nothing.
+    BOOL HasLevelFormats(const CTextObject& source) const;
+    // Each paragraph takes the source's text and bullet formats of its level, an empty text
+    // the indent and formats of level 0.
+    void TakeLevelFormats(const CTextObject& source);
     BOOL NeedsReindent() const { return m_bReindent; }
     // The body whose level formats this one takes: its owner when that is a text, else the
     // body of the document's default master; null without either.

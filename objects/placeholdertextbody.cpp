@@ -316,3 +316,65 @@ void CBodyTextObject::SetLevelAttributes(int nCount, const CTextAttributes* pTex
     (void)TxtEndEdit(story, nullptr, nullptr);
     UpdateAttributesFromText();
 }
+
+int CBodyTextObject::ApplyOwnerAttribute(DWORD key, int bRelative)
+{
+    if (key == KeyFill || key == KeyOutline)
+        return 1;
+    const CTextObject* pOwner = key == KeyTextAttributes ? LevelFormatOwner() : nullptr;
+    if (pOwner && GetStory() && !HasLevelFormats(*pOwner))
+        TakeLevelFormats(*pOwner);
+    return CDrawObject::ApplyOwnerAttribute(key, bRelative);
+}
+
+BOOL CBodyTextObject::HasLevelFormats(const CTextObject& source) const
+{
+    CTextStory* story = GetStory();
+    const int nLevels = source.GetLevelCount();
+    if (IsEmpty()) {
+        TextAttrSet set{};
+        TextAttrSet paragraph{};
+        GetAttrSet(&set);
+        return story->Paragraph(0)->ResolveLayoutAttrs(paragraph) && paragraph.bulletIndent == LevelIndent &&
+               HasFormats(set, 0, 0, *source.GetLevelTextAttributes(0), *source.GetLevelBulletAttributes(0));
+    }
+    for (LONG nPara = 0; nPara < story->ParagraphCount(); ++nPara) {
+        const LONG nLevel = ParagraphLevel(nPara, nLevels);
+        LONG nStart = 0, nEnd = 0;
+        TextAttrSet set{};
+        if (!StoryToPlain(nPara, 0, &nStart) || !StoryToPlain(nPara, story->Paragraph(nPara)->length(), &nEnd) ||
+            !GetRangeAttrSet(&set, nStart, nEnd) ||
+            !HasFormats(set, nPara, nPara, *source.GetLevelTextAttributes(nLevel),
+                        *source.GetLevelBulletAttributes(nLevel)))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CBodyTextObject::TakeLevelFormats(const CTextObject& source)
+{
+    CTextStory* story = GetStory();
+    const int nLevels = source.GetLevelCount();
+    if (IsEmpty()) {
+        (void)TxtSetRangeAttrs(story, levelIndent(0), kByFrames, kFirstFrame, kLastFrame);
+        ApplyBulletAttributes(MarkedCopy(*source.GetLevelBulletAttributes(0)), 0);
+        ApplyCharAttributes(MarkedCopy(*source.GetLevelTextAttributes(0)), 0);
+        UpdateAttributesFromText();
+        return;
+    }
+    if (!TxtBeginEdit(story, 1, 0, nullptr, FALSE, FALSE, 0))
+        return;
+    for (LONG nPara = 0; nPara < story->ParagraphCount(); ++nPara) {
+        BOOL bBullet = FALSE;
+        const LONG nLevel = ParagraphLevel(nPara, nLevels, &bBullet);
+        selectInParagraph(story, nPara, bBullet ? 1 : 0, story->Paragraph(nPara)->length());
+        ApplyCharAttributes(MarkedCopy(*source.GetLevelTextAttributes(nLevel)), 0);
+        if (bBullet)
+            selectInParagraph(story, nPara, 0, 1);
+        ApplyBulletAttributes(MarkedCopy(*source.GetLevelBulletAttributes(nLevel)), 0);
+    }
+    (void)TxtSetCaret(story, nullptr, 0, 0);
+    (void)TxtEndEdit(story, nullptr, nullptr);
+    UpdateAttributesFromText();
+    ReindentBullets();
+}

@@ -461,6 +461,79 @@ void CTextObject::EndInheritance(BOOL bText, BOOL bFill, BOOL bOutline)
         SetAttributeValue(KeyOutline, 0);
 }
 
+int CTextObject::InitAttributeMap()
+{
+    if (!AddAttributeKey(KeyTextAttributes, 1))
+        return 0;
+    return CDrawObject::InitAttributeMap();
+}
+
+const CTextObject* CTextObject::LevelFormatOwner() const
+{
+    const auto* pOwner = dynamic_cast<const CTextObject*>(GetOwner());
+    return pOwner && pOwner->IsOutlineMode() && pOwner->GetLevelCount() > 0 ? pOwner : nullptr;
+}
+
+int CTextObject::ApplyOwnerAttribute(DWORD key, int bRelative)
+{
+    const CTextObject* pOwner = key == KeyTextAttributes ? LevelFormatOwner() : nullptr;
+    if (pOwner && m_pStory) {
+        const CTextAttributes& text = *pOwner->GetLevelTextAttributes(0);
+        const CBulletAttributes& bullets = *pOwner->GetLevelBulletAttributes(0);
+        TextAttrSet range{};
+        GetAttrSet(&range);
+        if (!HasFormats(range, 0, m_pStory->ParagraphCount() - 1, text, bullets)) {
+            ApplyCharAttributes(MarkedCopy(text), 0);
+            ApplyBulletAttributes(MarkedCopy(bullets), 0);
+            UpdateAttributesFromText();
+        }
+    }
+    return CDrawObject::ApplyOwnerAttribute(key, bRelative);
+}
+
+namespace {
+
+template <class Handle> bool sameHandle(const Handle* pHave, const Handle* pWant)
+{
+    return pHave == pWant || (pHave && pWant && *pHave == *pWant);
+}
+
+// Whether the face, font and size a set gives are the ones of the resolved font part.
+bool hasFontPart(const CTextAttributes& have, const CTextAttributes& want)
+{
+    return !have.m_bBold == !want.m_bBold && !have.m_bItalic == !want.m_bItalic &&
+           !have.m_bUnderline == !want.m_bUnderline && have.m_nFont == want.m_nFont &&
+           CTextAttributes::PointsToHeight(have.m_nSize) == CTextAttributes::PointsToHeight(want.m_nSize);
+}
+
+} // namespace
+
+BOOL CTextObject::HasFormats(const TextAttrSet& range, LONG nFirstPara, LONG nLastPara, const CTextAttributes& text,
+                             const CBulletAttributes& bullets) const
+{
+    // Only values the whole range shares count.
+    constexpr DWORD kShared = kTxtMarkFace | kTxtMarkUnderline | kTxtMarkFont | kTxtMarkSize |
+                              kTxtMarkAlignment | kTxtMarkBullet;
+    if ((range.marks & kShared) != kShared)
+        return FALSE;
+    // A paragraph's style may name a bullet its text does not begin with yet.
+    for (LONG nPara = nFirstPara; nPara <= nLastPara; ++nPara) {
+        LONG nPlain = 0;
+        if (!StoryToPlain(nPara, 0, &nPlain) || !HasBulletAt(nPlain) != !bullets.m_nBulletValue)
+            return FALSE;
+    }
+    const CTextAttributes have(range);
+    const CBulletAttributes haveBullets(range);
+    // A set without a fill or outline handle changes neither.
+    return hasFontPart(have, text) && range.alignment == CTextAttributes::EngineAlignment(text.m_nAlignment) &&
+           (!text.GetFill() || sameHandle(range.fill, text.GetFill())) &&
+           (!text.GetOutline() || sameHandle(range.outline, text.GetOutline())) &&
+           hasFontPart(haveBullets, bullets) && haveBullets.m_nBulletValue == bullets.m_nBulletValue &&
+           haveBullets.m_nBulletChar == static_cast<WORD>(bullets.m_nBulletChar) &&
+           (!bullets.GetFill() || sameHandle(range.bulletFill, bullets.GetFill())) &&
+           (!bullets.GetOutline() || sameHandle(range.bulletOutline, bullets.GetOutline()));
+}
+
 void CTextObject::Serialize(CArchive& ar)
 {
     CDrawObject::Serialize(ar);

@@ -60,6 +60,11 @@ public:
     // Renders the story's frame through the environment's pipeline, the frame following the
     // rectangle the environment draws into. Returns 1.
     int Draw(CDrawEnv* pEnv) override;
+    // The text attributes (key 5) follow the owner, beside the draw object's fill and outline.
+    int InitAttributeMap() override;
+    // Key 5: an outline-mode owner's level-0 text and bullet formats, all marked, format the
+    // whole text; an owner without levels gives nothing. Then the draw object's keys.
+    int ApplyOwnerAttribute(DWORD key, int bRelative) override;
 
     // Makes this object a copy of the other (story, flags, rectangle, attribute sets, levels);
     // nothing for itself.
@@ -293,6 +298,15 @@ protected:
     // bullets, 3 for a fill mark, 4 for an outline mark) while the object has an owner and is
     // not taking the owner's attributes.
     void EndInheritance(BOOL bText, BOOL bFill, BOOL bOutline);
+    // The owner when it is a text keeping per-level formats (outline mode), else null.
+    const CTextObject* LevelFormatOwner() const;
+    // Whether the attributes that the paragraphs nFirstPara .. nLastPara share (range, as
+    // TxtGetRangeAttrs resolves them) already are the formats of the two sets, all marked: fill
+    // and outline equal where the sets have them, and each paragraph begins with a bullet
+    // exactly when the bullet set has one. Taking an owner's formats that are already there
+    // changes nothing.
+    BOOL HasFormats(const TextAttrSet& range, LONG nFirstPara, LONG nLastPara, const CTextAttributes& text,
+                    const CBulletAttributes& bullets) const;
     // A copy of the set with every mark set.
     static CTextAttributes MarkedCopy(const CTextAttributes& attrs);
     static CBulletAttributes MarkedCopy(const CBulletAttributes& attrs);

@@ -21,6 +21,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "tests/document/largepresentation.h"
+#include "tests/document/presentationfiletest.h"
 #include "tests/document/transactiontest.h"
 #include "tests/support/tempdir.h"
 #include "tests/text/textfixture.h"
@@ -157,25 +158,14 @@ private:
     bool m_rescanned = false;
 };
 
-class EmbeddedFontsTest : public ::testing::Test {
+class EmbeddedFontsTest : public PresentationFileTest {
 protected:
-    void SetUp() override
+    EmbeddedFontsTest()
+        : PresentationFileTest({{"Liberation Serif"},
+                                {"Liberation Sans", false, kStyleNormal | kStyleBold | kStyleBoldItalic},
+                                {"Standard Symbols PS", true}})
     {
-        ASSERT_TRUE(m_fonts.Started());
-        ASSERT_TRUE(TextServicesShutdown());
-        ASSERT_TRUE(TextServicesStartup());
-        platform::WinTestClearAnswers();
-        platform::WinTestAnswerMessageBox(nullptr, IDOK);
-        m_hostDir = testing_support::TestTempDir();
     }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_hostDir, error);
-        platform::WinTestClearAnswers();
-        EXPECT_TRUE(TextServicesShutdown());
-    }
-    CString DocPath(const char* name) const { return platform::PathFromHost(m_hostDir + "/" + name).c_str(); }
 
     // A run-time show of one slide whose title "Ag" is set in each of the faces with a style
     // code, saved with or without its fonts; the "Contents" bytes.
@@ -238,11 +228,7 @@ protected:
         pStorage->Release();
     }
 
-    texttest::FontListScope m_fonts{{{"Liberation Serif"},
-                                        {"Liberation Sans", false, kStyleNormal | kStyleBold | kStyleBoldItalic},
-                                        {"Standard Symbols PS", true}}};
     ResourceLibraryScope m_resources;
-    std::string m_hostDir;
 };
 
 size_t find(const Bytes& bytes, const std::string& text)

@@ -62,9 +62,17 @@ TEST(AttributeMap, StoredFormAndReadBack)
     EXPECT_EQ(bytes, Concat({U16(3), I32(0), I32(0), I32(2), I32(1), I32(1), I32(1)}));
     WAttributeMap loaded;
     LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
-    // Read back in stored order, the shared bucket's order turns round.
-    EXPECT_EQ(Entries(loaded),
-              (std::vector<std::pair<DWORD, DWORD>>{{1, 1}, {2, 1}, {0, 0}}));
+    // Read back in the stored order, also within the shared bucket, so it stores the same bytes.
+    EXPECT_EQ(Entries(loaded), Entries(map));
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { loaded.Serialize(ar); }), bytes);
+    // Of a key stored twice the later value stays.
+    WAttributeMap twice;
+    LoadBytes(Concat({U16(3), I32(5), I32(0), I32(3), I32(1), I32(5), I32(1)}),
+              [&](CArchive& ar) { twice.Serialize(ar); });
+    EXPECT_EQ(twice.GetCount(), 2);
+    DWORD value = 0;
+    EXPECT_TRUE(twice.Lookup(5, value));
+    EXPECT_EQ(value, 1u);
     Bytes truncated = Concat({U16(2), I32(0), I32(0)});
     WAttributeMap bad;
     EXPECT_THROW(LoadBytes(truncated, [&](CArchive& ar) { bad.Serialize(ar); }),

@@ -11,6 +11,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "tests/document/largepresentation.h"
+#include "tests/document/presentationfiletest.h"
 #include "tests/document/transactiontest.h"
 #include "tests/support/tempdir.h"
 #include "tests/text/textfixture.h"
@@ -135,30 +136,9 @@ void FormatParagraph(CTextStory* story, LONG p, const TextAttrSet& set, LONG fro
     (void)TxtEndEdit(story, nullptr, nullptr);
 }
 
-class TextPresentationTest : public ::testing::Test {
+class TextPresentationTest : public PresentationFileTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_fonts.Started());
-        ASSERT_TRUE(TextServicesShutdown());
-        ASSERT_TRUE(TextServicesStartup());
-        platform::WinTestClearAnswers();
-        // A failed save or open reports in a message box: answered, so the test fails rather
-        // than waits.
-        platform::WinTestAnswerMessageBox(nullptr, IDOK);
-        m_hostDir = testing_support::TestTempDir();
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_hostDir, error);
-        platform::WinTestClearAnswers();
-        EXPECT_TRUE(TextServicesShutdown());
-    }
-    CString DocPath(const char* name) const
-    {
-        return platform::PathFromHost(m_hostDir + "/" + name).c_str();
-    }
+    TextPresentationTest() : PresentationFileTest({{"Liberation Sans"}}) {}
 
     // Slides of a title whose first word has a size of its own and a body of one bulleted paragraph on each
     // of five levels; every slide shows a header and a footer made from templates.
@@ -226,9 +206,7 @@ protected:
         pFrame->Release();
     }
 
-    texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
     ResourceLibraryScope m_resources;
-    std::string m_hostDir;
 };
 
 TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSameBytes)
