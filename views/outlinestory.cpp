@@ -16,6 +16,8 @@ namespace {
 constexpr LONG kMeasureUnit = 2540;
 // Titles after the first stand a quarter of their font height below the text before them.
 constexpr LONG kTitleGapDivisor = 4;
+// The tallest font the outline measures and paints in: 20 inches (a stored text may ask more).
+constexpr LONG kMaxFontHeight = 5080000;
 
 bool isWordByte(char ch)
 {
@@ -494,7 +496,7 @@ COutlineStory::FontKey COutlineStory::fontOf(LONG para, WORD format) const
         const OutlineFontSpec spec = OutlineFontOf(Level(para) == kOutlineTitleLevel ? kTitleKind : kBodyKind);
         return FontKey{spec.face, spec.worldHeight, std::max(weight, spec.weight), faces};
     }
-    return FontKey{look.face, look.height, weight, faces};
+    return FontKey{look.face, std::min(look.height, kMaxFontHeight), weight, faces};
 }
 
 const COutlineStory::Metrics& COutlineStory::metricsOf(const FontKey& key) const

@@ -772,6 +772,17 @@ TEST_F(OutlineViewTest, BodyLevelsAreTheParagraphsIndentsNotTabsInTheText)
     EXPECT_EQ(pView->GetStory()->Level(2), 0);
 }
 
+// A size read from a stored text is shown at most 20 inches tall.
+TEST(OutlineStoryTest, ASizeBeyondTwentyInchesIsShownAtTwenty)
+{
+    COutlineStory story;
+    OutlineLook look;
+    look.runs.push_back(OutlineRun{0, 1, OutlineCharFormat{"Arial", 0x40000000, 0, 0}});
+    story.AppendParagraph("A", kOutlineTitleLevel, nullptr, look);
+    EXPECT_EQ(story.FontHeight(0), 5080000);
+    EXPECT_LT(story.TextDepth(), 2 * 5080000);
+}
+
 TEST_F(OutlineViewTest, ZoomStepsAndTheDocumentKeepsTheZoom)
 {
     COutlineView* pView = ShowOutline();
