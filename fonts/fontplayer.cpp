@@ -554,8 +554,10 @@ bool polygonBox(const Polygons& polygons, double box[4])
             box[2] = std::max(box[2], p.x);
             box[3] = std::max(box[3], p.y);
         }
+    // Bitmap positions are 16.16 pixels from the pen.
     return box[0] > box[2] || (box[2] - box[0] <= kMaxBitmapSide && box[3] - box[1] <= kMaxBitmapSide &&
-                               std::fabs(box[0]) < 1e6 && std::fabs(box[1]) < 1e6);
+                               std::fabs(box[0]) < 30000 && std::fabs(box[1]) < 30000 && std::fabs(box[2]) < 30000 &&
+                               std::fabs(box[3]) < 30000);
 }
 
 // One edge of a polygon between the rows whose centres it crosses.
@@ -629,8 +631,8 @@ bool openBitmap(PlayerBitmapDevice* device, const BitmapFrame& frame, int firstC
                 int endRow)
 {
     return device->OpenBitmap(frame.escapementX, frame.escapementY,
-                              static_cast<int32_t>(firstColumn * 65536 + int64_t{frame.shiftX}),
-                              static_cast<int32_t>(firstRow * 65536 + int64_t{frame.shiftY}), endColumn - firstColumn,
+                              static_cast<int32_t>(int64_t{firstColumn} * 65536 + frame.shiftX),
+                              static_cast<int32_t>(int64_t{firstRow} * 65536 + frame.shiftY), endColumn - firstColumn,
                               endRow - firstRow);
 }
 
@@ -781,7 +783,7 @@ void escapement(const FontPlayer* player, const PlayerScaling& scaling, const Pl
     PlayerEscapement(scaling, ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution,
                      (font.flags & pfr::kPhysVertical) != 0, &ex, &ey);
     *x = subPixelsToFixed(scaling, ex);
-    *y = -subPixelsToFixed(scaling, ey);
+    *y = PlayerNegate(subPixelsToFixed(scaling, ey));
 }
 
 // Moves the pen by the character's escapement.
@@ -789,8 +791,8 @@ void advancePen(const FontPlayer* player, const PlayerScaling& scaling, const Pl
 {
     int32_t ex = 0, ey = 0;
     escapement(player, scaling, ch, &ex, &ey);
-    *x += ex;
-    *y += ey;
+    *x = PlayerAdd(*x, ex);
+    *y = PlayerAdd(*y, ey);
 }
 
 // The glyph programs of the current font's resource: in place, or read on demand into the
@@ -909,8 +911,8 @@ public:
     }
 
 private:
-    int32_t x(int32_t v) const { return m_ox + subPixelsToFixed(m_scaling, v); }
-    int32_t y(int32_t v) const { return m_oy - subPixelsToFixed(m_scaling, v); }
+    int32_t x(int32_t v) const { return PlayerAdd(m_ox, subPixelsToFixed(m_scaling, v)); }
+    int32_t y(int32_t v) const { return PlayerAdd(m_oy, PlayerNegate(subPixelsToFixed(m_scaling, v))); }
     const FontPlayerOutputSpec& m_out;
     void* m_user;
     const PlayerScaling& m_scaling;
@@ -979,8 +981,8 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
     if (!table.complete())
         return kFpNoMemory;
     const int32_t shift = subPixelsToFixed(scaling, hintShift);
-    frame.shiftX = scaling.xClass == kAxisPlus ? shift : scaling.xClass == kAxisMinus ? -shift : 0;
-    frame.shiftY = scaling.yClass == kAxisPlusOther ? -shift : scaling.yClass == kAxisMinusOther ? shift : 0;
+    frame.shiftX = scaling.xClass == kAxisPlus ? shift : scaling.xClass == kAxisMinus ? PlayerNegate(shift) : 0;
+    frame.shiftY = scaling.yClass == kAxisPlusOther ? PlayerNegate(shift) : scaling.yClass == kAxisMinusOther ? shift : 0;
     double box[4];
     if (!polygonBox(polygons, box))
         return kFpNoMemory;
@@ -1041,8 +1043,8 @@ public:
     // The pen moves by the escapement of the bitmap (a stored bitmap may carry its own).
     void Advance(int32_t* x, int32_t* y) const
     {
-        *x += m_escapementX;
-        *y += m_escapementY;
+        *x = PlayerAdd(*x, m_escapementX);
+        *y = PlayerAdd(*y, m_escapementY);
     }
 
 private:
@@ -1120,8 +1122,8 @@ int renderCached(FontPlayer* player, const PlayerChar& ch, uint16_t code, const 
     if (visible && player->output.putCachedBitmap)
         player->output.putCachedBitmap(packed(placed(entry->left, *x), placed(entry->top, *y)),
                                        packed(entry->width, entry->height), CacheRows(entry), player->user);
-    *x += entry->escapementX;
-    *y += entry->escapementY;
+    *x = PlayerAdd(*x, entry->escapementX);
+    *y = PlayerAdd(*y, entry->escapementY);
     return kFpOk;
 }
 
@@ -1338,7 +1340,9 @@ int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* met
         return kFpNoChar;
     // The glyph at one pixel per outline unit, upright, measured by its points.
     const int32_t identity[4] = {0x10000, 0, 0, 0x10000};
-    const int32_t units[4] = {font.outlineResolution << 16, 0, 0, font.outlineResolution << 16};
+    // (A matrix of 16.16 pixels holds up to 32767 pixels per em.)
+    const int32_t perUnit = std::min<int32_t>(font.outlineResolution, 32767) * 65536;
+    const int32_t units[4] = {perUnit, 0, 0, perUnit};
     PlayerScaling scaling;
     PlayerDeriveScaling(identity, units, font.outlineResolution, font.box, 0, &scaling);
     BoxTable table;

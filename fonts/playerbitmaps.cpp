@@ -215,8 +215,8 @@ int PlayerRenderBitmapChar(const PlayerStrike& strike, uint16_t code, PlayerProg
     if (hasEscapement && !readFixed(&c, format >> 4 & 3, &stored))
         return kFpBadGlyph;
     if (hasEscapement) {
-        escapementX = vertical ? 0 : (s.xClass == kAxisMinus ? -stored : stored);
-        escapementY = vertical ? (s.yClass == kAxisMinus ? stored : -stored) : 0;
+        escapementX = vertical ? 0 : (s.xClass == kAxisMinus ? PlayerNegate(stored) : stored);
+        escapementY = vertical ? (s.yClass == kAxisMinus ? stored : PlayerNegate(stored)) : 0;
     }
     const int64_t w16 = int64_t{width} * 65536, h16 = int64_t{height} * 65536;
     const int64_t left = s.xClass == kAxisPlus ? x : -int64_t{x} - w16;

@@ -20,6 +20,12 @@ int32_t toDevice(const PlayerScaling& s, int64_t v)
     return static_cast<int32_t>(std::clamp<int64_t>(v >> s.convert, INT32_MIN, INT32_MAX));
 }
 
+// v × 2^bits, for negative values too.
+int64_t raised(int64_t v, int bits)
+{
+    return v * (int64_t{1} << bits);
+}
+
 int32_t snapToPixel(const PlayerScaling& s, int32_t v)
 {
     return (v + PlayerHalfPixel(s)) & PlayerPixelMask(s);
@@ -56,7 +62,7 @@ int32_t snapWidth(const PlayerScaling& s, const PlayerStemWindow& window, int32_
 // The device position of a stem of width w centred where the unsnapped stem is, on a pixel.
 int32_t centredEdge(const PlayerScaling& s, int32_t v0, int32_t v1, int32_t scale, int32_t bias, int32_t w)
 {
-    const int64_t centre = int64_t{(v0 + v1) >> 1} * scale + bias - ((int64_t{w} << s.convert) >> 1);
+    const int64_t centre = int64_t{(v0 + v1) >> 1} * scale + bias - (raised(w, s.convert) >> 1);
     return snapToPixel(s, toDevice(s, centre));
 }
 
@@ -68,11 +74,11 @@ void buildZoneMap(const PlayerScaling& s, int32_t scale, int32_t bias, uint32_t 
     const int d = s.convert;
     map->slope[0] = scale;
     // The bias holds the rounding already.
-    map->offset[0] = n == 0 ? bias : (int64_t{q[0]} << d) + r - int64_t{v[0]} * scale;
+    map->offset[0] = n == 0 ? bias : raised(q[0], d) + r - int64_t{v[0]} * scale;
     for (uint32_t i = 1; i < n; ++i) {
         if (v[i] > v[i - 1]) {
-            map->slope[i] = static_cast<int32_t>(((int64_t{q[i]} - q[i - 1]) << d) / (int64_t{v[i]} - v[i - 1]));
-            map->offset[i] = (int64_t{q[i]} << d) + r - int64_t{map->slope[i]} * v[i];
+            map->slope[i] = static_cast<int32_t>(raised(int64_t{q[i]} - q[i - 1], d) / (int64_t{v[i]} - v[i - 1]));
+            map->offset[i] = raised(q[i], d) + r - int64_t{map->slope[i]} * v[i];
         } else {
             map->slope[i] = 0;
             map->offset[i] = 0;
@@ -80,7 +86,7 @@ void buildZoneMap(const PlayerScaling& s, int32_t scale, int32_t bias, uint32_t 
     }
     if (n > 0) {
         map->slope[n] = scale;
-        map->offset[n] = (int64_t{q[n - 1]} << d) - int64_t{scale} * v[n - 1] + r;
+        map->offset[n] = raised(q[n - 1], d) - int64_t{scale} * v[n - 1] + r;
     }
     map->zones = n;
 }
@@ -129,7 +135,7 @@ void PlayerBuildHints(const PlayerScaling& s, const PlayerFontHints& font, Playe
             zone.reference = toDevice(s, int64_t{s.scaleY} * (i == 0 ? 0 : b0) + s.biasY);
         }
         out->zoneCount = pairs;
-        out->smallSize = int64_t{s.scaleY} * font.resolution < (int64_t{font.blueScale} << s.shift);
+        out->smallSize = int64_t{s.scaleY} * font.resolution < raised(font.blueScale, s.shift);
         out->yStem = stemWindow(s, font.stdHorizontalStem, s.scaleY);
     }
     if (s.xHintable)
@@ -400,9 +406,9 @@ private:
         auto along = [this](int axisClass, bool isX) -> int32_t {
             switch (axisClass) {
             case kAxisPlus: return isX ? m_mapped.x : m_mapped.y;
-            case kAxisMinus: return -(isX ? m_mapped.x : m_mapped.y);
+            case kAxisMinus: return PlayerNegate(isX ? m_mapped.x : m_mapped.y);
             case kAxisPlusOther: return isX ? m_mapped.y : m_mapped.x;
-            case kAxisMinusOther: return -(isX ? m_mapped.y : m_mapped.x);
+            case kAxisMinusOther: return PlayerNegate(isX ? m_mapped.y : m_mapped.x);
             default: return isX ? PlayerDeviceX(m_s, m_raw.x, m_raw.y) : PlayerDeviceY(m_s, m_raw.x, m_raw.y);
             }
         };

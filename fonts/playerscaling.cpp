@@ -221,8 +221,8 @@ void PlayerSetClipWindows(const PlayerScaling& s, const int32_t box[4], const in
     const int up = 16 - s.precision;
     const int64_t left = int64_t{box[0]} * (int64_t{1} << up), right = int64_t{box[2]} * (int64_t{1} << up);
     const int64_t top = -int64_t{box[3]} * (int64_t{1} << up), bottom = -int64_t{box[1]} * (int64_t{1} << up);
-    const int64_t cx0 = int64_t{clip[0]} << 16, cy0 = int64_t{clip[1]} << 16;
-    const int64_t cx1 = int64_t{clip[2]} << 16, cy1 = int64_t{clip[3]} << 16;
+    const int64_t cx0 = int64_t{clip[0]} * 65536, cy0 = int64_t{clip[1]} * 65536;
+    const int64_t cx1 = int64_t{clip[2]} * 65536, cy1 = int64_t{clip[3]} * 65536;
     out->partial[0] = cx0 - right;
     out->partial[1] = cy0 - bottom;
     out->partial[2] = cx1 - left;
@@ -244,9 +244,9 @@ int PlayerClassifyPosition(const PlayerClipWindows& w, int32_t x, int32_t y)
 
 int32_t PlayerEmAdvance(int32_t setWidth, uint16_t metricsResolution, int32_t extra, uint16_t outlineResolution)
 {
-    int64_t e = ((int64_t{setWidth} << 16) + metricsResolution / 2) / metricsResolution;
+    int64_t e = (int64_t{setWidth} * 65536 + metricsResolution / 2) / metricsResolution;
     if (extra != 0)
-        e += ((int64_t{extra} << 16) + outlineResolution / 2) / outlineResolution;
+        e += (int64_t{extra} * 65536 + outlineResolution / 2) / outlineResolution;
     return clamp32(e);
 }
 

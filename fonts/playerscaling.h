@@ -49,6 +49,16 @@ void PlayerClassifyAxes(PlayerScaling* scaling);
 // The terms of a compound glyph's element: its offset (outline units) moves the origin, its
 // scales (4.12, 4096 = 1.0) scale the terms; the axes are classified again.
 void PlayerApplyElementTransform(PlayerScaling* scaling, int32_t scaleX, int32_t scaleY, int32_t dx, int32_t dy);
+// -v and a + b, held within 32 bits.
+inline int32_t PlayerNegate(int32_t v)
+{
+    return v == INT32_MIN ? INT32_MAX : -v;
+}
+inline int32_t PlayerAdd(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t{a} + b;
+    return static_cast<int32_t>(sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : sum);
+}
 // One pixel, half a pixel and the mask that clears the sub-pixel bits, in device units.
 inline int32_t PlayerPixel(const PlayerScaling& s)
 {

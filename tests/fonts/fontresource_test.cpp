@@ -321,6 +321,31 @@ TEST(FontResourceTest, ClipRectangleLimitsWhatIsDrawn)
     FontPlayerClose(player);
 }
 
+TEST(FontResourceHostileTest, BitmapsFarFromThePenAreRefused)
+{
+    // A square 32000 units out: at 1024 pixels per em of 1024 units it would lie 32000 pixels
+    // from the pen, past what a 16.16 position holds.
+    PfrFixtureFont font;
+    font.chars = {{'F', {0x00, 0x55, 0x7D, 0x00, 0x7D, 0x00, 0x1D, 0x7D, 0x64, 0x17, 0x7D, 0x64, 0x1D, 0x7D, 0x00, 0x00}},
+                  {'N', {0x00, 0x55, 0x01, 0x00, 0x01, 0x00, 0x1D, 0x01, 0x64, 0x17, 0x01, 0x64, 0x1D, 0x01, 0x00, 0x00}}};
+    const std::vector<uint8_t> bytes = BuildPfr(font);
+    int result = 0;
+    int runs = 0;
+    FontPlayer* player = openPlayer(bytes, &result, &runs);
+    ASSERT_EQ(result, kFpOk);
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = 1024 << 16;
+    spec.setRun = [](int32_t, int32_t, int32_t, void* user) { ++*static_cast<int*>(user); };
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(FontPlayerRenderChar(player, 'F', &x, &y), kFpNoMemory);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(FontPlayerRenderChar(player, 'N', &x, &y), kFpOk) << "the same square 256 units out";
+    EXPECT_EQ(runs, 100);
+    FontPlayerClose(player);
+}
+
 TEST(FontResourceTest, CompoundGlyphsPlaceTheirElements)
 {
     PfrFixtureFont font;
