@@ -42,6 +42,10 @@ constexpr DWORD kImportDialogOptions = 0x4000;
 constexpr int kPickerCell = 48;
 // The picture of a tile fills this square of world units inside its tile.
 constexpr LONG kTilePicture = 500000;
+// The help notification to the owner: the dialog and its help id while it is open, 0 when it
+// closes.
+constexpr UINT kHelpNotify = 0x5090;
+constexpr LPARAM kHelpId = 8537;
 // A new pattern's tiles: half an inch.
 constexpr LONG kDefaultTile = 127000;
 // What the dialog hides of the shared template: the colours and their captions, the PostScript
@@ -50,6 +54,7 @@ constexpr int kCreate = 214;
 constexpr int kHiddenControls[] = {202, 203, 204, 207, 208, 212, 213, kCreate};
 
 struct FullColorState {
+    HWND owner = nullptr;
     FillPatternTile* record = nullptr;
     const FillAttrContext* context = nullptr;
     TileSettings tiles = {};
@@ -134,6 +139,8 @@ BOOL initDialog(HWND dialog, FullColorState* s)
         TileSettingsCollapse(dialog, &s->tiles);
     setCurrent(dialog, s);
     UiCenterOnParent(dialog);
+    if (s->owner)
+        SendMessage(s->owner, kHelpNotify, reinterpret_cast<WPARAM>(dialog), kHelpId);
     return TRUE;
 }
 
@@ -243,6 +250,8 @@ INT_PTR CALLBACK fullColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARA
             onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_DESTROY:
+        if (s && s->owner)
+            SendMessage(s->owner, kHelpNotify, reinterpret_cast<WPARAM>(dialog), 0);
         SetWindowLongPtr(dialog, DWLP_USER, 0);
         return FALSE;
     }
@@ -313,6 +322,7 @@ int FullColorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile
     // The template's colour buttons are recent-value controls, hidden here but made all the same.
     RegisterMruControlClass();
     FullColorState state;
+    state.owner = owner;
     state.record = record;
     state.context = context;
     state.tiles.tile = record->tile;
