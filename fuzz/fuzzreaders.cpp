@@ -641,17 +641,44 @@ bool FuzzReadMetafile(const uint8_t* data, size_t size)
     return bAccepted;
 }
 
+namespace {
+
+// A font resource behind a reader, its player given the least memory (glyph programs are
+// then read as they are drawn), and the codes of the font being played.
+struct FuzzFont {
+    const uint8_t* data;
+    size_t size;
+    std::vector<uint8_t> block;
+    std::vector<uint16_t> codes;
+};
+
+} // namespace
+
 bool FuzzPlayFontResource(const uint8_t* data, size_t size)
 {
-    // In place and bounded by its own size, as a resource inside a presentation's stream.
-    FontResourceSource source = {kFpSourceMemory, nullptr, data, static_cast<uint32_t>(size)};
-    std::vector<uint16_t> codes;
+    FuzzFont font = {data, size, {}, {}};
+    FontResourceSource source = {kFpSourceReader, nullptr, nullptr, 0};
+    source.reader = [](uint8_t* to, uint32_t count, uint32_t offset, void* user) {
+        const auto* f = static_cast<FuzzFont*>(user);
+        if (offset > f->size || count > f->size - offset)
+            return 1;
+        std::memcpy(to, f->data + offset, count);
+        return 0;
+    };
+    const FontPlayerMemory leastMemory = [](uint32_t minimum, uint32_t, uint32_t, uint32_t* granted, void* user) -> void* {
+        auto* f = static_cast<FuzzFont*>(user);
+        if (minimum > (1u << 25))
+            return nullptr;
+        f->block.assign(minimum, 0);
+        *granted = minimum;
+        return f->block.data();
+    };
     // Bitmaps go through a character cache small enough to evict.
     std::vector<uint8_t> cacheBlock(16 * 1024);
     CharBitmapCache* cache = nullptr;
     FontPlayerInitCache(&cache, static_cast<uint32_t>(cacheBlock.size()), cacheBlock.data());
     FontPlayer* player = nullptr;
-    if (FontPlayerOpen(&player, cache, 1, &source, nullptr, &codes) != kFpOk)
+    if (FontPlayerOpen(&player, cache, 1, &source, leastMemory, &font) != kFpOk)
         return false;
     FontPlayerOutputSpec bitmap = {};
     bitmap.kind = kFpOutputBitmap;
@@ -661,15 +688,26 @@ bool FuzzPlayFontResource(const uint8_t* data, size_t size)
     FontPlayerOutputSpec outline = bitmap;
     outline.kind = kFpOutputOutline;
     outline.lineTo = [](int32_t, int32_t, void*) {};
-    for (int font = 0; font < FontPlayerGetFontCount(player); ++font) {
-        codes.clear();
-        if (FontPlayerSetFont(player, font) != kFpOk ||
+    // The logical fonts, and the first one's outlines stroked.
+    std::vector<int> fonts;
+    for (int number = 0; number < FontPlayerGetFontCount(player); ++number)
+        fonts.push_back(number);
+    FontSpecs specs = {};
+    const FontStyleRecord stroked = {{0x10000, 0, 0, 0x10000}, 1, 2, 0, 4 << 16};
+    int derived = -1;
+    if (!fonts.empty() && FontPlayerSetFont(player, 0) == kFpOk &&
+        FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr) == kFpOk && specs.fontId &&
+        FontPlayerCreateDerivedFont(player, specs.fontId, 24, &stroked, &derived) == kFpOk)
+        fonts.push_back(derived);
+    for (int number : fonts) {
+        font.codes.clear();
+        if (FontPlayerSetFont(player, number) != kFpOk ||
             FontPlayerListChars(player, [](FontPlayer*, uint16_t code, void* user) {
-                static_cast<std::vector<uint16_t>*>(user)->push_back(code);
+                static_cast<FuzzFont*>(user)->codes.push_back(code);
                 return 0;
             }) != kFpOk)
             continue;
-        for (uint16_t code : codes) {
+        for (uint16_t code : font.codes) {
             CharMetrics metrics;
             (void)FontPlayerGetCharMetrics(player, code, &metrics);
             for (const FontPlayerOutputSpec* spec : {&bitmap, &outline}) {
