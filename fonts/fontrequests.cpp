@@ -330,7 +330,11 @@ int FMOpenMappingTable()
     char folder[MAX_PATH] = {};
     CfgGetCustomDir(folder, sizeof folder);
     std::string path = folder;
-    if (!path.empty() && path.back() != '\\')
+    // Without a custom folder the table's name alone would put it in whatever the current
+    // folder is: the mapper stays closed instead.
+    if (path.empty())
+        return 0;
+    if (path.back() != '\\')
         path += '\\';
     path += ResLoadString(kIdsTableName);
     if (FMapOpen(&state.mapper, path.c_str(), 0) != kFMapOk)
