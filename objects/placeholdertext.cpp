@@ -6,6 +6,7 @@
 #include "fonts/fontmanager.h"
 #include "objects/textattributes.h"
 #include "platform/framework/app.h"
+#include "foundation/res.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/view.h"
@@ -55,6 +56,12 @@ CString dateField(const CString& strPicture)
     return szOut;
 }
 
+// A placeholder's label, from the resource library.
+CString labelOf(UINT nId)
+{
+    return CString(ResLoadString(nId));
+}
+
 CString number(int n)
 {
     CString str;
@@ -63,6 +70,36 @@ CString number(int n)
 }
 
 } // namespace
+
+CTitleTextObject::CTitleTextObject()
+{
+    SetPlaceholderText(labelOf(IDS_TITLE_PLACEHOLDER));
+}
+
+CTitleTextObject::CTitleTextObject(const WorldRect& rect) : CTextObject(rect)
+{
+    SetPlaceholderText(labelOf(IDS_TITLE_PLACEHOLDER));
+}
+
+CTitleTextObject::CTitleTextObject(const CTitleTextObject& other) : CTextObject(other)
+{
+    SetPlaceholderText(labelOf(IDS_TITLE_PLACEHOLDER));
+}
+
+CBodyTextObject::CBodyTextObject()
+{
+    SetPlaceholderText(labelOf(IDS_BODY_PLACEHOLDER));
+}
+
+CBodyTextObject::CBodyTextObject(const WorldRect& rect) : CTextObject(rect)
+{
+    SetPlaceholderText(labelOf(IDS_BODY_PLACEHOLDER));
+}
+
+CBodyTextObject::CBodyTextObject(const CBodyTextObject& other) : CTextObject(other), m_bReindent(other.m_bReindent)
+{
+    SetPlaceholderText(labelOf(IDS_BODY_PLACEHOLDER));
+}
 
 CHFTextObject::CHFTextObject(int bHeader) : m_bPrimary(bHeader ? 1 : 0)
 {

@@ -12,8 +12,12 @@ class CShowDoc;
 class CTitleTextObject : public CTextObject {
     DECLARE_SERIAL(CTitleTextObject)
 public:
-    CTitleTextObject() = default;
-    explicit CTitleTextObject(const WorldRect& rect) : CTextObject(rect) {}
+    enum : UINT { IDS_TITLE_PLACEHOLDER = 11531 };
+
+    // Each title, a copy too, shows the title's label while it is empty.
+    CTitleTextObject();
+    explicit CTitleTextObject(const WorldRect& rect);
+    CTitleTextObject(const CTitleTextObject& other);
 
     int GetKind() const override { return KindTitleTextObject; }
     BOOL IsKind(int nKind) const override
@@ -37,9 +41,11 @@ public:
         LevelCount = 6,
         DefaultMasterId = 9151,
     };
+    enum : UINT { IDS_BODY_PLACEHOLDER = 11530 };
 
-    CBodyTextObject() = default;
-    explicit CBodyTextObject(const WorldRect& rect) : CTextObject(rect) {}
+    // A body shows the body's label while it is empty.
+    CBodyTextObject();
+    explicit CBodyTextObject(const WorldRect& rect);
     CBodyTextObject(const CBodyTextObject& other);
 
     int GetKind() const override { return KindBodyTextObject; }

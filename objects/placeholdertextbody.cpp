@@ -36,8 +36,6 @@ TextAttrSet levelIndent(LONG nLevel)
 
 } // namespace
 
-CBodyTextObject::CBodyTextObject(const CBodyTextObject& other) : CTextObject(other), m_bReindent(other.m_bReindent) {}
-
 LONG CBodyTextObject::LevelOfIndent(LONG nIndent)
 {
     const LONG nSteps = nIndent / LevelIndent;

@@ -299,8 +299,13 @@ int CTextObject::Draw(CDrawEnv* pEnv)
         (pEnv->m_nFlags & CDrawEnv::ScreenRendering) && IsEditing())
         TxtDrawEditFeedback(m_pStory.get(), pEnv->m_pRenderContext->GetScaledDC());
     SetTextRect(kept);
-    // FIXME: the dotted frame border and the grey placeholder label of an empty text come with
-    // the text editing tools.
+    // On the screen an empty text shows where it stands and what it stands for.
+    if (!(pEnv->m_nFlags & CDrawEnv::DrawContentDirectly) && (IsEmpty() || IsOutlineMode())) {
+        if (pEnv->m_nFlags & CDrawEnv::ShowTextFrames)
+            DrawFrameBorder(pEnv);
+        if (pEnv->m_nFlags & CDrawEnv::ShowTextLabels)
+            DrawPlaceholder(pEnv);
+    }
     return 1;
 }
 

@@ -323,6 +323,11 @@ private:
     // The story's frame shape for a normalised rectangle (top the larger y).
     void ApplyFrameRect(const WorldRect& normal, BOOL translate);
     void RefreshEmpty() { m_bEmpty = IsEmpty(); }
+    // An empty text's dotted grey frame, through the pipeline for a thumbnail's vector form
+    // (textobjectdraw.cpp).
+    void DrawFrameBorder(CDrawEnv* pEnv);
+    // An empty text's grey label in the lower right corner, when the rectangle has room for it.
+    void DrawPlaceholder(CDrawEnv* pEnv);
     // Runs op with the story edited for the call and the plain-form range nStart .. nEnd
     // selected; with bRecord the story is recorded and the observers told around it.
     template <class Op>

@@ -22,10 +22,14 @@ public:
         DrawSelected = 0x1,
         // Drawing on the screen for a view: the text engine renders for the screen.
         ScreenRendering = 0x2,
+        // The editing views: empty texts draw a dotted frame, placeholders their frames.
+        ShowTextFrames = 0x4,
         DrawContentDirectly = 0x8,
         // Set while a snapshot's mask is drawn.
         RenderingMask = 0x10,
         DrawOnlySelected = 0x20,
+        // The editing views: empty texts draw the grey label of the placeholder they stand for.
+        ShowTextLabels = 0x40,
         DrawPageBackgrounds = 0x80,
         // Only pages lacking either their own fill or a background page draw their background.
         DrawIncompleteBackgrounds = 0x100,

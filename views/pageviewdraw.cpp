@@ -60,7 +60,8 @@ void CPageView::OnDraw(CDC* pDC)
     {
         CDrawEnv env;
         PreparePaintEnv(&env, pDraw, clip, &pageRect, &clipRect);
-        env.m_nFlags = CDrawEnv::ScreenRendering | CDrawEnv::DrawPageBackgrounds;
+        env.m_nFlags = CDrawEnv::ScreenRendering | CDrawEnv::DrawPageBackgrounds | CDrawEnv::ShowTextFrames |
+                       CDrawEnv::ShowTextLabels;
         env.m_pViewSelection = GetSelection();
         m_page.Draw(pDraw, GetPageFormat(), FALSE);
         bIncomplete = DrawPage(&env, pPage);

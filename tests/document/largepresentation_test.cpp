@@ -117,15 +117,16 @@ TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
     // The fingerprint of this presentation as written before indices could be escaped (taken
     // again when text objects came to store their stories, when header and footer texts came
     // to be stored locked against typing, when their frames came to have three columns, when
-    // bulleted body text came to hang beyond its bullet from its first drawing on, and when the
-    // placeholders came to take their template's formats and levels).
+    // bulleted body text came to hang beyond its bullet from its first drawing on, when the
+    // placeholders came to take their template's formats and levels, and when titles and bodies
+    // came to store the labels they show while empty).
     LONG nLow = doctest::ObjectNumberNow();
     SaveNew(20, "small.vst");
     LONG nHigh = doctest::ObjectNumberNow();
     std::vector<BYTE> contents =
         doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
-    EXPECT_EQ(contents.size(), 133151u);
-    EXPECT_EQ(Fingerprint(contents), 0xB83DC39F9A43CF58ull);
+    EXPECT_EQ(contents.size(), 133340u);
+    EXPECT_EQ(Fingerprint(contents), 0xE7FBA34AE5E0B193ull);
 }
 
 } // namespace

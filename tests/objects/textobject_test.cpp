@@ -7,6 +7,7 @@
 #include "objects/textservices.h"
 #include "platform/framework/exceptions.h"
 #include "platform/window/window.h"
+#include "tests/document/transactiontest.h"
 #include "tests/support/archivebytes.h"
 #include "tests/text/textfixture.h"
 #include "tests/udx/udxtestenv.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,8 @@ protected:
     CRenderContext m_context;
     HBITMAP m_hTarget = nullptr;
     HGDIOBJ m_hOld = nullptr;
+    // The placeholders' labels and the label's face.
+    ResourceLibraryScope m_resources;
 };
 
 TEST_F(TextDrawTest, ATitleDrawsItsGlyphsInsideItsFrameAtTwoZooms)
@@ -264,6 +268,65 @@ TEST_F(TextDrawTest, AnEmptyTextDrawsNothing)
     Ink(RECT{0, 0, 300, 300}, &in, &out, &box);
     EXPECT_EQ(in, 0);
     Release();
+}
+
+// In the editing views an empty text shows a dotted grey frame on its outermost pixels and the
+// grey label of its placeholder in its lower right corner; a text with words, a slide show (no
+// editing options) and printing (output rendering) show neither.
+TEST_F(TextDrawTest, AnEmptyPlaceholderShowsItsFrameAndLabelInTheEditingViews)
+{
+    const WorldRect frame = {127000, 635000, 635000, 381000}; // pixels 50..250 by 50..150
+    const RECT device = {50, 50, 250, 150};
+    const DWORD editing = CDrawEnv::ShowTextFrames | CDrawEnv::ShowTextLabels;
+    const struct {
+        const char* name;
+        bool bTitle;
+        const char* text;
+        DWORD flags;
+        bool bFrame, bLabel;
+    } cases[] = {
+        {"empty title while editing", true, "", editing, true, true},
+        {"empty body while editing", false, "", editing, true, true},
+        {"frames only", true, "", CDrawEnv::ShowTextFrames, true, false},
+        {"empty title in a show", true, "", 0, false, false},
+        {"empty title printed", true, "", editing | CDrawEnv::DrawContentDirectly, false, false},
+        {"title with words", true, "Words", editing, false, false},
+    };
+    for (const auto& c : cases) {
+        Prepare(762000);
+        std::unique_ptr<CTextObject> pText;
+        if (c.bTitle)
+            pText = std::make_unique<CTitleTextObject>(frame);
+        else
+            pText = std::make_unique<CBodyTextObject>(frame);
+        EXPECT_EQ(std::string(pText->GetPlaceholderText()), c.bTitle ? "Title" : "Body") << c.name;
+        pText->SetText(c.text);
+        WorldRect rect = frame;
+        {
+            CDrawEnv env(&m_context);
+            env.m_pRect = &rect;
+            env.m_nFlags = c.flags;
+            EXPECT_TRUE(pText->Draw(&env)) << c.name;
+        }
+        auto grey = [&](int x, int y) { return GetPixel(m_context.GetDC(), x, y) == RGB(127, 127, 127); };
+        int frameGrey = 0, labelGrey = 0, outside = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x) {
+                if (!grey(x, y))
+                    continue;
+                const bool onEdge = ((x == device.left || x == device.right - 1) && y >= device.top &&
+                                     y < device.bottom) ||
+                                    ((y == device.top || y == device.bottom - 1) && x >= device.left &&
+                                     x < device.right);
+                const bool inCorner = x > device.left + 100 && x < device.right - 4 && y > device.bottom - 20 &&
+                                      y < device.bottom;
+                ++(onEdge ? frameGrey : inCorner ? labelGrey : outside);
+            }
+        EXPECT_EQ(frameGrey > 100, c.bFrame) << c.name << ": " << frameGrey;
+        EXPECT_EQ(labelGrey > 10, c.bLabel) << c.name << ": " << labelGrey;
+        EXPECT_EQ(outside, 0) << c.name;
+        Release();
+    }
 }
 
 } // namespace
