@@ -23,6 +23,8 @@
 #include "platform/window/winuser.h"
 #include "udx/udximage.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -46,6 +48,8 @@ constexpr LONG kTilePicture = 500000;
 // closes.
 constexpr UINT kHelpNotify = 0x5090;
 constexpr LPARAM kHelpId = 8537;
+// World units in an inch.
+constexpr LONGLONG kWorldPerInch = 254000;
 // A new pattern's tiles: half an inch.
 constexpr LONG kDefaultTile = 127000;
 // What the dialog hides of the shared template: the colours and their captions, the PostScript
@@ -241,7 +245,7 @@ INT_PTR CALLBACK fullColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARA
         if (s && wParam == IDC_PAT_PREVIEW) {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             RECT inner = TileSettingsDrawPreviewFace(item);
-            TileDrawPreview(item->hDC, &inner, s->image);
+            TileDrawPreview(item->hDC, &inner, s->image, &s->tiles.tile);
             return TRUE;
         }
         return FALSE;
@@ -256,6 +260,33 @@ INT_PTR CALLBACK fullColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARA
         return FALSE;
     }
     return FALSE;
+}
+
+// Where a preview's tiles lie: the first tile's corner, the size of a tile (pixels, at least
+// 2) and the shift of each next row or column.
+struct TileLayout {
+    LONG left, top, width, height, shift;
+    bool columns;
+};
+
+TileLayout tileLayout(HDC dc, const RECT& rect, const FillTileParams* tile)
+{
+    const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+    TileLayout layout = {rect.left, rect.top, width, height, 0, false};
+    if (!tile)
+        return layout;
+    auto pixels = [](LONG size, LONG whole, int perInch, bool percent) {
+        const LONGLONG value = percent ? LONGLONG(whole) * size / 100 : LONGLONG(size) * perInch / kWorldPerInch;
+        return static_cast<LONG>(std::min<LONGLONG>(std::max<LONGLONG>(value, 2), LONG_MAX / 4));
+    };
+    const bool percent = (tile->tileFlags & FillTileRelativeSize) != 0;
+    layout.width = pixels(tile->tileWidth, width, GetDeviceCaps(dc, LOGPIXELSX), percent);
+    layout.height = pixels(tile->tileHeight, height, GetDeviceCaps(dc, LOGPIXELSY), percent);
+    layout.left += layout.width * std::min<LONG>(tile->firstOffsetX, 100) / 100;
+    layout.top += layout.height * std::min<LONG>(tile->firstOffsetY, 100) / 100;
+    layout.columns = (tile->tileFlags & FillTileColumnOffset) != 0;
+    layout.shift = (layout.columns ? layout.height : layout.width) * std::min<LONG>(tile->rowColumnOffset, 100) / 100;
+    return layout;
 }
 
 bool tileListExists()
@@ -277,25 +308,41 @@ void FullColorDefaultRecord(FillPatternTile* record)
     std::memcpy(record->tileRect, tileRect, sizeof tileRect);
 }
 
-void TileDrawPreview(HDC dc, const RECT* rect, UdxImage* image)
+void TileDrawPreview(HDC dc, const RECT* rect, UdxImage* image, const FillTileParams* tile)
 {
     if (!dc || !rect)
         return;
     MappedImage* mapped = image ? UdxGetImage(image) : nullptr;
     const ImgImage* pixels = mapped ? mapped->image : nullptr;
-    if (pixels && pixels->width > 0 && pixels->height > 0 && rect->right > rect->left && rect->bottom > rect->top) {
-        const RECT inclusive = {rect->left, rect->top, rect->right - 1, rect->bottom - 1};
-        ImgScreenContext* screen = ImgCreateScreenContext();
-        const BOOL drawn = screen && ImgDisplayImage(screen, dc, pixels, &inclusive, nullptr);
-        if (screen)
-            ImgDestroyScreenContext(screen);
-        if (drawn)
-            return;
+    const LONG width = rect->right - rect->left, height = rect->bottom - rect->top;
+    ImgScreenContext* screen = pixels && pixels->width > 0 && pixels->height > 0 && width > 0 && height > 0
+                                   ? ImgCreateScreenContext()
+                                   : nullptr;
+    if (!screen) {
+        FillRect(dc, rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DcSelect pen(dc, GetStockObject(BLACK_PEN));
+        MoveToEx(dc, rect->left, rect->top, nullptr);
+        LineTo(dc, rect->right - 1, rect->bottom - 1);
+        return;
     }
+    const TileLayout layout = tileLayout(dc, *rect, tile);
+    DcSave saved(dc);
+    IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
     FillRect(dc, rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DcSelect pen(dc, GetStockObject(BLACK_PEN));
-    MoveToEx(dc, rect->left, rect->top, nullptr);
-    LineTo(dc, rect->right - 1, rect->bottom - 1);
+    // Rows and columns of tiles from two before the first tile (the offsets and the shift move
+    // tiles by less than a tile each) to past the rectangle.
+    for (LONG row = -2; layout.top + row * layout.height < rect->bottom; ++row)
+        for (LONG column = -2; layout.left + column * layout.width < rect->right; ++column) {
+            LONG x = layout.left + column * layout.width, y = layout.top + row * layout.height;
+            if (layout.columns)
+                y += (column + 2) * layout.shift % layout.height;
+            else
+                x += (row + 2) * layout.shift % layout.width;
+            const RECT inclusive = {x, y, x + layout.width - 1, y + layout.height - 1};
+            if (inclusive.right >= rect->left && inclusive.bottom >= rect->top)
+                ImgDisplayImage(screen, dc, pixels, &inclusive, nullptr);
+        }
+    ImgDestroyScreenContext(screen);
 }
 
 int TilePickerChoose(HWND owner, const RECT* anchor, FillPatternTile* record)

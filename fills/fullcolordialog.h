@@ -15,9 +15,12 @@ struct UdxImage;
 // picture filling them.
 void FullColorDefaultRecord(FillPatternTile* record);
 
-// Draws the image stretched over the rectangle, one tile filling it; without an image the
-// rectangle is white with a black diagonal from the top-left to the bottom-right corner.
-void TileDrawPreview(HDC dc, const RECT* rect, UdxImage* image);
+// Draws the image tiled over the rectangle as the tile settings lay it (null: one tile filling
+// it): tiles of the settings' size (a length at the device's resolution, or a percent of the
+// rectangle), the first one moved by its offsets, and each row (or column) shifted by the row or
+// column offset. Without an image the rectangle is white with a black diagonal from the
+// top-left to the bottom-right corner.
+void TileDrawPreview(HDC dc, const RECT* rect, UdxImage* image, const FillTileParams* tile = nullptr);
 
 // The picker of the tile list's thumbnails under anchor (owner's client coordinates); the list
 // is validated first. A chosen tile's image replaces the record's (the old one released).

@@ -17,6 +17,8 @@
 #include "platform/window/testhooks.h"
 #include "tests/fills/tilefiles.h"
 #include "udx/udximage.h"
+#include "imaging/imgimage.h"
+#include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,55 @@ TEST_F(FullColorDialogTest, WithoutATileListTheDialogSaysSoAndDoesNotOpen)
     EXPECT_EQ(platform::WinTestMessageBoxes()[0].caption, std::string(ResLoadString(22573)));
     EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, std::string(ResLoadString(22574)));
     EXPECT_EQ(m_record.imageId, 0u);
+}
+
+// The dialog's preview lays the tiles as the settings say: a 20 by 8 image, red on its left half
+// and blue on its right, over a 64 by 32 rectangle.
+TEST(TileDrawPreviewTest, TheTilesFollowTheirSizeOffsetsAndShift)
+{
+    ImgImage* pixels = ImgCreate(IMG_TYPE_RGB, 20, 8, 0, 0);
+    ASSERT_NE(pixels, nullptr);
+    for (LONG y = 0; y < 8; ++y)
+        for (LONG x = 0; x < 20; ++x) {
+            BYTE* bgr = ImgPixelAddress(pixels, x, y);
+            bgr[0] = x < 10 ? 0 : 255;
+            bgr[1] = 0;
+            bgr[2] = x < 10 ? 255 : 0;
+        }
+    UdxImage* image = UdxCreateImageCopy(pixels);
+    ImgDestroy(pixels);
+    ASSERT_NE(image, nullptr);
+    auto tiles = [](LONG width, LONG height, WORD offsetX, WORD shift, WORD flags) {
+        return FillTileParams{width, height, offsetX, 0, shift, static_cast<WORD>(flags | FillTileRelativeSize)};
+    };
+    struct Case {
+        const char* what;
+        bool tiled;
+        FillTileParams tile;
+        const char* colours; // at x 4, 20, 36, 52 on the rows y 4 and y 20: r red, b blue
+    } cases[] = {
+        {"one tile fills the rectangle", false, {}, "rrbb" "rrbb"},
+        {"two tiles across, in percent", true, tiles(50, 100, 0, 0, 0), "rbrb" "rbrb"},
+        {"the first tile moved by half a tile", true, tiles(50, 100, 50, 0, 0), "brbr" "brbr"},
+        {"every second row shifted by half a tile", true, tiles(50, 50, 0, 50, 0), "rbrb" "brbr"},
+        {"a column offset leaves the rows alone", true, tiles(50, 100, 0, 50, FillTileColumnOffset), "rbrb" "rbrb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(64, 32);
+        const RECT rect = {0, 0, 64, 32};
+        TileDrawPreview(canvas.dc(), &rect, image, c.tiled ? &c.tile : nullptr);
+        std::string seen;
+        for (int y : {4, 20})
+            for (int x : {4, 20, 36, 52}) {
+                const COLORREF pixel = canvas.pixel(x, y);
+                seen += GetRValue(pixel) > 200 && GetBValue(pixel) < 60   ? 'r'
+                        : GetBValue(pixel) > 200 && GetRValue(pixel) < 60 ? 'b'
+                                                                            : '?';
+            }
+        EXPECT_EQ(seen, c.colours);
+    }
+    UdxReleaseImage(image);
 }
 
 } // namespace
