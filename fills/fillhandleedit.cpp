@@ -154,7 +154,9 @@ int WFillHandle::EditTwoColorPattern(HWND hParent)
         std::memcpy(&record, GetRecord(), sizeof record);
     else
         PatternDefaultRecord(&record);
-    if (!PatternDialog(hParent, FillGetAttrContext(), &record))
+    // The tile settings show when the attribute context's auxiliary colour slot is set.
+    const FillAttrContext* pContext = FillGetAttrContext();
+    if (!PatternDialog(hParent, FillGetAttrContext(), &record, pContext && pContext->auxColorContext))
         return 0;
     return BindChanged(new WRefCountFill(&record.header, FALSE));
 }

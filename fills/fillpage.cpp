@@ -656,7 +656,7 @@ BOOL WTwoColorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
     HWND pane = m_hWnd;
     if (id == IDC_EDIT) {
         // The pattern and colours change in place even when the dialog is cancelled.
-        (void)PatternDialog(pane, m_pContext->attrContext, &m_pContext->record.twoColor);
+        (void)PatternDialog(pane, m_pContext->attrContext, &m_pContext->record.twoColor, TRUE);
         if (::IsWindow(pane))
             changed();
         return TRUE;

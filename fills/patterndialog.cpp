@@ -47,6 +47,7 @@ struct PatternDialogState {
     TileSettings tiles = {};
     ColorContext* colours = nullptr;
     int selected = -1; // the pattern file's entry last picked or made, -1 for none
+    bool showTileSettings = true;
 };
 
 PatternDialogState* stateOf(HWND dialog)
@@ -116,6 +117,8 @@ BOOL initDialog(HWND dialog, PatternDialogState* s)
     ShowWindow(GetDlgItem(dialog, IDC_PAT_IMPORT_FILE), SW_SHOW);
     updateOk(dialog, s);
     selectEntry(dialog, s, -1);
+    if (!s->showTileSettings)
+        TileSettingsCollapse(dialog, &s->tiles);
     UiCenterOnParent(dialog);
     return TRUE;
 }
@@ -313,7 +316,7 @@ int PatternDeleteEntry(HWND owner, FillTwoColorPattern* record, int index)
     return -1;
 }
 
-int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* record)
+int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* record, BOOL bShowTileSettings)
 {
     if (!record || !FillDlgSupportStart())
         return 0;
@@ -322,6 +325,7 @@ int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* rec
     state.record = record;
     state.tiles.tile = record->tile;
     state.colours = context ? context->colorContext : nullptr;
+    state.showTileSettings = bShowTileSettings != FALSE;
     INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,
                                     patternDialogProc, reinterpret_cast<LPARAM>(&state));
     if (result != 1)

@@ -9,7 +9,7 @@
 // vector form of the template is vectorpatterndialog.h's, the full-colour form
 // fullcolordialog.h's.
 //
-// FIXME: the collapsed form (218) and the PostScript options (212) are not built yet.
+// FIXME: the PostScript options (212) are not built yet.
 #pragma once
 
 #include "colour/colour.h"
@@ -65,5 +65,6 @@ constexpr int PatternNotDeleted = -2;
 int PatternDeleteEntry(HWND owner, FillTwoColorPattern* record, int index);
 
 // Runs the dialog over owner on the record. 1 after OK (the tile settings are copied back), 0
-// otherwise; the pattern and colours chosen stay in the record either way.
-int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* record);
+// otherwise; the pattern and colours chosen stay in the record either way. Without the
+// show-tile-settings flag the dialog opens collapsed, its tile settings behind Tile >>.
+int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* record, BOOL bShowTileSettings);

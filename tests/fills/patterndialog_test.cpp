@@ -65,7 +65,10 @@ protected:
         FillFreeBlockLists();
         CustomFolderDialogTest::TearDown();
     }
-    int run() { return PatternDialog(m_owner.m_hWnd, &m_context, &m_record); }
+    int run(BOOL bShowTileSettings = TRUE)
+    {
+        return PatternDialog(m_owner.m_hWnd, &m_context, &m_record, bShowTileSettings);
+    }
 
     FillAttrContext m_context;
     FillTwoColorPattern m_record = {};
@@ -110,6 +113,32 @@ TEST_F(PatternDialogTest, APickedPatternAndTheTileSettingsOnOk)
     EXPECT_EQ(m_record.tile.firstOffsetX, 30);
     EXPECT_EQ(m_record.tile.rowColumnOffset, 50);
     EXPECT_EQ(m_record.tile.tileFlags, FillTileColumnOffset);
+}
+
+// Without the show-tile-settings flag the tile settings wait behind Tile >>; with it Tile >>
+// never shows.
+TEST_F(PatternDialogTest, WithoutTheFlagTheTileSettingsWaitBehindTile)
+{
+    struct Case {
+        BOOL flag;
+        bool widthFirst, expandFirst;
+    } cases[] = {{TRUE, true, false}, {FALSE, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        bool widthFirst = false, expandFirst = false, widthAfter = false;
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            widthFirst = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_WIDTH)) != FALSE;
+            expandFirst = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_EXPAND)) != FALSE;
+            if (expandFirst)
+                command(dialog, IDC_PAT_EXPAND);
+            widthAfter = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_WIDTH)) != FALSE;
+            command(dialog, IDOK);
+        });
+        EXPECT_EQ(run(c.flag), 1);
+        EXPECT_EQ(widthFirst, c.widthFirst);
+        EXPECT_EQ(expandFirst, c.expandFirst);
+        EXPECT_TRUE(widthAfter);
+    }
 }
 
 TEST_F(PatternDialogTest, CancelKeepsTheTileButNotThePickedPattern)
