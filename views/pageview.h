@@ -48,6 +48,10 @@ public:
     BOOL GetItemRect(CObject* pItem, LONG nHint, WorldRect* pRect) override;
     void PrepareRenderContext(CRenderContext* pContext, BOOL bPrinting) override;
     BOOL ZoomToRect(const RECT* pDeviceRect) override;
+    // The graphic editor's handles are drawn by inversion around the selection: they are taken
+    // away before any selection changes and drawn again around the new one afterwards.
+    int OnSelectionChanging(LPARAM lArg) override;
+    int OnSelectionChanged(LPARAM lArg) override;
     void SetToolMode(UINT nCommandId) override { m_nLastTextTool = nCommandId; }
 
     // The graphic editor's host and sites and the snapping helper, made in the initial update.
@@ -263,6 +267,8 @@ protected:
     CPageEditorHost* m_pEditorHost = nullptr;
     CSnapHelper* m_pSnapHelper = nullptr;
     double m_dRulerScale = 0.0;
+    // The editor's feedback was taken away for a selection change and is to come back.
+    BOOL m_bFeedbackLifted = FALSE;
 
 private:
     // Makes the graphic editor's sites, host and the snapping helper; deletes them.

@@ -170,14 +170,36 @@ void CPageView::OnSelectAll()
     if (!pPage || !pSelection)
         return;
     CreateTool(this, ToolPageSelect, 1);
-    // The editor's handles are drawn by inversion: they go where the old selection stood before
-    // the selection grows, and come back around the whole of it.
+    // From an empty selection no change is announced before the selection grows, so the
+    // handles are taken away and drawn again here.
     WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr;
     if (pManager)
         pManager->ShowFeedback(m_pEditorHost, 0);
     pSelection->SelectChildrenOf(pPage, 1);
     if (pManager)
         pManager->ShowFeedback(m_pEditorHost, 1);
+}
+
+int CPageView::OnSelectionChanging(LPARAM lArg)
+{
+    WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr;
+    WEditTool* pTool = pManager ? pManager->GetCurrentTool() : nullptr;
+    if (pTool && pTool->IsFeedbackShown()) {
+        pManager->ShowFeedback(m_pEditorHost, 0);
+        m_bFeedbackLifted = TRUE;
+    }
+    return CShowView::OnSelectionChanging(lArg);
+}
+
+int CPageView::OnSelectionChanged(LPARAM lArg)
+{
+    const int nResult = CShowView::OnSelectionChanged(lArg);
+    if (m_bFeedbackLifted) {
+        m_bFeedbackLifted = FALSE;
+        if (WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr)
+            pManager->ShowFeedback(m_pEditorHost, 1);
+    }
+    return nResult;
 }
 
 void CPageView::DrawEditorFeedback(CRenderContext* pContext)

@@ -171,14 +171,37 @@ TEST_F(PageToolTest, WithGridSnapANewRectangleLiesOnTheGrid)
 // Select All draws the handles around everything on the slide, as a full repaint does.
 TEST_F(PageToolTest, SelectAllShowsTheHandlesOfTheWholeSelection)
 {
-    selectShape();
+    for (const bool bOneSelected : {true, false}) {
+        if (bOneSelected) {
+            selectShape();
+        } else {
+            m_pView->GetSelection()->DeselectAll(1);
+            Pump();
+        }
+        const std::vector<COLORREF> before = pixels();
+        command(ID_EDIT_SELECT_ALL);
+        ASSERT_EQ(m_pView->GetSelection()->GetChildCount(), m_pSlide->GetChildCount());
+        ASSERT_GT(m_pSlide->GetChildCount(), 1);
+        const std::vector<COLORREF> shown = pixels();
+        EXPECT_NE(shown, before) << bOneSelected;
+        m_pView->Invalidate(TRUE);
+        Pump();
+        EXPECT_EQ(shown, pixels()) << bOneSelected;
+    }
+}
+
+// A selection changed by another tool takes the select tool's inverted handles with it: the
+// text tool clicked into the title after Select All leaves no handles of the old selection.
+TEST_F(PageToolTest, TheTextToolLeavesNoHandlesOfTheSelectionBefore)
+{
     command(ID_EDIT_SELECT_ALL);
-    ASSERT_EQ(m_pView->GetSelection()->GetChildCount(), m_pSlide->GetChildCount());
-    ASSERT_GT(m_pSlide->GetChildCount(), 1);
+    command(ID_TOOL_TEXT);
+    click(device(POINT{(kTitleRect.left + kTitleRect.right) / 2, (kTitleRect.top + kTitleRect.bottom) / 2}));
     const std::vector<COLORREF> shown = pixels();
     m_pView->Invalidate(TRUE);
     Pump();
-    EXPECT_EQ(shown, pixels());
+    const std::vector<COLORREF> again = pixels();
+    EXPECT_EQ(shown, again);
 }
 
 TEST_F(PageToolTest, TheSelectToolMovesTheSelectionWithAndWithoutSnapping)
