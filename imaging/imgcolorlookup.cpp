@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
 
 int squared(int value)
@@ -106,6 +108,21 @@ void clearCells(ImgColorLookup& lookup)
 
 } // namespace
 
+namespace {
+
+// The cell table is the size of one large page (2 MB) and is aligned to one, so that the system
+// can map it with a single entry of the address cache: the finds of a diffusion jump about it.
+Cell* makeCells()
+{
+    constexpr size_t bytes = sizeof(Cell) * kImgLookupCells;
+    void* block = std::aligned_alloc(bytes, bytes);
+    if (block != nullptr)
+        madvise(block, bytes, MADV_HUGEPAGE);
+    return static_cast<Cell*>(block);
+}
+
+} // namespace
+
 ImgColorLookup* ImgCreateColorLookup(LONG count)
 {
     if (count < 1 || count > (1 << kIndexBits))
@@ -113,7 +130,9 @@ ImgColorLookup* ImgCreateColorLookup(LONG count)
     try {
         auto lookup = std::make_unique<ImgColorLookup>();
         lookup->count = count;
-        lookup->cells.reset(new Cell[kImgLookupCells]);
+        lookup->cells.reset(makeCells());
+        if (!lookup->cells)
+            return nullptr;
         clearCells(*lookup);
         return lookup.release();
     } catch (const std::bad_alloc&) {

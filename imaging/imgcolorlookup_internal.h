@@ -6,6 +6,7 @@
 #include "imaging/imgcolorlookup.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -37,10 +38,14 @@ struct alignas(64) Cell {
 
 constexpr int kImgLookupCells = 32 * 32 * 32;
 
+struct ImgFreeDeleter {
+    void operator()(void* block) const { std::free(block); }
+};
+
 // A cell for each five high bits of c2, c1, c0; blocks after a cell's first sit in one store.
 struct ImgColorLookup {
     LONG count = 0;
-    std::unique_ptr<Cell[]> cells;
+    std::unique_ptr<Cell[], ImgFreeDeleter> cells;
     std::vector<CandidateBlock> store;
     // Room for building a cell: each entry's least distance to it, and its candidates.
     std::vector<int> nearest;
@@ -119,17 +124,45 @@ __attribute__((target("avx2"))) inline WORD ImgSearchBlocksAvx2(const CandidateB
 #endif
 
 #if defined(__x86_64__)
-// The squared distances of a block's eight candidates to (c2, c1, c0) in 16-bit lanes, which
-// are quicker from one pixel to the next than 32-bit ones; the squares saturate at 65535.
+// The squared distances of a block's eight candidates to a colour whose channels c2, c1, c0
+// fill the 16-bit lanes of x2, x1, x0, in 16-bit lanes, which are quicker from one pixel to the
+// next than 32-bit ones; the squares saturate at 65535.
+__attribute__((target("avx2"))) inline __m128i ImgBlockSums16(const CandidateBlock* block, __m128i x2, __m128i x1,
+                                                              __m128i x0)
+{
+    const __m128i d2 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block->c2))), x2);
+    const __m128i d1 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block->c1))), x1);
+    const __m128i d0 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block->c0))), x0);
+    return _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(d2, d2), _mm_mullo_epi16(d1, d1)), _mm_mullo_epi16(d0, d0));
+}
+
 __attribute__((target("avx2"))) inline __m128i ImgBlockSums16(const CandidateBlock* block, int c2, int c1, int c0)
 {
-    const __m128i d2 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block->c2))),
-                                     _mm_set1_epi16(static_cast<short>(c2)));
-    const __m128i d1 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block->c1))),
-                                     _mm_set1_epi16(static_cast<short>(c1)));
-    const __m128i d0 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block->c0))),
-                                     _mm_set1_epi16(static_cast<short>(c0)));
-    return _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(d2, d2), _mm_mullo_epi16(d1, d1)), _mm_mullo_epi16(d0, d0));
+    return ImgBlockSums16(block, _mm_set1_epi16(static_cast<short>(c2)), _mm_set1_epi16(static_cast<short>(c1)),
+                          _mm_set1_epi16(static_cast<short>(c0)));
+}
+
+// A block's c2 and c1 columns (bytes 0-7 and 8-15), and its c0 column (bytes 0-7).
+__attribute__((target("avx2"))) inline __m128i ImgColumnsC2C1(const CandidateBlock& block)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.c2));
+}
+
+__attribute__((target("avx2"))) inline __m128i ImgColumnC0(const CandidateBlock& block)
+{
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.c0));
+}
+
+// The channels c0, c1, c2 in 16-bit lanes 0-2 (the other lanes 0) of the candidate in the lane
+// that a search's minimum position names (byte 2 of best), from the block's columns.
+__attribute__((target("avx2"))) inline __m128i ImgPickLaneEntry(__m128i best, __m128i c2c1, __m128i c0)
+{
+    const char z = static_cast<char>(0x80); // a shuffle lane that reads as 0, lane added or not
+    const __m128i lane = _mm_shuffle_epi8(best, _mm_set1_epi8(2));
+    const __m128i fromC0 = _mm_setr_epi8(0, z, z, z, z, z, z, z, z, z, z, z, z, z, z, z);
+    const __m128i fromC2C1 = _mm_setr_epi8(z, z, 8, z, 0, z, z, z, z, z, z, z, z, z, z, z);
+    return _mm_or_si128(_mm_shuffle_epi8(c0, _mm_add_epi8(lane, fromC0)),
+                        _mm_shuffle_epi8(c2c1, _mm_add_epi8(lane, fromC2C1)));
 }
 
 // The lane of the nearest of one block's candidates: the lowest lane of the smallest sum wins,
@@ -217,6 +250,17 @@ inline WORD ImgFindNearestEntry(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c
     colour[1] = e[1];
     colour[2] = e[2];
     return index;
+}
+
+// Whether the processor has BMI2's bit gathering, with which the diffusion forms a cell's number.
+inline bool ImgLookupHasBmi2()
+{
+#if defined(__x86_64__)
+    static const bool bmi2 = __builtin_cpu_supports("bmi2");
+    return bmi2;
+#else
+    return false;
+#endif
 }
 
 // Whether the processor runs the AVX2 search.

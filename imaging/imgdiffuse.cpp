@@ -3,7 +3,9 @@
 #include "imaging/imgcolorlookup_internal.h"
 #include "imaging/imgditherrows.h"
 
+#include <new>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -277,12 +279,117 @@ template <bool Avx2, typename Source> BOOL diffuseToPaletteWith(const ImgDitherR
 }
 
 #if defined(__x86_64__)
-// The whole row loop compiled for AVX2, so that the search inlines into it; the arithmetic is
+// The generic row loop compiled for AVX2, so that the search inlines into it; the arithmetic is
 // the same integer arithmetic.
 template <typename Source>
-__attribute__((target("avx2"), flatten)) BOOL diffuseToPaletteAvx2(const ImgDitherRows& a, const Source& source)
+__attribute__((target("avx2"), flatten)) BOOL diffuseToPaletteInlinedAvx2(const ImgDitherRows& a,
+                                                                          const Source& source)
 {
     return diffuseToPaletteWith<true>(a, source);
+}
+
+// One serpentine row towards a table with a pixel's three channels side by side in the 16-bit
+// lanes of a vector register, so that the chain from one pixel to the next (error, corrected
+// value, cell, search, entry, error) stays in vector registers but for the cell's address. The
+// arithmetic is the diffusion step's: the sums stay within 16 bits (at most 32 x 255 either
+// way), an arithmetic shift floors like the kernel's shift, and packing to bytes clamps to 0-255.
+// The row's errors go to the error rows only after it, so that every slot a pixel reads still
+// holds the row above.
+template <typename Source>
+__attribute__((target("avx2,bmi2"))) void diffusePaletteRowAvx2(const Source& source, ImgColorLookup* lookup,
+                                                                const BYTE* entries, SHORT* const* slots, LONG width,
+                                                                const BYTE* in, BYTE* out, bool reverse,
+                                                                int16_t* errors)
+{
+    const char z = static_cast<char>(0x80); // a shuffle lane that reads as 0
+    const __m128i spread2 = _mm_setr_epi8(2, z, 2, z, 2, z, 2, z, 2, z, 2, z, 2, z, 2, z);
+    const __m128i spread1 = _mm_setr_epi8(1, z, 1, z, 1, z, 1, z, 1, z, 1, z, 1, z, 1, z);
+    const __m128i spread0 = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 0, z, 0, z, 0, z, 0, z);
+    const Cell* cells = lookup->cells.get();
+    __m128i left = _mm_setzero_si128();
+    for (LONG n = 0; n < width; ++n) {
+        const LONG x = reverse ? width - 1 - n : n;
+        // All but the error from the left: no part of the chain from pixel to pixel, so the
+        // processor forms it for later pixels while earlier ones are searched.
+        int bgr[3];
+        source.bgr(in, x, bgr);
+        short given[3];
+        for (int c = 0; c < 3; ++c) {
+            const SHORT* slot = slots[c] + x;
+            given[c] = static_cast<short>(16 * bgr[c] + (reverse ? slot[2] : slot[0]) + 5 * slot[1] +
+                                          3 * (reverse ? slot[0] : slot[2]));
+        }
+        const __m128i sum = _mm_add_epi16(_mm_setr_epi16(given[0], given[1], given[2], 0, 0, 0, 0, 0),
+                                          _mm_sub_epi16(_mm_slli_epi16(left, 3), left));
+        const __m128i value = _mm_packus_epi16(_mm_srai_epi16(sum, 4), _mm_setzero_si128());
+        const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(value));
+        const Cell& cell = cells[_pext_u32(packed, 0xF8F8F8)];
+        const __m128i x2 = _mm_shuffle_epi8(value, spread2), x1 = _mm_shuffle_epi8(value, spread1),
+                      x0 = _mm_shuffle_epi8(value, spread0);
+        __m128i colour;
+        WORD index;
+        int found = 0xFFFF;
+        if (cell.size - 1 < 8) {
+            const __m128i best = _mm_minpos_epu16(ImgBlockSums16(&cell.first, x2, x1, x0));
+            colour = ImgPickLaneEntry(best, ImgColumnsC2C1(cell.first), ImgColumnC0(cell.first));
+            found = _mm_cvtsi128_si32(best);
+            index = cell.first.index[(found >> 16) & 7];
+        } else if (cell.size - 1 < 16) {
+            // Two blocks: the second's nearest only when strictly nearer, the first's
+            // candidates coming first in the entries' order.
+            const CandidateBlock& second = lookup->store[cell.more];
+            const __m128i bestFirst = _mm_minpos_epu16(ImgBlockSums16(&cell.first, x2, x1, x0));
+            const __m128i bestSecond = _mm_minpos_epu16(ImgBlockSums16(&second, x2, x1, x0));
+            const __m128i takeFirst = _mm_shuffle_epi8(
+                _mm_cmpeq_epi16(_mm_min_epu16(bestFirst, bestSecond), bestFirst), _mm_setzero_si128());
+            const __m128i best = _mm_blendv_epi8(bestSecond, bestFirst, takeFirst);
+            colour = ImgPickLaneEntry(best, _mm_blendv_epi8(ImgColumnsC2C1(second), ImgColumnsC2C1(cell.first), takeFirst),
+                                      _mm_blendv_epi8(ImgColumnC0(second), ImgColumnC0(cell.first), takeFirst));
+            found = _mm_cvtsi128_si32(best);
+            const CandidateBlock& chosen =
+                (_mm_cvtsi128_si32(bestSecond) & 0xFFFF) < (_mm_cvtsi128_si32(bestFirst) & 0xFFFF) ? second
+                                                                                                    : cell.first;
+            index = chosen.index[(found >> 16) & 7];
+        }
+        // Cells not built yet, of more than sixteen candidates, or whose nearest lies too far
+        // for 16-bit sums.
+        if ((found & 0xFFFF) == 0xFFFF) {
+            int e[3];
+            index = ImgFindNearestEntry<true>(lookup, static_cast<BYTE>(packed >> 16), static_cast<BYTE>(packed >> 8),
+                                              static_cast<BYTE>(packed), entries, e);
+            colour = _mm_setr_epi16(static_cast<short>(e[0]), static_cast<short>(e[1]), static_cast<short>(e[2]), 0, 0,
+                                    0, 0, 0);
+        }
+        left = _mm_sub_epi16(_mm_cvtepu8_epi16(value), colour);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(errors + 4 * x), left);
+        out[x] = static_cast<BYTE>(index);
+    }
+    // Slot k takes the error of pixel k - 1; the slots at either end keep their 0.
+    for (int c = 0; c < 3; ++c)
+        for (LONG x = 0; x < width; ++x)
+            slots[c][x + 1] = errors[4 * x + c];
+}
+
+template <typename Source>
+__attribute__((target("avx2,bmi2"))) BOOL diffuseToPaletteAvx2(const ImgDitherRows& a, const Source& source)
+{
+    if (a.errors == nullptr)
+        return FALSE;
+    std::vector<int16_t> errors;
+    try {
+        errors.resize(4 * static_cast<size_t>(a.width));
+    } catch (const std::bad_alloc&) {
+        return diffuseToPaletteInlinedAvx2(a, source);
+    }
+    SHORT* slots[3];
+    for (int c = 0; c < 3; ++c)
+        slots[c] = a.errors + c * (a.width + 4);
+    ImgColorLookup* lookup = a.destinationTable->lookup;
+    const BYTE* entries = ImgTableEntries(a.destinationTable);
+    return ImgForEachDitherRow(a, [&](LONG row) {
+        diffusePaletteRowAvx2(source, lookup, entries, slots, a.width, a.sourceRow(row), a.destinationRow(row),
+                              (row & 1) != 0, errors.data());
+    });
 }
 #endif
 
@@ -292,7 +399,7 @@ template <typename Source> BOOL diffuseToPalette(const ImgDitherRows& a, const S
         return FALSE;
 #if defined(__x86_64__)
     if (ImgLookupHasAvx2())
-        return diffuseToPaletteAvx2(a, source);
+        return ImgLookupHasBmi2() ? diffuseToPaletteAvx2(a, source) : diffuseToPaletteInlinedAvx2(a, source);
 #endif
     return diffuseToPaletteWith<false>(a, source);
 }

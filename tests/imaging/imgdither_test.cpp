@@ -388,7 +388,8 @@ TEST(ImgDiffuse, OtherPaletteRunsSerpentine)
 
 // Error diffusion towards an arbitrary table against a plain rendering of the same arithmetic
 // with a full search for each pixel: tables far from the colours (the nearest entry beyond what
-// 16-bit sums hold), crowded ones with repeated entries, and a general spread.
+// 16-bit sums hold), crowded ones with repeated entries, a general spread, and entries packed
+// into a narrow range, whose cells mostly hold nine to sixteen candidates.
 TEST(ImgDiffuse, OtherPaletteMatchesAPlainSearch)
 {
     uint32_t seed = 7;
@@ -396,12 +397,14 @@ TEST(ImgDiffuse, OtherPaletteMatchesAPlainSearch)
         seed = seed * 214013u + 2531011u;
         return BYTE(seed >> 16);
     };
-    std::vector<std::vector<BYTE>> tables = {{0, 0, 0, 255, 0, 0, 20, 20, 20}, {}, {}};
+    std::vector<std::vector<BYTE>> tables = {{0, 0, 0, 255, 0, 0, 20, 20, 20}, {}, {}, {}};
     for (int i = 0; i < 96; ++i) // crowded: 3 bits of spread around one colour, many repeats
         for (int c = 0; c < 3; ++c)
             tables[1].push_back(BYTE(120 + (next() & 7)));
     for (int i = 0; i < 256 * 3; ++i)
         tables[2].push_back(next());
+    for (int i = 0; i < 200 * 3; ++i)
+        tables[3].push_back(BYTE(96 + (next() & 63)));
     const LONG width = 23, height = 9;
     ImgImagePtr source(ImgCreate(IMG_TYPE_RGB, width, height, 0, 0));
     for (LONG y = 0; y < height; ++y)
