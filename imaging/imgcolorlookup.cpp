@@ -42,8 +42,9 @@ void fillBlock(CandidateBlock& block, const WORD* candidates, size_t n, const BY
 }
 
 // An entry can be the nearest for some colour of the cell only when its smallest distance to
-// the cell does not exceed the smallest of all entries' largest distances.
-void addCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
+// the cell does not exceed the smallest of all entries' largest distances. Also built for AVX2,
+// chosen when the program loads, since a diffusion builds most of the cells.
+__attribute__((target_clones("avx2", "default"))) void addCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
 {
     const LONG count = lookup.count;
     const size_t n = static_cast<size_t>(count);

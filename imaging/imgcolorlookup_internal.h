@@ -187,12 +187,6 @@ __attribute__((target("avx2"))) inline int ImgSearchTwoBlocksLane16(const Candid
 }
 #endif
 
-// Starts reading the cell of (c2, c1, c0) into the cache, for a find that will follow.
-inline void ImgPrefetchCell(const ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c0)
-{
-    __builtin_prefetch(&lookup->cells[((c2 >> 3) << 10) | ((c1 >> 3) << 5) | (c0 >> 3)]);
-}
-
 // The nearest entry to (c2, c1, c0); Avx2 picks the search (the caller checks the processor
 // once). 0 when the cell cannot be built.
 template <bool Avx2>

@@ -4,14 +4,9 @@
 #include "imaging/imgditherrows.h"
 
 #include <new>
-#include <type_traits>
 #include <vector>
 
 namespace {
-
-// Kernels whose quantiser reads a large table have a prefetch(guess) for a later pixel.
-template <typename Kernel, typename = void> struct HasPrefetch : std::false_type {};
-template <typename Kernel> struct HasPrefetch<Kernel, std::void_t<decltype(&Kernel::prefetch)>> : std::true_type {};
 
 int clampByte(int v)
 {
@@ -41,22 +36,6 @@ void diffuseRow(const Source& source, Kernel& k, SHORT* const* slots, LONG width
     int bgr[3], v[3], corrected[3], error[3];
     for (LONG n = 0; n < width; ++n) {
         const LONG x = Reverse ? width - 1 - n : n;
-        if constexpr (HasPrefetch<Kernel>::value) {
-            // A pixel a few steps on, diffused as far as it can be yet (all but the error from
-            // its left, not known until the pixels before it are done), mostly falls in the
-            // cell it will read; fetching that now takes the cache miss off the chain from one
-            // pixel to the next. Only the timing depends on the guess.
-            constexpr LONG ahead = 3;
-            if (n + ahead < width) {
-                int later[3], w[3], guess[3];
-                source.bgr(in, x + ahead * step, later);
-                k.value(later, w);
-                for (int c = 0; c < kChannels; ++c)
-                    guess[c] = (16 * w[c] + near[c][ahead * step] + 5 * near[c][(ahead + 1) * step] +
-                                3 * near[c][(ahead + 2) * step]) >> 4;
-                k.prefetch(guess);
-            }
-        }
         source.bgr(in, x, bgr);
         k.value(bgr, v);
         for (int c = 0; c < kChannels; ++c) {
@@ -228,11 +207,6 @@ template <bool Avx2> struct Palette : ThreeChannels, ByteWriter {
     ImgColorLookup* lookup;
     const BYTE* entries;
     void start(const int*, int*) const {}
-    void prefetch(const int* guess) const
-    {
-        ImgPrefetchCell(lookup, static_cast<BYTE>(clampByte(guess[2])), static_cast<BYTE>(clampByte(guess[1])),
-                        static_cast<BYTE>(clampByte(guess[0])));
-    }
     LONG quantise(const int* corrected, int* error) const
     {
         int v[3] = {clampByte(corrected[0]), clampByte(corrected[1]), clampByte(corrected[2])};
