@@ -246,17 +246,6 @@ inline WORD ImgFindNearestEntry(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c
     return index;
 }
 
-// Whether the processor has BMI2's bit gathering, with which the diffusion forms a cell's number.
-inline bool ImgLookupHasBmi2()
-{
-#if defined(__x86_64__)
-    static const bool bmi2 = __builtin_cpu_supports("bmi2");
-    return bmi2;
-#else
-    return false;
-#endif
-}
-
 // Whether the processor runs the AVX2 search.
 inline bool ImgLookupHasAvx2()
 {

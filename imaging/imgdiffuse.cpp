@@ -3,9 +3,6 @@
 #include "imaging/imgcolorlookup_internal.h"
 #include "imaging/imgditherrows.h"
 
-#include <new>
-#include <vector>
-
 namespace {
 
 int clampByte(int v)
@@ -199,8 +196,8 @@ struct Vga4 : ThreeChannels {
     void write(BYTE* out, LONG x, LONG index) const { ImgPutRowNibble(out, bitOffset, x, static_cast<BYTE>(index)); }
 };
 
-// The look-up's find is inlined, with the search the processor runs best (Avx2).
-template <bool Avx2> struct Palette : ThreeChannels, ByteWriter {
+// The look-up's find inlined, with the search every processor runs (the AVX2 row is below).
+struct Palette : ThreeChannels, ByteWriter {
     static constexpr bool kClamped = true;
     static constexpr bool kPrimed = false;
     static constexpr bool kSerpentine = true;
@@ -211,8 +208,8 @@ template <bool Avx2> struct Palette : ThreeChannels, ByteWriter {
     {
         int v[3] = {clampByte(corrected[0]), clampByte(corrected[1]), clampByte(corrected[2])};
         int e[3];
-        LONG index = ImgFindNearestEntry<Avx2>(lookup, static_cast<BYTE>(v[2]), static_cast<BYTE>(v[1]),
-                                               static_cast<BYTE>(v[0]), entries, e);
+        LONG index = ImgFindNearestEntry<false>(lookup, static_cast<BYTE>(v[2]), static_cast<BYTE>(v[1]),
+                                                static_cast<BYTE>(v[0]), entries, e);
         for (int c = 0; c < 3; ++c)
             error[c] = v[c] - e[c];
         return index;
@@ -244,22 +241,21 @@ template <typename Source> BOOL diffuseToCube(const ImgDitherRows& a, const Sour
     return diffuse(a, source, kernel);
 }
 
-template <bool Avx2, typename Source> BOOL diffuseToPaletteWith(const ImgDitherRows& a, const Source& source)
+template <typename Source> BOOL diffuseToPaletteWith(const ImgDitherRows& a, const Source& source)
 {
-    Palette<Avx2> kernel;
+    Palette kernel;
     kernel.lookup = a.destinationTable->lookup;
     kernel.entries = ImgTableEntries(a.destinationTable);
     return diffuse(a, source, kernel);
 }
 
 #if defined(__x86_64__)
-// The generic row loop compiled for AVX2, so that the search inlines into it; the arithmetic is
-// the same integer arithmetic.
-template <typename Source>
-__attribute__((target("avx2"), flatten)) BOOL diffuseToPaletteInlinedAvx2(const ImgDitherRows& a,
-                                                                          const Source& source)
+// Lanes 0-2 of errors into slot k of the three error rows.
+__attribute__((target("avx2"))) inline void storeErrors(SHORT* const* slots, LONG k, __m128i errors)
 {
-    return diffuseToPaletteWith<true>(a, source);
+    slots[0][k] = static_cast<SHORT>(_mm_extract_epi16(errors, 0));
+    slots[1][k] = static_cast<SHORT>(_mm_extract_epi16(errors, 1));
+    slots[2][k] = static_cast<SHORT>(_mm_extract_epi16(errors, 2));
 }
 
 // One serpentine row towards a table with a pixel's three channels side by side in the 16-bit
@@ -267,13 +263,12 @@ __attribute__((target("avx2"), flatten)) BOOL diffuseToPaletteInlinedAvx2(const 
 // value, cell, search, entry, error) stays in vector registers but for the cell's address. The
 // arithmetic is the diffusion step's: the sums stay within 16 bits (at most 32 x 255 either
 // way), an arithmetic shift floors like the kernel's shift, and packing to bytes clamps to 0-255.
-// The row's errors go to the error rows only after it, so that every slot a pixel reads still
-// holds the row above.
+// As in the generic row, each pixel writes the error from its left into the one slot that no
+// later pixel of the row reads.
 template <typename Source>
-__attribute__((target("avx2,bmi2"))) void diffusePaletteRowAvx2(const Source& source, ImgColorLookup* lookup,
-                                                                const BYTE* entries, SHORT* const* slots, LONG width,
-                                                                const BYTE* in, BYTE* out, bool reverse,
-                                                                int16_t* errors)
+__attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source, ImgColorLookup* lookup,
+                                                           const BYTE* entries, SHORT* const* slots, LONG width,
+                                                           const BYTE* in, BYTE* out, bool reverse)
 {
     const char z = static_cast<char>(0x80); // a shuffle lane that reads as 0
     const __m128i spread2 = _mm_setr_epi8(2, z, 2, z, 2, z, 2, z, 2, z, 2, z, 2, z, 2, z);
@@ -293,11 +288,12 @@ __attribute__((target("avx2,bmi2"))) void diffusePaletteRowAvx2(const Source& so
             given[c] = static_cast<short>(16 * bgr[c] + (reverse ? slot[2] : slot[0]) + 5 * slot[1] +
                                           3 * (reverse ? slot[0] : slot[2]));
         }
+        storeErrors(slots, reverse ? x + 2 : x, left);
         const __m128i sum = _mm_add_epi16(_mm_setr_epi16(given[0], given[1], given[2], 0, 0, 0, 0, 0),
                                           _mm_sub_epi16(_mm_slli_epi16(left, 3), left));
         const __m128i value = _mm_packus_epi16(_mm_srai_epi16(sum, 4), _mm_setzero_si128());
         const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(value));
-        const Cell& cell = cells[_pext_u32(packed, 0xF8F8F8)];
+        const Cell& cell = cells[(packed >> 3 & 0x1F) | (packed >> 6 & 0x3E0) | (packed >> 9 & 0x7C00)];
         const __m128i x2 = _mm_shuffle_epi8(value, spread2), x1 = _mm_shuffle_epi8(value, spread1),
                       x0 = _mm_shuffle_epi8(value, spread0);
         __m128i colour;
@@ -335,26 +331,16 @@ __attribute__((target("avx2,bmi2"))) void diffusePaletteRowAvx2(const Source& so
                                     0, 0, 0);
         }
         left = _mm_sub_epi16(_mm_cvtepu8_epi16(value), colour);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(errors + 4 * x), left);
         out[x] = static_cast<BYTE>(index);
     }
-    // Slot k takes the error of pixel k - 1; the slots at either end keep their 0.
-    for (int c = 0; c < 3; ++c)
-        for (LONG x = 0; x < width; ++x)
-            slots[c][x + 1] = errors[4 * x + c];
+    storeErrors(slots, reverse ? 1 : width, left);
 }
 
 template <typename Source>
-__attribute__((target("avx2,bmi2"))) BOOL diffuseToPaletteAvx2(const ImgDitherRows& a, const Source& source)
+__attribute__((target("avx2"))) BOOL diffuseToPaletteAvx2(const ImgDitherRows& a, const Source& source)
 {
     if (a.errors == nullptr)
         return FALSE;
-    std::vector<int16_t> errors;
-    try {
-        errors.resize(4 * static_cast<size_t>(a.width));
-    } catch (const std::bad_alloc&) {
-        return diffuseToPaletteInlinedAvx2(a, source);
-    }
     SHORT* slots[3];
     for (int c = 0; c < 3; ++c)
         slots[c] = a.errors + c * (a.width + 4);
@@ -362,7 +348,7 @@ __attribute__((target("avx2,bmi2"))) BOOL diffuseToPaletteAvx2(const ImgDitherRo
     const BYTE* entries = ImgTableEntries(a.destinationTable);
     return ImgForEachDitherRow(a, [&](LONG row) {
         diffusePaletteRowAvx2(source, lookup, entries, slots, a.width, a.sourceRow(row), a.destinationRow(row),
-                              (row & 1) != 0, errors.data());
+                              (row & 1) != 0);
     });
 }
 #endif
@@ -373,9 +359,9 @@ template <typename Source> BOOL diffuseToPalette(const ImgDitherRows& a, const S
         return FALSE;
 #if defined(__x86_64__)
     if (ImgLookupHasAvx2())
-        return ImgLookupHasBmi2() ? diffuseToPaletteAvx2(a, source) : diffuseToPaletteInlinedAvx2(a, source);
+        return diffuseToPaletteAvx2(a, source);
 #endif
-    return diffuseToPaletteWith<false>(a, source);
+    return diffuseToPaletteWith(a, source);
 }
 
 template <typename Source> BOOL diffuseToVga4(const ImgDitherRows& a, const Source& source)
