@@ -929,7 +929,7 @@ int WVectorPatternPane::Edit()
 {
     // The drawing changes in place even when the dialog is cancelled.
     const DWORD before = m_pContext->record.vector.imageId;
-    const int edited = VectorPatternDialog(m_hWnd, m_pContext->attrContext, &m_pContext->record.vector);
+    const int edited = VectorPatternDialog(m_hWnd, m_pContext->attrContext, &m_pContext->record.vector, TRUE);
     return edited || m_pContext->record.vector.imageId != before ? 1 : 0;
 }
 

@@ -44,9 +44,7 @@ constexpr DWORD kImportDialogOptions = 0x4000;
 constexpr int kPickerCell = 48;
 // The picture of a tile fills this square of world units inside its tile.
 constexpr LONG kTilePicture = 500000;
-// The help notification to the owner: the dialog and its help id while it is open, 0 when it
-// closes.
-constexpr UINT kHelpNotify = 0x5090;
+// The help the owner is told of while the dialog is open.
 constexpr LPARAM kHelpId = 8537;
 // World units in an inch.
 constexpr LONGLONG kWorldPerInch = 254000;
@@ -143,8 +141,7 @@ BOOL initDialog(HWND dialog, FullColorState* s)
         TileSettingsCollapse(dialog, &s->tiles);
     setCurrent(dialog, s);
     UiCenterOnParent(dialog);
-    if (s->owner)
-        SendMessage(s->owner, kHelpNotify, reinterpret_cast<WPARAM>(dialog), kHelpId);
+    TileSettingsNotifyHelp(s->owner, dialog, kHelpId);
     return TRUE;
 }
 
@@ -254,8 +251,8 @@ INT_PTR CALLBACK fullColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARA
             onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_DESTROY:
-        if (s && s->owner)
-            SendMessage(s->owner, kHelpNotify, reinterpret_cast<WPARAM>(dialog), 0);
+        if (s)
+            TileSettingsNotifyHelp(s->owner, dialog, 0);
         SetWindowLongPtr(dialog, DWLP_USER, 0);
         return FALSE;
     }

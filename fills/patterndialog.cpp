@@ -41,8 +41,11 @@ constexpr UINT kDialogTitle = 22562;
 constexpr UINT kChooseFirstText = 22563;
 constexpr UINT kDeleteQuestion = 22567;
 constexpr UINT kDeleteCaption = 22568;
+// The help the owner is told of while the dialog is open.
+constexpr LPARAM kHelpId = 8533;
 
 struct PatternDialogState {
+    HWND owner = nullptr;
     FillTwoColorPattern* record = nullptr;
     TileSettings tiles = {};
     ColorContext* colours = nullptr;
@@ -120,6 +123,7 @@ BOOL initDialog(HWND dialog, PatternDialogState* s)
     if (!s->showTileSettings)
         TileSettingsCollapse(dialog, &s->tiles);
     UiCenterOnParent(dialog);
+    TileSettingsNotifyHelp(s->owner, dialog, kHelpId);
     return TRUE;
 }
 
@@ -215,6 +219,8 @@ INT_PTR CALLBACK patternDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
             onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_DESTROY:
+        if (s)
+            TileSettingsNotifyHelp(s->owner, dialog, 0);
         if (s && s->colours) {
             ClrFreeColorButton(dialog, IDC_PAT_COLOR1);
             ClrFreeColorButton(dialog, IDC_PAT_COLOR2);
@@ -322,6 +328,7 @@ int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* rec
         return 0;
     RegisterMruControlClass();
     PatternDialogState state;
+    state.owner = owner;
     state.record = record;
     state.tiles.tile = record->tile;
     state.colours = context ? context->colorContext : nullptr;

@@ -23,6 +23,8 @@ constexpr LONG kTileMin = 25400;
 constexpr LONG kTileMax = 3810000;
 constexpr LONG kPercentMin = 5;
 constexpr LONG kPercentMax = 500;
+// The owner's notification of the help the dialog stands for.
+constexpr UINT kHelpNotify = 0x5090;
 // The size boxes in percent and their captions.
 constexpr int kPercentControls[] = {IDC_PAT_WIDTH_PERCENT, IDC_PAT_WIDTH_PERCENT + 1, IDC_PAT_HEIGHT_PERCENT,
                                     IDC_PAT_HEIGHT_PERCENT + 1};
@@ -286,4 +288,10 @@ RECT TileSettingsDrawPreviewFace(const DRAWITEMSTRUCT* item)
     BtnDrawFace(item->hDC, &item->rcItem, &inner, item->itemState & ODS_SELECTED ? UINT{BTN_PRESSED} : 0u);
     InflateRect(&inner, -2, -2);
     return inner;
+}
+
+void TileSettingsNotifyHelp(HWND owner, HWND dialog, LPARAM helpId)
+{
+    if (owner)
+        SendMessage(owner, kHelpNotify, reinterpret_cast<WPARAM>(dialog), helpId);
 }

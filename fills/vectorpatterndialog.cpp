@@ -19,15 +19,19 @@
 namespace {
 
 constexpr UINT kDialogTitle = 22561;
+// The help the owner is told of while the dialog is open.
+constexpr LPARAM kHelpId = 8532;
 // The two-colour controls the vector form does not show: the colours with their labels, the
 // PostScript options and Create.
 constexpr int kTwoColourOnly[] = {202, IDC_PAT_COLOR2, 204, 207, IDC_PAT_COLOR1, 212, IDC_PAT_CREATE};
 
 struct VectorDialogState {
+    HWND owner = nullptr;
     FillPatternTile* record = nullptr;
     TileSettings tiles = {};
     ColorContext* colours = nullptr;
     int selected = -1; // the folder's file last picked, -1 for none
+    bool showTileSettings = true;
 };
 
 VectorDialogState* stateOf(HWND dialog)
@@ -73,7 +77,10 @@ BOOL initDialog(HWND dialog, VectorDialogState* s)
     if (!title.empty())
         SetWindowText(dialog, title.c_str());
     selectEntry(dialog, s, -1);
+    if (!s->showTileSettings)
+        TileSettingsCollapse(dialog, &s->tiles);
     UiCenterOnParent(dialog);
+    TileSettingsNotifyHelp(s->owner, dialog, kHelpId);
     return TRUE;
 }
 
@@ -157,6 +164,8 @@ INT_PTR CALLBACK vectorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_DESTROY:
+        if (s)
+            TileSettingsNotifyHelp(s->owner, dialog, 0);
         SetWindowLongPtr(dialog, DWLP_USER, 0);
         return FALSE;
     }
@@ -165,7 +174,7 @@ INT_PTR CALLBACK vectorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 } // namespace
 
-int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* record)
+int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* record, BOOL bShowTileSettings)
 {
     if (!record || !FillDlgSupportStart() || !VecPatConnectFilters(context ? context->appName : nullptr) ||
         !VecPatEnsureObject(record))
@@ -173,7 +182,9 @@ int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* r
     // The template's colour buttons, hidden here, are recent-value controls.
     RegisterMruControlClass();
     VectorDialogState state;
+    state.owner = owner;
     state.record = record;
+    state.showTileSettings = bShowTileSettings != FALSE;
     state.tiles.tile = record->tile;
     state.colours = context ? context->colorContext : nullptr;
     INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,

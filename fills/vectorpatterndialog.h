@@ -12,5 +12,6 @@
 
 // Runs the dialog over owner on the record (which gets an empty pattern object when it has
 // none). 1 after OK (the tile settings are copied back), 0 otherwise or when the filters cannot
-// be reached; the drawing chosen stays in the record either way.
-int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* record);
+// be reached; the drawing chosen stays in the record either way. Without the show-tile-settings
+// flag the dialog opens collapsed, its tile settings behind Tile >>.
+int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* record, BOOL bShowTileSettings);

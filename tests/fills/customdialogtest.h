@@ -3,6 +3,7 @@
 // library and an idle owner window that runs a test's steps while a modal dialog waits.
 #pragma once
 
+#include "fills/tilesettings.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
@@ -14,7 +15,38 @@
 #include "tests/platform/framework/dialogfixture.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+// The help notifications (message 0x5090: the dialog, its help id) an owner window hears while
+// the listener lives.
+class HelpNoteListener {
+public:
+    using Note = std::pair<WPARAM, LPARAM>;
+    explicit HelpNoteListener(HWND owner) : m_owner(owner)
+    {
+        s_notes.clear();
+        s_previous = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HelpNoteListener::proc)));
+    }
+    ~HelpNoteListener() { ::SetWindowLongPtr(m_owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_previous)); }
+    HelpNoteListener(const HelpNoteListener&) = delete;
+    HelpNoteListener& operator=(const HelpNoteListener&) = delete;
+    const std::vector<Note>& notes() const { return s_notes; }
+
+private:
+    static LRESULT CALLBACK proc(HWND owner, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == 0x5090)
+            s_notes.emplace_back(wParam, lParam);
+        return ::CallWindowProc(s_previous, owner, message, wParam, lParam);
+    }
+    HWND m_owner;
+    inline static std::vector<Note> s_notes;
+    inline static WNDPROC s_previous = nullptr;
+};
 
 class CustomFolderDialogTest : public ConfigTest {
 protected:
@@ -50,6 +82,50 @@ protected:
     static void command(HWND dialog, int id, WORD code = BN_CLICKED)
     {
         ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    }
+    // Opens a pattern dialog through open (given the show-tile-settings flag) with the flag on
+    // and off, and cancels it. Tile >> shows, with the tile settings behind it, only without the
+    // flag; it gives them back and moves the buttons down. keptId shows in either form. The
+    // owner hears of helpId while the dialog is open and of 0 when it closes.
+    void expectTileSettingsBehindTile(const std::function<int(BOOL)>& open, int keptId, LPARAM helpId)
+    {
+        struct Case {
+            BOOL flag;
+            bool widthFirst, expandFirst;
+        } cases[] = {{TRUE, true, false}, {FALSE, false, true}};
+        auto visible = [](HWND dialog, int id) { return ::IsWindowVisible(::GetDlgItem(dialog, id)) != FALSE; };
+        auto okTop = [](HWND dialog) {
+            RECT ok = {};
+            ::GetWindowRect(::GetDlgItem(dialog, IDOK), &ok);
+            return ok.top;
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.flag);
+            HelpNoteListener help(m_owner.m_hWnd);
+            HWND shown = nullptr;
+            bool widthFirst = false, expandFirst = false, widthAfter = false, kept = false;
+            LONG okFirst = 0, okAfter = 0;
+            m_owner.m_steps.push_back([&](HWND dialog) {
+                shown = dialog;
+                widthFirst = visible(dialog, IDC_PAT_WIDTH);
+                expandFirst = visible(dialog, IDC_PAT_EXPAND);
+                kept = visible(dialog, keptId);
+                okFirst = okTop(dialog);
+                if (expandFirst)
+                    command(dialog, IDC_PAT_EXPAND);
+                widthAfter = visible(dialog, IDC_PAT_WIDTH);
+                okAfter = okTop(dialog);
+                command(dialog, IDCANCEL);
+            });
+            EXPECT_EQ(open(c.flag), 0);
+            EXPECT_EQ(widthFirst, c.widthFirst);
+            EXPECT_EQ(expandFirst, c.expandFirst);
+            EXPECT_TRUE(kept);
+            EXPECT_TRUE(widthAfter);
+            EXPECT_EQ(okFirst < okAfter, c.expandFirst) << "the buttons move down as the settings show";
+            const std::vector<HelpNoteListener::Note> expected = {{WPARAM(shown), helpId}, {WPARAM(shown), 0}};
+            EXPECT_EQ(help.notes(), expected);
+        }
     }
 
     CWinApp m_app;

@@ -100,31 +100,19 @@ TEST_F(FullColorDialogTest, APickedTileAndTheTileSettingsOnOk)
 }
 
 // The owner hears of the dialog's help id while it is open, and of 0 when it closes.
-std::vector<std::pair<WPARAM, LPARAM>> g_helpNotes;
-WNDPROC g_ownerProc = nullptr;
-LRESULT CALLBACK helpListener(HWND owner, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == 0x5090)
-        g_helpNotes.emplace_back(wParam, lParam);
-    return ::CallWindowProc(g_ownerProc, owner, message, wParam, lParam);
-}
-
 TEST_F(FullColorDialogTest, WithoutAnImageTheDefaultTileIsTakenOnOk)
 {
-    g_helpNotes.clear();
-    g_ownerProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtr(m_owner.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&helpListener)));
+    HelpNoteListener help(m_owner.m_hWnd);
     HWND shown = nullptr;
     m_owner.m_steps.push_back([&](HWND dialog) {
         shown = dialog;
         command(dialog, IDOK);
     });
     ASSERT_EQ(run(), 1);
-    ::SetWindowLongPtr(m_owner.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_ownerProc));
     EXPECT_EQ(imageWidth(), 30);
     EXPECT_EQ(TileGetDefault(), 2);
-    const std::vector<std::pair<WPARAM, LPARAM>> expected = {{WPARAM(shown), 8537}, {WPARAM(shown), 0}};
-    EXPECT_EQ(g_helpNotes, expected);
+    const std::vector<HelpNoteListener::Note> expected = {{WPARAM(shown), 8537}, {WPARAM(shown), 0}};
+    EXPECT_EQ(help.notes(), expected);
 }
 
 TEST_F(FullColorDialogTest, CancelChangesNothing)

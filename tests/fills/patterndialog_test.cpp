@@ -116,29 +116,10 @@ TEST_F(PatternDialogTest, APickedPatternAndTheTileSettingsOnOk)
 }
 
 // Without the show-tile-settings flag the tile settings wait behind Tile >>; with it Tile >>
-// never shows.
+// never shows. The owner hears of the dialog's help.
 TEST_F(PatternDialogTest, WithoutTheFlagTheTileSettingsWaitBehindTile)
 {
-    struct Case {
-        BOOL flag;
-        bool widthFirst, expandFirst;
-    } cases[] = {{TRUE, true, false}, {FALSE, false, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.flag);
-        bool widthFirst = false, expandFirst = false, widthAfter = false;
-        m_owner.m_steps.push_back([&](HWND dialog) {
-            widthFirst = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_WIDTH)) != FALSE;
-            expandFirst = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_EXPAND)) != FALSE;
-            if (expandFirst)
-                command(dialog, IDC_PAT_EXPAND);
-            widthAfter = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_WIDTH)) != FALSE;
-            command(dialog, IDOK);
-        });
-        EXPECT_EQ(run(c.flag), 1);
-        EXPECT_EQ(widthFirst, c.widthFirst);
-        EXPECT_EQ(expandFirst, c.expandFirst);
-        EXPECT_TRUE(widthAfter);
-    }
+    expectTileSettingsBehindTile([this](BOOL flag) { return run(flag); }, IDC_PAT_COLOR1, 8533);
 }
 
 TEST_F(PatternDialogTest, CancelKeepsTheTileButNotThePickedPattern)

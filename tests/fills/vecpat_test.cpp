@@ -264,7 +264,7 @@ TEST_F(VecPatTest, TheDialogPicksAndDeletesFilesOfTheFolderAndKeepsTheTilesOnOk)
         command(dialog, IDC_PAT_SMALL);
         command(dialog, IDOK);
     });
-    ASSERT_EQ(VectorPatternDialog(m_owner.m_hWnd, nullptr, &m_record), 1);
+    ASSERT_EQ(VectorPatternDialog(m_owner.m_hWnd, nullptr, &m_record, TRUE), 1);
     EXPECT_FALSE(coloursShown);
     EXPECT_EQ(picked, second);
     EXPECT_TRUE(deleteEnabled);
@@ -272,6 +272,15 @@ TEST_F(VecPatTest, TheDialogPicksAndDeletesFilesOfTheFolderAndKeepsTheTilesOnOk)
     EXPECT_EQ(shown, first);
     EXPECT_EQ(m_record.tile.tileWidth, kPatternPresets[0]);
     EXPECT_EQ(m_record.tile.tileHeight, kPatternPresets[0]);
+}
+
+// Without the show-tile-settings flag the tile settings wait behind Tile >>; the import buttons
+// show in either form. The owner hears of the dialog's help.
+TEST_F(VecPatTest, TheDialogCollapsesWithoutTheFlagAndTellsTheOwnerItsHelp)
+{
+    expectTileSettingsBehindTile(
+        [this](BOOL flag) { return VectorPatternDialog(m_owner.m_hWnd, nullptr, &m_record, flag); },
+        IDC_PAT_IMPORT_FOLDER, 8532);
 }
 
 } // namespace
