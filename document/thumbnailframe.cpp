@@ -150,7 +150,13 @@ int CThumbnailFrame::Draw(CDrawEnv* pEnv)
         const DWORD nBits = CDrawEnv::DrawIncompleteBackgrounds | CDrawEnv::RenderingPicture;
         DWORD nSaved = pEnv->m_nFlags & nBits;
         pEnv->m_nFlags |= nBits;
+        // A page shown here fills its own page, not the page the thumbnail stands on.
+        const WorldRect* pSavedPage = pEnv->m_pPageRect;
+        WorldRect shownPage;
+        if (pageRectOf(m_pShown, &shownPage))
+            pEnv->m_pPageRect = &shownPage;
         m_pShown->Draw(pEnv);
+        pEnv->m_pPageRect = pSavedPage;
         pEnv->m_nFlags = (pEnv->m_nFlags & ~nBits) | nSaved;
     }
     if (bPicture)

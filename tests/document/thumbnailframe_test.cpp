@@ -1,6 +1,9 @@
 // Thumbnail frames: stored forms, the source rectangle of page thumbnails, the recursion guard
 // of drawing, quick and full drawing, and the fit to the shown page's aspect ratio.
 #include "document/pageformat.h"
+#include "objects/minidrawobject.h"
+#include "document/pageframe.h"
+#include "document/drawobjectframe.h"
 #include "document/thumbnailframe.h"
 #include "document/thumbnailgenerator.h"
 #include "tests/document/doctestobjects.h"
@@ -161,6 +164,29 @@ TEST_F(ThumbnailDrawing, FullDrawingRestoresTheOptionBitsAndSkipsAnUnmappableSou
     EXPECT_EQ(env.m_nFlags, DWORD(CDrawEnv::DrawPageBackgrounds));
     pFrame->Release();
     pPage->Release();
+}
+
+// A slide shown on a notes page fills the slide, not the notes page: its fill frame takes the
+// slide's page rectangle while it draws there.
+TEST_F(ThumbnailDrawing, AShownPageFillsItsOwnPageNotTheOneTheThumbnailStandsOn)
+{
+    CPageFrame* pSlide = NewPageWithFormat(kLandscape);
+    auto* pFill = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, WorldRect{0, 1000, 1000, 0}));
+    pSlide->SetFillFrame(pFill);
+    pFill->Release();
+    CPageFrame* pNotes = NewPageWithFormat(SIZE{kLandscape.cy, kLandscape.cx});
+    AdoptChild(pNotes, new CPageThumbnailFrame(pSlide, 0));
+    const WorldRect notesPage = {-kLandscape.cy / 2, kLandscape.cx / 2, kLandscape.cy / 2, -kLandscape.cx / 2};
+    CDrawEnv env(&m_context);
+    env.m_nFlags = CDrawEnv::DrawPageBackgrounds;
+    env.m_pPageRect = &notesPage;
+    EXPECT_EQ(pNotes->Draw(&env), 1);
+    WorldRect filled{0, 0, 0, 0};
+    pFill->GetRectAtTime(&filled, nullptr);
+    EXPECT_TRUE(SameRect(filled, WorldRect{-kLandscape.cx / 2, kLandscape.cy / 2, kLandscape.cx / 2, -kLandscape.cy / 2}));
+    EXPECT_EQ(env.m_pPageRect, &notesPage);
+    pNotes->Release();
+    pSlide->Release();
 }
 
 TEST_F(ThumbnailDrawing, QuickDrawingWithoutAThumbnailDrawsACrossAndDoesNotRenderTheObject)
