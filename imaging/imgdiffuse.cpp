@@ -265,10 +265,10 @@ __attribute__((target("avx2"))) inline void storeErrors(SHORT* const* slots, LON
 // way), an arithmetic shift floors like the kernel's shift, and packing to bytes clamps to 0-255.
 // As in the generic row, each pixel writes the error from its left into the one slot that no
 // later pixel of the row reads.
-template <typename Source>
+template <bool Reverse, typename Source>
 __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source, ImgColorLookup* lookup,
                                                            const BYTE* entries, SHORT* const* slots, LONG width,
-                                                           const BYTE* in, BYTE* out, bool reverse)
+                                                           const BYTE* in, BYTE* out)
 {
     const char z = static_cast<char>(0x80); // a shuffle lane that reads as 0
     const __m128i spread2 = _mm_setr_epi8(2, z, 2, z, 2, z, 2, z, 2, z, 2, z, 2, z, 2, z);
@@ -277,7 +277,7 @@ __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source,
     const Cell* cells = lookup->cells.get();
     __m128i left = _mm_setzero_si128();
     for (LONG n = 0; n < width; ++n) {
-        const LONG x = reverse ? width - 1 - n : n;
+        const LONG x = Reverse ? width - 1 - n : n;
         // All but the error from the left: no part of the chain from pixel to pixel, so the
         // processor forms it for later pixels while earlier ones are searched.
         int bgr[3];
@@ -285,10 +285,10 @@ __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source,
         short given[3];
         for (int c = 0; c < 3; ++c) {
             const SHORT* slot = slots[c] + x;
-            given[c] = static_cast<short>(16 * bgr[c] + (reverse ? slot[2] : slot[0]) + 5 * slot[1] +
-                                          3 * (reverse ? slot[0] : slot[2]));
+            given[c] = static_cast<short>(16 * bgr[c] + (Reverse ? slot[2] : slot[0]) + 5 * slot[1] +
+                                          3 * (Reverse ? slot[0] : slot[2]));
         }
-        storeErrors(slots, reverse ? x + 2 : x, left);
+        storeErrors(slots, Reverse ? x + 2 : x, left);
         const __m128i sum = _mm_add_epi16(_mm_setr_epi16(given[0], given[1], given[2], 0, 0, 0, 0, 0),
                                           _mm_sub_epi16(_mm_slli_epi16(left, 3), left));
         const __m128i value = _mm_packus_epi16(_mm_srai_epi16(sum, 4), _mm_setzero_si128());
@@ -313,7 +313,8 @@ __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source,
             const __m128i takeFirst = _mm_shuffle_epi8(
                 _mm_cmpeq_epi16(_mm_min_epu16(bestFirst, bestSecond), bestFirst), _mm_setzero_si128());
             const __m128i best = _mm_blendv_epi8(bestSecond, bestFirst, takeFirst);
-            colour = ImgPickLaneEntry(best, _mm_blendv_epi8(ImgColumnsC2C1(second), ImgColumnsC2C1(cell.first), takeFirst),
+            colour = ImgPickLaneEntry(best,
+                                      _mm_blendv_epi8(ImgColumnsC2C1(second), ImgColumnsC2C1(cell.first), takeFirst),
                                       _mm_blendv_epi8(ImgColumnC0(second), ImgColumnC0(cell.first), takeFirst));
             found = _mm_cvtsi128_si32(best);
             const CandidateBlock& chosen =
@@ -333,7 +334,7 @@ __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source,
         left = _mm_sub_epi16(_mm_cvtepu8_epi16(value), colour);
         out[x] = static_cast<BYTE>(index);
     }
-    storeErrors(slots, reverse ? 1 : width, left);
+    storeErrors(slots, Reverse ? 1 : width, left);
 }
 
 template <typename Source>
@@ -347,8 +348,12 @@ __attribute__((target("avx2"))) BOOL diffuseToPaletteAvx2(const ImgDitherRows& a
     ImgColorLookup* lookup = a.destinationTable->lookup;
     const BYTE* entries = ImgTableEntries(a.destinationTable);
     return ImgForEachDitherRow(a, [&](LONG row) {
-        diffusePaletteRowAvx2(source, lookup, entries, slots, a.width, a.sourceRow(row), a.destinationRow(row),
-                              (row & 1) != 0);
+        const BYTE* in = a.sourceRow(row);
+        BYTE* out = a.destinationRow(row);
+        if ((row & 1) != 0)
+            diffusePaletteRowAvx2<true>(source, lookup, entries, slots, a.width, in, out);
+        else
+            diffusePaletteRowAvx2<false>(source, lookup, entries, slots, a.width, in, out);
     });
 }
 #endif
