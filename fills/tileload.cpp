@@ -100,6 +100,11 @@ UdxImage* TileLoadThumbnail(int index)
     return loadTile(index, true);
 }
 
+UdxImage* TileLoadThumbnailFile(LPCSTR fileName)
+{
+    return loadImage(fileName, true);
+}
+
 UdxImage* TileLoadDefault()
 {
     const int index = TileGetDefault();

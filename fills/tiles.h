@@ -68,5 +68,7 @@ UdxImage* TileLoadImageFile(LPCSTR fileName);
 UdxImage* TileLoadImage(int index);
 // Tile index made kTileThumbnailSize pixels square; null as above.
 UdxImage* TileLoadThumbnail(int index);
+// The file's image made kTileThumbnailSize pixels square; null as for TileLoadImageFile.
+UdxImage* TileLoadThumbnailFile(LPCSTR fileName);
 // The default tile's image; null when there is none.
 UdxImage* TileLoadDefault();

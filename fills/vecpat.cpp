@@ -7,6 +7,7 @@
 #include "fills/refcountfill.h"
 #include "fills/tiledraw.h"
 #include "fills/tileimage.h"
+#include "fills/tiles.h"
 #include "filters/fltmanager.h"
 #include "filters/ui/fltdialogs.h"
 #include "foundation/cfg.h"
@@ -585,4 +586,16 @@ BOOL VecPatImportChosenFile(HWND owner, FillPatternTile* record)
     std::string file = record ? VecPatObjectName(record->patternObject) : "";
     return record && VecPatChooseFile(owner, &file) &&
            VecPatImport(VecPatImportVector, record, file.c_str(), nullptr) != 0;
+}
+
+BOOL VecPatCacheThumbnail(FillPatternTile* record)
+{
+    const std::string file = record ? VecPatObjectName(record->patternObject) : "";
+    UdxImage* thumbnail = file.empty() ? nullptr : TileLoadThumbnailFile(file.c_str());
+    const DWORD id = thumbnail ? FillTileImageAdopt(thumbnail) : 0;
+    if (!id)
+        return FALSE;
+    FillTileImageRelease(objectPreview(record->patternObject));
+    setObjectPreview(record->patternObject, id);
+    return TRUE;
 }

@@ -91,6 +91,10 @@ int VecPatDeleteFolderFile(HWND owner, FillPatternTile* record, int index);
 // The filter manager's file dialog, starting at the record's file, and the chosen file's
 // drawing imported into the record. FALSE when cancelled or when the import failed.
 BOOL VecPatImportChosenFile(HWND owner, FillPatternTile* record);
+// The 48-pixel square thumbnail the filters make of the record's file becomes its cached
+// preview; FALSE (the cache left as it was) when the record names no file or the filters make
+// no image of it.
+BOOL VecPatCacheThumbnail(FillPatternTile* record);
 
 // The picker of the folder's files under anchor (owner's client coordinates), with the menu
 // when one is given: each cell shows the file's embedded preview. A chosen file is imported

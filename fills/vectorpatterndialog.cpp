@@ -125,7 +125,9 @@ void onCommand(HWND dialog, VectorDialogState* s, int id, WORD code)
     }
     case IDC_PAT_IMPORT:
     case IDC_PAT_IMPORT_FILE:
-        (void)VecPatImportChosenFile(dialog, s->record);
+        // The filters' thumbnail of the file stands for it in the previews.
+        if (VecPatImportChosenFile(dialog, s->record))
+            (void)VecPatCacheThumbnail(s->record);
         selectEntry(dialog, s, -1);
         repaintPreview(dialog);
         break;

@@ -19,6 +19,8 @@
 #include "platform/window/window.h"
 #include "tests/filters/testmetafiles.h"
 #include "tests/support/tempdir.h"
+#include "imaging/imgimage.h"
+#include "udx/udximage.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,35 @@ TEST_F(VecPatTest, AnImportedFileIsTheDrawingThePreviewShows)
     const std::vector<COLORREF> pixels = preview(m_record, 80, 40);
     EXPECT_EQ(pixels[20 * 80 + 20], RGB(255, 0, 0)) << "the left half";
     EXPECT_EQ(pixels[20 * 80 + 60], RGB(0, 0, 255)) << "the right half";
+}
+
+// The filters' 48-pixel thumbnail of a picture file imported as a vector pattern becomes the
+// cached preview, a second one replacing (and releasing) the first. Of a metafile they make no
+// image: the cache stays empty, and the previews draw the recording.
+TEST_F(VecPatTest, TheFiltersThumbnailBecomesTheCachedPreview)
+{
+    auto cached = [this] {
+        const BYTE* bytes = static_cast<const BYTE*>(MemLock(m_record.patternObject, 0));
+        DWORD id = 0;
+        std::memcpy(&id, bytes + FILL_PATTERN_NAME_LENGTH, sizeof id);
+        return id;
+    };
+    EXPECT_FALSE(VecPatCacheThumbnail(&m_record)) << "no file named";
+    ASSERT_EQ(VecPatImportFile(&m_record, pattern("picture.bmp", bitmapFile(200, 100)).c_str()), 1);
+    ASSERT_TRUE(VecPatCacheThumbnail(&m_record));
+    const DWORD first = cached();
+    UdxImage* image = FillTileImageGet(first);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(UdxGetImage(image)->image->width, 48);
+    EXPECT_EQ(UdxGetImage(image)->image->height, 48);
+    ASSERT_TRUE(VecPatCacheThumbnail(&m_record));
+    EXPECT_NE(cached(), first);
+    EXPECT_EQ(TmpOpen(static_cast<int>(first), 0), nullptr) << "the first thumbnail was released";
+
+    ASSERT_EQ(VecPatImportFile(&m_record, pattern("redblue.wmf", testmeta::RedBlueWmf(true)).c_str()), 1);
+    EXPECT_FALSE(VecPatCacheThumbnail(&m_record));
+    EXPECT_EQ(cached(), 0u);
+    EXPECT_EQ(preview(m_record, 80, 40)[20 * 80 + 20], RGB(255, 0, 0));
 }
 
 // A file no filter can read, a missing file and a cut metafile fail the import; the record keeps
