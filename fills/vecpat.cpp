@@ -17,6 +17,8 @@
 #include "foundation/tmp.h"
 #include "foundation/util.h"
 #include "gdiutils/gdiutils.h"
+#include "imaging/imgcolortable.h"
+#include "imaging/imgconvert.h"
 #include "imaging/imgimage.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
@@ -227,6 +229,31 @@ UdxResult drawPreviewTile(WUdxHead* pipeline, LONG, void* user)
     return FillDrawPatternTile(pipeline, tile->record, tile->preview);
 }
 
+// A preview of 4 bits a pixel as an 8-bit paletted image on a copy of its colours (each pixel
+// its own colour); other previews, and a preview that cannot be widened, as they are. The
+// image given is used up.
+ImgImage* widenPreview(ImgImage* image)
+{
+    if (image->type != IMG_TYPE_PALETTED || image->bitsPerPixel != 4 || !image->colorTable)
+        return image;
+    ImgColorTable* table = ImgCopyColorTable(image->colorTable);
+    ImgImage* wide = table ? ImgCreatePaletted(table, image->width, image->height, 8, 1, image->xResolution,
+                                               image->yResolution)
+                           : nullptr;
+    if (!wide) {
+        ImgDestroyColorTable(table);
+        return image;
+    }
+    // The copy of the table is the new image's own.
+    wide->flags &= ~IMG_FLAG_SHARED_TABLE;
+    if (!ImgCopyConvert(nullptr, wide, 0, 0, image, 0, 0, image->width, image->height)) {
+        ImgDestroy(wide);
+        return image;
+    }
+    ImgDestroy(image);
+    return wide;
+}
+
 // Reads the file's embedded preview into the object's cache once.
 DWORD cachedPreview(MemHandle object)
 {
@@ -237,6 +264,7 @@ DWORD cachedPreview(MemHandle object)
     (void)FiltApiDrawPreview(object, nullptr, nullptr, 0, &image);
     if (!image)
         return 0;
+    image = widenPreview(image);
     id = FillTileImageRegister(image);
     ImgDestroy(image);
     setObjectPreview(object, id);

@@ -7,6 +7,7 @@
 #include "imaging/imgimage.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
+#include "tests/fills/nativefiles.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -18,35 +19,7 @@
 
 namespace {
 
-using Bytes = std::string;
-
-Bytes u32(uint32_t v)
-{
-    return Bytes{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
-
-Bytes u16(uint16_t v)
-{
-    return Bytes{char(v), char(v >> 8)};
-}
-
-Bytes chunk(const char* id, const Bytes& data)
-{
-    Bytes bytes = Bytes(id, 4) + u32(uint32_t(data.size())) + data;
-    if (data.size() % 2)
-        bytes += '\0';
-    return bytes;
-}
-
-Bytes list(const char* type, const Bytes& chunks)
-{
-    return chunk("LIST", Bytes(type, 4) + chunks);
-}
-
-Bytes riff(const char* form, const Bytes& chunks)
-{
-    return chunk("RIFF", Bytes(form, 4) + chunks);
-}
+using namespace nativefiles;
 
 // A 4 x 4 24-bit bitmap: a red border around a green middle, bottom row first.
 Bytes dib(uint32_t headerSize = 40)

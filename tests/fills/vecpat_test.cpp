@@ -18,6 +18,7 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/filters/testmetafiles.h"
+#include "tests/fills/nativefiles.h"
 #include "tests/support/tempdir.h"
 #include "imaging/imgimage.h"
 #include "udx/udximage.h"
@@ -102,6 +103,14 @@ protected:
         EXPECT_GT(VecPatGetFolder(folder, MAX_PATH), 0);
         return folder + name;
     }
+    // The id of the record's cached preview, 0 for none.
+    DWORD cachedPreviewId() const
+    {
+        DWORD id = 0;
+        std::memcpy(&id, static_cast<const BYTE*>(MemLock(m_record.patternObject, 0)) + FILL_PATTERN_NAME_LENGTH,
+                    sizeof id);
+        return id;
+    }
     // The preview drawn into a bitmap of width x height; the pixels row by row, top first.
     static std::vector<COLORREF> preview(const FillPatternTile& record, int width, int height)
     {
@@ -147,28 +156,47 @@ TEST_F(VecPatTest, AnImportedFileIsTheDrawingThePreviewShows)
 // image: the cache stays empty, and the previews draw the recording.
 TEST_F(VecPatTest, TheFiltersThumbnailBecomesTheCachedPreview)
 {
-    auto cached = [this] {
-        const BYTE* bytes = static_cast<const BYTE*>(MemLock(m_record.patternObject, 0));
-        DWORD id = 0;
-        std::memcpy(&id, bytes + FILL_PATTERN_NAME_LENGTH, sizeof id);
-        return id;
-    };
     EXPECT_FALSE(VecPatCacheThumbnail(&m_record)) << "no file named";
     ASSERT_EQ(VecPatImportFile(&m_record, pattern("picture.bmp", bitmapFile(200, 100)).c_str()), 1);
     ASSERT_TRUE(VecPatCacheThumbnail(&m_record));
-    const DWORD first = cached();
+    const DWORD first = cachedPreviewId();
     UdxImage* image = FillTileImageGet(first);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(UdxGetImage(image)->image->width, 48);
     EXPECT_EQ(UdxGetImage(image)->image->height, 48);
     ASSERT_TRUE(VecPatCacheThumbnail(&m_record));
-    EXPECT_NE(cached(), first);
+    EXPECT_NE(cachedPreviewId(), first);
     EXPECT_EQ(TmpOpen(static_cast<int>(first), 0), nullptr) << "the first thumbnail was released";
 
     ASSERT_EQ(VecPatImportFile(&m_record, pattern("redblue.wmf", testmeta::RedBlueWmf(true)).c_str()), 1);
     EXPECT_FALSE(VecPatCacheThumbnail(&m_record));
-    EXPECT_EQ(cached(), 0u);
+    EXPECT_EQ(cachedPreviewId(), 0u);
     EXPECT_EQ(preview(m_record, 80, 40)[20 * 80 + 20], RGB(255, 0, 0));
+}
+
+// A native file's preview of 4 bits a pixel (a red border around a green middle, two colours
+// used) is cached at 8 bits a pixel on its own colours, and shows in them.
+TEST_F(VecPatTest, AFourBitPreviewShowsInItsColours)
+{
+    using namespace nativefiles;
+    Bytes bits;
+    for (int y = 0; y < 4; ++y)
+        bits += y == 0 || y == 3 ? Bytes{0, 0, 0, 0} : Bytes{0x01, 0x10, 0, 0};
+    const Bytes dib = u32(40) + u32(4) + u32(4) + u16(1) + u16(4) + u32(0) + u32(0) + u32(0) + u32(0) + u32(2) +
+                      u32(0) + u32(0x00FF0000) + u32(0x0000FF00) + bits;
+    const Bytes file = riff("TSL4", chunk("DISP", u32(8) + dib));
+    const std::string name = pattern("four.tsl", std::vector<unsigned char>(file.begin(), file.end()));
+    ASSERT_TRUE(VecPatEnsureObject(&m_record));
+    std::memcpy(MemLock(m_record.patternObject, 0), name.c_str(), name.size() + 1);
+    const std::vector<COLORREF> pixels = preview(m_record, 40, 40);
+    EXPECT_EQ(pixels[20 * 40 + 20], RGB(0, 255, 0)) << "the middle";
+    EXPECT_EQ(pixels[2 * 40 + 2], RGB(255, 0, 0)) << "the border";
+    UdxImage* cached = FillTileImageGet(cachedPreviewId());
+    ASSERT_NE(cached, nullptr);
+    const ImgImage* image = UdxGetImage(cached)->image;
+    EXPECT_EQ(image->bitsPerPixel, 8);
+    ASSERT_NE(image->colorTable, nullptr);
+    EXPECT_EQ(image->colorTable->count, 2);
 }
 
 // A file no filter can read, a missing file and a cut metafile fail the import; the record keeps
