@@ -36,6 +36,7 @@ enum : int {
     OPENDLG_MORE = 110,
     OPENDLG_SEARCH = 111,
     OPENDLG_MEDIA_MANAGER = 112,
+    OPENDLG_PREVIEW_FRAME = 120, // the frame around the preview; OK and Cancel take its width
 };
 
 // What OPENDLG_KEYWORDS asks the caller: the keyword text (items separated by ',') of a file.

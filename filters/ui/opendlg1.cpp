@@ -38,6 +38,12 @@ constexpr int IDC_SEARCH_ALL = 3402;
 constexpr int kMostKeywordText = 255;
 // The side of the picture in the preview area of an open dialog.
 constexpr int kPreviewPixels = 100;
+// OK and Cancel stand in a column right of the dialog's controls: this far (dialog units) from
+// them and from the top, Cancel this far below OK, as wide as the preview frame or else these.
+constexpr int kButtonMargin = 3;
+constexpr int kButtonGap = 4;
+constexpr int kOpenButtonWidth = 110;
+constexpr int kSaveButtonWidth = 42;
 
 struct OpenDlgState {
     LPCCHOOKPROC callerHook = nullptr;
@@ -297,6 +303,36 @@ void sizePreviewArea(HWND child, HWND area)
     ::SetWindowPos(area, nullptr, bottomLeft.x, bottomLeft.y - height, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Puts the system dialog's OK and Cancel into a column right of its controls, the dialog widened
+// to hold the column.
+void moveButtons(const OpenDlgState& state, HWND child)
+{
+    HWND dialog = ::GetParent(child);
+    HWND ok = ::GetDlgItem(dialog, IDOK);
+    HWND cancel = ::GetDlgItem(dialog, IDCANCEL);
+    if (!ok || !cancel) return;
+    RECT units{kButtonMargin, kButtonGap, state.open ? kOpenButtonWidth : kSaveButtonWidth, 0};
+    ::MapDialogRect(dialog, &units);
+    int width = units.right;
+    if (HWND frame = ::GetDlgItem(child, OPENDLG_PREVIEW_FRAME)) {
+        RECT rc{};
+        ::GetWindowRect(frame, &rc);
+        width = rc.right - rc.left;
+    }
+    RECT client{}, okRect{}, cancelRect{}, window{};
+    ::GetClientRect(dialog, &client);
+    ::GetWindowRect(ok, &okRect);
+    ::GetWindowRect(cancel, &cancelRect);
+    const int okHeight = okRect.bottom - okRect.top;
+    const int left = client.right + units.left;
+    ::SetWindowPos(ok, nullptr, left, units.left, width, okHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(cancel, nullptr, left, units.left + okHeight + units.top, width, cancelRect.bottom - cancelRect.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetWindowRect(dialog, &window);
+    ::SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + width + 2 * units.left,
+                   window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool mediaManagerInstalled()
 {
     char folder[MAX_PATH] = {};
@@ -318,6 +354,7 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
         readType(*state, record->lpstrFilter, record->nFilterIndex, record->lpstrDefExt);
         const UINT_PTR answer = askCaller(*state, child, message, wParam, lParam);
         record->lCustData = reinterpret_cast<LPARAM>(state);
+        moveButtons(*state, child);
         if (::GetDlgItem(child, OPENDLG_PREVIEW_CHECK))
             ::CheckDlgButton(child, OPENDLG_PREVIEW_CHECK,
                              askCaller(*state, child, OPENDLG_INIT, 0, 0) ? BST_CHECKED : BST_UNCHECKED);

@@ -34,6 +34,7 @@ Heard g_heard;
 // How the caller's hook answers: the extra controls it adds to its (empty) part of the dialog,
 // the answer to storing the information fields, the folder of a new file type.
 bool g_withExtras = false;
+int g_frameWidth = 0; // when not 0 the caller's part has a preview frame this wide
 UINT_PTR g_storeAnswer = 1;
 std::string g_typeFolder;
 
@@ -60,6 +61,9 @@ UINT_PTR CALLBACK callerHook(HWND child, UINT message, WPARAM, LPARAM lParam)
         g_heard.customData = reinterpret_cast<OPENFILENAME*>(lParam)->lCustData;
         g_heard.child = child;
         if (g_withExtras) addExtras(child);
+        if (g_frameWidth)
+            CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, 0, 0, g_frameWidth, 30, child,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(OPENDLG_PREVIEW_FRAME)), nullptr, nullptr);
     }
     if (message >= OPENDLG_OK && message <= OPENDLG_TYPE_CHANGED) g_heard.messages.push_back(message);
     if (message == OPENDLG_OK) g_heard.okName = reinterpret_cast<const char*>(lParam);
@@ -117,6 +121,7 @@ protected:
         m_record.lCustData = 77;
         g_heard = Heard{};
         g_withExtras = false;
+        g_frameWidth = 0;
         g_storeAnswer = 1;
         g_typeFolder.clear();
         g_typed = "chart";
@@ -328,6 +333,59 @@ TEST_F(OpenDlgWrapperTest, AnOpenDialogsPreviewAreaIsAHundredPixelsSquare)
         }
         EXPECT_EQ(bottomLeft.x, 0) << open;
         EXPECT_EQ(bottomLeft.y, 20) << open;
+    }
+}
+
+RECT rectIn(HWND dialog, HWND control)
+{
+    RECT rc{};
+    ::GetWindowRect(control, &rc);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+// OK and Cancel stand in a column right of the dialog's other controls and inside it, as wide
+// as the caller's preview frame or else as an open or a save dialog's buttons are.
+TEST_F(OpenDlgWrapperTest, OkAndCancelStandInAColumnOnTheRight)
+{
+    struct Case {
+        const char* name;
+        bool open;
+        int frameWidth;
+        int widthUnits; // when no frame
+    };
+    const Case cases[] = {
+        {"open", true, 0, 110},
+        {"save", false, 0, 42},
+        {"open with a frame", true, 90, 0},
+        {"save with a frame", false, 72, 0},
+    };
+    for (const Case& c : cases) {
+        g_frameWidth = c.frameWidth;
+        RECT ok{}, cancel{}, client{}, units{3, 4, c.widthUnits, 0};
+        LONG othersRight = 0;
+        g_step = [&](HWND dialog) {
+            ::MapDialogRect(dialog, &units);
+            ok = rectIn(dialog, ::GetDlgItem(dialog, IDOK));
+            cancel = rectIn(dialog, ::GetDlgItem(dialog, IDCANCEL));
+            ::GetClientRect(dialog, &client);
+            for (int id : {IDC_FILE_NAME, IDC_FILE_LIST, IDC_FILE_DIRS, IDC_FILE_TYPES, IDC_FILE_READONLY})
+                othersRight = std::max(othersRight, rectIn(dialog, ::GetDlgItem(dialog, id)).right);
+            ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+        if (c.open)
+            OpenDlgGetOpenName(&m_record, FALSE);
+        else
+            OpenDlgGetSaveName(&m_record, FALSE);
+        const LONG width = c.frameWidth ? c.frameWidth : units.right;
+        EXPECT_EQ(ok.right - ok.left, width) << c.name;
+        EXPECT_EQ(cancel.right - cancel.left, width) << c.name;
+        EXPECT_EQ(ok.top, units.left) << c.name;
+        EXPECT_EQ(cancel.left, ok.left) << c.name;
+        EXPECT_EQ(cancel.top, ok.bottom + units.top) << c.name;
+        EXPECT_GE(ok.left, othersRight + units.left) << c.name;
+        EXPECT_LE(ok.right, client.right) << c.name << ": inside the dialog";
+        EXPECT_LE(cancel.bottom, client.bottom) << c.name;
     }
 }
 
