@@ -1,11 +1,12 @@
 // The entries of the open and save dialog extension and the hook it puts in front of the
 // caller's: the preview, the information fields, the view list, the more/less button, the file
-// type's folder and the media manager's button.
+// type's folder, the media manager's button and the list or details view kept between dialogs.
 #include "filters/ui/opendlg.h"
 
 #include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "platform/system/files.h"
+#include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
@@ -124,11 +125,27 @@ std::string currentName(OpenDlgState& state, HWND child)
     return name;
 }
 
-// The preview area's own procedure: every repaint of it asks the caller to paint the preview.
-std::map<HWND, WNDPROC>& previewProcs()
+// The own procedures of the windows the wrapper subclasses: the preview area and the system
+// dialog's tool bar.
+std::map<HWND, WNDPROC>& ownProcs()
 {
     static std::map<HWND, WNDPROC> procs;
     return procs;
+}
+
+void subclass(HWND window, WNDPROC proc)
+{
+    ownProcs()[window] =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+}
+
+LRESULT callOwn(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto it = ownProcs().find(window);
+    if (it == ownProcs().end()) return ::DefWindowProc(window, message, wParam, lParam);
+    const WNDPROC own = it->second;
+    if (message == WM_NCDESTROY) ownProcs().erase(it);
+    return ::CallWindowProc(own, window, message, wParam, lParam);
 }
 
 OpenDlgPreview previewOf(OpenDlgState& state, HWND child)
@@ -137,13 +154,10 @@ OpenDlgPreview previewOf(OpenDlgState& state, HWND child)
     return OpenDlgPreview{on ? state.lastName.c_str() : "", ::GetDlgItem(child, OPENDLG_PREVIEW_AREA), state.typeIndex};
 }
 
+// Every repaint of the preview area asks the caller to paint the preview.
 LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const auto it = previewProcs().find(window);
-    if (it == previewProcs().end()) return ::DefWindowProc(window, message, wParam, lParam);
-    const WNDPROC own = it->second;
-    if (message == WM_NCDESTROY) previewProcs().erase(it);
-    const LRESULT result = ::CallWindowProc(own, window, message, wParam, lParam);
+    const LRESULT result = callOwn(window, message, wParam, lParam);
     if (message == WM_PAINT) {
         HWND child = ::GetParent(window);
         if (OpenDlgState* state = stateOf(child)) {
@@ -152,6 +166,52 @@ LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         }
     }
     return result;
+}
+
+// The list or details choice of the system dialog's tool bar, kept while the program runs: the
+// command of its details button (the one with this image) and whether that was left checked.
+constexpr int kDetailsImage = 3;
+struct ViewChoice {
+    int command = -1;
+    bool checked = false;
+};
+ViewChoice& viewChoice()
+{
+    static ViewChoice choice;
+    return choice;
+}
+
+LRESULT CALLBACK toolbarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = callOwn(bar, message, wParam, lParam);
+    if (message == WM_LBUTTONUP)
+        viewChoice().checked = ::SendMessage(bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(viewChoice().command), 0) == 1;
+    return result;
+}
+
+// Follows the tool bar's details button and, when it was left checked in an earlier dialog,
+// clicks it again.
+void keepViewChoice(HWND dialog)
+{
+    HWND bar = ::FindWindowEx(dialog, nullptr, TOOLBARCLASSNAME, nullptr);
+    if (!bar) return;
+    const LRESULT count = ::SendMessage(bar, TB_BUTTONCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        if (!::SendMessage(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button)) ||
+            button.iBitmap != kDetailsImage)
+            continue;
+        viewChoice().command = button.idCommand;
+        subclass(bar, toolbarProc);
+        RECT rc{};
+        if (viewChoice().checked &&
+            ::SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc))) {
+            const LPARAM middle = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+            ::SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+            ::SendMessage(bar, WM_LBUTTONUP, 0, middle);
+        }
+        return;
+    }
 }
 
 void paintPreview(OpenDlgState& state, HWND child)
@@ -360,8 +420,7 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
                              askCaller(*state, child, OPENDLG_INIT, 0, 0) ? BST_CHECKED : BST_UNCHECKED);
         if (HWND media = ::GetDlgItem(child, OPENDLG_MEDIA_MANAGER)) ::EnableWindow(media, mediaManagerInstalled());
         if (HWND area = ::GetDlgItem(child, OPENDLG_PREVIEW_AREA)) {
-            previewProcs()[area] = reinterpret_cast<WNDPROC>(
-                ::SetWindowLongPtr(area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&previewProc)));
+            subclass(area, previewProc);
             if (state->open) sizePreviewArea(child, area);
         }
         if (HWND name = ::GetDlgItem(::GetParent(child), IDC_FILE_NAME); name && record->nMaxFile > 0)
@@ -388,7 +447,8 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
         const auto* notify = reinterpret_cast<const OFNOTIFY*>(lParam);
         switch (notify->hdr.code) {
         case CDN_INITDONE: {
-            // Laid out, the dialog hides its extra part and stands in the middle of the screen.
+            // Laid out, the dialog hides its extra part, stands in the middle of the screen and
+            // shows the view chosen last.
             HWND dialog = ::GetParent(child);
             RECT window{};
             if (::GetDlgItem(child, OPENDLG_MORE)) {
@@ -400,6 +460,7 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
             ::SetWindowPos(dialog, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - (window.right - window.left)) / 2,
                            (::GetSystemMetrics(SM_CYSCREEN) - (window.bottom - window.top)) / 2, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            keepViewChoice(dialog);
             break;
         }
         case CDN_TYPECHANGE:

@@ -1,5 +1,5 @@
 // The common controls of the window system: image lists with drag images, the list view, tree
-// view, header, track bar, up-down control, progress bar, tab control and tool tips with their
+// view, header, track bar, up-down control, progress bar, tab control, tool bar and tool tips with their
 // messages, records and notifications, and the notifications and messages property sheets
 // exchange with their pages. Names, records and values are the customary ones.
 //
@@ -881,3 +881,44 @@ typedef struct tagPSHNOTIFY {
 #define PSBTN_APPLYNOW 4
 #define PSBTN_CANCEL 5
 #define PSBTN_HELP 6
+
+// ---------------------------------------------------------------------------------------------
+// The tool bar (toolbar.cpp)
+
+// A row of buttons from the left, each as wide as its text (or a square when it has none), with
+// gaps for separators. A click on an enabled button sends WM_COMMAND (the button's command, 0,
+// the tool bar) to the parent; a TBSTYLE_CHECK button changes its checked state first, a
+// TBSTYLE_CHECKGROUP button becomes the checked one of its group (the adjacent check-group
+// buttons). The tool bar keeps the size it was made with.
+#define TOOLBARCLASSNAME "ToolbarWindow32"
+
+#define TBSTATE_CHECKED 0x01
+#define TBSTATE_PRESSED 0x02
+#define TBSTATE_ENABLED 0x04
+
+#define TBSTYLE_BUTTON 0x00
+#define TBSTYLE_SEP 0x01
+#define TBSTYLE_CHECK 0x02
+#define TBSTYLE_GROUP 0x04
+#define TBSTYLE_CHECKGROUP (TBSTYLE_GROUP | TBSTYLE_CHECK)
+
+// iString, when not 0, points at the button's text, which the tool bar copies; iBitmap is the
+// button's image index, kept for those who ask.
+typedef struct _TBBUTTON {
+    int iBitmap;
+    int idCommand;
+    BYTE fsState;
+    BYTE fsStyle;
+    BYTE bReserved[6];
+    DWORD_PTR dwData;
+    INT_PTR iString;
+} TBBUTTON, *LPTBBUTTON;
+
+#define TB_CHECKBUTTON (WM_USER + 2)      // wParam the command, LOWORD(lParam) checked; TRUE when found
+#define TB_ISBUTTONCHECKED (WM_USER + 10) // wParam the command; -1 when there is no such button
+#define TB_ADDBUTTONS (WM_USER + 20)      // wParam the count, lParam the TBBUTTONs
+#define TB_GETBUTTON (WM_USER + 23)       // wParam the index, lParam a TBBUTTON to fill
+#define TB_BUTTONCOUNT (WM_USER + 24)
+#define TB_COMMANDTOINDEX (WM_USER + 25)  // -1 when there is no such button
+#define TB_GETITEMRECT (WM_USER + 29)     // wParam the index, lParam a RECT in client coordinates
+#define TB_BUTTONSTRUCTSIZE (WM_USER + 30)

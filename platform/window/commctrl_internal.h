@@ -27,6 +27,8 @@ LRESULT CALLBACK TrackBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK UpDownWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // PROGRESS_CLASS (progress.cpp).
 LRESULT CALLBACK ProgressWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// TOOLBARCLASSNAME (toolbar.cpp).
+LRESULT CALLBACK ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The in-place label edit of the list view and the tree view (controls.cpp): an edit control,
 // child of `owner`, over `rect` with `text` all selected and the focus. Enter ends it keeping

@@ -7,10 +7,12 @@
 
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
+#include "platform/window/commctrl.h"
 #include "platform/window/window.h"
 
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -243,6 +245,29 @@ bool makeChild(HWND dlg, FileDialog& st)
     return true;
 }
 
+// The tool bar of the view buttons, right of the folders' label.
+void makeViewButtons(HWND dlg)
+{
+    InitCommonControls();
+    RECT at{152, 3, 0, 0};
+    MapDialogRect(dlg, &at);
+    HWND bar = CreateWindowEx(0, TOOLBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, at.left, at.top, 0, 0, dlg,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_FILE_TOOLBAR)), nullptr, nullptr);
+    if (!bar)
+        return;
+    SendMessage(bar, WM_SETFONT, SendMessage(dlg, WM_GETFONT, 0, 0), FALSE);
+    const TBBUTTON buttons[] = {
+        {2, IDC_FILE_VIEW_LIST, TBSTATE_ENABLED | TBSTATE_CHECKED, TBSTYLE_CHECKGROUP, {}, 0,
+         reinterpret_cast<INT_PTR>("List")},
+        {3, IDC_FILE_VIEW_DETAILS, TBSTATE_ENABLED, TBSTYLE_CHECKGROUP, {}, 0, reinterpret_cast<INT_PTR>("Details")},
+    };
+    SendMessage(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessage(bar, TB_ADDBUTTONS, std::size(buttons), reinterpret_cast<LPARAM>(buttons));
+    RECT last{};
+    SendMessage(bar, TB_GETITEMRECT, std::size(buttons) - 1, reinterpret_cast<LPARAM>(&last));
+    SetWindowPos(bar, nullptr, 0, 0, last.right, last.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void initDialog(HWND dlg, FileDialog& st)
 {
     SetWindowLongPtr(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(&st));
@@ -265,6 +290,7 @@ void initDialog(HWND dlg, FileDialog& st)
     }
     std::string name = nameOf(initial);
     SetDlgItemText(dlg, IDC_FILE_NAME, name.empty() ? currentPatterns(st).c_str() : name.c_str());
+    makeViewButtons(dlg);
     CdlgHideOrDisable(dlg, IDC_FILE_READONLY, ofn->Flags & OFN_HIDEREADONLY, false);
     CheckDlgButton(dlg, IDC_FILE_READONLY, (ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
     changeFolder(dlg, st, folder, currentPatterns(st));
@@ -562,7 +588,7 @@ DlgTemplateWriter fileTemplate(LPCSTR caption, DWORD flags)
     t.Add("Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 6, 16, 90, 12, IDC_FILE_NAME);
     t.Add("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | listStyle, 6, 32, 90, 68,
           IDC_FILE_LIST);
-    t.Add("Static", "&Folders:", 0, 110, 6, 92, 9, -1);
+    t.Add("Static", "&Folders:", 0, 110, 6, 38, 9, -1);
     t.Add("Static", "", SS_NOPREFIX, 110, 16, 92, 9, IDC_FILE_PATH);
     t.Add("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 110, 32, 92, 68, IDC_FILE_DIRS);
     t.Add("Static", "List files of &type:", 0, 6, 104, 90, 9, -1);

@@ -376,4 +376,5 @@ void InitCommonControls()
     registerControl(TRACKBAR_CLASS, TrackBarWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
     registerControl(UPDOWN_CLASS, UpDownWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
     registerControl(PROGRESS_CLASS, ProgressWndProc, redraw, IDC_ARROW);
+    registerControl(TOOLBARCLASSNAME, ToolbarWndProc, 0, IDC_ARROW);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "platform/window/commctrl.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -386,6 +387,61 @@ TEST_F(OpenDlgWrapperTest, OkAndCancelStandInAColumnOnTheRight)
         EXPECT_GE(ok.left, othersRight + units.left) << c.name;
         EXPECT_LE(ok.right, client.right) << c.name << ": inside the dialog";
         EXPECT_LE(cancel.bottom, client.bottom) << c.name;
+    }
+}
+
+// The index of the dialog's tool bar button that shows this image (-1 when none), and the button.
+LRESULT toolButton(HWND bar, int image, TBBUTTON* button)
+{
+    const LRESULT count = ::SendMessage(bar, TB_BUTTONCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+        if (::SendMessage(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(button)) &&
+            button->iBitmap == image)
+            return i;
+    return -1;
+}
+
+void clickToolButton(HWND bar, int image)
+{
+    TBBUTTON button{};
+    RECT rc{};
+    const LRESULT i = toolButton(bar, image, &button);
+    ASSERT_GE(i, 0) << "no button with image " << image;
+    ::SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc));
+    const LPARAM middle = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ::SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    ::SendMessage(bar, WM_LBUTTONUP, 0, middle);
+}
+
+// The details view (the tool bar's button with image 3) chosen in one dialog is chosen again in
+// the next ones, until the list view (image 2) is chosen.
+TEST_F(OpenDlgWrapperTest, TheDetailsViewChosenLastIsChosenAgain)
+{
+    struct Step {
+        bool detailsAtStart;
+        int click; // the image of the button clicked, 0 for none
+    };
+    const Step steps[] = {{false, 2}, {false, 3}, {true, 0}, {true, 2}, {false, 0}};
+    int dialog = 0;
+    for (const Step& step : steps) {
+        LRESULT details = -1;
+        g_step = [&](HWND window) {
+            HWND bar = ::FindWindowEx(window, nullptr, TOOLBARCLASSNAME, nullptr);
+            ASSERT_NE(bar, nullptr);
+            TBBUTTON button{};
+            if (toolButton(bar, 3, &button) >= 0)
+                details = ::SendMessage(bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(button.idCommand), 0);
+            if (step.click) clickToolButton(bar, step.click);
+            ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+        };
+        if (dialog % 2)
+            OpenDlgGetSaveName(&m_record, FALSE);
+        else
+            EXPECT_EQ(OpenDlgGetOpenName(&m_record, FALSE), 1);
+        if (dialog > 0) {
+            EXPECT_EQ(details, step.detailsAtStart ? 1 : 0) << "dialog " << dialog;
+        }
+        ++dialog;
     }
 }
 
