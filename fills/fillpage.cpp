@@ -621,6 +621,8 @@ void WTwoColorPatternPane::OnDestroy()
 
 LRESULT WTwoColorPatternPane::OnPickerMenu(WPARAM wParam, LPARAM lParam)
 {
+    // The host's picker action is offered for vector patterns only.
+    ::RemoveMenu(reinterpret_cast<HMENU>(wParam), IDC_PICKER_ACTION, MF_BYCOMMAND);
     enablePickerDelete(wParam, lParam);
     return 0;
 }
@@ -935,6 +937,8 @@ int WVectorPatternPane::Edit()
 
 LRESULT WVectorPatternPane::OnPickerMenu(WPARAM wParam, LPARAM lParam)
 {
+    ::EnableMenuItem(reinterpret_cast<HMENU>(wParam), IDC_PICKER_ACTION,
+                     MF_BYCOMMAND | (m_pContext && m_pContext->pickerAction ? MF_ENABLED : MF_GRAYED));
     enablePickerDelete(wParam, lParam);
     return 0;
 }
@@ -943,8 +947,15 @@ BOOL WVectorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
     if (!m_pContext || m_pContext->record.header.type != FillTypeVectorPattern ||
-        (id != IDC_PICKER_DELETE && id != IDC_PICKER_IMPORT))
+        (id != IDC_PICKER_ACTION && id != IDC_PICKER_DELETE && id != IDC_PICKER_IMPORT))
         return WPickerFillPane::OnCommand(wParam, lParam);
+    if (id == IDC_PICKER_ACTION) {
+        // What the action does is the host's; the page only hands it the record.
+        if (m_pContext->pickerAction)
+            m_pContext->pickerAction(&m_pContext->record.header, 1);
+        markPageModified();
+        return TRUE;
+    }
     // From the picker's menu: the cell in the high word.
     FillPatternTile* record = &m_pContext->record.vector;
     const bool changed = id == IDC_PICKER_DELETE

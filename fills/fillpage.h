@@ -251,7 +251,8 @@ protected:
     bool Pick(const RECT* anchor) override;
     int Edit() override;
     void Remember() override;
-    // The picker's menu commands: delete a file of the folder, import a file.
+    // The picker's menu commands: the host's picker action, delete a file of the folder, import
+    // a file.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The picker's menu opens (wParam the menu, lParam the cell under the pointer or -1).
     LRESULT OnPickerMenu(WPARAM wParam, LPARAM lParam);

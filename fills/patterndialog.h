@@ -47,6 +47,7 @@ void PatternPreviewDraw(HDC dc, const RECT* rect, const FillTwoColorPattern* pat
 // current cell in the high word).
 enum : UINT { IDM_PATTERN_PICKER = 22529 };
 enum : int {
+    IDC_PICKER_ACTION = 103, // the host's picker action: vector patterns only
     IDC_PICKER_DELETE = 104,
     IDC_PICKER_IMPORT = 105,
 };

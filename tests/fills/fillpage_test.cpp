@@ -8,9 +8,13 @@
 #include "pentest.h"
 
 #include "colour/ui/colourui.h"
+#include "controls/popupgridpicker.h"
+#include "foundation/res.h"
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -74,9 +78,9 @@ protected:
         ClrSetColorDialogProc(m_prevDialog);
         PenUiTest::TearDown();
     }
-    void open(FillPageApplyProc apply = RecordApply)
+    void open(FillPageApplyProc apply = RecordApply, FillPagePickerProc pickerAction = nullptr)
     {
-        m_pPage->Init(&m_owner, &m_context, apply, nullptr, FALSE);
+        m_pPage->Init(&m_owner, &m_context, apply, pickerAction, FALSE);
         ASSERT_TRUE(m_pPage->Create(MAKEINTRESOURCE(WFillPage::IDD), &m_owner));
     }
     HWND page() const { return m_pPage->m_hWnd; }
@@ -206,6 +210,44 @@ TEST_F(FillPageTest, SwitchingAwayAndBackRestoresTheUniformColour)
 
 // The two-colour pane: switching to it gives the default pattern record, Edit runs the pattern
 // dialog on it, and switching away and back keeps the edit for the page's Apply.
+// The host's picker actions heard: the record's type and the action.
+std::vector<std::pair<WORD, int>> g_pickerActions;
+void RecordPickerAction(const FillRecord* record, int action)
+{
+    g_pickerActions.emplace_back(record->type, action);
+}
+
+// Item 103 of the pattern pickers' menu is the host's picker action: the two-colour picker
+// drops it; the vector picker keeps it, enabled while the host gave the action, which the
+// command hands the vector record and 1, marking the page modified.
+TEST_F(FillPageTest, ThePickerActionIsOfferedForVectorPatternsAndReachesTheHost)
+{
+    g_pickerActions.clear();
+    open(RecordApply, RecordPickerAction);
+    // The state of item 103 once the pane has seen the picker's menu open: -1 when it is gone.
+    auto actionItem = [](HWND pane) {
+        HMENU menu = ::LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(IDM_PATTERN_PICKER));
+        HMENU popup = ::GetSubMenu(menu, 0);
+        ::SendMessage(pane, WM_POPUPGRID_MENU, reinterpret_cast<WPARAM>(popup), -1);
+        const UINT state = ::GetMenuState(popup, IDC_PICKER_ACTION, MF_BYCOMMAND);
+        ::DestroyMenu(menu);
+        return state == UINT(-1) ? -1 : int(state & MF_GRAYED ? 0 : 1);
+    };
+    command(page(), WFillPage::IDC_TWO_COLOR);
+    EXPECT_EQ(actionItem(shownPane()), -1);
+    command(page(), WFillPage::IDC_VECTOR);
+    ASSERT_EQ(context().record.header.type, FillTypeVectorPattern);
+    HWND pane = shownPane();
+    EXPECT_EQ(actionItem(pane), 1);
+    m_pPage->SetModified(FALSE);
+    ::SendMessage(pane, WM_COMMAND, MAKEWPARAM(IDC_PICKER_ACTION, 0), 0);
+    const std::vector<std::pair<WORD, int>> expected = {{WORD(FillTypeVectorPattern), 1}};
+    EXPECT_EQ(g_pickerActions, expected);
+    EXPECT_TRUE(m_pPage->IsModified());
+    m_pPage->Init(&m_owner, &m_context, RecordApply, nullptr, FALSE);
+    EXPECT_EQ(actionItem(pane), 0) << "no action from the host";
+}
+
 TEST_F(FillPageTest, TheTwoColourPaneEditsThePatternsTiles)
 {
     open();
