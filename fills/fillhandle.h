@@ -47,6 +47,9 @@ public:
     // The full-colour pattern dialog on a full-colour pattern (any other type starts from the
     // type-9 default). On OK the picture fills 500000 world units square of each tile.
     int EditFullColorPattern(HWND hParent);
+    // The vector pattern dialog on a copy of the record (a vector pattern, else the default);
+    // after OK a pattern with a drawing becomes the handle's. 1 when it did.
+    int EditVectorPattern(HWND hParent);
 
     // Binds the other handle's fill without interning. Returns 1.
     int AssignFrom(const WFillHandle& other);

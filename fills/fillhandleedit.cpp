@@ -7,6 +7,8 @@
 #include "fills/fullcolordialog.h"
 #include "fills/patterndialog.h"
 #include "fills/texturedialog.h"
+#include "fills/vecpat.h"
+#include "fills/vectorpatterndialog.h"
 #include "fills/tileimage.h"
 #include "foundation/res.h"
 
@@ -159,6 +161,24 @@ int WFillHandle::EditTwoColorPattern(HWND hParent)
     if (!PatternDialog(hParent, FillGetAttrContext(), &record, pContext && pContext->auxColorContext))
         return 0;
     return BindChanged(new WRefCountFill(&record.header, FALSE));
+}
+
+int WFillHandle::EditVectorPattern(HWND hParent)
+{
+    FillPatternTile record = {};
+    if (GetType() == FillTypeVectorPattern)
+        VecPatCopyRecord(&record, reinterpret_cast<const FillPatternTile*>(GetRecord()));
+    else
+        VecPatDefaultRecord(&record);
+    // The tile settings show when the attribute context's auxiliary colour slot is set; a
+    // pattern without a drawing would not load back, so it is not applied.
+    const FillAttrContext* pContext = FillGetAttrContext();
+    int nBound = 0;
+    if (VectorPatternDialog(hParent, FillGetAttrContext(), &record, pContext && pContext->auxColorContext) &&
+        record.imageId != 0)
+        nBound = BindChanged(new WRefCountFill(&record.header, FALSE));
+    VecPatFreeRecord(&record);
+    return nBound;
 }
 
 int WFillHandle::EditFullColorPattern(HWND hParent)

@@ -449,8 +449,10 @@ void CPageView::OnAttributeEditor(UINT nId)
     } else if (nId == ID_FILL_FULL_COLOR_PATTERN) {
         bDone = pCopy->EditFullColorPattern(m_hWnd);
         nUndo = IDS_UNDO_FULL_COLOR_PATTERN;
+    } else if (nId == ID_FILL_VECTOR_PATTERN) {
+        bDone = pCopy->EditVectorPattern(m_hWnd);
+        nUndo = IDS_UNDO_VECTOR_PATTERN;
     }
-    // FIXME: the vector pattern command gets its editor with that dialog.
     if (!bDone) {
         delete pCopy;
         return;

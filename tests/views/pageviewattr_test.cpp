@@ -31,6 +31,12 @@
 #include "platform/window/dialog.h"
 #include "controls/numbox.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/input.h"
+#include "tests/filters/testmetafiles.h"
+#include "platform/system/paths.h"
+#include "foundation/cfg.h"
+#include "filters/fltmanager.h"
+#include "fills/vecpat.h"
 #include "tests/textui/proofsetup.h"
 #include "tests/views/texturesetup.h"
 #include "foundation/res.h"
@@ -42,6 +48,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <functional>
 #include <map>
@@ -379,6 +386,48 @@ TEST_F(PageViewAttributeTest, TheFullColorPatternDialogFillsTheSelectedShapeAsOn
         }
     EXPECT_EQ(nOrange, 49);
 
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
+    EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
+}
+
+// The fill tool's vector pattern command opens the vector pattern dialog on the selected shape:
+// Cancel changes nothing; a drawing of the pattern folder picked on the preview button and OK
+// is the shape's fill as one step, which undo takes back.
+TEST_F(PageViewAttributeTest, TheVectorPatternCommandFillsTheSelectedShapeAsOneStep)
+{
+    TextureSetup setup(m_pDoc);
+    ASSERT_TRUE(platform::PathSetDriveRoot('B', VISTELLE_BIN_DIR));
+    FltMgrSetFolders("B:\\config\\", "B:\\modules\\");
+    char custom[MAX_PATH] = {};
+    ASSERT_GT(CfgGetCustomDir(custom, MAX_PATH), 0);
+    const std::string folder = platform::PathToHost((std::string(custom) + "PATTERNS").c_str());
+    const testmeta::Bytes wmf = testmeta::RedBlueWmf(true);
+    std::filesystem::create_directories(folder);
+    testing_support::WriteHostFile(folder + "/redblue.wmf", std::string(wmf.begin(), wmf.end()));
+    select({m_pShape});
+    const ColorValue before = *m_pShape->GetFill()->GetUniformColor();
+    for (const bool bOk : {false, true}) {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back([bOk](HWND dialog) {
+            if (bOk) {
+                platform::WinTestAnswerDialog(IDD_POPUPGRID, 0);
+                Command(dialog, IDC_PAT_PREVIEW);
+            }
+            Command(dialog, bOk ? IDOK : IDCANCEL);
+        });
+        command(ID_FILL_VECTOR_PATTERN);
+        EXPECT_TRUE(steps.m_steps.empty()) << "the dialog ran";
+        if (!bOk) {
+            EXPECT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform) << "Cancel changes nothing";
+        }
+    }
+    const auto* pFill = reinterpret_cast<const FillPatternTile*>(m_pShape->GetFill()->GetRecord());
+    ASSERT_NE(pFill, nullptr);
+    ASSERT_EQ(pFill->header.type, FillTypeVectorPattern);
+    EXPECT_NE(pFill->imageId, 0u) << "the drawing picked";
+    EXPECT_EQ(VecPatObjectName(pFill->patternObject), std::string(custom) + "PATTERNS\\redblue.wmf");
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_VECTOR_PATTERN);
     command(ID_EDIT_UNDO);
     ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
     EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
