@@ -31,11 +31,6 @@
 #include "platform/window/dialog.h"
 #include "controls/numbox.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/input.h"
-#include "tests/filters/testmetafiles.h"
-#include "platform/system/paths.h"
-#include "foundation/cfg.h"
-#include "filters/fltmanager.h"
 #include "fills/vecpat.h"
 #include "tests/textui/proofsetup.h"
 #include "tests/views/texturesetup.h"
@@ -48,7 +43,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <functional>
 #include <map>
@@ -397,14 +391,7 @@ TEST_F(PageViewAttributeTest, TheFullColorPatternDialogFillsTheSelectedShapeAsOn
 TEST_F(PageViewAttributeTest, TheVectorPatternCommandFillsTheSelectedShapeAsOneStep)
 {
     TextureSetup setup(m_pDoc);
-    ASSERT_TRUE(platform::PathSetDriveRoot('B', VISTELLE_BIN_DIR));
-    FltMgrSetFolders("B:\\config\\", "B:\\modules\\");
-    char custom[MAX_PATH] = {};
-    ASSERT_GT(CfgGetCustomDir(custom, MAX_PATH), 0);
-    const std::string folder = platform::PathToHost((std::string(custom) + "PATTERNS").c_str());
-    const testmeta::Bytes wmf = testmeta::RedBlueWmf(true);
-    std::filesystem::create_directories(folder);
-    testing_support::WriteHostFile(folder + "/redblue.wmf", std::string(wmf.begin(), wmf.end()));
+    const std::string file = setup.WriteVectorPatternFile();
     select({m_pShape});
     const ColorValue before = *m_pShape->GetFill()->GetUniformColor();
     for (const bool bOk : {false, true}) {
@@ -426,7 +413,7 @@ TEST_F(PageViewAttributeTest, TheVectorPatternCommandFillsTheSelectedShapeAsOneS
     ASSERT_NE(pFill, nullptr);
     ASSERT_EQ(pFill->header.type, FillTypeVectorPattern);
     EXPECT_NE(pFill->imageId, 0u) << "the drawing picked";
-    EXPECT_EQ(VecPatObjectName(pFill->patternObject), std::string(custom) + "PATTERNS\\redblue.wmf");
+    EXPECT_EQ(VecPatObjectName(pFill->patternObject), file);
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_VECTOR_PATTERN);
     command(ID_EDIT_UNDO);
     ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);

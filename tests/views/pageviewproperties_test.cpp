@@ -374,14 +374,7 @@ TEST_F(PageViewPropertiesTest, AVectorPatternPickedInThePaneIsTheShapesFillUntil
 {
     TextureSetup setup(m_pDoc);
     // The program's filter configuration and modules on a drive of their own.
-    ASSERT_TRUE(platform::PathSetDriveRoot('B', VISTELLE_BIN_DIR));
-    FltMgrSetFolders("B:\\config\\", "B:\\modules\\");
-    char custom[MAX_PATH] = {};
-    ASSERT_GT(CfgGetCustomDir(custom, MAX_PATH), 0);
-    const std::string folder = platform::PathToHost((std::string(custom) + "PATTERNS").c_str());
-    const testmeta::Bytes wmf = testmeta::RedBlueWmf(true);
-    std::filesystem::create_directories(folder);
-    testing_support::WriteHostFile(folder + "/redblue.wmf", std::string(wmf.begin(), wmf.end()));
+    const std::string file = setup.WriteVectorPatternFile();
 
     select({m_pShape});
     command(ID_GRAPHIC_PROPERTIES);
@@ -403,7 +396,7 @@ TEST_F(PageViewPropertiesTest, AVectorPatternPickedInThePaneIsTheShapesFillUntil
     Pump();
     const FillPatternTile expected = pContext->record.vector;
     ASSERT_NE(expected.imageId, 0u);
-    EXPECT_EQ(VecPatObjectName(expected.patternObject), std::string(custom) + "PATTERNS\\redblue.wmf");
+    EXPECT_EQ(VecPatObjectName(expected.patternObject), file);
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pFillPage->m_hWnd, WFillPage::IDC_APPLY)));
 
     command(ID_GRAPHIC_APPLY_ALL);

@@ -9,8 +9,12 @@
 #include "document/transactionmanager.h"
 #include "fills/texture.h"
 #include "fills/tiles.h"
+#include "filters/fltmanager.h"
+#include "foundation/cfg.h"
 #include "foundation/foundation_internal.h"
 #include "foundation/tmp.h"
+#include "platform/system/paths.h"
+#include "tests/filters/testmetafiles.h"
 #include "tests/fills/tilefiles.h"
 #include "tests/support/tempdir.h"
 #include "tests/textui/proofsetup.h"
@@ -68,6 +72,22 @@ public:
             list += std::to_string(i) + "=" + files[i].first + "\r\n";
         }
         testing_support::WriteHostFile(host("app/custom/tiles/tiles.ini"), list);
+    }
+
+    // The program's filters (configuration and modules on drive B:) and a red and blue metafile
+    // as the one file of the vector pattern folder (PATTERNS in the custom folder), whose DOS
+    // name is answered.
+    std::string WriteVectorPatternFile() const
+    {
+        EXPECT_TRUE(platform::PathSetDriveRoot('B', VISTELLE_BIN_DIR));
+        FltMgrSetFolders("B:\\config\\", "B:\\modules\\");
+        char custom[MAX_PATH] = {};
+        EXPECT_GT(CfgGetCustomDir(custom, MAX_PATH), 0);
+        const std::string folder = platform::PathToHost((std::string(custom) + "PATTERNS").c_str());
+        const testmeta::Bytes wmf = testmeta::RedBlueWmf(true);
+        std::filesystem::create_directories(folder);
+        testing_support::WriteHostFile(folder + "/redblue.wmf", std::string(wmf.begin(), wmf.end()));
+        return std::string(custom) + "PATTERNS\\redblue.wmf";
     }
 
 private:
