@@ -156,6 +156,16 @@ void WOrientation::ClearKeys()
     ClearTrack(TrackScale);
 }
 
+void WOrientation::SetOption(LONG nValue, int nKind)
+{
+    if (nKind == 0) {
+        m_settings[0] = nValue;
+        if (nValue == 0) m_settings[1] = 0;
+    } else if (nKind == 1) {
+        m_settings[2] = nValue;
+    }
+}
+
 LONG WOrientation::GetKeyCount(int nTrack) const
 {
     const Track* pTrack = TrackOf(nTrack);

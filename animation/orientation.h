@@ -69,6 +69,9 @@ public:
     LONG GetLastSetIndex(int nTrack) const;
     LONG GetLastReadIndex(int nTrack) const;
     LONG GetSetting(int n) const { return m_settings[n]; }
+    // Kind 0 sets the first option word (setting 0), clearing its companion (setting 1) when
+    // the value is 0; kind 1 sets the second option word (setting 2). Other kinds do nothing.
+    void SetOption(LONG nValue, int nKind);
     // Deep copy of keys, tables, flags and settings; not the start and end times.
     WOrientation& Assign(const WOrientation& other);
     BOOL IsEqual(const WOrientation& other) const;

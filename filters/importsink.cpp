@@ -414,8 +414,11 @@ void CImportSink::beginActor(const FilterObjectRecord& record)
     pActor->SetStartTime(&start);
     pActor->SetEndTime(&end);
     // The actor takes the frame's times; its keys step one frame at a time from its start.
+    const WorldRect rect{0, 0, path.width, path.height};
+    pActor->CFrame::SetRectAtTime(&rect, nullptr); // the group's own, its cels untouched
     auto* pAnimation = new WAnimActor(pActor);
     WOrientation orientation;
+    orientation.SetOption(0, 0);
     for (LONG i = 0; path.keys && i < path.keyCount; ++i)
         orientation.SetOffsetKey(WTime(0, 0, 0, i), AnimPair{path.keys[2 * i], path.keys[2 * i + 1]});
     pAnimation->SetOrientation(orientation);
@@ -442,6 +445,14 @@ void CImportSink::addCel(CDrawObjectFrame* pCel, LONG nPixelWidth, LONG nPixelHe
     if (const WTime* pEnd = m_pActor->GetEndTime()) pCel->SetEndTime(pEnd);
     m_pActor->InsertChild(pCel, nullptr, 1);
     pCel->Release();
+    // An actor still at its path's place takes the first cel's size, keeping its right and
+    // bottom edges.
+    WorldRect actor{};
+    m_pActor->CFrame::GetRect(&actor, nullptr);
+    if (actor.left == 0 && actor.top == 0) {
+        const WorldRect sized{actor.right - nWidth, actor.bottom - nHeight, actor.right, actor.bottom};
+        m_pActor->CFrame::SetRectAtTime(&sized, nullptr);
+    }
 }
 
 LONG CImportSink::beginPlaceholder(const FilterObjectRecord& record)

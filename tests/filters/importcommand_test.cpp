@@ -860,10 +860,24 @@ TEST_F(ImportSinkOnSlideTest, AnActorGroupTakesItsBitmapsAsCelsAndItsPathAsKeys)
         EXPECT_EQ(rect.bottom, 0);
         EXPECT_EQ(rect.left, -2 * 254000 / dpi);
     }
+    // The actor's own rectangle, placed at (0, 0) by its path's size, takes its first cel's
+    // size and keeps its right and bottom edges.
+    HDC hScreen = GetDC(nullptr);
+    const LONG celWidth = 2 * 254000 / GetDeviceCaps(hScreen, LOGPIXELSX);
+    const LONG celHeight = 2 * 254000 / GetDeviceCaps(hScreen, LOGPIXELSY);
+    ReleaseDC(nullptr, hScreen);
+    WorldRect own{};
+    pActor->CFrame::GetRect(&own, nullptr);
+    EXPECT_EQ(own.left, 5000 - celWidth);
+    EXPECT_EQ(own.top, 4000 - celHeight);
+    EXPECT_EQ(own.right, 5000);
+    EXPECT_EQ(own.bottom, 4000);
     auto* pAnimation = dynamic_cast<WAnimActor*>(pActor->GetAnimObject());
     ASSERT_NE(pAnimation, nullptr);
     WOrientation orientation;
     pAnimation->GetOrientation(&orientation);
+    EXPECT_EQ(orientation.GetSetting(0), 0) << "the first option is off";
+    EXPECT_EQ(orientation.GetSetting(1), 0);
     ASSERT_EQ(orientation.GetKeyCount(WOrientation::TrackOffset), 3);
     for (LONG i = 0; i < 3; ++i) {
         EXPECT_EQ(orientation.GetKeyTime(i, WOrientation::TrackOffset)->GetTotalFrames(), i);
@@ -871,6 +885,68 @@ TEST_F(ImportSinkOnSlideTest, AnActorGroupTakesItsBitmapsAsCelsAndItsPathAsKeys)
         EXPECT_EQ(value.x, 1000 * i);
         EXPECT_EQ(value.y, i == 2 ? -500 : 0);
     }
+}
+
+// With the document's times in milliseconds, an actor's times count in its path's own frames
+// (four a second for a period of 250 ms), taken from its timing block or, for a multi-layer
+// file, from the slide's times; a timed group after it is back on the document's scale.
+TEST_F(ImportSinkOnSlideTest, AnActorsTimesCountInItsPathsFrames)
+{
+    const LONG savedRate = WTime::GetFrameRate();
+    WTimeSetFrameRate(10);
+    const WTime slideStart(0, 0, 0, 2), slideEnd(0, 0, 0, 5);
+    m_pSlide->SetStartTime(&slideStart);
+    m_pSlide->SetEndTime(&slideEnd);
+    const struct {
+        int multiLayer;
+        LONG actorStart, actorEnd, timedStart, timedEnd;
+    } cases[] = {
+        {0, 3 * 4, 7 * 4, 3 * 10, 7 * 10},
+        {1, 2 * 4, 5 * 4, 2, 5},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = m_pSlide->GetChildCount();
+        {
+            CImportSink sink;
+            FilterDrawingTable* t = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, c.multiLayer);
+            ASSERT_NE(t, nullptr);
+            const FilterDocumentRecord document{601, {0, 0}, 1, 1000, 0, nullptr, 0}; // seconds
+            EXPECT_EQ(t->BeginDocument(t->receiver, &document), 0);
+            const LONG keys[] = {0, 0};
+            FilterActorPath path{};
+            path.period = 250;
+            path.keyCount = 1;
+            path.keys = keys;
+            const FilterTimingBlock timing{3, 7, nullptr, nullptr};
+            FilterObjectRecord actor{};
+            actor.type = kGroupActor;
+            actor.timing = &timing;
+            actor.actorPath = &path;
+            EXPECT_EQ(t->BeginObject(t->receiver, &actor), 0);
+            EXPECT_EQ(draw(t, 0), 0);
+            EXPECT_EQ(t->EndObject(t->receiver), 0);
+            FilterObjectRecord timed{};
+            timed.timing = &timing;
+            EXPECT_EQ(t->BeginObject(t->receiver, &timed), 0);
+            EXPECT_EQ(draw(t, 0), 0);
+            EXPECT_EQ(t->EndObject(t->receiver), 0);
+            EXPECT_EQ(sink.PlaceFrames(0), 1);
+        }
+        ASSERT_EQ(added(m_pSlide, nBefore), 1) << c.multiLayer;
+        auto* pGroup = dynamic_cast<CGroupFrame*>(m_pSlide->GetLastChild());
+        ASSERT_NE(pGroup, nullptr) << c.multiLayer;
+        ASSERT_EQ(pGroup->GetChildCount(), 2) << c.multiLayer;
+        CFrame* pActor = pGroup->GetChildAt(0);
+        CFrame* pTimed = pGroup->GetChildAt(1);
+        ASSERT_NE(dynamic_cast<WActorGroupFrame*>(pActor), nullptr) << c.multiLayer;
+        ASSERT_TRUE(pActor->GetStartTime() && pActor->GetEndTime()) << c.multiLayer;
+        EXPECT_EQ(pActor->GetStartTime()->GetTotalFrames(), c.actorStart) << c.multiLayer;
+        EXPECT_EQ(pActor->GetEndTime()->GetTotalFrames(), c.actorEnd) << c.multiLayer;
+        ASSERT_TRUE(pTimed->GetStartTime() && pTimed->GetEndTime()) << c.multiLayer;
+        EXPECT_EQ(pTimed->GetStartTime()->GetTotalFrames(), c.timedStart) << c.multiLayer;
+        EXPECT_EQ(pTimed->GetEndTime()->GetTotalFrames(), c.timedEnd) << c.multiLayer;
+    }
+    WTimeSetFrameRate(savedRate);
 }
 
 // Two frames of one page become one group; with the separate-frames bit each goes alone.
