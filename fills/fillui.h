@@ -29,6 +29,12 @@ BtnCache FillUiGetButtonCache();
 // palette while the context has none chosen.
 int FillPaletteType(ColorContext* colours);
 
+struct PSOptions;
+// The colour module's halftone screen dialog on the screen fields of a fill's PostScript options
+// (the overprint flag beside them is not the dialog's). 1 after OK with the fields written back,
+// 0 after Cancel with the options unchanged.
+int FillEditPSOptions(HWND owner, PSOptions* options);
+
 // Starts the pattern file and the interface resources once; later calls do nothing. 1, or 0
 // when the interface resources could not start (the pattern file's use is then given back).
 int FillDlgSupportStart();

@@ -1,5 +1,8 @@
 #include "fills/fillui.h"
 
+#include "colour/ui/halftonedialog.h"
+#include "fills/fillrecords.h"
+
 #include "colour/palette.h"
 #include "controls/nbx.h"
 #include "fills/fountaindialog.h"
@@ -108,4 +111,22 @@ void FillDlgSupportStop()
     state.supportStarted = false;
     FillUiShutdown();
     PatFileShutdown();
+}
+
+int FillEditPSOptions(HWND owner, PSOptions* options)
+{
+    if (!options)
+        return 0;
+    ClrHalftoneScreen screen = {};
+    screen.kind = static_cast<WORD>(options->screenType & 0x7F);
+    screen.angle = options->screenAngle;
+    screen.frequency = options->screenFrequency;
+    screen.spotFunction = static_cast<WORD>(options->screenParam);
+    if (ClrHalftoneScreenDialog(owner, &screen, 0, TRUE) != 1)
+        return 0;
+    options->screenType = (options->screenType & ~0x7F) | screen.kind;
+    options->screenAngle = screen.angle;
+    options->screenFrequency = screen.frequency;
+    options->screenParam = static_cast<SHORT>(screen.spotFunction);
+    return 1;
 }

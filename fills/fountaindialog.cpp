@@ -1,7 +1,6 @@
 #include "fills/fountaindialog_internal.h"
 
 #include "colour/ui/colourui.h"
-#include "colour/ui/halftonedialog.h"
 #include "colour/ui/huewheel.h"
 #include "colour/ui/palettewnd.h"
 #include "colour/palette.h"
@@ -548,19 +547,7 @@ void onPreset(HWND dialog, FountainDialogState* state)
 
 void onPSOptions(HWND dialog, FountainDialogState* state)
 {
-    // The screen fields only: the overprint flag beside them is not the screen dialog's.
-    PSOptions& options = fountainOf(state)->psOptions;
-    ClrHalftoneScreen screen = {};
-    screen.kind = static_cast<WORD>(options.screenType & 0x7F);
-    screen.angle = options.screenAngle;
-    screen.frequency = options.screenFrequency;
-    screen.spotFunction = static_cast<WORD>(options.screenParam);
-    if (ClrHalftoneScreenDialog(dialog, &screen, 0, TRUE) != 1)
-        return;
-    options.screenType = (options.screenType & ~0x7F) | screen.kind;
-    options.screenAngle = screen.angle;
-    options.screenFrequency = screen.frequency;
-    options.screenParam = static_cast<SHORT>(screen.spotFunction);
+    (void)FillEditPSOptions(dialog, &fountainOf(state)->psOptions);
 }
 
 // A palette entry picked in custom mode colours every selected stop.

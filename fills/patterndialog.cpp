@@ -190,6 +190,9 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
     case IDC_PAT_DELETE:
         deletePattern(dialog, s);
         break;
+    case IDC_PAT_PS_OPTIONS:
+        (void)FillEditPSOptions(dialog, &s->record->psOptions);
+        break;
     default:
         TileSettingsCommand(dialog, &s->tiles, id, code);
         break;

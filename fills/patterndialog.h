@@ -8,8 +8,7 @@
 // pattern last picked from the pattern file; Import makes a picture file a new pattern. The
 // vector form of the template is vectorpatterndialog.h's, the full-colour form
 // fullcolordialog.h's.
-//
-// FIXME: the PostScript options (212) are not built yet.
+// PostScript options (212) edit the record's halftone screen.
 #pragma once
 
 #include "colour/colour.h"
@@ -27,6 +26,7 @@ enum : int {
     IDC_PAT_COLOR2 = 203,
     IDC_PAT_COLOR1 = 208,
     IDC_PAT_IMPORT = 105,        // Import, as the panes' picker menu names it
+    IDC_PAT_PS_OPTIONS = 212,    // the PostScript options (two-colour patterns only)
     IDC_PAT_IMPORT_FOLDER = 213, // a vector file browsed for in the vector pattern folder
     IDC_PAT_CREATE = 214,
     IDC_PAT_IMPORT_FILE = 215,   // a file through the filter manager's file dialog

@@ -2,6 +2,7 @@
 // tile settings handed back on OK, Cancel, OK without a pattern, and the preview's pixels.
 #include "fills/patterndialog.h"
 
+#include "colour/ui/halftonedialog.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "controls/popupgridpicker.h"
@@ -113,6 +114,24 @@ TEST_F(PatternDialogTest, APickedPatternAndTheTileSettingsOnOk)
     EXPECT_EQ(m_record.tile.firstOffsetX, 30);
     EXPECT_EQ(m_record.tile.rowColumnOffset, 50);
     EXPECT_EQ(m_record.tile.tileFlags, FillTileColumnOffset);
+}
+
+// The two-colour dialog offers the PostScript options, which open the halftone screen dialog on
+// the record's options; the screen it leaves (here unchanged, the dialog answered) is the record's.
+TEST_F(PatternDialogTest, PostScriptOptionsOpenTheHalftoneScreenDialog)
+{
+    const PSOptions before = m_record.psOptions;
+    bool shown = false;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        HWND button = ::GetDlgItem(dialog, IDC_PAT_PS_OPTIONS);
+        shown = button && ::IsWindowVisible(button) && ::IsWindowEnabled(button);
+        platform::WinTestAnswerDialog(CLR_HALFTONE_DIALOG_ID, IDCANCEL);
+        command(dialog, IDC_PAT_PS_OPTIONS);
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(std::memcmp(&m_record.psOptions, &before, sizeof before), 0);
 }
 
 // Without the show-tile-settings flag the tile settings wait behind Tile >>; with it Tile >>
