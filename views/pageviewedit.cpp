@@ -191,6 +191,8 @@ void CPageView::OnGroup()
     pDoc->BeginUndoStep(IDS_UNDO_GROUP);
     pGroup->Do(this);
     pDoc->AddTransaction(pGroup);
+    // The group takes the members' place in the selection without a selection notice.
+    RefreshStatusBar();
 }
 
 void CPageView::OnUpdateGroup(CCmdUI* pCmdUI)

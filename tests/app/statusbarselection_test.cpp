@@ -9,6 +9,7 @@
 #include "document/frameselection.h"
 #include "platform/window/display.h"
 #include "views/pageview.h"
+#include "views/viewids.h"
 
 namespace {
 
@@ -50,6 +51,13 @@ TEST_F(ShowAppTest, TheStatusBarNamesAndMeasuresTheSelection)
         EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), CString(c.name)) << c.step;
         EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionSize), CString(c.size)) << c.step;
     }
+    // Grouping the two makes the group the selection, and ungrouping gives back two objects.
+    pView->SendMessage(WM_COMMAND, ID_ARRANGE_GROUP, 0);
+    platform::WinPumpMessages();
+    EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), CString("Group"));
+    pView->SendMessage(WM_COMMAND, ID_ARRANGE_UNGROUP, 0);
+    platform::WinPumpMessages();
+    EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), CString("2 objects"));
     // A click on an empty part of the page lets the selection go; its release reports that.
     POINT empty{700000, -400000};
     pView->LPtoDP(&empty);
