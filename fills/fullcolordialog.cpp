@@ -66,11 +66,6 @@ struct FullColorState {
     int current = -1; // the tile list's entry of the image, -1 for none
 };
 
-FullColorState* stateOf(HWND dialog)
-{
-    return reinterpret_cast<FullColorState*>(GetWindowLongPtr(dialog, DWLP_USER));
-}
-
 void message(HWND owner, UINT text, UINT caption, UINT type)
 {
     const std::string body = ResLoadString(text), title = ResLoadString(caption);
@@ -232,31 +227,9 @@ void onCommand(HWND dialog, FullColorState* s, int id, WORD code)
     }
 }
 
-INT_PTR CALLBACK fullColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+void paintPreview(HDC dc, const RECT* inner, const FullColorState* s)
 {
-    FullColorState* s = stateOf(dialog);
-    switch (msg) {
-    case WM_INITDIALOG:
-        return initDialog(dialog, reinterpret_cast<FullColorState*>(lParam));
-    case WM_DRAWITEM:
-        if (s && wParam == IDC_PAT_PREVIEW) {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            RECT inner = TileSettingsDrawPreviewFace(item);
-            TileDrawPreview(item->hDC, &inner, s->image, &s->tiles.tile);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_COMMAND:
-        if (s)
-            onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-    case WM_DESTROY:
-        if (s)
-            TileSettingsNotifyHelp(s->owner, dialog, 0);
-        SetWindowLongPtr(dialog, DWLP_USER, 0);
-        return FALSE;
-    }
-    return FALSE;
+    TileDrawPreview(dc, inner, s->image, &s->tiles.tile);
 }
 
 // Where a preview's tiles lie: the first tile's corner, the size of a tile (pixels, at least
@@ -378,7 +351,8 @@ int FullColorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile
         state.image = TileLoadDefault();
     }
     INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,
-                                    fullColorDialogProc, reinterpret_cast<LPARAM>(&state));
+                                    PatternDialogProc<FullColorState, initDialog, paintPreview, onCommand>,
+                                    reinterpret_cast<LPARAM>(&state));
     if (result != 1) {
         takeImage(&state, nullptr, -1);
         return 0;

@@ -53,11 +53,6 @@ struct PatternDialogState {
     bool showTileSettings = true;
 };
 
-PatternDialogState* stateOf(HWND dialog)
-{
-    return reinterpret_cast<PatternDialogState*>(GetWindowLongPtr(dialog, DWLP_USER));
-}
-
 COLORREF rgbOf(const ColorValue& colour)
 {
     ColorValue rgb = {};
@@ -199,39 +194,17 @@ void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
     }
 }
 
-void drawPreviewButton(const DRAWITEMSTRUCT* item, const PatternDialogState* s)
+void paintPreview(HDC dc, const RECT* inner, const PatternDialogState* s)
 {
-    RECT inner = TileSettingsDrawPreviewFace(item);
-    PatternPreviewDraw(item->hDC, &inner, s->record, s->colours);
+    PatternPreviewDraw(dc, inner, s->record, s->colours);
 }
 
-INT_PTR CALLBACK patternDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+void releaseColourButtons(HWND dialog, PatternDialogState* s)
 {
-    PatternDialogState* s = stateOf(dialog);
-    switch (message) {
-    case WM_INITDIALOG:
-        return initDialog(dialog, reinterpret_cast<PatternDialogState*>(lParam));
-    case WM_DRAWITEM:
-        if (s && wParam == IDC_PAT_PREVIEW) {
-            drawPreviewButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), s);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_COMMAND:
-        if (s)
-            onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-    case WM_DESTROY:
-        if (s)
-            TileSettingsNotifyHelp(s->owner, dialog, 0);
-        if (s && s->colours) {
-            ClrFreeColorButton(dialog, IDC_PAT_COLOR1);
-            ClrFreeColorButton(dialog, IDC_PAT_COLOR2);
-        }
-        SetWindowLongPtr(dialog, DWLP_USER, 0);
-        return FALSE;
+    if (s->colours) {
+        ClrFreeColorButton(dialog, IDC_PAT_COLOR1);
+        ClrFreeColorButton(dialog, IDC_PAT_COLOR2);
     }
-    return FALSE;
 }
 
 } // namespace
@@ -337,7 +310,8 @@ int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* rec
     state.colours = context ? context->colorContext : nullptr;
     state.showTileSettings = bShowTileSettings != FALSE;
     INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,
-                                    patternDialogProc, reinterpret_cast<LPARAM>(&state));
+                                    PatternDialogProc<PatternDialogState, initDialog, paintPreview, onCommand, releaseColourButtons>,
+                                    reinterpret_cast<LPARAM>(&state));
     if (result != 1)
         return 0;
     record->tile = state.tiles.tile;

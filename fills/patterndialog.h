@@ -16,6 +16,9 @@
 #include "fills/fillrecords.h"
 #include "fills/tilesettings.h"
 #include "platform/system/types.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
 
 enum : UINT { IDD_PATTERN_DIALOG = 22543 };
 
@@ -37,6 +40,42 @@ enum : int {
 // file (shared through its intern list; 0 when the file has none), black on white, one-inch
 // tiles, PostScript options at their defaults.
 void PatternDefaultRecord(FillTwoColorPattern* record);
+
+// The dialog procedure the three pattern dialogs share over their state (kept in DWLP_USER by
+// Init, with the owner that hears of the dialog's help): Init answers WM_INITDIALOG, Paint draws
+// the preview inside the preview button's face, Command takes the commands; at the end the owner
+// hears that the help is over and Release (when given) lets go of what the controls hold.
+template <class State, BOOL (*Init)(HWND, State*), void (*Paint)(HDC, const RECT*, const State*),
+          void (*Command)(HWND, State*, int, WORD), void (*Release)(HWND, State*) = nullptr>
+INT_PTR CALLBACK PatternDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* s = reinterpret_cast<State*>(GetWindowLongPtr(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        return Init(dialog, reinterpret_cast<State*>(lParam));
+    case WM_DRAWITEM: {
+        if (!s || wParam != IDC_PAT_PREVIEW)
+            return FALSE;
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const RECT inner = TileSettingsDrawPreviewFace(item);
+        Paint(item->hDC, &inner, s);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (s)
+            Command(dialog, s, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_DESTROY:
+        if (s) {
+            TileSettingsNotifyHelp(s->owner, dialog, 0);
+            if constexpr (Release != nullptr)
+                Release(dialog, s);
+        }
+        SetWindowLongPtr(dialog, DWLP_USER, 0);
+        return FALSE;
+    }
+    return FALSE;
+}
 
 // Draws the pattern stretched over the rectangle, one tile filling it: bits 0 in the first
 // (foreground) colour, bits 1 in the second. Without a pattern the rectangle is white with a

@@ -34,11 +34,6 @@ struct VectorDialogState {
     bool showTileSettings = true;
 };
 
-VectorDialogState* stateOf(HWND dialog)
-{
-    return reinterpret_cast<VectorDialogState*>(GetWindowLongPtr(dialog, DWLP_USER));
-}
-
 void repaintPreview(HWND dialog)
 {
     InvalidateRect(GetDlgItem(dialog, IDC_PAT_PREVIEW), nullptr, FALSE);
@@ -143,35 +138,9 @@ void onCommand(HWND dialog, VectorDialogState* s, int id, WORD code)
     }
 }
 
-void drawPreviewButton(const DRAWITEMSTRUCT* item, const VectorDialogState* s)
+void paintPreview(HDC dc, const RECT* inner, const VectorDialogState* s)
 {
-    RECT inner = TileSettingsDrawPreviewFace(item);
-    VecPatDraw(item->hDC, &inner, s->record, s->colours, nullptr, TRUE);
-}
-
-INT_PTR CALLBACK vectorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    VectorDialogState* s = stateOf(dialog);
-    switch (message) {
-    case WM_INITDIALOG:
-        return initDialog(dialog, reinterpret_cast<VectorDialogState*>(lParam));
-    case WM_DRAWITEM:
-        if (s && wParam == IDC_PAT_PREVIEW) {
-            drawPreviewButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), s);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_COMMAND:
-        if (s)
-            onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-    case WM_DESTROY:
-        if (s)
-            TileSettingsNotifyHelp(s->owner, dialog, 0);
-        SetWindowLongPtr(dialog, DWLP_USER, 0);
-        return FALSE;
-    }
-    return FALSE;
+    VecPatDraw(dc, inner, s->record, s->colours, nullptr, TRUE);
 }
 
 } // namespace
@@ -190,7 +159,8 @@ int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* r
     state.tiles.tile = record->tile;
     state.colours = context ? context->colorContext : nullptr;
     INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,
-                                    vectorDialogProc, reinterpret_cast<LPARAM>(&state));
+                                    PatternDialogProc<VectorDialogState, initDialog, paintPreview, onCommand>,
+                                    reinterpret_cast<LPARAM>(&state));
     if (result != 1)
         return 0;
     record->tile = state.tiles.tile;
