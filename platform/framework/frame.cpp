@@ -2,6 +2,7 @@
 
 #include "platform/framework/app.h"
 #include "platform/framework/cmenu.h"
+#include "platform/framework/controlbar.h"
 #include "platform/window/accel.h"
 #include "platform/window/resload.h"
 #include "platform/framework/doctemplate.h"
@@ -25,6 +26,10 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_WM_MENUSELECT()
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd()
@@ -439,6 +444,25 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
     if (!(nFlags == 0xFFFF && hSysMenu == nullptr) && !(nFlags & (MF_SEPARATOR | MF_POPUP)) && nItemID != 0)
         nID = nItemID;
     SendMessage(WM_SETMESSAGESTRING, nID, 0);
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
+    if (pBar == nullptr) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID)
+{
+    CControlBar* pBar = GetControlBar(nID);
+    if (pBar == nullptr)
+        return FALSE;
+    ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+    return TRUE;
 }
 
 void CFrameWnd::OnHelpIndex() { WinHelp(0, HELP_INDEX); }

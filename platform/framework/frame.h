@@ -138,6 +138,10 @@ protected:
     // Asks every item of a popup menu for its state (CCmdUI) before it opens.
     void OnInitMenuPopup(HMENU hPopupMenu, UINT nIndex, BOOL bSysMenu);
     BOOL OnEraseBkgnd(CDC* pDC);
+    // View › Status Bar and View › Toolbar: the bar of the command's id is checked while it is
+    // shown, and the command shows or hides it.
+    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    BOOL OnBarCheck(UINT nID);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // WM_SETMESSAGESTRING: wParam a string id (AFX_IDS_IDLEMESSAGE for the idle text) or
     // lParam the text itself; shown in the message bar. Returns the id shown before.

@@ -607,6 +607,39 @@ TEST_F(ControlBarTest, FloatingBarsLiveInAMiniFrame)
     EXPECT_EQ(InFrame(*View()).right, InFrame(ToolBar()).left);
 }
 
+TEST_F(ControlBarTest, ViewMenuShowsAndHidesTheStatusBarAndTheToolBar)
+{
+    // A View menu with the framework's two bar commands, asked for its states as it opens.
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenu(hMenu, MF_STRING, ID_VIEW_TOOLBAR, "&Toolbar");
+    ::AppendMenu(hMenu, MF_STRING, ID_VIEW_STATUS_BAR, "&Status Bar");
+    auto state = [&](UINT nID) {
+        Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, FALSE));
+        return ::GetMenuState(hMenu, nID, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED);
+    };
+    const struct {
+        UINT nID;
+        CControlBar& bar;
+    } cases[] = {{ID_VIEW_STATUS_BAR, StatusBar()}, {ID_VIEW_TOOLBAR, ToolBar()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nID);
+        EXPECT_EQ(state(c.nID), static_cast<UINT>(MF_CHECKED));
+        const CRect rcView = InFrame(*View());
+        Frame()->SendMessage(WM_COMMAND, c.nID, 0);
+        Pump();
+        EXPECT_FALSE(c.bar.IsWindowVisible());
+        EXPECT_EQ(state(c.nID), 0u);
+        // The view takes the room the bar leaves.
+        EXPECT_GT(InFrame(*View()).Height(), rcView.Height());
+        Frame()->SendMessage(WM_COMMAND, c.nID, 0);
+        Pump();
+        EXPECT_TRUE(c.bar.IsWindowVisible());
+        EXPECT_EQ(state(c.nID), static_cast<UINT>(MF_CHECKED));
+        EXPECT_EQ(InFrame(*View()), rcView);
+    }
+    ::DestroyMenu(hMenu);
+}
+
 TEST_F(ControlBarTest, DeletedBarTakesItsWindowAndLeavesTheFrame)
 {
     auto* pBar = new CToolBar;
