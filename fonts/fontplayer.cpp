@@ -95,7 +95,8 @@ struct FontPlayer {
     int scope = -1;
     int current = -1;      // the current font's number
     uint16_t cacheKey = 0; // and its number among all fonts, which keys its cached bitmaps
-    PlayerLogical active = {}; // and its record
+    PlayerLogical active = {}; // and its record, style included
+    int loaded = -1;       // whose record active is: a logical font's global number or a derived number
     bool fontSet = false;
     bool outputSet = false;
     FontPlayerOutputSpec output = {};
@@ -1182,7 +1183,6 @@ int FontPlayerSelectResource(FontPlayer* player, int index)
     if (index >= static_cast<int>(player->resources.size()) || index < -1)
         return kFpBadResourceIndex;
     player->scope = index;
-    player->current = -1;
     player->fontSet = false;
     return kFpOk;
 }
@@ -1199,18 +1199,24 @@ int FontPlayerSetFont(FontPlayer* player, int font)
 {
     if (!valid(player))
         return kFpBadState;
+    int key = font;
+    const PlayerLogical* record = nullptr;
     if (font >= static_cast<int>(player->logical.size())) {
         const PlayerDerived* derived = findDerived(player, font);
         if (!derived)
             return kFpBadFont;
-        player->active = derived->font;
-        player->cacheKey = static_cast<uint16_t>(font);
+        record = &derived->font;
     } else {
         if (font < 0 || font >= FontPlayerGetFontCount(player))
             return kFpBadFont;
-        const int global = player->scope < 0 ? font : player->resources[static_cast<size_t>(player->scope)].firstFont + font;
-        player->active = player->logical[static_cast<size_t>(global)];
-        player->cacheKey = static_cast<uint16_t>(global);
+        key = player->scope < 0 ? font : player->resources[static_cast<size_t>(player->scope)].firstFont + font;
+        record = &player->logical[static_cast<size_t>(key)];
+    }
+    // The current font keeps its record, and with it a style set on it.
+    if (key != player->loaded) {
+        player->active = *record;
+        player->cacheKey = static_cast<uint16_t>(key);
+        player->loaded = key;
     }
     player->current = font;
     player->fontSet = true;
@@ -1227,6 +1233,8 @@ int FontPlayerCreateDerivedFont(FontPlayer* player, const char* fontId, uint16_t
         return kFpNoDerivedSlot;
     if (style->style > 2)
         return kFpBadStyle;
+    if (style->style == 1 && style->lineJoin > 2)
+        return kFpBadJoin;
     // The first font of that id, in resource order.
     const PlayerLogical* base = nullptr;
     for (const PlayerLogical& logical : player->logical) {
@@ -1265,8 +1273,8 @@ int FontPlayerDeleteDerivedFont(FontPlayer* player, int number)
     if (!derived)
         return kFpBadFont;
     player->derived.erase(player->derived.begin() + (derived - player->derived.data()));
-    if (player->current == number) {
-        player->current = -1;
+    if (player->loaded == number) {
+        player->current = player->loaded = -1;
         player->fontSet = false;
     }
     return kFpOk;
@@ -1377,6 +1385,21 @@ int FontPlayerSetOutputSpec(FontPlayer* player, const FontPlayerOutputSpec* spec
     return kFpOk;
 }
 
+int FontPlayerSetFontStyle(FontPlayer* player, const FontStyleRecord* style)
+{
+    if (!valid(player) || !player->fontSet || !style)
+        return kFpBadState;
+    if (style->style == 1 && style->lineJoin > 2)
+        return kFpBadJoin;
+    if (style->style > 2)
+        return kFpBadStyle;
+    player->active.style = *style;
+    // Cached bitmaps of this font were drawn at its old style.
+    if (player->cache)
+        CacheEmpty(player->cache, CacheBitsPerPixel(player->cache));
+    return kFpOk;
+}
+
 int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y)
 {
     if (!ready(player) || !x || !y)
@@ -1423,7 +1446,20 @@ int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int3
     const PlayerChar* ch = findChar(font, code);
     if (!ch)
         return kFpNoChar;
-    advancePen(player, currentScaling(player), *ch, x, y);
+    const PlayerScaling scaling = currentScaling(player);
+    // A cached bitmap's escapement is the one it was drawn with (a stored bitmap may carry
+    // its own).
+    if (player->output.kind != kFpOutputOutline) {
+        int32_t box[4];
+        fontDeviceBox(player, scaling, box);
+        if (useCache(player, scaling, box))
+            if (const CacheEntry* entry = CacheFind(player->cache, player->cacheKey, code)) {
+                *x = PlayerAdd(*x, entry->escapementX);
+                *y = PlayerAdd(*y, entry->escapementY);
+                return kFpOk;
+            }
+    }
+    advancePen(player, scaling, *ch, x, y);
     return kFpOk;
 }
 

@@ -28,7 +28,8 @@ enum FontPlayerResult : int {
     kFpStopped = 6,       // an enumeration callback asked to stop
     kFpNoChar = 7,        // character not in the font
     kFpBadOutputKind = 8, // output kind not 1, 2, or 4 with 1 to 8 bits per pixel
-    kFpBadStyle = 9,      // a derived font's style is not 0, 1 or 2
+    kFpBadStyle = 9,      // a style is not 0, 1 or 2
+    kFpBadJoin = 10,      // a stroked style's line join is not 0, 1 or 2
     kFpBadResourceIndex = 11,
     kFpNoFontName = 12,   // no font carries the font id string
     kFpNoDerivedSlot = 13, // 32 derived fonts exist already
@@ -143,6 +144,8 @@ bool FontPlayerIsInvalid(const FontPlayer* player);
 int FontPlayerSelectResource(FontPlayer* player, int index);
 // Logical fonts in scope (0 for an invalid player).
 int FontPlayerGetFontCount(const FontPlayer* player);
+// Makes a font current. Setting the font that is current already (also after selecting a
+// resource) keeps its record as it stands, style included.
 int FontPlayerSetFont(FontPlayer* player, int font);
 int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* specs, FontStyleRecord* style);
 // Calls back for every character code of the current font in ascending order; a non-zero answer
@@ -150,9 +153,14 @@ int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* 
 int FontPlayerListChars(FontPlayer* player, int (*callback)(FontPlayer*, uint16_t code, void* user));
 int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* metrics);
 int FontPlayerSetOutputSpec(FontPlayer* player, const FontPlayerOutputSpec* spec);
+// Replaces the current font's style (matrix, plain, stroked or emboldened; thickness in outline
+// units) until another font is set; the bitmaps of the character cache are dropped, since they
+// were drawn at the old style.
+int FontPlayerSetFontStyle(FontPlayer* player, const FontStyleRecord* style);
 // Renders a character with its origin at (*x, *y) and advances them by its escapement.
 int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y);
-// Advances (*x, *y) by a character's escapement without drawing it.
+// Advances (*x, *y) by a character's escapement without drawing it; a character in the cache
+// at this size advances by its cached escapement, as it does when drawn.
 int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y);
 
 // Flags of the string operations: 16-bit codes (else 8-bit); the pen rounded to a whole pixel

@@ -126,6 +126,39 @@ TEST(PlayerBitmapsTest, PackedBitsAndNibbleRuns)
     EXPECT_EQ(draw(BuildPfr(strikeFont(1)), 'D', k16).second, 16 << 16) << "the character's own escapement";
 }
 
+TEST(PlayerBitmapsTest, MeasuringACachedCharacterGivesItsDrawnAdvance)
+{
+    const std::vector<uint8_t> bytes = BuildPfr(strikeFont());
+    std::vector<uint8_t> block(16 * 1024);
+    CharBitmapCache* cache = nullptr;
+    FontPlayerInitCache(&cache, static_cast<uint32_t>(block.size()), block.data());
+    ASSERT_NE(cache, nullptr);
+    FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, cache, 1, &source, nullptr, nullptr), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    std::copy(k16, k16 + 4, spec.matrix);
+    spec.putCachedBitmap = [](uint32_t, uint32_t, const uint8_t*, void*) {};
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    auto advance = [&](bool render, const char* text) {
+        int32_t x = 0, y = 0;
+        EXPECT_EQ(render ? FontPlayerRenderString(player, 0, text, 0, &x, &y)
+                         : FontPlayerGetStringAdvance(player, 0, text, 0, &x, &y),
+                  kFpOk);
+        EXPECT_EQ(y, 0);
+        return x >> 16;
+    };
+    // Not yet drawn, 'A' measures its set width; drawn from the strike it moves 9 pixels, and
+    // from then on it measures what it draws.
+    EXPECT_EQ(advance(false, "AB"), 32);
+    EXPECT_EQ(advance(true, "AB"), 9 + 16);
+    EXPECT_EQ(advance(false, "AB"), 9 + 16);
+    EXPECT_EQ(advance(false, "ABA"), 9 + 16 + 9);
+    FontPlayerClose(player);
+}
+
 TEST(PlayerBitmapsTest, DamagedTablesAreRefused)
 {
     const std::vector<uint8_t> good = BuildPfr(strikeFont());

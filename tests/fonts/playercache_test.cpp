@@ -194,6 +194,31 @@ struct SmallCache {
     CharBitmapCache* cache = nullptr;
 };
 
+TEST(PlayerCacheTest, AStyleChangeDropsTheCachedBitmaps)
+{
+    const std::vector<uint8_t> bytes = fontWith(stem(100, 83));
+    std::vector<uint8_t> block(64 * 1024);
+    CharBitmapCache* cache = nullptr;
+    FontPlayerInitCache(&cache, static_cast<uint32_t>(block.size()), block.data());
+    ASSERT_NE(cache, nullptr);
+    const FontStyleRecord bold = {{0x10000, 0, 0, 0x10000}, 2, 60, 0, 0};
+    Drawn direct, cached;
+    FontPlayer* uncached = open(bytes, nullptr, &direct);
+    FontPlayer* player = open(bytes, cache, &cached);
+    draw(player, 16, 1, "A", &cached);
+    const Pixels plain = cached.pixels;
+    cached.pixels.clear();
+    ASSERT_EQ(FontPlayerSetFontStyle(uncached, &bold), kFpOk);
+    ASSERT_EQ(FontPlayerSetFontStyle(player, &bold), kFpOk);
+    const int32_t end = draw(uncached, 16, 1, "A", &direct);
+    EXPECT_EQ(draw(player, 16, 1, "A", &cached), end);
+    EXPECT_EQ(cached.puts, 2);
+    EXPECT_NE(cached.pixels, plain) << "the plain bitmap is not drawn again";
+    EXPECT_EQ(cached.pixels, direct.pixels);
+    FontPlayerClose(uncached);
+    FontPlayerClose(player);
+}
+
 TEST(PlayerCacheTest, LeastRecentlyDrawnMakeRoom)
 {
     SmallCache c;

@@ -114,6 +114,63 @@ TEST(PlayerFiltersTest, StrokedSquareIsABandWithSquareCorners)
     EXPECT_EQ(rows[4], std::string(40, '.'));
 }
 
+TEST(PlayerFiltersTest, SetFontStyleRestylesTheCurrentFont)
+{
+    PfrFixtureFont font;
+    font.chars = {{'A', polygon(kStem)}};
+    const std::vector<uint8_t> bytes = BuildPfr(font);
+    std::vector<std::string> lines;
+    FontPlayer* player = nullptr;
+    FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &lines), kFpOk);
+    const FontStyleRecord bold = style(2, 20);
+    EXPECT_EQ(FontPlayerSetFontStyle(player, &bold), kFpBadState) << "no font yet";
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    const FontPlayerOutputSpec spec = outlineSpec(1024);
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    auto outline = [&](int32_t* advance) {
+        lines.clear();
+        int32_t x = 0, y = 0;
+        EXPECT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+        *advance = x >> 16;
+        return lines;
+    };
+    int32_t advance = 0, expectedAdvance = 0;
+    const std::vector<std::string> plain = outline(&advance);
+    EXPECT_EQ(advance, 1024);
+    // Restyled, the logical font draws as a derived font of that style does.
+    const std::vector<std::string> emboldened = styled(polygon(kStem), bold, &expectedAdvance);
+    ASSERT_EQ(FontPlayerSetFontStyle(player, &bold), kFpOk);
+    EXPECT_EQ(outline(&advance), emboldened);
+    EXPECT_EQ(advance, expectedAdvance);
+    // Setting the current font again, also after selecting its resource, keeps the style.
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    EXPECT_EQ(outline(&advance), emboldened);
+    ASSERT_EQ(FontPlayerSelectResource(player, 0), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    EXPECT_EQ(outline(&advance), emboldened);
+    FontStyleRecord returned = {};
+    ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, nullptr, &returned), kFpOk);
+    EXPECT_EQ(returned.style, 2);
+    EXPECT_EQ(returned.thickness, 20);
+    // Bad styles are refused and leave the style in force.
+    const struct {
+        FontStyleRecord style;
+        int result;
+    } refused[] = {
+        {{{0x10000, 0, 0, 0x10000}, 3, 20, 0, 0}, kFpBadStyle},
+        {{{0x10000, 0, 0, 0x10000}, 1, 20, 3, 0}, kFpBadJoin},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(FontPlayerSetFontStyle(player, &r.style), r.result) << r.style.style;
+        EXPECT_EQ(outline(&advance), emboldened) << r.style.style;
+    }
+    const FontStyleRecord plainStyle = style(0, 0);
+    ASSERT_EQ(FontPlayerSetFontStyle(player, &plainStyle), kFpOk);
+    EXPECT_EQ(outline(&advance), plain);
+    FontPlayerClose(player);
+}
+
 TEST(PlayerFiltersTest, SpikesGetABevelOrATipByTheMiterLimit)
 {
     // A wide triangle: its top turns by far more than a right angle.
