@@ -462,18 +462,33 @@ const PlayerChar* findChar(const PlayerPhysical& font, uint16_t code)
 // ---------------------------------------------------------------------------------------------
 // Output
 
-// The scaling of the current font at the stored output matrix; stroked and emboldened styles
-// reach further than the font's box.
-PlayerScaling currentScaling(const FontPlayer* player)
+// How far the current font's stroked and emboldened outlines reach beyond its box.
+int32_t styleGrowth(const FontPlayer* player)
 {
     const FontStyleRecord& style = currentLogical(player).style;
+    return PlayerStyleGrowth(style.style, style.thickness, style.lineJoin, style.miterLimit,
+                             currentPhysical(player).outlineResolution);
+}
+
+// The scaling of the current font at a font matrix and an output matrix.
+PlayerScaling scalingFor(const FontPlayer* player, const int32_t fontMatrix[4], const int32_t outputMatrix[4])
+{
     const PlayerPhysical& font = currentPhysical(player);
     PlayerScaling scaling;
-    PlayerDeriveScaling(style.matrix, player->output.matrix, font.outlineResolution, font.box,
-                        PlayerStyleGrowth(style.style, style.thickness, style.lineJoin, style.miterLimit,
-                                          font.outlineResolution),
-                        &scaling);
+    PlayerDeriveScaling(fontMatrix, outputMatrix, font.outlineResolution, font.box, styleGrowth(player), &scaling);
     return scaling;
+}
+
+// The scaling of the current font at the stored output matrix.
+PlayerScaling currentScaling(const FontPlayer* player)
+{
+    return scalingFor(player, currentLogical(player).style.matrix, player->output.matrix);
+}
+
+// The current font's device box at the scaling (sub-pixel units, y up).
+void fontDeviceBox(const FontPlayer* player, const PlayerScaling& scaling, int32_t box[4])
+{
+    PlayerDeviceBox(scaling, currentPhysical(player).box, styleGrowth(player), box);
 }
 
 int16_t clamp16(int64_t v)
@@ -510,7 +525,6 @@ public:
         : m_unit(1.0 / (1 << scaling.precision)), m_polygons(polygons)
     {
     }
-    void Stem(int, int32_t, int32_t) override {}
     void BeginContour(PlayerPoint p, bool) override
     {
         m_polygons->emplace_back();
@@ -776,15 +790,22 @@ int32_t styleExtra(const FontPlayer* player)
     return style.style == 1 || style.style == 2 ? style.thickness : 0;
 }
 
+// The character's escapement in device units, y up.
+PlayerPoint deviceEscapement(const FontPlayer* player, const PlayerScaling& scaling, const PlayerChar& ch)
+{
+    const PlayerPhysical& font = currentPhysical(player);
+    PlayerPoint e = {};
+    PlayerEscapement(scaling, ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution,
+                     (font.flags & pfr::kPhysVertical) != 0, &e.x, &e.y);
+    return e;
+}
+
 // The character's escapement in 16.16 pixels, y down.
 void escapement(const FontPlayer* player, const PlayerScaling& scaling, const PlayerChar& ch, int32_t* x, int32_t* y)
 {
-    const PlayerPhysical& font = currentPhysical(player);
-    int32_t ex = 0, ey = 0;
-    PlayerEscapement(scaling, ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution,
-                     (font.flags & pfr::kPhysVertical) != 0, &ex, &ey);
-    *x = subPixelsToFixed(scaling, ex);
-    *y = PlayerNegate(subPixelsToFixed(scaling, ey));
+    const PlayerPoint e = deviceEscapement(player, scaling, ch);
+    *x = subPixelsToFixed(scaling, e.x);
+    *y = PlayerNegate(subPixelsToFixed(scaling, e.y));
 }
 
 // Moves the pen by the character's escapement.
@@ -840,27 +861,29 @@ int decodeChar(const FontPlayer* player, const PlayerChar& ch, const PlayerScali
                                        font.outlineResolution};
     PlayerSizeHints hints;
     PlayerBuildHints(scaling, fontHints, &hints);
+    int32_t box[4];
+    fontDeviceBox(player, scaling, box);
+    const PlayerCharFrame frame = {
+        PlayerEmAdvance(ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution),
+        (font.flags & pfr::kPhysVertical) != 0, deviceEscapement(player, scaling, ch), {box[0], box[1]}, {box[2], box[3]}};
     ResourcePrograms programs(player);
-    return PlayerDecodeGlyph(&programs, ch.offset, ch.size, scaling, hints,
-                             PlayerEmAdvance(ch.setWidth, font.metricsResolution, styleExtra(player), font.outlineResolution),
-                             (font.flags & pfr::kPhysVertical) != 0, out, hintShift);
+    return PlayerDecodeGlyph(&programs, ch.offset, ch.size, scaling, hints, frame, out, hintShift);
 }
 
-// Decodes a character through its style's filter: emboldened glyphs grown once, stroked
-// ones decoded again for the second side of the band.
+// Decodes a character into the output's table, through the stroke or embolden filter in front
+// of it when the style asks for one.
 int decodeStyled(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, OutputMethodTable* out,
                  int32_t* hintShift)
 {
     const FontStyleRecord& style = currentLogical(player).style;
-    if (style.style != 1 && style.style != 2)
+    const bool emboldened = style.style == 2;
+    if (style.style != 1 && !emboldened) {
+        PlayerStartTable(out, scaling, false);
         return decodeChar(player, ch, scaling, out, hintShift);
-    PlayerOutlineFilter filter(scaling, style, out);
-    int result = decodeChar(player, ch, scaling, &filter, hintShift);
-    if (result == kFpOk && filter.Stroked()) {
-        filter.SecondSide();
-        result = decodeChar(player, ch, scaling, &filter, hintShift);
     }
-    return result;
+    PlayerOutlineFilter filter(scaling, style, out);
+    PlayerStartTable(&filter, scaling, emboldened);
+    return decodeChar(player, ch, scaling, &filter, hintShift);
 }
 
 // Outline output: the callbacks in 16.16 device units, y down, for a glyph origin at (ox, oy);
@@ -922,10 +945,17 @@ private:
     PlayerPoint m_current = {};
 };
 
-// The box of every point handed over (curves by their control points), in device units.
+// The box of every point handed over (curves by their control points) and the escapement, in
+// device units.
 class BoxTable : public OutputMethodTable {
 public:
-    void Stem(int, int32_t, int32_t) override {}
+    bool BeginChar(PlayerPoint escapement, PlayerPoint, PlayerPoint) override
+    {
+        m_escapement = escapement;
+        m_box[0] = m_box[1] = INT32_MAX;
+        m_box[2] = m_box[3] = INT32_MIN;
+        return true;
+    }
     void BeginContour(PlayerPoint p, bool) override { add(p); }
     void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int) override
     {
@@ -942,6 +972,7 @@ public:
         for (int i = 0; i < 4; ++i)
             out[i] = empty ? 0 : m_box[i];
     }
+    PlayerPoint escapement() const { return m_escapement; }
 
 private:
     void add(PlayerPoint p)
@@ -951,6 +982,7 @@ private:
         m_box[2] = std::max(m_box[2], p.x);
         m_box[3] = std::max(m_box[3], p.y);
     }
+    PlayerPoint m_escapement = {};
     int32_t m_box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 };
 
@@ -1059,16 +1091,6 @@ private:
 
 // Whether the current size goes through the cache: the font's largest bitmap fits often
 // enough. Bitmaps of another matrix or depth are dropped first.
-// The current font's device box at the scaling (sub-pixel units, y up).
-void fontDeviceBox(const FontPlayer* player, const PlayerScaling& scaling, int32_t box[4])
-{
-    const FontStyleRecord& style = currentLogical(player).style;
-    const PlayerPhysical& font = currentPhysical(player);
-    PlayerDeviceBox(scaling, font.box,
-                    PlayerStyleGrowth(style.style, style.thickness, style.lineJoin, style.miterLimit, font.outlineResolution),
-                    box);
-}
-
 bool useCache(FontPlayer* player, const PlayerScaling& scaling, const int32_t box[4])
 {
     if (!player->cache)
@@ -1351,18 +1373,15 @@ int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* met
     // (A matrix of 16.16 pixels holds up to 32767 pixels per em.)
     const int32_t perUnit = std::min<int32_t>(font.outlineResolution, 32767) * 65536;
     const int32_t units[4] = {perUnit, 0, 0, perUnit};
-    PlayerScaling scaling;
-    PlayerDeriveScaling(identity, units, font.outlineResolution, font.box, 0, &scaling);
+    const PlayerScaling scaling = scalingFor(player, identity, units);
     BoxTable table;
     int32_t hintShift = 0;
     const int decoded = decodeStyled(player, *ch, scaling, &table, &hintShift);
     if (decoded != kFpOk)
         return decoded;
-    *metrics = CharMetrics{};
-    const int64_t scaled = int64_t{ch->setWidth} * font.outlineResolution;
-    const int64_t half = font.metricsResolution / 2;
-    const int64_t escapement = (scaled + (scaled < 0 ? -half : half)) / font.metricsResolution;
-    (font.flags & pfr::kPhysVertical ? metrics->escapementY : metrics->escapementX) = clamp16(escapement);
+    auto units16 = [&](int32_t v) { return clamp16((int64_t{subPixelsToFixed(scaling, v)} + 0x8000) >> 16); };
+    metrics->escapementX = units16(table.escapement().x);
+    metrics->escapementY = units16(table.escapement().y);
     int32_t box[4];
     table.box(box);
     for (int i = 0; i < 4; ++i)

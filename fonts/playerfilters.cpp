@@ -18,13 +18,18 @@ int32_t toUnits(double v)
 } // namespace
 
 PlayerOutlineFilter::PlayerOutlineFilter(const PlayerScaling& s, const FontStyleRecord& style, OutputMethodTable* target)
-    : m_s(s), m_target(target), m_stroked(style.style == 1)
+    : m_s(s), m_style(style), m_target(target), m_stroked(style.style == 1)
 {
-    const double unit = std::ldexp(1.0, -s.convert);
-    m_matrix[0] = s.terms[0] * unit;
-    m_matrix[1] = s.terms[1] * unit;
-    m_matrix[2] = s.terms[2] * unit;
-    m_matrix[3] = s.terms[3] * unit;
+}
+
+void PlayerOutlineFilter::Start(const int32_t perUnit[4], bool emboldened)
+{
+    // Device units per outline unit.
+    const double unit = std::ldexp(1.0, m_s.precision - 16);
+    m_matrix[0] = perUnit[0] * unit;
+    m_matrix[1] = perUnit[2] * unit;
+    m_matrix[2] = perUnit[1] * unit;
+    m_matrix[3] = perUnit[3] * unit;
     const double det = m_matrix[0] * m_matrix[3] - m_matrix[1] * m_matrix[2];
     const double orientation = det < 0 ? -1.0 : 1.0;
     for (double& v : m_inverse)
@@ -41,8 +46,8 @@ PlayerOutlineFilter::PlayerOutlineFilter(const PlayerScaling& s, const FontStyle
     const double larger = std::max(sx, sy);
     m_uniform = std::fabs(m_matrix[0] * m_matrix[1] + m_matrix[2] * m_matrix[3]) <= larger * larger / 4096 &&
                 std::fabs(sx - sy) <= larger / 4096;
-    double thickness = style.thickness;
-    const double pixel = PlayerPixel(s);
+    double thickness = m_style.thickness;
+    const double pixel = PlayerPixel(m_s);
     // Outside similarity the offset works in outline units: at least half a pixel's worth.
     if (!m_uniform && thickness >= 0 && larger > 0)
         thickness = std::max(thickness, std::ceil(pixel / 2 / larger));
@@ -62,22 +67,49 @@ PlayerOutlineFilter::PlayerOutlineFilter(const PlayerScaling& s, const FontStyle
         default: return 0;
         }
     };
-    m_dx = shift(s.xClass);
-    m_dy = shift(s.yClass);
+    m_dx = shift(m_s.xClass);
+    m_dy = shift(m_s.yClass);
     m_length = hx * orientation;
     m_half = std::floor((thickness + 1) / 2);
     m_side = (thickness < 0 ? -1.0 : 1.0) * orientation;
     // Emboldening always mitres at 4; a miter never reaches past half an em.
-    const bool miter = style.style == 2 || style.lineJoin == 0;
-    double limit = style.style == 2 ? 4.0 : style.miterLimit / 65536.0;
+    const bool miter = emboldened || m_style.lineJoin == 0;
+    double limit = emboldened ? 4.0 : m_style.miterLimit / 65536.0;
     if (m_half > 0)
-        limit = std::min(limit, s.resolution / (2 * m_half));
+        limit = std::min(limit, m_s.resolution / (2 * m_half));
     m_miter2 = miter ? std::max(1.0, limit * limit) : 1.0;
+    m_target->Start(perUnit, emboldened);
 }
 
-void PlayerOutlineFilter::SecondSide()
+bool PlayerOutlineFilter::BeginChar(PlayerPoint escapement, PlayerPoint boxMin, PlayerPoint boxMax)
 {
-    m_second = true;
+    return m_second || m_target->BeginChar(escapement, boxMin, boxMax);
+}
+
+bool PlayerOutlineFilter::BeginElement(PlayerPoint boxMin, PlayerPoint boxMax)
+{
+    return m_second || m_target->BeginElement(boxMin, boxMax);
+}
+
+bool PlayerOutlineFilter::EndElement()
+{
+    return m_target->EndElement();
+}
+
+bool PlayerOutlineFilter::EndChar()
+{
+    // A stroked glyph is decoded a second time for the inner side of its band.
+    if (m_stroked) {
+        turnSides();
+        if (m_second)
+            return false;
+    }
+    return m_target->EndChar();
+}
+
+void PlayerOutlineFilter::turnSides()
+{
+    m_second = !m_second;
     m_length = -m_length;
     m_half = -m_half;
     m_side = -m_side;

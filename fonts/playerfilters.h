@@ -15,37 +15,42 @@ class PlayerOutlineFilter : public OutputMethodTable {
 public:
     // style: the font's style record (1 stroked, 2 emboldened; thickness in outline units).
     PlayerOutlineFilter(const PlayerScaling& scaling, const FontStyleRecord& style, OutputMethodTable* target);
-    // A stroked glyph is decoded again for its second side.
-    bool Stroked() const { return m_stroked; }
-    void SecondSide();
 
+    // Derives the offsets from the size; emboldening mitres at 4 whatever the style's join.
+    void Start(const int32_t perUnit[4], bool emboldened) override;
+    bool BeginChar(PlayerPoint escapement, PlayerPoint boxMin, PlayerPoint boxMax) override;
+    bool BeginElement(PlayerPoint boxMin, PlayerPoint boxMax) override;
     void Stem(int kind, int32_t edge1, int32_t edge2) override;
     void BeginContour(PlayerPoint p, bool inner) override;
     void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override;
     void LineTo(PlayerPoint p) override;
     void EndContour() override;
+    bool EndElement() override;
+    bool EndChar() override;
 
 private:
     struct Vec {
         double x;
         double y;
     };
+    void turnSides();
     Vec offset(PlayerPoint a, PlayerPoint b) const;
     void join(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next, std::vector<Vec>* out) const;
 
     const PlayerScaling& m_s;
+    FontStyleRecord m_style;
     OutputMethodTable* m_target;
     bool m_stroked;
     bool m_second = false;
     bool m_uniform = false;
-    double m_matrix[4];  // device units per outline unit: x from x, x from y, y from x, y from y
-    double m_inverse[4];
-    double m_length;     // device offset of uniform matrices
-    double m_half;       // half the thickness in outline units, for the others
-    double m_side;       // which way the offset lines run apart
-    double m_miter2;     // the squared miter limit
-    int32_t m_dx;        // the glyph shift keeping the left and bottom edges
-    int32_t m_dy;
+    double m_matrix[4] = {};  // device units per outline unit: x from x, x from y, y from x, y from y
+    double m_inverse[4] = {};
+    double m_length = 0;     // device offset of uniform matrices
+    double m_half = 0;       // half the thickness in outline units, for the others
+    double m_side = 0;       // which way the offset lines run apart
+    double m_miter2 = 0;     // the squared miter limit
+    int32_t m_dx = 0;        // the glyph shift keeping the left and bottom edges
+    int32_t m_dy = 0;
     bool m_inner = false;
     std::vector<PlayerPoint> m_points; // the contour being filtered
 };

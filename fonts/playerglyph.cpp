@@ -457,9 +457,11 @@ bool readElementOffset(PlayerCursor* c, uint32_t format, int32_t* v)
 
 } // namespace
 
-int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, const PlayerScaling& scaling,
-                      const PlayerSizeHints& hints, int32_t emAdvance, bool vertical, OutputMethodTable* out,
-                      int32_t* hintShift)
+namespace {
+
+// One pass of a glyph through the table.
+int decodeOnce(PlayerPrograms* programs, uint32_t offset, uint32_t size, const PlayerScaling& scaling,
+               const PlayerSizeHints& hints, const PlayerCharFrame& frame, OutputMethodTable* out, int32_t* hintShift)
 {
     *hintShift = 0;
     int result = kFpBadGlyph;
@@ -470,8 +472,8 @@ int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, 
         ProgramRun run(scaling, out);
         if (!runSimple(bytes, size, scaling, hints, &run))
             return kFpBadGlyph;
-        if (!vertical)
-            *hintShift = run.hintShift(emAdvance);
+        if (!frame.vertical)
+            *hintShift = run.hintShift(frame.emAdvance);
         return kFpOk;
     }
     PlayerCursor c(bytes, size);
@@ -493,9 +495,34 @@ int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, 
             return result;
         PlayerScaling moved = scaling;
         PlayerApplyElementTransform(&moved, sx, sy, dx, dy);
-        ProgramRun run(moved, out);
-        if (!runSimple(element, elementSize, moved, hints, &run))
-            return kFpBadGlyph;
+        do {
+            out->BeginElement(frame.boxMin, frame.boxMax);
+            ProgramRun run(moved, out);
+            if (!runSimple(element, elementSize, moved, hints, &run))
+                return kFpBadGlyph;
+        } while (!out->EndElement());
     }
     return kFpOk;
+}
+
+} // namespace
+
+void PlayerStartTable(OutputMethodTable* table, const PlayerScaling& s, bool emboldened)
+{
+    int32_t perUnit[4];
+    for (int i = 0; i < 4; ++i)
+        perUnit[i] = s.composed[i] / s.resolution;
+    table->Start(perUnit, emboldened);
+}
+
+int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, const PlayerScaling& scaling,
+                      const PlayerSizeHints& hints, const PlayerCharFrame& frame, OutputMethodTable* out,
+                      int32_t* hintShift)
+{
+    for (;;) {
+        out->BeginChar(frame.escapement, frame.boxMin, frame.boxMax);
+        const int result = decodeOnce(programs, offset, size, scaling, hints, frame, out, hintShift);
+        if (result != kFpOk || out->EndChar())
+            return result;
+    }
 }

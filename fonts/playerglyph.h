@@ -18,19 +18,36 @@ struct PlayerPoint {
     int32_t y;
 };
 
-// Where a decoded glyph goes: the methods of one output kind.
+// Where a decoded glyph goes: the ten methods of an output kind, or of a filter in front of
+// them. Per character the decoder calls BeginChar, then the glyph's stems and contours (a
+// compound glyph's elements each between BeginElement and EndElement, an element decoded
+// again while EndElement answers false), then EndChar; the whole character is decoded again
+// while EndChar answers false. Slots a kind has no use for keep the defaults.
 class OutputMethodTable {
 public:
     virtual ~OutputMethodTable() = default;
+    // The size: pixels per outline unit, 16.16 (x from x, y from x, x from y, y from y), and
+    // whether the style emboldens. Called once a scaling is derived, before any character.
+    virtual void Start(const int32_t[4], bool) {}
+    // A character: its escapement and the font's device box.
+    virtual bool BeginChar(PlayerPoint, PlayerPoint, PlayerPoint) { return true; }
+    // An element of a compound glyph, within the font's device box.
+    virtual bool BeginElement(PlayerPoint, PlayerPoint) { return true; }
     // A stem of the glyph: kind 1 a vertical stem (left and right edge, device x), 2 a
     // horizontal one (bottom and top, device y), before the contours.
-    virtual void Stem(int kind, int32_t edge1, int32_t edge2) = 0;
+    virtual void Stem(int, int32_t, int32_t) {}
     virtual void BeginContour(PlayerPoint p, bool inner) = 0;
     // A cubic from the current point; depth is how often it is to be halved.
     virtual void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) = 0;
     virtual void LineTo(PlayerPoint p) = 0;
     virtual void EndContour() = 0;
+    // False to have the element, or the character, decoded again.
+    virtual bool EndElement() { return true; }
+    virtual bool EndChar() { return true; }
 };
+
+// Starts a table at a scaling: its composed terms divided by the outline resolution.
+void PlayerStartTable(OutputMethodTable* table, const PlayerScaling& scaling, bool emboldened);
 
 // Flattens a cubic from the current point into 2^depth lines (2 for a depth below 2) by
 // halving at the middle, in integer device units, handed to the table's LineTo.
@@ -101,12 +118,21 @@ public:
     virtual const uint8_t* Fetch(uint32_t offset, uint32_t size, bool element, int* result) = 0;
 };
 
+// What the decoder knows of a character besides its program: its advance in ems (16.16) and
+// direction, and for the tables its escapement and the font's device box (device units).
+struct PlayerCharFrame {
+    int32_t emAdvance;
+    bool vertical;
+    PlayerPoint escapement;
+    PlayerPoint boxMin;
+    PlayerPoint boxMax;
+};
+
 // Decodes the glyph program of size bytes at offset of the glyph program section (simple, or
-// compound of simple elements) into the table. emAdvance is the character's advance in ems
-// (16.16). On return *hintShift holds how far the bitmap of a simple glyph moves across so
-// that its snapped stems keep their place in the advance (device units; 0 for compound
-// glyphs). A player result: kFpBadGlyph when the program is damaged (the table may have been
-// given part of it), kFpReadFailed when it cannot be read.
+// compound of simple elements) into the table. On return *hintShift holds how far the bitmap
+// of a simple glyph moves across so that its snapped stems keep their place in the advance
+// (device units; 0 for compound glyphs). A player result: kFpBadGlyph when the program is
+// damaged (the table may have been given part of it), kFpReadFailed when it cannot be read.
 int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, const PlayerScaling& scaling,
-                      const PlayerSizeHints& hints, int32_t emAdvance, bool vertical, OutputMethodTable* out,
+                      const PlayerSizeHints& hints, const PlayerCharFrame& frame, OutputMethodTable* out,
                       int32_t* hintShift);

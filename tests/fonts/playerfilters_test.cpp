@@ -171,6 +171,40 @@ TEST(PlayerFiltersTest, SetFontStyleRestylesTheCurrentFont)
     FontPlayerClose(player);
 }
 
+TEST(PlayerFiltersTest, MetricsOfStyledCharactersAreThoseTheyAreDrawnWith)
+{
+    PfrFixtureFont font;
+    font.chars = {{' ', {0x00, 0x00}}, {'A', polygon(kStem)}};
+    const std::vector<uint8_t> bytes = BuildPfr(font);
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result);
+    ASSERT_TRUE(player);
+    // The escapement grows by the thickness as the pen does, the box as the outline.
+    const struct {
+        FontStyleRecord style;
+        uint16_t code;
+        CharMetrics metrics;
+    } cases[] = {
+        {style(0, 0), 'A', {1024, 0, {100, 0, 200, 500}}},
+        {style(2, 20), 'A', {1044, 0, {100, 0, 220, 520}}},
+        {style(1, 20), 'A', {1044, 0, {100, 0, 220, 520}}},
+        {style(2, 20), ' ', {1044, 0, {0, 0, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        int number = -1;
+        ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &c.style, &number), kFpOk);
+        ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
+        CharMetrics m = {};
+        ASSERT_EQ(FontPlayerGetCharMetrics(player, c.code, &m), kFpOk);
+        EXPECT_EQ(m.escapementX, c.metrics.escapementX) << c.style.style;
+        EXPECT_EQ(m.escapementY, 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(m.box[i], c.metrics.box[i]) << c.style.style << " " << i;
+        ASSERT_EQ(FontPlayerDeleteDerivedFont(player, number), kFpOk);
+    }
+    FontPlayerClose(player);
+}
+
 TEST(PlayerFiltersTest, SpikesGetABevelOrATipByTheMiterLimit)
 {
     // A wide triangle: its top turns by far more than a right angle.

@@ -1,10 +1,13 @@
 // Hinting of the player's glyph programs: stem widths snapped to whole pixels or to the
 // standard stem, flat edges on alignment zones with and without overshoot, the map between
 // snapped edges, and curves halved into the number of lines their depth asks for.
+#include "fonts/fontplayer.h"
 #include "fonts/playerglyph.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
 #include <vector>
 
 namespace fonttest {
@@ -125,7 +128,6 @@ TEST(PlayerGlyphTest, PointsMapBetweenTheSnappedEdges)
 // Records the lines a curve is split into.
 class LineLog : public OutputMethodTable {
 public:
-    void Stem(int, int32_t, int32_t) override {}
     void BeginContour(PlayerPoint, bool) override {}
     void CurveTo(PlayerPoint, PlayerPoint, PlayerPoint, int) override {}
     void LineTo(PlayerPoint p) override { points.push_back(p); }
@@ -150,6 +152,101 @@ TEST(PlayerGlyphTest, CurvesAreHalvedAsDeepAsTheirDepth)
         EXPECT_EQ(log.points[c.lines / 2 - 1].x, 400) << c.depth;
         EXPECT_EQ(log.points[c.lines / 2 - 1].y, 600) << c.depth;
     }
+}
+
+
+// Glyph programs from memory.
+class MemoryPrograms : public PlayerPrograms {
+public:
+    explicit MemoryPrograms(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    const uint8_t* Fetch(uint32_t offset, uint32_t size, bool, int* result) override
+    {
+        *result = kFpBadGlyph;
+        return offset + size <= m_bytes.size() ? m_bytes.data() + offset : nullptr;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+// Records the slots called, answering the end slots from queues (true once they run out).
+class SlotLog : public OutputMethodTable {
+public:
+    bool BeginChar(PlayerPoint escapement, PlayerPoint boxMin, PlayerPoint boxMax) override
+    {
+        calls += "C";
+        frame = {escapement, boxMin, boxMax};
+        return true;
+    }
+    bool BeginElement(PlayerPoint, PlayerPoint) override
+    {
+        calls += "E";
+        return true;
+    }
+    void BeginContour(PlayerPoint, bool) override { calls += "M"; }
+    void CurveTo(PlayerPoint, PlayerPoint, PlayerPoint, int) override {}
+    void LineTo(PlayerPoint) override {}
+    void EndContour() override { calls += "Z"; }
+    bool EndElement() override { return answer(&elementAnswers, "e"); }
+    bool EndChar() override { return answer(&charAnswers, "c"); }
+
+    std::string calls;
+    std::deque<bool> elementAnswers;
+    std::deque<bool> charAnswers;
+    struct {
+        PlayerPoint escapement, boxMin, boxMax;
+    } frame = {};
+
+private:
+    bool answer(std::deque<bool>* answers, const char* name)
+    {
+        calls += name;
+        if (answers->empty())
+            return true;
+        const bool a = answers->front();
+        answers->pop_front();
+        return a;
+    }
+};
+
+TEST(PlayerGlyphTest, TablesAreCalledPerCharacterAndElementAndMayAskForAnotherPass)
+{
+    // A square of 100 units at offset 0, and at 16 a compound glyph of it twice.
+    std::vector<uint8_t> section = {0x00, 0x55, 0, 0, 0, 0, 0x1D, 0, 100, 0x17, 0, 100, 0x1D, 0, 0, 0x00};
+    const std::vector<uint8_t> compound = {0x82, 0x19, 0x20, 0x00, 0x01, 0x2C, 50, 16, 0, 0, 0x0C, 16, 0, 0};
+    section.insert(section.end(), compound.begin(), compound.end());
+    MemoryPrograms programs(section);
+    const PlayerScaling s = sixteenPixels();
+    const PlayerSizeHints hints = hintsFor(s, {}, 0, 0, 0);
+    const PlayerCharFrame frame = {0x10000, false, {16 * kPx, 0}, {-kPx, -5 * kPx}, {17 * kPx, 13 * kPx}};
+    const struct {
+        uint32_t offset, size;
+        std::deque<bool> elementAnswers, charAnswers;
+        const char* calls;
+    } cases[] = {
+        {0, 16, {}, {}, "CMZc"},
+        {0, 16, {}, {false, false}, "CMZcCMZcCMZc"},
+        {16, 14, {}, {}, "CEMZeEMZec"},
+        // The first element drawn twice; the character drawn again.
+        {16, 14, {false}, {false}, "CEMZeEMZeEMZecCEMZeEMZec"},
+    };
+    for (const auto& c : cases) {
+        SlotLog log;
+        log.elementAnswers = c.elementAnswers;
+        log.charAnswers = c.charAnswers;
+        int32_t shift = 0;
+        EXPECT_EQ(PlayerDecodeGlyph(&programs, c.offset, c.size, s, hints, frame, &log, &shift), kFpOk);
+        EXPECT_EQ(log.calls, c.calls);
+        EXPECT_EQ(log.frame.escapement.x, 16 * kPx);
+        EXPECT_EQ(log.frame.boxMax.y, 13 * kPx);
+    }
+    // An element outside the section ends the character without its end slot.
+    section[16 + 7] = 200;
+    MemoryPrograms damaged(section);
+    SlotLog log;
+    int32_t shift = 0;
+    EXPECT_EQ(PlayerDecodeGlyph(&damaged, 16, 14, s, hints, frame, &log, &shift), kFpBadGlyph);
+    EXPECT_EQ(log.calls, "C");
 }
 
 } // namespace
