@@ -12,6 +12,7 @@
 #include "objects/media/mediaplayer.h"
 #include "platform/media/mmsystem.h"
 #include "platform/framework/app.h"
+#include "platform/framework/controlbar.h"
 #include "platform/framework/mdi.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/window.h"
@@ -48,6 +49,17 @@ bool sameTime(const WTime& a, const WTime& b)
 bool isZero(const WTime& time)
 {
     return sameTime(time, WTime());
+}
+
+// Whether a window sits on a control bar.
+bool isOnControlBar(const CWnd* pWnd)
+{
+    for (HWND hWnd = pWnd != nullptr ? pWnd->m_hWnd : nullptr; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
+        CWnd* pPermanent = CWnd::FromHandlePermanent(hWnd);
+        if (pPermanent != nullptr && pPermanent->IsKindOf(RUNTIME_CLASS(CControlBar)))
+            return true;
+    }
+    return false;
 }
 
 // The time one frame later.
@@ -105,6 +117,7 @@ BEGIN_MESSAGE_MAP(WAnimView, CSlideView)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -381,13 +394,21 @@ void WAnimView::OnSetFocus(CWnd* pOldWnd)
     CSlideView::OnSetFocus(pOldWnd);
     CWnd* pMain = AfxGetMainWnd();
     auto* pFrame = dynamic_cast<CMDIFrameWnd*>(pMain);
-    if (pFrame && pFrame->MDIGetActive()) {
+    const BOOL bFromBar = m_bFocusOnBar;
+    m_bFocusOnBar = FALSE;
+    if (pFrame && pFrame->MDIGetActive() && !bFromBar) {
         WTime zero;
         if (CShowDoc* pDoc = GetDocument())
             pDoc->UpdateAllViews(nullptr, HintCurrentTime, &zero);
         m_bTimeControls = 1;
         UpdateTimeControls();
     }
+}
+
+void WAnimView::OnKillFocus(CWnd* pNewWnd)
+{
+    CSlideView::OnKillFocus(pNewWnd);
+    m_bFocusOnBar = isOnControlBar(pNewWnd) || (pNewWnd != nullptr && pNewWnd == AfxGetMainWnd());
 }
 
 // ---------------------------------------------------------------------------------------------

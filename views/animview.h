@@ -97,6 +97,7 @@ protected:
     void OnTimer(UINT_PTR nIDEvent);
     void OnDestroy();
     void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
     void OnGoToStart() { GoToStart(); }
     void OnStepBackward() { StepBackward(); }
     void OnPlayBackward() { PlayBackward(); }
@@ -151,6 +152,10 @@ protected:
     // Set whenever a command, a tick or a hint changes the time; the time-controls update
     // clears it.
     int m_bTimeControls = 1;
+    // Set while the focus is away on a control bar or the main frame: the bars' time field and
+    // slider set the time and hand the focus back through the main frame, which must not start
+    // the slide again from zero.
+    BOOL m_bFocusOnBar = FALSE;
     UINT_PTR m_nTimerId = 0;
     WBitmapObject* m_pPlaybackBitmap = nullptr; // one reference while playing
     // Whether the system has a wave output device.

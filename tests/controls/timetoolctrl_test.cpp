@@ -149,6 +149,35 @@ TEST_F(TimeToolTest, DraggingASliderMovesTheViewTheFieldAndTheOtherSliders)
     platform::WinPumpMessages();
     EXPECT_FALSE(TimeToolState().bUserMoving);
     EXPECT_NE(::GetCapture(), m_pSlider->m_hWnd);
+    // The release hands the focus back to the view, which stays at the dragged time.
+    EXPECT_EQ(ViewFrames(), nSecond);
+    EXPECT_EQ(m_pEdit->GetValue(), nSecond);
+    EXPECT_EQ(m_pSlider->GetPos(), nSecond);
+}
+
+TEST_F(TimeToolTest, TheFieldsArrowsStepTheViewThatGetsTheFocusBack)
+{
+    m_pView->SetFocus();
+    platform::WinPumpMessages();
+    RECT rc{};
+    m_pEdit->GetClientRect(&rc);
+    // On the up arrow, with the frames field selected: one frame on, the focus back at the view,
+    // which keeps the time. A quick second click (a double click, which the field does not step
+    // on) hands the focus back through the main frame too and keeps the time as well.
+    const int x = rc.right - 2 - (rc.bottom + 1) / 4, y = rc.top + 4;
+    for (int click = 0; click < 2; ++click) {
+        testing_support::MousePress(m_pEdit->m_hWnd, x, y);
+        testing_support::MouseRelease(m_pEdit->m_hWnd, x, y);
+        platform::WinPumpMessages();
+        EXPECT_EQ(ViewFrames(), 1);
+        EXPECT_EQ(m_pSlider->GetPos(), 1);
+        EXPECT_EQ(::GetFocus(), m_pView->m_hWnd);
+    }
+    // The focus coming from elsewhere still starts the slide at zero.
+    ::SetFocus(nullptr);
+    m_pView->SetFocus();
+    platform::WinPumpMessages();
+    EXPECT_EQ(ViewFrames(), 0);
 }
 
 TEST_F(TimeToolTest, SliderKeysArePassedOnLikeAMove)
