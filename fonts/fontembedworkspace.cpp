@@ -69,7 +69,7 @@ int readResource(int kind, const FontEmbedSource& source, uint32_t value, MemHan
     // the others.
     FontResourceSource check = {kFpSourceMemory, nullptr, bytes, length};
     FontPlayer* player = nullptr;
-    const int opened = FontPlayerOpen(&player, nullptr, 1, &check, nullptr, nullptr);
+    const int opened = FontPlayerOpen(&player, nullptr, 0, 1, &check, nullptr, nullptr);
     FontPlayerClose(player);
     if (opened != kFpOk) {
         MemFreeHandle(block);
@@ -292,9 +292,11 @@ int FontEmbedOpenPlayer(MemHandle workspace)
         sources.push_back({kFpSourceMemory, nullptr, static_cast<const uint8_t*>(MemLock(record->data, 0)),
                            static_cast<uint32_t>(MemSize(record->data))});
     }
+    // The direct renderer draws a glyph at a time: a small crossing table will do.
+    constexpr uint16_t kCrossingHint = 200;
     // The callbacks of the direct renderer find the workspace through the player's user data.
     FontPlayer* player = nullptr;
-    const int opened = FontPlayerOpen(&player, nullptr, static_cast<uint16_t>(sources.size()), sources.data(), nullptr,
+    const int opened = FontPlayerOpen(&player, nullptr, kCrossingHint, static_cast<uint16_t>(sources.size()), sources.data(), nullptr,
                                       reinterpret_cast<void*>(static_cast<uintptr_t>(workspace)));
     ws->player = opened == kFpOk ? player : nullptr;
     ws->playerOpen = opened == kFpOk ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "fonts/fontplayer.h"
 
 #include "fonts/pfrformat.h"
+#include "fonts/player_internal.h"
 #include "fonts/playerbitmaps.h"
 #include "fonts/playercache.h"
 #include "fonts/playercursor.h"
@@ -15,106 +16,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <new>
-#include <string>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kMagic = 0x3A5B;
-constexpr uint32_t kMaxResource = 0xFFFFFF + pfr::kTrailerSize; // offsets are 24-bit
 constexpr int kMaxBitmapSide = 8192; // pixels; larger glyphs are refused
-
-struct PlayerChar {
-    uint16_t code;
-    uint8_t ascii;
-    int32_t setWidth;
-    uint32_t size;
-    uint32_t offset;
-};
-
-struct PlayerPhysical {
-    uint16_t number;
-    uint16_t outlineResolution;
-    uint16_t metricsResolution;
-    int16_t box[4];
-    uint8_t flags;
-    int32_t standardWidth;
-    std::string fontId;
-    const uint8_t* aux;
-    uint32_t auxSize;
-    std::vector<int16_t> blues;
-    uint8_t blueFuzz;
-    uint8_t blueScale;
-    uint16_t stdVerticalStem;
-    uint16_t stdHorizontalStem;
-    std::vector<PlayerChar> chars; // ascending codes
-    std::vector<PlayerStrike> strikes;
-};
-
-struct PlayerLogical {
-    FontStyleRecord style;
-    int resource;
-    int physical; // index into the resource's physical fonts
-};
-
-struct PlayerResource {
-    std::vector<uint8_t> copy; // resources read through a reader into the player's own memory
-    const uint8_t* bytes = nullptr;
-    uint32_t size = 0;         // bytes readable at bytes
-    // Glyph programs read through the reader when they are drawn: the bytes before them and
-    // the trailer are kept, in the caller's block.
-    FontResourceSource source = {};
-    bool onDemand = false;
-    uint8_t trailer[pfr::kTrailerSize] = {};
-    uint32_t glyphOffset = 0;
-    uint32_t glyphSize = 0;
-    uint32_t physicalEnd = 0; // of the physical font section
-    uint8_t bitmapFlags = 0;  // bit 0 images inverted, bit 1 image rows from the last
-    std::vector<PlayerPhysical> physical;
-    int firstFont = 0;
-    int fontCount = 0;
-};
-
-} // namespace
-
-// A derived font: a logical font's outlines at a style of the caller's.
-struct PlayerDerived {
-    int number;
-    PlayerLogical font;
-};
-
-struct FontPlayer {
-    uint32_t state = 0;
-    void* user = nullptr;
-    std::vector<PlayerResource> resources;
-    std::vector<PlayerLogical> logical;
-    std::vector<PlayerDerived> derived;
-    int nextDerived = 0; // numbers handed out after the logical fonts
-    int scope = -1;
-    int current = -1;      // the current font's number
-    uint16_t cacheKey = 0; // and its number among all fonts, which keys its cached bitmaps
-    PlayerLogical active = {}; // and its record, style included
-    int loaded = -1;       // whose record active is: a logical font's global number or a derived number
-    bool fontSet = false;
-    bool outputSet = false;
-    FontPlayerOutputSpec output = {};
-    CharBitmapCache* cache = nullptr;
-    // The buffer of glyph programs read on demand (in the caller's block), its size and the
-    // bytes it holds.
-    uint8_t* programs = nullptr;
-    uint32_t programCapacity = 0;
-    uint32_t programsHeld = 0;
-    bool cacheSized = false; // the cache holds bitmaps of this output matrix:
-    int32_t cacheMatrix[4] = {};
-};
-
-namespace {
 
 bool valid(const FontPlayer* player)
 {
-    return player && (player->state & 0x3FFF) == kMagic;
+    return !FontPlayerIsInvalid(player);
 }
 
 bool ready(const FontPlayer* player)
@@ -122,341 +32,9 @@ bool ready(const FontPlayer* player)
     return valid(player) && player->fontSet && player->outputSet;
 }
 
-const PlayerLogical& currentLogical(const FontPlayer* player)
-{
-    return player->active;
-}
-
-constexpr size_t kMaxDerived = 32;
-
-// The derived font of a number, or null.
-PlayerDerived* findDerived(FontPlayer* player, int number)
-{
-    for (PlayerDerived& d : player->derived)
-        if (d.number == number)
-            return &d;
-    return nullptr;
-}
-
 const PlayerPhysical& currentPhysical(const FontPlayer* player)
 {
-    const PlayerLogical& logical = currentLogical(player);
-    return player->resources[static_cast<size_t>(logical.resource)].physical[static_cast<size_t>(logical.physical)];
-}
-
-// ---------------------------------------------------------------------------------------------
-// Opening
-
-// Reads count bytes at offset through a source's reader, in pieces of at most 32767 bytes.
-int readRange(const FontResourceSource& source, uint8_t* to, uint32_t count, uint32_t offset, void* user)
-{
-    for (uint32_t done = 0; done < count; done += pfr::kMaxPiece) {
-        const uint32_t piece = std::min(pfr::kMaxPiece, count - done);
-        if (source.reader(to + done, piece, offset + done, user) != 0)
-            return kFpReadFailed;
-    }
-    return kFpOk;
-}
-
-// What opening needs to know of a resource before laying out memory: where its glyph
-// programs start, its total size and its largest glyph program.
-struct SourceSizes {
-    uint32_t glyphOffset;
-    uint32_t total;
-    uint32_t largestProgram;
-};
-
-int readSizes(const FontResourceSource& source, void* user, SourceSizes* out)
-{
-    uint8_t header[pfr::kHeaderSize];
-    if (source.kind == kFpSourceMemory) {
-        if (!source.base || source.size < pfr::kHeaderSize)
-            return kFpBadResource;
-        std::memcpy(header, source.base, pfr::kHeaderSize);
-    } else if (source.kind != kFpSourceReader) {
-        return source.kind;
-    } else if (!source.reader || readRange(source, header, pfr::kHeaderSize, 0, user) != kFpOk) {
-        return kFpReadFailed;
-    }
-    out->glyphOffset = pfr::Get24(header + pfr::kHdrGlyphOffset);
-    out->total = out->glyphOffset + pfr::Get24(header + pfr::kHdrGlyphSize) + pfr::kTrailerSize;
-    out->largestProgram = pfr::Get16(header + pfr::kHdrLargestGlyphProgram);
-    if (std::memcmp(header, "PFR0", 4) != 0 || out->total > kMaxResource || out->glyphOffset < pfr::kHeaderSize)
-        return kFpBadResource;
-    return kFpOk;
-}
-
-// Lays out the resources read through readers: with a memory procedure in the caller's block
-// (whole when it is large enough, else all but their glyph programs, which are then read into
-// a buffer of the largest one as they are drawn), without one in the player's own memory.
-int layResources(FontPlayer* player, uint16_t count, const FontResourceSource* sources, FontPlayerMemory memory)
-{
-    std::vector<SourceSizes> sizes(count);
-    uint64_t minimum = 0, full = 0;
-    uint32_t largest = 0;
-    for (uint16_t i = 0; i < count; ++i) {
-        const int result = readSizes(sources[i], player->user, &sizes[i]);
-        if (result != kFpOk)
-            return result;
-        if (sources[i].kind != kFpSourceReader)
-            continue;
-        minimum += sizes[i].glyphOffset;
-        full += sizes[i].total;
-        largest = std::max(largest, sizes[i].largestProgram);
-    }
-    minimum += largest;
-    full = std::max(full, minimum);
-    uint8_t* block = nullptr;
-    uint32_t granted = 0;
-    if (memory && minimum > 0) {
-        block = static_cast<uint8_t*>(memory(static_cast<uint32_t>(minimum), static_cast<uint32_t>(minimum),
-                                             static_cast<uint32_t>(full), &granted, player->user));
-        if (!block || granted < minimum)
-            return kFpNoMemory;
-    }
-    const bool resident = granted >= full;
-    for (uint16_t i = 0; i < count; ++i) {
-        const FontResourceSource& source = sources[i];
-        PlayerResource& resource = player->resources[i];
-        resource.source = source;
-        if (source.kind == kFpSourceMemory) {
-            resource.bytes = source.base;
-            resource.size = source.size;
-            continue;
-        }
-        resource.onDemand = block && !resident;
-        resource.size = resource.onDemand ? sizes[i].glyphOffset : sizes[i].total;
-        uint8_t* to = block;
-        if (block) {
-            block += resource.size;
-        } else {
-            try {
-                resource.copy.resize(resource.size);
-            } catch (const std::bad_alloc&) {
-                return kFpNoMemory;
-            }
-            to = resource.copy.data();
-        }
-        resource.bytes = to;
-        if (readRange(source, to, resource.size, 0, player->user) != kFpOk ||
-            (resource.onDemand &&
-             readRange(source, resource.trailer, pfr::kTrailerSize, sizes[i].total - pfr::kTrailerSize, player->user) !=
-                 kFpOk))
-            return kFpReadFailed;
-    }
-    if (block && !resident) {
-        player->programs = block;
-        player->programCapacity = largest;
-    }
-    return kFpOk;
-}
-
-// Whether [offset, offset + size) lies inside [start, start + limit).
-bool within(uint32_t offset, uint32_t size, uint32_t start, uint32_t limit)
-{
-    return offset >= start && offset - start <= limit && size <= limit - (offset - start);
-}
-
-// A physical font record of size bytes at offset; false for any field outside the record or a
-// character whose glyph program leaves the glyph program section.
-bool parsePhysical(const PlayerResource& resource, uint32_t offset, uint32_t size, PlayerPhysical* out)
-{
-    PlayerCursor c(resource.bytes + offset, size);
-    uint32_t v = 0;
-    int32_t s = 0;
-    if (!c.u16(&v))
-        return false;
-    out->number = static_cast<uint16_t>(v);
-    if (!c.u16(&v) || v == 0)
-        return false;
-    out->outlineResolution = static_cast<uint16_t>(v);
-    if (!c.u16(&v) || v == 0)
-        return false;
-    out->metricsResolution = static_cast<uint16_t>(v);
-    for (int16_t& edge : out->box) {
-        if (!c.s16(&s))
-            return false;
-        edge = static_cast<int16_t>(s);
-    }
-    if (!c.u8(&v))
-        return false;
-    out->flags = static_cast<uint8_t>(v);
-    out->standardWidth = 0;
-    if (!(out->flags & pfr::kPhysProportional)) {
-        if (!c.u16(&v))
-            return false;
-        out->standardWidth = static_cast<int32_t>(v);
-    }
-    if (out->flags & pfr::kPhysExtraItems) {
-        uint32_t items = 0;
-        if (!c.u8(&items))
-            return false;
-        for (uint32_t i = 0; i < items; ++i) {
-            uint32_t length = 0, type = 0;
-            if (!c.u8(&length) || !c.u8(&type) || !c.has(length))
-                return false;
-            if (type == pfr::kItemFontId && length > 0)
-                out->fontId.assign(reinterpret_cast<const char*>(c.here()), strnlen(reinterpret_cast<const char*>(c.here()), length));
-            const PlayerStrikeBounds bounds = {resource.bytes, offset + size, resource.physicalEnd, resource.glyphSize};
-            if (type == pfr::kItemBitmapSizes && !PlayerReadStrikes(c.here(), length, bounds, &out->strikes))
-                return false;
-            c.skip(length);
-        }
-    }
-    if (!c.u24(&out->auxSize) || !c.has(out->auxSize))
-        return false;
-    out->aux = c.here();
-    c.skip(out->auxSize);
-    uint32_t blueCount = 0;
-    if (!c.u8(&blueCount) || blueCount > 8 || blueCount % 2 != 0)
-        return false;
-    for (uint32_t i = 0; i < blueCount; ++i) {
-        if (!c.s16(&s))
-            return false;
-        out->blues.push_back(static_cast<int16_t>(s));
-    }
-    uint32_t fuzz = 0, scale = 0, stemV = 0, stemH = 0, count = 0;
-    if (!c.u8(&fuzz) || !c.u8(&scale) || !c.u16(&stemV) || !c.u16(&stemH) || !c.u16(&count))
-        return false;
-    out->blueFuzz = static_cast<uint8_t>(fuzz);
-    out->blueScale = static_cast<uint8_t>(scale);
-    out->stdVerticalStem = static_cast<uint16_t>(stemV);
-    out->stdHorizontalStem = static_cast<uint16_t>(stemH);
-    const uint32_t recordSize = 3 + (out->flags & pfr::kPhysTwoByteCodes ? 1 : 0) +
-                                (out->flags & pfr::kPhysProportional ? 2 : 0) + (out->flags & pfr::kPhysAsciiStored ? 1 : 0) +
-                                (out->flags & pfr::kPhysTwoByteSizes ? 2 : 1) + (out->flags & pfr::kPhysThreeByteOffsets ? 1 : 0);
-    if (!c.has(count * recordSize))
-        return false;
-    out->chars.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        PlayerChar ch = {};
-        uint32_t code = 0, width = 0, ascii = 0, charSize = 0, charOffset = 0;
-        const bool ok = ((out->flags & pfr::kPhysTwoByteCodes) ? c.u16(&code) : c.u8(&code)) &&
-                        (!(out->flags & pfr::kPhysProportional) || c.u16(&width)) &&
-                        (!(out->flags & pfr::kPhysAsciiStored) || c.u8(&ascii)) &&
-                        ((out->flags & pfr::kPhysTwoByteSizes) ? c.u16(&charSize) : c.u8(&charSize)) &&
-                        ((out->flags & pfr::kPhysThreeByteOffsets) ? c.u24(&charOffset) : c.u16(&charOffset));
-        // Codes ascend strictly, and the glyph program lies inside its section.
-        if (!ok || charSize == 0 || !within(charOffset, charSize, 0, resource.glyphSize) ||
-            (!out->chars.empty() && code <= out->chars.back().code))
-            return false;
-        ch.code = static_cast<uint16_t>(code);
-        ch.ascii = static_cast<uint8_t>(ascii);
-        ch.setWidth = (out->flags & pfr::kPhysProportional) ? static_cast<int16_t>(width) : out->standardWidth;
-        ch.size = charSize;
-        ch.offset = charOffset;
-        out->chars.push_back(ch);
-    }
-    return true;
-}
-
-int parseResource(PlayerResource* resource, int index, std::vector<PlayerLogical>* logical)
-{
-    const uint8_t* b = resource->bytes;
-    const uint32_t size = resource->size;
-    if (size < pfr::kHeaderSize || std::memcmp(b, "PFR0", 4) != 0 ||
-        pfr::Get16(b + pfr::kHdrSecondSignature) != pfr::kSecondSignature)
-        return kFpBadResource;
-    const uint32_t version = pfr::Get16(b + pfr::kHdrVersion);
-    const uint32_t headerSize = pfr::Get16(b + pfr::kHdrHeaderSize);
-    // Later versions are of unknown layout.
-    if (version == 0 || version > pfr::kVersion || headerSize < 43 || headerSize > size)
-        return kFpBadResource;
-    const uint32_t glyphOffset = pfr::Get24(b + pfr::kHdrGlyphOffset);
-    const uint32_t glyphSize = pfr::Get24(b + pfr::kHdrGlyphSize);
-    const uint32_t total = glyphOffset + glyphSize + pfr::kTrailerSize;
-    // The glyph programs of a resource read on demand lie with the reader.
-    const uint32_t kept = resource->onDemand ? glyphOffset : total;
-    const uint8_t* trailer = resource->onDemand ? resource->trailer : b + total - pfr::kTrailerSize;
-    if (kept > size || total < headerSize + pfr::kTrailerSize || pfr::Get24(trailer) != total ||
-        std::memcmp(trailer + 3, "$PFR$", 5) != 0)
-        return kFpBadResource;
-    resource->size = kept;
-    resource->glyphOffset = glyphOffset;
-    resource->glyphSize = glyphSize;
-    const uint32_t body = glyphOffset; // everything before the glyph programs
-    const uint32_t logicalOffset = pfr::Get24(b + pfr::kHdrLogicalOffset);
-    const uint32_t logicalSize = pfr::Get24(b + pfr::kHdrLogicalSize);
-    const uint32_t physicalOffset = pfr::Get24(b + pfr::kHdrPhysicalOffset);
-    const uint32_t physicalSize = pfr::Get24(b + pfr::kHdrPhysicalSize);
-    const uint32_t directoryOffset = pfr::Get16(b + pfr::kHdrDirectoryOffset);
-    resource->physicalEnd = physicalOffset + physicalSize;
-    resource->bitmapFlags = b[pfr::kHdrBitmapFlags];
-    if (!within(logicalOffset, logicalSize, headerSize, body - headerSize) ||
-        !within(physicalOffset, physicalSize, headerSize, body - headerSize) ||
-        !within(directoryOffset, 2, headerSize, body - headerSize))
-        return kFpBadResource;
-    const uint32_t count = pfr::Get16(b + directoryOffset);
-    if (!within(directoryOffset + 2, 5 * count, headerSize, body - headerSize))
-        return kFpBadResource;
-    std::map<uint32_t, int> physicalAt; // record offset -> index
-    resource->firstFont = static_cast<int>(logical->size());
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* entry = b + directoryOffset + 2 + 5 * i;
-        const uint32_t recordSize = pfr::Get16(entry);
-        const uint32_t recordOffset = pfr::Get24(entry + 2);
-        if (!within(recordOffset, recordSize, logicalOffset, logicalSize))
-            return kFpBadResource;
-        PlayerCursor c(b + recordOffset, recordSize);
-        PlayerLogical font = {};
-        font.resource = index;
-        for (int32_t& element : font.style.matrix) {
-            int32_t v = 0;
-            if (!c.s24(&v))
-                return kFpBadResource;
-            element = static_cast<int32_t>(static_cast<uint32_t>(v) << 8);
-        }
-        uint32_t flags = 0;
-        if (!c.u8(&flags))
-            return kFpBadResource;
-        int32_t thickness = 0;
-        uint32_t u = 0;
-        if (flags & pfr::kLogStroked) {
-            font.style.style = 1;
-            font.style.lineJoin = static_cast<uint16_t>(flags & 3);
-            if (!((flags & pfr::kLogStrokeTwoBytes) ? c.s16(&thickness) : c.u8(&u)))
-                return kFpBadResource;
-            font.style.thickness = static_cast<int16_t>((flags & pfr::kLogStrokeTwoBytes) ? thickness : static_cast<int32_t>(u));
-            if (font.style.lineJoin == 0) {
-                uint32_t miter = 0;
-                if (!c.u24(&miter))
-                    return kFpBadResource;
-                font.style.miterLimit = static_cast<int32_t>(miter);
-            }
-        } else if (flags & pfr::kLogEmboldened) {
-            font.style.style = 2;
-            if (!((flags & pfr::kLogBoldTwoBytes) ? c.s16(&thickness) : c.u8(&u)))
-                return kFpBadResource;
-            font.style.thickness = static_cast<int16_t>((flags & pfr::kLogBoldTwoBytes) ? thickness : static_cast<int32_t>(u));
-        }
-        uint32_t physSize = 0, physOffset = 0, physHigh = 0;
-        if (!c.u16(&physSize) || !c.u24(&physOffset) || !c.u8(&physHigh))
-            return kFpBadResource;
-        physSize |= physHigh << 16;
-        if (!within(physOffset, physSize, physicalOffset, physicalSize))
-            return kFpBadResource;
-        const auto known = physicalAt.find(physOffset);
-        if (known != physicalAt.end()) {
-            font.physical = known->second;
-        } else {
-            PlayerPhysical physical = {};
-            if (!parsePhysical(*resource, physOffset, physSize, &physical))
-                return kFpBadResource;
-            resource->physical.push_back(std::move(physical));
-            font.physical = static_cast<int>(resource->physical.size()) - 1;
-            physicalAt[physOffset] = font.physical;
-        }
-        logical->push_back(font);
-    }
-    resource->fontCount = static_cast<int>(count);
-    return kFpOk;
-}
-
-const PlayerChar* findChar(const PlayerPhysical& font, uint16_t code)
-{
-    const auto it = std::lower_bound(font.chars.begin(), font.chars.end(), code,
-                                     [](const PlayerChar& ch, uint16_t c) { return ch.code < c; });
-    return it != font.chars.end() && it->code == code ? &*it : nullptr;
+    return player->physical;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -465,7 +43,7 @@ const PlayerChar* findChar(const PlayerPhysical& font, uint16_t code)
 // How far the current font's stroked and emboldened outlines reach beyond its box.
 int32_t styleGrowth(const FontPlayer* player)
 {
-    const FontStyleRecord& style = currentLogical(player).style;
+    const FontStyleRecord& style = player->style;
     return PlayerStyleGrowth(style.style, style.thickness, style.lineJoin, style.miterLimit,
                              currentPhysical(player).outlineResolution);
 }
@@ -482,7 +60,7 @@ PlayerScaling scalingFor(const FontPlayer* player, const int32_t fontMatrix[4], 
 // The scaling of the current font at the stored output matrix.
 PlayerScaling currentScaling(const FontPlayer* player)
 {
-    return scalingFor(player, currentLogical(player).style.matrix, player->output.matrix);
+    return scalingFor(player, player->style.matrix, player->output.matrix);
 }
 
 // The current font's device box at the scaling (sub-pixel units, y up).
@@ -786,7 +364,7 @@ int rasteriseGrey(int bitsPerPixel, const std::vector<std::vector<DevicePoint>>&
 // How much wider stroked and emboldened characters are than plain ones, in outline units.
 int32_t styleExtra(const FontPlayer* player)
 {
-    const FontStyleRecord& style = currentLogical(player).style;
+    const FontStyleRecord& style = player->style;
     return style.style == 1 || style.style == 2 ? style.thickness : 0;
 }
 
@@ -817,29 +395,30 @@ void advancePen(const FontPlayer* player, const PlayerScaling& scaling, const Pl
     *y = PlayerAdd(*y, ey);
 }
 
-// The glyph programs of the current font's resource: in place, or read on demand into the
-// buffer in the caller's block, the elements of a compound glyph after the glyph's own.
+// The glyph programs of the current physical font's resource: in place, or read on demand into
+// the buffer in the caller's block, the elements of a compound glyph after the glyph's own.
 class ResourcePrograms : public PlayerPrograms {
 public:
     explicit ResourcePrograms(const FontPlayer* player)
         : m_player(const_cast<FontPlayer*>(player)),
-          m_resource(player->resources[static_cast<size_t>(currentLogical(player).resource)])
+          m_resource(player->resources[static_cast<size_t>(player->physical.resource)])
     {
     }
     const uint8_t* Fetch(uint32_t offset, uint32_t size, bool element, int* result) override
     {
         *result = kFpBadGlyph;
-        if (offset > m_resource.glyphSize || size > m_resource.glyphSize - offset)
+        if (!PlayerWithin(offset, size, 0, m_resource.glyphSize))
             return nullptr;
-        if (!m_resource.onDemand)
-            return m_resource.bytes + m_resource.glyphOffset + offset;
-        // A program larger than the resource's largest is damage.
+        if (!(m_player->plan & kPlanProgramsOnDemand) || m_resource.source.kind == kFpSourceMemory)
+            return m_resource.glyphs + offset;
+        // A program larger than the resources' largest is damage.
         const uint32_t at = element ? m_player->programsHeld : 0;
         if (size > m_player->programCapacity - std::min(at, m_player->programCapacity))
             return nullptr;
         uint8_t* to = m_player->programs + at;
-        if (readRange(m_resource.source, to, size, m_resource.glyphOffset + offset, m_player->user) != kFpOk) {
-            *result = kFpReadFailed;
+        const int read = PlayerRead(m_resource, to, size, m_resource.glyphOffset + offset, m_player->user);
+        if (read != kFpOk) {
+            *result = read;
             return nullptr;
         }
         m_player->programsHeld = at + size;
@@ -848,7 +427,7 @@ public:
 
 private:
     FontPlayer* m_player;
-    const PlayerResource& m_resource;
+    const PlayerResourceRecord& m_resource;
 };
 
 // Decodes a character of the current font at a scaling, hinted for it, into a table.
@@ -856,7 +435,7 @@ int decodeChar(const FontPlayer* player, const PlayerChar& ch, const PlayerScali
                int32_t* hintShift)
 {
     const PlayerPhysical& font = currentPhysical(player);
-    const PlayerFontHints fontHints = {font.blues.data(),   static_cast<int>(font.blues.size()), font.blueFuzz,
+    const PlayerFontHints fontHints = {font.blues,          static_cast<int>(font.blueCount),    font.blueFuzz,
                                        font.blueScale,      font.stdVerticalStem,                font.stdHorizontalStem,
                                        font.outlineResolution};
     PlayerSizeHints hints;
@@ -875,7 +454,7 @@ int decodeChar(const FontPlayer* player, const PlayerChar& ch, const PlayerScali
 int decodeStyled(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, OutputMethodTable* out,
                  int32_t* hintShift)
 {
-    const FontStyleRecord& style = currentLogical(player).style;
+    const FontStyleRecord& style = player->style;
     const bool emboldened = style.style == 2;
     if (style.style != 1 && !emboldened) {
         PlayerStartTable(out, scaling, false);
@@ -994,12 +573,16 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
     BitmapFrame frame = {};
     escapement(player, scaling, ch, &frame.escapementX, &frame.escapementY);
     // A plain black-and-white character at a size the font has a strike for is copied.
-    if (player->output.kind == kFpOutputBitmap && currentLogical(player).style.style == 0) {
+    if (player->output.kind == kFpOutputBitmap && player->style.style == 0) {
         const PlayerPhysical& font = currentPhysical(player);
-        if (const PlayerStrike* strike = PlayerSelectStrike(font.strikes, scaling)) {
-            const PlayerResource& resource = player->resources[static_cast<size_t>(currentLogical(player).resource)];
+        PlayerStrike strike = {};
+        const int found = PlayerFindStrike(const_cast<FontPlayer*>(player), scaling, &strike);
+        if (found != kFpOk && found != kFpNoChar)
+            return found;
+        if (found == kFpOk) {
+            const PlayerResourceRecord& resource = player->resources[static_cast<size_t>(font.resource)];
             ResourcePrograms programs(player);
-            const int stored = PlayerRenderBitmapChar(*strike, ch.code, &programs, resource.bitmapFlags, scaling, (font.flags & pfr::kPhysVertical) != 0,
+            const int stored = PlayerRenderBitmapChar(strike, ch.code, &programs, resource.flags, scaling, (font.flags & pfr::kPhysVertical) != 0,
                                                       frame.escapementX, frame.escapementY, device);
             if (stored != kFpNoChar)
                 return stored;
@@ -1152,57 +735,11 @@ int renderCached(FontPlayer* player, const PlayerChar& ch, uint16_t code, const 
 
 } // namespace
 
-int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t count, const FontResourceSource* sources,
-                   FontPlayerMemory memory, void* user)
-{
-    if (!out)
-        return kFpBadState;
-    *out = nullptr;
-    if (count > 0 && !sources)
-        return kFpBadState;
-    auto* player = new (std::nothrow) FontPlayer;
-    if (!player)
-        return kFpNoMemory;
-    player->user = user;
-    try {
-        player->resources.resize(count);
-    } catch (const std::bad_alloc&) {
-        delete player;
-        return kFpNoMemory;
-    }
-    int result = layResources(player, count, sources, memory);
-    for (uint16_t i = 0; i < count && result == kFpOk; ++i)
-        result = parseResource(&player->resources[i], i, &player->logical);
-    if (result != kFpOk) {
-        delete player;
-        return result;
-    }
-    player->cache = cache;
-    if (cache)
-        CacheEmpty(cache, 1);
-    player->state = kMagic;
-    *out = player;
-    return kFpOk;
-}
-
-void FontPlayerClose(FontPlayer* player)
-{
-    if (!valid(player))
-        return;
-    player->state = 0;
-    delete player;
-}
-
-bool FontPlayerIsInvalid(const FontPlayer* player)
-{
-    return !valid(player);
-}
-
 int FontPlayerSelectResource(FontPlayer* player, int index)
 {
     if (!valid(player))
         return kFpBadState;
-    if (index >= static_cast<int>(player->resources.size()) || index < -1)
+    if (index >= player->resourceCount || index < -1)
         return kFpBadResourceIndex;
     player->scope = index;
     player->fontSet = false;
@@ -1213,92 +750,44 @@ int FontPlayerGetFontCount(const FontPlayer* player)
 {
     if (!valid(player))
         return 0;
-    return player->scope < 0 ? static_cast<int>(player->logical.size())
-                             : player->resources[static_cast<size_t>(player->scope)].fontCount;
+    return player->scope < 0 ? player->totalFonts : player->resources[player->scope].fontCount;
 }
 
 int FontPlayerSetFont(FontPlayer* player, int font)
 {
     if (!valid(player))
         return kFpBadState;
+    if (font < 0)
+        return kFpBadFont;
+    DerivedFontSlot* slot = nullptr;
     int key = font;
-    const PlayerLogical* record = nullptr;
-    if (font >= static_cast<int>(player->logical.size())) {
-        const PlayerDerived* derived = findDerived(player, font);
-        if (!derived)
+    if (font >= FontPlayerGetFontCount(player)) {
+        slot = PlayerDerivedSlot(player, font);
+        if (!slot)
             return kFpBadFont;
-        record = &derived->font;
     } else {
-        if (font < 0 || font >= FontPlayerGetFontCount(player))
-            return kFpBadFont;
-        key = player->scope < 0 ? font : player->resources[static_cast<size_t>(player->scope)].firstFont + font;
-        record = &player->logical[static_cast<size_t>(key)];
+        key = player->scope < 0 ? font : player->resources[player->scope].firstFont + font;
     }
     // The current font keeps its record, and with it a style set on it.
     if (key != player->loaded) {
-        player->active = *record;
+        // A failed load leaves no font current.
+        player->current = player->loaded = -1;
+        player->currentDerived = nullptr;
+        player->fontResource = -1;
+        player->fontSet = false;
+        if (slot) {
+            player->currentDerived = slot;
+            player->style = slot->style;
+        } else {
+            const int result = PlayerLoadLogicalFont(player, key);
+            if (result != kFpOk)
+                return result;
+        }
         player->cacheKey = static_cast<uint16_t>(key);
         player->loaded = key;
     }
     player->current = font;
     player->fontSet = true;
-    return kFpOk;
-}
-
-int FontPlayerCreateDerivedFont(FontPlayer* player, const char* fontId, uint16_t size, const FontStyleRecord* style,
-                                int* number)
-{
-    if (!valid(player) || !fontId || !style || !number || size == 0)
-        return kFpBadState;
-    *number = -1;
-    if (player->derived.size() >= kMaxDerived)
-        return kFpNoDerivedSlot;
-    if (style->style > 2)
-        return kFpBadStyle;
-    if (style->style == 1 && style->lineJoin > 2)
-        return kFpBadJoin;
-    // The first font of that id, in resource order.
-    const PlayerLogical* base = nullptr;
-    for (const PlayerLogical& logical : player->logical) {
-        const PlayerPhysical& physical =
-            player->resources[static_cast<size_t>(logical.resource)].physical[static_cast<size_t>(logical.physical)];
-        if (physical.fontId == fontId) {
-            base = &logical;
-            break;
-        }
-    }
-    if (!base)
-        return kFpNoFontName;
-    PlayerDerived derived = {0, *base};
-    derived.font.style = *style;
-    // The thickness is given at the size; the outlines are in outline units.
-    const uint16_t resolution =
-        player->resources[static_cast<size_t>(base->resource)].physical[static_cast<size_t>(base->physical)].outlineResolution;
-    derived.font.style.thickness =
-        static_cast<int16_t>((static_cast<int32_t>(style->thickness) * resolution + size / 2) / size);
-    // Numbers follow the logical fonts and are not handed out twice while the player lives.
-    derived.number = static_cast<int>(player->logical.size()) + player->nextDerived++;
-    try {
-        player->derived.push_back(derived);
-    } catch (const std::bad_alloc&) {
-        return kFpNoMemory;
-    }
-    *number = derived.number;
-    return kFpOk;
-}
-
-int FontPlayerDeleteDerivedFont(FontPlayer* player, int number)
-{
-    if (!valid(player))
-        return kFpBadState;
-    const PlayerDerived* derived = findDerived(player, number);
-    if (!derived)
-        return kFpBadFont;
-    player->derived.erase(player->derived.begin() + (derived - player->derived.data()));
-    if (player->loaded == number) {
-        player->current = player->loaded = -1;
-        player->fontSet = false;
-    }
     return kFpOk;
 }
 
@@ -1310,22 +799,13 @@ int FontPlayerSetCacheFormat(FontPlayer* player, int enabled, int minimumCount, 
     return CacheSetFormat(player->cache, enabled, minimumCount, inkIsOne, alignment, topFirst);
 }
 
-int FontPlayerGetDerivedFontCount(const FontPlayer* player)
-{
-    return valid(player) ? static_cast<int>(player->derived.size()) : 0;
-}
-
-int FontPlayerGetDerivedFont(const FontPlayer* player, int index)
-{
-    if (!valid(player) || index < 0 || index >= static_cast<int>(player->derived.size()))
-        return -1;
-    return player->derived[static_cast<size_t>(index)].number;
-}
-
 int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* specs, FontStyleRecord* style)
 {
     if (!valid(player) || !player->fontSet)
         return kFpBadState;
+    const int loaded = PlayerReloadFont(player);
+    if (loaded != kFpOk)
+        return loaded;
     const PlayerPhysical& font = currentPhysical(player);
     if (physicalId)
         *physicalId = font.number;
@@ -1335,18 +815,23 @@ int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* 
         specs->metricsResolution = font.metricsResolution;
         specs->auxData = font.aux;
         specs->auxSize = font.auxSize;
-        specs->blueValues = font.blues.data();
-        specs->blueCount = static_cast<uint16_t>(font.blues.size());
+        specs->blueValues = font.blues;
+        specs->blueCount = font.blueCount;
         specs->blueFuzz = font.blueFuzz;
         specs->blueScale = font.blueScale;
         specs->stdVerticalStem = font.stdVerticalStem;
         specs->stdHorizontalStem = font.stdHorizontalStem;
-        specs->fontId = font.fontId.empty() ? nullptr : font.fontId.c_str();
+        specs->fontId = font.fontId;
         std::copy(font.box, font.box + 4, specs->box);
-        specs->charCount = static_cast<uint16_t>(font.chars.size());
+        specs->charCount = font.charCount;
+        // A derived font spans every physical font of its id.
+        if (const DerivedFontSlot* slot = player->currentDerived) {
+            std::copy(slot->box, slot->box + 4, specs->box);
+            specs->charCount = slot->charCount;
+        }
     }
     if (style)
-        *style = currentLogical(player).style;
+        *style = player->style;
     return kFpOk;
 }
 
@@ -1354,20 +839,46 @@ int FontPlayerListChars(FontPlayer* player, int (*callback)(FontPlayer*, uint16_
 {
     if (!valid(player) || !player->fontSet || !callback)
         return kFpBadState;
-    for (const PlayerChar& ch : currentPhysical(player).chars)
-        if (callback(player, ch.code, player->user) != 0)
+    if (const DerivedFontSlot* slot = player->currentDerived) {
+        PlayerChar ch = {};
+        for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+            uint16_t at = static_cast<uint16_t>(code);
+            const int found = PlayerFindCharInChain(player, *slot, &at, &ch);
+            if (found == -2)
+                return kFpOk;
+            if (found > 0)
+                return found;
+            if (callback(player, at, player->user) != 0)
+                return kFpStopped;
+            code = at;
+        }
+        return kFpOk;
+    }
+    // The callback may make another font current: the font is made current again each time.
+    for (uint32_t i = 0;; ++i) {
+        const int loaded = PlayerReloadFont(player);
+        if (loaded != kFpOk)
+            return loaded;
+        const PlayerPhysical& font = currentPhysical(player);
+        if (i >= font.charCount)
+            return kFpOk;
+        const uint8_t* record = font.chars + i * font.recordLength;
+        const uint16_t code = static_cast<uint16_t>((font.flags & pfr::kPhysTwoByteCodes) ? pfr::Get16(record) : record[0]);
+        if (callback(player, code, player->user) != 0)
             return kFpStopped;
-    return kFpOk;
+    }
 }
 
 int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* metrics)
 {
     if (!valid(player) || !player->fontSet || !metrics)
         return kFpBadState;
+    PlayerChar found = {};
+    const int looked = PlayerFindChar(player, code, &found);
+    if (looked != kFpOk)
+        return looked;
+    const PlayerChar* ch = &found;
     const PlayerPhysical& font = currentPhysical(player);
-    const PlayerChar* ch = findChar(font, code);
-    if (!ch)
-        return kFpNoChar;
     // The glyph at one pixel per outline unit, upright, measured by its points.
     const int32_t identity[4] = {0x10000, 0, 0, 0x10000};
     // (A matrix of 16.16 pixels holds up to 32767 pixels per em.)
@@ -1412,7 +923,7 @@ int FontPlayerSetFontStyle(FontPlayer* player, const FontStyleRecord* style)
         return kFpBadJoin;
     if (style->style > 2)
         return kFpBadStyle;
-    player->active.style = *style;
+    player->style = *style;
     // Cached bitmaps of this font were drawn at its old style.
     if (player->cache)
         CacheEmpty(player->cache, CacheBitsPerPixel(player->cache));
@@ -1423,9 +934,11 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
 {
     if (!ready(player) || !x || !y)
         return kFpBadState;
-    const PlayerChar* ch = findChar(currentPhysical(player), code);
-    if (!ch)
-        return kFpNoChar;
+    PlayerChar found = {};
+    const int looked = PlayerFindChar(player, code, &found);
+    if (looked != kFpOk)
+        return looked;
+    const PlayerChar* ch = &found;
     const PlayerScaling scaling = currentScaling(player);
     if (player->output.kind != kFpOutputOutline) {
         int32_t box[4];
@@ -1461,10 +974,11 @@ int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int3
 {
     if (!ready(player) || !x || !y)
         return kFpBadState;
-    const PlayerPhysical& font = currentPhysical(player);
-    const PlayerChar* ch = findChar(font, code);
-    if (!ch)
-        return kFpNoChar;
+    PlayerChar found = {};
+    const int looked = PlayerFindChar(player, code, &found);
+    if (looked != kFpOk)
+        return looked;
+    const PlayerChar* ch = &found;
     const PlayerScaling scaling = currentScaling(player);
     // A cached bitmap's escapement is the one it was drawn with (a stored bitmap may carry
     // its own).

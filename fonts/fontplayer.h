@@ -7,8 +7,8 @@
 // logical and physical font record and every character's glyph program extent against the
 // resource's bytes, and a glyph program is decoded with a bounds check before every read, so a
 // damaged resource is refused with kFpBadResource (or a character with kFpBadGlyph), never read
-// past its end. The player keeps its own copy of resources that come through a reader; an
-// in-memory resource must stay in place until the player is closed.
+// past its end; records read again later are checked again. An in-memory resource must stay
+// in place until the player is closed.
 //
 // Coordinates: glyph outlines are in outline units, y up. Pen positions and output are in 16.16
 // device pixels with y growing downwards: a glyph point (u, v) of a font whose composed matrix
@@ -123,20 +123,24 @@ struct FontPlayerOutputSpec {
 
 struct CharBitmapCache;
 
-// Grants the memory for the resources read through readers: asked once with the least size
-// that works (their glyph programs are then read as they are drawn), a comfortable size (the
-// same here) and the size that keeps them whole; answers a block of at least the least size,
-// which the caller keeps until the player is closed, and its size in *granted.
+// Grants the player its memory: asked once with the least size that works (every record and
+// glyph program then read as it is used), a comfortable size (font records resident, glyph
+// programs read as characters are drawn) and the size that keeps every section resident;
+// answers a block of at least the least size and its size in *granted. The player lays its
+// context and all its tables into that block and allocates nothing else; the caller keeps the
+// block until it is done with the player.
 typedef void* (*FontPlayerMemory)(uint32_t minimum, uint32_t comfortable, uint32_t full, uint32_t* granted, void* user);
 
 // Opens a player on count resources (each checked whole; the first failure is returned). The
 // user data goes back to the readers, the memory procedure and the callbacks. With a cache
-// (emptied here), bitmap and grey output go through it. Without a memory procedure the
-// player keeps its own copy of what it reads; with one a block too small fails with
-// kFpNoMemory.
-[[nodiscard]] int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t count,
+// (emptied here), bitmap and grey output go through it. The crossing hint (0: 600) sizes the
+// scan converters' crossing tables. Without a memory procedure the player takes a block of the
+// full size itself, freed by FontPlayerClose; with one a block too small fails with
+// kFpNoMemory and the block then holds no open player.
+[[nodiscard]] int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t crossingHint, uint16_t count,
                                  const FontResourceSource* sources, FontPlayerMemory memory, void* user);
-// Frees the player; closing null is harmless.
+// Ends the player: its block then holds no open player (a block the player took itself is
+// freed). Closing null is harmless.
 void FontPlayerClose(FontPlayer* player);
 // True when the pointer is no open player.
 bool FontPlayerIsInvalid(const FontPlayer* player);
@@ -173,10 +177,11 @@ int FontPlayerGetStringAdvance(FontPlayer* player, int flags, const void* codes,
 
 // ---- Derived fonts ----
 //
-// A derived font is the outlines of the first font carrying a font id string, drawn at a style
-// of the caller's: its matrix (pixels per em, 16.16, y up as for logical fonts), plain, stroked
-// or emboldened (the thickness given at size pixels per em). At most 32 live; numbers follow
-// the logical fonts and select them with FontPlayerSetFont.
+// A derived font is the outlines of every physical font carrying a font id string (a code
+// that several have is drawn from the one entered last), drawn at a style of the caller's: its
+// matrix (pixels per em, 16.16, y up as for logical fonts), plain, stroked or emboldened (the
+// thickness given at size pixels per em). Its box and character count span all those fonts.
+// At most 32 live; numbers follow the logical fonts and select them with FontPlayerSetFont.
 int FontPlayerCreateDerivedFont(FontPlayer* player, const char* fontId, uint16_t size, const FontStyleRecord* style,
                                 int* number);
 // kFpBadFont for a number that is no live derived font; deleting the current font leaves none

@@ -1,4 +1,4 @@
-// Bitmap strikes: the bitmap size item and character tables read and checked at opening, the
+// Bitmap strikes: the bitmap size item and character tables checked whenever they are read, the
 // strike chosen by the pixel size, and a character's image (packed bits, nibble runs or byte
 // runs, one pixel stream row after row) handed to the bitmap device as runs.
 
@@ -116,67 +116,134 @@ void decodeByteRuns(PlayerCursor* c, RunSink* sink)
 
 } // namespace
 
-bool PlayerReadStrikes(const uint8_t* item, uint32_t size, const PlayerStrikeBounds& bounds,
-                       std::vector<PlayerStrike>* out)
+namespace {
+
+// Reads the entry that follows in a bitmap size item whose flags are given.
+bool readEntry(PlayerCursor* c, uint32_t flags, PlayerStrike* out)
+{
+    uint32_t x = 0, y = 0, strikeFlags = 0, tableSize = 0, tableOffset = 0, chars = 0;
+    if (!readSized(c, flags & 1, &x) || !readSized(c, flags & 2, &y) || !c->u8(&strikeFlags) ||
+        !readOffset(c, flags & 4, &tableSize) || !readOffset(c, flags & 8, &tableOffset) ||
+        !readSized(c, flags & 16, &chars))
+        return false;
+    *out = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint8_t>(strikeFlags), chars, tableOffset,
+            tableSize, nullptr};
+    return true;
+}
+
+uint32_t tableRecordLength(const PlayerStrike& strike)
+{
+    return 4u + (strike.flags & 1) + (strike.flags >> 1 & 1) + (strike.flags >> 2 & 1);
+}
+
+// Calls visit for every entry of an item; false when the item does not hold or visit refuses.
+template <typename Visit>
+bool eachEntry(const uint8_t* item, uint32_t size, Visit visit)
 {
     PlayerCursor c(item, size);
     uint32_t setSize = 0, flags = 0, count = 0;
     if (!c.u24(&setSize) || !c.u8(&flags) || !c.u8(&count))
         return false;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t x = 0, y = 0, strikeFlags = 0, tableSize = 0, tableOffset = 0, chars = 0;
-        if (!readSized(&c, flags & 1, &x) || !readSized(&c, flags & 2, &y) || !c.u8(&strikeFlags) ||
-            !readOffset(&c, flags & 4, &tableSize) || !readOffset(&c, flags & 8, &tableOffset) ||
-            !readSized(&c, flags & 16, &chars))
+        PlayerStrike strike = {};
+        if (!readEntry(&c, flags, &strike) || !visit(strike))
             return false;
-        const uint64_t tableAt = uint64_t{bounds.tablesStart} + tableOffset;
-        const uint32_t recordLength = 4 + (strikeFlags & 1) + (strikeFlags >> 1 & 1) + (strikeFlags >> 2 & 1);
-        if (tableAt + tableSize > bounds.sectionEnd || uint64_t{chars} * recordLength > tableSize)
-            return false;
-        PlayerStrike strike = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), {}};
-        PlayerCursor table(bounds.resource + tableAt, tableSize);
-        for (uint32_t k = 0; k < chars; ++k) {
-            uint32_t code = 0, imageSize = 0, imageOffset = 0;
-            if (!readSized(&table, strikeFlags & 1, &code) || !readSized(&table, strikeFlags & 2, &imageSize) ||
-                !readOffset(&table, strikeFlags & 4, &imageOffset))
-                return false;
-            // Codes ascend strictly, and every image has its format byte inside the section.
-            if (imageSize == 0 || uint64_t{imageOffset} + imageSize > bounds.glyphSize ||
-                (!strike.chars.empty() && code <= strike.chars.back().code))
-                return false;
-            strike.chars.push_back({static_cast<uint16_t>(code), imageSize, imageOffset});
-        }
-        out->push_back(std::move(strike));
     }
     return true;
 }
 
-const PlayerStrike* PlayerSelectStrike(const std::vector<PlayerStrike>& strikes, const PlayerScaling& s)
+// The character record of a code in a strike's table, or null.
+const uint8_t* findImage(const PlayerStrike& strike, uint16_t code)
 {
-    if (strikes.empty() || s.xClass > kAxisMinus || s.yClass > kAxisMinus)
-        return nullptr;
+    const uint32_t length = tableRecordLength(strike);
+    uint32_t lo = 0, hi = strike.charCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        const uint8_t* record = strike.table + mid * length;
+        const uint32_t at = (strike.flags & 1) ? pfr::Get16(record) : record[0];
+        if (at == code)
+            return record;
+        if (at < code)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool PlayerStrikeSetSize(const uint8_t* item, uint32_t size, uint32_t* setSize)
+{
+    PlayerCursor c(item, size);
+    return c.u24(setSize);
+}
+
+bool PlayerCheckStrikeTable(const PlayerStrike& strike, uint32_t glyphSize)
+{
+    PlayerCursor table(strike.table, strike.tableSize);
+    uint32_t previous = 0;
+    for (uint32_t k = 0; k < strike.charCount; ++k) {
+        uint32_t code = 0, imageSize = 0, imageOffset = 0;
+        if (!readSized(&table, strike.flags & 1, &code) || !readSized(&table, strike.flags & 2, &imageSize) ||
+            !readOffset(&table, strike.flags & 4, &imageOffset))
+            return false;
+        // Codes ascend strictly, and every image has its format byte inside the section.
+        if (imageSize == 0 || uint64_t{imageOffset} + imageSize > glyphSize || (k > 0 && code <= previous))
+            return false;
+        previous = code;
+    }
+    return true;
+}
+
+bool PlayerCheckStrikes(const uint8_t* item, uint32_t size, const uint8_t* tables, uint32_t tableSpace,
+                        uint32_t glyphSize)
+{
+    return eachEntry(item, size, [&](PlayerStrike strike) {
+        if (uint64_t{strike.tableOffset} + strike.tableSize > tableSpace ||
+            uint64_t{strike.charCount} * tableRecordLength(strike) > strike.tableSize)
+            return false;
+        if (!tables)
+            return true;
+        strike.table = tables + strike.tableOffset;
+        return PlayerCheckStrikeTable(strike, glyphSize);
+    });
+}
+
+bool PlayerSelectStrike(const uint8_t* item, uint32_t size, const PlayerScaling& s, PlayerStrike* out)
+{
+    if (!item || s.xClass > kAxisMinus || s.yClass > kAxisMinus)
+        return false;
     const int64_t half = s.shift > 0 ? int64_t{1} << (s.shift - 1) : 0;
     const int64_t x = (int64_t{s.scaleX} * s.resolution + half) >> s.shift;
     const int64_t y = (int64_t{s.scaleY} * s.resolution + half) >> s.shift;
-    for (const PlayerStrike& strike : strikes)
-        if (strike.xPixels == x && strike.yPixels == y)
-            return &strike;
-    return nullptr;
+    bool found = false;
+    eachEntry(item, size, [&](const PlayerStrike& strike) {
+        found = strike.xPixels == x && strike.yPixels == y;
+        if (found)
+            *out = strike;
+        return !found;
+    });
+    return found;
 }
 
 int PlayerRenderBitmapChar(const PlayerStrike& strike, uint16_t code, PlayerPrograms* programs, uint8_t headerFlags,
                            const PlayerScaling& s, bool vertical, int32_t escapementX, int32_t escapementY,
                            PlayerBitmapDevice* device)
 {
-    const auto it = std::lower_bound(strike.chars.begin(), strike.chars.end(), code,
-                                     [](const PlayerBitmapChar& ch, uint16_t c) { return ch.code < c; });
-    if (it == strike.chars.end() || it->code != code)
+    const uint8_t* record = findImage(strike, code);
+    if (!record)
         return kFpNoChar;
+    const uint32_t codeBytes = (strike.flags & 1) ? 2 : 1;
+    PlayerCursor entry(record + codeBytes, tableRecordLength(strike) - codeBytes);
+    uint32_t imageSize = 0, imageOffset = 0;
+    (void)readSized(&entry, strike.flags & 2, &imageSize);
+    (void)readOffset(&entry, strike.flags & 4, &imageOffset);
     int result = kFpBadGlyph;
-    const uint8_t* image = programs->Fetch(it->offset, it->size, false, &result);
+    const uint8_t* image = programs->Fetch(imageOffset, imageSize, false, &result);
     if (!image)
         return result;
-    PlayerCursor c(image, it->size);
+    PlayerCursor c(image, imageSize);
     uint32_t format = 0, packedPosition = 0, packedSize = 0, width = 0, height = 0;
     int32_t x = 0, y = 0;
     if (!c.u8(&format))

@@ -8,36 +8,33 @@
 #include "fonts/playerscaling.h"
 
 #include <cstdint>
-#include <vector>
 
-struct PlayerBitmapChar {
-    uint16_t code;
-    uint32_t size;   // of its image in the glyph program section
-    uint32_t offset;
-};
-
+// A strike: its pixel size and its character table (code, image size and image offset per
+// character, widened by the flags' bits 0-2), which lies after the physical font record at
+// tableOffset of the font's table set.
 struct PlayerStrike {
     uint16_t xPixels; // pixels per em
     uint16_t yPixels;
-    std::vector<PlayerBitmapChar> chars; // ascending codes
+    uint8_t flags;
+    uint32_t charCount;
+    uint32_t tableOffset;
+    uint32_t tableSize;
+    const uint8_t* table; // null until the table is in memory
 };
 
-// Where a physical font record's bitmap tables may lie and what they point into.
-struct PlayerStrikeBounds {
-    const uint8_t* resource;
-    uint32_t tablesStart; // the end of the physical font record
-    uint32_t sectionEnd;  // the end of the physical font section
-    uint32_t glyphSize;   // of the glyph program section
-};
+// The bitmap size item's total table set size; false when the item is too short.
+bool PlayerStrikeSetSize(const uint8_t* item, uint32_t size, uint32_t* setSize);
+// Checks a bitmap size item: every entry inside it, every table inside the tableSpace bytes
+// that follow the record and able to hold its characters; with the tables in memory (tables
+// non-null) each table's codes ascend and its images lie inside the glyph program section.
+bool PlayerCheckStrikes(const uint8_t* item, uint32_t size, const uint8_t* tables, uint32_t tableSpace,
+                        uint32_t glyphSize);
+// Checks one strike's table once it is in memory.
+bool PlayerCheckStrikeTable(const PlayerStrike& strike, uint32_t glyphSize);
 
-// Reads the strikes of a bitmap size item (its data bytes) with their character tables,
-// appending them. False when the item or a table does not hold or an image lies outside the
-// glyph program section.
-bool PlayerReadStrikes(const uint8_t* item, uint32_t size, const PlayerStrikeBounds& bounds,
-                       std::vector<PlayerStrike>* out);
-
-// The strike of the scaling's pixel size, or null: only for axes kept or mirrored.
-const PlayerStrike* PlayerSelectStrike(const std::vector<PlayerStrike>& strikes, const PlayerScaling& scaling);
+// The entry of a checked bitmap size item at the scaling's pixel size (table not set), or
+// false: only for axes kept or mirrored.
+bool PlayerSelectStrike(const uint8_t* item, uint32_t size, const PlayerScaling& scaling, PlayerStrike* out);
 
 // Hands a character's stored bitmap to the device. escapementX and Y (16.16, y down) are the
 // character's own, used unless the image carries one. headerFlags: bit 0 images inverted, bit 1

@@ -678,7 +678,7 @@ bool FuzzPlayFontResource(const uint8_t* data, size_t size)
     CharBitmapCache* cache = nullptr;
     FontPlayerInitCache(&cache, static_cast<uint32_t>(cacheBlock.size()), cacheBlock.data());
     FontPlayer* player = nullptr;
-    if (FontPlayerOpen(&player, cache, 1, &source, leastMemory, &font) != kFpOk)
+    if (FontPlayerOpen(&player, cache, 0, 1, &source, leastMemory, &font) != kFpOk)
         return false;
     FontPlayerOutputSpec bitmap = {};
     bitmap.kind = kFpOutputBitmap;

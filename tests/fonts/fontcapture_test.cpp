@@ -101,7 +101,7 @@ TEST_F(FontCaptureTest, PlayerDrawsWhatFreeTypeDraws)
         Pixels ink;
         FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
         FontPlayer* player = nullptr;
-        ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &ink), kFpOk) << face;
+        ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &ink), kFpOk) << face;
         ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
         FontSpecs specs = {};
         ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
@@ -181,7 +181,7 @@ TEST_F(FontCaptureTest, WholeFontKeepsItsZonesAndLeavesNoScratchFile)
     FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
     FontPlayer* player = nullptr;
     Pixels ink;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &ink), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &ink), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     FontSpecs specs = {};
     ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
@@ -239,7 +239,7 @@ TEST_F(FontCaptureTest, UnicodeListsKeepTheCodesOfTheFont)
             return 0;
         }
     };
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &recorded), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &recorded), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     EXPECT_EQ(FontPlayerListChars(player, Collect::add), kFpOk);
     EXPECT_EQ(recorded, (std::vector<uint16_t>{0x41, 0xE9, 0x2019}));

@@ -491,14 +491,14 @@ TEST(FontResourceHostileTest, ReadersThatFailAndResourcesThroughReaders)
         return 0;
     };
     FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &failAt), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &failAt), kFpOk);
     EXPECT_EQ(FontPlayerGetFontCount(player), 1);
     FontPlayerClose(player);
     failAt = 0;
-    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &failAt), kFpReadFailed);
+    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &failAt), kFpReadFailed);
     EXPECT_EQ(player, nullptr);
     source.kind = 7;
-    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &failAt), 7) << "an unknown kind answers itself";
+    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &failAt), 7) << "an unknown kind answers itself";
 }
 
 } // namespace

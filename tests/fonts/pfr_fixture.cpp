@@ -145,11 +145,15 @@ std::vector<uint8_t> BuildPfr(const PfrFixtureFont& font)
     put24(&b, physicalOffset);
     put8(&b, 0);
     b.insert(b.end(), physical.begin(), physical.end());
-    uint32_t setSize = 0;
+    uint32_t setSize = 0, largestTable = 0;
     for (const auto& table : tables) {
         b.insert(b.end(), table.begin(), table.end());
         setSize += static_cast<uint32_t>(table.size());
+        largestTable = std::max(largestTable, static_cast<uint32_t>(table.size()));
     }
+    set24(&b, pfr::kHdrLargestBitmapTable, largestTable);
+    set24(&b, pfr::kHdrLargestTableSet, setSize);
+    set24(&b, pfr::kHdrLargestPhysicalWithTables, recordSize + setSize);
     set24(&b, pfr::kHdrPhysicalSize, recordSize + setSize);
     set24(&b, pfr::kHdrPhysicalOffset, physicalOffset);
     set16(&b, pfr::kHdrLargestGlyphProgram, static_cast<uint32_t>(largest));

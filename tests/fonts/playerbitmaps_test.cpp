@@ -46,7 +46,7 @@ std::pair<std::set<std::pair<int, int>>, int32_t> draw(const std::vector<uint8_t
     Canvas canvas;
     FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
     FontPlayer* player = nullptr;
-    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &canvas), kFpOk);
+    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &canvas), kFpOk);
     if (!player)
         return {};
     if (font > 0) {
@@ -135,7 +135,7 @@ TEST(PlayerBitmapsTest, MeasuringACachedCharacterGivesItsDrawnAdvance)
     ASSERT_NE(cache, nullptr);
     FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
     FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, cache, 1, &source, nullptr, nullptr), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, cache, 0, 1, &source, nullptr, nullptr), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     FontPlayerOutputSpec spec = {};
     spec.kind = kFpOutputBitmap;
@@ -177,7 +177,7 @@ TEST(PlayerBitmapsTest, DamagedTablesAreRefused)
         bytes[c.at] = c.value;
         FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
         FontPlayer* player = nullptr;
-        EXPECT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, nullptr), kFpBadResource) << c.name;
+        EXPECT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, nullptr), kFpBadResource) << c.name;
     }
 }
 

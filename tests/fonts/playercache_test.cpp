@@ -90,7 +90,7 @@ FontPlayer* open(const std::vector<uint8_t>& bytes, CharBitmapCache* cache, Draw
 {
     FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
     FontPlayer* player = nullptr;
-    EXPECT_EQ(FontPlayerOpen(&player, cache, 1, &source, nullptr, drawn), kFpOk);
+    EXPECT_EQ(FontPlayerOpen(&player, cache, 0, 1, &source, nullptr, drawn), kFpOk);
     EXPECT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     return player;
 }
@@ -159,7 +159,7 @@ TEST(PlayerCacheTest, FontsOfOtherResourcesAndSizesAreNotMistaken)
                                            {kFpSourceMemory, nullptr, wide.data(), static_cast<uint32_t>(wide.size())}};
     Drawn drawn;
     FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, cache, 2, sources, nullptr, &drawn), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, cache, 0, 2, sources, nullptr, &drawn), kFpOk);
     std::vector<size_t> inked;
     for (int resource : {0, 1, 0}) {
         ASSERT_EQ(FontPlayerSelectResource(player, resource), kFpOk);

@@ -122,7 +122,7 @@ TEST(PlayerFiltersTest, SetFontStyleRestylesTheCurrentFont)
     std::vector<std::string> lines;
     FontPlayer* player = nullptr;
     FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &lines), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &lines), kFpOk);
     const FontStyleRecord bold = style(2, 20);
     EXPECT_EQ(FontPlayerSetFontStyle(player, &bold), kFpBadState) << "no font yet";
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);

@@ -67,7 +67,7 @@ FontPlayer* openPlayer(const std::vector<uint8_t>& bytes, int* result, void* use
 {
     FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
     FontPlayer* player = nullptr;
-    *result = FontPlayerOpen(&player, nullptr, 1, &source, nullptr, user);
+    *result = FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, user);
     if (*result == kFpOk) {
         EXPECT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     }

@@ -56,7 +56,7 @@ TEST_F(TtBuilderTest, BuiltFontLoadsInFreeTypeWithTheCapturedOutlines)
     FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
     Contours recorded;
     FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, &recorded), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &recorded), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     std::vector<uint8_t> file;
     ASSERT_EQ(buildInMemory(player, &file), kTtOk);
@@ -130,7 +130,7 @@ TEST_F(TtBuilderTest, FailuresOfThePlayerAndTheWriter)
     ASSERT_EQ(result, kFcOk);
     FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
     FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, nullptr), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, nullptr), kFpOk);
     std::vector<uint8_t> file;
     EXPECT_EQ(buildInMemory(player, &file), kFpBadState) << "no font set";
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
@@ -153,7 +153,7 @@ TEST_F(TtBuilderTest, DirectoryIsWrittenAgainAfterTheTables)
     ASSERT_EQ(result, kFcOk);
     FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
     FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, nullptr), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, nullptr), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     constexpr uint32_t kStart = 10; // the file follows bytes of the caller's
     constexpr size_t kGlyf = 12 + 16 * 5, kLoca = 12 + 16 * 9;

@@ -284,7 +284,7 @@ TEST_F(TtHintsFreeTypeTest, CapturedFontLoadsWithHintingOn)
     ASSERT_EQ(result, kFcOk);
     FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
     FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, nullptr), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, nullptr), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     Bytes file;
     ASSERT_EQ(buildInMemory(player, &file), kTtOk);

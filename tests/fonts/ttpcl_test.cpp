@@ -89,7 +89,7 @@ TEST_F(TtPclTest, FontHeaderAndCharactersWithTheirChecksums)
     ASSERT_EQ(result, kFcOk);
     FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
     FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 1, &source, nullptr, nullptr), kFpOk);
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, nullptr), kFpOk);
     ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
     std::vector<uint8_t> file;
     ASSERT_EQ(buildInMemory(player, &file), kTtOk);
