@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -231,8 +233,11 @@ std::string fontId(const char* face, LONG weight, int italicAngle)
 int captureWithRecorder(CaptureRun* run, const std::vector<uint16_t>& codes, BYTE charSet,
                         const OUTLINETEXTMETRIC& otm, const TEXTMETRIC& tm)
 {
+    std::unique_ptr<uint8_t[]> arena(new (std::nothrow) uint8_t[kFontRecorderLargeArena]);
+    if (!arena)
+        return kFcNoArena;
     FontRecorder* recorder = nullptr;
-    int result = FontRecorderOpen(&recorder, kFontRecorderLargeArena, spillWrite, spillRead, output, run);
+    int result = FontRecorderOpen(&recorder, arena.get(), kFontRecorderLargeArena, spillWrite, spillRead, output, run);
     if (result != kFrOk)
         return result == kFrNoMemory ? kFcNoArena : result;
     char face[81] = {};

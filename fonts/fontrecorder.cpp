@@ -5,110 +5,27 @@
 
 #include "fonts/pfrformat.h"
 #include "fonts/recorder_internal.h"
-#include "fonts/recorderstore.h"
+#include "fonts/recorderrecords.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
+using recorder::CharNode;
 using recorder::Contour;
+using recorder::LogicalRec;
+using recorder::PhysicalRec;
 using recorder::RecPoint;
 
 namespace {
 
 constexpr uint32_t kSignature = 0xA5B;
 constexpr size_t kMaxFontId = 254;
-
-// What the recorder's own records take of the arena: the context with its page buffer, and
-// per physical font, logical font and character.
-constexpr uint32_t kContextBytes = 1024 + 512;
-constexpr uint32_t kPhysicalBytes = 92;
-constexpr uint32_t kLogicalBytes = 40;
-constexpr uint32_t kCharBytes = 20;
 constexpr uint8_t kDefaultBlueScale = 44;
-constexpr uint32_t kSharedGlyphBytes = 40;
-constexpr uint32_t kBitmapInfoBytes = 52;
-constexpr uint32_t kBitmapSizeBytes = 20;
-constexpr uint32_t kBitmapImageBytes = 16;
-constexpr uint16_t kMaxBitmapSizes = 8;
-constexpr int kGlyphStream = 0; // the glyph program string section, at its own offsets
-
-// Memory modes: everything in the arena; the glyph program bytes in the spill store; and, in a
-// large arena, glyph sharing given up for the room its entries took.
-enum MemoryMode { kAllInArena, kGlyphsSpilled, kSharingDropped };
-
-struct CharRecord {
-    uint16_t code;
-    uint8_t ascii;
-    int32_t setWidth;
-    uint32_t size;
-    uint32_t offset;
-};
-
-enum Direction { kUndecided, kHorizontal, kVertical };
-
-struct PhysicalFont {
-    std::string id;
-    uint16_t outlineResolution = 1000;
-    uint16_t metricsResolution = 1000;
-    std::vector<uint8_t> aux;
-    std::vector<int16_t> blues;
-    uint8_t blueFuzz = 0;
-    uint8_t blueScale = 0;
-    uint16_t stdVerticalStem = 0;
-    uint16_t stdHorizontalStem = 0;
-    Direction direction = kUndecided;
-    int32_t standardWidth = 0;
-    bool proportional = false;
-    bool zeroWidthSeen = false;
-    bool boxValid = false;
-    int32_t box[4] = {}; // x min, y min, x max, y max
-    std::map<uint16_t, CharRecord> chars;
-    recorder::FontBitmaps bitmaps;
-};
-
-struct LogicalFont {
-    int physical;
-    FontLogicalSpec spec;
-    bool bitmaps; // admitted to bitmap images
-};
-
-} // namespace
-
-struct FontRecorder {
-    uint32_t signature = kSignature;
-    bool fontSet = false;
-    bool drawing = false;
-    FontRecorderOutputProc output = nullptr;
-    void* client = nullptr;
-    std::vector<PhysicalFont> physical;
-    std::vector<LogicalFont> logical;
-    int current = -1;
-    FontRecorderOutlineProc outline = nullptr;
-    uint32_t arenaSize = 0;
-    uint32_t recordBytes = kContextBytes; // the arena taken by records (glyph bytes aside)
-    MemoryMode mode = kAllInArena;
-    RecorderStore store;
-    std::vector<uint8_t> glyphs; // the glyph program bytes held in the arena (mode 0)
-    uint32_t committed = 0;      // the glyph program string section's size so far
-    uint32_t largestGlyphProgram = 0;
-    uint8_t largestBlueCount = 0;
-    recorder::GlyphSharing sharing; // with a large arena
-    bool servingBitmap = false;     // inside the image procedure, for this code, size and width
-    uint16_t bitmapCode = 0;
-    uint32_t bitmapKey = 0;
-    int32_t bitmapSetWidth = 0;
-    size_t largestXControls = 0;
-    size_t largestYControls = 0;
-    std::vector<Contour> contours; // of the character being drawn
-};
-
-namespace {
 
 // The smallest distance between the two edges of a stem: one percent of the em.
 int32_t onePercentOf(uint16_t resolution)
@@ -133,63 +50,6 @@ bool usable(const FontRecorder* recorder)
     return recorder && recorder->signature == kSignature;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The arena and the spill store
-
-uint32_t arenaInUse(const FontRecorder& recorder)
-{
-    return recorder.recordBytes + static_cast<uint32_t>(recorder.glyphs.size());
-}
-
-// Moves to the next memory mode: 0 when memory was freed, kFrNoMemory when no further mode
-// exists, or the spill store's error.
-int makeRoom(FontRecorder* recorder)
-{
-    if (recorder->mode == kGlyphsSpilled && recorder->arenaSize >= kFontRecorderLargeArena) {
-        recorder->recordBytes -= static_cast<uint32_t>(recorder->sharing.Count()) * kSharedGlyphBytes;
-        recorder->sharing.Clear();
-        recorder->mode = kSharingDropped;
-        return kFrOk;
-    }
-    if (recorder->mode != kAllInArena || !recorder->store.write || !recorder->store.read)
-        return kFrNoMemory;
-    const int spilled = RecorderStoreWrite(&recorder->store, kGlyphStream, recorder->glyphs.data(),
-                                           static_cast<uint32_t>(recorder->glyphs.size()), 0);
-    if (spilled != kFrOk)
-        return spilled;
-    recorder->glyphs.clear();
-    recorder->glyphs.shrink_to_fit();
-    recorder->mode = kGlyphsSpilled;
-    return kFrOk;
-}
-
-// Makes sure `bytes` more fit in the arena, spilling as far as needed.
-int ensureRoom(FontRecorder* recorder, uint32_t bytes)
-{
-    while (recorder->arenaSize < bytes || arenaInUse(*recorder) > recorder->arenaSize - bytes) {
-        const int made = makeRoom(recorder);
-        if (made != kFrOk)
-            return made;
-    }
-    return kFrOk;
-}
-
-// Appends a glyph program to the section: kept in the arena in mode 0, else written to the
-// store at its section offset.
-int commitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& program)
-{
-    const auto size = static_cast<uint32_t>(program.size());
-    if (recorder->mode == kAllInArena) {
-        recorder->glyphs.insert(recorder->glyphs.end(), program.begin(), program.end());
-    } else {
-        const int written = RecorderStoreWrite(&recorder->store, kGlyphStream, program.data(), size, recorder->committed);
-        if (written != kFrOk)
-            return written;
-    }
-    recorder->committed += size;
-    return kFrOk;
-}
-
 // The glyph program string section as the glyph encoding sees it.
 class RecorderSection : public recorder::GlyphSection {
 public:
@@ -197,33 +57,14 @@ public:
 
     int Commit(const std::vector<uint8_t>& bytes, uint32_t* offset) override
     {
-        *offset = m_recorder->committed;
-        if (*offset + bytes.size() > 0xFFFFFF)
-            return kFrNoMemory; // offsets have 24 bits
-        const int room = ensureRoom(m_recorder, static_cast<uint32_t>(bytes.size()));
-        return room != kFrOk ? room : commitGlyph(m_recorder, bytes);
-    }
-
-    int TakeEntry() override
-    {
-        const int room = ensureRoom(m_recorder, kSharedGlyphBytes);
-        if (room == kFrOk)
-            m_recorder->recordBytes += kSharedGlyphBytes;
-        return room;
+        return recorder::CommitGlyph(m_recorder, bytes, offset);
     }
 
     recorder::SectionReader Reader() override
     {
         FontRecorder* recorder = m_recorder;
         return [recorder](uint32_t offset, uint32_t size, std::vector<uint8_t>* out) {
-            if (offset > recorder->committed || size > recorder->committed - offset)
-                return false;
-            if (recorder->mode == kAllInArena) {
-                out->assign(recorder->glyphs.begin() + offset, recorder->glyphs.begin() + offset + size);
-                return true;
-            }
-            out->resize(size);
-            return RecorderStoreRead(&recorder->store, kGlyphStream, out->data(), size, offset) == kFrOk;
+            return recorder::ReadSection(recorder, offset, size, out);
         };
     }
 
@@ -251,7 +92,7 @@ void put24(std::vector<uint8_t>* out, uint32_t v)
 
 Contour* currentContour(FontRecorder* recorder)
 {
-    return recorder->contours.empty() ? nullptr : &recorder->contours.back();
+    return recorder->contours->empty() ? nullptr : &recorder->contours->back();
 }
 
 // The drawing state: kFrOk to go on, else the call's result.
@@ -259,7 +100,7 @@ int drawingCheck(FontRecorder* recorder, bool needsMove)
 {
     if (!usable(recorder) || !recorder->drawing)
         return kFrBadState;
-    if (needsMove && recorder->contours.empty())
+    if (needsMove && recorder->contours->empty())
         return kFrBadOutline;
     return kFrOk;
 }
@@ -269,7 +110,7 @@ void closeContour(FontRecorder* recorder)
 {
     Contour* contour = currentContour(recorder);
     if (contour && !recorder::CloseContour(contour))
-        recorder->contours.pop_back();
+        recorder->contours->pop_back();
 }
 
 // Draws a character through an outline procedure: its contours in writing order and its
@@ -277,19 +118,20 @@ void closeContour(FontRecorder* recorder)
 int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const void* charData, uint16_t resolution,
               recorder::OrderedContours* ordered, RecPoint* escapement)
 {
-    recorder->contours.clear();
+    std::vector<Contour> contours;
+    recorder->contours = &contours;
     recorder->drawing = true;
     const int drawn = outline(recorder, charData, recorder->client);
     recorder->drawing = false;
+    recorder->contours = nullptr;
     if (drawn != 0)
         return kFrOutlineFailed;
     // The outline ends with one move to the escapement point, a contour of one point.
-    if (recorder->contours.empty() || recorder->contours.back().size() != 1)
+    if (contours.empty() || contours.back().size() != 1)
         return kFrBadOutline;
-    *escapement = recorder->contours.back()[0];
-    recorder->contours.pop_back();
-    *ordered = recorder::OrderContours(std::move(recorder->contours), fittingTolerance(resolution));
-    recorder->contours.clear();
+    *escapement = contours.back()[0];
+    contours.pop_back();
+    *ordered = recorder::OrderContours(std::move(contours), fittingTolerance(resolution));
     return kFrOk;
 }
 
@@ -307,8 +149,8 @@ recorder::ControlLists controlsOf(FontRecorder* recorder, uint16_t resolution,
 {
     recorder::ControlLists controls =
         recorder::FindStems(ordered, which, onePercentOf(resolution), baselineLimitOf(resolution));
-    recorder->largestXControls = std::max(recorder->largestXControls, controls.xs.size());
-    recorder->largestYControls = std::max(recorder->largestYControls, controls.ys.size());
+    recorder->largestXControls = static_cast<uint8_t>(std::max<size_t>(recorder->largestXControls, controls.xs.size()));
+    recorder->largestYControls = static_cast<uint8_t>(std::max<size_t>(recorder->largestYControls, controls.ys.size()));
     return controls;
 }
 
@@ -334,7 +176,7 @@ int measureReferences(FontRecorder* recorder, uint16_t resolution, FontRecorderL
 // The font's alignment zones, blue fuzz and scale and standard stems: as the client gives
 // them, the rest found from the reference characters.
 int establishHints(FontRecorder* recorder, const FontRecorderInfo& given, FontRecorderLookupProc lookup,
-                   FontRecorderOutlineProc outline, PhysicalFont* font)
+                   FontRecorderOutlineProc outline, PhysicalRec* font)
 {
     const uint16_t resolution = given.outlineResolution;
     font->blueScale = given.blueScale > 0 ? given.blueScale : kDefaultBlueScale;
@@ -356,7 +198,8 @@ int establishHints(FontRecorder* recorder, const FontRecorderInfo& given, FontRe
     }
     if (given.blueCount == 0)
         recorder::FindZones(references, baselineLimitOf(resolution), limits, &blues);
-    font->blues.assign(blues.begin(), blues.end());
+    font->blueCount = static_cast<uint8_t>(blues.size());
+    std::copy(blues.begin(), blues.end(), font->blues);
     font->stdVerticalStem = given.stdVerticalStem > 0 ? given.stdVerticalStem
                                                       : static_cast<uint16_t>(recorder::VerticalStemOf(references));
     font->stdHorizontalStem = given.stdHorizontalStem > 0
@@ -366,23 +209,86 @@ int establishHints(FontRecorder* recorder, const FontRecorderInfo& given, FontRe
     return kFrOk;
 }
 
+recorder::BitmapSizeRec* sizeWithKey(const FontRecorder& recorder, const PhysicalRec& font, uint32_t key)
+{
+    for (ArenaRef ref = font.bitmaps; ref;) {
+        auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder.arena, ref);
+        if (size->key == key)
+            return size;
+        ref = size->link;
+    }
+    return nullptr;
+}
+
+ArenaRef findCode(const RecorderArena& arena, ArenaRef root, uint16_t code)
+{
+    return ArenaTreeFind<CharNode>(arena, root, [code](const CharNode& node) {
+        return code < node.code ? -1 : code > node.code ? 1 : 0;
+    });
+}
+
+ArenaRef findImage(const RecorderArena& arena, ArenaRef root, uint16_t code)
+{
+    return ArenaTreeFind<recorder::ImageNode>(arena, root, [code](const recorder::ImageNode& node) {
+        return code < node.code ? -1 : code > node.code ? 1 : 0;
+    });
+}
+
 // Asks the client for the images of a recorded character at every active pixel size that has
 // none for it yet.
-int serveBitmaps(FontRecorder* recorder, PhysicalFont* font, uint16_t code, const void* charData, int32_t setWidth)
+int serveBitmaps(FontRecorder* recorder, uint16_t code, const void* charData, int32_t setWidth)
 {
-    for (size_t i = 0; i < font->bitmaps.records.size(); ++i) {
-        const recorder::BitmapSize& size = font->bitmaps.records[i];
-        if (!size.active || size.images.count(code))
-            continue;
+    std::vector<uint32_t> keys;
+    const PhysicalRec* font = recorder::CurrentFont(*recorder);
+    for (ArenaRef ref = font->bitmaps; ref;) {
+        const auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder->arena, ref);
+        if (size->active && !findImage(recorder->arena, size->images, code))
+            keys.push_back(size->key);
+        ref = size->link;
+    }
+    const FontRecorderImageProc image = font->bitmapImage;
+    for (uint32_t key : keys) {
         recorder->servingBitmap = true;
         recorder->bitmapCode = code;
-        recorder->bitmapKey = size.key;
+        recorder->bitmapKey = key;
         recorder->bitmapSetWidth = setWidth;
-        const int drawn = font->bitmaps.image(recorder, charData, static_cast<int32_t>(size.key & 0xFFFF),
-                                              static_cast<int32_t>(size.key >> 16), recorder->client);
+        const int drawn = image(recorder, charData, static_cast<int32_t>(key & 0xFFFF), static_cast<int32_t>(key >> 16),
+                                recorder->client);
         recorder->servingBitmap = false;
         if (drawn != 0)
             return kFrBitmapFailed;
+    }
+    return kFrOk;
+}
+
+// Marks the pixel sizes of the logical font set (none when not admitted) active, making the
+// size records missing.
+int activateSizes(FontRecorder* recorder, const LogicalRec& logical)
+{
+    PhysicalRec* font = recorder::CurrentFont(*recorder);
+    for (ArenaRef ref = font->bitmaps; ref;) {
+        auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder->arena, ref);
+        size->active = 0;
+        ref = size->link;
+    }
+    if (!logical.bitmaps)
+        return kFrOk;
+    for (uint32_t key : recorder::SizeKeysOf(logical.spec, font->bitmapSizes, font->bitmapSizeCount)) {
+        if (!sizeWithKey(*recorder, *font, key)) {
+            int result = kFrOk;
+            const ArenaRef made = recorder::TakeCharData(recorder, sizeof(recorder::BitmapSizeRec), &result);
+            if (!made)
+                return result;
+            font = recorder::CurrentFont(*recorder);
+            auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder->arena, made);
+            *size = {0, key, 0, 0, 0};
+            ArenaRef* link = &font->bitmaps;
+            while (*link && ArenaAt<recorder::BitmapSizeRec>(recorder->arena, *link)->key < key)
+                link = &ArenaAt<recorder::BitmapSizeRec>(recorder->arena, *link)->link;
+            size->link = *link;
+            *link = made;
+        }
+        sizeWithKey(*recorder, *font, key)->active = 1;
     }
     return kFrOk;
 }
@@ -411,23 +317,43 @@ void putThickness(std::vector<uint8_t>* out, int16_t thickness)
         out->push_back(static_cast<uint8_t>(thickness));
 }
 
-std::vector<uint8_t> physicalRecord(const PhysicalFont& font, uint16_t number)
+// The bitmap images of a font as they are written.
+recorder::FontBitmaps bitmapsOf(const FontRecorder& recorder, const PhysicalRec& font)
 {
+    recorder::FontBitmaps bitmaps;
+    for (ArenaRef ref = font.bitmaps; ref;) {
+        const auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder.arena, ref);
+        recorder::BitmapSize written = {size->key, {}};
+        ArenaTreeWalk<recorder::ImageNode>(recorder.arena, size->images, [&written](const recorder::ImageNode& image) {
+            written.images[image.code] = {image.size, image.offset};
+            return true;
+        });
+        bitmaps.records.push_back(std::move(written));
+        ref = size->link;
+    }
+    return bitmaps;
+}
+
+int physicalRecord(FontRecorder* recorder, const PhysicalRec& font, const recorder::FontBitmaps& bitmaps,
+                   std::vector<uint8_t>* record)
+{
+    const RecorderArena& arena = recorder->arena;
     bool twoByteCodes = false, asciiGiven = false, asciiDiffers = false, twoByteSizes = false, longOffsets = false;
-    for (const auto& entry : font.chars) {
-        const CharRecord& c = entry.second;
+    ArenaTreeWalk<CharNode>(arena, font.chars, [&](const CharNode& c) {
         twoByteCodes = twoByteCodes || c.code > 255;
         asciiGiven = asciiGiven || c.ascii != 0;
         asciiDiffers = asciiDiffers || (c.code < 256 && c.ascii != 0 && c.ascii != c.code);
         twoByteSizes = twoByteSizes || c.size > 255;
         longOffsets = longOffsets || c.offset > 0xFFFF;
-    }
+        return true;
+    });
+    const bool proportional = font.flags & recorder::kFontProportional;
     uint8_t flags = pfr::kPhysExtraItems;
-    if (font.direction == kVertical)
+    if (font.direction == recorder::kVertical)
         flags |= pfr::kPhysVertical;
     if (twoByteCodes)
         flags |= pfr::kPhysTwoByteCodes;
-    if (font.proportional)
+    if (proportional)
         flags |= pfr::kPhysProportional;
     if (asciiGiven && asciiDiffers)
         flags |= pfr::kPhysAsciiStored;
@@ -438,38 +364,43 @@ std::vector<uint8_t> physicalRecord(const PhysicalFont& font, uint16_t number)
     if (!asciiDiffers)
         flags |= pfr::kPhysNoDifferingAscii;
 
-    std::vector<uint8_t> out;
-    put16(&out, number);
+    std::vector<uint8_t>& out = *record;
+    put16(&out, font.number);
     put16(&out, font.outlineResolution);
     put16(&out, font.metricsResolution);
+    const bool boxValid = font.flags & recorder::kFontBoxValid;
     for (int32_t v : font.box)
-        put16(&out, static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767))));
+        put16(&out, boxValid ? static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767))) : 0);
     out.push_back(flags);
-    if (!font.proportional)
+    if (!proportional)
         put16(&out, static_cast<uint16_t>(font.standardWidth));
-    out.push_back(font.bitmaps.records.empty() ? 1 : 2); // the bitmap sizes, then the font ID
-    recorder::AppendBitmapItem(font.bitmaps, &out);
-    out.push_back(static_cast<uint8_t>(font.id.size() + 1));
+    out.push_back(bitmaps.records.empty() ? 1 : 2); // the bitmap sizes, then the font ID
+    recorder::AppendBitmapItem(bitmaps, &out);
+    out.push_back(static_cast<uint8_t>(font.idLength + 1));
     out.push_back(pfr::kItemFontId);
-    out.insert(out.end(), font.id.begin(), font.id.end());
+    const uint8_t* id = ArenaAt<uint8_t>(arena, font.id);
+    out.insert(out.end(), id, id + font.idLength);
     out.push_back(0);
-    put24(&out, static_cast<uint32_t>(font.aux.size()));
-    out.insert(out.end(), font.aux.begin(), font.aux.end());
-    out.push_back(static_cast<uint8_t>(font.blues.size()));
-    for (int16_t v : font.blues)
-        put16(&out, static_cast<uint16_t>(v));
+    std::vector<uint8_t> aux;
+    const int read = recorder::ReadAuxData(recorder, font, &aux);
+    if (read != kFrOk)
+        return read;
+    put24(&out, static_cast<uint32_t>(aux.size()));
+    out.insert(out.end(), aux.begin(), aux.end());
+    out.push_back(font.blueCount);
+    for (int i = 0; i < font.blueCount; ++i)
+        put16(&out, static_cast<uint16_t>(font.blues[i]));
     out.push_back(font.blueFuzz);
     out.push_back(font.blueScale);
     put16(&out, font.stdVerticalStem);
     put16(&out, font.stdHorizontalStem);
-    put16(&out, static_cast<uint32_t>(font.chars.size()));
-    for (const auto& entry : font.chars) {
-        const CharRecord& c = entry.second;
+    put16(&out, font.charCount);
+    ArenaTreeWalk<CharNode>(arena, font.chars, [&](const CharNode& c) {
         if (twoByteCodes)
             put16(&out, c.code);
         else
             out.push_back(static_cast<uint8_t>(c.code));
-        if (font.proportional)
+        if (proportional)
             put16(&out, static_cast<uint16_t>(c.setWidth));
         if (flags & pfr::kPhysAsciiStored)
             out.push_back(c.ascii);
@@ -481,8 +412,9 @@ std::vector<uint8_t> physicalRecord(const PhysicalFont& font, uint16_t number)
             put24(&out, c.offset);
         else
             put16(&out, c.offset);
-    }
-    return out;
+        return true;
+    });
+    return kFrOk;
 }
 
 void set16(std::vector<uint8_t>* out, uint32_t at, uint32_t v)
@@ -499,7 +431,7 @@ void set24(std::vector<uint8_t>* out, uint32_t at, uint32_t v)
 
 // Everything before the glyph program string section, which follows it directly, then the
 // trailer.
-std::vector<uint8_t> layOut(const FontRecorder& recorder)
+int layOut(FontRecorder* recorder, std::vector<uint8_t>* head)
 {
     // Each physical font record is followed by its bitmap character tables.
     std::vector<std::vector<uint8_t>> physical;
@@ -509,25 +441,45 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
     uint32_t largestTable = 0;
     uint32_t largestTableSet = 0;
     uint32_t largestWithTables = 0;
-    for (size_t i = 0; i < recorder.physical.size(); ++i) {
-        physical.push_back(physicalRecord(recorder.physical[i], static_cast<uint16_t>(i)));
-        tables.push_back(recorder::BitmapTables(recorder.physical[i].bitmaps));
+    // In memory modes 2 and 3 each font's character data is loaded in turn.
+    const int current = recorder->current;
+    std::vector<const LogicalRec*> logical(recorder->logicalCount);
+    for (int n = 0; n < recorder->physicalCount; ++n) {
+        int result = recorder::SelectFont(recorder, n);
+        const PhysicalRec* font = recorder::FontAt(*recorder, n);
+        const recorder::FontBitmaps bitmaps = bitmapsOf(*recorder, *font);
+        physical.emplace_back();
+        if (result == kFrOk)
+            result = physicalRecord(recorder, *font, bitmaps, &physical.back());
+        if (result != kFrOk)
+            return result;
+        tables.push_back(recorder::BitmapTables(bitmaps));
         const auto record = static_cast<uint32_t>(physical.back().size());
         const auto set = static_cast<uint32_t>(tables.back().size());
         physicalSize += record + set;
         largestPhysical = std::max(largestPhysical, record);
-        largestTable = std::max(largestTable, recorder::LargestBitmapTable(recorder.physical[i].bitmaps));
+        largestTable = std::max(largestTable, recorder::LargestBitmapTable(bitmaps));
         largestTableSet = std::max(largestTableSet, set);
         largestWithTables = std::max(largestWithTables, record + set);
+        for (ArenaRef ref = font->logicals; ref; ref = ArenaAt<LogicalRec>(recorder->arena, ref)->link) {
+            const LogicalRec* font = ArenaAt<LogicalRec>(recorder->arena, ref);
+            if (font->number < logical.size())
+                logical[font->number] = font;
+        }
     }
-    const uint32_t logicalCount = static_cast<uint32_t>(recorder.logical.size());
+    if (current >= 0) {
+        const int back = recorder::SelectFont(recorder, current);
+        if (back != kFrOk)
+            return back;
+    }
+    const uint32_t logicalCount = recorder->logicalCount;
     const uint32_t directorySize = 2 + 5 * logicalCount;
     const uint32_t logicalOffset = pfr::kHeaderSize + directorySize;
     uint32_t logicalSize = 0;
     uint32_t largestLogical = 0;
-    for (const LogicalFont& font : recorder.logical) {
-        logicalSize += logicalRecordSize(font.spec);
-        largestLogical = std::max(largestLogical, logicalRecordSize(font.spec));
+    for (const LogicalRec* font : logical) {
+        logicalSize += logicalRecordSize(font->spec);
+        largestLogical = std::max(largestLogical, logicalRecordSize(font->spec));
     }
     const uint32_t physicalOffset = logicalOffset + logicalSize;
     std::vector<uint32_t> physicalOffsets;
@@ -537,9 +489,10 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
         at += static_cast<uint32_t>(physical[i].size() + tables[i].size());
     }
     const uint32_t glyphOffset = physicalOffset + physicalSize;
-    const uint32_t glyphSize = recorder.committed;
+    const uint32_t glyphSize = recorder->committed;
 
-    std::vector<uint8_t> out(pfr::kHeaderSize, 0);
+    std::vector<uint8_t>& out = *head;
+    out.assign(pfr::kHeaderSize, 0);
     std::memcpy(out.data(), "PFR0", 4);
     set16(&out, pfr::kHdrVersion, pfr::kVersion);
     set16(&out, pfr::kHdrSecondSignature, pfr::kSecondSignature);
@@ -552,12 +505,12 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
     set16(&out, pfr::kHdrLargestPhysicalLow, largestPhysical & 0xFFFF);
     set24(&out, pfr::kHdrPhysicalSize, physicalSize);
     set24(&out, pfr::kHdrPhysicalOffset, physicalOffset);
-    set16(&out, pfr::kHdrLargestGlyphProgram, recorder.largestGlyphProgram);
+    set16(&out, pfr::kHdrLargestGlyphProgram, recorder->largestGlyphProgram);
     set24(&out, pfr::kHdrGlyphSize, glyphSize);
     set24(&out, pfr::kHdrGlyphOffset, glyphOffset);
-    out[pfr::kHdrLargestBlueCount] = recorder.largestBlueCount;
-    out[pfr::kHdrLargestXControls] = static_cast<uint8_t>(recorder.largestXControls);
-    out[pfr::kHdrLargestYControls] = static_cast<uint8_t>(recorder.largestYControls);
+    out[pfr::kHdrLargestBlueCount] = recorder->largestBlueCount;
+    out[pfr::kHdrLargestXControls] = recorder->largestXControls;
+    out[pfr::kHdrLargestYControls] = recorder->largestYControls;
     out[pfr::kHdrLargestPhysicalHigh] = static_cast<uint8_t>(largestPhysical >> 16);
     out[pfr::kHdrBitmapFlags] = 1; // images inverted, rows first-row-first
     set24(&out, pfr::kHdrLargestBitmapTable, largestTable);
@@ -567,12 +520,13 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
 
     put16(&out, logicalCount);
     uint32_t recordOffset = logicalOffset;
-    for (const LogicalFont& font : recorder.logical) {
-        put16(&out, logicalRecordSize(font.spec));
+    for (const LogicalRec* font : logical) {
+        put16(&out, logicalRecordSize(font->spec));
         put24(&out, recordOffset);
-        recordOffset += logicalRecordSize(font.spec);
+        recordOffset += logicalRecordSize(font->spec);
     }
-    for (const LogicalFont& font : recorder.logical) {
+    for (const LogicalRec* logicalFont : logical) {
+        const LogicalRec& font = *logicalFont;
         for (int32_t element : font.spec.matrix)
             put24(&out, static_cast<uint32_t>((element + 128) >> 8) & 0xFFFFFF);
         uint8_t flags = 0;
@@ -599,46 +553,152 @@ std::vector<uint8_t> layOut(const FontRecorder& recorder)
         out.insert(out.end(), physical[i].begin(), physical[i].end());
         out.insert(out.end(), tables[i].begin(), tables[i].end());
     }
-    return out;
-}
-
-// Hands bytes to the output procedure in pieces of at most 32767, from resource offset *at on.
-int emit(FontRecorder* recorder, const uint8_t* data, uint32_t length, uint32_t* at)
-{
-    for (uint32_t done = 0; done < length;) {
-        const uint32_t piece = std::min<uint32_t>(pfr::kMaxPiece, length - done);
-        if (recorder->output(data + done, static_cast<int32_t>(piece), *at, recorder->client) != 0)
-            return kFrOutputFailed;
-        done += piece;
-        *at += piece;
-    }
     return kFrOk;
 }
 
 } // namespace
 
-int FontRecorderOpen(FontRecorder** out, uint32_t arenaSize, FontRecorderSpillWriteProc spillWrite,
+int FontRecorderOpen(FontRecorder** out, void* arena, uint32_t arenaSize, FontRecorderSpillWriteProc spillWrite,
                      FontRecorderSpillReadProc spillRead, FontRecorderOutputProc output, void* client)
 {
     if (!out)
         return kFrBadState;
     *out = nullptr;
-    if (!output)
+    if (!output || !arena)
         return kFrBadState;
-    if (arenaSize < kContextBytes)
+    RecorderArena layout;
+    void* place = nullptr;
+    if (!ArenaInit(&layout, arena, arenaSize, sizeof(FontRecorder), alignof(FontRecorder), &place))
         return kFrNoMemory;
-    auto* recorder = new (std::nothrow) FontRecorder;
-    if (!recorder)
-        return kFrNoMemory;
-    recorder->arenaSize = arenaSize;
+    auto* recorder = new (place) FontRecorder{};
+    recorder->signature = kSignature;
+    recorder->largeArena = arenaSize >= kFontRecorderLargeArena;
+    recorder->arena = layout;
     recorder->store.write = spillWrite;
     recorder->store.read = spillRead;
     recorder->store.client = client;
     recorder->output = output;
     recorder->client = client;
+    recorder->current = -1;
+    recorder->glyphArea = layout.low;
     *out = recorder;
     return kFrOk;
 }
+
+namespace {
+
+// The physical font with this ID, -1 for none.
+int fontWithId(const FontRecorder& recorder, const std::string& id)
+{
+    for (ArenaRef ref = recorder.physical; ref;) {
+        const PhysicalRec* font = ArenaAt<PhysicalRec>(recorder.arena, ref);
+        if (font->idLength == id.size() && std::memcmp(ArenaAt<uint8_t>(recorder.arena, font->id), id.data(), id.size()) == 0)
+            return font->number;
+        ref = font->link;
+    }
+    return -1;
+}
+
+// A new physical font from what the client's information procedure gives; *number its number.
+int makePhysicalFont(FontRecorder* recorder, const std::string& id, FontRecorderInfoProc info,
+                     FontRecorderLookupProc lookup, FontRecorderOutlineProc outline, int* number)
+{
+    FontRecorderInfo given = {};
+    given.outlineResolution = 1000;
+    given.metricsResolution = 1000;
+    info(id.c_str(), &given, recorder->client);
+    if (given.outlineResolution > 2048)
+        return kFrBadOutlineResolution;
+    if (given.metricsResolution > 2048)
+        return kFrBadMetricsResolution;
+    if (given.auxSize > 0 && !given.auxData)
+        return kFrAuxWithoutData;
+    if (given.blueCount > 8 || given.blueCount % 2 != 0 || (given.blueCount > 0 && !given.blueValues))
+        return kFrBadBlueCount;
+    // Bitmap sizes count only with both bitmap procedures.
+    const bool bitmaps = given.admitBitmaps && given.bitmapImage && given.bitmapSizeCount > 0;
+    if (bitmaps && (given.bitmapSizeCount > recorder::kMaxBitmapSizes || !given.bitmapSizes))
+        return kFrBadBitmapSizes;
+    PhysicalRec font = {};
+    if (bitmaps) {
+        font.admitBitmaps = given.admitBitmaps;
+        font.bitmapImage = given.bitmapImage;
+        font.bitmapSizeCount = static_cast<uint8_t>(given.bitmapSizeCount);
+        std::copy(given.bitmapSizes, given.bitmapSizes + given.bitmapSizeCount, font.bitmapSizes);
+    }
+    font.outlineResolution = given.outlineResolution;
+    font.metricsResolution = given.metricsResolution;
+    const int hints = establishHints(recorder, given, lookup, outline, &font);
+    if (hints != kFrOk)
+        return hints;
+    // The record, its ID and short auxiliary data go in together.
+    const auto idBytes = static_cast<uint32_t>(id.size() + 1);
+    const uint32_t shortAux = given.auxSize < 256 ? given.auxSize : 0;
+    int result = recorder::EnsureRoom(recorder, sizeof(PhysicalRec) + kArenaAlign + idBytes + kArenaAlign + shortAux, 0);
+    const ArenaRef ref = result == kFrOk ? recorder::TakeStructure(recorder, sizeof(PhysicalRec), &result) : 0;
+    const ArenaRef idRef = ref ? recorder::TakeStructure(recorder, idBytes, &result) : 0;
+    if (!idRef)
+        return result;
+    std::memcpy(ArenaAt<uint8_t>(recorder->arena, idRef), id.c_str(), idBytes);
+    font.number = recorder->physicalCount++;
+    font.id = idRef;
+    font.idLength = static_cast<uint8_t>(id.size());
+    *ArenaAt<PhysicalRec>(recorder->arena, ref) = font;
+    ArenaRef* link = &recorder->physical;
+    while (*link)
+        link = &ArenaAt<PhysicalRec>(recorder->arena, *link)->link;
+    *link = ref;
+    *number = font.number;
+    return recorder::KeepAuxData(recorder, font.number, given.auxData, given.auxSize);
+}
+
+// The logical font of the current physical font that spec describes, made when missing.
+int logicalFontOf(FontRecorder* recorder, const FontLogicalSpec& spec, int* number)
+{
+    const PhysicalRec* font = recorder::CurrentFont(*recorder);
+    for (ArenaRef ref = font->logicals; ref;) {
+        const LogicalRec* logical = ArenaAt<LogicalRec>(recorder->arena, ref);
+        const FontLogicalSpec& s = logical->spec;
+        const bool same = std::equal(s.matrix, s.matrix + 4, spec.matrix) && s.style == spec.style &&
+                          (s.style == 0 || s.thickness == spec.thickness) &&
+                          (s.style != 1 ||
+                           (s.lineJoin == spec.lineJoin && (s.lineJoin != 0 || s.miterLimit == spec.miterLimit)));
+        if (same) {
+            *number = logical->number;
+            return kFrOk;
+        }
+        ref = logical->link;
+    }
+    const bool admitted = font->bitmapSizeCount > 0 &&
+                          recorder::AdmitsBitmaps(font->admitBitmaps, ArenaAt<char>(recorder->arena, font->id), spec,
+                                                  recorder->client);
+    int result = kFrOk;
+    const ArenaRef ref = recorder::TakeStructure(recorder, sizeof(LogicalRec), &result);
+    if (!ref)
+        return result;
+    PhysicalRec* owner = recorder::CurrentFont(*recorder);
+    LogicalRec* logical = ArenaAt<LogicalRec>(recorder->arena, ref);
+    *logical = {0, recorder->logicalCount++, owner->number, spec, static_cast<uint8_t>(admitted)};
+    ArenaRef* link = &owner->logicals;
+    while (*link)
+        link = &ArenaAt<LogicalRec>(recorder->arena, *link)->link;
+    *link = ref;
+    *number = logical->number;
+    return kFrOk;
+}
+
+LogicalRec* logicalAt(const FontRecorder& recorder, int number)
+{
+    for (ArenaRef ref = recorder::CurrentFont(recorder)->logicals; ref;) {
+        LogicalRec* logical = ArenaAt<LogicalRec>(recorder.arena, ref);
+        if (logical->number == number)
+            return logical;
+        ref = logical->link;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLogicalSpec* spec,
                         FontRecorderInfoProc info, FontRecorderLookupProc lookup, FontRecorderOutlineProc outline,
@@ -647,84 +707,26 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
     if (!usable(recorder) || recorder->drawing || recorder->servingBitmap || !fontId || !spec || !info || !outline)
         return kFrBadState;
     const std::string id(fontId, strnlen(fontId, kMaxFontId));
-    int physical = -1;
-    for (size_t i = 0; i < recorder->physical.size(); ++i)
-        if (recorder->physical[i].id == id)
-            physical = static_cast<int>(i);
+    int physical = fontWithId(*recorder, id);
     if (physical < 0) {
-        FontRecorderInfo given = {};
-        given.outlineResolution = 1000;
-        given.metricsResolution = 1000;
-        info(id.c_str(), &given, recorder->client);
-        if (given.outlineResolution > 2048)
-            return kFrBadOutlineResolution;
-        if (given.metricsResolution > 2048)
-            return kFrBadMetricsResolution;
-        if (given.auxSize > 0 && !given.auxData)
-            return kFrAuxWithoutData;
-        if (given.blueCount > 8 || given.blueCount % 2 != 0 || (given.blueCount > 0 && !given.blueValues))
-            return kFrBadBlueCount;
-        // Bitmap sizes count only with both bitmap procedures.
-        const bool bitmaps = given.admitBitmaps && given.bitmapImage && given.bitmapSizeCount > 0;
-        if (bitmaps && (given.bitmapSizeCount > kMaxBitmapSizes || !given.bitmapSizes))
-            return kFrBadBitmapSizes;
-        PhysicalFont font;
-        font.id = id;
-        if (bitmaps) {
-            font.bitmaps.admit = given.admitBitmaps;
-            font.bitmaps.image = given.bitmapImage;
-            font.bitmaps.sizes.assign(given.bitmapSizes, given.bitmapSizes + given.bitmapSizeCount);
-        }
-        font.outlineResolution = given.outlineResolution;
-        font.metricsResolution = given.metricsResolution;
-        const int hints = establishHints(recorder, given, lookup, outline, &font);
-        if (hints != kFrOk)
-            return hints;
-        const uint32_t bytes =
-            kPhysicalBytes + static_cast<uint32_t>(id.size()) + 1 + given.auxSize + (bitmaps ? kBitmapInfoBytes : 0);
-        const int room = ensureRoom(recorder, bytes);
-        if (room != kFrOk)
-            return room;
-        recorder->recordBytes += bytes;
-        if (given.auxSize > 0)
-            font.aux.assign(given.auxData, given.auxData + given.auxSize);
-        recorder->physical.push_back(std::move(font));
-        physical = static_cast<int>(recorder->physical.size()) - 1;
+        const int made = makePhysicalFont(recorder, id, info, lookup, outline, &physical);
+        if (made != kFrOk)
+            return made;
     }
+    int result = recorder::SelectFont(recorder, physical);
+    if (result != kFrOk)
+        return result;
     if (spec->style > 2)
         return kFrBadStyle;
     if (spec->style == 1 && spec->lineJoin > 2)
         return kFrBadLineJoin;
     int number = -1;
-    for (size_t i = 0; i < recorder->logical.size() && number < 0; ++i) {
-        const LogicalFont& font = recorder->logical[i];
-        const FontLogicalSpec& s = font.spec;
-        const bool same = font.physical == physical && std::equal(s.matrix, s.matrix + 4, spec->matrix) &&
-                          s.style == spec->style && (s.style == 0 || s.thickness == spec->thickness) &&
-                          (s.style != 1 || (s.lineJoin == spec->lineJoin &&
-                                            (s.lineJoin != 0 || s.miterLimit == spec->miterLimit)));
-        if (same)
-            number = static_cast<int>(i);
-    }
-    if (number < 0) {
-        const int room = ensureRoom(recorder, kLogicalBytes);
-        if (room != kFrOk)
-            return room;
-        recorder->recordBytes += kLogicalBytes;
-        const PhysicalFont& font = recorder->physical[static_cast<size_t>(physical)];
-        const bool admitted = recorder::AdmitsBitmaps(font.bitmaps, font.id.c_str(), *spec, recorder->client);
-        recorder->logical.push_back({physical, *spec, admitted});
-        number = static_cast<int>(recorder->logical.size()) - 1;
-    }
+    result = logicalFontOf(recorder, *spec, &number);
     // The pixel sizes of this logical font are the ones asked for from now on.
-    const LogicalFont& chosen = recorder->logical[static_cast<size_t>(number)];
-    PhysicalFont& font = recorder->physical[static_cast<size_t>(physical)];
-    const size_t made = recorder::ActivateSizes(&font.bitmaps, chosen.spec, chosen.bitmaps);
-    recorder->recordBytes += static_cast<uint32_t>(made) * kBitmapSizeBytes;
-    const int room = ensureRoom(recorder, 0);
-    if (room != kFrOk)
-        return room;
-    recorder->current = physical;
+    if (result == kFrOk)
+        result = activateSizes(recorder, *logicalAt(*recorder, number));
+    if (result != kFrOk)
+        return result;
     recorder->outline = outline;
     recorder->fontSet = true;
     if (logicalFont)
@@ -736,78 +738,83 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
 {
     if (!usable(recorder) || !recorder->fontSet || recorder->drawing || recorder->servingBitmap)
         return kFrBadState;
-    PhysicalFont& font = recorder->physical[recorder->current];
-    const auto existing = font.chars.find(code);
-    if (existing != font.chars.end())
-        return existing->second.ascii == ascii ? kFrOk : kFrAsciiDiffers;
+    const PhysicalRec* font = recorder::CurrentFont(*recorder);
+    if (const ArenaRef existing = findCode(recorder->arena, font->chars, code))
+        return ArenaAt<CharNode>(recorder->arena, existing)->ascii == ascii ? kFrOk : kFrAsciiDiffers;
 
+    const uint16_t outlineResolution = font->outlineResolution;
     recorder::OrderedContours ordered;
     RecPoint escapement = {};
-    const int drawn = drawGlyph(recorder, recorder->outline, charData, font.outlineResolution, &ordered, &escapement);
+    const int drawn = drawGlyph(recorder, recorder->outline, charData, outlineResolution, &ordered, &escapement);
     if (drawn != kFrOk)
         return drawn;
 
     // The escapement decides the font's direction and set width before anything is kept.
-    Direction direction = font.direction;
-    int32_t setWidth = 0;
+    recorder::Direction direction = font->direction;
     if (escapement.x != 0 && escapement.y != 0)
         return kFrBadEscapement;
-    if (direction == kUndecided)
-        direction = escapement.y != 0 ? kVertical : escapement.x != 0 ? kHorizontal : kUndecided;
-    if ((direction == kHorizontal && escapement.y != 0) || (direction == kVertical && escapement.x != 0))
+    if (direction == recorder::kUndecided)
+        direction = escapement.y != 0 ? recorder::kVertical : escapement.x != 0 ? recorder::kHorizontal : recorder::kUndecided;
+    if ((direction == recorder::kHorizontal && escapement.y != 0) || (direction == recorder::kVertical && escapement.x != 0))
         return kFrBadEscapement;
-    setWidth = direction == kVertical ? escapement.y : escapement.x;
+    const int32_t setWidth = direction == recorder::kVertical ? escapement.y : escapement.x;
 
-    int result = ensureRoom(recorder, kCharBytes);
+    int result = recorder::EnsureRoom(recorder, 0, sizeof(CharNode));
     if (result != kFrOk)
         return result;
     RecorderSection section(recorder);
-    const recorder::StemFinder stems = [recorder, &font, &ordered](const std::vector<size_t>& which) {
-        return controlsOf(recorder, font.outlineResolution, ordered, which);
+    recorder::ArenaSharing sharing(recorder);
+    const recorder::StemFinder stems = [recorder, outlineResolution, &ordered](const std::vector<size_t>& which) {
+        return controlsOf(recorder, outlineResolution, ordered, which);
     };
     uint32_t size = 0;
     uint32_t offset = 0;
-    const bool sharing = recorder->arenaSize >= kFontRecorderLargeArena && recorder->mode != kSharingDropped;
-    result = recorder::EncodeCharacterGlyph(ordered, stems, &section, sharing ? &recorder->sharing : nullptr, &size,
+    result = recorder::EncodeCharacterGlyph(ordered, stems, &section, recorder->largeArena ? &sharing : nullptr, &size,
                                             &offset);
-    if (result != kFrOk)
+    const ArenaRef ref = result == kFrOk ? recorder::TakeCharData(recorder, sizeof(CharNode), &result) : 0;
+    if (!ref)
         return result;
-    recorder->recordBytes += kCharBytes;
+    // Taking room may have moved the records: the font is looked up again.
+    PhysicalRec* kept = recorder::CurrentFont(*recorder);
+    *ArenaAt<CharNode>(recorder->arena, ref) = {0, 0, 0, ascii, code, setWidth, size, offset};
+    kept->chars = ArenaTreeInsert<CharNode>(recorder->arena, kept->chars, ref, [](const CharNode& a, const CharNode& b) {
+        return a.code < b.code ? -1 : a.code > b.code ? 1 : 0;
+    });
+    ++kept->charCount;
 
-    if (font.direction == kUndecided && direction != kUndecided) {
-        font.standardWidth = setWidth;
-        if (font.zeroWidthSeen)
-            font.proportional = true;
+    if (kept->direction == recorder::kUndecided && direction != recorder::kUndecided) {
+        kept->standardWidth = setWidth;
+        if (kept->flags & recorder::kFontZeroWidthSeen)
+            kept->flags |= recorder::kFontProportional;
     }
-    font.direction = direction;
-    if (direction == kUndecided)
-        font.zeroWidthSeen = true;
-    else if (setWidth != font.standardWidth)
-        font.proportional = true;
+    kept->direction = direction;
+    if (direction == recorder::kUndecided)
+        kept->flags |= recorder::kFontZeroWidthSeen;
+    else if (setWidth != kept->standardWidth)
+        kept->flags |= recorder::kFontProportional;
 
     // The box: every point of the contours and the escapement point in outline units.
-    auto extend = [&font](int32_t x, int32_t y) {
-        if (!font.boxValid) {
-            font.box[0] = font.box[2] = x;
-            font.box[1] = font.box[3] = y;
-            font.boxValid = true;
+    auto extend = [kept](int32_t x, int32_t y) {
+        if (!(kept->flags & recorder::kFontBoxValid)) {
+            kept->box[0] = kept->box[2] = x;
+            kept->box[1] = kept->box[3] = y;
+            kept->flags |= recorder::kFontBoxValid;
             return;
         }
-        font.box[0] = std::min(font.box[0], x);
-        font.box[1] = std::min(font.box[1], y);
-        font.box[2] = std::max(font.box[2], x);
-        font.box[3] = std::max(font.box[3], y);
+        kept->box[0] = std::min(kept->box[0], x);
+        kept->box[1] = std::min(kept->box[1], y);
+        kept->box[2] = std::max(kept->box[2], x);
+        kept->box[3] = std::max(kept->box[3], y);
     };
     for (const Contour& contour : ordered.contours)
         for (const RecPoint& p : contour)
             extend(p.x, p.y);
-    auto toOutline = [&font](int32_t v) {
-        const double scaled = static_cast<double>(v) * font.outlineResolution / std::max<uint16_t>(1, font.metricsResolution);
+    auto toOutline = [kept](int32_t v) {
+        const double scaled = static_cast<double>(v) * kept->outlineResolution / std::max<uint16_t>(1, kept->metricsResolution);
         return static_cast<int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     };
     extend(toOutline(escapement.x), toOutline(escapement.y));
-    font.chars[code] = {code, ascii, setWidth, size, offset};
-    return serveBitmaps(recorder, &font, code, charData, setWidth);
+    return serveBitmaps(recorder, code, charData, setWidth);
 }
 
 int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitmap, const uint8_t* bits)
@@ -816,31 +823,37 @@ int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitm
         return kFrBadState;
     if (!bits)
         return kFrOk;
-    PhysicalFont& font = recorder->physical[static_cast<size_t>(recorder->current)];
+    const PhysicalRec* font = recorder::CurrentFont(*recorder);
     // The advance the set width predicts at this size, along the font's direction.
-    const bool vertical = font.direction == kVertical;
+    const bool vertical = font->direction == recorder::kVertical;
     const uint32_t pixels = vertical ? recorder->bitmapKey >> 16 : recorder->bitmapKey & 0xFFFF;
-    const int64_t predicted = font.metricsResolution == 0
+    const int64_t predicted = font->metricsResolution == 0
                                   ? 0
-                                  : int64_t{recorder->bitmapSetWidth} * pixels * 65536 / font.metricsResolution;
+                                  : int64_t{recorder->bitmapSetWidth} * pixels * 65536 / font->metricsResolution;
     std::vector<uint8_t> image;
     int result = recorder::EncodeBitmapImage(*bitmap, bits, static_cast<int32_t>(predicted), vertical, &image);
     if (result != kFrOk || image.empty())
         return result;
-    auto size = std::find_if(font.bitmaps.records.begin(), font.bitmaps.records.end(),
-                             [recorder](const recorder::BitmapSize& s) { return s.key == recorder->bitmapKey; });
-    if (size == font.bitmaps.records.end() || size->images.count(recorder->bitmapCode))
+    const recorder::BitmapSizeRec* size = sizeWithKey(*recorder, *font, recorder->bitmapKey);
+    if (!size || findImage(recorder->arena, size->images, recorder->bitmapCode))
         return kFrBitmapTables;
     RecorderSection section(recorder);
     uint32_t offset = 0;
-    result = ensureRoom(recorder, kBitmapImageBytes);
+    result = recorder::EnsureRoom(recorder, 0, sizeof(recorder::ImageNode));
     if (result == kFrOk)
         result = section.Commit(image, &offset);
-    if (result != kFrOk)
+    const ArenaRef ref = result == kFrOk ? recorder::TakeCharData(recorder, sizeof(recorder::ImageNode), &result) : 0;
+    if (!ref)
         return result;
-    recorder->recordBytes += kBitmapImageBytes;
     section.NoteLargest(static_cast<uint32_t>(image.size()));
-    size->images[recorder->bitmapCode] = {static_cast<uint32_t>(image.size()), offset};
+    recorder::BitmapSizeRec* kept = sizeWithKey(*recorder, *recorder::CurrentFont(*recorder), recorder->bitmapKey);
+    *ArenaAt<recorder::ImageNode>(recorder->arena, ref) = {0, 0, 0, recorder->bitmapCode,
+                                                           static_cast<uint32_t>(image.size()), offset};
+    kept->images = ArenaTreeInsert<recorder::ImageNode>(
+        recorder->arena, kept->images, ref, [](const recorder::ImageNode& a, const recorder::ImageNode& b) {
+            return a.code < b.code ? -1 : a.code > b.code ? 1 : 0;
+        });
+    ++kept->count;
     return kFrOk;
 }
 
@@ -850,7 +863,7 @@ int FontRecorderMoveTo(FontRecorder* recorder, int32_t x, int32_t y)
     if (check != kFrOk)
         return check;
     closeContour(recorder);
-    recorder->contours.push_back({{x, y, false, 0}});
+    recorder->contours->push_back({{x, y, false, 0}});
     return kFrOk;
 }
 
@@ -886,24 +899,20 @@ int FontRecorderFinish(FontRecorder* recorder)
 {
     if (!usable(recorder) || recorder->drawing || recorder->servingBitmap)
         return kFrBadState;
-    const std::vector<uint8_t> head = layOut(*recorder);
+    std::vector<uint8_t> head;
+    int result = layOut(recorder, &head);
     uint32_t at = 0;
-    int result = emit(recorder, head.data(), static_cast<uint32_t>(head.size()), &at);
+    if (result == kFrOk)
+        result = recorder::Emit(recorder, head.data(), static_cast<uint32_t>(head.size()), &at);
+    if (result == kFrOk)
+        result = recorder::CopySectionOut(recorder, at);
     if (result != kFrOk)
         return result;
-    if (recorder->mode == kAllInArena) {
-        result = emit(recorder, recorder->glyphs.data(), recorder->committed, &at);
-    } else {
-        result = RecorderStoreCopyOut(&recorder->store, kGlyphStream, recorder->committed, 0, at, recorder->output,
-                                      recorder->client);
-        at += recorder->committed;
-    }
-    if (result != kFrOk)
-        return result;
+    at += recorder->committed;
     std::vector<uint8_t> trailer;
     put24(&trailer, at + pfr::kTrailerSize);
     trailer.insert(trailer.end(), {'$', 'P', 'F', 'R', '$'});
-    return emit(recorder, trailer.data(), static_cast<uint32_t>(trailer.size()), &at);
+    return recorder::Emit(recorder, trailer.data(), static_cast<uint32_t>(trailer.size()), &at);
 }
 
 int FontRecorderClose(FontRecorder* recorder)
@@ -912,7 +921,7 @@ int FontRecorderClose(FontRecorder* recorder)
         return kFrOk;
     if (!usable(recorder) || recorder->drawing || recorder->servingBitmap)
         return kFrBadState;
+    // Everything lives in the client's arena: closing only ends the recorder.
     recorder->signature = 0;
-    delete recorder;
     return kFrOk;
 }

@@ -10,12 +10,16 @@
 // most 32767 bytes, offsets strictly in sequence from 0) and closes. The client keeps ownership
 // of everything it passes.
 //
-// Memory: the recorder keeps at most the arena size the client gives. When what it holds would
-// pass that, it moves the glyph program bytes out to the client's spill store (fonts/
-// recorderstore.h) and from then on sends every new glyph program there, reading the section
-// back from the store when the resource is written. Should the records still not fit, a large
-// arena gives up glyph sharing (below) for the room its entries took. Without spill
-// procedures, or when the records alone fill the arena, an addition fails with kFrNoMemory.
+// Memory: the recorder keeps its context and all its records in the one block (the arena) the
+// client gives it: the context at the block's top, the records below it and the glyph program
+// bytes from the block's start. Only the working storage of the character being drawn and of
+// the resource being written lives elsewhere, and only for that call. When the arena fills it spills
+// to the client's store (fonts/recorderstore.h) in steps: first the glyph program bytes (every
+// later one goes straight to the store), then the character data of each physical font, which
+// becomes a block of its own loaded only while that font is current, and last, in an arena of
+// kFontRecorderLargeArena or more, glyph sharing is given up for the room its entries took.
+// Without spill procedures, or when nothing more can be spilled, an addition fails with
+// kFrNoMemory and what was recorded before stays whole.
 //
 // Contours are stored as drawn, curves split at their extrema and inflections and quadratic
 // pieces raised to cubics; outer contours are written counter-clockwise from their lowest point
@@ -130,9 +134,11 @@ typedef int (*FontRecorderSpillReadProc)(uint8_t* buffer, int32_t length, uint32
 // The arena size from which glyph sharing and the further spilling steps are allowed.
 constexpr uint32_t kFontRecorderLargeArena = 45000;
 
-// A new recorder in *out (null on failure) that keeps at most arenaSize bytes, spills through
-// the two store procedures (both null: no spilling) and writes through output.
-[[nodiscard]] int FontRecorderOpen(FontRecorder** out, uint32_t arenaSize, FontRecorderSpillWriteProc spillWrite,
+// A new recorder in *out (null on failure) that lives in the arenaSize bytes at arena (the
+// client's until it closes the recorder), spills through the two store procedures (both null:
+// no spilling) and writes through output.
+[[nodiscard]] int FontRecorderOpen(FontRecorder** out, void* arena, uint32_t arenaSize,
+                                   FontRecorderSpillWriteProc spillWrite,
                                    FontRecorderSpillReadProc spillRead, FontRecorderOutputProc output, void* client);
 // Selects (by font ID, at most 254 characters count) or creates the physical font and, within
 // it, the logical font that spec describes; *logicalFont receives its number. A new physical
@@ -157,5 +163,5 @@ int FontRecorderCurveTo(FontRecorder* recorder, int32_t c1x, int32_t c1y, int32_
 [[nodiscard]] int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitmap, const uint8_t* bits);
 // Writes the resource through the output procedure.
 [[nodiscard]] int FontRecorderFinish(FontRecorder* recorder);
-// Ends and frees the recorder; closing null is harmless.
+// Ends the recorder; its arena is the client's again. Closing null is harmless.
 int FontRecorderClose(FontRecorder* recorder);

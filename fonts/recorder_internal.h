@@ -148,31 +148,25 @@ typedef std::function<bool(uint32_t offset, uint32_t size, std::vector<uint8_t>*
 // The glyphs written so far, by signature, each signature's glyphs in the order entered.
 class GlyphSharing {
 public:
+    virtual ~GlyphSharing() = default;
+    // Calls visit with the glyphs entered with this signature, in the order entered, while it
+    // returns true.
+    virtual void Visit(const GlyphSignature& signature, const std::function<bool(const SharedGlyph&)>& visit) const = 0;
+    // Enters a glyph: 0, or the recorder's result when no room can be had for it.
+    virtual int Enter(const SharedGlyph& glyph) = 0;
     // Looks a new glyph (its record and bytes) up among the entered ones, allowing the kinds
     // given: an exact or same compound match is taken at once, else the last scaled one.
     // *match is the transform onto the chosen string and its size and offset.
     int Lookup(const SharedGlyph& glyph, const std::vector<uint8_t>& bytes, int allowed, const SectionReader& read,
                CompoundElement* match) const;
-    void Enter(const SharedGlyph& glyph);
-    size_t Count() const { return m_entries.size(); }
-    void Clear()
-    {
-        m_tree.clear();
-        m_entries.clear();
-    }
-
-private:
-    std::multimap<GlyphSignature, size_t> m_tree;
-    std::vector<SharedGlyph> m_entries;
 };
 
 // Where glyph programs go: committing one appends it to the section (the recorder's result
-// on failure) and gives its offset; a sharing entry takes room of its own.
+// on failure) and gives its offset.
 class GlyphSection {
 public:
     virtual ~GlyphSection() = default;
     virtual int Commit(const std::vector<uint8_t>& bytes, uint32_t* offset) = 0;
-    virtual int TakeEntry() = 0;
     virtual SectionReader Reader() = 0;
     // The largest string (a compound with its parts) for the header.
     virtual void NoteLargest(uint32_t size) = 0;
@@ -210,29 +204,23 @@ void FindZones(const ControlLists references[kReferenceCount], int32_t baselineL
 int32_t VerticalStemOf(const ControlLists references[kReferenceCount]);
 int32_t HorizontalStemOf(const ControlLists references[kReferenceCount]);
 
-// Bitmap images of a physical font: the client's procedures and pixel sizes, and one record per
-// pixel size (y << 16 | x, ascending) with its images by code.
+// The bitmap images of a physical font as written: one record per pixel size (y << 16 | x,
+// ascending) with its images by code.
 struct BitmapImageRef {
     uint32_t size;
     uint32_t offset;
 };
 struct BitmapSize {
     uint32_t key;
-    bool active; // a size of the logical font set last
     std::map<uint16_t, BitmapImageRef> images;
 };
 struct FontBitmaps {
-    FontRecorderAdmitProc admit = nullptr;
-    FontRecorderImageProc image = nullptr;
-    std::vector<int32_t> sizes; // pixels per em, 16.16
     std::vector<BitmapSize> records;
-    bool Enabled() const { return admit && image && !sizes.empty(); }
 };
 // A plain logical font whose matrix keeps or swaps the axes, admitted by the client.
-bool AdmitsBitmaps(const FontBitmaps& bitmaps, const char* fontId, const FontLogicalSpec& spec, void* client);
-// Marks the pixel sizes of the logical font set (none when not admitted) active, making the
-// records missing; the number made.
-size_t ActivateSizes(FontBitmaps* bitmaps, const FontLogicalSpec& spec, bool admitted);
+bool AdmitsBitmaps(FontRecorderAdmitProc admit, const char* fontId, const FontLogicalSpec& spec, void* client);
+// The pixel sizes (y << 16 | x) a logical font gives the font's sizes (pixels per em, 16.16).
+std::vector<uint32_t> SizeKeysOf(const FontLogicalSpec& spec, const int32_t* sizes, size_t count);
 // A character image coded as the resource stores it, the escapement left out when within 512
 // (16.16) of the prediction. 0 or kFrBadBitmap; an image too large to keep leaves *out empty.
 int EncodeBitmapImage(const FontRecorderBitmap& bitmap, const uint8_t* bits, int32_t predicted, bool vertical,

@@ -104,35 +104,24 @@ void putS24(std::vector<uint8_t>* out, int32_t v)
 
 } // namespace
 
-bool AdmitsBitmaps(const FontBitmaps& bitmaps, const char* fontId, const FontLogicalSpec& spec, void* client)
+bool AdmitsBitmaps(FontRecorderAdmitProc admit, const char* fontId, const FontLogicalSpec& spec, void* client)
 {
     const int32_t* m = spec.matrix;
     const bool axesKept = (m[1] == 0 && m[2] == 0) || (m[0] == 0 && m[3] == 0);
-    return bitmaps.Enabled() && spec.style == 0 && axesKept && bitmaps.admit(fontId, &spec, client) != 0;
+    return admit && spec.style == 0 && axesKept && admit(fontId, &spec, client) != 0;
 }
 
-size_t ActivateSizes(FontBitmaps* bitmaps, const FontLogicalSpec& spec, bool admitted)
+std::vector<uint32_t> SizeKeysOf(const FontLogicalSpec& spec, const int32_t* sizes, size_t count)
 {
-    for (BitmapSize& size : bitmaps->records)
-        size.active = false;
-    if (!admitted)
-        return 0;
     const int32_t* m = spec.matrix;
     const bool turned = m[0] == 0 && m[3] == 0;
-    size_t added = 0;
-    for (int32_t v : bitmaps->sizes) {
-        const uint32_t x = pixelsOf(turned ? m[1] : m[0], v);
-        const uint32_t y = pixelsOf(turned ? m[2] : m[3], v);
-        const uint32_t key = y << 16 | x;
-        auto at = std::lower_bound(bitmaps->records.begin(), bitmaps->records.end(), key,
-                                   [](const BitmapSize& s, uint32_t k) { return s.key < k; });
-        if (at == bitmaps->records.end() || at->key != key) {
-            at = bitmaps->records.insert(at, BitmapSize{key, false, {}});
-            ++added;
-        }
-        at->active = true;
+    std::vector<uint32_t> keys;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t x = pixelsOf(turned ? m[1] : m[0], sizes[i]);
+        const uint32_t y = pixelsOf(turned ? m[2] : m[3], sizes[i]);
+        keys.push_back(y << 16 | x);
     }
-    return added;
+    return keys;
 }
 
 int EncodeBitmapImage(const FontRecorderBitmap& b, const uint8_t* bits, int32_t predicted, bool vertical,

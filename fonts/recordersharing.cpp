@@ -113,50 +113,45 @@ int GlyphSharing::Lookup(const SharedGlyph& x, const std::vector<uint8_t>& bytes
     DecodedGlyph decodedX;
     const bool simple = !(bytes[0] & pfr::kCompound) && DecodeSimpleGlyph(bytes.data(), bytes.size(), &decodedX);
     int found = kMatchNone;
-    const auto chain = m_tree.equal_range(x.signature);
-    for (auto it = chain.first; it != chain.second; ++it) {
-        const SharedGlyph& entry = m_entries[it->second];
+    Visit(x.signature, [&](const SharedGlyph& entry) {
         std::vector<uint8_t> entryBytes;
         if (!read(entry.offset, entry.size, &entryBytes))
-            continue;
+            return true;
         const CompoundElement same = {0x10000, 0x10000, 0, 0, entry.size, entry.offset};
         if (entry.compound) {
             if ((allowed & kMatchCompound) && sameBox(entry.box, x.box) && entryBytes == bytes) {
                 *match = same;
-                return kMatchCompound;
+                found = kMatchCompound;
+                return false;
             }
-            continue;
+            return true;
         }
         DecodedGlyph decoded;
         if (!simple || !DecodeSimpleGlyph(entryBytes.data(), entryBytes.size(), &decoded))
-            continue;
+            return true;
         if ((allowed & kMatchExact) && sameBox(entry.box, x.box) && sameShape(decoded, decodedX, same)) {
             *match = same;
-            return kMatchExact;
+            found = kMatchExact;
+            return false;
         }
         const int32_t width = entry.box.maxX - entry.box.minX;
         const int32_t height = entry.box.maxY - entry.box.minY;
         if (!(allowed & kMatchScaled) || width <= 0 || height <= 0)
-            continue;
+            return true;
         CompoundElement scaled = same;
         scaled.xScale = static_cast<int32_t>((int64_t{x.box.maxX - x.box.minX} << 16) / width);
         scaled.yScale = static_cast<int32_t>((int64_t{x.box.maxY - x.box.minY} << 16) / height);
         if (scaled.xScale > 0x10000 || scaled.yScale > 0x10000)
-            continue; // only ever smaller
+            return true; // only ever smaller
         scaled.xOffset = static_cast<int32_t>((int64_t{x.box.minX} << 16) - int64_t{scaled.xScale} * entry.box.minX);
         scaled.yOffset = static_cast<int32_t>((int64_t{x.box.minY} << 16) - int64_t{scaled.yScale} * entry.box.minY);
         if (sameShape(decoded, decodedX, scaled)) {
             *match = scaled; // the last on the chain, unless an exact one follows
             found = kMatchScaled;
         }
-    }
+        return true;
+    });
     return found;
-}
-
-void GlyphSharing::Enter(const SharedGlyph& glyph)
-{
-    m_tree.emplace(glyph.signature, m_entries.size());
-    m_entries.push_back(glyph);
 }
 
 namespace {
@@ -164,12 +159,10 @@ namespace {
 // Commits a glyph program and enters it among the shared glyphs.
 int commitShared(GlyphSection* section, GlyphSharing* sharing, const std::vector<uint8_t>& bytes, SharedGlyph* glyph)
 {
-    int result = section->TakeEntry();
-    if (result == 0)
-        result = section->Commit(bytes, &glyph->offset);
+    int result = section->Commit(bytes, &glyph->offset);
     glyph->size = static_cast<uint32_t>(bytes.size());
     if (result == 0)
-        sharing->Enter(*glyph);
+        result = sharing->Enter(*glyph);
     return result;
 }
 

@@ -112,7 +112,8 @@ TEST(FontRecorderTest, FailuresHaveTheirOwnCodes)
 {
     std::vector<uint8_t> bytes;
     FontRecorder* recorder = nullptr;
-    ASSERT_EQ(FontRecorderOpen(&recorder, kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
+    std::vector<uint8_t> arena(kFontRecorderLargeArena);
+    ASSERT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
     EXPECT_EQ(FontRecorderLineTo(recorder, 1, 1), kFrBadState) << "outside a character";
     TestChar noFont = kSquare;
     EXPECT_EQ(FontRecorderAddChar(recorder, 'B', &noFont, 'B'), kFrBadState) << "no font set";

@@ -52,7 +52,8 @@ std::vector<uint8_t> record(const std::vector<TestChar>& chars, const FontLogica
 {
     std::vector<uint8_t> bytes;
     FontRecorder* recorder = nullptr;
-    EXPECT_EQ(FontRecorderOpen(&recorder, kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
+    std::vector<uint8_t> arena(kFontRecorderLargeArena);
+    EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
     int logical = -1;
     EXPECT_EQ(FontRecorderSetFont(recorder, "T", &spec, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
     for (const TestChar& ch : chars)

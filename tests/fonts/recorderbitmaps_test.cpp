@@ -76,7 +76,8 @@ std::vector<uint8_t> recordBitmaps(const Steps& steps, int* result)
 {
     std::vector<uint8_t> bytes;
     FontRecorder* recorder = nullptr;
-    EXPECT_EQ(FontRecorderOpen(&recorder, kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
+    std::vector<uint8_t> arena(kFontRecorderLargeArena);
+    EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
     *result = kFrOk;
     for (const auto& step : steps) {
         int logical = 0;
@@ -211,7 +212,8 @@ TEST(RecorderBitmapsTest, FailuresOfBitmaps)
 {
     std::vector<uint8_t> bytes;
     FontRecorder* recorder = nullptr;
-    ASSERT_EQ(FontRecorderOpen(&recorder, kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
+    std::vector<uint8_t> arena(kFontRecorderLargeArena);
+    ASSERT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
     const FontRecorderBitmap bitmap = {0, 0, 1, 1, 0, 0, 1, 0, 0};
     const uint8_t bits[1] = {0x80};
     EXPECT_EQ(FontRecorderAddBitmap(recorder, &bitmap, bits), kFrBadState) << "outside an image request";

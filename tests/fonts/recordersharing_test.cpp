@@ -133,7 +133,8 @@ TEST(RecorderSharingTest, WhichGlyphsBecomeCompounds)
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes;
         FontRecorder* recorder = nullptr;
-        ASSERT_EQ(FontRecorderOpen(&recorder, c.arena, nullptr, nullptr, collect, &bytes), kFrOk);
+        std::vector<uint8_t> arena(c.arena);
+        ASSERT_EQ(FontRecorderOpen(&recorder, arena.data(), c.arena, nullptr, nullptr, collect, &bytes), kFrOk);
         int logical = 0;
         ASSERT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
         for (const TestChar& ch : c.chars)

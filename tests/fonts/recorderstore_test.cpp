@@ -2,11 +2,13 @@
 // against a plain model, the store's failures, and resources written after spilling equal to
 // those written from memory.
 #include "fonts/fontrecorder.h"
+#include "fonts/recorderarena.h"
 #include "fonts/recorderstore.h"
 #include "tests/fonts/recorder_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -175,6 +177,57 @@ TEST(RecorderStoreTest, FailuresOfTheStore)
     }
 }
 
+struct TestNode {
+    ArenaRef left;
+    ArenaRef right;
+    uint8_t height;
+    uint32_t key;
+};
+
+TEST(RecorderArenaTest, TreesStayBalancedAndAreasNeverCross)
+{
+    // Keys arriving in order (as a capture adds its characters) must not make a list of the
+    // tree: its height stays logarithmic and a walk gives the keys in order.
+    std::vector<uint8_t> block(300000);
+    RecorderArena arena;
+    void* context = nullptr;
+    ASSERT_TRUE(ArenaInit(&arena, block.data() + 1, 299999, 64, 8, &context));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(context) % 8, 0u);
+    EXPECT_GE(static_cast<uint8_t*>(context), block.data() + 1);
+    EXPECT_LE(static_cast<uint8_t*>(context) + 64, block.data() + block.size());
+    ArenaRef root = 0;
+    const uint32_t count = 16000;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ArenaRef ref = ArenaTakeHigh(&arena, sizeof(TestNode));
+        ASSERT_NE(ref, 0u);
+        ArenaAt<TestNode>(arena, ref)->key = i % 2 ? i : count * 2 - i; // ascending and descending runs
+        root = ArenaTreeInsert<TestNode>(arena, root, ref, [](const TestNode& a, const TestNode& b) {
+            return a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
+        });
+    }
+    EXPECT_LE(ArenaAt<TestNode>(arena, root)->height, 20); // 1.44 log2(16000) is about 20
+    uint32_t previous = 0;
+    uint32_t seen = 0;
+    ArenaTreeWalk<TestNode>(arena, root, [&](const TestNode& node) {
+        EXPECT_GT(node.key, previous);
+        previous = node.key;
+        ++seen;
+        return true;
+    });
+    EXPECT_EQ(seen, count);
+    const uint32_t key = 7777;
+    const ArenaRef found = ArenaTreeFind<TestNode>(arena, root, [key](const TestNode& node) {
+        return key < node.key ? -1 : key > node.key ? 1 : 0;
+    });
+    ASSERT_NE(found, 0u);
+    EXPECT_EQ(ArenaAt<TestNode>(arena, found)->key, key);
+    // The lower area stops where the upper one starts, and the other way round.
+    const uint32_t free = ArenaFree(arena);
+    EXPECT_EQ(ArenaTakeLow(&arena, free + 1, false), 0u);
+    EXPECT_NE(ArenaTakeLow(&arena, free - 8, false), 0u);
+    EXPECT_EQ(ArenaTakeHigh(&arena, 16), 0u);
+}
+
 // Characters of distinct shapes, so that their glyph programs differ.
 std::vector<TestChar> manyChars(int count)
 {
@@ -191,11 +244,12 @@ std::vector<TestChar> manyChars(int count)
 
 // The resource of the characters recorded with this arena and store (spilling only when
 // spills); *result the first failing character's result (0 when all went in).
-std::vector<uint8_t> recordIn(const std::vector<TestChar>& chars, uint32_t arena, MemoryStore* memory, bool spills,
+std::vector<uint8_t> recordIn(const std::vector<TestChar>& chars, uint32_t arenaSize, MemoryStore* memory, bool spills,
                               int* result)
 {
     FontRecorder* recorder = nullptr;
-    EXPECT_EQ(FontRecorderOpen(&recorder, arena, spills ? memoryWrite : nullptr, spills ? memoryRead : nullptr,
+    std::vector<uint8_t> arena(arenaSize);
+    EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), arenaSize, spills ? memoryWrite : nullptr, spills ? memoryRead : nullptr,
                                collectResource, memory),
               kFrOk);
     int logical = 0;
@@ -263,6 +317,99 @@ TEST(RecorderArenaTest, LargeArenaGivesUpSharingForRoom)
     EXPECT_GT(spill.writes, 0);
 }
 
+// Auxiliary data of the fonts "A" (long enough to go to the store at once), "B" (short) and
+// "C" (none).
+void auxFontInfo(const char* fontId, FontRecorderInfo* info, void*)
+{
+    static const std::vector<uint8_t> longAux(300, 0x3C);
+    static const std::vector<uint8_t> shortAux = {1, 2, 3, 4, 5, 6, 7};
+    if (fontId[0] == 'A') {
+        info->auxData = longAux.data();
+        info->auxSize = static_cast<uint32_t>(longAux.size());
+    } else if (fontId[0] == 'B') {
+        info->auxData = shortAux.data();
+        info->auxSize = static_cast<uint32_t>(shortAux.size());
+    }
+}
+
+constexpr size_t kGuard = 64;
+constexpr uint8_t kGuardByte = 0xA7;
+
+struct TurnsResult {
+    std::vector<uint8_t> resource;
+    int firstFailure = kFrOk;
+    int readsWhileRecording = 0; // spill reads before the resource was written
+    bool insideBlock = false;    // the recorder lies in the block it was given
+    bool guardsKept = false;     // nothing written around that block
+};
+
+// Three fonts taking turns: each round sets each font and adds its next characters, in an
+// arena of arenaSize bytes inside a larger block whose edges are checked afterwards.
+TurnsResult recordInTurns(const std::vector<TestChar>& chars, uint32_t arenaSize, MemoryStore* memory)
+{
+    const char* ids[] = {"A", "B", "C"};
+    std::vector<uint8_t> block(arenaSize + 2 * kGuard, kGuardByte);
+    uint8_t* arena = block.data() + kGuard;
+    TurnsResult out;
+    FontRecorder* recorder = nullptr;
+    EXPECT_EQ(FontRecorderOpen(&recorder, arena, arenaSize, memoryWrite, memoryRead, collectResource, memory), kFrOk);
+    const auto* at = reinterpret_cast<const uint8_t*>(recorder);
+    out.insideBlock = at >= arena && at < arena + arenaSize;
+    const size_t perRound = 10;
+    for (size_t first = 0; first < chars.size(); first += 3 * perRound)
+        for (size_t f = 0; f < 3; ++f) {
+            int logical = -1;
+            EXPECT_EQ(FontRecorderSetFont(recorder, ids[f], &kPlain, auxFontInfo, nullptr, drawTestChar, &logical), kFrOk);
+            for (size_t i = first + f * perRound; i < std::min(chars.size(), first + (f + 1) * perRound); ++i) {
+                const int added = FontRecorderAddChar(recorder, chars[i].code, &chars[i], chars[i].ascii);
+                if (added != kFrOk && out.firstFailure == kFrOk)
+                    out.firstFailure = added;
+            }
+        }
+    out.readsWhileRecording = memory->reads;
+    EXPECT_EQ(FontRecorderFinish(recorder), kFrOk);
+    EXPECT_EQ(FontRecorderClose(recorder), kFrOk);
+    out.guardsKept = std::all_of(block.begin(), block.begin() + kGuard, [](uint8_t b) { return b == kGuardByte; }) &&
+                     std::all_of(block.end() - kGuard, block.end(), [](uint8_t b) { return b == kGuardByte; });
+    out.resource = memory->resource;
+    return out;
+}
+
+TEST(RecorderArenaTest, FontsTakeTurnsWithTheirCharacterDataSpilled)
+{
+    // 240 characters over three fonts: in 7000 bytes their records outgrow the arena even
+    // with the glyph programs spilled, so each font's character data is loaded only while the
+    // font is current, read back from the store at every turn.
+    const std::vector<TestChar> chars = manyChars(240);
+    MemoryStore roomy;
+    const TurnsResult inMemory = recordInTurns(chars, 10 * 1024 * 1024, &roomy);
+    ASSERT_EQ(inMemory.firstFailure, kFrOk);
+    EXPECT_TRUE(inMemory.insideBlock);
+    EXPECT_TRUE(inMemory.guardsKept);
+    // The long auxiliary data goes to the store, and is read back when the resource is written.
+    EXPECT_GT(roomy.writes, 0);
+    EXPECT_EQ(inMemory.readsWhileRecording, 0);
+    for (uint32_t arena : {7000u, 9000u}) {
+        MemoryStore spill;
+        const TurnsResult spilled = recordInTurns(chars, arena, &spill);
+        EXPECT_EQ(spilled.firstFailure, kFrOk) << arena;
+        EXPECT_EQ(spilled.resource, inMemory.resource) << arena;
+        EXPECT_GT(spilled.readsWhileRecording, 20) << arena << ": the fonts' blocks read back at their turns";
+        EXPECT_TRUE(spilled.insideBlock) << arena;
+        EXPECT_TRUE(spilled.guardsKept) << arena;
+    }
+    // One font's characters alone outgrow a small arena: with nothing left to spill, the
+    // characters that do not fit are refused and the rest still make a resource.
+    MemoryStore tight;
+    const TurnsResult full = recordInTurns(manyChars(1200), 7000, &tight);
+    EXPECT_EQ(full.firstFailure, kFrNoMemory);
+    EXPECT_TRUE(full.guardsKept);
+    int result = kFpOk;
+    FontPlayer* player = openPlayer(full.resource, &result);
+    EXPECT_EQ(result, kFpOk);
+    FontPlayerClose(player);
+}
+
 TEST(RecorderArenaTest, ArenaThatCannotSpill)
 {
     const std::vector<TestChar> chars = manyChars(120);
@@ -290,7 +437,8 @@ TEST(RecorderArenaTest, ArenaThatCannotSpill)
     }
     FontRecorder* recorder = nullptr;
     MemoryStore memory;
-    EXPECT_EQ(FontRecorderOpen(&recorder, 100, memoryWrite, memoryRead, collectResource, &memory), kFrNoMemory);
+    std::vector<uint8_t> arena(100);
+    EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), 100, memoryWrite, memoryRead, collectResource, &memory), kFrNoMemory);
     EXPECT_EQ(recorder, nullptr);
 }
 

@@ -93,7 +93,8 @@ TEST(RecorderZonesTest, ZonesAndStemsOfAFont)
         gClient = &client;
         std::vector<uint8_t> bytes;
         FontRecorder* recorder = nullptr;
-        ASSERT_EQ(FontRecorderOpen(&recorder, kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
+        std::vector<uint8_t> arena(kFontRecorderLargeArena);
+        ASSERT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
         int logical = 0;
         EXPECT_EQ(FontRecorderSetFont(recorder, "Z", &kPlain, zoneInfo, zoneLookup, drawTestChar, &logical), c.result)
             << c.name;

@@ -1,0 +1,538 @@
+// The font recorder's memory modes: everything kept in the client's arena until it fills, then
+// the glyph program bytes in the spill store, then each physical font's character data (its
+// characters, shared glyphs and bitmap sizes) a block in the store that is loaded into the
+// upper area only while the font is current, and last, in a large arena, glyph sharing given up.
+
+#include "fonts/pfrformat.h"
+#include "fonts/recorderrecords.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace recorder {
+namespace {
+
+// Spill store streams.
+constexpr int kGlyphStream = 0;     // the glyph program string section, at its own offsets
+constexpr int kPhysicalStream = 1;  // physical font records by number
+constexpr int kLogicalStream = 2;   // logical font records in number order
+constexpr int kFontIdStream = 3;    // font IDs one after another
+constexpr int kAuxStream = 4;       // auxiliary data one after another
+constexpr int kFirstBlockStream = 7; // + n: physical font n's character data
+
+constexpr uint32_t kLargeAux = 256; // auxiliary data this long goes to the store at once
+
+// How many records of each kind a staged character data block holds, ahead of them.
+struct BlockHead {
+    uint32_t chars;
+    uint32_t shared;
+    uint32_t sizes;
+};
+
+bool canSpill(const FontRecorder& recorder)
+{
+    return recorder.store.write && recorder.store.read;
+}
+
+int blockStream(int font)
+{
+    return kFirstBlockStream + font;
+}
+
+int compareSignatures(const GlyphSignature& a, const GlyphSignature& b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+// Writes the record at a running offset of a stream.
+template <class T>
+int stage(FontRecorder* recorder, int stream, const T& record, uint32_t* at)
+{
+    const int written = RecorderStoreWrite(&recorder->store, stream, reinterpret_cast<const uint8_t*>(&record),
+                                           sizeof(T), *at);
+    *at += sizeof(T);
+    return written;
+}
+
+template <class T>
+int unstage(FontRecorder* recorder, int stream, T* record, uint32_t* at)
+{
+    const int read = RecorderStoreRead(&recorder->store, stream, reinterpret_cast<uint8_t*>(record), sizeof(T), *at);
+    *at += sizeof(T);
+    return read;
+}
+
+// Writes a font's character data, record by record in key order, to its stream behind a head
+// saying how many of each there are; shared glyphs only when sharing is kept. The staged
+// records follow the font's spilled block, which stays intact until it is written anew.
+int stageBlock(FontRecorder* recorder, const PhysicalRec& font, bool keepSharing)
+{
+    const RecorderArena& arena = recorder->arena;
+    const int stream = blockStream(font.number);
+    BlockHead head = {};
+    uint32_t headAt = font.blockSize;
+    uint32_t at = headAt + sizeof(BlockHead);
+    int result = kFrOk;
+    ArenaTreeWalk<CharNode>(arena, font.chars, [&](const CharNode& node) {
+        ++head.chars;
+        result = stage(recorder, stream, node, &at);
+        return result == kFrOk;
+    });
+    if (keepSharing && result == kFrOk)
+        ArenaTreeWalk<SharedNode>(arena, font.sharing, [&](const SharedNode& first) {
+            for (const SharedNode* node = &first; node && result == kFrOk;
+                 node = ArenaAt<SharedNode>(arena, node->next)) {
+                ++head.shared;
+                result = stage(recorder, stream, node->glyph, &at);
+            }
+            return result == kFrOk;
+        });
+    for (ArenaRef ref = font.bitmaps; ref && result == kFrOk;) {
+        const BitmapSizeRec* size = ArenaAt<BitmapSizeRec>(arena, ref);
+        ++head.sizes;
+        result = stage(recorder, stream, *size, &at);
+        if (result == kFrOk)
+            ArenaTreeWalk<ImageNode>(arena, size->images, [&](const ImageNode& image) {
+                result = stage(recorder, stream, image, &at);
+                return result == kFrOk;
+            });
+        ref = size->link;
+    }
+    return result != kFrOk ? result : stage(recorder, stream, head, &headAt);
+}
+
+ArenaRef takeHighOrFail(FontRecorder* recorder, uint32_t n, int* result)
+{
+    const ArenaRef ref = ArenaTakeHigh(&recorder->arena, n);
+    if (!ref)
+        *result = kFrNoMemory;
+    return ref;
+}
+
+void enterShared(FontRecorder* recorder, PhysicalRec* font, ArenaRef ref)
+{
+    const RecorderArena& arena = recorder->arena;
+    SharedNode* node = ArenaAt<SharedNode>(arena, ref);
+    node->next = 0;
+    const ArenaRef first = ArenaTreeFind<SharedNode>(arena, font->sharing, [node](const SharedNode& at) {
+        return compareSignatures(node->glyph.signature, at.glyph.signature);
+    });
+    if (!first) {
+        font->sharing = ArenaTreeInsert<SharedNode>(arena, font->sharing, ref, [](const SharedNode& a, const SharedNode& b) {
+            return compareSignatures(a.glyph.signature, b.glyph.signature);
+        });
+        return;
+    }
+    SharedNode* last = ArenaAt<SharedNode>(arena, first);
+    while (last->next)
+        last = ArenaAt<SharedNode>(arena, last->next);
+    last->next = ref;
+}
+
+int compareCodes(uint16_t a, uint16_t b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// Reads a staged block back into the (empty) upper area, building its trees anew, and spills
+// it as the font's block.
+int rebuildBlock(FontRecorder* recorder, PhysicalRec* font)
+{
+    RecorderArena& arena = recorder->arena;
+    const int stream = blockStream(font->number);
+    BlockHead head = {};
+    uint32_t at = font->blockSize;
+    int result = unstage(recorder, stream, &head, &at);
+    font->chars = font->sharing = font->bitmaps = 0;
+    for (uint32_t i = 0; i < head.chars && result == kFrOk; ++i) {
+        const ArenaRef ref = takeHighOrFail(recorder, sizeof(CharNode), &result);
+        if (ref)
+            result = unstage(recorder, stream, ArenaAt<CharNode>(arena, ref), &at);
+        if (result == kFrOk)
+            font->chars = ArenaTreeInsert<CharNode>(arena, font->chars, ref, [](const CharNode& a, const CharNode& b) {
+                return compareCodes(a.code, b.code);
+            });
+    }
+    for (uint32_t i = 0; i < head.shared && result == kFrOk; ++i) {
+        const ArenaRef ref = takeHighOrFail(recorder, sizeof(SharedNode), &result);
+        if (ref)
+            result = unstage(recorder, stream, &ArenaAt<SharedNode>(arena, ref)->glyph, &at);
+        if (result == kFrOk)
+            enterShared(recorder, font, ref);
+    }
+    ArenaRef* tail = &font->bitmaps;
+    for (uint32_t i = 0; i < head.sizes && result == kFrOk; ++i) {
+        const ArenaRef ref = takeHighOrFail(recorder, sizeof(BitmapSizeRec), &result);
+        if (ref)
+            result = unstage(recorder, stream, ArenaAt<BitmapSizeRec>(arena, ref), &at);
+        if (result != kFrOk)
+            break;
+        BitmapSizeRec* size = ArenaAt<BitmapSizeRec>(arena, ref);
+        size->link = size->images = 0;
+        *tail = ref;
+        tail = &size->link;
+        for (uint32_t k = 0; k < size->count && result == kFrOk; ++k) {
+            const ArenaRef image = takeHighOrFail(recorder, sizeof(ImageNode), &result);
+            if (image)
+                result = unstage(recorder, stream, ArenaAt<ImageNode>(arena, image), &at);
+            if (result == kFrOk)
+                size->images = ArenaTreeInsert<ImageNode>(arena, size->images, image,
+                                                          [](const ImageNode& a, const ImageNode& b) {
+                                                              return compareCodes(a.code, b.code);
+                                                          });
+        }
+    }
+    if (result != kFrOk)
+        return result;
+    font->blockSize = arena.top - arena.high;
+    result = RecorderStoreWrite(&recorder->store, stream, arena.base + arena.high, font->blockSize, 0);
+    arena.lowestHigh = std::min(arena.lowestHigh, arena.high);
+    arena.high = arena.top;
+    font->flags = static_cast<uint16_t>(font->flags & ~kFontChanged);
+    return result;
+}
+
+int loadBlock(FontRecorder* recorder, const PhysicalRec& font)
+{
+    RecorderArena& arena = recorder->arena;
+    if (font.blockSize == 0)
+        return kFrOk;
+    if (font.blockSize > arena.top - arena.low)
+        return kFrNoMemory;
+    arena.high = arena.top - font.blockSize;
+    return RecorderStoreRead(&recorder->store, blockStream(font.number), arena.base + arena.high, font.blockSize, 0);
+}
+
+// Spills everything and lays the arena out again: the physical and logical font records and
+// font IDs in the lower area, every font's character data a block in the store, the current
+// font's loaded in the upper area; without keepSharing the shared glyphs are dropped.
+int respill(FontRecorder* recorder, bool keepSharing)
+{
+    RecorderArena& arena = recorder->arena;
+    const int current = recorder->current;
+    uint32_t idAt = 0;
+    uint32_t logicalAt = 0;
+    int result = kFrOk;
+    for (int n = 0; n < recorder->physicalCount && result == kFrOk; ++n) {
+        if (recorder->mode >= kBlocksSpilled)
+            result = SelectFont(recorder, n);
+        PhysicalRec* font = FontAt(*recorder, n);
+        if (result == kFrOk)
+            result = stageBlock(recorder, *font, keepSharing);
+        if (result == kFrOk && font->auxSize > 0 && !(font->flags & kFontAuxSpilled)) {
+            result = RecorderStoreWrite(&recorder->store, kAuxStream, ArenaAt<uint8_t>(arena, font->aux),
+                                        font->auxSize, recorder->auxSpilled);
+            font->aux = recorder->auxSpilled;
+            font->flags |= kFontAuxSpilled;
+            recorder->auxSpilled += font->auxSize;
+        }
+        if (result == kFrOk)
+            result = RecorderStoreWrite(&recorder->store, kFontIdStream, ArenaAt<uint8_t>(arena, font->id),
+                                        font->idLength + 1u, idAt);
+        PhysicalRec staged = *font;
+        staged.id = idAt;
+        idAt += font->idLength + 1u;
+        uint32_t physicalAt = static_cast<uint32_t>(n) * sizeof(PhysicalRec);
+        if (result == kFrOk)
+            result = stage(recorder, kPhysicalStream, staged, &physicalAt);
+        for (ArenaRef ref = font->logicals; ref && result == kFrOk; ref = ArenaAt<LogicalRec>(arena, ref)->link)
+            result = stage(recorder, kLogicalStream, *ArenaAt<LogicalRec>(arena, ref), &logicalAt);
+    }
+    if (result != kFrOk)
+        return result;
+
+    arena.low = arena.start;
+    arena.high = arena.lowestHigh = arena.top;
+    recorder->physical = 0;
+    recorder->current = -1;
+    ArenaRef* tail = &recorder->physical;
+    uint32_t physicalAt = 0;
+    for (int n = 0; n < recorder->physicalCount && result == kFrOk; ++n) {
+        PhysicalRec staged = {};
+        result = unstage(recorder, kPhysicalStream, &staged, &physicalAt);
+        const ArenaRef ref = ArenaTakeLow(&arena, sizeof(PhysicalRec), true);
+        const ArenaRef id = ArenaTakeLow(&arena, staged.idLength + 1u, false);
+        if (result == kFrOk && (!ref || !id))
+            result = kFrNoMemory;
+        if (result == kFrOk)
+            result = RecorderStoreRead(&recorder->store, kFontIdStream, ArenaAt<uint8_t>(arena, id),
+                                       staged.idLength + 1u, staged.id);
+        if (result != kFrOk)
+            break;
+        staged.link = staged.logicals = 0;
+        staged.id = id;
+        *ArenaAt<PhysicalRec>(arena, ref) = staged;
+        *tail = ref;
+        tail = &ArenaAt<PhysicalRec>(arena, ref)->link;
+    }
+    for (int n = 0; n < recorder->physicalCount && result == kFrOk; ++n)
+        result = rebuildBlock(recorder, FontAt(*recorder, n));
+    logicalAt = 0;
+    for (int n = 0; n < recorder->logicalCount && result == kFrOk; ++n) {
+        LogicalRec staged = {};
+        result = unstage(recorder, kLogicalStream, &staged, &logicalAt);
+        const ArenaRef ref = ArenaTakeLow(&arena, sizeof(LogicalRec), true, arena.lowestHigh);
+        if (result == kFrOk && !ref)
+            result = kFrNoMemory;
+        if (result != kFrOk)
+            break;
+        staged.link = 0;
+        *ArenaAt<LogicalRec>(arena, ref) = staged;
+        ArenaRef* link = &FontAt(*recorder, staged.physical)->logicals;
+        while (*link)
+            link = &ArenaAt<LogicalRec>(arena, *link)->link;
+        *link = ref;
+    }
+    recorder->glyphArea = arena.low;
+    if (result == kFrOk && current >= 0) {
+        result = loadBlock(recorder, *FontAt(*recorder, current));
+        recorder->current = current;
+    }
+    // The records are only in the store now: a recorder that cannot read them back is done.
+    if (result != kFrOk)
+        recorder->signature = 0;
+    return result;
+}
+
+} // namespace
+
+int MakeRoom(FontRecorder* recorder)
+{
+    if (!canSpill(*recorder))
+        return kFrNoMemory;
+    RecorderArena& arena = recorder->arena;
+    switch (recorder->mode) {
+    case kAllInArena: {
+        const int spilled =
+            RecorderStoreWrite(&recorder->store, kGlyphStream, arena.base + recorder->glyphArea, recorder->committed, 0);
+        if (spilled != kFrOk)
+            return spilled;
+        arena.low = recorder->glyphArea = arena.start;
+        recorder->mode = kGlyphsSpilled;
+        return kFrOk;
+    }
+    case kGlyphsSpilled: {
+        const int spilled = respill(recorder, true);
+        recorder->mode = kBlocksSpilled;
+        return spilled;
+    }
+    case kBlocksSpilled: {
+        if (!recorder->largeArena)
+            return kFrNoMemory;
+        recorder->largeArena = false;
+        const int spilled = respill(recorder, false);
+        recorder->mode = kSharingDropped;
+        return spilled;
+    }
+    default:
+        return kFrNoMemory;
+    }
+}
+
+ArenaRef TakeStructure(FontRecorder* recorder, uint32_t n, int* result)
+{
+    for (;;) {
+        RecorderArena& arena = recorder->arena;
+        const ArenaRef ref = recorder->mode < kBlocksSpilled ? ArenaTakeHigh(&arena, n)
+                                                             : ArenaTakeLow(&arena, n, true, arena.lowestHigh);
+        if (ref) {
+            if (recorder->mode >= kBlocksSpilled)
+                recorder->glyphArea = arena.low;
+            return ref;
+        }
+        *result = MakeRoom(recorder);
+        if (*result != kFrOk)
+            return 0;
+    }
+}
+
+ArenaRef TakeCharData(FontRecorder* recorder, uint32_t n, int* result)
+{
+    for (;;) {
+        const ArenaRef ref = ArenaTakeHigh(&recorder->arena, n);
+        if (ref) {
+            if (PhysicalRec* font = CurrentFont(*recorder))
+                font->flags |= kFontChanged;
+            return ref;
+        }
+        *result = MakeRoom(recorder);
+        if (*result != kFrOk)
+            return 0;
+    }
+}
+
+int EnsureRoom(FontRecorder* recorder, uint32_t structure, uint32_t charData)
+{
+    for (;;) {
+        const RecorderArena& arena = recorder->arena;
+        const uint32_t need = ArenaAlignUp(structure) + ArenaAlignUp(charData) + 2 * kArenaAlign;
+        const uint32_t ceiling = recorder->mode < kBlocksSpilled ? arena.high : std::min(arena.high, arena.lowestHigh);
+        const bool fits = recorder->mode < kBlocksSpilled
+                              ? ArenaFree(arena) >= need
+                              : ceiling > arena.low && ceiling - arena.low >= need &&
+                                    ArenaFree(arena) >= need;
+        if (fits)
+            return kFrOk;
+        const int made = MakeRoom(recorder);
+        if (made != kFrOk)
+            return made;
+    }
+}
+
+int SelectFont(FontRecorder* recorder, int number)
+{
+    if (recorder->mode < kBlocksSpilled || number == recorder->current) {
+        recorder->current = number;
+        return kFrOk;
+    }
+    RecorderArena& arena = recorder->arena;
+    PhysicalRec* previous = CurrentFont(*recorder);
+    if (previous) {
+        if (previous->flags & kFontChanged) {
+            previous->blockSize = arena.top - arena.high;
+            const int spilled = RecorderStoreWrite(&recorder->store, blockStream(previous->number),
+                                                   arena.base + arena.high, previous->blockSize, 0);
+            if (spilled != kFrOk)
+                return spilled;
+            previous->flags = static_cast<uint16_t>(previous->flags & ~kFontChanged);
+        }
+        arena.lowestHigh = std::min(arena.lowestHigh, arena.high);
+        arena.high = arena.top;
+    }
+    int result = loadBlock(recorder, *FontAt(*recorder, number));
+    if (result == kFrOk) {
+        recorder->current = number;
+        return kFrOk;
+    }
+    // The previous font's block fitted before; it stays current.
+    arena.high = arena.top;
+    if (previous && loadBlock(recorder, *previous) != kFrOk)
+        recorder->current = -1;
+    return result;
+}
+
+int CommitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& bytes, uint32_t* offset)
+{
+    const auto size = static_cast<uint32_t>(bytes.size());
+    *offset = recorder->committed;
+    if (*offset + bytes.size() > 0xFFFFFF)
+        return kFrNoMemory; // offsets have 24 bits
+    while (recorder->mode == kAllInArena) {
+        const ArenaRef ref = ArenaTakeLow(&recorder->arena, size, false);
+        if (ref) {
+            std::copy(bytes.begin(), bytes.end(), recorder->arena.base + ref);
+            recorder->committed += size;
+            return kFrOk;
+        }
+        const int made = MakeRoom(recorder);
+        if (made != kFrOk)
+            return made;
+    }
+    const int written = RecorderStoreWrite(&recorder->store, kGlyphStream, bytes.data(), size, recorder->committed);
+    if (written == kFrOk)
+        recorder->committed += size;
+    return written;
+}
+
+bool ReadSection(FontRecorder* recorder, uint32_t offset, uint32_t size, std::vector<uint8_t>* out)
+{
+    if (offset > recorder->committed || size > recorder->committed - offset)
+        return false;
+    if (recorder->mode == kAllInArena) {
+        const uint8_t* at = recorder->arena.base + recorder->glyphArea + offset;
+        out->assign(at, at + size);
+        return true;
+    }
+    out->resize(size);
+    return RecorderStoreRead(&recorder->store, kGlyphStream, out->data(), size, offset) == kFrOk;
+}
+
+int Emit(FontRecorder* recorder, const uint8_t* data, uint32_t length, uint32_t* at)
+{
+    for (uint32_t done = 0; done < length;) {
+        const uint32_t piece = std::min<uint32_t>(pfr::kMaxPiece, length - done);
+        if (recorder->output(data + done, static_cast<int32_t>(piece), *at, recorder->client) != 0)
+            return kFrOutputFailed;
+        done += piece;
+        *at += piece;
+    }
+    return kFrOk;
+}
+
+int CopySectionOut(FontRecorder* recorder, uint32_t at)
+{
+    if (recorder->mode == kAllInArena)
+        return Emit(recorder, recorder->arena.base + recorder->glyphArea, recorder->committed, &at);
+    return RecorderStoreCopyOut(&recorder->store, kGlyphStream, recorder->committed, 0, at, recorder->output,
+                                recorder->client);
+}
+
+int KeepAuxData(FontRecorder* recorder, int number, const uint8_t* data, uint32_t size)
+{
+    if (size == 0)
+        return kFrOk;
+    // Without a store, long data stays in the arena too.
+    if (canSpill(*recorder) && (size >= kLargeAux || recorder->mode >= kBlocksSpilled)) {
+        const int written = RecorderStoreWrite(&recorder->store, kAuxStream, data, size, recorder->auxSpilled);
+        if (written != kFrOk)
+            return written;
+        PhysicalRec* font = FontAt(*recorder, number);
+        font->aux = recorder->auxSpilled;
+        font->auxSize = size;
+        font->flags |= kFontAuxSpilled;
+        recorder->auxSpilled += size;
+        return kFrOk;
+    }
+    int result = kFrOk;
+    const ArenaRef ref = TakeStructure(recorder, size, &result);
+    if (!ref)
+        return result;
+    std::memcpy(ArenaAt<uint8_t>(recorder->arena, ref), data, size);
+    PhysicalRec* font = FontAt(*recorder, number);
+    font->aux = ref;
+    font->auxSize = size;
+    return kFrOk;
+}
+
+int ReadAuxData(FontRecorder* recorder, const PhysicalRec& font, std::vector<uint8_t>* out)
+{
+    out->resize(font.auxSize);
+    if (font.auxSize == 0)
+        return kFrOk;
+    if (font.flags & kFontAuxSpilled)
+        return RecorderStoreRead(&recorder->store, kAuxStream, out->data(), font.auxSize, font.aux);
+    std::memcpy(out->data(), ArenaAt<uint8_t>(recorder->arena, font.aux), font.auxSize);
+    return kFrOk;
+}
+
+void ArenaSharing::Visit(const GlyphSignature& signature, const std::function<bool(const SharedGlyph&)>& visit) const
+{
+    const FontRecorder& recorder = *m_recorder;
+    const PhysicalRec* font = CurrentFont(recorder);
+    if (!font || !recorder.largeArena)
+        return;
+    const ArenaRef first = ArenaTreeFind<SharedNode>(recorder.arena, font->sharing, [&](const SharedNode& at) {
+        return compareSignatures(signature, at.glyph.signature);
+    });
+    for (ArenaRef ref = first; ref;) {
+        const SharedNode* node = ArenaAt<SharedNode>(recorder.arena, ref);
+        if (!visit(node->glyph))
+            return;
+        ref = node->next;
+    }
+}
+
+int ArenaSharing::Enter(const SharedGlyph& glyph)
+{
+    if (!m_recorder->largeArena)
+        return kFrOk;
+    int result = kFrOk;
+    const ArenaRef ref = TakeCharData(m_recorder, sizeof(SharedNode), &result);
+    if (!ref || !m_recorder->largeArena)
+        return result; // no room, or sharing given up for it
+    ArenaAt<SharedNode>(m_recorder->arena, ref)->glyph = glyph;
+    enterShared(m_recorder, CurrentFont(*m_recorder), ref);
+    return kFrOk;
+}
+
+} // namespace recorder

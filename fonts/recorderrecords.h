@@ -1,0 +1,201 @@
+// The font recorder's records and context, all kept in the client's arena, and the memory modes
+// that keep them there when it fills: the glyph program bytes move to the spill store, then
+// every physical font's character data becomes a block of its own in the store, loaded only
+// while the font is current, and last (in a large arena) glyph sharing is given up.
+#pragma once
+
+#include "fonts/fontrecorder.h"
+#include "fonts/recorder_internal.h"
+#include "fonts/recorderarena.h"
+#include "fonts/recorderstore.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace recorder {
+
+// A character of a physical font, in a tree by code.
+struct CharNode {
+    ArenaRef left;
+    ArenaRef right;
+    uint8_t height;
+    uint8_t ascii;
+    uint16_t code;
+    int32_t setWidth;
+    uint32_t size;
+    uint32_t offset;
+};
+
+// A glyph program entered for sharing, in a tree by signature; later ones of the same
+// signature are chained behind the first in the order entered.
+struct SharedNode {
+    ArenaRef left;
+    ArenaRef right;
+    uint8_t height;
+    ArenaRef next;
+    SharedGlyph glyph;
+};
+
+// A bitmap pixel size of a physical font (y << 16 | x, the list ascending) and its images in
+// a tree by code.
+struct BitmapSizeRec {
+    ArenaRef link;
+    uint32_t key;
+    ArenaRef images;
+    uint32_t count;
+    uint8_t active; // a size of the logical font set last
+};
+
+struct ImageNode {
+    ArenaRef left;
+    ArenaRef right;
+    uint8_t height;
+    uint16_t code;
+    uint32_t size;
+    uint32_t offset;
+};
+
+struct LogicalRec {
+    ArenaRef link;
+    uint16_t number;
+    uint16_t physical;
+    FontLogicalSpec spec;
+    uint8_t bitmaps; // admitted to bitmap images
+};
+
+enum Direction : uint8_t { kUndecided, kHorizontal, kVertical };
+
+// Physical font flags.
+constexpr uint16_t kFontProportional = 0x0004;
+constexpr uint16_t kFontZeroWidthSeen = 0x0008; // a character with escapement (0, 0)
+constexpr uint16_t kFontBoxValid = 0x0080;
+constexpr uint16_t kFontChanged = 0x0400;       // character data changed since last spilled
+constexpr uint16_t kFontAuxSpilled = 0x0800;    // the auxiliary data lives in the spill store
+
+constexpr uint32_t kMaxBitmapSizes = 8;
+
+struct PhysicalRec {
+    ArenaRef link;
+    uint16_t number;
+    uint16_t flags;
+    Direction direction;
+    uint8_t idLength; // without the terminating zero
+    ArenaRef id;
+    ArenaRef aux;        // or, with kFontAuxSpilled, its offset in the store's auxiliary stream
+    uint32_t auxSize;
+    ArenaRef logicals;
+    uint16_t outlineResolution;
+    uint16_t metricsResolution;
+    int32_t standardWidth;
+    int32_t box[4]; // x min, y min, x max, y max
+    uint8_t blueCount;
+    uint8_t blueFuzz;
+    uint8_t blueScale;
+    int16_t blues[8];
+    uint16_t stdVerticalStem;
+    uint16_t stdHorizontalStem;
+    uint32_t charCount;
+    FontRecorderAdmitProc admitBitmaps;
+    FontRecorderImageProc bitmapImage;
+    uint8_t bitmapSizeCount;
+    int32_t bitmapSizes[kMaxBitmapSizes];
+    // The character data: the root of each tree and the bitmap size list, in the upper area
+    // (memory modes 2 and 3: valid while this font's block is loaded).
+    ArenaRef chars;
+    ArenaRef sharing;
+    ArenaRef bitmaps;
+    uint32_t blockSize; // of the spilled character data block
+};
+
+// Memory modes: everything in the arena; glyph program bytes in the spill store; each physical
+// font's character data a block in the store as well; and, in a large arena, glyph sharing
+// given up.
+enum MemoryMode : uint8_t { kAllInArena, kGlyphsSpilled, kBlocksSpilled, kSharingDropped };
+
+} // namespace recorder
+
+struct FontRecorder {
+    uint32_t signature;
+    bool fontSet;
+    bool drawing;
+    bool servingBitmap;
+    bool largeArena;
+    recorder::MemoryMode mode;
+    FontRecorderOutputProc output;
+    void* client;
+    RecorderArena arena;
+    RecorderStore store; // its page table buffer is the recorder's one 1024-byte page buffer
+    ArenaRef physical;   // the physical fonts in number order
+    uint16_t physicalCount;
+    uint16_t logicalCount;
+    int current; // the current physical font's number, -1 before the first
+    FontRecorderOutlineProc outline;
+    uint32_t glyphArea;  // the glyph program bytes kept in the lower area (memory mode 0)
+    uint32_t committed;  // the glyph program string section's size so far
+    uint32_t auxSpilled; // bytes of the store's auxiliary stream
+    uint32_t largestGlyphProgram;
+    uint8_t largestBlueCount;
+    uint8_t largestXControls;
+    uint8_t largestYControls;
+    uint16_t bitmapCode; // the character, size and set width the image procedure serves
+    uint32_t bitmapKey;
+    int32_t bitmapSetWidth;
+    std::vector<recorder::Contour>* contours; // of the character being drawn (working storage)
+};
+
+namespace recorder {
+
+inline PhysicalRec* FontAt(const FontRecorder& recorder, int number)
+{
+    for (ArenaRef at = recorder.physical; at;) {
+        PhysicalRec* font = ArenaAt<PhysicalRec>(recorder.arena, at);
+        if (font->number == number)
+            return font;
+        at = font->link;
+    }
+    return nullptr;
+}
+
+inline PhysicalRec* CurrentFont(const FontRecorder& recorder)
+{
+    return FontAt(recorder, recorder.current);
+}
+
+// Moves to the next memory mode: 0 when memory was freed, kFrNoMemory when no further mode
+// exists, or the spill store's error.
+int MakeRoom(FontRecorder* recorder);
+// Records: a structure (a physical or logical font record, a font ID, small auxiliary data)
+// and character data of the current font. Both make room as far as needed; 0 on failure with
+// *result the reason. Any record reference held across them may be stale afterwards.
+ArenaRef TakeStructure(FontRecorder* recorder, uint32_t n, int* result);
+ArenaRef TakeCharData(FontRecorder* recorder, uint32_t n, int* result);
+// Makes room until a structure of `structure` bytes and character data of `charData` bytes
+// both fit.
+int EnsureRoom(FontRecorder* recorder, uint32_t structure, uint32_t charData);
+// Makes a physical font current: in memory modes 2 and 3 its block replaces the previous
+// font's in the upper area.
+int SelectFont(FontRecorder* recorder, int number);
+// Appends a glyph program (or bitmap image) to the section: 0, or the failure.
+int CommitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& bytes, uint32_t* offset);
+// Reads committed bytes of the section.
+bool ReadSection(FontRecorder* recorder, uint32_t offset, uint32_t size, std::vector<uint8_t>* out);
+// Hands bytes to the output procedure in pieces of at most 32767, from resource offset *at on.
+int Emit(FontRecorder* recorder, const uint8_t* data, uint32_t length, uint32_t* at);
+// Hands the section to the output procedure from resource offset `at`.
+int CopySectionOut(FontRecorder* recorder, uint32_t at);
+// Keeps auxiliary data: small data in the arena, 256 bytes or more (or everything from memory
+// mode 2 on) in the spill store. Reads it back for writing.
+int KeepAuxData(FontRecorder* recorder, int font, const uint8_t* data, uint32_t size);
+int ReadAuxData(FontRecorder* recorder, const PhysicalRec& font, std::vector<uint8_t>* out);
+// The glyph sharing of the current physical font, empty once sharing is given up.
+class ArenaSharing : public GlyphSharing {
+public:
+    explicit ArenaSharing(FontRecorder* recorder) : m_recorder(recorder) {}
+    void Visit(const GlyphSignature& signature, const std::function<bool(const SharedGlyph&)>& visit) const override;
+    int Enter(const SharedGlyph& glyph) override;
+
+private:
+    FontRecorder* m_recorder;
+};
+
+} // namespace recorder
