@@ -799,6 +799,33 @@ int FontPlayerSetCacheFormat(FontPlayer* player, int enabled, int minimumCount, 
     return CacheSetFormat(player->cache, enabled, minimumCount, inkIsOne, alignment, topFirst);
 }
 
+namespace {
+
+// Stroked and emboldened fonts: stems of the stroke's thickness (or widened by the bold one),
+// a box grown by half the thickness times the miter limit and one, and the blue values above
+// the bottom zone raised by the thickness (in the scratch copy).
+void styleSpecs(FontPlayer* player, FontSpecs* specs)
+{
+    const FontStyleRecord& style = player->style;
+    if (style.style != 1 && style.style != 2)
+        return;
+    const int32_t t = style.thickness;
+    const int64_t miter = style.style == 2 ? 4 << 16 : style.miterLimit;
+    const auto stem = [&](uint16_t width) {
+        return static_cast<uint16_t>(std::clamp<int32_t>(style.style == 1 ? t : width + t, 0, UINT16_MAX));
+    };
+    specs->stdVerticalStem = stem(specs->stdVerticalStem);
+    specs->stdHorizontalStem = stem(specs->stdHorizontalStem);
+    const int64_t d = (int64_t{t} * (miter + 0x10000) + 0x1FFFF) >> 17;
+    for (int i = 0; i < 4; ++i)
+        specs->box[i] = clamp16(i < 2 ? specs->box[i] - d : specs->box[i] + d);
+    for (uint16_t i = 0; i < specs->blueCount; ++i)
+        player->blueScratch[i] = i < 2 ? specs->blueValues[i] : clamp16(int64_t{specs->blueValues[i]} + t);
+    specs->blueValues = player->blueScratch;
+}
+
+} // namespace
+
 int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* specs, FontStyleRecord* style)
 {
     if (!valid(player) || !player->fontSet)
@@ -829,6 +856,7 @@ int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* 
             std::copy(slot->box, slot->box + 4, specs->box);
             specs->charCount = slot->charCount;
         }
+        styleSpecs(player, specs);
     }
     if (style)
         *style = player->style;

@@ -1,0 +1,238 @@
+// The player's fonts: a derived font spans every physical font of its font id (the box and
+// character count of all of them, a shared code drawn from the font entered last), through
+// resources in memory and through readers with records read on demand; derived font slots.
+#include "fonts/fontplayer.h"
+#include "tests/fonts/pfr_fixture.h"
+#include "tests/fonts/recorder_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace fonttest {
+namespace {
+
+// A square program from (x0, y0) to (x1, y1), absolute points.
+std::vector<uint8_t> square(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
+{
+    std::vector<uint8_t> program = {0x00};
+    const int16_t points[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) {
+        program.push_back(i == 0 ? 0x55 : 0x15);
+        for (int16_t v : points[i]) {
+            program.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+            program.push_back(static_cast<uint8_t>(v));
+        }
+    }
+    program.push_back(0x00);
+    return program;
+}
+
+// Two fonts of the font id "T": the first has A and B, the second B (larger) and C, and a
+// larger box.
+std::vector<uint8_t> first()
+{
+    PfrFixtureFont f;
+    f.chars = {{'A', square(0, 0, 100, 100)}, {'B', square(0, 0, 200, 200)}};
+    return BuildPfr(f);
+}
+
+std::vector<uint8_t> second()
+{
+    PfrFixtureFont f;
+    const int16_t box[4] = {-100, -300, 1200, 900};
+    std::memcpy(f.box, box, sizeof box);
+    f.chars = {{'B', square(0, 0, 800, 800)}, {'C', square(0, 0, 300, 300)}};
+    return BuildPfr(f);
+}
+
+std::vector<std::string> outline(FontPlayer* player, std::vector<std::string>* lines, uint16_t code)
+{
+    lines->clear();
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(FontPlayerRenderChar(player, code, &x, &y), kFpOk) << code;
+    return *lines;
+}
+
+FontStyleRecord plain()
+{
+    return {{0x10000, 0, 0, 0x10000}, 0, 0, 0, 0};
+}
+
+TEST(PlayerFontsTest, DerivedFontSpansEveryFontOfItsId)
+{
+    const std::vector<uint8_t> a = first(), b = second();
+    const FontResourceSource sources[2] = {{kFpSourceMemory, nullptr, a.data(), static_cast<uint32_t>(a.size())},
+                                           {kFpSourceMemory, nullptr, b.data(), static_cast<uint32_t>(b.size())}};
+    std::vector<std::string> lines;
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 2, sources, nullptr, &lines), kFpOk);
+    int number = -1;
+    const FontStyleRecord style = plain();
+    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
+    EXPECT_EQ(number, 2) << "derived numbers follow the logical fonts";
+    ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
+    FontSpecs specs = {};
+    ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+    const int16_t box[4] = {-100, -300, 1200, 900};
+    EXPECT_TRUE(std::equal(box, box + 4, specs.box));
+    EXPECT_EQ(specs.charCount, 3) << "A, B and C; B once";
+    std::string codes;
+    ASSERT_EQ(FontPlayerListChars(player,
+                                  [](FontPlayer*, uint16_t code, void* user) {
+                                      static_cast<std::vector<std::string>*>(user)->push_back(std::string(1, static_cast<char>(code)));
+                                      return 0;
+                                  }),
+              kFpOk);
+    for (const std::string& code : lines)
+        codes += code;
+    EXPECT_EQ(codes, "ABC");
+    const FontPlayerOutputSpec spec = outlineSpec(1024);
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    // Each code from the font that has it, B from the font entered last.
+    const std::vector<std::string> fromFirst = {"M 0 0", "L 100 0", "L 100 100", "L 0 100", "L 0 0", "Z"};
+    const std::vector<std::string> fromSecond = {"M 0 0", "L 800 0", "L 800 800", "L 0 800", "L 0 0", "Z"};
+    EXPECT_EQ(outline(player, &lines, 'A'), fromFirst);
+    EXPECT_EQ(outline(player, &lines, 'B'), fromSecond);
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(FontPlayerRenderChar(player, 'D', &x, &y), kFpNoChar);
+    // The logical fonts stay as they are.
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    EXPECT_EQ(outline(player, &lines, 'B')[1], "L 200 0");
+    FontPlayerClose(player);
+}
+
+// The user data of the reader, the memory procedure and the outline callbacks (which take it
+// for its first member).
+struct Reader {
+    std::vector<std::string> lines;
+    const std::vector<uint8_t>* bytes;
+    std::vector<uint8_t> block;
+};
+static_assert(std::is_standard_layout<Reader>::value, "the outline callbacks reach the lines");
+
+// Through a reader with the least block every record is read again as fonts change: a derived
+// font over two copies of a font draws as the logical font does.
+TEST(PlayerFontsTest, DerivedFontOverRecordsReadOnDemand)
+{
+    const std::vector<uint8_t> a = first();
+    Reader reader = {{}, &a, {}};
+    const FontResourceSource source = {kFpSourceReader,
+                                       [](uint8_t* to, uint32_t count, uint32_t offset, void* user) {
+                                           const auto* r = static_cast<Reader*>(user);
+                                           if (offset + count > r->bytes->size())
+                                               return 1;
+                                           std::memcpy(to, r->bytes->data() + offset, count);
+                                           return 0;
+                                       },
+                                       nullptr, 0};
+    const FontResourceSource sources[2] = {source, source};
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 2, sources,
+                             [](uint32_t minimum, uint32_t, uint32_t, uint32_t* granted, void* user) -> void* {
+                                 auto* r = static_cast<Reader*>(user);
+                                 r->block.assign(minimum, 0);
+                                 *granted = minimum;
+                                 return r->block.data();
+                             },
+                             &reader),
+              kFpOk);
+    const FontPlayerOutputSpec spec = outlineSpec(1024);
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, 1), kFpOk);
+    const std::vector<std::string> logical = outline(player, &reader.lines, 'B');
+    int number = -1;
+    const FontStyleRecord style = plain();
+    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
+    FontSpecs specs = {};
+    ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+    EXPECT_EQ(specs.charCount, 2);
+    EXPECT_EQ(outline(player, &reader.lines, 'B'), logical);
+    EXPECT_EQ(outline(player, &reader.lines, 'A').size(), 6u);
+    FontPlayerClose(player);
+}
+
+// What a stroked or emboldened font reports of itself: stems, box and the blue values above
+// the bottom zone follow the thickness (20 units at one unit a pixel).
+TEST(PlayerFontsTest, StyledFontsReportTheirReach)
+{
+    PfrFixtureFont f;
+    f.chars = {{'A', square(0, 0, 100, 100)}};
+    f.blues = {-10, 0, 500, 510};
+    f.stdVerticalStem = 80;
+    f.stdHorizontalStem = 60;
+    const std::vector<uint8_t> bytes = BuildPfr(f);
+    const struct {
+        const char* name;
+        FontStyleRecord style;
+        uint16_t stems[2];
+        int16_t box[4];
+        int16_t blues[4];
+    } cases[] = {
+        {"plain", plain(), {80, 60}, {0, -256, 1024, 768}, {-10, 0, 500, 510}},
+        {"emboldened", {{0x10000, 0, 0, 0x10000}, 2, 20, 0, 0}, {100, 80}, {-50, -306, 1074, 818}, {-10, 0, 520, 530}},
+        {"stroked", {{0x10000, 0, 0, 0x10000}, 1, 20, 0, 2 << 16}, {20, 20}, {-30, -286, 1054, 798}, {-10, 0, 520, 530}},
+    };
+    for (const auto& c : cases) {
+        int result = 0;
+        FontPlayer* player = openPlayer(bytes, &result);
+        ASSERT_EQ(result, kFpOk);
+        int number = -1;
+        ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &c.style, &number), kFpOk) << c.name;
+        ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
+        FontSpecs specs = {};
+        ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+        EXPECT_EQ(specs.stdVerticalStem, c.stems[0]) << c.name;
+        EXPECT_EQ(specs.stdHorizontalStem, c.stems[1]) << c.name;
+        EXPECT_TRUE(std::equal(c.box, c.box + 4, specs.box)) << c.name << " " << specs.box[0] << " " << specs.box[3];
+        ASSERT_EQ(specs.blueCount, 4) << c.name;
+        EXPECT_TRUE(std::equal(c.blues, c.blues + 4, specs.blueValues)) << c.name;
+        // The font's own blue values stay as they are for hinting.
+        ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+        ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+        EXPECT_EQ(specs.blueValues[2], 500) << c.name;
+        FontPlayerClose(player);
+    }
+}
+
+TEST(PlayerFontsTest, ThirtyTwoDerivedFontsLiveAtOnce)
+{
+    const std::vector<uint8_t> a = first();
+    int result = 0;
+    FontPlayer* player = openPlayer(a, &result);
+    ASSERT_EQ(result, kFpOk);
+    const FontStyleRecord style = plain();
+    std::vector<int> numbers;
+    for (int i = 0; i < 32; ++i) {
+        int number = -1;
+        ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 16, &style, &number), kFpOk) << i;
+        numbers.push_back(number);
+    }
+    int number = -1;
+    EXPECT_EQ(FontPlayerCreateDerivedFont(player, "T", 16, &style, &number), kFpNoDerivedSlot);
+    EXPECT_EQ(FontPlayerCreateDerivedFont(player, "U", 16, &style, &number), kFpNoDerivedSlot);
+    ASSERT_EQ(FontPlayerDeleteDerivedFont(player, numbers[5]), kFpOk);
+    EXPECT_EQ(FontPlayerDeleteDerivedFont(player, numbers[5]), kFpBadFont) << "deleted twice";
+    EXPECT_EQ(FontPlayerSetFont(player, numbers[5]), kFpBadFont);
+    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 16, &style, &number), kFpOk);
+    EXPECT_EQ(FontPlayerGetDerivedFontCount(player), 32);
+    for (int old : numbers)
+        EXPECT_NE(number, old) << "a live number is not handed out again";
+    EXPECT_EQ(FontPlayerSetFont(player, number), kFpOk);
+    ASSERT_EQ(FontPlayerDeleteDerivedFont(player, number), kFpOk);
+    EXPECT_EQ(FontPlayerCreateDerivedFont(player, "U", 16, &style, &number), kFpNoFontName);
+    FontStyleRecord join = style;
+    join.style = 1;
+    join.lineJoin = 3;
+    EXPECT_EQ(FontPlayerCreateDerivedFont(player, "T", 16, &join, &number), kFpBadJoin);
+    EXPECT_EQ(FontPlayerGetDerivedFontCount(player), 31) << "a refused style takes no slot";
+    FontPlayerClose(player);
+}
+
+} // namespace
+} // namespace fonttest
