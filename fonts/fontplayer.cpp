@@ -11,6 +11,7 @@
 #include "fonts/playercursor.h"
 #include "fonts/playerfilters.h"
 #include "fonts/playerglyph.h"
+#include "fonts/playeroutline.h"
 #include "fonts/playerscaling.h"
 
 #include <algorithm>
@@ -74,13 +75,6 @@ int16_t clamp16(int64_t v)
     return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
 }
 
-// A device value in sub-pixel units as a 16.16 offset.
-int32_t subPixelsToFixed(const PlayerScaling& scaling, int32_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} * (int64_t{1} << (16 - scaling.precision)), INT32_MIN,
-                                                    INT32_MAX));
-}
-
 struct DevicePoint {
     double x;
     double y;
@@ -90,8 +84,6 @@ struct DevicePoint {
 // and edge-rows of scan conversion (the rows each edge spans, summed).
 constexpr size_t kMaxFlatPoints = 1u << 20;
 constexpr int64_t kMaxEdgeRows = int64_t{1} << 24;
-// Halvings of one curve at most: the deepest a program gives with the largest depth bias.
-constexpr int kMaxCurveDepth = pfr::kMaxDepth + 5;
 
 typedef std::vector<std::vector<DevicePoint>> Polygons;
 
@@ -111,7 +103,7 @@ public:
     void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override
     {
         if (!m_overflow)
-            PlayerSplitCurve(this, m_current, c1, c2, end, std::min(depth, kMaxCurveDepth));
+            PlayerSplitCurve(this, m_current, c1, c2, end, std::min(depth, kPlayerMaxCurveDepth));
     }
     void LineTo(PlayerPoint p) override { add(p); }
     void EndContour() override {}
@@ -382,8 +374,8 @@ PlayerPoint deviceEscapement(const FontPlayer* player, const PlayerScaling& scal
 void escapement(const FontPlayer* player, const PlayerScaling& scaling, const PlayerChar& ch, int32_t* x, int32_t* y)
 {
     const PlayerPoint e = deviceEscapement(player, scaling, ch);
-    *x = subPixelsToFixed(scaling, e.x);
-    *y = PlayerNegate(subPixelsToFixed(scaling, e.y));
+    *x = PlayerSubPixelsToFixed(scaling, e.x);
+    *y = PlayerNegate(PlayerSubPixelsToFixed(scaling, e.y));
 }
 
 // Moves the pen by the character's escapement.
@@ -465,65 +457,6 @@ int decodeStyled(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
     return decodeChar(player, ch, scaling, &filter, hintShift);
 }
 
-// Outline output: the callbacks in 16.16 device units, y down, for a glyph origin at (ox, oy);
-// curves become lines when there is no curve callback.
-class PathTable : public OutputMethodTable {
-public:
-    PathTable(const FontPlayer* player, const PlayerScaling& scaling, int32_t ox, int32_t oy)
-        : m_out(player->output), m_user(player->user), m_scaling(scaling), m_ox(ox), m_oy(oy)
-    {
-    }
-    // Stems only for a map that keeps each axis on its own.
-    void Stem(int kind, int32_t e1, int32_t e2) override
-    {
-        if (m_scaling.xClass > kAxisMinus || m_scaling.yClass > kAxisMinus)
-            return;
-        if (kind == 1 && m_out.verticalStem) {
-            const int sign = m_scaling.xClass == kAxisMinus ? -1 : 1;
-            m_out.verticalStem(x(sign * e1), x(sign * e2), m_user);
-        } else if (kind == 2 && m_out.horizontalStem) {
-            const int sign = m_scaling.yClass == kAxisMinus ? -1 : 1;
-            m_out.horizontalStem(y(sign * e1), y(sign * e2), m_user);
-        }
-    }
-    void BeginContour(PlayerPoint p, bool) override
-    {
-        m_current = p;
-        if (m_out.moveTo)
-            m_out.moveTo(x(p.x), y(p.y), m_user);
-    }
-    void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override
-    {
-        if (!m_out.curveTo) {
-            PlayerSplitCurve(this, m_current, c1, c2, end, std::min(depth, kMaxCurveDepth));
-            return;
-        }
-        m_current = end;
-        m_out.curveTo(x(c1.x), y(c1.y), x(c2.x), y(c2.y), x(end.x), y(end.y), m_user);
-    }
-    void LineTo(PlayerPoint p) override
-    {
-        m_current = p;
-        if (m_out.lineTo)
-            m_out.lineTo(x(p.x), y(p.y), m_user);
-    }
-    void EndContour() override
-    {
-        if (m_out.closeContour)
-            m_out.closeContour(m_user);
-    }
-
-private:
-    int32_t x(int32_t v) const { return PlayerAdd(m_ox, subPixelsToFixed(m_scaling, v)); }
-    int32_t y(int32_t v) const { return PlayerAdd(m_oy, PlayerNegate(subPixelsToFixed(m_scaling, v))); }
-    const FontPlayerOutputSpec& m_out;
-    void* m_user;
-    const PlayerScaling& m_scaling;
-    int32_t m_ox;
-    int32_t m_oy;
-    PlayerPoint m_current = {};
-};
-
 // The box of every point handed over (curves by their control points) and the escapement, in
 // device units.
 class BoxTable : public OutputMethodTable {
@@ -596,7 +529,7 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
         return decoded;
     if (!table.complete())
         return kFpNoMemory;
-    const int32_t shift = subPixelsToFixed(scaling, hintShift);
+    const int32_t shift = PlayerSubPixelsToFixed(scaling, hintShift);
     frame.shiftX = scaling.xClass == kAxisPlus ? shift : scaling.xClass == kAxisMinus ? PlayerNegate(shift) : 0;
     frame.shiftY = scaling.yClass == kAxisPlusOther ? PlayerNegate(shift) : scaling.yClass == kAxisMinusOther ? shift : 0;
     double box[4];
@@ -918,7 +851,7 @@ int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* met
     const int decoded = decodeStyled(player, *ch, scaling, &table, &hintShift);
     if (decoded != kFpOk)
         return decoded;
-    auto units16 = [&](int32_t v) { return clamp16((int64_t{subPixelsToFixed(scaling, v)} + 0x8000) >> 16); };
+    auto units16 = [&](int32_t v) { return clamp16((int64_t{PlayerSubPixelsToFixed(scaling, v)} + 0x8000) >> 16); };
     metrics->escapementX = units16(table.escapement().x);
     metrics->escapementY = units16(table.escapement().y);
     int32_t box[4];
@@ -990,9 +923,11 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
         advancePen(player, scaling, *ch, x, y);
         return kFpOk;
     }
-    PathTable table(player, scaling, *x, *y);
+    PlayerPathTable table(player->output, player->user, scaling, *x, *y);
     int32_t hintShift = 0;
-    const int drawn = decodeStyled(player, *ch, scaling, &table, &hintShift);
+    int drawn = decodeStyled(player, *ch, scaling, &table, &hintShift);
+    if (drawn == kFpOk && !table.Complete())
+        drawn = kFpNoMemory;
     if (drawn == kFpOk)
         advancePen(player, scaling, *ch, x, y);
     return drawn;

@@ -85,6 +85,8 @@ struct CharMetrics {
 };
 
 enum FontPlayerOutputKind : uint16_t { kFpOutputBitmap = 1, kFpOutputOutline = 2, kFpOutputGrey = 4 };
+// Bits of the outline output's option word.
+enum FontPlayerOutlineOptions : uint16_t { kFpReverseContours = 1, kFpReverseOuterContours = 2 };
 
 struct FontPlayerOutputSpec {
     uint16_t kind;
@@ -108,7 +110,9 @@ struct FontPlayerOutputSpec {
     uint16_t bitsPerPixel;
     void (*setGreyPixels)(int32_t row, int32_t first, int32_t count, const uint8_t* values, void* user);
     // Outline output, in 16.16 device units: each contour a move, lines and curves, the last of
-    // which ends on the contour's start, then the close.
+    // which ends on the contour's start, then the close. The option word (none: 0) may ask for
+    // contours the other way round: every contour, the outer ones, or with both bits the holes.
+    const uint16_t* options;
     void (*moveTo)(int32_t x, int32_t y, void* user);
     void (*lineTo)(int32_t x, int32_t y, void* user);
     void (*curveTo)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, void* user);

@@ -83,12 +83,12 @@ void PlayerOutlineFilter::Start(const int32_t perUnit[4], bool emboldened)
 
 bool PlayerOutlineFilter::BeginChar(PlayerPoint escapement, PlayerPoint boxMin, PlayerPoint boxMax)
 {
-    return m_second || m_target->BeginChar(escapement, boxMin, boxMax);
+    return m_target->BeginChar(escapement, boxMin, boxMax);
 }
 
 bool PlayerOutlineFilter::BeginElement(PlayerPoint boxMin, PlayerPoint boxMax)
 {
-    return m_second || m_target->BeginElement(boxMin, boxMax);
+    return m_target->BeginElement(boxMin, boxMax);
 }
 
 bool PlayerOutlineFilter::EndElement()
@@ -98,13 +98,12 @@ bool PlayerOutlineFilter::EndElement()
 
 bool PlayerOutlineFilter::EndChar()
 {
-    // A stroked glyph is decoded a second time for the inner side of its band.
-    if (m_stroked) {
-        turnSides();
-        if (m_second)
-            return false;
-    }
-    return m_target->EndChar();
+    if (!m_stroked)
+        return m_target->EndChar();
+    // A stroked glyph is decoded a second time for the inner side of its band; a target that
+    // asks for another pass gets both sides again.
+    turnSides();
+    return !m_second && m_target->EndChar();
 }
 
 void PlayerOutlineFilter::turnSides()
@@ -145,7 +144,7 @@ void PlayerOutlineFilter::CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint en
 {
     // The splitter starts from the unshifted current point.
     const PlayerPoint current = {m_points.back().x - m_dx, m_points.back().y - m_dy};
-    PlayerSplitCurve(this, current, c1, c2, end, std::min(depth, pfr::kMaxDepth + 5));
+    PlayerSplitCurve(this, current, c1, c2, end, std::min(depth, kPlayerMaxCurveDepth));
 }
 
 void PlayerOutlineFilter::LineTo(PlayerPoint p)

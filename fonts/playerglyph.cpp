@@ -495,8 +495,8 @@ int decodeOnce(PlayerPrograms* programs, uint32_t offset, uint32_t size, const P
             return result;
         PlayerScaling moved = scaling;
         PlayerApplyElementTransform(&moved, sx, sy, dx, dy);
+        out->BeginElement(frame.boxMin, frame.boxMax);
         do {
-            out->BeginElement(frame.boxMin, frame.boxMax);
             ProgramRun run(moved, out);
             if (!runSimple(element, elementSize, moved, hints, &run))
                 return kFpBadGlyph;
@@ -519,8 +519,8 @@ int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, 
                       const PlayerSizeHints& hints, const PlayerCharFrame& frame, OutputMethodTable* out,
                       int32_t* hintShift)
 {
+    out->BeginChar(frame.escapement, frame.boxMin, frame.boxMax);
     for (;;) {
-        out->BeginChar(frame.escapement, frame.boxMin, frame.boxMax);
         const int result = decodeOnce(programs, offset, size, scaling, hints, frame, out, hintShift);
         if (result != kFpOk || out->EndChar())
             return result;

@@ -19,10 +19,10 @@ struct PlayerPoint {
 };
 
 // Where a decoded glyph goes: the ten methods of an output kind, or of a filter in front of
-// them. Per character the decoder calls BeginChar, then the glyph's stems and contours (a
-// compound glyph's elements each between BeginElement and EndElement, an element decoded
-// again while EndElement answers false), then EndChar; the whole character is decoded again
-// while EndChar answers false. Slots a kind has no use for keep the defaults.
+// them. Per character the decoder calls BeginChar once, then hands over the glyph's stems and
+// contours (each element of a compound glyph after one BeginElement, decoded again while
+// EndElement answers false) and calls EndChar; the glyph is decoded again, without another
+// BeginChar, while EndChar answers false. Slots a kind has no use for keep the defaults.
 class OutputMethodTable {
 public:
     virtual ~OutputMethodTable() = default;
@@ -48,6 +48,9 @@ public:
 
 // Starts a table at a scaling: its composed terms divided by the outline resolution.
 void PlayerStartTable(OutputMethodTable* table, const PlayerScaling& scaling, bool emboldened);
+
+// Halvings of one curve at most: the deepest a program gives with the largest depth bias.
+constexpr int kPlayerMaxCurveDepth = pfr::kMaxDepth + 5;
 
 // Flattens a cubic from the current point into 2^depth lines (2 for a depth below 2) by
 // halving at the middle, in integer device units, handed to the table's LineTo.

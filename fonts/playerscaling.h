@@ -72,6 +72,12 @@ inline int32_t PlayerPixelMask(const PlayerScaling& s)
 {
     return -PlayerPixel(s);
 }
+// A device value in sub-pixel units as 16.16 pixels.
+inline int32_t PlayerSubPixelsToFixed(const PlayerScaling& s, int32_t v)
+{
+    const int64_t fixed = int64_t{v} * (int64_t{1} << (16 - s.precision));
+    return static_cast<int32_t>(fixed < INT32_MIN ? INT32_MIN : fixed > INT32_MAX ? INT32_MAX : fixed);
+}
 // A point in outline units to device units.
 int32_t PlayerDeviceX(const PlayerScaling& scaling, int32_t x, int32_t y);
 int32_t PlayerDeviceY(const PlayerScaling& scaling, int32_t x, int32_t y);

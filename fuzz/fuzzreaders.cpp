@@ -688,6 +688,9 @@ bool FuzzPlayFontResource(const uint8_t* data, size_t size)
     FontPlayerOutputSpec outline = bitmap;
     outline.kind = kFpOutputOutline;
     outline.lineTo = [](int32_t, int32_t, void*) {};
+    // Outer contours turned round, through the reversing table.
+    static const uint16_t kReverseOuter = kFpReverseOuterContours;
+    outline.options = &kReverseOuter;
     // The logical fonts, and the first one's outlines stroked.
     std::vector<int> fonts;
     for (int number = 0; number < FontPlayerGetFontCount(player); ++number)

@@ -225,10 +225,10 @@ TEST(PlayerGlyphTest, TablesAreCalledPerCharacterAndElementAndMayAskForAnotherPa
         const char* calls;
     } cases[] = {
         {0, 16, {}, {}, "CMZc"},
-        {0, 16, {}, {false, false}, "CMZcCMZcCMZc"},
+        {0, 16, {}, {false, false}, "CMZcMZcMZc"},
         {16, 14, {}, {}, "CEMZeEMZec"},
         // The first element drawn twice; the character drawn again.
-        {16, 14, {false}, {false}, "CEMZeEMZeEMZecCEMZeEMZec"},
+        {16, 14, {false}, {false}, "CEMZeMZeEMZecEMZeEMZec"},
     };
     for (const auto& c : cases) {
         SlotLog log;
