@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <tuple>
 
 namespace recorder {
 namespace {
 
-constexpr int kFlattenSteps = 8; // per curve, for orientation and nesting only
 constexpr double kFirstParameter = 0.001;
 constexpr double kLastParameter = 0.999;
 constexpr int kMaxSplits = 6;
@@ -367,56 +368,197 @@ void markEvents(Contour* contour)
             (*contour)[i].flags = flags[i];
 }
 
-// The contour as a polygon (curves sampled), for area and containment.
-std::vector<RecPoint> polygonOf(const Contour& contour)
+// What nesting and orientation need of a contour: its box over all its points, its highest
+// on-curve point (of equals the one further right), whether it runs clockwise, and, in the
+// containment tree, the contours directly inside it.
+struct ContourShape {
+    GlyphBox box;
+    RecPoint highest;
+    bool clockwise;
+    std::vector<size_t> children;
+};
+
+// The lowest (top false) or highest on-curve point; of equals the one further right.
+size_t extremePoint(const Contour& contour, bool top)
 {
-    std::vector<RecPoint> polygon;
-    const size_t n = contour.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (contour[i].control)
+    size_t best = 0;
+    for (size_t i = 1; i < contour.size(); ++i) {
+        const RecPoint& p = contour[i];
+        const RecPoint& b = contour[best];
+        if (p.control)
             continue;
-        const size_t c1 = (i + 1) % n;
-        const size_t c2 = (i + 2) % n;
-        if (contour[c1].control && contour[c2].control) {
-            const RecPoint& p0 = contour[i];
-            const RecPoint& p3 = contour[(i + 3) % n];
-            for (int s = 0; s < kFlattenSteps; ++s) {
-                const double t = static_cast<double>(s) / kFlattenSteps;
-                const double u = 1 - t;
-                const double x = u * u * u * p0.x + 3 * u * u * t * contour[c1].x + 3 * u * t * t * contour[c2].x +
-                                 t * t * t * p3.x;
-                const double y = u * u * u * p0.y + 3 * u * u * t * contour[c1].y + 3 * u * t * t * contour[c2].y +
-                                 t * t * t * p3.y;
-                polygon.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y), false, 0});
-            }
+        const bool better = top ? (p.y > b.y || (p.y == b.y && p.x > b.x)) : (p.y < b.y || (p.y == b.y && p.x > b.x));
+        if (better)
+            best = i;
+    }
+    return best;
+}
+
+// What the point at the contour's bottom (top: at its top) says of its turning: +1 for
+// counter-clockwise, -1 for clockwise, 0 for nothing. A left corner turns counter-clockwise; so
+// does moving right along the bottom and left along the top.
+int voteAt(const RecPoint& p, bool top)
+{
+    const int corner = (p.flags & kClassMask) >> kClassShift;
+    if (corner == 2)
+        return 1;
+    if (corner == 1)
+        return -1;
+    const int leftward = top ? 1 : -1;
+    if (p.flags & kOutHorizontal)
+        return p.flags & kOutXNegative ? leftward : -leftward;
+    if (p.flags & kInHorizontal)
+        return p.flags & kInXNegative ? leftward : -leftward;
+    return 0;
+}
+
+// The contour's turning in drawing order, its events marked: the corners and directions at its
+// lowest and highest points decide when both agree (or one is certain and the other silent);
+// otherwise the area its points enclose.
+bool runsClockwise(const Contour& contour, const GlyphBox& box)
+{
+    int vote = 0;
+    const RecPoint& lowest = contour[extremePoint(contour, false)];
+    const RecPoint& highest = contour[extremePoint(contour, true)];
+    if (lowest.y == box.minY)
+        vote += voteAt(lowest, false);
+    if (highest.y == box.maxY)
+        vote += voteAt(highest, true);
+    if (vote >= 2)
+        return false;
+    if (vote <= -2)
+        return true;
+    int64_t sum = 0;
+    for (size_t i = 0; i < contour.size(); ++i) {
+        const RecPoint& previous = contour[(i + contour.size() - 1) % contour.size()];
+        const RecPoint& p = contour[i];
+        sum += (int64_t{previous.y} + p.y) * (int64_t{p.x} - previous.x);
+    }
+    return sum > 0;
+}
+
+// The segment from a to b (a left of x, b at or right of it) passes at or above (x, y).
+bool lineAbove(const RecPoint& a, const RecPoint& b, int64_t x, int64_t y)
+{
+    return (int64_t{b.y} - a.y) * (x - a.x) >= (int64_t{b.x} - a.x) * (y - a.y);
+}
+
+// The cubic a, c1, c2, b (a left of x, b at or right of it) passes at or above (x, y): settled
+// when its chord and the leg of its control polygon over x agree, else by the half over x.
+bool curveAbove(RecPoint a, RecPoint c1, RecPoint c2, RecPoint b, int64_t x, int64_t y)
+{
+    constexpr int kMaxHalvings = 40; // the halves shrink to a point long before
+    for (int round = 0;; ++round) {
+        const bool chord = lineAbove(a, b, x, y);
+        const bool polygon = c1.x > x ? lineAbove(a, c1, x, y) : c2.x > x ? lineAbove(c1, c2, x, y) : b.y >= y;
+        if (chord == polygon || round == kMaxHalvings)
+            return chord;
+        auto mix = [](int32_t p, int32_t q, int32_t r, int32_t s, int wp, int wq, int wr, int ws, int shift) {
+            return static_cast<int32_t>((int64_t{p} * wp + int64_t{q} * wq + int64_t{r} * wr + int64_t{s} * ws +
+                                         (int64_t{1} << (shift - 1))) >> shift);
+        };
+        const RecPoint mid = {mix(a.x, c1.x, c2.x, b.x, 1, 3, 3, 1, 3), mix(a.y, c1.y, c2.y, b.y, 1, 3, 3, 1, 3), false, 0};
+        if (x < mid.x) {
+            c2 = {mix(a.x, c1.x, c2.x, 0, 1, 2, 1, 0, 2), mix(a.y, c1.y, c2.y, 0, 1, 2, 1, 0, 2), true, 0};
+            c1 = {mix(a.x, c1.x, 0, 0, 1, 1, 0, 0, 1), mix(a.y, c1.y, 0, 0, 1, 1, 0, 0, 1), true, 0};
+            b = mid;
         } else {
-            polygon.push_back(contour[i]);
+            c1 = {mix(c1.x, c2.x, b.x, 0, 1, 2, 1, 0, 2), mix(c1.y, c2.y, b.y, 0, 1, 2, 1, 0, 2), true, 0};
+            c2 = {mix(c2.x, b.x, 0, 0, 1, 1, 0, 0, 1), mix(c2.y, b.y, 0, 0, 1, 1, 0, 0, 1), true, 0};
+            a = mid;
         }
     }
-    return polygon;
 }
 
-double signedArea(const std::vector<RecPoint>& polygon)
+// The point lies inside the contour: an odd number of its segments pass at or above it.
+bool pointInside(const Contour& contour, const RecPoint& point)
 {
-    double area = 0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const RecPoint& a = polygon[i];
-        const RecPoint& b = polygon[(i + 1) % polygon.size()];
-        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    const size_t n = contour.size();
+    size_t first = 0;
+    while (first < n && contour[first].control)
+        ++first;
+    if (first == n)
+        return false;
+    int crossings = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (first + k) % n;
+        if (contour[i].control)
+            continue;
+        size_t j = (i + 1) % n;
+        while (contour[j].control)
+            j = (j + 1) % n;
+        const RecPoint& start = contour[i];
+        const RecPoint& end = contour[j];
+        if ((start.x < point.x) == (end.x < point.x))
+            continue; // both ends on one side of the point
+        const bool curve = (j + n - i) % n == 3;
+        const bool forward = start.x < point.x;
+        const RecPoint& a = forward ? start : end;
+        const RecPoint& b = forward ? end : start;
+        bool above = false;
+        if (curve) {
+            const RecPoint& c1 = contour[(i + 1) % n];
+            const RecPoint& c2 = contour[(i + 2) % n];
+            above = curveAbove(a, forward ? c1 : c2, forward ? c2 : c1, b, point.x, point.y);
+        } else {
+            above = lineAbove(a, b, point.x, point.y);
+        }
+        crossings += above ? 1 : 0;
     }
-    return area / 2;
+    return crossings % 2 == 1;
 }
 
-bool inside(const std::vector<RecPoint>& polygon, double x, double y)
+bool boxWithin(const GlyphBox& inner, const GlyphBox& outer)
 {
-    bool in = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const RecPoint& a = polygon[i];
-        const RecPoint& b = polygon[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / static_cast<double>(b.y - a.y) + a.x)
-            in = !in;
+    return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
+}
+
+// Boxes in the order of the tree's lists: by min x, max x, min y, max y.
+bool boxBefore(const GlyphBox& a, const GlyphBox& b)
+{
+    return std::tie(a.minX, a.maxX, a.minY, a.maxY) < std::tie(b.minX, b.maxX, b.minY, b.maxY);
+}
+
+// Files contour n in the containment tree: the contours of a list that lie inside it become its
+// children, it goes down into the one it lies inside, else it takes its place in box order.
+void insertContour(const std::vector<Contour>& contours, std::vector<ContourShape>* shapes,
+                   std::vector<size_t>* topLevel, size_t n)
+{
+    std::vector<ContourShape>& s = *shapes;
+    std::vector<size_t>* list = topLevel;
+    size_t before = SIZE_MAX;
+    for (size_t k = 0; k < list->size();) {
+        const size_t other = (*list)[k];
+        if (boxWithin(s[other].box, s[n].box) && pointInside(contours[n], s[other].highest)) {
+            s[n].children.push_back(other);
+            list->erase(list->begin() + static_cast<long>(k));
+            continue;
+        }
+        if (boxWithin(s[n].box, s[other].box) && pointInside(contours[other], s[n].highest)) {
+            list = &s[other].children;
+            k = 0;
+            before = SIZE_MAX;
+            continue;
+        }
+        if (before == SIZE_MAX && !boxBefore(s[other].box, s[n].box))
+            before = k;
+        ++k;
     }
-    return in;
+    list->insert(before == SIZE_MAX ? list->end() : list->begin() + static_cast<long>(before), n);
+}
+
+// The writing order of a level of the tree: each outer contour followed by its holes, then the
+// islands inside those holes as outer contours of their own.
+void levels(const std::vector<ContourShape>& shapes, const std::vector<size_t>& outers,
+            std::vector<std::pair<size_t, bool>>* order)
+{
+    for (size_t outer : outers) {
+        order->emplace_back(outer, true);
+        for (size_t hole : shapes[outer].children)
+            order->emplace_back(hole, false);
+        for (size_t hole : shapes[outer].children)
+            levels(shapes, shapes[hole].children, order);
+    }
 }
 
 // Reverses the drawing direction, keeping the first point first.
@@ -429,17 +571,8 @@ void reverseContour(Contour* contour)
 // its highest (hole).
 void rotateToStart(Contour* contour, bool outer)
 {
-    size_t best = 0;
-    for (size_t i = 1; i < contour->size(); ++i) {
-        const RecPoint& p = (*contour)[i];
-        const RecPoint& b = (*contour)[best];
-        if (p.control)
-            continue;
-        const bool better = outer ? (p.y < b.y || (p.y == b.y && p.x > b.x)) : (p.y > b.y || (p.y == b.y && p.x > b.x));
-        if (better)
-            best = i;
-    }
-    std::rotate(contour->begin(), contour->begin() + static_cast<long>(best), contour->end());
+    const size_t start = extremePoint(*contour, !outer);
+    std::rotate(contour->begin(), contour->begin() + static_cast<long>(start), contour->end());
 }
 
 } // namespace
@@ -447,44 +580,30 @@ void rotateToStart(Contour* contour, bool outer)
 OrderedContours OrderContours(std::vector<Contour> contours, double tolerance)
 {
     const size_t n = contours.size();
-    std::vector<std::vector<RecPoint>> polygons;
-    for (const Contour& c : contours)
-        polygons.push_back(polygonOf(c));
-    std::vector<int> depth(n, 0);
-    std::vector<int> parent(n, -1);
+    std::vector<ContourShape> shapes(n);
+    std::vector<size_t> topLevel;
     for (size_t i = 0; i < n; ++i) {
-        const double x = contours[i][0].x + 0.25;
-        const double y = contours[i][0].y + 0.25;
-        for (size_t j = 0; j < n; ++j)
-            if (j != i && polygons[j].size() >= 3 && inside(polygons[j], x, y))
-                ++depth[i];
+        markEvents(&contours[i]);
+        for (const RecPoint& p : contours[i]) {
+            GlyphBox& box = shapes[i].box;
+            box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
+        }
+        shapes[i].highest = contours[i][extremePoint(contours[i], true)];
+        shapes[i].clockwise = runsClockwise(contours[i], shapes[i].box);
+        insertContour(contours, &shapes, &topLevel, i);
     }
-    for (size_t i = 0; i < n; ++i) {
-        const double x = contours[i][0].x + 0.25;
-        const double y = contours[i][0].y + 0.25;
-        for (size_t j = 0; j < n; ++j)
-            if (j != i && depth[j] == depth[i] - 1 && polygons[j].size() >= 3 && inside(polygons[j], x, y))
-                parent[i] = static_cast<int>(j);
-    }
+    std::vector<std::pair<size_t, bool>> order;
+    levels(shapes, topLevel, &order);
     OrderedContours ordered;
-    auto place = [&](size_t i) {
-        const bool outer = depth[i] % 2 == 0;
-        const double area = signedArea(polygons[i]);
-        if ((outer && area < 0) || (!outer && area > 0))
+    for (const auto& [i, outer] : order) {
+        // Outer contours are written counter-clockwise, holes clockwise.
+        if (outer == shapes[i].clockwise)
             reverseContour(&contours[i]);
         rotateToStart(&contours[i], outer);
         markEvents(&contours[i]);
         FitContour(&contours[i], tolerance);
         ordered.contours.push_back(contours[i]);
         ordered.outer.push_back(outer);
-    };
-    for (size_t i = 0; i < n; ++i) {
-        if (depth[i] % 2 != 0)
-            continue;
-        place(i);
-        for (size_t h = 0; h < n; ++h)
-            if (depth[h] % 2 != 0 && parent[h] == static_cast<int>(i))
-                place(h);
     }
     return ordered;
 }

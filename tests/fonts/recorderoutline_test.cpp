@@ -79,6 +79,77 @@ std::vector<std::string> pick(const std::vector<std::string>& lines, bool stems)
     return picked;
 }
 
+std::vector<Op> joined(std::vector<Op> a, const std::vector<Op>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The contours of a played outline in the order written: each one's first line and the way
+// it turns (+1 counter-clockwise, -1 clockwise) by the area of its points.
+void contoursOf(const std::vector<std::string>& lines, std::vector<std::string>* starts, std::vector<int>* turns)
+{
+    std::vector<std::pair<double, double>> points;
+    auto close = [&]() {
+        double area = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const auto& a = points[i];
+            const auto& b = points[(i + 1) % points.size()];
+            area += a.first * b.second - b.first * a.second;
+        }
+        turns->push_back(area > 0 ? 1 : -1);
+        points.clear();
+    };
+    for (const std::string& line : pick(lines, false)) {
+        double v[6] = {};
+        const int count = std::sscanf(line.c_str() + 1, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+        if (line[0] == 'M')
+            starts->push_back(line);
+        if (line[0] == 'Z')
+            close();
+        for (int k = 0; k + 1 < count; k += 2)
+            points.emplace_back(v[k], v[k + 1]);
+    }
+}
+
+TEST(RecorderOutlineTest, ContoursNestByContainmentAndTurnByTheirVote)
+{
+    const std::vector<Op> clockwiseCircle = {{'M', {500, 0}},
+                                             {'C', {224, 0, 0, 224, 0, 500}},
+                                             {'C', {0, 776, 224, 1000, 500, 1000}},
+                                             {'C', {776, 1000, 1000, 776, 1000, 500}},
+                                             {'C', {1000, 224, 776, 0, 500, 0}}};
+    const struct {
+        const char* name;
+        std::vector<Op> ops;
+        std::vector<std::string> starts; // outer contours from their lowest point, holes from their highest
+        std::vector<int> turns;          // outer contours counter-clockwise, holes clockwise
+    } cases[] = {
+        // Overlapping parts both fill: the second one starting inside the first is no hole.
+        {"overlapping squares", joined(rectangle(0, 0, 600, 600), rectangle(300, 300, 900, 900)),
+         {"M 600 0", "M 900 300"}, {1, 1}},
+        {"an O with a dot in its hole", joined(ring(0, 0, 600, 600, 100), rectangle(250, 250, 350, 350)),
+         {"M 600 0", "M 500 500", "M 350 250"}, {1, -1, 1}},
+        {"a hole drawn before its outline", joined(rectangle(100, 100, 500, 500), rectangle(0, 0, 600, 600)),
+         {"M 600 0", "M 500 500"}, {1, -1}},
+        // Outer contours in the order of their boxes from the left.
+        {"parts side by side, the right one first", joined(rectangle(700, 0, 900, 600), rectangle(0, 0, 200, 600)),
+         {"M 200 0", "M 900 0"}, {1, 1}},
+        {"a circle drawn clockwise", clockwiseCircle, {"M 500 0"}, {1}},
+        // Its highest point lies beyond the arc's chord but inside the arc.
+        {"a hole close to a curved edge", joined(clockwiseCircle, rectangle(790, 790, 820, 820)),
+         {"M 500 0", "M 820 820"}, {1, -1}},
+    };
+    for (const auto& c : cases) {
+        const TestChar ch = {'A', 0, c.ops, 1100, 0};
+        std::vector<std::string> starts;
+        std::vector<int> turns;
+        contoursOf(playedOutline(record({ch}), 'A'), &starts, &turns);
+        EXPECT_EQ(starts, c.starts) << c.name;
+        EXPECT_EQ(turns, c.turns) << c.name;
+    }
+}
+
 TEST(RecorderOutlineTest, CurvesAndPointsAsStored)
 {
     const struct {
