@@ -8,6 +8,7 @@
 #include "fonts/player_internal.h"
 #include "fonts/playerbitmaps.h"
 #include "fonts/playercache.h"
+#include "fonts/playercrossings.h"
 #include "fonts/playercursor.h"
 #include "fonts/playerfilters.h"
 #include "fonts/playerglyph.h"
@@ -181,6 +182,7 @@ public:
         return work <= kMaxEdgeRows;
     }
     bool empty() const { return m_edges.empty(); }
+    const std::vector<Edge>& edges() const { return m_edges; }
     // Lines must come in increasing order.
     const std::vector<std::pair<double, int>>& at(int line)
     {
@@ -230,9 +232,27 @@ int emptyBitmap(PlayerBitmapDevice* device, const BitmapFrame& frame)
     return kFpOk;
 }
 
+// The crossings of a band of rows [band.first(), band.first() + rows); false when they do not
+// fit the crossing tables.
+bool fillBand(const Scanner& scanner, PlayerCrossingBand* band)
+{
+    const int first = band->first();
+    const int end = first + band->rows();
+    for (const Edge& e : scanner.edges()) {
+        if (e.firstRow >= end)
+            break;
+        for (int row = std::max(e.firstRow, first); row < std::min(e.endRow, end); ++row)
+            if (!band->Add(row, e.x0 + (row - e.firstRow) * e.slope, e.winding))
+                return false;
+    }
+    return true;
+}
+
 // Scan conversion at pixel centres with the non-zero rule, runs handed to the output callbacks.
-int rasterise(const std::vector<std::vector<DevicePoint>>& polygons, const double box[4], const BitmapFrame& frame,
-              PlayerBitmapDevice* device)
+// The crossings go into the player's crossing tables a band of rows at a time: as many rows as
+// fit, halved until their crossings fit too.
+int rasterise(const PlayerCrossingTables& tables, const std::vector<std::vector<DevicePoint>>& polygons,
+              const double box[4], const BitmapFrame& frame, PlayerBitmapDevice* device)
 {
     if (box[0] > box[2])
         return emptyBitmap(device, frame);
@@ -247,24 +267,37 @@ int rasterise(const std::vector<std::vector<DevicePoint>>& polygons, const doubl
         return emptyBitmap(device, frame);
     if (!openBitmap(device, frame, firstColumn, firstRow, endColumn, endRow))
         return kFpNoChar;
-    for (int row = firstRow; row < endRow; ++row) {
-        const std::vector<std::pair<double, int>>& crossings = scanner.at(row);
-        int winding = 0;
-        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += crossings[i].second;
-            if (winding == 0)
-                continue;
-            // Centres on the outline count as inside; a span too thin to hold a centre keeps
-            // the pixel it lies in, so that thin strokes do not break up.
-            const double from = crossings[i].first;
-            const double to = crossings[i + 1].first;
-            int first = static_cast<int>(std::ceil(from - 0.5));
-            int end = static_cast<int>(std::floor(to - 0.5)) + 1;
-            if (first >= end) {
-                first = static_cast<int>(std::floor((from + to) / 2));
-                end = first + 1;
+    PlayerCrossingBand band(tables);
+    for (int bandFirst = firstRow; bandFirst < endRow; bandFirst += band.rows()) {
+        int rows = endRow - bandFirst;
+        while (!band.Begin(bandFirst, rows) || !fillBand(scanner, &band)) {
+            // A row whose crossings alone do not fit cannot be drawn.
+            if (band.rows() <= 1) {
+                device->CloseBitmap();
+                return kFpNoMemory;
             }
-            device->SetRun(row - firstRow, first - firstColumn, end - firstColumn);
+            rows = band.rows() / 2;
+        }
+        for (int row = bandFirst; row < bandFirst + band.rows(); ++row) {
+            int winding = 0;
+            PlayerCrossing previous = {};
+            bool started = false;
+            band.EachCrossing(row, [&](const PlayerCrossing& c) {
+                // Centres on the outline count as inside; a span too thin to hold a centre
+                // keeps the pixel it lies in, so that thin strokes do not break up.
+                if (started && winding != 0) {
+                    int first = previous.left;
+                    int end = c.right;
+                    if (first >= end) {
+                        first = static_cast<int>(std::floor((previous.x + c.x) / 2));
+                        end = first + 1;
+                    }
+                    device->SetRun(row - firstRow, first - firstColumn, end - firstColumn);
+                }
+                winding += c.winding;
+                previous = c;
+                started = true;
+            });
         }
     }
     device->CloseBitmap();
@@ -537,7 +570,7 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
         return kFpNoMemory;
     return player->output.kind == kFpOutputGrey
                ? rasteriseGrey(player->output.bitsPerPixel, polygons, box, frame, device)
-               : rasterise(polygons, box, frame, device);
+               : rasterise(player->crossings, polygons, box, frame, device);
 }
 
 int32_t placed(int32_t offset, int32_t pen)

@@ -13,6 +13,7 @@
 
 #include "fonts/fontplayer.h"
 #include "fonts/playerbitmaps.h"
+#include "fonts/playercrossings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -162,11 +163,7 @@ struct FontPlayer {
     uint8_t blueCapacity;      // blue values the carved arrays hold
     int16_t* blueScratch;
     uint8_t* hintScratch;      // the zone table and per-axis control tables
-    // Crossing tables: column, link and flag of crossingCapacity crossings.
-    int16_t* crossingColumns;
-    uint16_t* crossingLinks;
-    uint8_t* crossingFlags;
-    uint32_t crossingCapacity;
+    PlayerCrossingTables crossings; // the scan converters' crossings
     bool fontSet;
     bool outputSet;
     FontPlayerOutputSpec output;

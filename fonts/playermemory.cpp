@@ -390,12 +390,12 @@ int PlayerLoadResources(FontPlayer* player, uint16_t count, const FontResourceSo
     if (left < 9 + kCrossingEntryBytes + alignof(uint16_t))
         return kFpNoMemory;
     const uint32_t capacity = std::min(kMaxCrossings, (left - 9) / kCrossingEntryBytes);
-    player->crossingColumns = static_cast<int16_t*>(PlayerCarve(player, capacity * 2));
-    player->crossingLinks = static_cast<uint16_t*>(PlayerCarve(player, capacity * 2));
-    player->crossingFlags = static_cast<uint8_t*>(PlayerCarve(player, capacity));
-    if (!player->crossingColumns || !player->crossingLinks || !player->crossingFlags)
+    player->crossings.columns = static_cast<int16_t*>(PlayerCarve(player, capacity * 2));
+    player->crossings.links = static_cast<uint16_t*>(PlayerCarve(player, capacity * 2));
+    player->crossings.flags = static_cast<uint8_t*>(PlayerCarve(player, capacity));
+    if (!player->crossings.columns || !player->crossings.links || !player->crossings.flags)
         return kFpNoMemory;
-    player->crossingCapacity = capacity;
+    player->crossings.capacity = capacity;
     return kFpOk;
 }
 

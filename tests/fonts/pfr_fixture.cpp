@@ -165,4 +165,18 @@ std::vector<uint8_t> BuildPfr(const PfrFixtureFont& font)
     return b;
 }
 
+std::vector<uint8_t> PfrPolygonProgram(const std::vector<std::pair<int16_t, int16_t>>& points)
+{
+    std::vector<uint8_t> program = {0x00};
+    for (size_t i = 0; i < points.size(); ++i) {
+        program.push_back(i == 0 ? 0x55 : 0x15); // move (outer) or line, both coordinates absolute
+        for (int16_t v : {points[i].first, points[i].second}) {
+            program.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+            program.push_back(static_cast<uint8_t>(v));
+        }
+    }
+    program.push_back(0x00);
+    return program;
+}
+
 } // namespace fonttest

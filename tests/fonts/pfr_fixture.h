@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace fonttest {
@@ -38,5 +39,9 @@ struct PfrFixtureFont {
 };
 
 std::vector<uint8_t> BuildPfr(const PfrFixtureFont& font);
+
+// The glyph program of one closed contour through the points (absolute outline units) from
+// the first; the closing side is implied.
+std::vector<uint8_t> PfrPolygonProgram(const std::vector<std::pair<int16_t, int16_t>>& points);
 
 } // namespace fonttest

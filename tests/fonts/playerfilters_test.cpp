@@ -13,19 +13,9 @@
 namespace fonttest {
 namespace {
 
-// A closed contour of absolute points from (x0, y0); the closing side is implied.
-std::vector<uint8_t> polygon(std::vector<std::pair<int16_t, int16_t>> points)
+std::vector<uint8_t> polygon(const std::vector<std::pair<int16_t, int16_t>>& points)
 {
-    std::vector<uint8_t> program = {0x00};
-    for (size_t i = 0; i < points.size(); ++i) {
-        program.push_back(i == 0 ? 0x55 : 0x15); // move (outer) or line, both coordinates absolute
-        program.push_back(static_cast<uint8_t>(static_cast<uint16_t>(points[i].first) >> 8));
-        program.push_back(static_cast<uint8_t>(points[i].first));
-        program.push_back(static_cast<uint8_t>(static_cast<uint16_t>(points[i].second) >> 8));
-        program.push_back(static_cast<uint8_t>(points[i].second));
-    }
-    program.push_back(0x00);
-    return program;
+    return PfrPolygonProgram(points);
 }
 
 // The outline of a code of a derived font of the style, at one pixel per outline unit, and the

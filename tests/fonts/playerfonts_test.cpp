@@ -16,20 +16,9 @@
 namespace fonttest {
 namespace {
 
-// A square program from (x0, y0) to (x1, y1), absolute points.
 std::vector<uint8_t> square(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
 {
-    std::vector<uint8_t> program = {0x00};
-    const int16_t points[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (int i = 0; i < 4; ++i) {
-        program.push_back(i == 0 ? 0x55 : 0x15);
-        for (int16_t v : points[i]) {
-            program.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
-            program.push_back(static_cast<uint8_t>(v));
-        }
-    }
-    program.push_back(0x00);
-    return program;
+    return PfrPolygonProgram({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
 // Two fonts of the font id "T": the first has A and B, the second B (larger) and C, and a

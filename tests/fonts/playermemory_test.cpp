@@ -263,14 +263,14 @@ TEST(PlayerMemoryTest, ContextAndTablesLieInTheBlock)
                                 player->resources[0].logical,
                                 player->resources[0].physical,
                                 player->resources[0].glyphs,
-                                player->crossingColumns,
-                                player->crossingLinks,
-                                player->crossingFlags + player->crossingCapacity - 1};
+                                player->crossings.columns,
+                                player->crossings.links,
+                                player->crossings.flags + player->crossings.capacity - 1};
         for (const void* p : carved)
             EXPECT_TRUE(inside(s, p)) << level;
         // The crossing reserve of the least block holds six crossings per hinted one.
-        EXPECT_GE(player->crossingCapacity, 6u * 600) << level;
-        EXPECT_LE(player->crossingCapacity, 32767u) << level;
+        EXPECT_GE(player->crossings.capacity, 6u * 600) << level;
+        EXPECT_LE(player->crossings.capacity, 32767u) << level;
         FontPlayerClose(player);
     }
     // A large block gives the scan converters no more than 32767 crossings.
@@ -281,7 +281,7 @@ TEST(PlayerMemoryTest, ContextAndTablesLieInTheBlock)
     int result = 0;
     FontPlayer* player = open(&big, &result);
     ASSERT_EQ(result, kFpOk);
-    EXPECT_EQ(player->crossingCapacity, 32767u);
+    EXPECT_EQ(player->crossings.capacity, 32767u);
     FontPlayerClose(player);
 }
 

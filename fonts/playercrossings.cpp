@@ -1,0 +1,68 @@
+// Crossings in the player's crossing tables: each keeps the pixel decisions of its exact place
+// (the first centre at or right of it, and whether it lies on a centre) and a sixteenth-pixel
+// fraction for ordering and for the pixel that keeps a too thin span.
+
+#include "fonts/playercrossings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint8_t kUp = 0x80;
+constexpr uint8_t kOnCentre = 0x40;
+constexpr uint8_t kFraction = 0x0F;
+
+// The order of crossings in a row: column, then fraction, a crossing on a centre last.
+int32_t orderKey(int16_t column, uint8_t flags)
+{
+    return int32_t{column} * 32 + (flags & kFraction) * 2 + ((flags & kOnCentre) ? 1 : 0);
+}
+
+} // namespace
+
+bool PlayerCrossingBand::Begin(int first, int rows)
+{
+    m_first = first;
+    m_rows = static_cast<int>(std::min<int64_t>(rows, int64_t{m_t.capacity} - 1));
+    if (m_rows < 1)
+        return false;
+    std::fill(m_t.links, m_t.links + m_rows, kNone);
+    m_next = static_cast<uint32_t>(m_rows);
+    return true;
+}
+
+bool PlayerCrossingBand::Add(int row, double x, int winding)
+{
+    if (m_next >= m_t.capacity)
+        return false;
+    // x lies in (column - 1/2, column + 1/2]: sub is its place past the centre before.
+    const double centred = x - 0.5;
+    const double column = std::ceil(centred);
+    const double sub = centred - (column - 1);
+    uint8_t flags = static_cast<uint8_t>(std::min(15, static_cast<int>(sub * 16)));
+    if (sub >= 1)
+        flags |= kOnCentre;
+    if (winding > 0)
+        flags |= kUp;
+    const auto at = static_cast<uint16_t>(m_next++);
+    m_t.columns[at] = static_cast<int16_t>(column);
+    m_t.flags[at] = flags;
+    // Linked in after every crossing that does not come later.
+    const int32_t key = orderKey(m_t.columns[at], flags);
+    uint16_t* link = &m_t.links[row - m_first];
+    while (*link != kNone && orderKey(m_t.columns[*link], m_t.flags[*link]) <= key)
+        link = &m_t.links[*link];
+    m_t.links[at] = *link;
+    *link = at;
+    return true;
+}
+
+PlayerCrossing PlayerCrossingBand::crossing(uint16_t at) const
+{
+    const int column = m_t.columns[at];
+    const uint8_t flags = m_t.flags[at];
+    const bool onCentre = (flags & kOnCentre) != 0;
+    const double x = onCentre ? column + 0.5 : column - 0.5 + ((flags & kFraction) + 0.5) / 16;
+    return {column, column + (onCentre ? 1 : 0), x, (flags & kUp) ? 1 : -1};
+}

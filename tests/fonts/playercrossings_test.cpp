@@ -1,0 +1,138 @@
+// Crossings in the player's crossing tables: the pixel decisions each keeps, their order in a
+// row, and glyphs drawn a band of rows at a time when the tables are small.
+#include "fonts/fontplayer.h"
+#include "fonts/playercrossings.h"
+#include "fonts/player_internal.h"
+#include "tests/fonts/pfr_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace fonttest {
+namespace {
+
+struct Tables {
+    explicit Tables(uint32_t capacity) : columns(capacity), links(capacity), flags(capacity)
+    {
+        tables = {columns.data(), links.data(), flags.data(), capacity};
+    }
+    std::vector<int16_t> columns;
+    std::vector<uint16_t> links;
+    std::vector<uint8_t> flags;
+    PlayerCrossingTables tables;
+};
+
+TEST(PlayerCrossingsTest, CrossingsKeepTheirPixelDecisionsInOrder)
+{
+    Tables t(8);
+    PlayerCrossingBand band(t.tables);
+    ASSERT_TRUE(band.Begin(10, 2));
+    // Added out of order; walked left to right. A crossing on a centre is inside on both sides.
+    const double added[] = {5.0, 3.5, 2.25, 2.2};
+    for (double x : added)
+        ASSERT_TRUE(band.Add(11, x, x > 3 ? 1 : -1)) << x;
+    std::vector<std::string> walked;
+    band.EachCrossing(11, [&](const PlayerCrossing& c) {
+        walked.push_back(std::to_string(c.left) + " " + std::to_string(c.right) + " " + std::to_string(c.winding));
+    });
+    const std::vector<std::string> expected = {"2 2 -1", "2 2 -1", "3 4 1", "5 5 1"};
+    EXPECT_EQ(walked, expected);
+    bool none = true;
+    band.EachCrossing(10, [&](const PlayerCrossing&) { none = false; });
+    EXPECT_TRUE(none) << "the other row of the band has none";
+    // Two heads and four crossings of eight entries: two more fit.
+    EXPECT_TRUE(band.Add(10, 1.0, 1));
+    EXPECT_TRUE(band.Add(10, 1.0, -1));
+    EXPECT_FALSE(band.Add(10, 1.0, 1));
+    // A band is cut to leave room for a crossing; tables of one entry hold no band.
+    ASSERT_TRUE(band.Begin(0, 100));
+    EXPECT_EQ(band.rows(), 7);
+    Tables one(1);
+    PlayerCrossingBand none1(one.tables);
+    EXPECT_FALSE(none1.Begin(0, 1));
+}
+
+struct Ink {
+    std::vector<std::string> runs; // "row first end" in device pixels
+    std::vector<uint8_t> block;
+    int top = 0;
+    uint32_t capacity = 0; // of the player's crossing tables
+};
+
+FontPlayerOutputSpec bitmapSpec(int pixels)
+{
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = pixels << 16;
+    spec.openBitmap = [](uint32_t position, uint32_t, void* user) {
+        static_cast<Ink*>(user)->top = static_cast<int16_t>(position >> 16);
+    };
+    spec.setRun = [](int32_t row, int32_t first, int32_t end, void* user) {
+        static_cast<Ink*>(user)->runs.push_back(std::to_string(row) + " " + std::to_string(first) + " " +
+                                                std::to_string(end));
+    };
+    return spec;
+}
+
+// A comb of teeth 100 units wide and apart under a bar, as one contour.
+std::vector<uint8_t> comb(int teeth)
+{
+    std::vector<std::pair<int16_t, int16_t>> points = {{0, 0}};
+    for (int i = 0; i < teeth; ++i) {
+        const auto x = static_cast<int16_t>(200 * i);
+        points.insert(points.end(), {{x, 600}, {static_cast<int16_t>(x + 100), 600}, {static_cast<int16_t>(x + 100), 0},
+                                     {static_cast<int16_t>(x + 200), 0}});
+    }
+    points.back() = {static_cast<int16_t>(200 * teeth - 100), 0};
+    points.insert(points.end(), {{static_cast<int16_t>(200 * teeth - 100), 700}, {0, 700}});
+    return PfrPolygonProgram(points);
+}
+
+// Draws a code at a size through a player whose block is the least one (its crossing tables
+// what the hint leaves), or one of its own.
+int draw(const std::vector<uint8_t>& bytes, uint16_t crossingHint, bool least, uint16_t code, int pixels, Ink* ink)
+{
+    const FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
+    FontPlayerMemory memory = [](uint32_t minimum, uint32_t, uint32_t, uint32_t* granted, void* user) -> void* {
+        auto* i = static_cast<Ink*>(user);
+        i->block.assign(minimum, 0);
+        *granted = minimum;
+        return i->block.data();
+    };
+    FontPlayer* player = nullptr;
+    EXPECT_EQ(FontPlayerOpen(&player, nullptr, crossingHint, 1, &source, least ? memory : nullptr, ink), kFpOk);
+    EXPECT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    const FontPlayerOutputSpec spec = bitmapSpec(pixels);
+    EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 0;
+    const int result = FontPlayerRenderChar(player, code, &x, &y);
+    ink->capacity = player->crossings.capacity;
+    FontPlayerClose(player);
+    return result;
+}
+
+TEST(PlayerCrossingsTest, SmallTablesDrawTheSameBitmapInBands)
+{
+    PfrFixtureFont f;
+    f.chars = {{'E', comb(3)}, {'W', comb(10)}};
+    const std::vector<uint8_t> bytes = BuildPfr(f);
+    // A hint of 1 leaves room for a dozen crossings or so: the comb's 64 rows of six or two
+    // come in bands of a row or two, and the bitmap is the one drawn at once.
+    Ink whole, banded;
+    ASSERT_EQ(draw(bytes, 0, false, 'E', 64, &whole), kFpOk);
+    ASSERT_EQ(draw(bytes, 1, true, 'E', 64, &banded), kFpOk);
+    EXPECT_LT(banded.capacity, 20u);
+    EXPECT_GT(whole.runs.size(), 64u);
+    EXPECT_EQ(banded.runs, whole.runs);
+    EXPECT_EQ(banded.top, whole.top);
+    // A row of twenty crossings does not fit: the character is refused, not drawn in part.
+    Ink refused;
+    EXPECT_EQ(draw(bytes, 1, true, 'W', 64, &refused), kFpNoMemory);
+    EXPECT_EQ(draw(bytes, 0, true, 'W', 64, &refused), kFpOk);
+}
+
+} // namespace
+} // namespace fonttest
