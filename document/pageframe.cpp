@@ -488,19 +488,18 @@ void CPageFrame::FreeAttribute(int nId, WAttrValue value)
 int CPageFrame::Draw(CDrawEnv* pEnv)
 {
     int bOk = 1;
+    // Pictures of the page (thumbnails) draw the whole background phase too: a page with both
+    // its own fill and a background page would otherwise lose its fill in them.
     if (pEnv && (pEnv->m_nFlags & CDrawEnv::DrawPageBackgrounds) && !m_bNoBackground) {
-        bool bComplete = m_pFillFrame && m_pBackground;
-        if (!((pEnv->m_nFlags & CDrawEnv::DrawIncompleteBackgrounds) && bComplete)) {
-            bOk = DrawFill(pEnv);
-            if (m_pBackground) {
-                // The background page's children only: its own fill, background and
-                // placeholders are not drawn again.
-                const WTime* pSaved = pEnv->m_pTime;
-                pEnv->m_pTime = nullptr;
-                if (!m_pBackground->CGroupFrame::Draw(pEnv))
-                    bOk = 0;
-                pEnv->m_pTime = pSaved;
-            }
+        bOk = DrawFill(pEnv);
+        if (m_pBackground) {
+            // The background page's children only: its own fill, background and placeholders
+            // are not drawn again.
+            const WTime* pSaved = pEnv->m_pTime;
+            pEnv->m_pTime = nullptr;
+            if (!m_pBackground->CGroupFrame::Draw(pEnv))
+                bOk = 0;
+            pEnv->m_pTime = pSaved;
         }
     }
     if (!bOk)

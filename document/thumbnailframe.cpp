@@ -147,7 +147,7 @@ int CThumbnailFrame::Draw(CDrawEnv* pEnv)
         bPicture = UdxBeginPicture(pPipeline, &header, 1) == UdxOk;
     }
     if (bMapped && m_pShown) {
-        const DWORD nBits = CDrawEnv::DrawIncompleteBackgrounds | CDrawEnv::RenderingPicture;
+        const DWORD nBits = CDrawEnv::PagePicture | CDrawEnv::RenderingPicture;
         DWORD nSaved = pEnv->m_nFlags & nBits;
         pEnv->m_nFlags |= nBits;
         // A page shown here fills its own page, not the page the thumbnail stands on.

@@ -55,7 +55,10 @@ int renderPage(CFrame* pPage, SIZE pageSize, int nDepth)
                                     -pageSize.cy / 2};
         {
             CDrawEnv env(&context);
-            env.m_nFlags = (env.m_nFlags & ~DWORD(0x40)) | CDrawEnv::DrawIncompleteBackgrounds;
+            // The page with its own fill and its background page's children over the
+            // background's stretched picture, as the slide view draws it.
+            env.m_nFlags = (env.m_nFlags & ~DWORD(CDrawEnv::ShowTextLabels)) |
+                           CDrawEnv::DrawPageBackgrounds | CDrawEnv::PagePicture;
             env.m_pPageRect = &pageRect;
             env.m_pTime = nullptr;
             CPageFrame* pBackground = pPage->IsKindOf(RUNTIME_CLASS(CPageFrame))

@@ -43,7 +43,7 @@ void CTextObject::DrawFrameBorder(CDrawEnv* pEnv)
     if (!pEnv->m_pRect)
         return;
     const WorldRect r = upright(*pEnv->m_pRect);
-    if ((pEnv->m_nFlags & CDrawEnv::DrawIncompleteBackgrounds) && pEnv->m_pPipeline) {
+    if ((pEnv->m_nFlags & CDrawEnv::PagePicture) && pEnv->m_pPipeline) {
         // A thumbnail's vector form: the outline through the pipeline, solid, as thin as it goes.
         OutlineRecord outline;
         OutlineRecordInitDefault(&outline, TRUE);
@@ -75,7 +75,7 @@ void CTextObject::DrawFrameBorder(CDrawEnv* pEnv)
 void CTextObject::DrawPlaceholder(CDrawEnv* pEnv)
 {
     ScaledDC* pDC = pEnv->m_pRenderContext ? pEnv->m_pRenderContext->GetScaledDC() : nullptr;
-    if (!pDC || !pEnv->m_pRect || (pEnv->m_nFlags & CDrawEnv::DrawIncompleteBackgrounds) ||
+    if (!pDC || !pEnv->m_pRect || (pEnv->m_nFlags & CDrawEnv::PagePicture) ||
         m_strPlaceholder.IsEmpty())
         return;
     // The label is measured and placed in pixels, which the scaled context's device is in.

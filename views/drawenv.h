@@ -31,8 +31,9 @@ public:
         // The editing views: empty texts draw the grey label of the placeholder they stand for.
         ShowTextLabels = 0x40,
         DrawPageBackgrounds = 0x80,
-        // Only pages lacking either their own fill or a background page draw their background.
-        DrawIncompleteBackgrounds = 0x100,
+        // A page drawn as a picture of itself (thumbnails): text frames outline themselves
+        // through the pipeline and draw no label.
+        PagePicture = 0x100,
         RenderingPicture = 0x200,
         // The slide show draws in show mode; with either of the two quality bits frames keep
         // snapshots made in that mode and text frames draw theirs.

@@ -177,5 +177,25 @@ TEST_F(SorterViewTest, TimingsAndThumbnailSizeFollowThePreferences)
     EXPECT_EQ(pView->GetItemsPerRow(), 8);
 }
 
+// A slide's own fill shows in its picture also when the slide has a background page: the
+// thumbnail is the slide as the slide view draws it.
+TEST_F(SorterViewTest, APictureShowsTheSlidesOwnFillOverItsBackground)
+{
+    CPageFrame* pSlide = m_pDoc->GetSlide(0);
+    ASSERT_NE(pSlide->GetFillFrame(), nullptr);
+    ASSERT_NE(pSlide->GetBackground(), nullptr);
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    for (int i = 0; i < 4 && pSlide->IsThumbnailDirty(); ++i) {
+        pView->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        Pump();
+    }
+    ASSERT_FALSE(pSlide->IsThumbnailDirty());
+    SavePng("sorter");
+    // The picture's lower right corner, away from the shapes and the title.
+    const RECT image = pView->GetImageRect(0);
+    EXPECT_EQ(PixelAtDevice(pView, POINT{image.right - 6, image.bottom - 6}), kBackground);
+}
+
 } // namespace
 } // namespace viewtest
