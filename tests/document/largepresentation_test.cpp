@@ -118,15 +118,16 @@ TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
     // again when text objects came to store their stories, when header and footer texts came
     // to be stored locked against typing, when their frames came to have three columns, when
     // bulleted body text came to hang beyond its bullet from its first drawing on, when the
-    // placeholders came to take their template's formats and levels, and when titles and bodies
-    // came to store the labels they show while empty).
+    // placeholders came to take their template's formats and levels, when titles and bodies
+    // came to store the labels they show while empty, and when new presentations came to carry
+    // three masters).
     LONG nLow = doctest::ObjectNumberNow();
     SaveNew(20, "small.vst");
     LONG nHigh = doctest::ObjectNumberNow();
     std::vector<BYTE> contents =
         doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
-    EXPECT_EQ(contents.size(), 133340u);
-    EXPECT_EQ(Fingerprint(contents), 0xE7FBA34AE5E0B193ull);
+    EXPECT_EQ(contents.size(), 139979u);
+    EXPECT_EQ(Fingerprint(contents), 0x9EE6D3C71A66E4F3ull);
 }
 
 } // namespace

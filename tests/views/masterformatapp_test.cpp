@@ -82,4 +82,29 @@ TEST_F(ShowAppTest, TheMastersTitleMadeBoldShowsBoldOnTheSlide)
     EXPECT_FALSE(IsBold(pTitle));
 }
 
+// Each of the three master commands of a new presentation shows a master page of its own with
+// a title and a body to format.
+TEST_F(ShowAppTest, EveryMasterCommandShowsAMasterOfANewPresentation)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    const struct {
+        UINT nCommand;
+        LONG nMasterId;
+    } masters[] = {{ID_VIEW_MASTER1, 9150}, {ID_VIEW_MASTER2, 9151}, {ID_VIEW_MASTER3, 9152}};
+    for (const auto& m : masters) {
+        SCOPED_TRACE(m.nMasterId);
+        Command(m.nCommand);
+        auto* pView = dynamic_cast<CMasterView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(pView->GetMasterId(), m.nMasterId);
+        CPageFrame* pMaster = pView->GetActivePage();
+        ASSERT_NE(pMaster, nullptr);
+        EXPECT_EQ(pMaster->GetTemplateId(), m.nMasterId);
+        EXPECT_NE(TextOf(pMaster->GetTitleFrame()), nullptr);
+        EXPECT_NE(TextOf(pMaster->GetBodyFrame()), nullptr);
+    }
+    Shoot("master3");
+}
+
 } // namespace
