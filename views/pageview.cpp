@@ -168,8 +168,12 @@ void CPageView::OnInitialUpdate()
 void CPageView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
     CShowView::OnActivateView(bActivate, pActivateView, pDeactiveView);
-    if (bActivate)
+    if (bActivate) {
         SetDesktopTabBehavior();
+        // A view may open on a selection (a file saved with one, a switch back from another
+        // view): the bar reports it without waiting for the next change.
+        RefreshStatusBar();
+    }
 }
 
 void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)

@@ -7,6 +7,8 @@
 #include "app/vistellestatusbar.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "views/pageview.h"
 #include "views/viewids.h"
@@ -70,4 +72,42 @@ TEST_F(ShowAppTest, TheStatusBarNamesAndMeasuresTheSelection)
         EXPECT_EQ(pBar->CategoryText(nCategory), CString()) << nCategory;
     EXPECT_EQ(Exit(), 0);
 }
+// A page view that opens on a selection reports it at once: after switching back from the
+// sorter, and when a presentation saved with a selected object is opened again.
+TEST_F(ShowAppTest, AViewOpeningOnASelectionReportsIt)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CPageView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{0, 127000, 254000, 0});
+    ASSERT_NE(pShape, nullptr);
+    pView->GetSelection()->Select(pShape, 1, 1, 0);
+    platform::WinPumpMessages();
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    auto expectReported = [pBar](const char* step) {
+        EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), CString("Rectangle")) << step;
+        EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionSize), CString("1.00 x 0.50 Inches"))
+            << step;
+    };
+    expectReported("selected");
+
+    Command(ID_VIEW_SORTER);
+    Command(ID_VIEW_SLIDE);
+    expectReported("back from the sorter");
+
+    const std::string file = HostPath("selected.vst");
+    TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+    Command(ID_FILE_SAVE_AS);
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), CString());
+    TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+    Command(ID_FILE_OPEN);
+    auto* pOpened = dynamic_cast<CPageView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pOpened, nullptr);
+    ASSERT_EQ(pOpened->GetSelection()->GetChildCount(), 1);
+    expectReported("opened");
+    EXPECT_EQ(Exit(), 0);
+}
+
 } // namespace
