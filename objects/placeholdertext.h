@@ -102,7 +102,8 @@ public:
     // inheritance kept), as one recorded change of the story; paragraphs beyond the list keep
     // theirs. FALSE, nothing recorded, when every paragraph was on its level.
     BOOL SetParagraphLevels(const std::vector<LONG>& levels, const CTextObject* pSource);
-    // Hangs every bulleted paragraph's text BulletGap beyond its bullet (snapped to a tab stop).
+    // Hangs every bulleted paragraph's text BulletGap beyond its bullet (snapped to a tab stop)
+    // and puts the text of a paragraph without a bullet at its level's indent.
     void ReindentBullets();
     // Whether every paragraph already has the source's formats of its level (an empty text the
     // indent and formats of level 0), so that taking them would change nothing.

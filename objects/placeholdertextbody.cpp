@@ -2,7 +2,7 @@
 // bullet indent, half an inch a level with the first level indented too; Tab and Shift+Tab at
 // a paragraph's start demote and promote it, taking the level's character and bullet formats
 // from the body the object inherits from, and the text of each bulleted paragraph is kept a
-// quarter inch beyond its bullet.
+// quarter inch beyond its bullet (a paragraph without one stands at its level's indent).
 #include "objects/placeholdertext.h"
 
 #include "document/drawobjectframe.h"
@@ -67,8 +67,26 @@ LONG CBodyTextObject::GetOutlineLevel() const
 void CBodyTextObject::ReindentBullets()
 {
     m_bReindent = 0;
-    if (CTextStory* story = GetStory())
-        (void)TxtSetBulletIndents(story, kByFrames, kFirstFrame, kLastFrame, TRUE, BulletGap);
+    CTextStory* story = GetStory();
+    if (!story)
+        return;
+    (void)TxtSetBulletIndents(story, kByFrames, kFirstFrame, kLastFrame, TRUE, BulletGap);
+    // The engine puts the text of a paragraph without a bullet at the frame's edge; in a body
+    // it stands at its level's indent, where the level's bullet would, so that levels show
+    // without bullets too. (The whole story was recorded for undo just before.)
+    for (LONG nPara = 0; nPara < story->ParagraphCount(); ++nPara) {
+        CTextPara& para = *story->Paragraph(nPara);
+        const TextCell* pFirst = para.CellAt(0);
+        TextAttrSet set{};
+        if ((pFirst && TxtCellKind(*pFirst) == kCellKindBullet) || !para.ResolveLayoutAttrs(set) ||
+            (set.firstIndent == set.bulletIndent && set.leftIndent == set.bulletIndent))
+            continue;
+        TextAttrSet indent{};
+        indent.marks = kTxtMarkFirstIndent | kTxtMarkLeftIndent;
+        indent.firstIndent = indent.leftIndent = set.bulletIndent;
+        (void)para.ApplyParaAttrs(indent);
+    }
+    story->MarkChangedFrom(0);
 }
 
 int CBodyTextObject::Draw(CDrawEnv* pEnv)

@@ -65,8 +65,8 @@ protected:
             m_pSource->Release();
         TextServicesShutdown();
     }
-    // Puts paragraph p on the level with a bullet, as a stored body has it.
-    void setLevel(LONG p, LONG level)
+    // Puts paragraph p on the level with a bullet (or without), as a stored body has it.
+    void setLevel(LONG p, LONG level, bool bBullet = true)
     {
         CTextStory* story = m_pBody->GetStory();
         ASSERT_TRUE(TxtBeginEdit(story, 1, -1, nullptr, FALSE, 0, 0));
@@ -74,7 +74,7 @@ protected:
         TextAttrSet set{};
         set.marks = kTxtMarkBulletIndent | kTxtMarkBullet;
         TxtDefaultBullet(set);
-        set.bulletOn = 1;
+        set.bulletOn = bBullet ? 1 : 0;
         set.bulletIndent = (level + 1) * kLevel;
         EXPECT_TRUE(TxtSetRangeAttrs(story, set, 0, 0, 0));
         (void)TxtEndEdit(story, nullptr, nullptr);
@@ -171,6 +171,34 @@ TEST_F(BodyLevelsTest, ALevelBringsItsFormatsAndTheTextHangsBeyondTheBullet)
     hang += CBodyTextObject::BulletGap;
     EXPECT_EQ(layout.firstIndent, hang);
     EXPECT_EQ(layout.leftIndent, hang);
+}
+
+// Paragraphs without a bullet stand at their level's indent, on every line, so that a level-1
+// point shows right of a level-0 one; bulleted ones still hang beyond their bullet.
+TEST_F(BodyLevelsTest, ParagraphsWithoutABulletStandAtTheirLevel)
+{
+    setLevel(0, 0, false);
+    setLevel(1, 1, false);
+    setLevel(2, 1);
+    m_pBody->ReindentBullets();
+    for (LONG p : {0, 1}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(textOf(p)[0], p == 0 ? 'C' : 'R');
+        EXPECT_EQ(layoutOf(p).firstIndent, (p + 1) * kLevel);
+        EXPECT_EQ(layoutOf(p).leftIndent, (p + 1) * kLevel);
+    }
+    EXPECT_GT(layoutOf(2).firstIndent, 2 * kLevel + CBodyTextObject::BulletGap);
+    // Promoted to a level without bullets it stands at level 0; undone, back at level 1.
+    for (int level = 0; level < CBodyTextObject::LevelCount; ++level)
+        m_pSource->GetLevelBulletAttributes(level)->m_nBulletValue = 0;
+    m_pDoc->BeginUndoStep(1);
+    editAt(1, 0);
+    m_pBody->Promote(m_pView);
+    m_pBody->EndEdit();
+    EXPECT_EQ(layoutOf(1).firstIndent, kLevel);
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(layoutOf(1).bulletIndent, 2 * kLevel);
+    EXPECT_EQ(layoutOf(1).firstIndent, 2 * kLevel);
 }
 
 // Levels set at rest (as the outline writes a body back): only paragraphs on another level
