@@ -32,6 +32,7 @@
 #include "graphics/graphicshape.h"
 #include "graphics/path.h"
 #include "objects/minidrawobject.h"
+#include "objects/placeholdertext.h"
 #include "objects/textobject.h"
 #include "platform/display/display.h"
 #include "platform/system/modules.h"
@@ -323,11 +324,33 @@ CLayoutPageFrame* layout(CShowDoc* pDoc, LONG nId)
     return import.Do(nullptr) ? dynamic_cast<CLayoutPageFrame*>(import.GetFirstImported()) : nullptr;
 }
 
-void setText(CDrawObjectFrame* pFrame, const char* text)
+// The text of a title or body placeholder. A body's paragraphs go on their outline levels: the
+// leading tabs of a paragraph are its level, not text.
+void setText(CShowDoc* pDoc, CDrawObjectFrame* pFrame, const char* text)
 {
     auto* pText = pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
-    if (pText && text && *text)
+    if (!pText || !text || !*text)
+        return;
+    auto* pBody = dynamic_cast<CBodyTextObject*>(pText);
+    if (!pBody) {
         pText->SetText(text);
+        return;
+    }
+    std::string plain;
+    std::vector<LONG> levels{0};
+    bool bParagraphStart = true;
+    for (const char* p = text; *p; ++p) {
+        if (bParagraphStart && *p == '\t') {
+            ++levels.back();
+            continue;
+        }
+        bParagraphStart = *p == '\r';
+        if (bParagraphStart)
+            levels.push_back(0);
+        plain += *p;
+    }
+    pBody->SetText(plain.c_str());
+    pBody->SetParagraphLevels(levels, pBody->FormatSource(pDoc));
 }
 
 // Slide i of the document (a new one after the first) on the layout and background, with the
@@ -345,8 +368,8 @@ bool makeSlide(CShowDoc* pDoc, int i, CLayoutPageFrame* pLayout, CPageFrame* pBa
     pSlide->SetBackground(pBackground);
     pSlide->UpdateFromOwner();
     pSlide->SetName(title);
-    setText(pSlide->GetTitleFrame(), title);
-    setText(pSlide->GetBodyFrame(), text);
+    setText(pDoc, pSlide->GetTitleFrame(), title);
+    setText(pDoc, pSlide->GetBodyFrame(), text);
     return true;
 }
 

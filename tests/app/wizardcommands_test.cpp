@@ -18,6 +18,7 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "objects/placeholdertext.h"
 #include "objects/textobject.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/testhooks.h"
@@ -137,8 +138,13 @@ TEST_F(PresentationWizardTest, FinishOpensAnUnnamedModifiedCopyOfTheChosenTempla
     ASSERT_NE(pDoc, nullptr) << "the template was opened";
     EXPECT_EQ(slideTitles(pDoc), (std::vector<std::string>{"Course title", "Objectives", "Course outline",
                                                            "Lesson one", "Exercise", "Review"}));
+    // The body's points stand on their outline levels, not behind typed tabs.
     EXPECT_EQ(textOf(pDoc->GetSlide(1)->GetBodyFrame()),
-              "By the end of the course you will be able to\r\tFirst skill\r\tSecond skill");
+              "By the end of the course you will be able to\rFirst skill\rSecond skill");
+    auto* pBody = dynamic_cast<CBodyTextObject*>(pDoc->GetSlide(1)->GetBodyFrame()->GetContent());
+    ASSERT_NE(pBody, nullptr);
+    for (LONG nPara : {0, 1, 2})
+        EXPECT_EQ(pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount), nPara == 0 ? 0 : 1) << nPara;
     EXPECT_TRUE(pDoc->GetPathName().IsEmpty()) << "saving asks for a name";
     EXPECT_STREQ(pDoc->GetTitle(), "Presentation");
     EXPECT_TRUE(pDoc->IsModified());
