@@ -167,6 +167,7 @@ void TxtDefaultBullet(TextAttrSet& set)
     TxtDefaultFontBlock(&set.bulletFont);
     set.bulletChar = kTxtDefaultBulletChar;
     set.bulletSpare = 0;
+    bool bSymbolFont = false;
     if (FMGetSymbolFontCount() > 0) {
         BulletSearch search;
         FMEnumFonts(searchBulletFont, &search, 1);
@@ -178,6 +179,7 @@ void TxtDefaultBullet(TextAttrSet& set)
             FMFitStyleToFont(font, &style);
             set.bulletFont.font = font;
             set.bulletFont.styleWord = style;
+            bSymbolFont = true;
         }
     }
     FontHandle handle = FMOpenFont(nullptr, set.bulletFont.font, set.bulletFont.styleWord, 0,
@@ -185,7 +187,11 @@ void TxtDefaultBullet(TextAttrSet& set)
     if (handle) {
         uint16_t first = 0, last = 0;
         int16_t defaultChar = 0;
-        if (FMGetCharRange(handle, &first, &last, &defaultChar))
+        // Without a symbol font (a system may have none) the text font's own bullet, rather
+        // than its first character, "!".
+        if (!bSymbolFont && FMHasChar(handle, kTxtTextBulletChar))
+            set.bulletChar = kTxtTextBulletChar;
+        else if (FMGetCharRange(handle, &first, &last, &defaultChar))
             set.bulletChar = TxtChooseBulletChar(first, last, defaultChar, fontHasChar, &handle);
         FMCloseFont(handle);
     }

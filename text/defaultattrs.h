@@ -11,6 +11,8 @@ class CTextStyleSheet;
 constexpr LONG kTxtDefaultSize = 84666;
 // Bullet character when no bullet font gives a better one.
 constexpr WORD kTxtDefaultBulletChar = 33;
+// The bullet of a text font (code page 1252).
+constexpr WORD kTxtTextBulletChar = 0x95;
 
 // The default font block, computed afresh: the font manager's default font and style word, or
 // the face named by string 23705 of the resource library (regular face) when the font list has
@@ -22,8 +24,9 @@ BOOL TxtDefaultFontBlock(TextFontBlock* block);
 // The default bullet block of the set (bulletOn to bulletChar): off, the default font block, no
 // offsets, rotation, fill or outline. The font is a symbol font named "commonbullets", else one
 // named "wingdings" (names compared ignoring case), else the first symbol font; without symbol
-// fonts the default font. The character is the font's default character when it is above 32 and
-// the font has it, else its first character above 32, else 33.
+// fonts the default font. The character is the text font's bullet (0x95) when the default font
+// is taken and has it; else the font's default character when it is above 32 and the font has
+// it, else its first character above 32, else 33.
 void TxtDefaultBullet(TextAttrSet& set);
 
 // The bullet character from a font's character range and default character, asking has(code)

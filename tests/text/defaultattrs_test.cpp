@@ -115,6 +115,10 @@ TEST_F(DefaultAttrsTest, BulletFontIsChosenAmongTheSymbolFonts)
         EXPECT_EQ(set.bulletRotation, 0);
         EXPECT_EQ(set.bulletFill, nullptr);
         EXPECT_GT(set.bulletChar, 32) << c.expected;
+        // Without a symbol font the text font's own bullet, not its first character ("!").
+        if (c.expected.empty()) {
+            EXPECT_EQ(set.bulletChar, kTxtTextBulletChar);
+        }
     }
 }
 
