@@ -42,6 +42,11 @@ const PlayerPhysical& currentPhysical(const FontPlayer* player)
 // ---------------------------------------------------------------------------------------------
 // Output
 
+int16_t clamp16(int64_t v)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
 // How far the current font's stroked and emboldened outlines reach beyond its box.
 int32_t styleGrowth(const FontPlayer* player)
 {
@@ -50,12 +55,31 @@ int32_t styleGrowth(const FontPlayer* player)
                              currentPhysical(player).outlineResolution);
 }
 
+// The box the size is worked out for, in the current physical font's outline units: its own,
+// or a derived font's over its whole chain (kept in its first font's units), so that every
+// character of a derived font meets the same clip windows and cache decision.
+void scalingBox(const FontPlayer* player, int16_t box[4])
+{
+    const PlayerPhysical& font = currentPhysical(player);
+    const DerivedFontSlot* slot = player->currentDerived;
+    if (!slot) {
+        std::copy(font.box, font.box + 4, box);
+        return;
+    }
+    const int64_t from = std::max<uint16_t>(slot->outlineResolution, 1);
+    const int64_t g = ((int64_t{font.outlineResolution} << 16) + from / 2) / from;
+    for (int i = 0; i < 4; ++i)
+        box[i] = clamp16((slot->box[i] * g + 0x8000) >> 16);
+}
+
 // The scaling of the current font at a font matrix and an output matrix.
 PlayerScaling scalingFor(const FontPlayer* player, const int32_t fontMatrix[4], const int32_t outputMatrix[4])
 {
-    const PlayerPhysical& font = currentPhysical(player);
+    int16_t box[4];
+    scalingBox(player, box);
     PlayerScaling scaling;
-    PlayerDeriveScaling(fontMatrix, outputMatrix, font.outlineResolution, font.box, styleGrowth(player), &scaling);
+    PlayerDeriveScaling(fontMatrix, outputMatrix, currentPhysical(player).outlineResolution, box, styleGrowth(player),
+                        &scaling);
     return scaling;
 }
 
@@ -68,13 +92,11 @@ PlayerScaling currentScaling(const FontPlayer* player)
 // The current font's device box at the scaling (sub-pixel units, y up).
 void fontDeviceBox(const FontPlayer* player, const PlayerScaling& scaling, int32_t box[4])
 {
-    PlayerDeviceBox(scaling, currentPhysical(player).box, styleGrowth(player), box);
+    int16_t fontBox[4];
+    scalingBox(player, fontBox);
+    PlayerDeviceBox(scaling, fontBox, styleGrowth(player), box);
 }
 
-int16_t clamp16(int64_t v)
-{
-    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
 
 struct DevicePoint {
     double x;

@@ -95,6 +95,48 @@ TEST(PlayerFontsTest, DerivedFontSpansEveryFontOfItsId)
     FontPlayerClose(player);
 }
 
+// A derived font's characters meet the clip with the box of the whole derived font, in the
+// outline units of the font each is drawn from.
+TEST(PlayerFontsTest, DerivedFontsClipWithTheBoxOfTheirWholeChain)
+{
+    const std::vector<uint8_t> a = first();
+    PfrFixtureFont f; // C in a font of 2048 units, as high as the second font above
+    f.outlineResolution = 2048;
+    f.setWidth = 2048;
+    const int16_t box[4] = {-200, -600, 2400, 1800};
+    std::memcpy(f.box, box, sizeof box);
+    f.chars = {{'C', square(0, 0, 600, 600)}};
+    const std::vector<uint8_t> b = BuildPfr(f);
+    // The font of 1024 units, entered last, heads the chain and gives the derived font's units.
+    const FontResourceSource sources[2] = {{kFpSourceMemory, nullptr, b.data(), static_cast<uint32_t>(b.size())},
+                                           {kFpSourceMemory, nullptr, a.data(), static_cast<uint32_t>(a.size())}};
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 2, sources, nullptr, nullptr), kFpOk);
+    int number = -1;
+    const FontStyleRecord style = plain();
+    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
+    // At 16 pixels the chain reaches 14.1 pixels above the baseline, A's own font 12: on a
+    // baseline 24 pixels down a clip of the top 10 rows can see the derived font's line.
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = 16 << 16;
+    spec.setRun = [](int32_t, int32_t, int32_t, void*) {};
+    const int16_t clip[4] = {0, 0, 100, 10};
+    std::copy(clip, clip + 4, spec.clip);
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 24 << 16;
+    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+    EXPECT_EQ(x, 16 << 16) << "A is not passed over as a line outside the clip";
+    ASSERT_EQ(FontPlayerRenderChar(player, 'C', &x, &y), kFpOk);
+    EXPECT_EQ(x, (16 + 16) << 16) << "nor C, with the box in its font's units";
+    // A's logical font alone lies below the clip: the line is passed over.
+    ASSERT_EQ(FontPlayerSetFont(player, 1), kFpOk);
+    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+    EXPECT_EQ(x, (16 + 16) << 16);
+    FontPlayerClose(player);
+}
+
 // The user data of the reader, the memory procedure and the outline callbacks (which take it
 // for its first member).
 struct Reader {
