@@ -266,6 +266,8 @@ int serveBitmaps(FontRecorder* recorder, uint16_t code, const void* charData, in
 int activateSizes(FontRecorder* recorder, const LogicalRec& logical)
 {
     PhysicalRec* font = recorder::CurrentFont(*recorder);
+    if (font->bitmaps)
+        font->flags |= recorder::kFontChanged; // the sizes' marks live in the font's character data
     for (ArenaRef ref = font->bitmaps; ref;) {
         auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder->arena, ref);
         size->active = 0;

@@ -20,8 +20,8 @@ struct RecorderArena {
     uint32_t lowestHigh = 0; // the lowest the upper area reached, for reloading blocks into it
 };
 
-// Records are kept on 4-byte boundaries, which their 32-bit fields need.
-constexpr uint32_t kArenaAlign = 4;
+// Records are kept on 8-byte boundaries, which their widest fields (procedure pointers) need.
+constexpr uint32_t kArenaAlign = 8;
 
 inline uint32_t ArenaAlignUp(uint32_t v)
 {

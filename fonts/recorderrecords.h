@@ -107,6 +107,11 @@ struct PhysicalRec {
     uint32_t blockSize; // of the spilled character data block
 };
 
+static_assert(alignof(PhysicalRec) <= kArenaAlign && alignof(LogicalRec) <= kArenaAlign &&
+                  alignof(CharNode) <= kArenaAlign && alignof(SharedNode) <= kArenaAlign &&
+                  alignof(BitmapSizeRec) <= kArenaAlign && alignof(ImageNode) <= kArenaAlign,
+              "arena records fit its boundaries");
+
 // Memory modes: everything in the arena; glyph program bytes in the spill store; each physical
 // font's character data a block in the store as well; and, in a large arena, glyph sharing
 // given up.

@@ -2,6 +2,7 @@
 // against a plain model, the store's failures, and resources written after spilling equal to
 // those written from memory.
 #include "fonts/fontrecorder.h"
+#include "fonts/pfrformat.h"
 #include "fonts/recorderarena.h"
 #include "fonts/recorderstore.h"
 #include "tests/fonts/recorder_fixture.h"
@@ -317,18 +318,37 @@ TEST(RecorderArenaTest, LargeArenaGivesUpSharingForRoom)
     EXPECT_GT(spill.writes, 0);
 }
 
-// Auxiliary data of the fonts "A" (long enough to go to the store at once), "B" (short) and
-// "C" (none).
-void auxFontInfo(const char* fontId, FontRecorderInfo* info, void*)
+int admitAll(const char*, const FontLogicalSpec*, void*)
+{
+    return 1;
+}
+
+// Every character's image: two by two pixels with a set width of its own.
+int squareImage(FontRecorder* recorder, const void* data, int32_t xPixels, int32_t, void*)
+{
+    const TestChar& ch = *static_cast<const TestChar*>(data);
+    const uint8_t bits[2] = {0xC0, 0xC0};
+    const FontRecorderBitmap bitmap = {0, 0, 2, 2, (ch.escapementX * xPixels / 1000 + 1) << 16, 0, 1, 1, 0};
+    return FontRecorderAddBitmap(recorder, &bitmap, bits);
+}
+
+// The fonts "A" with auxiliary data long enough to go to the store at once, "B" with short
+// auxiliary data and images at two sizes, and "C" with neither.
+void turnsFontInfo(const char* fontId, FontRecorderInfo* info, void*)
 {
     static const std::vector<uint8_t> longAux(300, 0x3C);
     static const std::vector<uint8_t> shortAux = {1, 2, 3, 4, 5, 6, 7};
+    static const int32_t sizes[2] = {12 << 16, 20 << 16};
     if (fontId[0] == 'A') {
         info->auxData = longAux.data();
         info->auxSize = static_cast<uint32_t>(longAux.size());
     } else if (fontId[0] == 'B') {
         info->auxData = shortAux.data();
         info->auxSize = static_cast<uint32_t>(shortAux.size());
+        info->admitBitmaps = admitAll;
+        info->bitmapImage = squareImage;
+        info->bitmapSizeCount = 2;
+        info->bitmapSizes = sizes;
     }
 }
 
@@ -359,7 +379,7 @@ TurnsResult recordInTurns(const std::vector<TestChar>& chars, uint32_t arenaSize
     for (size_t first = 0; first < chars.size(); first += 3 * perRound)
         for (size_t f = 0; f < 3; ++f) {
             int logical = -1;
-            EXPECT_EQ(FontRecorderSetFont(recorder, ids[f], &kPlain, auxFontInfo, nullptr, drawTestChar, &logical), kFrOk);
+            EXPECT_EQ(FontRecorderSetFont(recorder, ids[f], &kPlain, turnsFontInfo, nullptr, drawTestChar, &logical), kFrOk);
             for (size_t i = first + f * perRound; i < std::min(chars.size(), first + (f + 1) * perRound); ++i) {
                 const int added = FontRecorderAddChar(recorder, chars[i].code, &chars[i], chars[i].ascii);
                 if (added != kFrOk && out.firstFailure == kFrOk)
@@ -377,9 +397,9 @@ TurnsResult recordInTurns(const std::vector<TestChar>& chars, uint32_t arenaSize
 
 TEST(RecorderArenaTest, FontsTakeTurnsWithTheirCharacterDataSpilled)
 {
-    // 240 characters over three fonts: in 7000 bytes their records outgrow the arena even
-    // with the glyph programs spilled, so each font's character data is loaded only while the
-    // font is current, read back from the store at every turn.
+    // 240 characters over three fonts: in 8000 bytes their records (with the images of one of
+    // them) outgrow the arena even with the glyph programs spilled, so each font's character
+    // data is loaded only while the font is current, read back from the store at every turn.
     const std::vector<TestChar> chars = manyChars(240);
     MemoryStore roomy;
     const TurnsResult inMemory = recordInTurns(chars, 10 * 1024 * 1024, &roomy);
@@ -389,7 +409,8 @@ TEST(RecorderArenaTest, FontsTakeTurnsWithTheirCharacterDataSpilled)
     // The long auxiliary data goes to the store, and is read back when the resource is written.
     EXPECT_GT(roomy.writes, 0);
     EXPECT_EQ(inMemory.readsWhileRecording, 0);
-    for (uint32_t arena : {7000u, 9000u}) {
+    EXPECT_GT(pfr::Get24(inMemory.resource.data() + pfr::kHdrLargestBitmapTable), 200u) << "font B's images";
+    for (uint32_t arena : {8000u, 9000u}) {
         MemoryStore spill;
         const TurnsResult spilled = recordInTurns(chars, arena, &spill);
         EXPECT_EQ(spilled.firstFailure, kFrOk) << arena;
@@ -401,7 +422,7 @@ TEST(RecorderArenaTest, FontsTakeTurnsWithTheirCharacterDataSpilled)
     // One font's characters alone outgrow a small arena: with nothing left to spill, the
     // characters that do not fit are refused and the rest still make a resource.
     MemoryStore tight;
-    const TurnsResult full = recordInTurns(manyChars(1200), 7000, &tight);
+    const TurnsResult full = recordInTurns(manyChars(1200), 8000, &tight);
     EXPECT_EQ(full.firstFailure, kFrNoMemory);
     EXPECT_TRUE(full.guardsKept);
     int result = kFpOk;
