@@ -83,10 +83,13 @@ PlayerScaling scalingFor(const FontPlayer* player, const int32_t fontMatrix[4], 
     return scaling;
 }
 
-// The scaling of the current font at the stored output matrix.
+// The scaling of the current font at the stored output matrix. Outlines are handed over at
+// the output matrix alone: the font's matrix does not shape them.
 PlayerScaling currentScaling(const FontPlayer* player)
 {
-    return scalingFor(player, player->style.matrix, player->output.matrix);
+    static const int32_t identity[4] = {0x10000, 0, 0, 0x10000};
+    return scalingFor(player, player->output.kind == kFpOutputOutline ? identity : player->style.matrix,
+                      player->output.matrix);
 }
 
 // The current font's device box at the scaling (sub-pixel units, y up).
@@ -1011,6 +1014,48 @@ int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int3
             }
     }
     advancePen(player, scaling, *ch, x, y);
+    return kFpOk;
+}
+
+int FontPlayerGetCharBox(FontPlayer* player, uint16_t code, int32_t box[4])
+{
+    if (!ready(player) || !box)
+        return kFpBadState;
+    PlayerChar ch = {};
+    const int looked = PlayerFindChar(player, code, &ch);
+    if (looked != kFpOk)
+        return looked;
+    const PlayerScaling scaling = currentScaling(player);
+    BoxTable table;
+    int32_t hintShift = 0;
+    const int decoded = decodeStyled(player, ch, scaling, &table, &hintShift);
+    if (decoded != kFpOk)
+        return decoded;
+    int32_t device[4];
+    table.box(device);
+    box[0] = PlayerSubPixelsToFixed(scaling, device[0]);
+    box[1] = PlayerNegate(PlayerSubPixelsToFixed(scaling, device[3]));
+    box[2] = PlayerSubPixelsToFixed(scaling, device[2]);
+    box[3] = PlayerNegate(PlayerSubPixelsToFixed(scaling, device[1]));
+    return kFpOk;
+}
+
+int FontPlayerTransformVector(FontPlayer* player, int32_t dx, int32_t dy, int32_t* x, int32_t* y)
+{
+    if (!ready(player) || !x || !y)
+        return kFpBadState;
+    const int loaded = PlayerReloadFont(player);
+    if (loaded != kFpOk)
+        return loaded;
+    const PlayerScaling scaling = currentScaling(player);
+    // Pixels per outline unit, 16.16, rounded.
+    const int64_t res = scaling.resolution;
+    int64_t t[4];
+    for (int i = 0; i < 4; ++i)
+        t[i] = (int64_t{scaling.composed[i]} + (scaling.composed[i] < 0 ? -res / 2 : res / 2)) / res;
+    auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    *x = held(dx * t[0] + dy * t[2]);
+    *y = held(-(dx * t[1] + dy * t[3]));
     return kFpOk;
 }
 

@@ -13,7 +13,9 @@
 // Coordinates: glyph outlines are in outline units, y up. Pen positions and output are in 16.16
 // device pixels with y growing downwards: a glyph point (u, v) of a font whose composed matrix
 // is (xx, xy, yx, yy) (pixels per em, 16.16) lands at x + (xx u + yx v) / res, y - (xy u + yy v)
-// / res. A pixel belongs to a glyph when its centre lies inside the outline (non-zero winding).
+// / res. The composed matrix is the output matrix times the font's matrix, for outline output
+// the output matrix alone. A pixel belongs to a glyph when its centre lies inside the outline
+// (non-zero winding).
 #pragma once
 
 #include <cstdint>
@@ -170,6 +172,12 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
 // Advances (*x, *y) by a character's escapement without drawing it; a character in the cache
 // at this size advances by its cached escapement, as it does when drawn.
 int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y);
+// The box of a character's outline at the output's size (curves by their control points), as
+// 16.16 pixels from the pen, y down: left, top, right, bottom; all 0 for an empty glyph.
+int FontPlayerGetCharBox(FontPlayer* player, uint16_t code, int32_t box[4]);
+// A distance in outline units (y up) as 16.16 pixels at the output's size (y down), as the pen
+// would move by it.
+int FontPlayerTransformVector(FontPlayer* player, int32_t dx, int32_t dy, int32_t* x, int32_t* y);
 
 // Flags of the string operations: 16-bit codes (else 8-bit); the pen rounded to a whole pixel
 // across, upright, after each character.

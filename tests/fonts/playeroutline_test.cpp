@@ -65,6 +65,48 @@ TEST(PlayerOutlineTest, ContoursComeTheOtherWayRoundAsTheOptionsAsk)
     }
 }
 
+TEST(PlayerOutlineTest, OutlinesIgnoreTheFontMatrixBoxesAndVectorsFollowTheOutput)
+{
+    const std::vector<uint8_t> bytes = record({kSquares});
+    Lines lines;
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result, &lines);
+    ASSERT_EQ(result, kFpOk);
+    int32_t box[4] = {};
+    EXPECT_EQ(FontPlayerGetCharBox(player, 'A', box), kFpBadState) << "no output yet";
+    const FontPlayerOutputSpec outline = outlineSpec(1000);
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &outline), kFpOk);
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+    const Lines upright = lines;
+    // The box of the points, the bulge's by its control points, y down.
+    ASSERT_EQ(FontPlayerGetCharBox(player, 'A', box), kFpOk);
+    EXPECT_EQ(std::vector<int32_t>(box, box + 4), (std::vector<int32_t>{0, -(600 << 16), 975 << 16, 0}));
+    EXPECT_EQ(FontPlayerGetCharBox(player, 'Z', box), kFpNoChar);
+    // A slanted font: outlines come upright all the same.
+    const FontStyleRecord slanted = {{0x10000, 0, 0x4000, 0x10000}, 0, 0, 0, 0};
+    ASSERT_EQ(FontPlayerSetFontStyle(player, &slanted), kFpOk);
+    lines.clear();
+    x = 0;
+    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+    EXPECT_EQ(lines, upright);
+    EXPECT_EQ(x, 1100 << 16);
+    EXPECT_EQ(FontPlayerTransformVector(player, 100, 50, &x, &y), kFpOk);
+    EXPECT_EQ(x, 100 << 16);
+    EXPECT_EQ(y, -(50 << 16));
+    // Bitmaps and vectors at 10 pixels follow the slant: a quarter of the height across.
+    FontPlayerOutputSpec bitmap = {};
+    bitmap.kind = kFpOutputBitmap;
+    bitmap.matrix[0] = bitmap.matrix[3] = 10 << 16;
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &bitmap), kFpOk);
+    EXPECT_EQ(FontPlayerTransformVector(player, 100, 50, &x, &y), kFpOk);
+    EXPECT_EQ(x, 100 * 655 + 50 * 164) << "pixels per unit 0.01 and 0.0025, rounded to 16.16";
+    EXPECT_EQ(y, -50 * 655);
+    ASSERT_EQ(FontPlayerGetCharBox(player, 'A', box), kFpOk);
+    EXPECT_EQ(box[2], (10 << 16) + (1 << 13)) << "the bulge's control point (975, 150) leans to 1012.5 units";
+    FontPlayerClose(player);
+}
+
 // A glyph as the decoder hands it over, in device units (one unit a pixel at precision 0).
 struct GlyphOp {
     char kind; // M(ove, outer), H(ole move), L(ine), C(urve)
