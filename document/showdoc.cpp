@@ -27,6 +27,7 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
+#include "views/outlinetext.h"
 
 #include <algorithm>
 #include <memory>
@@ -154,6 +155,20 @@ CShowDoc::~CShowDoc()
     DeleteContents();
     delete m_pPageFormats;
     delete m_pCompanion;
+    delete m_pOutlineText;
+}
+
+COutlineText* CShowDoc::GetOutlineText()
+{
+    if (!m_pOutlineText)
+        m_pOutlineText = new COutlineText(this);
+    return m_pOutlineText;
+}
+
+BOOL CShowDoc::RefreshOutlineText()
+{
+    GetOutlineText()->Rebuild();
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------

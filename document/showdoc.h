@@ -22,6 +22,7 @@ class CFrame;
 class CFrameClipboard;
 class CFrameSelection;
 class CFontsManager;
+class COutlineText;
 class COleDataObject;
 class CView;
 class CGroupFrame;
@@ -179,6 +180,12 @@ public:
     double GetInsertSlideCount() const { return m_dInsertCount; }
     // The number of text levels of a presentation.
     static int GetOutlineLevelCount() { return 6; }
+    // The outline of all slide texts, made on first use and kept with the document: the outline
+    // views edit it and the outline printing cuts it into pages.
+    COutlineText* GetOutlineText();
+    // Builds the outline again from the slides (making it first when there is none); TRUE when
+    // the document has one.
+    BOOL RefreshOutlineText();
 
     // The attributes of new text and of new bullets; every new or loaded document has both.
     CTextAttributes* GetDefaultTextAttributes() const { return m_pDefaultText; }
@@ -409,6 +416,7 @@ private:
     int m_bPlaying = 0;
     CTextAttributes* m_pDefaultText = nullptr;
     CBulletAttributes* m_pDefaultBullets = nullptr;
+    COutlineText* m_pOutlineText = nullptr; // owned; not stored
     CTransactionManager* m_pTransactions = nullptr;
     std::unique_ptr<CFrameClipboard> m_pFrameClipboard;
     std::unique_ptr<CFontsManager> m_pEmbeddedFonts;

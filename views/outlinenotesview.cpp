@@ -55,8 +55,10 @@ void CSpeakerNotesOutlineView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CO
 
 void CSpeakerNotesOutlineView::RebuildOutline()
 {
-    if (!m_pOutlineText)
-        m_pOutlineText = new CSpeakerNotesOutlineText(GetDocument());
+    if (!m_pNotesText) {
+        m_pNotesText = std::make_unique<CSpeakerNotesOutlineText>(GetDocument());
+        m_pOutlineText = m_pNotesText.get();
+    }
     m_pOutlineText->Rebuild();
     CShowDoc* pDoc = GetDocument();
     m_nCurrentEntry = pDoc ? pDoc->GetCurrentSlideIndex() : 0;

@@ -7,6 +7,8 @@
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
 
+#include <memory>
+
 // The notes variant of the outline text: an empty story for the current slide.
 class CSpeakerNotesOutlineText : public COutlineText {
 public:
@@ -47,4 +49,6 @@ protected:
 
 private:
     CDrawObjectFrame* m_pNotesFrame = nullptr; // not owned
+    // The variant's own text (the view's outline text points at it).
+    std::unique_ptr<CSpeakerNotesOutlineText> m_pNotesText;
 };

@@ -129,7 +129,6 @@ COutlineView::~COutlineView()
 {
     for (COutlineEntry* pEntry : m_entries)
         delete pEntry;
-    delete m_pOutlineText;
     if (m_pOwnSelection)
         m_pOwnSelection->Release();
     if (m_hSlideIcon)
@@ -236,6 +235,8 @@ void COutlineView::BuildEntries()
 void COutlineView::RebuildOutline()
 {
     CShowDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
     HCURSOR hOldCursor = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     const BOOL bRebuild = m_pOutlineText != nullptr;
     if (bRebuild) {
@@ -243,18 +244,15 @@ void COutlineView::RebuildOutline()
             delete pEntry;
         m_entries.clear();
         m_nEntryCount = 0;
-    } else {
-        // FIXME: the document keeps the outline text (shared with the outline printing) once
-        // it has a place for it; until then each outline view keeps its own.
-        m_pOutlineText = new COutlineText(pDoc);
     }
-    m_pOutlineText->Rebuild();
+    pDoc->RefreshOutlineText();
+    m_pOutlineText = pDoc->GetOutlineText();
     BuildEntries();
     COutlineStory* pStory = GetStory();
     if (bRebuild) {
         m_nCurrentEntry = std::min(m_nCurrentEntry, m_nEntryCount - 1);
     } else {
-        m_nCurrentEntry = pDoc ? std::max(pDoc->GetCurrentSlideIndex(), 0) : 0;
+        m_nCurrentEntry = std::max(pDoc->GetCurrentSlideIndex(), 0);
         if (m_nCurrentEntry >= m_nEntryCount)
             m_nCurrentEntry = 0;
         const LONG nTitle = FirstParagraphOfEntry(m_nCurrentEntry);

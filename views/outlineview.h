@@ -379,7 +379,7 @@ protected:
     int m_nCurrentEntry = 0;
     OutlinePos m_caret; // the caret as last read from the story
     BOOL m_bCaretInBody = FALSE;
-    COutlineText* m_pOutlineText = nullptr; // owned
+    COutlineText* m_pOutlineText = nullptr; // the document's (the notes variant's own)
     BOOL m_bOwnEdit = FALSE;
     BOOL m_bPositionsDirty = TRUE;
     BOOL m_bRebuildPosted = FALSE;

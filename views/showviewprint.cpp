@@ -66,11 +66,11 @@ WorldRect pageRectOf(const CPageFormat* format)
     return pageRectOf(format->GetPageWidth(), format->GetPageHeight());
 }
 
-// The outline text of an outline view; the outline prints its own pages on the paper.
+// The document's outline text, which prints its own pages on the paper.
 COutlineText* outlineOf(CShowView* view)
 {
-    auto* outline = dynamic_cast<COutlineView*>(view);
-    return outline ? outline->GetOutlineText() : nullptr;
+    CShowDoc* doc = view ? view->GetDocument() : nullptr;
+    return doc ? doc->GetOutlineText() : nullptr;
 }
 
 // The page range, the page rectangle and the page list of the client's kind; the last page

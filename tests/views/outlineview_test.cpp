@@ -477,6 +477,41 @@ TEST_F(OutlineViewTest, ChangesMadeElsewhereRebuildTheOutline)
     EXPECT_EQ(pView->GetStory()->ParagraphCount(), 5);
 }
 
+TEST_F(OutlineViewTest, TheDocumentKeepsTheOutlineItsViewsShare)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineText* pOutline = m_pDoc->GetOutlineText();
+    EXPECT_EQ(pView->GetOutlineText(), pOutline);
+    // A second outline window edits the same outline; closing it leaves the outline to the
+    // document and the first window.
+    CFrameWnd* pSecond = OpenFrame(m_pDoc, RUNTIME_CLASS(COutlineView), CRect(0, 0, 640, 480));
+    ASSERT_NE(pSecond, nullptr);
+    Pump();
+    auto* pOther = dynamic_cast<COutlineView*>(pSecond->GetActiveView());
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_EQ(pOther->GetOutlineText(), pOutline);
+    EXPECT_EQ(pOther->GetEntryCount(), 3);
+    pSecond->DestroyWindow();
+    Pump();
+    EXPECT_EQ(m_pDoc->GetOutlineText(), pOutline);
+    pView->SetFocus();
+    pView->GetStory()->SetCaret(4, 5);
+    Type("!");
+    pView->SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+    EXPECT_EQ(Titles()[2], "Plans!");
+    // The outline prints from the document's text.
+    EXPECT_EQ(pOutline->Paginate(SIZE{2159000, 2794000}), 1);
+    pOutline->FreePrintPages();
+
+    // The speaker-notes variant edits a text of its own and leaves the outline alone.
+    auto* pNotes = dynamic_cast<COutlineView*>(Show(RUNTIME_CLASS(CSpeakerNotesOutlineView)));
+    ASSERT_NE(pNotes, nullptr);
+    EXPECT_NE(pNotes->GetOutlineText(), pOutline);
+    EXPECT_EQ(pOutline->GetStory()->ParagraphCount(), 5);
+    EXPECT_STREQ(static_cast<LPCSTR>(pOutline->GetStory()->Text(4)), "Plans!");
+}
+
 TEST_F(OutlineViewTest, APresentationWithoutSlidesGetsOneFromTyping)
 {
     while (m_pDoc->GetSlideCount() > 0)
