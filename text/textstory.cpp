@@ -160,6 +160,17 @@ void CTextStory::ConstructEmpty(CTextEnv* env, const TextFrameShape& shape, LONG
     m_valid = TRUE;
 }
 
+std::unique_ptr<TextStoryFrame> CTextStory::CopyFrame(const TextStoryFrame& source)
+{
+    auto copy = std::make_unique<TextStoryFrame>(source);
+    // A shaped frame's record points at the copy's own outline buffers.
+    if (!(copy->shape.frameFlags & kTxtFramePlain)) {
+        copy->shape.points = copy->points.data();
+        copy->shape.nodeTypes = copy->nodeTypes.data();
+    }
+    return copy;
+}
+
 std::unique_ptr<CTextPara> CTextStory::CopyParagraph(const CTextPara& source, BOOL flag) const
 {
     std::unique_ptr<CTextPara> copy(new (std::nothrow) CTextPara(source, flag));
@@ -175,14 +186,8 @@ void CTextStory::ConstructCopy(const CTextStory& source, BOOL flag)
     if (!source.m_valid || !MakeRecords())
         return;
     try {
-        for (const auto& frame : source.m_frames) {
-            auto copy = std::make_unique<TextStoryFrame>(*frame);
-            if (!(copy->shape.frameFlags & kTxtFramePlain)) {
-                copy->shape.points = copy->points.data();
-                copy->shape.nodeTypes = copy->nodeTypes.data();
-            }
-            m_frames.push_back(std::move(copy));
-        }
+        for (const auto& frame : source.m_frames)
+            m_frames.push_back(CopyFrame(*frame));
         for (const auto& para : source.m_paragraphs) {
             std::unique_ptr<CTextPara> copy = CopyParagraph(*para, flag);
             if (!copy)
@@ -427,6 +432,49 @@ void TxtRemoveFrame(CTextStory* story, LONG frameId)
         return;
     story->m_frames.erase(story->m_frames.begin() + story->FindFrame(frameId));
     story->InvalidateLayout();
+}
+
+BOOL TxtAppendStory(CTextStory* story, const CTextStory* other)
+{
+    if (!story || !other || story == other || !story->m_valid || !other->m_valid ||
+        story->m_env != other->m_env || TxtIsSingleParagraph(story))
+        return FALSE;
+    auto& paragraphs = story->m_paragraphs;
+    const BOOL empty = paragraphs.size() == 1 && paragraphs[0]->length() == 0;
+    const size_t kept = empty ? 0 : paragraphs.size();
+    if (kept + other->m_paragraphs.size() > static_cast<size_t>(CTextStory::kMaxParagraphs) ||
+        story->m_frames.size() + other->m_frames.size() > static_cast<size_t>(CTextStory::kMaxFrames))
+        return FALSE;
+    // Everything is copied before the story changes, so that a failure leaves it as it was.
+    std::vector<std::unique_ptr<CTextPara>> addedParagraphs;
+    std::vector<std::unique_ptr<TextStoryFrame>> addedFrames;
+    try {
+        for (const auto& para : other->m_paragraphs) {
+            std::unique_ptr<CTextPara> copy = story->CopyParagraph(*para, FALSE);
+            if (!copy)
+                return FALSE;
+            addedParagraphs.push_back(std::move(copy));
+        }
+        for (const auto& frame : other->m_frames)
+            addedFrames.push_back(CTextStory::CopyFrame(*frame));
+        paragraphs.reserve(kept + addedParagraphs.size());
+        story->m_frames.reserve(story->m_frames.size() + addedFrames.size());
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    if (empty)
+        paragraphs.clear();
+    for (auto& para : addedParagraphs)
+        paragraphs.push_back(std::move(para));
+    for (auto& frame : addedFrames)
+        story->m_frames.push_back(std::move(frame));
+    story->RelinkParagraphs();
+    // A selection in the lone paragraph that went stays at the start of the first new one.
+    TextRange& selection = story->m_state->selection;
+    if (empty)
+        selection.anchorOffset = selection.caretOffset = 0;
+    story->InvalidateLayout();
+    return TRUE;
 }
 
 BOOL TxtIsSingleParagraph(const CTextStory* story)

@@ -363,6 +363,7 @@ public:
 private:
     friend BOOL TxtSetFrameShape(CTextStory*, LONG, const TextFrameShape&, BOOL);
     friend void TxtRemoveFrame(CTextStory*, LONG);
+    friend BOOL TxtAppendStory(CTextStory*, const CTextStory*);
     friend BOOL TxtSetStoryProps(CTextStory*, const StoryProps&);
     friend BOOL TxtWriteStory(CTextStory*, void*, TextStreamProc, DWORD*, LONG);
     friend BOOL TxtTrimToSingleParagraph(CTextStory*, BOOL*);
@@ -373,6 +374,8 @@ private:
     BOOL MakeRecords();
     // A copy of the paragraph bound to this story's settings; null without memory.
     std::unique_ptr<CTextPara> CopyParagraph(const CTextPara& source, BOOL flag) const;
+    // A copy of the frame with its own outline buffers; throws std::bad_alloc.
+    static std::unique_ptr<TextStoryFrame> CopyFrame(const TextStoryFrame& source);
     // The reading itself; FALSE at the first failure.
     BOOL ReadFields(void* stream, TextStreamProc read);
     // Drops what the settings own: the edit and default attribute sets.
@@ -447,6 +450,11 @@ BOOL TxtSetFrameShape(CTextStory* story, LONG frameId, const TextFrameShape& sha
                       BOOL takeOutline);
 // Removes the frame of the id; a story keeps its last frame.
 void TxtRemoveFrame(CTextStory* story, LONG frameId);
+// Appends copies of the other story's paragraphs and frames (in that order after the story's
+// own); a story holding one empty paragraph loses it first. Both stories must live in one text
+// environment. FALSE, the story unchanged, for a single-paragraph story, too many paragraphs
+// or frames, or without memory. The lines are laid out again.
+BOOL TxtAppendStory(CTextStory* story, const CTextStory* other);
 
 BOOL TxtIsSingleParagraph(const CTextStory* story);
 BOOL TxtHasPath(const CTextStory* story);
@@ -560,6 +568,10 @@ struct UdxAttributePair;
 LONG TxtRenderFrame(CTextStory* story, WUdxHead* output, LONG frameIndex,
                     const UdxAttributePair* passThrough, BOOL exportStructure, BOOL checkAbort,
                     BOOL blackFill, BOOL blackOutline);
+// The box of the lines laid out in the frame (index), in frame coordinates: the leftmost line
+// start, the top of the first line, the right end of the widest line and the bottom of the
+// last. The frame is laid out first. FALSE (the box zero) when the frame has no line.
+BOOL TxtGetFrameTextExtent(CTextStory* story, LONG frameIndex, RECT* extent);
 // The bounds of the frame's columns (the summed column widths and gaps by the frame's depth) in
 // frame coordinates (left, top = 0, right, bottom = depth); the outline's bounds for a shaped
 // frame. FALSE for an index out of range.

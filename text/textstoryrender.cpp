@@ -47,6 +47,26 @@ BOOL TxtGetFrameBounds(const CTextStory* story, LONG frameIndex, RECT* bounds)
     return TRUE;
 }
 
+BOOL TxtGetFrameTextExtent(CTextStory* story, LONG frameIndex, RECT* extent)
+{
+    *extent = RECT{0, 0, 0, 0};
+    LONG first = 0;
+    LONG last = 0;
+    if (!story || !story->Frame(frameIndex) || !story->LayoutThroughFrame(frameIndex) ||
+        !story->GetFrameLines(frameIndex, FALSE, &first, &last))
+        return FALSE;
+    RECT box{INT_MAX, INT_MIN, INT_MIN, INT_MAX};
+    for (LONG i = first; i <= last; ++i) {
+        const TextLine& line = *story->Line(i);
+        box.left = std::min(box.left, line.x);
+        box.right = std::max(box.right, line.x + line.width);
+        box.top = std::max(box.top, line.y + line.ascent);
+        box.bottom = std::min(box.bottom, line.y - line.descent);
+    }
+    *extent = box;
+    return TRUE;
+}
+
 LONG TxtRenderFrame(CTextStory* story, WUdxHead* output, LONG frameIndex,
                     const UdxAttributePair* passThrough, BOOL exportStructure, BOOL checkAbort,
                     BOOL blackFill, BOOL blackOutline)

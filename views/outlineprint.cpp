@@ -8,10 +8,20 @@
 #include "fills/fillrecords.h"
 #include "fonts/fontmanager.h"
 #include "foundation/res.h"
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "objects/placeholdertext.h"
+#include "objects/textobject.h"
+#include "objects/textservices.h"
+#include "text/texteditops.h"
+#include "text/textenvironment.h"
+#include "text/textstory.h"
 #include "udx/udx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -21,28 +31,44 @@ constexpr LONG kVerticalReserve = 381000;   // 1.5 inches of the page hold no te
 constexpr LONG kNumberLeft = 190500;        // 0.75 inch from the left edge
 constexpr LONG kRuleLeft = 238125;          // 0.9375 inch from the left edge
 constexpr LONG kRuleWidth = 3968;
+constexpr LONG kScratchWidth = 508000;      // 2 inches
+constexpr LONG kScratchDepth = 76200000;    // 300 inches
+constexpr DWORD kLeftAligned = 1;
 constexpr LONG kNumberSize = 31750; // 9 points
 constexpr double kTitleScale = 0.3 * 46;
 constexpr UINT kNumberFontName = 21583;
 constexpr UINT kFallbackFontName = 192;
 constexpr UINT kNumberFormat = 193;
 
-// The font manager's style bit of an upright weight (bit 2k for weight (k + 1) x 100).
-LONG styleOfWeight(int weight)
+// Appends the other story's paragraphs; the story keeps its own single frame.
+BOOL appendParagraphs(CTextStory* story, const CTextStory* other)
 {
-    const int k = std::clamp(weight / 100, 1, 9) - 1;
-    return static_cast<LONG>(1u << (2 * k));
+    TextFrameShape shape;
+    TxtGetFrameShape(story, 0, &shape);
+    if (!TxtAppendStory(story, other))
+        return FALSE;
+    // The frames that came with the text go, and the story's own shape is put back.
+    while (story->FrameCount() > 1)
+        TxtRemoveFrame(story, story->Frame(0)->shape.frameId);
+    return TxtSetFrameShape(story, 0, shape, TRUE);
 }
 
-// The style word of a weight with the italic and underline of the faces.
-LONG styleOf(int weight, BYTE faces)
+// A body's paragraphs on their outline levels: a bulleted one hangs beyond its bullet as the
+// slide shows it, any other starts at its level's indent.
+void indentLevels(CTextStory* story)
 {
-    DWORD style = static_cast<DWORD>(styleOfWeight(weight));
-    if (faces & OutlineFaceItalic)
-        style <<= 1;
-    if (faces & OutlineFaceUnderline)
-        style |= kFMUnderlineSingle;
-    return static_cast<LONG>(style);
+    (void)TxtSetBulletIndents(story, 1, 0, -1, TRUE, CBodyTextObject::BulletGap);
+    for (LONG p = 0; p < story->ParagraphCount(); ++p) {
+        CTextPara& para = *story->Paragraph(p);
+        TextAttrSet style{};
+        if (TxtHasBullet(story, p) || !para.ResolveStyle(style))
+            continue;
+        TextAttrSet indent{};
+        indent.marks = kTxtMarkFirstIndent | kTxtMarkLeftIndent;
+        indent.firstIndent = indent.leftIndent = style.bulletIndent;
+        (void)para.ApplyParaAttrs(indent);
+    }
+    story->InvalidateLayout();
 }
 
 FontNumber numberFont()
@@ -67,7 +93,6 @@ struct BlackInk {
         outline.stretch = 100;
         outline.color = black;
     }
-    UdxAttributePair textPair() const { return {&fill.header, nullptr, nullptr, 0, nullptr}; }
     UdxAttributePair pair() const { return {&fill.header, &outline, nullptr, 0, nullptr}; }
 };
 
@@ -98,6 +123,98 @@ double COutlineText::GetPrintScale() const
     return titlePoints > 0 ? kTitleScale / titlePoints : 1.0;
 }
 
+void OutlineStoryDeleter::operator()(CTextStory* pStory) const
+{
+    delete pStory;
+    TextServicesReleaseStory();
+}
+
+OutlineStoryPtr COutlineText::CreateScratchStory()
+{
+    CTextEnv* env = TextServicesAcquireStory();
+    if (!env)
+        return nullptr;
+    OutlineStoryPtr story(new CTextStory);
+    TextFrameShape shape{};
+    shape.frameFlags = kTxtFramePlain;
+    MatSetIdentity(&shape.transform);
+    shape.columnCount = 1;
+    shape.columns[0][0] = kScratchWidth;
+    shape.extent1 = -kScratchDepth;
+    story->ConstructEmpty(env, shape, TxtDefaultParaStyle(env, FALSE), FALSE);
+    if (!story->valid())
+        return nullptr;
+    StoryProps props;
+    TxtGetStoryProps(story.get(), &props);
+    props.propsFlags &= ~kTxtStoryUpdatesSuspended;
+    TxtSetStoryProps(story.get(), props);
+    return story;
+}
+
+BOOL COutlineText::AppendSlideText(CTextStory* pStory, const CDrawObjectFrame* pFrame)
+{
+    CTextObject* pText = ShowsPrompt(pFrame) ? nullptr : TextOf(pFrame);
+    if (!pText || !pText->GetStory()) {
+        CTextEnv* env = pStory->environment();
+        std::unique_ptr<CTextPara> para(
+            new (std::nothrow) CTextPara(env->paraContext, pStory->settings(), nullptr, TxtDefaultParaStyle(env, FALSE)));
+        return para && para->valid() && pStory->InsertParagraph(pStory->ParagraphCount(), std::move(para));
+    }
+    if (!dynamic_cast<CBodyTextObject*>(pText))
+        return appendParagraphs(pStory, pText->GetStory());
+    OutlineStoryPtr body = CreateScratchStory();
+    if (!body || !appendParagraphs(body.get(), pText->GetStory()))
+        return FALSE;
+    indentLevels(body.get());
+    return appendParagraphs(pStory, body.get());
+}
+
+OutlineStoryPtr COutlineText::SlideStory(CPageFrame* pSlide)
+{
+    OutlineStoryPtr story = CreateScratchStory();
+    if (!story)
+        return nullptr;
+    CDrawObjectFrame* pTitle = pSlide->GetTitleFrame();
+    CDrawObjectFrame* pBody = pSlide->GetBodyFrame();
+    for (CDrawObjectFrame* pFrame : {pTitle, pBody})
+        if (pFrame)
+            pFrame->UpdateFromOwner();
+    // An empty title is a paragraph of its own after the story's first, empty one, which then
+    // goes: a text appended next would take its place otherwise.
+    const BOOL bEmptyTitle = ShowsPrompt(pTitle);
+    if (!AppendSlideText(story.get(), pTitle) || (pBody && !ShowsPrompt(pBody) && !AppendSlideText(story.get(), pBody)))
+        return nullptr;
+    if (bEmptyTitle)
+        (void)story->RemoveParagraph(0);
+    return story;
+}
+
+namespace {
+
+// Gives the story's frame the width and depth (story units) at the scale and origin, and lays
+// it out; the text is left-aligned. The depth of the text laid out, 0 without text.
+LONG placeFrame(CTextStory* story, LONG width, LONG depth, double scale, POINT origin)
+{
+    TextFrameShape shape;
+    TxtGetFrameShape(story, 0, &shape);
+    MatSetIdentity(&shape.transform);
+    MatSetLinear(&shape.transform, scale, 0, 0, scale);
+    MatSetTranslation(&shape.transform, origin.x, origin.y);
+    shape.columnCount = 1;
+    shape.columns[0][0] = width;
+    shape.extent1 = -depth;
+    (void)TxtSetFrameShape(story, 0, shape, TRUE);
+    TextAttrSet left{};
+    left.marks = kTxtMarkAlignment;
+    left.alignment = kLeftAligned;
+    if (story->LayoutThroughFrame(0))
+        (void)TxtSetRangeAttrs(story, left, 1, 0, -1);
+    RECT extent;
+    return TxtGetFrameTextExtent(story, 0, &extent) ? extent.top - extent.bottom : 0;
+}
+
+} // namespace
+
 LONG COutlineText::Paginate(SIZE pageSize)
 {
     if (m_bPrintPagesValid)
@@ -106,35 +223,44 @@ LONG COutlineText::Paginate(SIZE pageSize)
     const double scale = GetPrintScale();
     const LONG width = std::max<LONG>(static_cast<LONG>((pageSize.cx - kHorizontalMargins) / scale), 1);
     const LONG available = std::max<LONG>(static_cast<LONG>((pageSize.cy - kVerticalReserve) / scale), 1);
+    const POINT origin{kInch - pageSize.cx / 2, pageSize.cy / 2 - kInch};
     const int nSlides = m_pDocument ? m_pDocument->GetSlideCount() : 0;
     int slide = 0;
     while (slide < nSlides) {
         OutlinePrintPage page;
-        page.story.SetFrameWidth(width);
+        page.story = CreateScratchStory();
+        if (!page.story)
+            break;
         page.firstSlide = slide;
         std::vector<LONG> firstParagraphs;
+        LONG height = 0;
         // Slides are added while the page's text stays above the available height; a slide
         // that alone is taller goes on a page of its own and is cut at the bottom.
         while (slide < nSlides) {
-            COutlineStory trial = page.story;
-            const LONG first = firstParagraphs.empty() ? 0 : trial.ParagraphCount();
-            AppendSlideTo(&trial, m_pDocument->GetSlide(slide));
-            if (!firstParagraphs.empty() && trial.TextDepth() >= available)
+            OutlineStoryPtr text = SlideStory(m_pDocument->GetSlide(slide));
+            if (!text)
                 break;
-            page.story = trial;
+            const LONG depth = placeFrame(text.get(), width, kScratchDepth, 1.0, POINT{0, 0});
+            if (!firstParagraphs.empty() && height + depth >= available)
+                break;
+            const LONG first = firstParagraphs.empty() ? 0 : page.story->ParagraphCount();
+            if (!appendParagraphs(page.story.get(), text.get()))
+                break;
             firstParagraphs.push_back(first);
+            height += depth;
             ++slide;
         }
-        page.scale = scale;
-        page.textOrigin = POINT{kInch - pageSize.cx / 2, pageSize.cy / 2 - kInch};
-        page.clipDepth = available;
+        if (firstParagraphs.empty())
+            break; // nothing more can be laid out
+        (void)placeFrame(page.story.get(), width, available, scale, origin);
+        page.textOrigin = origin;
         page.numberX = kNumberLeft - pageSize.cx / 2;
         page.ruleX = kRuleLeft - pageSize.cx / 2;
-        page.textTop = page.textOrigin.y;
-        page.textBottom = page.textTop - static_cast<LONG>(std::min(page.story.TextDepth(), available) * scale);
+        page.textTop = origin.y;
+        page.textBottom = page.textTop - static_cast<LONG>(std::min(height, available) * scale);
         for (LONG first : firstParagraphs) {
-            const POINT at = page.story.PointOf(OutlinePos{first, 0});
-            page.numberPositions.push_back(static_cast<LONG>(at.y * scale) + page.textOrigin.y);
+            const TextLine* line = page.story->Line(page.story->FindLine(first, 0));
+            page.numberPositions.push_back(line ? std::lround(line->y * scale) + origin.y : page.textTop);
         }
         m_printPages.push_back(std::move(page));
     }
@@ -154,30 +280,13 @@ void COutlineText::DrawPrintPage(WUdxHead* pPipeline, LONG index) const
     const OutlinePrintPage* page = GetPrintPage(index);
     if (!page || !pPipeline)
         return;
-    const BlackInk ink;
-    const UdxAttributePair textPair = ink.textPair();
-    const FontNumber fallback = numberFont();
-    const double scale = page->scale;
-    COutlineStory::LaidLine line;
-    for (LONG i = 0; page->story.GetLine(i, &line); ++i) {
-        if (line.bottom < -page->clipDepth)
-            break;
-        const LONG baseline = static_cast<LONG>(line.baseline * scale) + page->textOrigin.y;
-        for (const COutlineStory::LaidRun& run : line.runs) {
-            FontNumber font = FindFontIndexByName(run.face.c_str());
-            if (font < 0)
-                font = fallback;
-            std::vector<LONG> xs(run.x.size());
-            for (size_t k = 0; k < xs.size(); ++k)
-                xs[k] = static_cast<LONG>(run.x[k] * scale) + page->textOrigin.x;
-            drawText(pPipeline, textPair, font, styleOf(run.weight, run.faces),
-                     static_cast<LONG>(run.height * scale), run.text, xs, baseline);
-        }
-    }
+    // The outline prints in black.
+    (void)TxtRenderFrame(page->story.get(), pPipeline, 0, nullptr, FALSE, FALSE, TRUE, FALSE);
 
     // The slide numbers continue across pages.
+    const BlackInk ink;
     const UdxAttributePair pair = ink.pair();
-    const FontNumber font = fallback;
+    const FontNumber font = numberFont();
     const FontHandle handle = FMOpenFont(nullptr, font, kFMStyleNormal, kNumberSize, nullptr, 0, 0);
     const std::string format = ResLoadString(kNumberFormat);
     for (size_t i = 0; i < page->numberPositions.size(); ++i) {

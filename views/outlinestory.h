@@ -198,9 +198,14 @@ public:
     void ParagraphsBetween(LONG top, LONG bottom, LONG* pFirst, LONG* pLast) const;
     // The world height of the font of a paragraph's first character.
     LONG FontHeight(LONG para) const;
-    // The laid-out lines, for drawing the story elsewhere (the printed outline): runs of bytes
-    // in one font, the left x of each byte, and the line's baseline and bottom. A bullet is a
-    // run of its own.
+    // ---- Painting
+    // Paints the lines meeting the world clip rectangle (left < right, top > bottom): black
+    // text, the selection inverted, and with bCaret the caret as a one-pixel bar.
+    void Paint(CRenderContext* pContext, const RECT& worldClip, BOOL bCaret) const;
+
+private:
+    // The laid-out lines as Paint draws them: runs of bytes in one font, the left x of each
+    // byte, and the line's baseline and bottom. A bullet is a run of its own.
     struct LaidRun {
         std::string face;
         int weight = 0;
@@ -220,12 +225,6 @@ public:
     // FALSE out of range.
     BOOL GetLine(LONG index, LaidLine* pLine) const;
 
-    // ---- Painting
-    // Paints the lines meeting the world clip rectangle (left < right, top > bottom): black
-    // text, the selection inverted, and with bCaret the caret as a one-pixel bar.
-    void Paint(CRenderContext* pContext, const RECT& worldClip, BOOL bCaret) const;
-
-private:
     struct Para {
         CString text;
         LONG level = kOutlineTitleLevel;

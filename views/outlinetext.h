@@ -8,29 +8,35 @@
 #include "platform/framework/cstring.h"
 #include "views/outlinestory.h"
 
+#include <memory>
 #include <vector>
 
 class CDrawObjectFrame;
 class CPageFrame;
 class CShowDoc;
 class CTextObject;
+class CTextStory;
 class WUdxHead;
 
-// One printed page of the outline (outlineprint.cpp): whole slides laid out in their own story
-// at the outline's print scale. Lengths are world units of the page, its centre at 0, y up.
+// A story the outline makes for itself in the shared text environment, which stays acquired
+// while the story lives.
+struct OutlineStoryDeleter {
+    void operator()(CTextStory* pStory) const;
+};
+using OutlineStoryPtr = std::unique_ptr<CTextStory, OutlineStoryDeleter>;
+
+// One printed page of the outline (outlineprint.cpp): whole slides in a story of their own whose
+// frame lies on the page at the outline's print scale. Lengths are world units of the page, its
+// centre at 0, y up.
 struct OutlinePrintPage {
-    COutlineStory story;              // story units: the page's text before scaling
+    OutlineStoryPtr story;
     LONG firstSlide = 0;              // index of the first slide on the page
     std::vector<LONG> numberPositions; // per slide: the baseline y of its title's first line
     LONG numberX = 0;                 // left edge of the slide numbers
     LONG ruleX = 0;                   // left edge of the rule between numbers and text
     LONG textTop = 0;
     LONG textBottom = 0;
-    // Story units to page units: page = story x scale + textOrigin.
-    double scale = 1.0;
-    POINT textOrigin{0, 0};
-    // Lines reaching below this story depth are not printed (a slide taller than a page).
-    LONG clipDepth = 0;
+    POINT textOrigin{0, 0};           // where the story's frame starts on the page
 };
 
 // One paragraph of a slide's text or of the plain-text outline form, with its characters'
@@ -104,6 +110,17 @@ public:
     // Appends a slide's title (one paragraph, empty when the slide has none, the slide its
     // datum) and its body paragraphs to a story.
     static void AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide);
+
+    // ---- The slides' own stories (outlineprint.cpp)
+    // A new story of one empty paragraph and one plain frame (id 0) 2 inches wide and 300 inches
+    // deep; null when the text environment cannot be had.
+    static OutlineStoryPtr CreateScratchStory();
+    // Appends the text of a frame's text object to the story with every format it has, the
+    // story keeping its own single frame; without a text (or while it shows its prompt) an
+    // empty paragraph. FALSE when the text could not be appended.
+    static BOOL AppendSlideText(CTextStory* pStory, const CDrawObjectFrame* pFrame);
+    // A scratch story of the slide's title (an empty paragraph when it has none) and body.
+    static OutlineStoryPtr SlideStory(CPageFrame* pSlide);
 
 protected:
     void appendSlide(CPageFrame* pSlide) { AppendSlideTo(&m_story, pSlide); }

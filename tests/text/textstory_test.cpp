@@ -350,6 +350,57 @@ TEST_F(StoryTest, ACopySharesNothingWithItsSource)
     EXPECT_EQ(noPath.state()->path, nullptr);
 }
 
+TEST_F(StoryTest, AppendingCopiesParagraphsAndFramesAndDropsALoneEmptyParagraph)
+{
+    struct Case {
+        std::vector<const char*> target; // empty: a new story's one empty paragraph
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{}, {"alpha", "beta"}},
+        {{"first"}, {"first", "alpha", "beta"}},
+        {{"", "x"}, {"", "x", "alpha", "beta"}}, // an empty paragraph among others stays
+    };
+    for (const Case& c : cases) {
+        CTextStory& source = NewStory(FALSE, 12, 3);
+        Fill(source, {"alpha", "beta"});
+        CTextStory& story = NewStory();
+        if (!c.target.empty())
+            Fill(story, c.target);
+        ASSERT_TRUE(TxtAppendStory(&story, &source));
+        EXPECT_EQ(Texts(story), c.expected);
+        ASSERT_EQ(story.FrameCount(), 2);
+        EXPECT_EQ(story.Frame(0)->shape.frameId, 7);
+        EXPECT_EQ(story.Frame(1)->shape.frameId, 3);
+        for (LONG i = 0; i < story.ParagraphCount(); ++i)
+            EXPECT_EQ(story.Paragraph(i)->settings(), story.settings());
+        // The copies share nothing with the source.
+        ASSERT_TRUE(source.Paragraph(0)->InsertCell(0, 'X', kCellKindChar));
+        EXPECT_EQ(Texts(story), c.expected);
+        EXPECT_EQ(Texts(source), (std::vector<std::string>{"Xalpha", "beta"}));
+    }
+}
+
+TEST_F(StoryTest, AppendingIsRefusedWithoutChangingTheStory)
+{
+    CTextStory& source = NewStory();
+    Fill(source, {"alpha"});
+    CTextStory& single = NewStory(TRUE);
+    EXPECT_FALSE(TxtAppendStory(&single, &source));
+    EXPECT_EQ(Texts(single), (std::vector<std::string>{""}));
+    EXPECT_EQ(single.FrameCount(), 1);
+    EXPECT_FALSE(TxtAppendStory(&source, &source));
+    EXPECT_FALSE(TxtAppendStory(&source, nullptr));
+    // A story that would hold more paragraphs than a story may.
+    CTextStory& full = NewStory();
+    for (LONG i = 1; i < CTextStory::kMaxParagraphs; ++i)
+        ASSERT_TRUE(full.InsertParagraph(i, Para("p")));
+    Fill(source, {"alpha", "beta"});
+    EXPECT_FALSE(TxtAppendStory(&full, &source));
+    EXPECT_EQ(full.ParagraphCount(), CTextStory::kMaxParagraphs);
+    EXPECT_EQ(full.FrameCount(), 1);
+}
+
 TEST_F(StoryTest, ACopyOfAnEditedStoryIsNotEditedAndOwnsItsDefaultSet)
 {
     CTextStory& source = NewStory();

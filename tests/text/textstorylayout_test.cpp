@@ -147,6 +147,24 @@ TEST_F(StoryLayoutTest, LayoutGoesOnlyAsFarAsAskedAndAnswersLineQueries)
     EXPECT_EQ(story->FindLine(1, 0), -1);
 }
 
+TEST_F(StoryLayoutTest, TheTextExtentBoundsTheLinesInTheFrame)
+{
+    // Two lines of size 1000 (ascent 700, descent 300): from the frame's top to 2000 below.
+    Make(Shape({{500, 0}}, -5000), {"abc def"});
+    RECT extent{};
+    ASSERT_TRUE(TxtGetFrameTextExtent(story.get(), 0, &extent));
+    EXPECT_EQ(extent.top, 0);
+    EXPECT_EQ(extent.bottom, -2000);
+    EXPECT_EQ(extent.left, 0);
+    EXPECT_EQ(extent.right, 500);
+    // A frame too shallow for the second line bounds only the first.
+    Make(Shape({{500, 0}}, -1200), {"abc def"});
+    ASSERT_TRUE(TxtGetFrameTextExtent(story.get(), 0, &extent));
+    EXPECT_EQ(extent.bottom, -1000);
+    EXPECT_FALSE(TxtGetFrameTextExtent(story.get(), 1, &extent));
+    EXPECT_EQ(extent.top - extent.bottom, 0);
+}
+
 TEST_F(StoryLayoutTest, ANarrowerFrameBreaksTheLinesAgain)
 {
     Make(Shape({{2000, 0}}, -5000), {"abc def ghi"});

@@ -1,7 +1,7 @@
 // Printing the outline: pages of whole slides at the outline's print scale, slide numbers in the
 // left column, a rule beside them, numbers continuing across pages, and a slide taller than a
 // page cut at the page's text area. The pages are drawn into a callback pipeline that records
-// every text and path.
+// every text and path; the outline's text comes as runs of glyphs, without its spaces.
 #include "tests/views/outlineviewtest.h"
 #include "tests/views/viewtest.h"
 
@@ -10,6 +10,7 @@
 #include "document/pageframe.h"
 #include "document/slideframe.h"
 #include "objects/placeholdertext.h"
+#include "text/textattrset.h"
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
 #include "udx/udxhead.h"
@@ -28,11 +29,17 @@ struct DrawnText {
     std::string text;
     POINT at; // first character
     LONG size;
+    LONG style = 0; // the font style word of an outline run
 };
 
 struct Drawing {
     std::vector<DrawnText> texts;
     std::vector<WorldRect> paths;
+    // The text run being drawn: its transform and size, and the glyphs so far.
+    AffineMatrix runMatrix{};
+    LONG runSize = 0;
+    LONG runStyle = 0;
+    DrawnText run;
 
     std::vector<std::string> numbers() const
     {
@@ -51,6 +58,7 @@ struct Drawing {
     }
 };
 
+// The slide numbers: whole texts on the page.
 LONG recordText(void* user, const UdxAttributePair*, LONG, LONG, LONG size, Angle, const AffineMatrix*,
                 const POINT* positions, const WORD* text, int length, const WorldRect*)
 {
@@ -58,6 +66,42 @@ LONG recordText(void* user, const UdxAttributePair*, LONG, LONG, LONG size, Angl
     for (int i = 0; i < length; ++i)
         drawn.text += static_cast<char>(text[i]);
     static_cast<Drawing*>(user)->texts.push_back(drawn);
+    return 0;
+}
+
+// The outline's text: runs of glyphs (spaces left out) in the story's frame, which the run's
+// transform puts on the page; recorded as one text at its first glyph in page units.
+LONG beginRun(void* user, const UdxAttributePair*, const AffineMatrix* matrix, const WorldRect*)
+{
+    auto* drawing = static_cast<Drawing*>(user);
+    drawing->runMatrix = *matrix;
+    drawing->run = DrawnText{};
+    return 0;
+}
+LONG selectFont(void* user, const UdxAttributePair*, LONG, LONG style, LONG size, Angle)
+{
+    static_cast<Drawing*>(user)->runSize = size;
+    static_cast<Drawing*>(user)->runStyle = style;
+    return 0;
+}
+LONG drawGlyph(void* user, DWORD code, const POINT* position)
+{
+    auto* drawing = static_cast<Drawing*>(user);
+    if (drawing->run.text.empty()) {
+        POINT at = *position;
+        MatTransformPoints(&at, &drawing->runMatrix, 1);
+        drawing->run.at = at;
+        drawing->run.size = static_cast<LONG>(drawing->runSize * drawing->runMatrix.a);
+        drawing->run.style = drawing->runStyle;
+    }
+    drawing->run.text += static_cast<char>(code);
+    return 0;
+}
+LONG endRun(void* user)
+{
+    auto* drawing = static_cast<Drawing*>(user);
+    if (!drawing->run.text.empty())
+        drawing->texts.push_back(drawing->run);
     return 0;
 }
 
@@ -109,7 +153,7 @@ protected:
         m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
         std::string body;
         for (int i = 0; i < lines; ++i)
-            body += (i ? "\r" : "") + std::string("Point ") + std::to_string(i);
+            body += (i ? "\r" : "") + std::string("Point") + std::to_string(i);
         setSlide(m_pDoc->GetSlideCount() - 1, title.c_str(), lines ? body.c_str() : nullptr);
     }
 
@@ -119,6 +163,12 @@ protected:
         UdxCallbackTable table{};
         table.drawTextW = recordText;
         table.drawPath = recordPath;
+        table.beginTextRun = beginRun;
+        table.selectFont = selectFont;
+        table.drawGlyph = drawGlyph;
+        table.endTextRun = endRun;
+        table.beginTextBlock = [](void*, LONG*) -> LONG { return 0; };
+        table.endTextBlock = [](void*) -> LONG { return 0; };
         table.user = &drawing;
         WUdxHead* pipeline = UdxOpen(UdxDeviceCallbacks, &table);
         EXPECT_NE(pipeline, nullptr);
@@ -169,6 +219,49 @@ TEST_F(OutlinePrintTest, LetterPagePlacesTextNumbersAndRuleAtTheirMargins)
     EXPECT_LT(rule.bottom, page.find("Plans")->at.y);
 }
 
+TEST_F(OutlinePrintTest, PrintsTheSlidesFormatsBulletsAndEmptyTitles)
+{
+    CPageFrame* budget = m_pDoc->GetSlide(1);
+    CTextAttributes bold;
+    bold.m_dwMarks = CTextAttributes::MarkBold;
+    bold.m_bBold = 1;
+    COutlineText::TextOf(budget->GetTitleFrame())->ApplyCharAttributesToRange(bold, 0, 3);
+    CBulletAttributes bullet;
+    bullet.m_dwBulletMark = 1;
+    bullet.m_nBulletValue = 1;
+    COutlineText::TextOf(budget->GetBodyFrame())->ApplyBulletAttributesToRange(bullet, 0, 0);
+    // A last slide with a body and no title.
+    m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    add(m_pDoc->GetSlide(3), new CBodyTextObject(kShapeRect), "Lonely");
+
+    COutlineText outline(m_pDoc);
+    ASSERT_EQ(outline.Paginate(kLetter), 1);
+    const Drawing page = draw(outline, 0);
+    const DrawnText* bud = page.find("Bud");
+    const DrawnText* get = page.find("get");
+    ASSERT_TRUE(bud && get);
+    EXPECT_EQ(static_cast<DWORD>(bud->style) & kTxtStyleFace, kTxtFaceBold);
+    EXPECT_NE(static_cast<DWORD>(get->style) & kTxtStyleFace, kTxtFaceBold);
+    // The bulleted paragraph's bullet before its text on its line; the unbulleted one has none.
+    const DrawnText* costs = page.find("Costs");
+    const DrawnText* rent = page.find("Rent");
+    ASSERT_TRUE(costs && rent);
+    int bullets = 0;
+    for (const DrawnText& t : page.texts)
+        if (t.at.y == costs->at.y && t.at.x < costs->at.x)
+            ++bullets;
+    EXPECT_EQ(bullets, 1);
+    for (const DrawnText& t : page.texts)
+        EXPECT_FALSE(t.at.y == rent->at.y && t.at.x < rent->at.x) << t.text;
+    // The untitled slide's number stands on its empty title line, above its body.
+    const OutlinePrintPage* record = outline.GetPrintPage(0);
+    ASSERT_EQ(record->numberPositions.size(), 4u);
+    const DrawnText* lonely = page.find("Lonely");
+    ASSERT_NE(lonely, nullptr);
+    EXPECT_GT(record->numberPositions[3], lonely->at.y);
+    EXPECT_LT(record->numberPositions[3], page.find("Plans")->at.y);
+}
+
 TEST_F(OutlinePrintTest, NumbersContinueAcrossPagesOfWholeSlides)
 {
     for (int i = 0; i < 9; ++i)
@@ -214,8 +307,8 @@ TEST_F(OutlinePrintTest, SlideTallerThanAPageStandsAloneAndIsCut)
     ASSERT_GE(longPage, 0);
     const Drawing drawn = draw(outline, longPage);
     EXPECT_EQ(drawn.numbers(), std::vector<std::string>{"4"});
-    EXPECT_NE(drawn.find("Point 0"), nullptr);
-    EXPECT_EQ(drawn.find("Point 59"), nullptr); // cut at the bottom of the text area
+    EXPECT_NE(drawn.find("Point0"), nullptr);
+    EXPECT_EQ(drawn.find("Point59"), nullptr); // cut at the bottom of the text area
     for (const DrawnText& t : drawn.texts)
         EXPECT_GT(t.at.y, -page.cy / 2 + kInch / 2 - 1) << t.text;
     ASSERT_EQ(drawn.paths.size(), 1u);
