@@ -1089,6 +1089,10 @@ int FontPlayerRenderString(FontPlayer* player, int flags, const void* codes, int
 {
     // A horizontal line of bitmaps above or below the clip is not drawn at all.
     if (ready(player) && x && y && player->output.kind != kFpOutputOutline) {
+        // Another font's record may have been read since (a derived font's look-ups).
+        const int loaded = PlayerReloadFont(player);
+        if (loaded != kFpOk)
+            return loaded;
         const PlayerScaling scaling = currentScaling(player);
         int32_t box[4];
         fontDeviceBox(player, scaling, box);

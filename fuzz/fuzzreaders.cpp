@@ -677,8 +677,11 @@ bool FuzzPlayFontResource(const uint8_t* data, size_t size)
     std::vector<uint8_t> cacheBlock(16 * 1024);
     CharBitmapCache* cache = nullptr;
     FontPlayerInitCache(&cache, static_cast<uint32_t>(cacheBlock.size()), cacheBlock.data());
+    // Two copies at the least size: their records are read as fonts are set, and a small
+    // crossing hint has the scan converter work in bands.
+    const FontResourceSource sources[2] = {source, source};
     FontPlayer* player = nullptr;
-    if (FontPlayerOpen(&player, cache, 0, 1, &source, leastMemory, &font) != kFpOk)
+    if (FontPlayerOpen(&player, cache, 16, 2, sources, leastMemory, &font) != kFpOk)
         return false;
     FontPlayerOutputSpec bitmap = {};
     bitmap.kind = kFpOutputBitmap;
