@@ -4,12 +4,12 @@
 
 #include "colour/colour.h"
 #include "controls/fontbox.h"
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "fills/fillrecords.h"
 #include "fonts/fontmanager.h"
 #include "foundation/res.h"
-#include "document/drawobjectframe.h"
-#include "document/pageframe.h"
 #include "objects/placeholdertext.h"
 #include "objects/textobject.h"
 #include "objects/textservices.h"
@@ -118,8 +118,10 @@ void drawText(WUdxHead* pipeline, const UdxAttributePair& pair, FontNumber font,
 
 double COutlineText::GetPrintScale() const
 {
-    // The outline's titles stand for the master's title size.
-    const double titlePoints = OutlineFontOf(0).worldHeight * 72.0 / kInch;
+    CTextAttributes master;
+    const double titlePoints = GetTitleAttributesOfMaster(nullptr, &master)
+                                   ? master.m_nSize
+                                   : OutlineFontOf(0).worldHeight * 72.0 / kInch;
     return titlePoints > 0 ? kTitleScale / titlePoints : 1.0;
 }
 

@@ -112,6 +112,18 @@ void COutlineText::TakeLooks(const CDrawObjectFrame* pFrame, LONG first)
     }
 }
 
+BOOL COutlineText::GetTitleAttributesOfMaster(CPageFrame* pSlide, CTextAttributes* pAttributes) const
+{
+    CMasterPageFrame* pMaster = pSlide ? pSlide->GetMaster()
+                                       : m_pDocument ? m_pDocument->FindMaster(CShowDoc::DefaultMasterId) : nullptr;
+    CTextObject* pTitle = pMaster ? TextOf(pMaster->GetTitleFrame()) : nullptr;
+    const CTextAttributes* pLevel = pTitle ? pTitle->GetLevelTextAttributes(0) : nullptr;
+    if (!pLevel)
+        return FALSE;
+    pAttributes->Assign(*pLevel);
+    return TRUE;
+}
+
 void COutlineText::AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
 {
     CDrawObjectFrame* pTitle = pSlide ? pSlide->GetTitleFrame() : nullptr;

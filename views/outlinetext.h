@@ -14,6 +14,7 @@
 class CDrawObjectFrame;
 class CPageFrame;
 class CShowDoc;
+class CTextAttributes;
 class CTextObject;
 class CTextStory;
 class WUdxHead;
@@ -94,8 +95,14 @@ public:
     // 13 10, a terminating 0. Empty without a selection.
     CString GetSelectedPlainText() const;
 
+    // The level-0 text attributes of the title of the slide's master, or without a slide of the
+    // document's default master; FALSE, nothing assigned, when any of them is missing.
+    BOOL GetTitleAttributesOfMaster(CPageFrame* pSlide, CTextAttributes* pAttributes) const;
+
     // ---- Printing (outlineprint.cpp)
-    // The outline's print scale: a master title of 46 points prints at 0.3 of its size.
+    // The outline's print scale: the default master's title prints at 13.8 points (a title of
+    // 46 points at 0.3 of its size); without that title the outline's own title font stands
+    // for it.
     double GetPrintScale() const;
     // Cuts the outline into printed pages of whole slides for a page of `pageSize` (world
     // units); answers the page count. Valid pages are answered without work.

@@ -7,6 +7,7 @@
 
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
+#include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/slideframe.h"
 #include "objects/placeholdertext.h"
@@ -129,7 +130,7 @@ protected:
         SetTitleSizes(m_pDoc, 36);
     }
 
-    // Titles of 36 points, as the outline's own title font.
+    // Titles of 36 points; the default master's are 46.
     void setSlide(int index, const char* title, const char* body)
     {
         CPageFrame* slide = m_pDoc->GetSlide(index);
@@ -189,7 +190,7 @@ TEST_F(OutlinePrintTest, LetterPagePlacesTextNumbersAndRuleAtTheirMargins)
     EXPECT_EQ(page.numbers(), (std::vector<std::string>{"1", "2", "3"}));
     const LONG left = -kLetter.cx / 2;
     const LONG top = kLetter.cy / 2;
-    const double scale = 0.3 * 46 / 36; // the titles are 36 points
+    const double scale = 0.3; // the default master's title is 46 points
     for (const char* title : {"Views", "Budget", "Plans"}) {
         const DrawnText* t = page.find(title);
         ASSERT_NE(t, nullptr) << title;
@@ -262,9 +263,36 @@ TEST_F(OutlinePrintTest, PrintsTheSlidesFormatsBulletsAndEmptyTitles)
     EXPECT_LT(record->numberPositions[3], page.find("Plans")->at.y);
 }
 
+TEST_F(OutlinePrintTest, TheDefaultMastersTitlePrintsAtFourteenPoints)
+{
+    CMasterPageFrame* master = m_pDoc->FindMaster(CShowDoc::DefaultMasterId);
+    ASSERT_NE(master, nullptr);
+    CTextObject* title = COutlineText::TextOf(master->GetTitleFrame());
+    ASSERT_NE(title, nullptr);
+    COutlineText outline(m_pDoc);
+    struct Case {
+        LONG points;
+        double scale;
+    };
+    for (const Case c : {Case{23, 0.6}, Case{46, 0.3}}) {
+        CTextAttributes text;
+        text.m_dwMarks = CTextAttributes::MarksAll;
+        text.m_nSize = c.points;
+        CBulletAttributes bullets;
+        title->SetLevelAttributes(1, &text, &bullets);
+        EXPECT_DOUBLE_EQ(outline.GetPrintScale(), c.scale) << c.points;
+    }
+    // A 46-point slide title then prints at 13.8 points.
+    SetTitleSizes(m_pDoc, 46);
+    ASSERT_EQ(outline.Paginate(kLetter), 1);
+    const DrawnText* plans = draw(outline, 0).find("Plans");
+    ASSERT_NE(plans, nullptr);
+    EXPECT_NEAR(plans->size, 48683, 2);
+}
+
 TEST_F(OutlinePrintTest, NumbersContinueAcrossPagesOfWholeSlides)
 {
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 14; ++i)
         addSlide("Slide" + std::to_string(i + 4), 2);
     COutlineText outline(m_pDoc);
     const SIZE shortPage{kLetter.cx, 4 * kInch};
