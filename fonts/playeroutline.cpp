@@ -16,6 +16,7 @@ void PlayerPathTable::resetPasses()
 {
     m_counter = m_done = 0;
     m_wanted = -1;
+    m_passDone = -1;
 }
 
 bool PlayerPathTable::BeginChar(PlayerPoint, PlayerPoint, PlayerPoint)
@@ -156,6 +157,14 @@ bool PlayerPathTable::endPass()
 {
     if (m_failed || m_counter == m_done)
         return true;
+    // Every pass hands over a contour or a chunk; one that did not (a glyph read again through
+    // a reader that answers otherwise) would be asked for again for ever.
+    if (m_done == m_passDone && m_wanted == m_passWanted) {
+        m_failed = true;
+        return true;
+    }
+    m_passDone = m_done;
+    m_passWanted = m_wanted;
     m_counter = 0;
     return false;
 }

@@ -32,7 +32,8 @@ public:
     bool EndElement() override;
     bool EndChar() override;
 
-    // False when a contour to be turned round was longer than the chunks allowed.
+    // False when a contour to be turned round was longer than the chunks allowed, or a pass
+    // handed over nothing new.
     bool Complete() const { return !m_failed; }
 
 private:
@@ -64,6 +65,8 @@ private:
     int m_done = 0;
     int m_wanted = -1;
     int m_overflow = 0;
+    int m_passDone = -1; // where the last pass ended
+    int m_passWanted = -1;
     bool m_reversed = false;
     bool m_failed = false;
     std::vector<Entry> m_entries;

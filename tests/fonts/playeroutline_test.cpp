@@ -113,13 +113,14 @@ struct GlyphOp {
     PlayerPoint p[3];
 };
 
-// Hands the glyph to the table as often as it asks; the number of passes (0: too many).
-int drive(OutputMethodTable* table, const std::vector<GlyphOp>& glyph)
+// Hands the glyph to the table as often as it asks (after the first pass the later glyph when
+// one is given); the number of passes (0: too many).
+int drive(OutputMethodTable* table, const std::vector<GlyphOp>& glyph, const std::vector<GlyphOp>* later = nullptr)
 {
     table->BeginChar({0, 0}, {0, 0}, {0, 0});
     for (int passes = 1; passes <= 200; ++passes) {
         bool open = false;
-        for (const GlyphOp& op : glyph) {
+        for (const GlyphOp& op : passes > 1 && later ? *later : glyph) {
             if (op.kind == 'M' || op.kind == 'H') {
                 if (open)
                     table->EndContour();
@@ -193,6 +194,17 @@ TEST(PlayerOutlineTest, LongContoursComeInChunksOverSeveralPasses)
     // Forward contours pass through in one pass whatever the table's size.
     EXPECT_EQ(played(glyph, 0, 4, &passes, &complete), played(glyph, 0, PlayerPathTable::kCapacity, &passes, &complete));
     EXPECT_EQ(passes, 1);
+    // A glyph that comes without its contours when read again fails at the pass that brings
+    // nothing.
+    Lines lines;
+    FontPlayerOutputSpec spec = outlineSpec(1);
+    const uint16_t options = kFpReverseOuterContours;
+    spec.options = &options;
+    const PlayerScaling scaling = {};
+    PlayerPathTable shrinking(spec, &lines, scaling, 0, 0, 7);
+    const std::vector<GlyphOp> nothing;
+    EXPECT_EQ(drive(&shrinking, glyph, &nothing), 2);
+    EXPECT_FALSE(shrinking.Complete());
     // More chunks than a contour may have fail the character in the first pass.
     std::vector<GlyphOp> endless;
     zigzag(0, PlayerPathTable::kMaxChunks * 2, false, &endless);
