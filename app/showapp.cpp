@@ -241,7 +241,9 @@ BOOL CShowApp::startModules()
     m_bFillStarted = true;
     // Text objects measure with the fonts: their shared environment starts once the font
     // manager runs, so no story is made in the environment without fonts.
-    TextServicesStartup();
+    m_bTextStarted = TextServicesStartup() != 0;
+    if (!m_bTextStarted)
+        return FALSE;
     m_bTempStarted = TmpStartup() != 0;
     // Views, thumbnails and pictures draw through the output pipeline: its library runs for
     // the whole session.
@@ -398,9 +400,14 @@ void CShowApp::runStartupChoice(INT_PTR nResult, const CString& strRecent)
 
 void CShowApp::stopModules()
 {
-    // The roll-up groups' windows went with the main frame.
-    delete m_pRollupManager;
-    m_pRollupManager = nullptr;
+    // The text services go first: their style sheet holds fills and outlines and a start of the
+    // fill module, and every document, and every story in it, is gone by now. Graphic text
+    // lets go of the shared environment before it is destroyed.
+    if (m_bTextStarted) {
+        WGeoText::DoneTextEnv();
+        TextServicesShutdown();
+        m_bTextStarted = false;
+    }
     if (m_pColorContext != nullptr) {
         // The colour cells drawn for the context keep their images beside it until freed.
         ClrUiFreeContext(m_pColorContext);
@@ -411,10 +418,6 @@ void CShowApp::stopModules()
         FillAttrContextFree(m_pFillAttrContext);
         m_pFillAttrContext = nullptr;
     }
-    if (m_bOutputStarted) {
-        UdxShutdown();
-        m_bOutputStarted = false;
-    }
     if (m_bFillStarted) {
         FillShutdown();
         m_bFillStarted = false;
@@ -423,6 +426,7 @@ void CShowApp::stopModules()
         NbxUnregisterClass();
         m_bClassesRegistered = false;
     }
+    m_filterConnection.Close();
     SetApplicationPalette(nullptr);
     if (m_pPalette != nullptr) {
         m_pPalette->DeleteObject();
@@ -430,12 +434,19 @@ void CShowApp::stopModules()
         m_pPalette = nullptr;
         m_hPalette = nullptr;
     }
+    // The roll-up groups' windows went with the main frame.
+    delete m_pRollupManager;
+    m_pRollupManager = nullptr;
     if (m_buttonCache != 0) {
         BtnCacheDestroy(m_buttonCache);
         m_buttonCache = 0;
     }
     delete m_pKeyboardManager;
     m_pKeyboardManager = nullptr;
+    if (m_bOutputStarted) {
+        UdxShutdown();
+        m_bOutputStarted = false;
+    }
     if (m_bColourUiStarted) {
         ClrUiShutdown();
         m_bColourUiStarted = false;
@@ -445,10 +456,6 @@ void CShowApp::stopModules()
         m_bTempStarted = false;
     }
     if (m_bFontsStarted) {
-        // Every document, and every story in it, is gone by now; graphic text lets go of the
-        // shared environment first.
-        WGeoText::DoneTextEnv();
-        TextServicesShutdown();
         FMTerm();
         m_bFontsStarted = false;
     }
@@ -460,7 +467,6 @@ void CShowApp::stopModules()
 
 int CShowApp::ExitInstance()
 {
-    m_filterConnection.Close();
     stopModules();
     int nCode = CWinApp::ExitInstance();
     return m_bStartFailed ? 1 : nCode;

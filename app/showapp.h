@@ -125,6 +125,7 @@ private:
     CGroupFrame* m_pShapeLibrary = nullptr;
     // What start-up has started, so that a failed start stops only that.
     bool m_bFontsStarted = false;
+    bool m_bTextStarted = false;
     bool m_bTempStarted = false;
     bool m_bFillStarted = false;
     bool m_bOutputStarted = false;

@@ -67,3 +67,12 @@ WRCFillList& WRCFillList::DefaultList()
     static WRCFillList s_list;
     return s_list;
 }
+
+namespace {
+
+// The default lists are made before the program's own code runs and so outlive every module
+// that keeps attributes until exit (the text services' style sheet among them), whatever
+// order the modules were first used in.
+[[maybe_unused]] const bool s_bDefaultListsMade = (WRCFillList::DefaultList(), WRCOutlineList::DefaultList(), true);
+
+} // namespace
