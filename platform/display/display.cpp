@@ -22,10 +22,14 @@ namespace platform {
 
 namespace {
 
+// Only DisplayShutdown removes the driver: the holder is never destroyed. A process that ends
+// without it usually ends from inside the native window system's library, whose connection to
+// the display server is lost; closing the native window then would wait on that connection
+// for ever.
 std::unique_ptr<DisplayDriver>& installed()
 {
-    static std::unique_ptr<DisplayDriver> driver;
-    return driver;
+    static auto* driver = new std::unique_ptr<DisplayDriver>;
+    return *driver;
 }
 
 const char*& installedName()

@@ -1,23 +1,66 @@
 // A small program on the display backend the environment chooses: a captioned window that
 // draws into its client area, animated by a timer. With "--close-after N" it asks to be closed
 // after N timer ticks, as the native window's close button would; it exits with 0 after a
-// clean shutdown (the window painted, WM_DESTROY seen, WM_QUIT taken).
+// clean shutdown (the window painted, WM_DESTROY seen, WM_QUIT taken). With "--lose-server-after
+// N" it is asked to terminate (SIGTERM) after N ticks and ends its display server at once, as
+// when the server goes away while the program is ending. The window system's library then ends
+// the process, and nothing may close the native window on the lost connection on the way out
+// (that can wait for ever): the demo reports at its very end whether the backend was left up.
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
 int g_ticks = 0;
 int g_closeAfter = -1;
+int g_loseServerAfter = -1;
 int g_paints = 0;
 bool g_destroyed = false;
+
+// Ends the display server the program runs on (the virtual server its test started, named by
+// DISPLAY and its lock file) and waits until the server has gone. FALSE when it cannot.
+bool endServer()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || display[0] != ':')
+        return false;
+    const std::string lock = "/tmp/.X" + std::to_string(std::atoi(display + 1)) + "-lock";
+    FILE* file = std::fopen(lock.c_str(), "r");
+    if (!file)
+        return false;
+    long pid = 0;
+    const bool bRead = std::fscanf(file, "%ld", &pid) == 1 && pid > 1;
+    std::fclose(file);
+    if (!bRead || kill(static_cast<pid_t>(pid), SIGTERM) != 0)
+        return false;
+    // The server removes its lock file as it ends.
+    for (int i = 0; i < 500 && access(lock.c_str(), F_OK) == 0; ++i)
+        usleep(10000);
+    return access(lock.c_str(), F_OK) != 0;
+}
+
+// Runs after everything made once the display was chosen has been destroyed.
+void reportBackendAtExit()
+{
+    bool bLeft = false;
+    for (Uint32 id = 1; id < 64 && !bLeft && SDL_WasInit(SDL_INIT_VIDEO) != 0; ++id)
+        bLeft = SDL_GetWindowFromID(id) != nullptr;
+    std::printf("demo: %s\n", bLeft ? "native window left to the system at exit" : "native window closed at exit");
+    std::fflush(stdout);
+}
 
 LRESULT CALLBACK demoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -47,6 +90,12 @@ LRESULT CALLBACK demoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd, nullptr, TRUE);
         if (g_closeAfter >= 0 && g_ticks == g_closeAfter)
             platform::WinInjectCloseRequest();
+        if (g_loseServerAfter >= 0 && g_ticks == g_loseServerAfter) {
+            raise(SIGTERM);
+            if (endServer())
+                std::printf("demo: terminated, display server lost\n");
+            std::fflush(stdout);
+        }
         return 0;
     case WM_DESTROY:
         g_destroyed = true;
@@ -63,6 +112,10 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--close-after") == 0)
             g_closeAfter = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--lose-server-after") == 0)
+            g_loseServerAfter = std::atoi(argv[i + 1]);
+    if (g_loseServerAfter >= 0)
+        std::atexit(reportBackendAtExit);
     if (!platform::DisplayInitialize()) {
         std::fprintf(stderr, "demo: no display backend\n");
         return 2;
