@@ -6,6 +6,7 @@
 #include "platform/framework/framework_internal.h"
 #include "platform/framework/msgmap.h"
 #include "platform/framework/thread.h"
+#include "platform/window/commctrl.h"
 #include "platform/window/testhooks.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -70,6 +71,9 @@ BOOL CDialog::CreateDlgWindow(HWND hWndParent)
     if (m_lpDialogTemplate == nullptr && m_lpszTemplateName == nullptr)
         return FALSE;
     HINSTANCE hInst = AfxGetResourceHandle();
+    // Templates may hold common controls (lists, trees, tabs ...): their classes are there for
+    // every dialog, whichever dialog comes first.
+    ::InitCommonControls();
     // The dialog window is the first window made: the hook subclasses it before its first
     // message, so WM_INITDIALOG reaches the message map.
     platform::AfxHookWindowCreate(this);

@@ -1,6 +1,7 @@
 // The standard and common control classes in one place, and the behaviour and drawing they share.
 #include "platform/window/commctrl_internal.h"
 #include "platform/window/control_internal.h"
+#include "platform/window/dialog_internal.h"
 #include "platform/window/wnd_internal.h"
 #include "platform/window/wndclass.h"
 
@@ -195,6 +196,7 @@ void WndRegisterControlClasses()
     registerControl(kComboListClass, ListBoxWndProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
     registerControl("ComboBox", ComboBoxWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
     registerControl("ScrollBar", ScrollBarWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
+    (void)DlgClassName();
 }
 
 HFONT Control::currentFont() const

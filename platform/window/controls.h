@@ -397,7 +397,7 @@ BOOL DlgDirSelectEx(HWND dialog, LPSTR text, int size, int listBoxId);
 
 namespace platform {
 
-// Registers the standard control classes (once; later calls do nothing). The dialog manager
+// Registers the standard control classes and the dialog class (once; later calls do nothing). The dialog manager
 // calls it before it makes a template's controls; code that makes controls by class name
 // (CreateWindow("BUTTON", ...), GetClassInfo(nullptr, "LISTBOX", ...)) outside dialogs calls it
 // first.

@@ -207,24 +207,6 @@ HFONT createTemplateFont(const DlgTemplate& t, bool* owned)
     return font;
 }
 
-const char* dialogClassName()
-{
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEX wc{};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS | CS_SAVEBITS;
-        wc.lpfnWndProc = DefDlgProc;
-        wc.cbWndExtra = DLGWINDOWEXTRA;
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kDialogClass;
-        WndRegisterSystemClass(wc);
-        registered = true;
-    }
-    return kDialogClass;
-}
-
 // A top-level dialog's rectangle moved as little as needed to lie on the screen.
 RECT keptOnScreen(RECT r)
 {
@@ -363,7 +345,7 @@ HWND createDialog(HINSTANCE instance, const void* data, size_t size, HWND parent
         }
     }
     RECT r = dialogRect(t, base, style, exStyle, menu != nullptr, parent);
-    std::string className = t.className.empty() && !t.classOrdinal ? dialogClassName()
+    std::string className = t.className.empty() && !t.classOrdinal ? DlgClassName()
                             : t.classOrdinal ? "#" + std::to_string(t.classOrdinal)
                                              : t.className;
     HWND dlg = CreateWindowEx(exStyle, className.c_str(), t.caption.c_str(), style, r.left, r.top,
@@ -589,6 +571,24 @@ LRESULT defaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+const char* DlgClassName()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEX wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_DBLCLKS | CS_SAVEBITS;
+        wc.lpfnWndProc = DefDlgProc;
+        wc.cbWndExtra = DLGWINDOWEXTRA;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kDialogClass;
+        WndRegisterSystemClass(wc);
+        registered = true;
+    }
+    return kDialogClass;
+}
 
 DialogState* DlgState(HWND dialog)
 {

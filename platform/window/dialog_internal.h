@@ -19,6 +19,9 @@ struct DialogState {
     INT_PTR result = 0;
 };
 
+// The dialog class "#32770", registered on first demand like the standard controls.
+const char* DlgClassName();
+
 // The state of a dialog made by the dialog manager; null for other windows.
 DialogState* DlgState(HWND dialog);
 

@@ -6,8 +6,10 @@
 #include "platform/framework/cdialog.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/msgmap.h"
+#include "platform/window/commctrl.h"
 #include "platform/window/commdlg.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -194,6 +196,24 @@ TEST_F(DialogTest, AModelessDialogTakesItsKeysThroughPreTranslateMessage)
     Pump();
     EXPECT_FALSE(dlg.IsWindowVisible()) << "Cancel ends (hides) the dialog";
     dlg.DestroyWindow();
+}
+
+// A template may hold common controls: the first dialog the program makes finds their classes
+// without any earlier call. Checked in a fresh process, where nothing has registered them.
+TEST_F(DialogTest, TheFirstDialogFindsTheCommonControlsOfItsTemplate)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::DlgTemplateWriter t(WS_POPUP, 0, 0, 200, 100, "Lists", "MS Sans Serif");
+            t.Add(WC_LISTVIEW, "", WS_TABSTOP | LVS_REPORT, 5, 5, 100, 60, IDC_NAME);
+            t.Add(WC_TREEVIEW, "", WS_TABSTOP, 110, 5, 80, 60, IDC_COUNT);
+            CDialog dlg;
+            const bool bMade = dlg.CreateIndirect(t.Get(), &m_owner) && dlg.GetDlgItem(IDC_NAME) != nullptr &&
+                               dlg.GetDlgItem(IDC_COUNT) != nullptr;
+            std::exit(bMade ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -518,6 +518,19 @@ TEST_F(DialogTest, CreationFailsCleanlyForUnknownClassesAndMissingTemplates)
     EXPECT_EQ(DialogBoxIndirectParam(nullptr, tolerant.get(), gone, formProc, 0), 0);
 }
 
+// The dialog class is there from the start, as the standard controls are: a window of it can be
+// made by name before any dialog was built. Checked in a fresh process, where none has been.
+TEST_F(DialogTest, TheDialogClassExistsBeforeTheFirstDialog)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HWND dialog = CreateWindowEx(0, "#32770", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+            std::exit(dialog != nullptr && GetWindowLongPtr(dialog, DWLP_DLGPROC) == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(DialogTest, TheTemplateFontSetsTheUnitsAndGoesToEveryControl)
 {
     TemplateWriter plain(WS_POPUP, 0, 0, 100, 50, "Plain");
