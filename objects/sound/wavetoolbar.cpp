@@ -51,8 +51,15 @@ BOOL WWaveToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
     m_slider.SetTicFreq(10);
     m_slider.SetPos(100);
     m_slider.SetPageSize(5);
-    return m_rightLabel.Create(ResLoadString(IDS_VOLUME_RIGHT), WS_CHILD | WS_VISIBLE,
-        CRect(r.right + 90, r.top, r.right + 120, r.bottom), this, kLabelId);
+    if (!m_rightLabel.Create(ResLoadString(IDS_VOLUME_RIGHT), WS_CHILD | WS_VISIBLE,
+            CRect(r.right + 90, r.top, r.right + 120, r.bottom), this, kLabelId))
+        return FALSE;
+    // The labels write in the bars' font: in the system font the left one's text is wider than
+    // its place and, right-aligned, loses its first letter.
+    CFont* pFont = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    m_leftLabel.SetFont(pFont, FALSE);
+    m_rightLabel.SetFont(pFont, FALSE);
+    return TRUE;
 }
 
 void WWaveToolBar::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)

@@ -21,6 +21,7 @@
 #include "platform/window/testhooks.h"
 #include "tests/objects/sound/soundtest.h"
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -84,6 +85,8 @@ protected:
         hooks.strings[3079] = "End: %s";
         hooks.strings[3084] = "%s";
         hooks.strings[3163] = "%2u:%2u:%2u.%3u";
+        hooks.strings[914] = "Volume";
+        hooks.strings[915] = "Max";
         platform::WinTestClearAnswers();
     }
     void TearDown() override
@@ -409,6 +412,35 @@ TEST_F(WaveEditorTest, TheToolBarPlaysAndSetsTheVolume)
     EXPECT_EQ(95, slider.GetPos());
     EXPECT_EQ(95u, s->GetLeft().volume);
     EXPECT_EQ(95u, s->GetRight().volume);
+}
+
+// The labels beside the slider show their whole texts: the left one is right-aligned, so a
+// text wider than its place would lose its first letters.
+TEST_F(WaveEditorTest, TheVolumeLabelsShowTheirWholeTexts)
+{
+    WWaveObject* s = sound("Labels", std::string(100, '\x80'));
+    ASSERT_EQ(1, s->OpenEditor(nullptr));
+    WWaveToolBar* bar = SndEditorWindow()->GetToolBar();
+    ASSERT_NE(nullptr, bar);
+    std::vector<std::string> texts;
+    for (HWND label = ::GetWindow(bar->m_hWnd, GW_CHILD); label; label = ::GetWindow(label, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(label) != 0xFFFF)
+            continue;
+        char text[64] = "";
+        ::GetWindowText(label, text, sizeof text);
+        texts.push_back(text);
+        RECT client;
+        ::GetClientRect(label, &client);
+        HDC dc = ::GetDC(label);
+        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessage(label, WM_GETFONT, 0, 0));
+        HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(SYSTEM_FONT));
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(label, dc);
+        EXPECT_LE(extent.cx, client.right) << text;
+    }
+    EXPECT_EQ((std::vector<std::string>{"Volume", "Max"}), texts);
 }
 
 // A whole session: cut and paste, each effect with its dialog answered as the user would, each
