@@ -633,14 +633,14 @@ int makePhysicalFont(FontRecorder* recorder, const std::string& id, FontRecorder
     const int hints = establishHints(recorder, given, lookup, outline, &font);
     if (hints != kFrOk)
         return hints;
-    // The record, its ID and short auxiliary data go in together.
+    // The record, its ID (right behind it) and short auxiliary data go in together.
     const auto idBytes = static_cast<uint32_t>(id.size() + 1);
     const uint32_t shortAux = given.auxSize < 256 ? given.auxSize : 0;
-    int result = recorder::EnsureRoom(recorder, sizeof(PhysicalRec) + kArenaAlign + idBytes + kArenaAlign + shortAux, 0);
-    const ArenaRef ref = result == kFrOk ? recorder::TakeStructure(recorder, sizeof(PhysicalRec), &result) : 0;
-    const ArenaRef idRef = ref ? recorder::TakeStructure(recorder, idBytes, &result) : 0;
-    if (!idRef)
+    int result = recorder::EnsureRoom(recorder, sizeof(PhysicalRec) + idBytes + kArenaAlign + shortAux, 0);
+    const ArenaRef ref = result == kFrOk ? recorder::TakeStructure(recorder, sizeof(PhysicalRec) + idBytes, &result) : 0;
+    if (!ref)
         return result;
+    const ArenaRef idRef = ref + sizeof(PhysicalRec);
     std::memcpy(ArenaAt<uint8_t>(recorder->arena, idRef), id.c_str(), idBytes);
     font.number = recorder->physicalCount++;
     font.id = idRef;
