@@ -330,6 +330,15 @@ void CBodyTextObject::SetLevelAttributes(int nCount, const CTextAttributes* pTex
     }
     (void)TxtSetCaret(story, nullptr, 0, 0);
     (void)TxtEndEdit(story, nullptr, nullptr);
+    // The levels kept in outline mode (a master's or layout's body) are the sets given, also
+    // those of levels that no paragraph of the text stands on yet.
+    if (IsOutlineMode())
+        for (int nLevel = 0; nLevel < std::min(nCount, GetLevelCount()); ++nLevel) {
+            if (pText)
+                GetLevelTextAttributes(nLevel)->Assign(pText[nLevel]);
+            if (pBullets)
+                GetLevelBulletAttributes(nLevel)->Assign(pBullets[nLevel]);
+        }
     UpdateAttributesFromText();
 }
 

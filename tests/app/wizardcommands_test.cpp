@@ -143,8 +143,15 @@ TEST_F(PresentationWizardTest, FinishOpensAnUnnamedModifiedCopyOfTheChosenTempla
               "By the end of the course you will be able to\rFirst skill\rSecond skill");
     auto* pBody = dynamic_cast<CBodyTextObject*>(pDoc->GetSlide(1)->GetBodyFrame()->GetContent());
     ASSERT_NE(pBody, nullptr);
-    for (LONG nPara : {0, 1, 2})
-        EXPECT_EQ(pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount), nPara == 0 ? 0 : 1) << nPara;
+    // Each with its level's bullet, the title with none.
+    for (LONG nPara : {0, 1, 2}) {
+        BOOL bBullet = FALSE;
+        EXPECT_EQ(pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount, &bBullet), nPara == 0 ? 0 : 1) << nPara;
+        EXPECT_TRUE(bBullet) << nPara;
+    }
+    auto* pTitle = dynamic_cast<CTextObject*>(pDoc->GetSlide(1)->GetTitleFrame()->GetContent());
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_EQ(pTitle->GetBulletAttributes()->m_nBulletValue, 0);
     EXPECT_TRUE(pDoc->GetPathName().IsEmpty()) << "saving asks for a name";
     EXPECT_STREQ(pDoc->GetTitle(), "Presentation");
     EXPECT_TRUE(pDoc->IsModified());

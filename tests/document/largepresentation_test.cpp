@@ -119,15 +119,15 @@ TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
     // to be stored locked against typing, when their frames came to have three columns, when
     // bulleted body text came to hang beyond its bullet from its first drawing on, when the
     // placeholders came to take their template's formats and levels, when titles and bodies
-    // came to store the labels they show while empty, and when new presentations came to carry
-    // three masters).
+    // came to store the labels they show while empty, when new presentations came to carry
+    // three masters, and when the masters' bodies came to keep all six level formats).
     LONG nLow = doctest::ObjectNumberNow();
     SaveNew(20, "small.vst");
     LONG nHigh = doctest::ObjectNumberNow();
     std::vector<BYTE> contents =
         doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
-    EXPECT_EQ(contents.size(), 139979u);
-    EXPECT_EQ(Fingerprint(contents), 0x9EE6D3C71A66E4F3ull);
+    EXPECT_EQ(contents.size(), 140204u);
+    EXPECT_EQ(Fingerprint(contents), 0xF4D28A8C817F3AFBull);
 }
 
 } // namespace

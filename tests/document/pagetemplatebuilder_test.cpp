@@ -173,6 +173,42 @@ TEST_F(PageTemplateTest, BuiltInMasterHasTitleBodyAndHeaderFooterPlaceholders)
     EXPECT_EQ(pMaster->GetBodyFrame(), pMaster->GetChildAt(1));
 }
 
+// Every built-in master keeps the body's six level formats, each level with its bullet, level 1
+// smaller than level 0 and none larger than the level above; titles, headers and footers show no bullet, also when a
+// body was built before them.
+TEST_F(PageTemplateTest, BuiltInMastersKeepTheBodysLevelsAndBulletsOnlyInTheBody)
+{
+    UseShipped();
+    ASSERT_EQ(m_builder.BuildPages(9002, PageTemplateBuilder::BuildMasters, m_pMasters, &m_slides, nullptr),
+              PageTemplateBuilder::BuildDone);
+    ASSERT_EQ(m_pMasters->GetChildCount(), 3);
+    const LONG bulletChars[] = {183, 45, 183, 45, 183, 45};
+    for (int m = 0; m < m_pMasters->GetChildCount(); ++m) {
+        CPageFrame* pMaster = PageAt(m_pMasters, m);
+        ASSERT_NE(pMaster, nullptr);
+        SCOPED_TRACE(pMaster->GetTemplateId());
+        for (int i = 0; i < pMaster->GetChildCount(); ++i) {
+            CTextObject* pText = TextOf(pMaster->GetChildAt(i));
+            ASSERT_NE(pText, nullptr) << i;
+            if (pMaster->GetChildAt(i) != pMaster->GetBodyFrame()) {
+                EXPECT_EQ(pText->GetLevelBulletAttributes(0)->m_nBulletValue, 0) << i;
+            }
+        }
+        CTextObject* pBody = TextOf(pMaster->GetBodyFrame());
+        ASSERT_NE(pBody, nullptr);
+        ASSERT_EQ(pBody->GetLevelCount(), 6);
+        EXPECT_LT(pBody->GetLevelTextAttributes(1)->m_nSize, pBody->GetLevelTextAttributes(0)->m_nSize);
+        for (int level = 0; level < 6; ++level) {
+            EXPECT_EQ(pBody->GetLevelBulletAttributes(level)->m_nBulletValue, 1) << level;
+            EXPECT_EQ(pBody->GetLevelBulletAttributes(level)->m_nBulletChar, bulletChars[level]) << level;
+            if (level > 0) {
+                EXPECT_LE(pBody->GetLevelTextAttributes(level)->m_nSize, pBody->GetLevelTextAttributes(level - 1)->m_nSize)
+                    << level;
+            }
+        }
+    }
+}
+
 TEST_F(PageTemplateTest, BuiltInSlideLayoutsFollowMaster9151)
 {
     UseShipped();
