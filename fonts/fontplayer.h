@@ -43,13 +43,23 @@ struct FontPlayer;
 // Reads count bytes (at most 32767) at offset of the resource into destination; 0 on success.
 typedef int (*FontPlayerReader)(uint8_t* destination, uint32_t count, uint32_t offset, void* user);
 
-enum FontResourceKind : uint16_t { kFpSourceReader = 0, kFpSourceMemory = 2 };
+// The same with the resource's own data before the user data, so that one reader serves
+// several resources.
+typedef int (*FontPlayerResourceReader)(uint8_t* destination, uint32_t count, uint32_t offset, void* data, void* user);
+
+enum FontResourceKind : uint16_t { kFpSourceReader = 0, kFpSourceResourceReader = 1, kFpSourceMemory = 2 };
 
 struct FontResourceSource {
-    uint16_t kind;             // FontResourceKind
-    FontPlayerReader reader;   // kFpSourceReader
-    const uint8_t* base;       // kFpSourceMemory: the resource's first byte
-    uint32_t size;             // kFpSourceMemory: the bytes readable at base
+    uint16_t kind; // FontResourceKind
+    union {
+        FontPlayerReader reader;                 // kFpSourceReader
+        FontPlayerResourceReader resourceReader; // kFpSourceResourceReader
+    };
+    union {
+        const uint8_t* base; // kFpSourceMemory: the resource's first byte
+        void* data;          // kFpSourceResourceReader: handed to its reader
+    };
+    uint32_t size; // kFpSourceMemory: the bytes readable at base
 };
 
 // The font's fixed values (pointers into the player, valid while it is open and the font is
@@ -145,6 +155,9 @@ typedef void* (*FontPlayerMemory)(uint32_t minimum, uint32_t comfortable, uint32
 // kFpNoMemory and the block then holds no open player.
 [[nodiscard]] int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t crossingHint, uint16_t count,
                                  const FontResourceSource* sources, FontPlayerMemory memory, void* user);
+// FontPlayerOpen over one resource read through a reader.
+[[nodiscard]] int FontPlayerOpenSingle(FontPlayer** out, CharBitmapCache* cache, uint16_t crossingHint,
+                                       FontPlayerReader reader, FontPlayerMemory memory, void* user);
 // Ends the player: its block then holds no open player (a block the player took itself is
 // freed). Closing null is harmless.
 void FontPlayerClose(FontPlayer* player);

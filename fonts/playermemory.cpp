@@ -91,13 +91,15 @@ int PlayerRead(const PlayerResourceRecord& resource, uint8_t* to, uint32_t count
         std::memcpy(to, source.base + offset, count);
         return kFpOk;
     }
-    if (source.kind != kFpSourceReader)
+    const bool withData = source.kind == kFpSourceResourceReader;
+    if (source.kind != kFpSourceReader && !withData)
         return source.kind;
-    if (!source.reader)
+    if (withData ? !source.resourceReader : !source.reader)
         return kFpReadFailed;
     for (uint32_t done = 0; done < count; done += pfr::kMaxPiece) {
         const uint32_t piece = std::min(pfr::kMaxPiece, count - done);
-        if (source.reader(to + done, piece, offset + done, user) != 0)
+        if ((withData ? source.resourceReader(to + done, piece, offset + done, source.data, user)
+                      : source.reader(to + done, piece, offset + done, user)) != 0)
             return kFpReadFailed;
     }
     return kFpOk;
@@ -442,6 +444,15 @@ int FontPlayerOpen(FontPlayer** out, CharBitmapCache* cache, uint16_t crossingHi
     player->state = kMagic;
     *out = player;
     return kFpOk;
+}
+
+int FontPlayerOpenSingle(FontPlayer** out, CharBitmapCache* cache, uint16_t crossingHint, FontPlayerReader reader,
+                         FontPlayerMemory memory, void* user)
+{
+    FontResourceSource source = {};
+    source.kind = kFpSourceReader;
+    source.reader = reader;
+    return FontPlayerOpen(out, cache, crossingHint, 1, &source, memory, user);
 }
 
 void FontPlayerClose(FontPlayer* player)

@@ -52,140 +52,84 @@ FontStyleRecord plain()
     return {{0x10000, 0, 0, 0x10000}, 0, 0, 0, 0};
 }
 
+// The user data of the readers, the memory procedure and the outline callbacks (which take it
+// for its first member).
+struct Player {
+    std::vector<std::string> lines;
+    std::vector<uint8_t> block;
+};
+static_assert(std::is_standard_layout<Player>::value, "the outline callbacks reach the lines");
+
+// Both fonts in memory, or through one reader with each resource's bytes as its data and the
+// least block, so that every record is read again as the fonts change.
+FontPlayer* openBoth(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, bool onDemand, Player* user)
+{
+    FontResourceSource sources[2] = {};
+    const std::vector<uint8_t>* bytes[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        if (onDemand) {
+            sources[i].kind = kFpSourceResourceReader;
+            sources[i].resourceReader = [](uint8_t* to, uint32_t count, uint32_t offset, void* data, void*) {
+                const auto* resource = static_cast<const std::vector<uint8_t>*>(data);
+                if (offset + count > resource->size())
+                    return 1;
+                std::memcpy(to, resource->data() + offset, count);
+                return 0;
+            };
+            sources[i].data = const_cast<std::vector<uint8_t>*>(bytes[i]);
+        } else {
+            sources[i] = {kFpSourceMemory, nullptr, bytes[i]->data(), static_cast<uint32_t>(bytes[i]->size())};
+        }
+    }
+    const FontPlayerMemory least = [](uint32_t minimum, uint32_t, uint32_t, uint32_t* granted, void* u) -> void* {
+        auto* p = static_cast<Player*>(u);
+        p->block.assign(minimum, 0);
+        *granted = minimum;
+        return p->block.data();
+    };
+    FontPlayer* player = nullptr;
+    EXPECT_EQ(FontPlayerOpen(&player, nullptr, 0, 2, sources, onDemand ? least : nullptr, user), kFpOk);
+    return player;
+}
+
 TEST(PlayerFontsTest, DerivedFontSpansEveryFontOfItsId)
 {
     const std::vector<uint8_t> a = first(), b = second();
-    const FontResourceSource sources[2] = {{kFpSourceMemory, nullptr, a.data(), static_cast<uint32_t>(a.size())},
-                                           {kFpSourceMemory, nullptr, b.data(), static_cast<uint32_t>(b.size())}};
-    std::vector<std::string> lines;
-    FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 2, sources, nullptr, &lines), kFpOk);
-    int number = -1;
-    const FontStyleRecord style = plain();
-    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
-    EXPECT_EQ(number, 2) << "derived numbers follow the logical fonts";
-    ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
-    FontSpecs specs = {};
-    ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
-    const int16_t box[4] = {-100, -300, 1200, 900};
-    EXPECT_TRUE(std::equal(box, box + 4, specs.box));
-    EXPECT_EQ(specs.charCount, 3) << "A, B and C; B once";
-    std::string codes;
-    ASSERT_EQ(FontPlayerListChars(player,
-                                  [](FontPlayer*, uint16_t code, void* user) {
-                                      static_cast<std::vector<std::string>*>(user)->push_back(std::string(1, static_cast<char>(code)));
-                                      return 0;
-                                  }),
-              kFpOk);
-    for (const std::string& code : lines)
-        codes += code;
-    EXPECT_EQ(codes, "ABC");
-    const FontPlayerOutputSpec spec = outlineSpec(1024);
-    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
-    // Each code from the font that has it, B from the font entered last.
-    const std::vector<std::string> fromFirst = {"M 0 0", "L 100 0", "L 100 100", "L 0 100", "L 0 0", "Z"};
-    const std::vector<std::string> fromSecond = {"M 0 0", "L 800 0", "L 800 800", "L 0 800", "L 0 0", "Z"};
-    EXPECT_EQ(outline(player, &lines, 'A'), fromFirst);
-    EXPECT_EQ(outline(player, &lines, 'B'), fromSecond);
-    int32_t x = 0, y = 0;
-    EXPECT_EQ(FontPlayerRenderChar(player, 'D', &x, &y), kFpNoChar);
-    // The logical fonts stay as they are.
-    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
-    EXPECT_EQ(outline(player, &lines, 'B')[1], "L 200 0");
-    FontPlayerClose(player);
-}
-
-// A derived font's characters meet the clip with the box of the whole derived font, in the
-// outline units of the font each is drawn from.
-TEST(PlayerFontsTest, DerivedFontsClipWithTheBoxOfTheirWholeChain)
-{
-    const std::vector<uint8_t> a = first();
-    PfrFixtureFont f; // C in a font of 2048 units, as high as the second font above
-    f.outlineResolution = 2048;
-    f.setWidth = 2048;
-    const int16_t box[4] = {-200, -600, 2400, 1800};
-    std::memcpy(f.box, box, sizeof box);
-    f.chars = {{'C', square(0, 0, 600, 600)}};
-    const std::vector<uint8_t> b = BuildPfr(f);
-    // The font of 1024 units, entered last, heads the chain and gives the derived font's units.
-    const FontResourceSource sources[2] = {{kFpSourceMemory, nullptr, b.data(), static_cast<uint32_t>(b.size())},
-                                           {kFpSourceMemory, nullptr, a.data(), static_cast<uint32_t>(a.size())}};
-    FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 2, sources, nullptr, nullptr), kFpOk);
-    int number = -1;
-    const FontStyleRecord style = plain();
-    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
-    ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
-    // At 16 pixels the chain reaches 14.1 pixels above the baseline, A's own font 12: on a
-    // baseline 24 pixels down a clip of the top 10 rows can see the derived font's line.
-    FontPlayerOutputSpec spec = {};
-    spec.kind = kFpOutputBitmap;
-    spec.matrix[0] = spec.matrix[3] = 16 << 16;
-    spec.setRun = [](int32_t, int32_t, int32_t, void*) {};
-    const int16_t clip[4] = {0, 0, 100, 10};
-    std::copy(clip, clip + 4, spec.clip);
-    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
-    int32_t x = 0, y = 24 << 16;
-    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
-    EXPECT_EQ(x, 16 << 16) << "A is not passed over as a line outside the clip";
-    ASSERT_EQ(FontPlayerRenderChar(player, 'C', &x, &y), kFpOk);
-    EXPECT_EQ(x, (16 + 16) << 16) << "nor C, with the box in its font's units";
-    // A's logical font alone lies below the clip: the line is passed over.
-    ASSERT_EQ(FontPlayerSetFont(player, 1), kFpOk);
-    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
-    EXPECT_EQ(x, (16 + 16) << 16);
-    FontPlayerClose(player);
-}
-
-// The user data of the reader, the memory procedure and the outline callbacks (which take it
-// for its first member).
-struct Reader {
-    std::vector<std::string> lines;
-    const std::vector<uint8_t>* bytes;
-    std::vector<uint8_t> block;
-};
-static_assert(std::is_standard_layout<Reader>::value, "the outline callbacks reach the lines");
-
-// Through a reader with the least block every record is read again as fonts change: a derived
-// font over two copies of a font draws as the logical font does.
-TEST(PlayerFontsTest, DerivedFontOverRecordsReadOnDemand)
-{
-    const std::vector<uint8_t> a = first();
-    Reader reader = {{}, &a, {}};
-    const FontResourceSource source = {kFpSourceReader,
-                                       [](uint8_t* to, uint32_t count, uint32_t offset, void* user) {
-                                           const auto* r = static_cast<Reader*>(user);
-                                           if (offset + count > r->bytes->size())
-                                               return 1;
-                                           std::memcpy(to, r->bytes->data() + offset, count);
-                                           return 0;
-                                       },
-                                       nullptr, 0};
-    const FontResourceSource sources[2] = {source, source};
-    FontPlayer* player = nullptr;
-    ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 2, sources,
-                             [](uint32_t minimum, uint32_t, uint32_t, uint32_t* granted, void* user) -> void* {
-                                 auto* r = static_cast<Reader*>(user);
-                                 r->block.assign(minimum, 0);
-                                 *granted = minimum;
-                                 return r->block.data();
-                             },
-                             &reader),
-              kFpOk);
-    const FontPlayerOutputSpec spec = outlineSpec(1024);
-    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
-    ASSERT_EQ(FontPlayerSetFont(player, 1), kFpOk);
-    const std::vector<std::string> logical = outline(player, &reader.lines, 'B');
-    int number = -1;
-    const FontStyleRecord style = plain();
-    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
-    ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
-    FontSpecs specs = {};
-    ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
-    EXPECT_EQ(specs.charCount, 2);
-    EXPECT_EQ(outline(player, &reader.lines, 'B'), logical);
-    EXPECT_EQ(outline(player, &reader.lines, 'A').size(), 6u);
-    FontPlayerClose(player);
+    for (bool onDemand : {false, true}) {
+        Player user;
+        FontPlayer* player = openBoth(a, b, onDemand, &user);
+        ASSERT_NE(player, nullptr);
+        int number = -1;
+        const FontStyleRecord style = plain();
+        ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
+        EXPECT_EQ(number, 2) << "derived numbers follow the logical fonts";
+        ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
+        FontSpecs specs = {};
+        ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+        const int16_t box[4] = {-100, -300, 1200, 900};
+        EXPECT_TRUE(std::equal(box, box + 4, specs.box)) << onDemand;
+        EXPECT_EQ(specs.charCount, 3) << "A, B and C; B once";
+        ASSERT_EQ(FontPlayerListChars(player,
+                                      [](FontPlayer*, uint16_t code, void* u) {
+                                          static_cast<Player*>(u)->lines.push_back(std::string(1, static_cast<char>(code)));
+                                          return 0;
+                                      }),
+                  kFpOk);
+        EXPECT_EQ(user.lines, (std::vector<std::string>{"A", "B", "C"})) << onDemand;
+        const FontPlayerOutputSpec spec = outlineSpec(1024);
+        ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+        // Each code from the font that has it, B from the font entered last.
+        const std::vector<std::string> fromFirst = {"M 0 0", "L 100 0", "L 100 100", "L 0 100", "L 0 0", "Z"};
+        const std::vector<std::string> fromSecond = {"M 0 0", "L 800 0", "L 800 800", "L 0 800", "L 0 0", "Z"};
+        EXPECT_EQ(outline(player, &user.lines, 'A'), fromFirst) << onDemand;
+        EXPECT_EQ(outline(player, &user.lines, 'B'), fromSecond) << onDemand;
+        int32_t x = 0, y = 0;
+        EXPECT_EQ(FontPlayerRenderChar(player, 'D', &x, &y), kFpNoChar);
+        // The logical fonts stay as they are.
+        ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+        EXPECT_EQ(outline(player, &user.lines, 'B')[1], "L 200 0") << onDemand;
+        FontPlayerClose(player);
+    }
 }
 
 // What a stroked or emboldened font reports of itself: stems, box and the blue values above

@@ -199,6 +199,21 @@ TEST(PlayerMemoryTest, BlockSizesFollowTheHeadersAndTheCrossingHint)
     FontPlayerClose(player);
 }
 
+TEST(PlayerMemoryTest, OneResourceThroughAReader)
+{
+    Source s;
+    s.bytes = BuildPfr(font());
+    int result = 0;
+    FontPlayer* player = open(&s, &result, 1);
+    ASSERT_EQ(result, kFpOk);
+    FontPlayerClose(player);
+    const std::vector<uint32_t> asked(s.asked, s.asked + 3);
+    ASSERT_EQ(FontPlayerOpenSingle(&player, nullptr, 0, readSource, grantBlock, &s), kFpOk);
+    EXPECT_EQ(std::vector<uint32_t>(s.asked, s.asked + 3), asked);
+    EXPECT_EQ(FontPlayerGetFontCount(player), 1);
+    FontPlayerClose(player);
+}
+
 TEST(PlayerMemoryTest, PlanStepsDownAsTheBytesLeftShrink)
 {
     PlayerResourceTotals t = {};
