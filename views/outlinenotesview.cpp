@@ -2,6 +2,7 @@
 
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
+#include "document/slideframe.h"
 #include "objects/textobject.h"
 #include "platform/framework/msgmap.h"
 #include "tools/showtool.h"
@@ -14,6 +15,7 @@ IMPLEMENT_DYNCREATE(CSpeakerNotesOutlineView, COutlineView)
 // clang-format off
 BEGIN_MESSAGE_MAP(CSpeakerNotesOutlineView, COutlineView)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnNotesIdleUpdate)
+    ON_WM_DESTROY()
     ON_COMMAND(ID_OUTLINE_PROMOTE, OnNoCommand)
     ON_UPDATE_COMMAND_UI(ID_OUTLINE_PROMOTE, OnUpdateDisabled)
     ON_COMMAND(ID_OUTLINE_DEMOTE, OnNoCommand)
@@ -25,11 +27,27 @@ BEGIN_MESSAGE_MAP(CSpeakerNotesOutlineView, COutlineView)
 END_MESSAGE_MAP()
 // clang-format on
 
+CTextObject* CSpeakerNotesOutlineText::NotesTextOf(CShowDoc* pDocument, int nSlide)
+{
+    auto* pSlide = pDocument ? dynamic_cast<CSlideFrame*>(pDocument->GetSlide(nSlide)) : nullptr;
+    return pSlide ? pSlide->GetSpeakerNotesText() : nullptr;
+}
+
 void CSpeakerNotesOutlineText::Rebuild()
 {
-    if (CPageFrame* pSlide = m_pDocument ? m_pDocument->GetCurrentSlide() : nullptr)
+    const int nSlide = m_pDocument ? m_pDocument->GetCurrentSlideIndex() : -1;
+    if (CPageFrame* pSlide = m_pDocument ? m_pDocument->GetSlide(nSlide) : nullptr)
         pSlide->UpdateFromOwner();
+    const OutlinePos caret = m_story.Caret();
     m_story.Reset();
+    for (const OutlineParagraph& para : ParagraphsOf(NotesTextOf(m_pDocument, nSlide)))
+        m_story.AppendParagraph(para.text, kOutlineTitleLevel, nullptr, para.look);
+    m_story.SetCaret(caret.para, caret.offset);
+}
+
+CTextObject* CSpeakerNotesOutlineView::GetNotesText()
+{
+    return CSpeakerNotesOutlineText::NotesTextOf(GetDocument(), m_nCurrentEntry);
 }
 
 void CSpeakerNotesOutlineView::OnInitialUpdate()
@@ -97,10 +115,16 @@ void CSpeakerNotesOutlineView::OnTabKey()
 
 void CSpeakerNotesOutlineView::OnDeleteKey(UINT nKey)
 {
-    if (COutlineStory* pStory = GetStory()) {
-        pStory->DeleteChars(nKey == VK_DELETE ? DeleteNext : DeletePrevious);
-        Repaint();
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    // A deletion waits with the typing to be written back, so that it is not lost.
+    if (pStory->DeleteChars(nKey == VK_DELETE ? DeleteNext : DeletePrevious)) {
+        m_bTypingPending = TRUE;
+        if (CShowDoc* pDoc = GetDocument())
+            pDoc->SetModifiedFlag();
     }
+    Repaint();
 }
 
 BOOL CSpeakerNotesOutlineView::RecalcEntryPositions(BOOL /*bInterruptible*/)
@@ -120,7 +144,7 @@ void CSpeakerNotesOutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL 
                                                   UINT nUndoName)
 {
     m_bTypingPending = FALSE;
-    CTextObject* pText = COutlineText::TextOf(m_pNotesFrame);
+    CTextObject* pText = GetNotesText();
     COutlineStory* pStory = GetStory();
     CShowDoc* pDoc = GetDocument();
     if (!pText || !pStory || !pDoc)
@@ -184,7 +208,16 @@ LRESULT CSpeakerNotesOutlineView::OnNotesIdleUpdate(WPARAM /*wParam*/, LPARAM /*
         if (m_bTypingPending)
             CommitCurrentEntry(nullptr, TRUE, 0);
         RebuildOutline();
+        if (COutlineStory* pStory = GetStory())
+            pStory->SetCaret(0, 0);
         Repaint();
     }
     return 0;
+}
+
+void CSpeakerNotesOutlineView::OnDestroy()
+{
+    CommitPendingTyping();
+    KillTimer(kTimerAutoScroll);
+    CShowView::OnDestroy();
 }

@@ -1,7 +1,8 @@
 // CSpeakerNotesOutlineView: the outline view as a plain-text editor of one slide's speaker
 // notes: one story without slide structure, margin numbers or icons, promote, demote or move
-// commands. No command of the application opens it; it writes its text into its notes frame,
-// and while it has none (nothing sets one yet) its edits stay in its own story.
+// commands. No command of the application opens it. It shows the current slide's speaker-notes
+// text and writes its edits back into that text, each write one undo step; it follows the
+// document's current slide.
 #pragma once
 
 #include "views/outlinetext.h"
@@ -9,12 +10,16 @@
 
 #include <memory>
 
-// The notes variant of the outline text: an empty story for the current slide.
+// The notes variant of the outline text: the paragraphs of the current slide's speaker-notes
+// text, with their looks.
 class CSpeakerNotesOutlineText : public COutlineText {
 public:
     explicit CSpeakerNotesOutlineText(CShowDoc* pDocument) : COutlineText(pDocument) {}
-    // Brings the current slide up to date and starts an empty story.
+    // Brings the current slide up to date and takes its speaker-notes text again; the caret
+    // stays in its paragraph (offset clamped) when that still exists.
     void Rebuild() override;
+    // The speaker-notes text of the document's slide, or null.
+    static CTextObject* NotesTextOf(CShowDoc* pDocument, int nSlide);
 };
 
 class CSpeakerNotesOutlineView : public COutlineView {
@@ -22,8 +27,8 @@ class CSpeakerNotesOutlineView : public COutlineView {
 public:
     CSpeakerNotesOutlineView() = default;
 
-    // The frame whose text object receives the edited text, or null.
-    CDrawObjectFrame* GetNotesFrame() const { return m_pNotesFrame; }
+    // The text the view edits: the speaker-notes text of the slide it was taken from, or null.
+    CTextObject* GetNotesText();
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
@@ -35,7 +40,7 @@ public:
     void DrawSlideNumbers(CRenderContext* pContext) override;
     void RebuildOutline() override;
     void CommitSelectedEntries(UINT nUndoName) override;
-    // Writes the whole story into the notes frame's text object; nothing without a frame.
+    // Writes the whole story into the notes text; nothing without one.
     void CommitCurrentEntry(CTransactionList* pList, BOOL bRecord, UINT nUndoName) override;
     void UpdateCurrentEntry(BOOL bReadAttributes) override;
     BOOL DeleteSelectionFromDocument(UINT nUndoName) override;
@@ -44,11 +49,12 @@ public:
 
 protected:
     LRESULT OnNotesIdleUpdate(WPARAM wParam, LPARAM lParam);
+    // Writes pending typing back; the outline's zoom of the document stays the outline view's.
+    void OnDestroy();
     void OnNoCommand() {}
     DECLARE_MESSAGE_MAP()
 
 private:
-    CDrawObjectFrame* m_pNotesFrame = nullptr; // not owned
     // The variant's own text (the view's outline text points at it).
     std::unique_ptr<CSpeakerNotesOutlineText> m_pNotesText;
 };

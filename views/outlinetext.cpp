@@ -51,11 +51,15 @@ BOOL COutlineText::ShowsPrompt(const CDrawObjectFrame* pFrame)
 
 std::vector<OutlineParagraph> COutlineText::ParagraphsOf(const CDrawObjectFrame* pFrame)
 {
+    return ParagraphsOf(TextOf(pFrame));
+}
+
+std::vector<OutlineParagraph> COutlineText::ParagraphsOf(const CTextObject* pText)
+{
     std::vector<OutlineParagraph> paragraphs;
-    CTextObject* pText = TextOf(pFrame);
     if (!pText)
         return paragraphs;
-    auto* pBody = dynamic_cast<CBodyTextObject*>(pText);
+    auto* pBody = dynamic_cast<const CBodyTextObject*>(pText);
     LONG nPara = 0;
     for (const CTextObject::ParagraphLook& look : pText->GetParagraphLooks()) {
         OutlineParagraph para{look.text, pBody ? pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount) : 0};

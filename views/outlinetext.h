@@ -69,6 +69,7 @@ public:
     // The paragraphs of a frame's text with their looks: a body's levels by their bullet
     // indents, every other text's level 0. None without a text.
     static std::vector<OutlineParagraph> ParagraphsOf(const CDrawObjectFrame* pFrame);
+    static std::vector<OutlineParagraph> ParagraphsOf(const CTextObject* pText);
     // The plain text of paragraphs first..last of the story, paragraphs ended by 13. Empty for
     // an invalid range.
     CString JoinParagraphs(LONG first, LONG last) const;

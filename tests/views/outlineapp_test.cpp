@@ -1,18 +1,21 @@
 // The outline view in the running application: a slide typed into the outline of a new
 // presentation, formatted from the main frame's commands, reaches the slide and shows in the
-// outline with the slide's looks.
+// outline with the slide's looks; the speaker-notes outline writes the current slide's notes.
 #include "tests/app/apptestsupport.h"
 
 #include "app/mainframe.h"
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
+#include "document/slideframe.h"
 #include "document/showdoc.h"
 #include "objects/placeholdertext.h"
 #include "platform/window/display.h"
 #include "tests/support/input.h"
 #include "text/textattrset.h"
+#include "views/outlinenotesview.h"
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
+#include "views/slideview.h"
 #include "views/viewids.h"
 
 #include <string>
@@ -69,6 +72,35 @@ TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
     // The outline shows the title and the body in the slide's sizes.
     pBody->GetRangeAttrSet(&set, 0, 5);
     EXPECT_EQ(pStory->Format(1, 0).height, set.size);
+}
+
+TEST_F(ShowAppTest, TheNotesOutlineEditsTheCurrentSlidesSpeakerNotes)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pSlides = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pSlides, nullptr);
+    // No command opens the notes outline; it takes the outline's window kind.
+    auto* pNotes = dynamic_cast<CSpeakerNotesOutlineView*>(pSlides->SwitchToView(
+        CShowView::GetViewTemplate(CShowView::TemplateOutline), RUNTIME_CLASS(CSpeakerNotesOutlineView)));
+    ASSERT_NE(pNotes, nullptr);
+    platform::WinPumpMessages();
+    pNotes->SetFocus();
+    testing_support::KeyText("Thank the crew");
+    testing_support::KeyStroke(VK_RETURN);
+    testing_support::KeyText("Questions");
+    platform::WinPumpMessages();
+    Shoot("notes");
+
+    CShowDoc* pDoc = pNotes->GetDocument();
+    auto* pSlide = dynamic_cast<CSlideFrame*>(pDoc->GetSlide(pDoc->GetCurrentSlideIndex()));
+    ASSERT_NE(pSlide, nullptr);
+    EXPECT_EQ(pNotes->GetNotesText(), pSlide->GetSpeakerNotesText());
+    EXPECT_EQ(std::string(pSlide->GetSpeakerNotesText()->GetText()), "Thank the crew\r");
+    // Leaving it for the slide view writes the rest.
+    Command(ID_VIEW_SLIDE);
+    ASSERT_NE(dynamic_cast<CSlideView*>(MainFrame()->GetActiveChildView()), nullptr);
+    EXPECT_EQ(std::string(pSlide->GetSpeakerNotesText()->GetText()), "Thank the crew\rQuestions");
 }
 
 } // namespace

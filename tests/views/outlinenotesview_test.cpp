@@ -1,53 +1,103 @@
-// The speaker-notes variant of the outline view: plain text without slide structure, which
-// changes no slide while it has no notes frame.
+// The speaker-notes variant of the outline view: the current slide's speaker notes as plain text
+// without slide structure, written back into the slide's notes text.
 #include "tests/views/viewtest.h"
 
 #include "document/pageframe.h"
+#include "document/slideframe.h"
+#include "objects/textobject.h"
+#include "platform/framework/frameworkids.h"
 #include "platform/window/display.h"
 #include "views/outlinenotesview.h"
+#include "views/slideview.h"
 #include "views/viewids.h"
+
+#include <string>
 
 namespace viewtest {
 namespace {
 
-using OutlineNotesViewTest = ViewTest;
+class OutlineNotesViewTest : public ViewTest {
+protected:
+    CTextObject* NotesOf(int nSlide) const
+    {
+        return static_cast<CSlideFrame*>(m_pDoc->GetSlide(nSlide))->GetSpeakerNotesText();
+    }
+    std::string Notes(int nSlide) const { return static_cast<LPCSTR>(NotesOf(nSlide)->GetText()); }
+    void Type(const char* text)
+    {
+        for (const char* p = text; *p; ++p)
+            platform::WinInjectChar(static_cast<unsigned char>(*p));
+        Pump();
+    }
+};
 
-TEST_F(OutlineNotesViewTest, EditsPlainTextAndLeavesTheSlidesAlone)
+TEST_F(OutlineNotesViewTest, EditsTheCurrentSlidesSpeakerNotesAsPlainText)
 {
+    NotesOf(1)->SetText("Remember");
+    m_pDoc->SelectSlide(1);
     m_pDoc->m_nOutlineScale = 1016000;
     auto* pView =
         dynamic_cast<CSpeakerNotesOutlineView*>(Show(RUNTIME_CLASS(CSpeakerNotesOutlineView)));
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(pView->GetZoom(), 508000);
     EXPECT_EQ(pView->GetEntryCount(), 0);
-    EXPECT_EQ(pView->GetNotesFrame(), nullptr);
+    EXPECT_EQ(pView->GetNotesText(), NotesOf(1));
     pView->SetFocus();
     COutlineStory* pStory = pView->GetStory();
     ASSERT_EQ(pStory->ParagraphCount(), 1);
+    EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(0)), "Remember");
     const int slides = m_pDoc->GetSlideCount();
-    CPageFrame* pCurrent = m_pDoc->GetCurrentSlide();
 
-    // Enter breaks the text, Tab is a character, nothing turns into a slide.
-    for (const char* p = "Say\rhi\tall"; *p; ++p)
-        platform::WinInjectChar(static_cast<unsigned char>(*p));
-    Pump();
+    // Enter and a space write the text back; Tab is a character; nothing turns into a slide.
+    pStory->SetCaret(0, 8);
+    Type("\rSay hi\tall");
     ASSERT_EQ(pStory->ParagraphCount(), 2);
-    EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(0)), "Say");
-    EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(1)), "hi\tall");
+    EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(1)), "Say hi\tall");
     EXPECT_EQ(pStory->Level(1), kOutlineTitleLevel);
+    EXPECT_TRUE(pView->IsTypingPending());
+    const std::string before = Notes(1);
+    Type(" ");
+    EXPECT_FALSE(pView->IsTypingPending());
+    EXPECT_EQ(Notes(1), "Remember\rSay hi\tall ");
+    EXPECT_EQ(m_pDoc->GetSlideCount(), slides);
     // Promote and demote are not commands here.
     pView->SendMessage(WM_COMMAND, ID_OUTLINE_DEMOTE, 0);
     pView->SendMessage(WM_COMMAND, ID_OUTLINE_PROMOTE, 0);
     Pump();
     EXPECT_EQ(pStory->Level(1), kOutlineTitleLevel);
-    // Backspace joins the two paragraphs again without touching a slide.
+    // Undo takes back the last write, in the notes and in the view.
+    pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    EXPECT_EQ(Notes(1), before);
+    EXPECT_EQ(static_cast<LPCSTR>(pStory->Text(1)), before.substr(before.find('\r') + 1));
+    // Backspace at a paragraph's start joins the two without touching a slide; the join waits
+    // with the typing to be written back.
     pStory->SetCaret(1, 0);
     platform::WinInjectKey(VK_BACK, true);
     platform::WinInjectKey(VK_BACK, false);
     Pump();
     EXPECT_EQ(pStory->ParagraphCount(), 1);
     EXPECT_EQ(m_pDoc->GetSlideCount(), slides);
-    EXPECT_EQ(m_pDoc->GetCurrentSlide(), pCurrent);
+    EXPECT_TRUE(pView->IsTypingPending());
+
+    // Another current slide: what waits goes to the first slide's notes, and the new one's are
+    // shown and edited.
+    const std::string first = static_cast<LPCSTR>(pStory->Text(0));
+    m_pDoc->SelectSlide(2);
+    pView->SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+    EXPECT_EQ(pView->GetNotesText(), NotesOf(2));
+    ASSERT_EQ(pStory->ParagraphCount(), 1);
+    EXPECT_EQ(pStory->Length(0), 0);
+    Type("x ");
+    EXPECT_EQ(Notes(2), "x ");
+    EXPECT_EQ(Notes(1), first);
+    EXPECT_EQ(Notes(2).find("Remember"), std::string::npos);
+
+    // Closing it writes pending typing back and leaves the outline's zoom alone.
+    Type("y");
+    Show(RUNTIME_CLASS(CSlideView));
+    EXPECT_EQ(Notes(2), "x y");
+    EXPECT_EQ(m_pDoc->m_nOutlineScale, 1016000);
 }
 
 } // namespace
