@@ -1,5 +1,6 @@
 #include "fills/fillmodule.h"
 
+#include "colour/palette.h"
 #include "colour/ui/colourui.h"
 #include "fills/blocklists.h"
 #include "fills/fillhandle.h"
@@ -12,14 +13,16 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
+
+// Whether the module made its colour context, and how.
+enum class OwnColorContext { None, Configured, Plain };
 
 struct FillModuleState {
     int nStarts = 0;
     ColorContext* pColorContext = nullptr;
-    BOOL bOwnColorContext = FALSE;
+    OwnColorContext ownColorContext = OwnColorContext::None;
     FillAttrContext* pAttrContext = nullptr;
     BOOL bOwnAttrContext = FALSE;
     int nLiveContexts = 0;
@@ -34,6 +37,24 @@ FillModuleState& moduleState()
 
 constexpr WORD kContextCursorId = 22529;
 
+// The module's own colour context: on the program's configuration with the user palette, so
+// that the editors run by attribute objects show the user's colours. That needs the colour
+// core that the host started with its own colour set-up (the text environment also starts the
+// module, in hosts that never start the core and have no engine to start it with); without it,
+// without the configuration, or when no context can be made, a plain context, so that the
+// editors still run.
+OwnColorContext makeColorContext(ColorContext** ppContext)
+{
+    if (ClrGetContextCount() > 0 && CfgLocateConfigFiles(0)) {
+        char appIni[MAX_PATH] = {};
+        CfgGetAppIniPath(appIni, sizeof appIni);
+        if ((*ppContext = ClrCreateContext(appIni, nullptr, PalTypeUser)) != nullptr)
+            return OwnColorContext::Configured;
+    }
+    *ppContext = new ColorContext;
+    return OwnColorContext::Plain;
+}
+
 } // namespace
 
 int FillStartup()
@@ -46,10 +67,8 @@ int FillStartupWithContexts(ColorContext* pColorContext, FillAttrContext* pAttrC
     FillModuleState& state = moduleState();
     if (state.nStarts++ > 0)
         return 1;
-    state.bOwnColorContext = pColorContext == nullptr;
-    // FIXME: a module-made colour context is a plain default one until the colour-context
-    // module makes configured contexts.
-    state.pColorContext = pColorContext ? pColorContext : new ColorContext;
+    state.ownColorContext = pColorContext ? OwnColorContext::None : makeColorContext(&pColorContext);
+    state.pColorContext = pColorContext;
     state.bOwnAttrContext = pAttrContext == nullptr;
     state.pAttrContext = pAttrContext ? pAttrContext : FillAttrContextCreate(state.pColorContext);
     return 1;
@@ -66,15 +85,18 @@ void FillShutdown()
     VecPatDisconnect();
     if (state.bOwnAttrContext)
         FillAttrContextFree(state.pAttrContext);
-    if (state.bOwnColorContext) {
+    if (state.ownColorContext != OwnColorContext::None) {
         // The colour cells drawn for the context keep their images beside it until freed.
         ClrUiFreeContext(state.pColorContext);
-        delete state.pColorContext;
+        if (state.ownColorContext == OwnColorContext::Configured)
+            ClrFreeContext(state.pColorContext);
+        else
+            delete state.pColorContext;
     }
     state.pAttrContext = nullptr;
     state.pColorContext = nullptr;
     state.bOwnAttrContext = FALSE;
-    state.bOwnColorContext = FALSE;
+    state.ownColorContext = OwnColorContext::None;
 }
 
 int FillGetStartCount()

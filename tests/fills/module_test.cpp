@@ -1,6 +1,12 @@
 // Start and stop of the fill and outline module and its attribute contexts.
 #include "fillstest.h"
 
+#include "customdialogtest.h"
+
+#include "colour/cms.h"
+#include "colour/palette.h"
+#include "foundation/cfg.h"
+
 namespace {
 
 using ModuleTest = FillsTest;
@@ -80,6 +86,82 @@ TEST_F(ModuleTest, AttributeContextDefaults)
     FillAttrContextFree(pContext);
     FillAttrContextFree(nullptr);
     EXPECT_EQ(FillAttrContextCount(), 0);
+}
+
+// Started without contexts, the module makes its own colour context: on the program's
+// configuration with the user palette current, or a plain one without a configuration, whose
+// absence the module does not report again. Its last stop frees the context.
+class ModuleConfigTest : public CustomFolderDialogTest {
+protected:
+    void SetUp() override
+    {
+        CustomFolderDialogTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The colour engine's folder with its marker, so that configured contexts can be made;
+        // the strings come from the test's table.
+        hooks.strings[14622] = "Config";
+        hooks.strings[14629] = "ColorDir";
+        writeAppIni("[Config]\r\nCustomDir=..\\custom\r\nColorDir=..\\color\r\n");
+        std::filesystem::create_directories(host("app/color"));
+        testing_support::WriteHostFile(host("app/color/" CMS_ENGINE_MARKER), "");
+        // The user palette the program ships, where the configuration looks for it.
+        testing_support::WriteHostFile(host("app/custom/orvextsl.cpl"),
+                                       testing_support::ReadHostFile(std::string(VISTELLE_TEST_DATA) +
+                                                                     "/../app/data/orvextsl.cpl"));
+        // A message box would wait for a user: answered at once, and recorded.
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    }
+    void expectNoMessages() const
+    {
+        for (const auto& box : platform::WinTestMessageBoxes())
+            ADD_FAILURE() << box.caption << ": " << box.text;
+        for (const auto& box : hooks.boxes)
+            ADD_FAILURE() << box.caption << ": " << box.text;
+    }
+};
+
+TEST_F(ModuleConfigTest, TheModulesOwnColourContextIsOnTheConfiguration)
+{
+    // The host's colour set-up: its own context holds the colour core started.
+    char appIni[MAX_PATH] = {};
+    CfgGetAppIniPath(appIni, sizeof appIni);
+    ColorContext* pHostColour = ClrCreateContext(appIni, nullptr, PalTypeUser);
+    ASSERT_NE(pHostColour, nullptr);
+    const int nContextsBefore = ClrGetContextCount();
+    ASSERT_EQ(FillStartup(), 1);
+    ColorContext* pColour = FillGetColorContext();
+    ASSERT_NE(pColour, nullptr);
+    EXPECT_NE(pColour, pHostColour);
+    EXPECT_STREQ(pColour->configFile, appIni);
+    EXPECT_EQ(PalGetType(pColour), PalTypeUser);
+    EXPECT_GT(pColour->userPalette.count, 0) << "the user's palette is loaded";
+    EXPECT_EQ(ClrGetContextCount(), nContextsBefore + 1);
+    EXPECT_EQ(FillGetAttrContext()->colorContext, pColour);
+    FillShutdown();
+    EXPECT_EQ(ClrGetContextCount(), nContextsBefore);
+    ClrFreeContext(pHostColour);
+    expectNoMessages();
+}
+
+// Without the host's colour core, or without a configuration, the module does not start the
+// core (and its engine's warnings) itself: its context is a plain one.
+TEST_F(ModuleConfigTest, WithoutTheColourCoreOrAConfigurationTheColourContextIsPlain)
+{
+    for (const bool bConfigured : {true, false}) {
+        if (!bConfigured)
+            setConfigDir(nullptr);
+        ASSERT_EQ(ClrGetContextCount(), 0);
+        ASSERT_EQ(FillStartup(), 1);
+        ColorContext* pColour = FillGetColorContext();
+        ASSERT_NE(pColour, nullptr);
+        EXPECT_STREQ(pColour->configFile, "");
+        EXPECT_EQ(ClrGetContextCount(), 0) << "the core stays stopped";
+        EXPECT_EQ(FillGetAttrContext()->colorContext, pColour);
+        FillShutdown();
+        EXPECT_EQ(FillGetColorContext(), nullptr);
+    }
+    expectNoMessages();
 }
 
 } // namespace
