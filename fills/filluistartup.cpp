@@ -7,6 +7,7 @@
 #include "controls/nbx.h"
 #include "fills/fountaindialog.h"
 #include "fills/patternfile.h"
+#include "fills/texture_internal.h"
 #include "fills/tiles.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
@@ -51,9 +52,12 @@ int FillUiStartup()
     state.useCount = 1;
     if (!FountainMarkersRegister())
         return 0;
-    // A missing folder leaves the tile paths empty; the tiles then report their own failures.
+    // The texture library paths, without a word when the styles file is missing: the texture
+    // dialog says so when it opens, while the pattern dialogs that also start here have no use
+    // for it. A missing folder leaves the tile paths empty; the tiles then report their own
+    // failures.
+    (void)TxrBuildPaths();
     (void)TileInitPaths();
-    // FIXME: the texture library paths join with the texture libraries.
     return 1;
 }
 

@@ -3,8 +3,10 @@
 #include "fills/fillui.h"
 
 #include "fills/fountaindialog.h"
+#include "fills/texture.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
+#include "customdialogtest.h"
 #include "pentest.h"
 
 namespace {
@@ -58,6 +60,35 @@ TEST_F(FillUiTest, TheDialogSupportStartsOnce)
     EXPECT_EQ(FillUiGetUseCount(), 0);
     FillDlgSupportStop();
     EXPECT_EQ(FillUiGetUseCount(), 0);
+}
+
+// The interface's start builds the texture library paths in the custom folder and reads the
+// styles library's name, so that what reads textures before any texture dialog ran (a stored
+// texture fill being loaded) finds them; a missing styles file is not reported here.
+class FillUiPathsTest : public CustomFolderDialogTest {
+protected:
+    void TearDown() override
+    {
+        TxrReset();
+        CustomFolderDialogTest::TearDown();
+    }
+};
+
+TEST_F(FillUiPathsTest, TheStartBuildsTheTexturePathsQuietly)
+{
+    for (const bool bStyles : {false, true}) {
+        if (bStyles)
+            testing_support::WriteHostFile(host("app/custom/orvextsl.txr"),
+                                           testing_support::ReadHostFile(std::string(VISTELLE_TEST_DATA) +
+                                                                         "/../data/custom/orvextsl.txr"));
+        TxrReset();
+        ASSERT_EQ(FillUiStartup(), 1);
+        EXPECT_EQ(TxrStylesFile(), "C:\\APP\\CUSTOM\\orvextsl.txr") << bStyles;
+        EXPECT_EQ(TxrUserFile(), "C:\\APP\\CUSTOM\\library.txr") << bStyles;
+        EXPECT_EQ(TxrStylesLibraryName().empty(), !bStyles);
+        FillUiShutdown();
+    }
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
 }
 
 } // namespace
