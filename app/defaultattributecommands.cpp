@@ -205,15 +205,23 @@ BOOL CAttributeDialogEditor::EditOutlineColor(WOutlineHandle& outline, CWnd* pPa
     return outline.EditColor(dfaParentWindow(pParent));
 }
 
-BOOL CAttributeDialogEditor::EditFill(WFillHandle& fill, int nFillType, SIZE, CWnd* pParent)
+BOOL CAttributeDialogEditor::EditFill(WFillHandle& fill, int nFillType, SIZE tile, CWnd* pParent)
 {
+    const HWND hParent = dfaParentWindow(pParent);
     switch (nFillType) {
     case FillTypeUniform:
-        return fill.EditUniform(dfaParentWindow(pParent));
+        return fill.EditUniform(hParent);
     case FillTypeFountain:
-        return fill.EditFountain(dfaParentWindow(pParent), 0);
+        return fill.EditFountain(hParent, 0);
+    case FillTypeTwoColorPattern:
+        return fill.EditTwoColorPattern(hParent);
+    case FillTypeFullColorPattern:
+        return fill.EditFullColorPattern(hParent);
+    case FillTypeVectorPattern:
+        return fill.EditVectorPattern(hParent);
+    case FillTypeTexture:
+        return fill.EditTexture(hParent, tile.cx, tile.cy);
     default:
-        // FIXME: the pattern and texture editors join with their dialogs.
         return FALSE;
     }
 }

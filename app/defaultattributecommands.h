@@ -33,8 +33,8 @@ class CAttributeDialogEditor : public CDefaultAttributeEditor {
 public:
     BOOL EditOutlinePen(WOutlineHandle& outline, CWnd* pParent) override;
     BOOL EditOutlineColor(WOutlineHandle& outline, CWnd* pParent) override;
-    // The uniform and fountain editors; FALSE for the pattern and texture types, whose editors
-    // are not there yet.
+    // The fill handle's editor of the type (the texture rendered at the tile size); FALSE for a
+    // type without one.
     BOOL EditFill(WFillHandle& fill, int nFillType, SIZE tile, CWnd* pParent) override;
 };
 

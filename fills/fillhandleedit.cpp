@@ -85,8 +85,10 @@ int WFillHandle::EditCurrent(HWND hParent)
         return EditTwoColorPattern(hParent);
     case FillTypeFullColorPattern:
         return EditFullColorPattern(hParent);
+    case FillTypeVectorPattern:
+        return EditVectorPattern(hParent);
     default:
-        // FIXME: the pattern and texture types get their editors with the pattern dialogs.
+        // The PostScript texture has no editor.
         return 0;
     }
 }

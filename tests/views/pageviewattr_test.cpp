@@ -232,6 +232,58 @@ TEST_F(PageViewAttributeTest, WithoutASelectionTheFountainBecomesTheShapesDefaul
     EXPECT_EQ(std::memcmp(pRecord, &expected, FillRecordStoredSize(&expected.header)), 0);
 }
 
+// Without a selection the pattern and texture commands run their dialogs on the shapes'
+// default: after the question of the kinds and the dialog's OK the default fill is of the
+// command's type.
+TEST_F(PageViewAttributeTest, WithoutASelectionThePatternAndTextureEditorsMakeTheShapesDefault)
+{
+    TextureSetup storage(m_pDoc);
+    tilefiles::ProgramFilters filters;
+    storage.WriteTiles({{"green.bmp", tilefiles::Bmp(8, 8, 0x00C000)}});
+    storage.WriteVectorPatternFile();
+    const auto pickFirst = [](HWND dialog) {
+        platform::WinTestAnswerDialog(IDD_POPUPGRID, 0);
+        Command(dialog, IDC_PAT_PREVIEW);
+        Command(dialog, IDOK);
+    };
+    const struct {
+        UINT nCommand;
+        std::function<void(HWND)> dialogStep;
+        WORD nType;
+    } cases[] = {
+        {ID_FILL_TWO_COLOR_PATTERN, [](HWND dialog) { Command(dialog, IDOK); }, FillTypeTwoColorPattern},
+        {ID_FILL_FULL_COLOR_PATTERN, pickFirst, FillTypeFullColorPattern},
+        {ID_FILL_VECTOR_PATTERN, pickFirst, FillTypeVectorPattern},
+        {ID_FILL_TEXTURE,
+         [](HWND dialog) {
+             ::SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_SETCURSEL, 1, 0);
+             Command(dialog, IDC_TXR_TEXTURES, LBN_SELCHANGE);
+             Command(dialog, IDOK);
+         },
+         FillTypeTexture},
+    };
+    select({});
+    CPreferences* pSettings = m_pDoc->GetPreferences();
+    ASSERT_NE(pSettings, nullptr);
+    CColorPref::Remembered() = ColorPrefChoice{};
+    CColorPref::Remembered().m_bShapes = 1;
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(ResGetResourceInstance());
+    for (const auto& c : cases) {
+        ASSERT_NE(pSettings->GetShapeFill(), nullptr);
+        ASSERT_NE(pSettings->GetShapeFill()->GetType(), c.nType);
+        {
+            IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+            steps.m_steps.push_back([](HWND dialog) { Command(dialog, IDOK); });
+            steps.m_steps.push_back(c.dialogStep);
+            command(c.nCommand);
+            EXPECT_TRUE(steps.m_steps.empty()) << "both dialogs ran for command " << c.nCommand;
+        }
+        EXPECT_EQ(pSettings->GetShapeFill()->GetType(), c.nType) << "command " << c.nCommand;
+    }
+    AfxSetResourceHandle(previous);
+}
+
 // The texture dialog on the selected shape: the shipped styles file in a custom folder of the
 // test's own configuration, Bricks chosen with its width typed, OK. The stored fill is that
 // texture on a 500000-unit tile; undo gives the shape its uniform fill back.
