@@ -371,6 +371,14 @@ void CVistelleStatusBar::ShowPageEndTime(CView* pView)
         showTime(pAnim->PageEndTime());
 }
 
+void CVistelleStatusBar::showFillPicture(UINT nBitmap, UINT nLabel)
+{
+    CBitmap picture;
+    if (picture.Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(nBitmap))))
+        SetFillSwatchBitmap(nLabel != 0 ? loadText(nLabel) : CString(), static_cast<HBITMAP>(picture.GetSafeHandle()),
+                            FALSE);
+}
+
 void CVistelleStatusBar::UpdateFillSwatch(CView* pView)
 {
     SwatchSource source;
@@ -383,12 +391,9 @@ void CVistelleStatusBar::UpdateFillSwatch(CView* pView)
         return;
     }
     switch (pFill->GetType()) {
-    case FillTypeNone: {
-        CBitmap picture;
-        if (picture.Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_FILL_NONE))))
-            SetFillSwatchBitmap("", static_cast<HBITMAP>(picture.GetSafeHandle()), FALSE);
+    case FillTypeNone:
+        showFillPicture(IDB_FILL_NONE, 0);
         break;
-    }
     case FillTypeUniform:
         SetFillSwatchColor(loadText(IDS_FILL_UNIFORM), packedRgb(pFill->GetUniformColor()));
         break;
@@ -410,18 +415,22 @@ void CVistelleStatusBar::UpdateFillSwatch(CView* pView)
         SetFillSwatchBitmap(loadText(IDS_FILL_FOUNTAIN), static_cast<HBITMAP>(picture.GetSafeHandle()), TRUE);
         break;
     }
+    // Every pattern kind shows the pattern picture and every texture kind the texture picture,
+    // so that the swatch never goes on showing the fill shown before.
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt:
     case FillTypeFullColorPattern:
-    case FillTypeTexture: {
-        const bool bPattern = pFill->GetType() == FillTypeFullColorPattern;
-        CBitmap picture;
-        if (picture.Attach(::LoadBitmap(AfxGetResourceHandle(),
-                                        MAKEINTRESOURCE(bPattern ? IDB_FILL_PATTERN : IDB_FILL_TEXTURE))))
-            SetFillSwatchBitmap(loadText(bPattern ? IDS_FILL_PATTERN : IDS_FILL_TEXTURE),
-                                static_cast<HBITMAP>(picture.GetSafeHandle()), FALSE);
+    case FillTypeVectorPattern:
+        showFillPicture(IDB_FILL_PATTERN, IDS_FILL_PATTERN);
         break;
-    }
+    case FillTypePostScript:
+    case FillTypeTexture:
+        showFillPicture(IDB_FILL_TEXTURE, IDS_FILL_TEXTURE);
+        break;
     default:
-        break;
+        // A kind without a picture: nothing to show.
+        ShowCategory(kSwatchCategory, FALSE);
+        return;
     }
     ShowCategory(kSwatchCategory, TRUE);
 }

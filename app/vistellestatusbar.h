@@ -61,6 +61,9 @@ public:
 private:
     // String 61338 with the time's seconds and frame number into 120.
     void showTime(const WTime& time);
+    // The fill swatch shows the bitmap of the resource library with the label string (none for
+    // 0).
+    void showFillPicture(UINT nBitmap, UINT nLabel);
 
 public:
     // The three members construction clears and nothing reads.

@@ -107,6 +107,9 @@ public:
     const CString& ClockText() const { return m_clockText; }
     BOOL CategoryShown(UINT category) const;
     CString CategoryText(UINT category) const;
+    // What the fill swatch shows: its label, and whether it is a picture (else a colour).
+    const CString& FillSwatchText() const { return m_fillText; }
+    BOOL FillSwatchIsBitmap() const { return m_fillIsBitmap != 0; }
     const std::vector<UINT>& Categories() const { return m_categories; }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;

@@ -7,6 +7,8 @@
 #include "app/vistellestatusbar.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "fills/fillhandle.h"
+#include "fills/fillrecords.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
@@ -107,6 +109,53 @@ TEST_F(ShowAppTest, AViewOpeningOnASelectionReportsIt)
     ASSERT_NE(pOpened, nullptr);
     ASSERT_EQ(pOpened->GetSelection()->GetChildCount(), 1);
     expectReported("opened");
+    EXPECT_EQ(Exit(), 0);
+}
+
+// The fill swatch follows the selected object's fill of every kind: a picture labelled
+// "Pattern" for the two-colour, full-colour and vector patterns, "Texture" for the textures,
+// and the colour again for a uniform fill after them.
+TEST_F(ShowAppTest, TheFillSwatchFollowsEveryKindOfFill)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CPageView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{0, 127000, 254000, 0});
+    ASSERT_NE(pShape, nullptr);
+    CFrameSelection* pSelection = pView->GetSelection();
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    const struct {
+        WORD nType;
+        const char* label;
+        BOOL bPicture;
+    } cases[] = {
+        {FillTypeUniform, "Uniform", FALSE},
+        {FillTypeTwoColorPattern, "Pattern", TRUE},
+        {FillTypeUniform, "Uniform", FALSE},
+        {FillTypeTwoColorPatternAlt, "Pattern", TRUE},
+        {FillTypeTexture, "Texture", TRUE},
+        {FillTypeVectorPattern, "Pattern", TRUE},
+        {FillTypePostScript, "Texture", TRUE},
+        {FillTypeFullColorPattern, "Pattern", TRUE},
+    };
+    for (const auto& c : cases) {
+        // A record of the kind with nothing in it stands for any fill of that kind.
+        alignas(FillFountain) BYTE record[sizeof(FillFountain)] = {};
+        reinterpret_cast<FillRecord*>(record)->type = c.nType;
+        // The frame takes the handle over.
+        WFillHandle* pFill =
+            WFillHandle::WFillHandleFromRecord(reinterpret_cast<const FillRecord*>(record), FALSE, nullptr);
+        ASSERT_NE(pFill, nullptr);
+        pShape->SetFill(pFill);
+        pSelection->DeselectAll(1);
+        pSelection->Select(pShape, 1, 0, 1);
+        pSelection->EndChange();
+        platform::WinPumpMessages();
+        EXPECT_EQ(pBar->FillSwatchText(), CString(c.label)) << "fill type " << c.nType;
+        EXPECT_EQ(pBar->FillSwatchIsBitmap(), c.bPicture) << "fill type " << c.nType;
+        EXPECT_TRUE(pBar->CategoryShown(SB_CAT_SWATCHES)) << "fill type " << c.nType;
+    }
     EXPECT_EQ(Exit(), 0);
 }
 
