@@ -221,6 +221,27 @@ void destroyIfEmptyFloating(CDockBar* pDockBar)
         pMiniFrame->DestroyWindow();
 }
 
+// Where a floating frame of that size goes for the asked point: as much of it on the screen as
+// fits, its top-left corner first, so that a bar floated from a drag or a stored place never
+// starts out of reach.
+CPoint onScreen(CPoint point, CSize size)
+{
+    const int nScreenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int nScreenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    point.x = std::max(0, std::min<int>(point.x, nScreenWidth - size.cx));
+    point.y = std::max(0, std::min<int>(point.y, nScreenHeight - size.cy));
+    return point;
+}
+
+// Moves the floating frame to the point, kept on the screen.
+void placeFloatingFrame(CWnd* pMiniFrame, CPoint point, HWND hAfter, UINT nFlags)
+{
+    CRect rect;
+    pMiniFrame->GetWindowRect(&rect);
+    point = onScreen(point, rect.Size());
+    ::SetWindowPos(pMiniFrame->m_hWnd, hAfter, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | nFlags);
+}
+
 } // namespace
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle)
@@ -312,8 +333,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
     // Alone in a floating frame of a matching alignment: only that frame moves.
     if (pOldDockBar != nullptr && pOldDockBar->m_bFloating && pOldDockBar->GetDockedCount() == 1 &&
         (pOldDockBar->m_dwStyle & dwStyle & CBRS_ALIGN_ANY) != 0) {
-        pOldDockBar->GetParent()->SetWindowPos(nullptr, point.x, point.y, 0, 0,
-                                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placeFloatingFrame(pOldDockBar->GetParent(), point, nullptr, SWP_NOZORDER);
         return;
     }
     CMiniDockFrameWnd* pDockFrame = CreateFloatingFrame(dwStyle);
@@ -323,8 +343,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
     pDockFrame->m_wndDockBar.DockControlBar(pBar);
     destroyIfEmptyFloating(pOldDockBar);
     pDockFrame->RecalcLayout();
-    ::SetWindowPos(pDockFrame->m_hWnd, HWND_TOP, point.x, point.y, 0, 0,
-                   SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    placeFloatingFrame(pDockFrame, point, HWND_TOP, SWP_FRAMECHANGED);
     if (pBar->GetStyle() & WS_VISIBLE)
         pDockFrame->ShowWindow(SW_SHOWNA);
     pDockFrame->UpdateWindow();

@@ -207,13 +207,14 @@ TEST_F(CelPaletteTest, ScrollingShowsTheLastBlockAndTheStart)
 TEST_F(CelPaletteTest, PlacementSurvivesAFloatAndDockRoundTrip)
 {
     MakePalette();
-    m_palette->FloatAt(300, 260, CBRS_ALIGN_TOP);
+    // A place where the whole floating frame, as wide as the docked bar, lies on the screen.
+    m_palette->FloatAt(100, 260, CBRS_ALIGN_TOP);
     Pump();
     ASSERT_TRUE(m_palette->IsFloating());
     EXPECT_EQ(m_palette->GetCurrentSide(), static_cast<UINT>(AFX_IDW_DOCKBAR_FLOAT));
     ASSERT_TRUE(m_palette->SaveSettings(Frame()));
     EXPECT_EQ(Stored("DockPosition"), "59423");
-    EXPECT_EQ(Stored("XFloatPos"), "300");
+    EXPECT_EQ(Stored("XFloatPos"), "100");
     EXPECT_EQ(Stored("YFloatPos"), "260");
     DestroyPalette();
 
@@ -223,7 +224,7 @@ TEST_F(CelPaletteTest, PlacementSurvivesAFloatAndDockRoundTrip)
     CWnd* miniFrame = m_palette->m_pDockBar->GetParent();
     CRect window;
     miniFrame->GetWindowRect(&window);
-    EXPECT_EQ(window.TopLeft(), CPoint(300, 260));
+    EXPECT_EQ(window.TopLeft(), CPoint(100, 260));
     EXPECT_TRUE(miniFrame->IsWindowVisible());
 
     // Docked on the left, kept as such.

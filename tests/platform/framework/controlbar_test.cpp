@@ -653,6 +653,39 @@ TEST_F(ControlBarTest, DeletedBarTakesItsWindowAndLeavesTheFrame)
     EXPECT_EQ(Frame()->GetControlBar(AFX_IDW_TOOLBAR + 2), nullptr);
 }
 
+// A bar floated at a point where its frame would reach past an edge of the screen (a drag
+// that centres a wide bar on the pointer, a place stored on a larger screen) starts wholly on
+// the screen, docked or already floating.
+TEST_F(ControlBarTest, AFloatingFrameStartsOnTheScreen)
+{
+    ToolBar().EnableDocking(CBRS_ALIGN_ANY);
+    Frame()->EnableDocking(CBRS_ALIGN_ANY);
+    const int nScreenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int nScreenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    const CPoint asked[] = {{-300, 100}, {nScreenWidth - 5, 200}, {50, -40}, {80, nScreenHeight + 100}};
+    for (const bool bFromDocked : {true, false}) {
+        for (const CPoint& point : asked) {
+            if (bFromDocked)
+                Frame()->DockControlBar(&ToolBar());
+            Frame()->FloatControlBar(&ToolBar(), point);
+            ASSERT_TRUE(ToolBar().IsFloating());
+            CRect rcMini;
+            ToolBar().GetParent()->GetParent()->GetWindowRect(&rcMini);
+            EXPECT_GE(rcMini.left, 0) << point.x << "," << point.y;
+            EXPECT_GE(rcMini.top, 0) << point.x << "," << point.y;
+            EXPECT_LE(rcMini.right, nScreenWidth) << point.x << "," << point.y;
+            EXPECT_LE(rcMini.bottom, nScreenHeight) << point.x << "," << point.y;
+            // Along the edge it did not cross it stays where it was asked.
+            if (point.x >= 0 && point.x + rcMini.Width() <= nScreenWidth) {
+                EXPECT_EQ(rcMini.left, point.x);
+            }
+            if (point.y >= 0 && point.y + rcMini.Height() <= nScreenHeight) {
+                EXPECT_EQ(rcMini.top, point.y);
+            }
+        }
+    }
+}
+
 TEST_F(ControlBarTest, FloatingFrameGoesWithItsLastBar)
 {
     auto* pBar = new CToolBar;
