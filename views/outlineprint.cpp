@@ -79,7 +79,7 @@ FontNumber numberFont()
     return font < 0 ? 0 : font;
 }
 
-// Black as a uniform fill and a one-unit solid outline, as numbers, rule and text print.
+// Black as a uniform fill and a one-unit solid outline, as the numbers and the rule print.
 struct BlackInk {
     FillUniform fill{};
     OutlineRecord outline{};
