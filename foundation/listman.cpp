@@ -278,6 +278,65 @@ LMList LMCreateList()
     return list;
 }
 
+LMList LMCreateListWithHeader(int headerSize)
+{
+    if (headerSize < 0 || headerSize % 4 != 0) {
+        LM_REPORT(ERR_BADARG);
+        return 0;
+    }
+    const DWORD header = static_cast<DWORD>(headerSize);
+    LMList list = lmNewBlock(16 + header);
+    if (list) {
+        LmBlock block;
+        block.bytes = static_cast<BYTE*>(MemLock(list, 0));
+        std::memset(block.bytes, 0, 16 + header);
+        block.setWord(kLmTotal, 16 + header);
+        block.setWord(kLmOffsets, kLmIndexedHeader + header);
+        block.setEntry(0, 16 + header);
+    }
+    return list;
+}
+
+namespace {
+
+// The header of a locked indexed list as (offset, size); false for a block without room.
+bool lmListHeader(const LmBlock& block, DWORD* offset, DWORD* size)
+{
+    if (block.offsets() < kLmIndexedHeader || block.offsets() > block.total())
+        return false;
+    *offset = kLmIndexedHeader;
+    *size = block.offsets() - kLmIndexedHeader;
+    return true;
+}
+
+} // namespace
+
+int LMGetListHeader(LMList list, void* buffer, int size)
+{
+    LmBlock block;
+    DWORD offset = 0, length = 0;
+    if (!list || !buffer || size < 0 || !lmLock(list, &block) || !lmListHeader(block, &offset, &length)) {
+        LM_REPORT(ERR_BADARG);
+        return -1;
+    }
+    const DWORD n = std::min(length, static_cast<DWORD>(size));
+    std::memcpy(buffer, block.bytes + offset, n);
+    return static_cast<int>(n);
+}
+
+int LMSetListHeader(LMList list, const void* data, int size)
+{
+    LmBlock block;
+    DWORD offset = 0, length = 0;
+    if (!list || !data || size < 0 || !lmLock(list, &block) || !lmListHeader(block, &offset, &length) ||
+        static_cast<DWORD>(size) > length) {
+        LM_REPORT(ERR_BADARG);
+        return -1;
+    }
+    std::memcpy(block.bytes + offset, data, static_cast<size_t>(size));
+    return size;
+}
+
 int LMDestroyList(LMList list)
 {
     return list ? MemFree(list) : 0;

@@ -24,6 +24,16 @@ typedef int (*LMEnumKeyedProc)(DWORD key, void* record, int size, LPARAM user);
 // Returns a new empty indexed list (16 bytes), or 0 (error 1000 or 1001).
 [[nodiscard]] LMList LMCreateList();
 
+// Returns a new empty indexed list with a zeroed header of headerSize bytes (a multiple of 4)
+// between the block's header words and its offset table, or 0 (error 5002 for a bad size).
+[[nodiscard]] LMList LMCreateListWithHeader(int headerSize);
+
+// The header of an indexed list: the bytes between its header words and its offset table.
+// Get copies min(header size, size) bytes to buffer; Set copies size bytes from data, which
+// must fit in the header. Both return the bytes copied, or -1 (error 5002 for a bad argument).
+int LMGetListHeader(LMList list, void* buffer, int size);
+int LMSetListHeader(LMList list, const void* data, int size);
+
 // Frees the list. Returns 1, or 0 for a null handle or a failed free.
 int LMDestroyList(LMList list);
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 class WFillHandle;
 class WOutlineHandle;
@@ -17,6 +18,7 @@ struct TextStoryFrame;
 class CTextPara;
 
 class CTextStory;
+struct ScaledDC;
 
 // The world bounds of a frame-coordinate box (top above bottom, y up) through the transform of
 // the story's frame (clamped to its frames).
@@ -101,6 +103,10 @@ BOOL TxtStyleTabsEqual(const TextAttrSet& x, const TextAttrSet& y);
 // Every mark but the offsets' (11-13), and the effect and line table marks, agree.
 BOOL TxtStyleMarksEqual(const TextAttrSet& x, const TextAttrSet& y);
 
+// The system's upper and lower case of one 8-bit character (unchanged without a partner).
+BYTE TxtUpperOf(BYTE ch);
+BYTE TxtLowerOf(BYTE ch);
+
 // ---------------------------------------------------------------------------------------------
 // Arithmetic of widths: sums run in 64 bits and come back clamped to the LONG range, so that no
 // width or count from a damaged paragraph can wrap round.
@@ -129,6 +135,13 @@ inline LONG TxtRoundLong(double value)
 // given their own shifts. The caret, hit testing and the selection then go by each character's
 // own position.
 bool TxtHasMovedCharacters(const CTextPara& para);
+
+// ---------------------------------------------------------------------------------------------
+// Character handles of edit mode 3 (textstoryhandles.cpp).
+
+// The boxes (world units) that show the handles of the edited frame on the context: a selected
+// handle filled, another as its outline; selected handles moved by the drag under way.
+void TxtCharHandleBoxes(CTextStory* story, ScaledDC* context, std::vector<RECT>& boxes);
 
 // ---------------------------------------------------------------------------------------------
 // Shaped frames (textstoryband.cpp).

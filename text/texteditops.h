@@ -62,8 +62,8 @@ constexpr UINT kTxtIdsFindDone = 23559; // the search is complete
 
 // ---- Edit modes (textstoryedit.cpp).
 
-// Starts edit mode 1 (caret, selection, typing, undo) or 2 (the same with a built-in
-// attribute set). Mode 3 (character handles) is not offered: FALSE. A story already in a mode
+// Starts edit mode 1 (caret, selection, typing, undo), 2 (the same with a built-in attribute
+// set) or 3 (character handles in the frame frameIndex, all clear). A story already in a mode
 // answers whether it is the mode asked and changes nothing. keepSelection keeps a selection
 // that lies inside the text; otherwise the caret goes to the start of the story. In mode 1
 // with undo enabled the undo store is made (the edit fails, story at rest, when it cannot be).
@@ -77,6 +77,31 @@ BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* conte
 // flag 1 cleared.
 DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed);
 LONG TxtGetEditMode(const CTextStory* story);
+
+// ---- Character handles of edit mode 3 (textstoryhandles.cpp). Points and rectangles are world
+// units of the page; the handles are drawn on the context by inverting, as the caret is.
+
+// Clears the selection of the handles of plain characters and (or) bullet cells from the
+// frame's first paragraph to the story's end.
+void TxtClearCharHandles(CTextStory* story, ScaledDC* context, BOOL plain, BOOL bullets);
+// The character under the rectangle's centre, when its handle point lies in the rectangle,
+// gets the action on its handle (0 select, 1 deselect, 2 toggle, 3 leave); bullet and selected
+// (when given) receive whether it is a bullet cell and whether its handle is selected. FALSE
+// when no handle was hit (or not in mode 3).
+BOOL TxtHitCharHandle(CTextStory* story, ScaledDC* context, const RECT* rect, LONG action, BOOL* bullet,
+                      BOOL* selected);
+BOOL TxtQueryCharHandle(CTextStory* story, const RECT* rect, BOOL* bullet, BOOL* selected);
+// Selects every handle whose point lies in the rectangle.
+void TxtSelectCharHandlesInRect(CTextStory* story, ScaledDC* context, const RECT* rect);
+// Starts a drag of the selected handles at the point.
+void TxtBeginCharDrag(CTextStory* story, const POINT* point);
+// The drag is at the point: the selected handles are shown moved by it (the first call only
+// starts showing). Returns 1.
+LONG TxtDragCharHandles(CTextStory* story, ScaledDC* context, const POINT* point);
+// Ends the drag: with apply the selected characters move by the drag's offset (their own
+// offsets, in percent of their size, take it), else nothing changes. FALSE when a character
+// could not take it.
+BOOL TxtEndCharDrag(CTextStory* story, ScaledDC* context, BOOL apply);
 
 // ---- Caret and selection (textstorycaret.cpp).
 
@@ -244,14 +269,32 @@ LONG TxtGetRedoText(const CTextStory* story, char* buffer, LONG size);
 void TxtSuspendUndo(CTextStory* story);
 BOOL TxtResumeUndo(CTextStory* story);
 
-// ---- Clipboard (textclipboard.cpp). The selection travels as CF_TEXT: 8-bit characters
-// (the low byte of each), CR LF between paragraphs, a terminating zero.
+// ---- Clipboard (textclipboard.cpp). A copy offers the engine's rich format (string
+// kTxtIdsRichFormat names it: a binary metafile in a global block holding the selection as one
+// text definition) and CF_TEXT (8-bit characters, the low byte of each, CR LF between
+// paragraphs, a terminating zero). A paste takes the first of the rich format, Rich Text Format
+// and CF_TEXT in the clipboard's order.
 
-// FALSE when the story has no selection or the clipboard cannot take the text.
+constexpr UINT kTxtIdsRichFormat = 1136;
+
+// FALSE when the story has no selection or the clipboard cannot take the data (the clipboard
+// is then left as it was when the data could not be made).
 BOOL TxtCopyToClipboard(CTextStory* story);
-// TRUE when the clipboard holds text the story can paste.
+// TRUE when the clipboard holds data the story can paste.
 BOOL TxtCanPaste();
-// Types the clipboard's text at the caret (TxtInsertStringA), then trims a single-paragraph
-// story to its first paragraph. TRUE when the clipboard held text (whatever the paste's
-// result), FALSE otherwise.
+// Pastes the clipboard's data at the caret, then trims a single-paragraph story to its first
+// paragraph. TRUE when the clipboard held a usable format (whatever the paste's result), FALSE
+// otherwise.
 BOOL TxtPasteFromClipboard(CTextStory* story);
+// The selection in the rich format in a new global block; null when it cannot be made.
+HGLOBAL TxtMakeRichClipData(CTextStory* story);
+// The plain text of rich data in a new global block; null when the data does not play.
+HGLOBAL TxtRichToPlainText(HGLOBAL rich);
+// A copy of the first usable format's data (the caller frees it) and the format. FALSE when
+// the clipboard holds none.
+BOOL TxtGetPasteData(HGLOBAL* data, UINT* format);
+// Pastes rich data (or, with rtf, Rich Text Format) at the caret: the text before the caret
+// joins the first pasted paragraph, the last pasted paragraph joins the text after it, and the
+// caret follows the pasted text. A selection is deleted first; the paste is then one undo
+// step. TRUE when every step worked.
+BOOL TxtPasteRichData(CTextStory* story, HGLOBAL data, BOOL rtf);

@@ -18,6 +18,7 @@ class CTextParaContext;
 class TextHyphenator;
 class CTextStory;
 class TextProofer;
+struct CTypeAssist;
 
 // The host procedure: (context, message, code, data block). The engine passes 0 as the context;
 // the host's own context travels in the data block. Answers travel in the blocks.
@@ -105,6 +106,9 @@ struct CTextEnv {
     // prooferDestroy.
     TextProofer* proofer = nullptr;
     void (*prooferDestroy)(TextProofer*) = nullptr;
+    // The switches and list of the automatic corrections (text/typeassist.h); none when it
+    // could not be made.
+    CTypeAssist* typeAssist = nullptr;
     // During a read batch: the stories read so far, whose style and font numbers the end of the
     // batch renumbers.
     std::unique_ptr<std::vector<CTextStory*>> batchList;

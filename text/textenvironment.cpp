@@ -2,14 +2,17 @@
 
 #include "fills/fillmodule.h"
 #include "foundation/mem.h"
+#include "foundation/res.h"
 #include "platform/system/profile.h"
 #include "text/defaultattrs.h"
 #include "text/stylesheet.h"
 #include "text/textparacontext.h"
+#include "text/typeassist.h"
 
 #include <cctype>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace {
@@ -108,6 +111,10 @@ CTextEnv* TxtCreateEnv(TextHostCallbacks* host)
         stopModules(std::move(ownSheet));
         return nullptr;
     }
+    // Without the list's name (no resource library) the corrections stay off.
+    const std::string name = ResLoadString(kTxtIdsTypeAssistFile);
+    if (!name.empty())
+        env->typeAssist = TypeAssistCreate(name.c_str());
     // Only now, when nothing can fail any more, does the host learn of the sheet.
     if (ownSheet)
         host->styleSheet = ownSheet.release();
@@ -121,6 +128,7 @@ void TxtDestroyEnv(CTextEnv* env)
     if (env->proofer && env->prooferDestroy)
         env->prooferDestroy(env->proofer);
     env->proofer = nullptr;
+    (void)TypeAssistDestroy(env->typeAssist);
     FillShutdown();
     DestroyParaContext(env->paraContext);
     if (env->fontList)

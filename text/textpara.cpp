@@ -299,10 +299,15 @@ BOOL CTextPara::Join(const CTextPara& following)
     if (length() + following.length() - skip > kMaxLength)
         return FALSE;
 
-    // The record each of following's records became here; plain cells stay plain.
+    // The record each of following's records became here. Under the same style plain cells
+    // stay plain; under another style every record becomes that of the characters' whole look
+    // against this paragraph's style, so that the joined characters keep their look.
     const CharRecordTable& theirs = following.m_records;
     std::vector<LONG> mapped(static_cast<size_t>(theirs.attrRecordCount()), -1);
-    mapped[0] = 0;
+    TextAttrSet ours{};
+    const bool restyle = following.m_style != m_style && ResolveStyle(ours);
+    if (!restyle)
+        mapped[0] = 0;
     BOOL complete = TRUE;
     for (LONG i = skip; i < following.length(); ++i) {
         const TextCell& source = *following.CellAt(i);
@@ -317,22 +322,32 @@ BOOL CTextPara::Join(const CTextPara& following)
         LONG theirIndex = TxtCellRecord(source);
         if (theirIndex >= theirs.attrRecordCount())
             theirIndex = 0;
-        LONG& ours = mapped[static_cast<size_t>(theirIndex)];
-        if (ours < 0) {
+        LONG& index = mapped[static_cast<size_t>(theirIndex)];
+        if (index < 0 && restyle) {
+            TextAttrSet look{};
+            following.FullAttrsAt(i, look);
+            look.marks &= kTxtMarksCharacter;
+            look.marks2 = 0;
+            CharAttrRecord record{};
+            CharRecordTable::CharRecordFromSet(record, look, TRUE);
+            index = m_records.FindOrAddCharRecord(record, ours, *this);
+        } else if (index < 0) {
             CharAttrRecord copy = theirs.Record(theirIndex);
             copy.fill = (copy.flags & kCharFill) ? TxtCopyFill(copy.fill) : nullptr;
             copy.outline = (copy.flags & kCharOutline) ? TxtCopyOutline(copy.outline) : nullptr;
             copy.useCount = 0;
-            ours = m_records.StoreCharRecord(copy);
-            if (ours < 0) {
+            index = m_records.StoreCharRecord(copy);
+            if (index < 0) {
                 TxtFreeFill(copy.fill);
                 TxtFreeOutline(copy.outline);
-                SetCellCharRecord(offset, 0);
-                complete = FALSE;
-                break;
             }
         }
-        SetCellCharRecord(offset, ours);
+        if (index < 0) {
+            SetCellCharRecord(offset, 0);
+            complete = FALSE;
+            break;
+        }
+        SetCellCharRecord(offset, index);
     }
     tidy(FALSE);
     const BOOL measured = remeasure(0, length() - 1);

@@ -291,6 +291,28 @@ public:
     // One caret step of the kind (kTxtStep...); FALSE when it is not possible here.
     [[nodiscard]] BOOL StepCaret(LONG& offset, LONG kind) const;
 
+    // ---- Automatic corrections while typing (textparacorrect.cpp), as the environment's type
+    // assist switches them on. They change codes in place; a replacement changes the word.
+
+    // After the character at offset was typed (or, with endOfWord, at the end of a word): the
+    // corrections of the word before white space, or the typographic quote. Returns the
+    // offset where the typed character now is.
+    LONG AutoCorrect(LONG offset, BOOL endOfWord);
+    // The corrections of the word that the character before the caret offset ends (or the
+    // white space after it). Returns the caret offset after them (moved by a replacement's
+    // change of length).
+    LONG AutoCorrectLastWord(LONG offset);
+    // Moves start right and end left over typographic quotes, the bullet cell, ASCII
+    // punctuation and, with trimWhite, white space. TRUE when a word remains.
+    BOOL TrimWord(LONG& start, LONG& end, BOOL trimWhite) const;
+    void FixTwoCapitals(LONG offset);
+    void CapitaliseSentence(LONG offset);
+    void CapitaliseDay(LONG offset);
+    void TypographicQuote(LONG offset);
+    // Replaces the word round the offset by its type-assist entry; returns the offset moved by
+    // the change of length.
+    LONG ReplaceAsYouType(LONG offset);
+
     // ---- Find and replace (textparafind.cpp). Strings are 16-bit codes with their length.
 
     // Finds the string between start and end (clamped to the paragraph): exactly with
@@ -446,6 +468,16 @@ public:
     [[nodiscard]] BOOL RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG y,
                                   const TextJustify& justify, BOOL hyphen) const;
 
+    // ---- Structured export (textexchange.cpp).
+
+    // Writes count characters from `from` as one paragraph of a text definition: the style's
+    // paragraph record, then WriteRuns. FALSE when a pipeline call failed.
+    [[nodiscard]] BOOL WriteContent(WUdxHead* output, LONG from, LONG count) const;
+    // Writes every record slot of the table as a character record (free slots too, so that the
+    // characters' record indexes name them), then the ordinary cells first .. last with their
+    // record indexes in batches of 50. FALSE when a pipeline call failed.
+    [[nodiscard]] BOOL WriteRuns(WUdxHead* output, LONG first, LONG last) const;
+
     // CharRecordOwner.
     void RemapAllCells(CharRecordTable& table, LONG oldIndex, LONG newIndex) override;
     BOOL MeasureCharRecord(CharAttrRecord& record, const TextAttrSet& set) override;
@@ -473,6 +505,9 @@ private:
     // Measures cells first .. last against the resolved style; the measured bit follows the
     // result when the whole paragraph is measured.
     BOOL remeasure(LONG first, LONG last);
+    // After codes changed in place: measures cells first .. last again when the paragraph is
+    // measured.
+    void remeasureChanged(LONG first, LONG last);
     // The record a cell names; a cell naming a slot past the table counts as plain.
     CharAttrRecord& recordOf(const TextCell& cell);
     const CharAttrRecord& recordOf(const TextCell& cell) const;

@@ -49,7 +49,8 @@ BOOL CTextPara::ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to)
     (void)ResolveStyle(style);
     TextAttrSet characters = request;
     characters.marks &= kTxtMarksCharacter;
-    characters.marks2 &= kTxtMarks2Kerning;
+    // The options of the rotation and offsets go with them.
+    characters.marks2 &= kTxtMarks2Kerning | kTxtMarks2Relative | kTxtMarks2Absolute;
     const BOOL applied = ReapplyCharAttrs(characters, style);
     for (LONG i = 0; i < length(); ++i)
         CellAt(i)->cellFlags &= ~(kCellWalkMark | kCellReapplyMark);

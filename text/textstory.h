@@ -95,6 +95,16 @@ struct TextSavedSelection {
 };
 
 // The selection and working state of a story.
+// The character records a reader gave for the paragraph it is importing at the caret, by the
+// indexes its characters name; each owns its fill handle.
+struct TextImportStack {
+    std::vector<CharAttrRecord> records;
+    TextImportStack() = default;
+    TextImportStack(const TextImportStack&) = delete;
+    TextImportStack& operator=(const TextImportStack&) = delete;
+    ~TextImportStack();
+};
+
 struct TextStoryState {
     DWORD stateFlags = kTxtStateSelectionChanged | kTxtStateBaselineOnTop |
                        kTxtStateDrawFrameOutline;
@@ -116,6 +126,14 @@ struct TextStoryState {
     std::unique_ptr<TextPathRecord> path;
     // While edited with undo enabled: the undo store, and the nesting of suspensions.
     std::unique_ptr<TextUndoStore> undo;
+    // While a reader imports a paragraph at the caret.
+    std::unique_ptr<TextImportStack> import;
+    // Edit mode 3: the frame whose characters show handles, and a drag of the selected ones
+    // (its start and offset in frame coordinates, its flags).
+    LONG handleFrame = 0;
+    POINT dragStart{};
+    POINT dragOffset{};
+    DWORD charEditFlags = 0;
     LONG undoSuspend = 0;
     // The caret or highlight boxes (world units) inverted on the host's screen, while shown.
     std::vector<RECT> feedback;

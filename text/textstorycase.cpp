@@ -2,7 +2,7 @@
 // kerning between characters by one step.
 #include "text/texteditops.h"
 
-#include "platform/system/codepage.h"
+#include "text/text_internal.h"
 
 #include <algorithm>
 
@@ -14,20 +14,6 @@ constexpr LONG kMaxKerning = 2047;
 BOOL IsBulletCell(const TextCell& cell)
 {
     return TxtCellKind(cell) == kCellKindBullet;
-}
-
-BYTE UpperOf(BYTE ch)
-{
-    char text[2] = {static_cast<char>(ch), 0};
-    CharUpperA(text);
-    return static_cast<BYTE>(text[0]);
-}
-
-BYTE LowerOf(BYTE ch)
-{
-    char text[2] = {static_cast<char>(ch), 0};
-    CharLowerA(text);
-    return static_cast<BYTE>(text[0]);
 }
 
 // The case of the characters from .. to - 1 by the kind; a leading bullet cell and characters
@@ -55,17 +41,17 @@ void ChangeCaseOf(CTextPara& para, LONG kind, LONG from, LONG to)
             while (start >= 0 && start < i &&
                    (para.CellAt(start)->code <= 32 || IsBulletCell(*para.CellAt(start))))
                 ++start;
-            changed = start == i ? UpperOf(ch) : LowerOf(ch);
+            changed = start == i ? TxtUpperOf(ch) : TxtLowerOf(ch);
             break;
         }
         case kTxtCaseLower:
-            changed = LowerOf(ch);
+            changed = TxtLowerOf(ch);
             break;
         case kTxtCaseUpper:
-            changed = UpperOf(ch);
+            changed = TxtUpperOf(ch);
             break;
         case kTxtCaseToggle:
-            changed = LowerOf(ch) != ch ? LowerOf(ch) : UpperOf(ch);
+            changed = TxtLowerOf(ch) != ch ? TxtLowerOf(ch) : TxtUpperOf(ch);
             break;
         default:
             break;

@@ -96,8 +96,7 @@ BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* conte
     const LONG current = TxtGetEditMode(story);
     if (current != 0)
         return current == mode;
-    // FIXME: character-handle editing (mode 3) is not offered yet.
-    if (mode != 1 && mode != 2)
+    if (mode < 1 || mode > 3 || (mode == 3 && (frameIndex < 0 || frameIndex >= story->FrameCount())))
         return FALSE;
     if (!ApplyEditAttributeRule(story, mode)) {
         (void)ApplyEditAttributeRule(story, 0);
@@ -116,6 +115,18 @@ BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* conte
     state.pendingWord = 0;
     state.undoSuspend = 0;
     TxtForgetEditFeedback(story);
+    if (mode == 3) {
+        // The handles need the frame laid out.
+        state.handleFrame = frameIndex;
+        state.dragOffset = POINT{0, 0};
+        state.charEditFlags = 0;
+        if (!story->LayoutThroughFrame(frameIndex)) {
+            settings.editWord &= ~kTxtStoryEditModeMask;
+            return FALSE;
+        }
+        TxtClearCharHandles(story, context, TRUE, TRUE);
+        return TRUE;
+    }
 
     TextRange& selection = state.selection;
     const auto outside = [&](LONG p, LONG o) {
@@ -164,8 +175,21 @@ DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed)
             changed->bottom = std::min(changed->bottom, p.y);
         }
     }
-    // FIXME: the automatic corrections of the word before the caret run here once the
-    // paragraphs make them.
+    // The word before the caret is finished: its corrections run, and the lines round the
+    // caret are broken again.
+    const LONG mode = TxtGetEditMode(story);
+    if (context && (mode == 1 || mode == 2) && !TxtHasSelection(story)) {
+        const TextRange& caret = state.selection;
+        if (caret.caretPara >= 0 && caret.caretPara < story->ParagraphCount()) {
+            (void)story->Paragraph(caret.caretPara)->AutoCorrectLastWord(caret.caretOffset);
+            story->MarkChangedFrom(caret.caretPara);
+        }
+    }
+    if (mode == 3) {
+        TxtClearCharHandles(story, nullptr, TRUE, TRUE);
+        state.dragOffset = POINT{0, 0};
+        state.charEditFlags = 0;
+    }
     story->DestroyUndoStore();
     settings.editWord &= ~kTxtStoryEditModeMask;
     state.stateFlags &= ~kTxtStateOutlineCurrent;

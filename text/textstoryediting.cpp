@@ -352,13 +352,15 @@ LONG TxtInsertChar(CTextStory* story, WORD ch, ScaledDC* context, const TextAttr
         use = &state.typingAttrs;
     const LONG length = para.length();
     const BOOL follow = story->LinesFollowEdits(paragraph);
-    const LONG after = para.InsertChar(offset, ch, kCellKindChar, use, TRUE);
+    LONG after = para.InsertChar(offset, ch, kCellKindChar, use, TRUE);
     if (use) {
         story->ClearTypingAttributes();
         state.stateFlags |= kTxtStateSelectionChanged;
     }
     if (after < 0)
         return kTxtEditFailed;
+    // The corrections of the word the character ends (a replacement moves the caret).
+    after = para.AutoCorrect(after - 1, FALSE) + 1;
     state.selection = TextRange{paragraph, after, paragraph, after};
     if (follow && para.length() == length + 1) {
         story->ShiftParagraphLines(paragraph, after - 1, 0, 1);
@@ -424,7 +426,8 @@ LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context)
     }
     const BOOL recorded = story->RecordUndo(kTxtUndoBreak, kTxtUndoInserted, -1, -1);
     const LONG paragraph = state.selection.caretPara;
-    const LONG at = state.selection.caretOffset;
+    // The word before the break is finished: its corrections run first.
+    const LONG at = story->Paragraph(paragraph)->AutoCorrectLastWord(state.selection.caretOffset);
     const LONG length = story->Paragraph(paragraph)->length();
     const BOOL follow = story->LinesFollowEdits(paragraph);
     std::unique_ptr<CTextPara> tail = story->Paragraph(paragraph)->Split(at);

@@ -107,7 +107,9 @@ void CTextStory::ShowCaretOrSelection(ScaledDC* context, BOOL show)
         TxtGetEditMode(this) == 0)
         return;
     state.feedback.clear();
-    if (TxtHasSelection(this))
+    if (TxtGetEditMode(this) == 3)
+        TxtCharHandleBoxes(this, context, state.feedback);
+    else if (TxtHasSelection(this))
         SelectionBoxes(this, state.feedback);
     else
         CaretBox(this, context, state.feedback);

@@ -6,6 +6,7 @@
 #include "fills/fillrecords.h"
 #include "foundation/worldrect.h"
 #include "text/textenvironment.h"
+#include "text/textexchange.h"
 #include "udx/udx.h"
 
 #include <algorithm>
@@ -74,9 +75,9 @@ LONG TxtRenderFrame(CTextStory* story, WUdxHead* output, LONG frameIndex,
     if (!story || !story->valid() || !output || frameIndex < 0 ||
         frameIndex >= story->FrameCount())
         return 1;
-    // FIXME: the structured export of the story (a text definition with its frames and
-    // paragraphs) is not written yet; asking for it is reported as a failure.
-    LONG result = exportStructure ? 1 : 0;
+    // The story goes out as a structured definition once, with its first frame; drawing goes
+    // on when that fails.
+    LONG result = exportStructure && frameIndex == 0 && !TxtWriteStoryDefinition(story, output) ? 1 : 0;
     if (!story->LayoutThroughFrame(frameIndex))
         return 1;
     LONG first = 0, last = 0;

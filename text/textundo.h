@@ -22,6 +22,7 @@ constexpr LONG kTxtUndoBreak = 2;
 constexpr LONG kTxtUndoDelete = 3;
 constexpr LONG kTxtUndoDeleteParagraphs = 4;
 constexpr LONG kTxtUndoReplace = 5;
+constexpr LONG kTxtUndoPaste = 6;
 constexpr LONG kTxtUndoExtend = 7;
 constexpr LONG kTxtUndoCaret = 8;
 constexpr LONG kTxtUndoAttributes = 11; // several attribute groups at once; one group: 12 .. 26

@@ -41,8 +41,9 @@ struct RtfCharacterStyle {
     int32_t font;     // font manager number
     uint32_t style;   // font manager style word
     int32_t size;     // world units
-    int32_t reserved0;
+    int32_t reserved0;      // the rotation, with flag 8
     const FillRecord* fill; // the text colour, with kRtfCharColour
+    // reserved[1] and [2]: the horizontal and vertical offsets, with flags 0x40 and 0x80.
     int32_t reserved[3];
 };
 constexpr uint32_t kRtfCharFont = 1, kRtfCharStyle = 2, kRtfCharSize = 4, kRtfCharColour = 0x10;

@@ -1180,6 +1180,8 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         style.size = body.size;
         style.reserved0 = body.angle;
         style.fill = body.attributes.fill != nullptr ? &body.attributes.fill->header : nullptr;
+        style.reserved[1] = body.values[0];
+        style.reserved[2] = body.values[1];
         return target->SetCharacterStyle(&style);
     }
     case kZmfRecCharacters: {

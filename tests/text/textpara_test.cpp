@@ -888,6 +888,32 @@ TEST_F(ParaStyleTest, TidyFoldsWhatAllCharactersShareIntoTheStyle)
     }
 }
 
+// Splitting after bigger characters folds their size into the first half's style; joining
+// the halves again must not give the second half's plain characters that size.
+TEST_F(ParaStyleTest, JoiningUnderAnotherStyleKeepsTheCharactersLook)
+{
+    CTextPara para(&context, &settings, "abcd", 12);
+    TextAttrSet style{};
+    ASSERT_TRUE(para.ResolveStyle(style));
+    TextAttrSet bigger{};
+    bigger.marks = kTxtMarkSize;
+    bigger.size = style.size * 2;
+    ASSERT_TRUE(para.ApplyCharAttrs(bigger, 0, 2));
+    std::unique_ptr<CTextPara> tail = para.Split(2);
+    ASSERT_TRUE(tail);
+    ASSERT_NE(para.style(), tail->style()) << "the first half's style took the size";
+    (void)para.Join(*tail); // measuring fails without fonts; the text is joined all the same
+    ASSERT_EQ(Text(para), "abcd");
+    std::vector<LONG> sizes;
+    for (LONG i = 0; i < 4; ++i) {
+        TextAttrSet at{};
+        para.GetAttrsAt(i, at);
+        sizes.push_back(at.size);
+    }
+    EXPECT_EQ(sizes, (std::vector<LONG>{2 * style.size, 2 * style.size, style.size, style.size}));
+    ExpectUsesFollowCells(para);
+}
+
 TEST_F(ParaStyleTest, MapResourcesReplacesWhatTheRecordsDefine)
 {
     CTextPara para(&context, &settings, "abc", 12);

@@ -6,10 +6,14 @@
 
 #include "foundation/res.h"
 #include "foundation/scaleddc.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/support/canvas.h"
 #include "tests/text/textfixture.h"
+#include "tests/udx/udxtestenv.h"
+#include "text/typeassist.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,22 @@ protected:
             Fix();
         }
     }
+    // The environment's type assist with the switches and the entries (word, replacement).
+    void Assist(DWORD options, const std::vector<std::pair<std::string, std::string>>& entries = {})
+    {
+        TypeAssistDestroy(stories.env->typeAssist);
+        auto* assist = new CTypeAssist;
+        assist->list = TypeAssistNewList();
+        assist->valid = TRUE;
+        TypeAssistSetOptions(assist, options);
+        for (const auto& [word, replacement] : entries) {
+            std::vector<WORD> w(word.begin(), word.end()), r(replacement.begin(), replacement.end());
+            w.push_back(0);
+            r.push_back(0);
+            EXPECT_EQ(TypeAssistInsert(assist->list, w.data(), r.data()), 1);
+        }
+        stories.env->typeAssist = assist;
+    }
     LONG UndoCount() const { return TxtGetUndoText(story.get(), nullptr, 0); }
     LONG RedoCount() const { return TxtGetRedoText(story.get(), nullptr, 0); }
 
@@ -104,7 +124,10 @@ TEST_F(StoryEditTest, BeginEditTwiceKeepsTheCaretAndAnotherModeIsRefused)
     EXPECT_EQ(TxtGetEditMode(story.get()), 0);
     EXPECT_FALSE(TxtHasSelection(story.get()));
     EXPECT_EQ(UndoCount(), 0) << "the store goes with the edit";
-    EXPECT_FALSE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
+    EXPECT_FALSE(TxtBeginEdit(story.get(), 3, 1, nullptr, FALSE, FALSE, 0)) << "no such frame";
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
+    EXPECT_FALSE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    EXPECT_EQ(TxtGetEditMode(story.get()), 3);
 }
 
 TEST_F(StoryEditTest, UndoEnabledWithoutALimitMakesTheEditFail)
@@ -120,6 +143,94 @@ TEST_F(StoryEditTest, UndoEnabledWithoutALimitMakesTheEditFail)
     EXPECT_FALSE(TxtEnableUndo(story.get(), FALSE) == FALSE);
     TxtSetUndoLimit(story.get(), 0);
     EXPECT_FALSE(TxtEnableUndo(story.get(), TRUE)) << "in mode 1 the store cannot be made";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Character handles (edit mode 3)
+
+// A rectangle 20 units wide about the handle of the character at the offset of line 0.
+RECT AboutHandle(const CTextStory& story, LONG offset)
+{
+    const LONG x = story.LineCaretX(0, offset), y = story.Line(0)->y;
+    return RECT{x - 10, y + 10, x + 10, y - 10};
+}
+
+TEST_F(StoryEditTest, HandlesAreHitToggledAndSelectedByRectangle)
+{
+    Make({"abc"});
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
+    BOOL bullet = TRUE, selected = TRUE;
+    const RECT b = AboutHandle(*story, 1);
+    ASSERT_TRUE(TxtQueryCharHandle(story.get(), &b, &bullet, &selected));
+    EXPECT_FALSE(bullet);
+    EXPECT_FALSE(selected) << "every handle starts clear";
+    EXPECT_TRUE(TxtHitCharHandle(story.get(), nullptr, &b, 0, nullptr, &selected));
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(TxtHitCharHandle(story.get(), nullptr, &b, 2, nullptr, &selected));
+    EXPECT_FALSE(selected) << "toggled off";
+    const RECT nowhere{b.left + 40, b.top, b.right + 40, b.bottom};
+    EXPECT_FALSE(TxtHitCharHandle(story.get(), nullptr, &nowhere, 0, nullptr, nullptr))
+        << "inside the character but away from its handle";
+
+    const RECT lastTwo{story->LineCaretX(0, 1) - 5, b.top, story->LineCaretX(0, 2) + 5, b.bottom};
+    TxtSelectCharHandlesInRect(story.get(), nullptr, &lastTwo);
+    std::string marks;
+    for (LONG i = 0; i < 3; ++i)
+        marks.push_back(story->Paragraph(0)->CellAt(i)->cellFlags & kCellPickMark ? 'x' : '.');
+    EXPECT_EQ(marks, ".xx");
+    TxtClearCharHandles(story.get(), nullptr, TRUE, TRUE);
+    EXPECT_FALSE(story->Paragraph(0)->CellAt(1)->cellFlags & kCellPickMark);
+}
+
+TEST_F(StoryEditTest, DraggingSelectedHandlesShiftsExactlyThoseCharacters)
+{
+    for (const BOOL apply : {TRUE, FALSE}) {
+        Make({"abc"});
+        TxtEndEdit(story.get(), nullptr, nullptr);
+        ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
+        const RECT b = AboutHandle(*story, 1);
+        ASSERT_TRUE(TxtHitCharHandle(story.get(), nullptr, &b, 0, nullptr, nullptr));
+        const POINT start{story->LineCaretX(0, 1), story->Line(0)->y};
+        const POINT moved{start.x + 100, start.y - 200};
+        TxtBeginCharDrag(story.get(), &start);
+        EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &start), 1);
+        EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &moved), 1);
+        EXPECT_TRUE(TxtEndCharDrag(story.get(), nullptr, apply));
+        // Offsets in percent of the size 1000: 100 units are 10 %.
+        std::vector<std::pair<LONG, LONG>> offsets;
+        for (LONG i = 0; i < 3; ++i) {
+            TextAttrSet set{};
+            story->Paragraph(0)->GetAttrsAt(i, set);
+            offsets.emplace_back(set.horzOffset, set.vertOffset);
+        }
+        const std::vector<std::pair<LONG, LONG>> expected =
+            apply ? std::vector<std::pair<LONG, LONG>>{{0, 0}, {10, -20}, {0, 0}}
+                  : std::vector<std::pair<LONG, LONG>>{{0, 0}, {0, 0}, {0, 0}};
+        EXPECT_EQ(offsets, expected) << (apply ? "applied" : "dropped");
+    }
+}
+
+TEST_F(StoryEditTest, HandlesAreDrawnByInvertingAndGoWithTheEdit)
+{
+    Canvas canvas(60, 120);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ASSERT_NE(sdc, nullptr);
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+    SdcSetViewportExt(sdc, 100, -100, nullptr);
+    Make({"abc"});
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, sdc, FALSE, FALSE, 0));
+    const int clear = canvas.inkCount();
+    EXPECT_GT(clear, 0) << "three handles";
+    const RECT a = AboutHandle(*story, 0);
+    ASSERT_TRUE(TxtHitCharHandle(story.get(), sdc, &a, 0, nullptr, nullptr));
+    EXPECT_GE(canvas.inkCount(), clear) << "a selected handle is filled";
+    TxtEndEdit(story.get(), sdc, nullptr);
+    EXPECT_EQ(canvas.inkCount(), 0);
+    EXPECT_FALSE(story->Paragraph(0)->CellAt(0)->cellFlags & kCellPickMark) << "the selection goes too";
+    SdcDetachDC(sdc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -662,6 +773,99 @@ TEST_F(StoryEditTest, UndoTextIsCutToTheBuffer)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Automatic corrections while typing
+
+TEST_F(StoryEditTest, TypingCorrectsTheWordBeforeWhiteSpaceAsTheSwitchesSay)
+{
+    texttest::ResourceScope resources;
+    ASSERT_TRUE(resources.Loaded()) << "sentence ends and day names";
+    const DWORD all = kTypeAssistAllOptions;
+    struct Case {
+        const char* name;
+        DWORD options;
+        const char* before; // the caret at its end
+        const char* typed;
+        const char* after;
+        LONG caret;
+    } const cases[] = {
+        {"a letter never corrects", all, "", "teh", "teh", 3},
+        {"a space after a listed word replaces it", kTypeAssistReplace, "", "teh ", "the ", 4},
+        {"a longer replacement moves the caret", kTypeAssistReplace, "", "u ", "you ", 4},
+        {"punctuation follows the replacement", kTypeAssistReplace, "", "teh, ", "the, ", 5},
+        {"replacing is off", kTypeAssistTwoCapitals | kTypeAssistDays, "", "teh ", "teh ", 4},
+        {"a second space changes nothing", all, "TEh ", " ", "TEh  ", 5},
+        {"two initial capitals", kTypeAssistTwoCapitals, "", "THe ", "The ", 4},
+        {"a word of two capitals", kTypeAssistTwoCapitals, "", "TV ", "Tv ", 3},
+        {"a word in capitals stays", kTypeAssistTwoCapitals, "", "THE ", "THE ", 4},
+        {"the first word of the paragraph", kTypeAssistSentences, "", "the ", "The ", 4},
+        {"a word after a sentence's end", kTypeAssistSentences, "end. ", "the ", "end. The ", 9},
+        {"a bracket after the end is passed over", kTypeAssistSentences, "end.) ", "the ", "end.) The ", 10},
+        {"a word after a digit", kTypeAssistSentences, "5 ", "the ", "5 the ", 6},
+        {"a word inside a sentence", kTypeAssistSentences, "one ", "two ", "one two ", 8},
+        {"the name of a day", kTypeAssistDays, "on ", "friday ", "on Friday ", 10},
+        {"a day name within a word", kTypeAssistDays, "", "fridays ", "fridays ", 8},
+        {"an apostrophe between letters", kTypeAssistQuotes, "", "don't", "don\x92t", 5},
+        {"double quotes open and close", kTypeAssistQuotes, "", "\"a\"", "\x93" "a\x94", 3},
+        {"single quotes open and close", kTypeAssistQuotes, "x ", "'a'", "x \x91" "a\x92", 5},
+        {"a line end ends the search", kTypeAssistQuotes, "\x93" "a\r", "\"", "\x93" "a\r\x93", 4},
+        {"quotes are off", all & ~kTypeAssistQuotes, "", "\"a", "\"a", 2},
+    };
+    for (const Case& c : cases) {
+        Assist(c.options, {{"teh", "the"}, {"u", "you"}});
+        Make({c.before});
+        TxtSetCaret(story.get(), nullptr, 0, static_cast<LONG>(std::strlen(c.before)));
+        Type(c.typed);
+        EXPECT_EQ(Text(), (Paragraphs{c.after})) << c.name;
+        EXPECT_EQ(Sel(), (TextRange{0, c.caret, 0, c.caret})) << c.name;
+    }
+}
+
+TEST_F(StoryEditTest, StringsPutInWithUpdatesSuspendedAreNotCorrected)
+{
+    Assist(kTypeAssistAllOptions, {{"teh", "the"}});
+    Make({""});
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    ASSERT_EQ(TxtInsertStringA(story.get(), "teh THe "), 1);
+    EXPECT_EQ(Text(), (Paragraphs{"teh THe "}));
+}
+
+TEST_F(StoryEditTest, UndoTakesTheTypedCharacterAndItsCorrectionBack)
+{
+    Assist(kTypeAssistReplace, {{"teh", "the"}});
+    Make({"teh"});
+    TxtSetCaret(story.get(), nullptr, 0, 3);
+    Type(" ");
+    ASSERT_EQ(Text(), (Paragraphs{"the "}));
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"teh"}));
+}
+
+TEST_F(StoryEditTest, BreakingAParagraphAndEndingTheEditCorrectTheLastWord)
+{
+    Assist(kTypeAssistReplace, {{"teh", "the"}, {"adn", "and"}});
+    Make({"a teh"});
+    TxtSetCaret(story.get(), nullptr, 0, 5);
+    ASSERT_EQ(TxtBreakParagraph(story.get(), nullptr), kTxtEditDone);
+    EXPECT_EQ(Text(), (Paragraphs{"a the", ""}));
+    EXPECT_EQ(Sel(), (TextRange{1, 0, 1, 0}));
+
+    Make({"teh", "x"});
+    TxtSetCaret(story.get(), nullptr, 0, 2);
+    ASSERT_EQ(TxtBreakParagraph(story.get(), nullptr), kTxtEditDone);
+    EXPECT_EQ(Text(), (Paragraphs{"te", "h", "x"})) << "inside a word nothing is corrected";
+
+    // Ending the edit corrects the word before the caret when the host gives a context.
+    Canvas canvas(20, 20);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ASSERT_NE(sdc, nullptr);
+    Make({"x adn"});
+    TxtSetCaret(story.get(), nullptr, 0, 5);
+    TxtEndEdit(story.get(), sdc, nullptr);
+    EXPECT_EQ(Text(), (Paragraphs{"x and"}));
+    SdcDetachDC(sdc);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Case and kerning
 
 TEST_F(StoryEditTest, ChangeCase)
@@ -867,7 +1071,13 @@ TEST_F(StoryEditTest, ReplaceTheSelection)
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
-TEST_F(StoryEditTest, CopyGivesCrLfBetweenParagraphsAndPasteJoinsBothEnds)
+// The clipboard's rich format goes through the output pipeline.
+class ClipboardTest : public StoryEditTest {
+protected:
+    UdxTestLibrary library;
+};
+
+TEST_F(ClipboardTest, CopyGivesCrLfBetweenParagraphsAndPasteJoinsBothEnds)
 {
     Make({"abcd", "efgh"});
     Select({0, 2}, {1, 2});
@@ -887,7 +1097,138 @@ TEST_F(StoryEditTest, CopyGivesCrLfBetweenParagraphsAndPasteJoinsBothEnds)
     EXPECT_EQ(Text(), (Paragraphs{"12cd\ref34"})) << "one paragraph with a line break";
 }
 
-TEST_F(StoryEditTest, CopyWithoutASelectionLeavesTheClipboard)
+// The characters from .. to - 1 of the paragraph in size 2000 and bold.
+void MakeBig(CTextStory& story, LONG paragraph, LONG from, LONG to)
+{
+    TextAttrSet big{};
+    big.marks = kTxtMarkSize | kTxtMarkFace;
+    big.size = 2000;
+    big.styleWord = kTxtFaceBold;
+    ASSERT_TRUE(story.Paragraph(paragraph)->ApplyCharAttrs(big, from, to));
+}
+
+// The size of each character of each paragraph, as text: "1" for the plain size, "2" for 2000.
+Paragraphs Sizes(const CTextStory& story)
+{
+    Paragraphs out;
+    for (LONG p = 0; p < story.ParagraphCount(); ++p) {
+        std::string s;
+        for (LONG i = 0; i < story.Paragraph(p)->length(); ++i) {
+            TextAttrSet set{};
+            story.Paragraph(p)->GetAttrsAt(i, set);
+            s.push_back(set.size == 2000 && (set.styleWord & kTxtStyleFace) == kTxtFaceBold ? '2' : '1');
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Puts blocks on the clipboard under the formats, in this order.
+void OfferOnClipboard(const std::vector<std::pair<UINT, std::string>>& blocks)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    for (const auto& [format, bytes] : blocks) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+        char* p = static_cast<char*>(GlobalLock(block));
+        std::memcpy(p, bytes.data(), bytes.size());
+        p[bytes.size()] = 0;
+        GlobalUnlock(block);
+        ASSERT_NE(SetClipboardData(format, block), nullptr);
+    }
+    CloseClipboard();
+}
+
+std::string BlockBytes(HGLOBAL block)
+{
+    const char* p = static_cast<const char*>(GlobalLock(block));
+    std::string bytes(p, GlobalSize(block));
+    GlobalUnlock(block);
+    return bytes;
+}
+
+TEST_F(ClipboardTest, RichCopyAndPasteKeepTheCharactersLook)
+{
+    texttest::ResourceScope resources;
+    ASSERT_TRUE(resources.Loaded()) << "the rich format's name";
+    Make({"abcd", "efgh"});
+    MakeBig(*story, 0, 3, 4);
+    MakeBig(*story, 1, 0, 1);
+    Select({0, 2}, {1, 2});
+    ASSERT_TRUE(TxtCopyToClipboard(story.get()));
+    EXPECT_EQ(texttest::ClipboardText(), "cd\r\nef") << "plain text made from the rich data";
+    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormat(ResLoadString(kTxtIdsRichFormat))));
+
+    struct Case {
+        const char* name;
+        Paragraphs into;
+        BOOL single;
+        TextRange selection;
+        Paragraphs text, sizes;
+        TextRange after;
+    } const cases[] = {
+        {"into the middle of a paragraph", {"1234"}, FALSE, {0, 2, 0, 2}, {"12cd", "ef34"}, {"1112", "2111"},
+         {1, 2, 1, 2}},
+        {"at the end of the story", {"12"}, FALSE, {0, 2, 0, 2}, {"12cd", "ef"}, {"1112", "21"}, {1, 2, 1, 2}},
+        {"over a selection", {"1234"}, FALSE, {0, 1, 0, 3}, {"1cd", "ef4"}, {"112", "211"}, {1, 2, 1, 2}},
+        {"into a single-paragraph story", {"1234"}, TRUE, {0, 2, 0, 2}, {"12cd\ref34"}, {"111212111"},
+         {0, 7, 0, 7}},
+    };
+    for (const Case& c : cases) {
+        Make(c.into, 100000, c.single);
+        Select({c.selection.anchorPara, c.selection.anchorOffset}, {c.selection.caretPara, c.selection.caretOffset});
+        ASSERT_TRUE(TxtPasteFromClipboard(story.get())) << c.name;
+        EXPECT_EQ(Text(), c.text) << c.name;
+        EXPECT_EQ(Sizes(*story), c.sizes) << c.name;
+        EXPECT_EQ(Sel(), c.after) << c.name;
+        // One undo step takes the paste back, the deleted selection another.
+        ASSERT_TRUE(TxtUndo(story.get())) << c.name;
+        if (c.selection.anchorOffset != c.selection.caretOffset) {
+            ASSERT_TRUE(TxtUndo(story.get())) << c.name;
+        }
+        EXPECT_EQ(Text(), c.into) << c.name;
+    }
+}
+
+TEST_F(ClipboardTest, PasteTakesTheFirstUsableFormatTheClipboardLists)
+{
+    texttest::ResourceScope resources;
+    ASSERT_TRUE(resources.Loaded());
+    Make({"ab"});
+    MakeBig(*story, 0, 0, 2);
+    Select({0, 0}, {0, 2});
+    HGLOBAL rich = TxtMakeRichClipData(story.get());
+    ASSERT_NE(rich, nullptr);
+    const std::string richBytes = BlockBytes(rich);
+    GlobalFree(rich);
+    const UINT richFormat = RegisterClipboardFormat(ResLoadString(kTxtIdsRichFormat));
+    const UINT rtfFormat = RegisterClipboardFormat("Rich Text Format");
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<UINT, std::string>> offered;
+        Paragraphs text, sizes;
+    } const cases[] = {
+        {"plain text listed first", {{CF_TEXT, "xy"}, {richFormat, richBytes}}, {"1xy2"}, {"1111"}},
+        {"rich data listed first", {{richFormat, richBytes}, {CF_TEXT, "xy"}}, {"1ab2"}, {"1221"}},
+        {"rich text format", {{rtfFormat, "{\\rtf1 pq\\par rs}"}}, {"1pq", "rs2"}, {"111", "111"}},
+        {"damaged rich data joins the halves again", {{richFormat, "not a metafile"}}, {"12"}, {"11"}},
+    };
+    for (const Case& c : cases) {
+        OfferOnClipboard(c.offered);
+        Make({"12"});
+        TxtSetCaret(story.get(), nullptr, 0, 1);
+        ASSERT_TRUE(TxtPasteFromClipboard(story.get())) << c.name;
+        EXPECT_EQ(Text(), c.text) << c.name;
+        EXPECT_EQ(Sizes(*story), c.sizes) << c.name;
+    }
+    OfferOnClipboard({{RegisterClipboardFormat("Another Format"), "x"}});
+    EXPECT_FALSE(TxtCanPaste());
+    Make({"12"});
+    EXPECT_FALSE(TxtPasteFromClipboard(story.get()));
+}
+
+TEST_F(ClipboardTest, CopyWithoutASelectionLeavesTheClipboard)
 {
     Make({"abc", "d"});
     Select({0, 0}, {0, 2});

@@ -6,6 +6,7 @@
 #include "colour/colour.h"
 #include "fills/fillhandle.h"
 #include "tests/text/textfixture.h"
+#include "text/textexchange.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
@@ -157,6 +158,104 @@ TEST_F(StoryRenderTest, DecorationBarsFollowTheStyleBits)
         for (const Span& span : c.bars)
             expected.push_back(Expected(span.from, span.to, span.top, span.bottom));
         EXPECT_EQ(drawn, expected) << c.name;
+    }
+}
+
+// What a structured export writes, call by call as text; character records are listed only
+// when they define something. beginParagraph fails when asked to.
+struct DefinitionLog {
+    std::vector<std::string> calls;
+    int glyphs = 0;
+    bool failParagraphs = false;
+};
+
+UdxCallbackTable LoggingTable(DefinitionLog* log)
+{
+    UdxCallbackTable table = DroppingTable();
+    table.user = log;
+    table.drawGlyph = [](void* user, DWORD, const POINT*) -> LONG {
+        ++static_cast<DefinitionLog*>(user)->glyphs;
+        return 0;
+    };
+    table.beginTextDefinition = [](void* user, const void* record) -> LONG {
+        static_cast<DefinitionLog*>(user)->calls.push_back(record ? "begin single" : "begin");
+        return 0;
+    };
+    table.endTextDefinition = [](void* user) -> LONG {
+        static_cast<DefinitionLog*>(user)->calls.push_back("end");
+        return 0;
+    };
+    table.addTextFrame = [](void* user, const WorldRect* frame, LONG bottom, LONG slant, const void*) -> LONG {
+        static_cast<DefinitionLog*>(user)->calls.push_back(
+            "frame " + std::to_string(frame->right - frame->left) + " " + std::to_string(bottom) + " " +
+            std::to_string(slant));
+        return 0;
+    };
+    table.beginParagraph = [](void* user, const void* style) -> LONG {
+        auto* log = static_cast<DefinitionLog*>(user);
+        log->calls.push_back("paragraph size " +
+                             std::to_string(static_cast<const RtfParagraphStyle*>(style)->fields[kRtfParaSize]));
+        return log->failParagraphs ? 1 : 0;
+    };
+    table.endParagraph = [](void* user) -> LONG {
+        static_cast<DefinitionLog*>(user)->calls.push_back("paragraph end");
+        return 0;
+    };
+    table.setCharacterStyle = [](void* user, const void* style) -> LONG {
+        const auto& s = *static_cast<const RtfCharacterStyle*>(style);
+        if (s.flags != 0)
+            static_cast<DefinitionLog*>(user)->calls.push_back("record size " + std::to_string(s.size));
+        return 0;
+    };
+    table.addCharacters = [](void* user, int count, const WORD* codes, const void* data) -> LONG {
+        const auto* indexes = static_cast<const int32_t*>(data);
+        std::string call = "characters ";
+        for (int i = 0; i < count; ++i)
+            call += std::string(1, static_cast<char>(codes[i])) + std::to_string(indexes[i]);
+        static_cast<DefinitionLog*>(user)->calls.push_back(call);
+        return 0;
+    };
+    return table;
+}
+
+TEST_F(StoryRenderTest, StructuredExportWritesTheStoryOnceBeforeItsFirstFrameIsDrawn)
+{
+    Render(0, "ab");
+    ASSERT_TRUE(story->InsertParagraph(1, std::make_unique<CTextPara>(stories.env->paraContext, nullptr, "c", 1)));
+    texttest::StandInStories::GiveWidths(*story);
+    TextAttrSet big{};
+    big.marks = kTxtMarkSize;
+    big.size = 2000;
+    ASSERT_TRUE(story->Paragraph(0)->ApplyCharAttrs(big, 1, 2));
+    const LONG bigRecord = TxtCellRecord(*story->Paragraph(0)->CellAt(1));
+    ASSERT_NE(bigRecord, 0);
+    const std::string b = "b" + std::to_string(bigRecord);
+
+    struct Case {
+        const char* name;
+        BOOL exportStructure;
+        bool failParagraphs;
+        LONG result;
+        std::vector<std::string> calls;
+    } const cases[] = {
+        {"no export", FALSE, false, 0, {}},
+        {"the definition: frames, then paragraphs with their records and characters", TRUE, false, 0,
+         {"begin", "frame 100000 -100000 0", "paragraph size 1000", "record size 2000", "characters a0" + b,
+          "paragraph end", "paragraph size 1000", "characters c0", "paragraph end", "end"}},
+        {"a failed export fails the render, which still draws", TRUE, true, 1,
+         {"begin", "frame 100000 -100000 0", "paragraph size 1000", "end"}},
+    };
+    for (const Case& c : cases) {
+        DefinitionLog log;
+        log.failParagraphs = c.failParagraphs;
+        UdxCallbackTable table = LoggingTable(&log);
+        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(TxtRenderFrame(story.get(), head, 0, nullptr, c.exportStructure, FALSE, FALSE, FALSE), c.result)
+            << c.name;
+        UdxClose(head);
+        EXPECT_EQ(log.calls, c.calls) << c.name;
+        EXPECT_GT(log.glyphs, 0) << c.name;
     }
 }
 

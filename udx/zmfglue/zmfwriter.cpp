@@ -747,6 +747,8 @@ UdxResult WUdxZmfWriter::SetCharacterStyle(const void* style)
     record.size = in.size;
     record.angle = in.reserved0;
     record.fill = in.fill;
+    record.values[0] = in.reserved[1];
+    record.values[1] = in.reserved[2];
     const ZmfFontChoice paragraph = {m_paragraphFont[0], static_cast<uint32_t>(m_paragraphFont[1]),
                                      m_paragraphFont[2]};
     result = recorded(m_recorder->CharInfo(record, paragraph), nullptr);
