@@ -139,12 +139,13 @@ int GlyphSharing::Lookup(const SharedGlyph& x, const std::vector<uint8_t>& bytes
         if (!(allowed & kMatchScaled) || width <= 0 || height <= 0)
             return true;
         CompoundElement scaled = same;
-        scaled.xScale = static_cast<int32_t>((int64_t{x.box.maxX - x.box.minX} << 16) / width);
-        scaled.yScale = static_cast<int32_t>((int64_t{x.box.maxY - x.box.minY} << 16) / height);
+        // 16.16 values by multiplication: the box's coordinates may be negative.
+        scaled.xScale = static_cast<int32_t>(int64_t{x.box.maxX - x.box.minX} * 65536 / width);
+        scaled.yScale = static_cast<int32_t>(int64_t{x.box.maxY - x.box.minY} * 65536 / height);
         if (scaled.xScale > 0x10000 || scaled.yScale > 0x10000)
             return true; // only ever smaller
-        scaled.xOffset = static_cast<int32_t>((int64_t{x.box.minX} << 16) - int64_t{scaled.xScale} * entry.box.minX);
-        scaled.yOffset = static_cast<int32_t>((int64_t{x.box.minY} << 16) - int64_t{scaled.yScale} * entry.box.minY);
+        scaled.xOffset = static_cast<int32_t>(int64_t{x.box.minX} * 65536 - int64_t{scaled.xScale} * entry.box.minX);
+        scaled.yOffset = static_cast<int32_t>(int64_t{x.box.minY} * 65536 - int64_t{scaled.yScale} * entry.box.minY);
         if (sameShape(decoded, decodedX, scaled)) {
             *match = scaled; // the last on the chain, unless an exact one follows
             found = kMatchScaled;
