@@ -43,8 +43,10 @@
 #include "platform/framework/msgmap.h"
 #include "platform/framework/view.h"
 #include "platform/window/window.h"
+#include "tools/showtool.h"
 #include "views/animview.h"
 #include "views/findreplacehelper.h"
+#include "views/showview.h"
 
 #include <cstdlib>
 
@@ -187,9 +189,6 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
 {
-    m_pFindReplace = new CFindReplaceHelper;
-    if (CShowApp* pApp = ShowApp())
-        m_pFindReplace->SetSharedDialogSlot(&pApp->m_hWndFindReplace);
     m_pDefaultTextAttributes = new CTextAttributes;
     m_pPreferencesStore = new CPreferencesStore;
     CTextAttributes& attrs = *m_pDefaultTextAttributes;
@@ -204,9 +203,15 @@ CMainFrame::CMainFrame()
         m_pPreferences->CopyFrom(*store.GetPreferences());
     m_pPageFormats = new CPageFormatCollection;
     fillPageFormats();
+    // New text takes the font the store names; a name that no installed font has leaves the
+    // attributes' own font, so that new text never gets a font number outside the list.
+    const FontNumber nFont = FindFontIndexByName(store.m_strDefaultFontName);
+    if (nFont >= 0)
+        attrs.m_nFont = nFont;
+    m_pFindReplace = new CFindReplaceHelper;
+    if (CShowApp* pApp = ShowApp())
+        m_pFindReplace->SetSharedDialogSlot(&pApp->m_hWndFindReplace);
     m_pStatusBar = new CVistelleStatusBar;
-    // FIXME: the default font number follows the store's font name (FindFontIndexByName) and
-    // the find/replace state is made here, once the custom controls and the views offer them.
 }
 
 CMainFrame::~CMainFrame()
@@ -437,8 +442,10 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                 ::SendMessage(pApp->m_hWndFindReplace, WM_CLOSE, 0, 0);
             pApp->m_hWndFindReplace = nullptr;
         }
-        // FIXME: the current tool of the active view is told of the other command
-        // (CShowTool::OnOtherCommand), with the editing tools.
+        if (auto* pView = dynamic_cast<CShowView*>(GetActiveChildView())) {
+            if (CShowTool* pTool = pView->GetCurrentTool())
+                pTool->OnOtherCommand(pView);
+        }
     }
     return WOrvexMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -851,8 +858,7 @@ void CMainFrame::OnFilePageSetup()
 // ---------------------------------------------------------------------------------------------
 // The options sheet
 
-// FIXME: with a presentation open, OK also applies its tab spacing and paragraph measure to
-// all of its text, once the document can.
+// With a presentation active its document takes the command (CShowDoc::ApplyTabsToAllSlides).
 void CMainFrame::OnOptions()
 {
     const BOOL bProgramWide = GetActiveChildView() == nullptr;

@@ -2,6 +2,7 @@
 
 #include "animation/wtime.h"
 #include "app/preferences.h"
+#include "app/preferencesdlg.h"
 #include "document/backgroundpageframe.h"
 #include "document/companionmerger.h"
 #include "document/docgroupframe.h"
@@ -39,6 +40,7 @@ BEGIN_MESSAGE_MAP(CShowDoc, COleDocument)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REPEAT, OnUpdateEditRepeat)
+    ON_COMMAND(CPreferencesDlg::ID_OPTIONS, ApplyTabsToAllSlides)
 END_MESSAGE_MAP()
 
 namespace {

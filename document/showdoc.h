@@ -364,6 +364,11 @@ protected:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnUpdateEditRepeat(CCmdUI* pCmdUI);
+    // The options command with the presentation active: the options sheet over its settings;
+    // on OK every text of every slide (slide texts and graphic texts, also inside groups) takes
+    // 64 tab stops at the multiples of the tab spacing and the paragraph measure as the space
+    // after its paragraphs.
+    void ApplyTabsToAllSlides();
     DECLARE_MESSAGE_MAP()
 
     // Serialize's parts.

@@ -117,6 +117,9 @@ public:
     virtual int OnCommand(CShowView* pView, UINT nId);
     virtual int OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI);
     virtual void FinishEditing(CShowView* pView);
+    // The main frame tells the view's current tool of every command outside the formatting set
+    // that passes through it, before the command runs. The base does nothing.
+    virtual void OnOtherCommand(CShowView* /*pView*/) {}
     // The frame of the text this tool edits; only the text editing tool has one.
     virtual CFrame* GetEditedText() { return nullptr; }
 

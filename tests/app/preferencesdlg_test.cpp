@@ -8,8 +8,16 @@
 #include "animation/animoption.h"
 #include "controls/nbx.h"
 #include "controls/timepicedit.h"
+#include "document/drawobjectframe.h"
+#include "document/groupframe.h"
+#include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/transactionmanager.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "objects/minitextobject.h"
+#include "objects/textobject.h"
+#include "text/textattrset.h"
 #include "tests/app/apptestsupport.h"
 #include "tests/dialogs/dialogshot.h"
 #include "tools/editor/curvetolerances.h"
@@ -192,6 +200,53 @@ TEST_F(PreferencesDlgTest, PagesNeverOpenedOrLeftUnchangedWriteNothing)
     EXPECT_EQ(pPrefs->m_nCurveTolerance[0], 50) << "the graphics page was never opened";
     EXPECT_EQ(pPrefs->m_nFrameRate, 30) << "the animation page was opened but not changed";
     EXPECT_EQ(std::string(pPrefs->GetUserInfo1()), "Ada");
+}
+
+// OK with a presentation active gives every text of its slides, a graphic text inside a group
+// too, the settings' tab stops and paragraph measure; Cancel leaves the texts alone.
+TEST_F(PreferencesDlgTest, OkGivesEverySlideTextTheTabSpacingAndParagraphMeasure)
+{
+    OpenPresentation();
+    CPreferences* pPrefs = m_pDoc->GetPreferences();
+    pPrefs->m_nTabSpacing = 127000;
+    auto* pText = new CTextObject(WorldRect{-500000, 300000, 500000, 100000});
+    pText->SetText("Quarter\tResult");
+    ASSERT_TRUE(m_pDoc->AddFrameToGroup(new CDrawObjectFrame(pText), m_pDoc->GetSlide(0), nullptr));
+    auto* pGroup = new CGroupFrame;
+    ASSERT_TRUE(m_pDoc->AddFrameToGroup(pGroup, m_pDoc->GetSlide(0), nullptr));
+    auto* pGraphic = new WGraphicText(new WGeoText(POINT{0, 0}, "Notes"));
+    ASSERT_TRUE(m_pDoc->AddFrameToGroup(new CDrawObjectFrame(new CMiniTextObject(pGraphic)), pGroup, nullptr));
+
+    const auto textSets = [&] {
+        TextAttrSet text{}, graphic{};
+        pText->GetAttrSet(&text);
+        pGraphic->GetGeoText()->GetTextAttributes(&graphic);
+        return std::vector<TextAttrSet>{text, graphic};
+    };
+    const auto runSheet = [&](int nButton, LONG nMeasure) {
+        pPrefs->m_nParagraphMeasure = nMeasure;
+        RunSheet([nButton](CPreferencesDlg& sheet) { ::PostMessage(sheet.m_hWnd, WM_COMMAND, nButton, 0); });
+        return textSets();
+    };
+    const std::vector<TextAttrSet> before = textSets();
+    const std::vector<TextAttrSet> cancelled = runSheet(IDCANCEL, 50800);
+    const std::vector<TextAttrSet> once = runSheet(IDOK, 50800);
+    // The engine keeps the measure as a share of each paragraph's line: twice the measure,
+    // twice the share.
+    const std::vector<TextAttrSet> twice = runSheet(IDOK, 101600);
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "slide text" : "graphic text in a group");
+        EXPECT_NE(cancelled[i].tabCount, 64);
+        EXPECT_EQ(cancelled[i].spaceAfter, before[i].spaceAfter);
+        const TextAttrSet& set = once[i];
+        EXPECT_EQ(set.marks & (kTxtMarkTabs | kTxtMarkSpaceAfter), kTxtMarkTabs | kTxtMarkSpaceAfter);
+        ASSERT_EQ(set.tabCount, 64);
+        EXPECT_EQ(set.tabStops[0].position, 127000);
+        EXPECT_EQ(set.tabStops[63].position, 64 * 127000);
+        EXPECT_EQ(set.tabStops[63].kind, 0) << "left tab stops";
+        EXPECT_GT(set.spaceAfter, 0);
+        EXPECT_NEAR(twice[i].spaceAfter, 2 * set.spaceAfter, 1);
+    }
 }
 
 // Durations keep their seconds at a new frame rate; their frames stay within it.

@@ -1,0 +1,64 @@
+// The options command of a presentation: the options sheet edits the presentation's settings,
+// and OK gives every text of its slides the tab stops and paragraph measure the settings hold.
+#include "document/showdoc.h"
+
+#include "app/preferences.h"
+#include "app/preferencesdlg.h"
+#include "document/drawobjectframe.h"
+#include "document/grouppageframe.h"
+#include "document/objectkind.h"
+#include "graphics/graphictext.h"
+#include "objects/minitextobject.h"
+#include "objects/textobject.h"
+#include "platform/framework/app.h"
+#include "text/textattrset.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+// Left tab stops at 1 to 64 times the tab spacing, and the paragraph measure as the absolute
+// space after each paragraph. The settings come from a file: the positions are kept in range.
+TextAttrSet tabsAndMeasure(const CPreferences& settings)
+{
+    TextAttrSet set{};
+    set.marks = kTxtMarkSpaceAfter | kTxtMarkSpacingUnit | kTxtMarkTabs;
+    set.tabCount = kTxtMaxTabStops;
+    const int64_t spacing = std::max<LONG>(settings.m_nTabSpacing, 0);
+    for (int i = 0; i < kTxtMaxTabStops; ++i)
+        set.tabStops[i].position = static_cast<LONG>(std::min<int64_t>(spacing * (i + 1), LONG_MAX));
+    set.spaceAfter = settings.m_nParagraphMeasure;
+    set.spacingUnit = 1;
+    return set;
+}
+
+// Gives the change to a slide text or a graphic text; other frames are passed over.
+int applyToText(CFrame* pFrame, void* pChange)
+{
+    const TextAttrSet& set = *static_cast<const TextAttrSet*>(pChange);
+    auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
+    if (pFrame->IsKind(KindTextObject)) {
+        if (auto* pText = dynamic_cast<CTextObject*>(pContent))
+            pText->SetAttrSet(set, TRUE);
+    } else if (pFrame->IsKind(KindMiniTextObject)) {
+        auto* pWrapper = dynamic_cast<CMiniTextObject*>(pContent);
+        if (WGraphicText* pText = pWrapper ? pWrapper->GetText() : nullptr)
+            pText->ApplyCharAttributes(set);
+    }
+    return 1;
+}
+
+} // namespace
+
+void CShowDoc::ApplyTabsToAllSlides()
+{
+    CPreferencesDlg sheet(CPreferencesDlg::IDS_CAPTION, AfxGetMainWnd());
+    if (sheet.DoModal() != IDOK || m_pPreferences == nullptr)
+        return;
+    TextAttrSet change = tabsAndMeasure(*m_pPreferences);
+    if (CGroupPageFrame* pSlides = GetSlideGroup())
+        pSlides->ForEachLeaf(applyToText, &change);
+}
