@@ -137,8 +137,8 @@ void FillAttrContextFree(FillAttrContext* pContext)
 {
     if (!pContext)
         return;
-    // FIXME: the two fill dialog contexts are freed here once the fill dialogs exist; nothing
-    // stores one before then.
+    FillDialogContextFree(pContext->patternDialogContext);
+    FillDialogContextFree(pContext->fillPageContext);
     std::free(pContext->buffer);
     std::free(pContext);
     FillModuleState& state = moduleState();

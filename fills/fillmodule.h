@@ -16,8 +16,11 @@ struct FillDialogContext;
 // noted below.
 struct FillAttrContext {
     ColorContext* colorContext;
-    FillDialogContext* patternDialogContext; // the pattern dialogs' context, null until one runs
-    FillDialogContext* fillPageContext;      // the fill page's context, null until it stores one
+    // The dialog contexts, freed with the attribute context: the pattern dialogs' (null until
+    // one runs, then kept) and the fill page's (null until a page stores one; the page frees it
+    // and clears the slot when it goes).
+    FillDialogContext* patternDialogContext;
+    FillDialogContext* fillPageContext;
     void* buffer;                             // owned (std::malloc), freed with the context
     LONG angleStep;                           // 15000000: angles snap to it while Ctrl is held
     LONG fountainPreviewSteps;                // 50
@@ -54,6 +57,22 @@ FillAttrContext* FillAttrContextCreate(ColorContext* pColorContext);
 void FillAttrContextFree(FillAttrContext* pContext);
 // The number of live attribute contexts.
 int FillAttrContextCount();
+
+// The dialog context in the attribute context's slot (which 0: the pattern dialogs', else the
+// fill page's), or, when the slot is empty or there is no attribute context, a new one: the
+// remembered records of every type at their defaults (a new fountain runs from CMYK black to
+// CMYK white) and the fountain current. The caller stores a new one into the slot. Null when
+// memory is short.
+FillDialogContext* FillDialogContextGet(FillAttrContext* attrContext, int which);
+// Frees the context with the pattern objects, drawings and image reference its records hold
+// (null is harmless). The attribute context's slot is the caller's to clear.
+void FillDialogContextFree(FillDialogContext* context);
+// Makes type the current record's type with the remembered record of that type; a vector pattern
+// left behind is freed first. Selecting the current type does nothing unless force is set.
+void FillDialogContextSelectType(FillDialogContext* context, WORD type, BOOL force);
+// The pattern dialogs' context of the attribute context, made and stored when the slot is empty;
+// FALSE when memory is short. Without an attribute context there is nothing to keep: TRUE.
+BOOL FillPatternDialogContextEnsure(FillAttrContext* attrContext);
 
 // Load brackets: the archive code of the document and the clipboards opens both around reading
 // and writing an archive that may hold fills and outlines, and closes both afterwards, also

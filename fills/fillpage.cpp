@@ -23,6 +23,7 @@
 #include "foundation/uiutil.h"
 #include "foundation/res.h"
 #include "platform/framework/devicecontext.h"
+#include "platform/framework/exceptions.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/dialog.h"
 #include "platform/window/menu.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,74 @@ WFillPage* pageOfPane(HWND pane)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The dialog contexts
+// ---------------------------------------------------------------------------------------------
+
+FillDialogContext* FillDialogContextGet(FillAttrContext* attrContext, int which)
+{
+    if (attrContext) {
+        if (FillDialogContext* stored = which ? attrContext->fillPageContext : attrContext->patternDialogContext)
+            return stored;
+    }
+    auto* context = new (std::nothrow) FillDialogContext();
+    if (!context)
+        return nullptr;
+    std::memset(context, 0, sizeof *context);
+    context->attrContext = attrContext;
+    defaultUniform(&context->lastUniform);
+    defaultFountain(&context->lastFountain);
+    PatternDefaultRecord(&context->lastTwoColor);
+    defaultTexture(&context->lastTexture);
+    VecPatDefaultRecord(&context->lastVector);
+    FullColorDefaultRecord(&context->lastFullColor);
+    FillDialogContextSelectType(context, FillTypeFountain, FALSE);
+    return context;
+}
+
+void FillDialogContextFree(FillDialogContext* context)
+{
+    if (!context)
+        return;
+    // The vector records own their pattern objects and drawings; the remembered full-colour
+    // record holds the reference of its image.
+    if (context->record.header.type == FillTypeVectorPattern)
+        VecPatFreeRecord(&context->record.vector);
+    VecPatFreeRecord(&context->lastVector);
+    FillTileImageRelease(context->lastFullColor.imageId);
+    delete context;
+}
+
+BOOL FillPatternDialogContextEnsure(FillAttrContext* attrContext)
+{
+    if (!attrContext || attrContext->patternDialogContext)
+        return TRUE;
+    attrContext->patternDialogContext = FillDialogContextGet(attrContext, 0);
+    return attrContext->patternDialogContext != nullptr;
+}
+
+void FillDialogContextSelectType(FillDialogContext* context, WORD type, BOOL force)
+{
+    if (!context || (type == context->record.header.type && !force))
+        return;
+    if (context->record.header.type == FillTypeVectorPattern)
+        VecPatFreeRecord(&context->record.vector);
+    std::memset(&context->record, 0, sizeof context->record);
+    if (type == FillTypeUniform)
+        context->record.uniform = context->lastUniform;
+    else if (type == FillTypeFountain)
+        context->record.fountain = context->lastFountain;
+    else if (type == FillTypeTwoColorPattern || type == FillTypeTwoColorPatternAlt)
+        context->record.twoColor = context->lastTwoColor;
+    else if (type == FillTypeTexture)
+        context->record.texture = context->lastTexture;
+    else if (type == FillTypeVectorPattern)
+        VecPatCopyRecord(&context->record.vector, &context->lastVector);
+    else if (type == FillTypeFullColorPattern)
+        context->record.fullColor = context->lastFullColor;
+    context->record.header.type = type;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Panes
@@ -998,33 +1068,20 @@ WFillPage::~WFillPage()
     delete m_pTexture;
     delete m_pVector;
     delete m_pFullColor;
-    if (m_pDialog) {
-        // The vector records own their pattern objects and drawings; the remembered full-colour
-        // record holds the reference of its image.
-        if (m_pDialog->record.header.type == FillTypeVectorPattern)
-            VecPatFreeRecord(&m_pDialog->record.vector);
-        VecPatFreeRecord(&m_pDialog->lastVector);
-        FillTileImageRelease(m_pDialog->lastFullColor.imageId);
-    }
     if (m_pDialog && m_pAttr && m_pAttr->fillPageContext == m_pDialog)
         m_pAttr->fillPageContext = nullptr;
-    delete m_pDialog;
+    FillDialogContextFree(m_pDialog);
 }
 
 void WFillPage::Init(CWnd* pOwner, FillAttrContext* pContext, FillPageApplyProc apply,
                      FillPagePickerProc pickerAction, BOOL bHideVectorButton)
 {
-    m_pAttr = pContext;
     if (!m_pDialog) {
-        m_pDialog = new FillDialogContext();
-        std::memset(m_pDialog, 0, sizeof *m_pDialog);
-        defaultUniform(&m_pDialog->lastUniform);
-        defaultFountain(&m_pDialog->lastFountain);
-        PatternDefaultRecord(&m_pDialog->lastTwoColor);
-        defaultTexture(&m_pDialog->lastTexture);
-        VecPatDefaultRecord(&m_pDialog->lastVector);
-        FullColorDefaultRecord(&m_pDialog->lastFullColor);
+        m_pDialog = FillDialogContextGet(pContext, 1);
+        if (!m_pDialog)
+            AfxThrowMemoryException();
     }
+    m_pAttr = pContext;
     m_pDialog->attrContext = pContext;
     m_pDialog->ownerWindow = pOwner ? pOwner->m_hWnd : nullptr;
     m_pDialog->pickerAction = pickerAction;
@@ -1204,24 +1261,9 @@ void WFillPage::switchType(WORD type)
         return;
     MarkModified();
     rememberLast();
-    if (m_pDialog->record.header.type == FillTypeVectorPattern)
-        VecPatFreeRecord(&m_pDialog->record.vector);
-    std::memset(&m_pDialog->record, 0, sizeof m_pDialog->record);
-    if (type == FillTypeUniform) {
-        m_pDialog->record.uniform = m_pDialog->lastUniform;
-        if (m_pDialog->paletteWindow)
-            PalWndSelectColor(m_pDialog->paletteWindow, &m_pDialog->record.uniform.color);
-    } else if (type == FillTypeFountain)
-        m_pDialog->record.fountain = m_pDialog->lastFountain;
-    else if (type == FillTypeTwoColorPattern)
-        m_pDialog->record.twoColor = m_pDialog->lastTwoColor;
-    else if (type == FillTypeTexture)
-        m_pDialog->record.texture = m_pDialog->lastTexture;
-    else if (type == FillTypeVectorPattern)
-        VecPatCopyRecord(&m_pDialog->record.vector, &m_pDialog->lastVector);
-    else if (type == FillTypeFullColorPattern)
-        m_pDialog->record.fullColor = m_pDialog->lastFullColor;
-    m_pDialog->record.header.type = type;
+    FillDialogContextSelectType(m_pDialog, type, FALSE);
+    if (type == FillTypeUniform && m_pDialog->paletteWindow)
+        PalWndSelectColor(m_pDialog->paletteWindow, &m_pDialog->record.uniform.color);
     refresh();
 }
 

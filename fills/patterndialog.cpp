@@ -7,6 +7,7 @@
 #include "controls/numbox.h"
 #include "controls/popupgridpicker.h"
 #include "fills/blocklists.h"
+#include "fills/fillmodule.h"
 #include "fills/fillui.h"
 #include "fills/patterneditor.h"
 #include "fills/patternfile.h"
@@ -300,7 +301,7 @@ int PatternDeleteEntry(HWND owner, FillTwoColorPattern* record, int index)
 
 int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* record, BOOL bShowTileSettings)
 {
-    if (!record || !FillDlgSupportStart())
+    if (!record || !FillDlgSupportStart() || !FillPatternDialogContextEnsure(context))
         return 0;
     RegisterMruControlClass();
     PatternDialogState state;

@@ -2,6 +2,7 @@
 #include "fills/vectorpatterndialog.h"
 
 #include "controls/mructrl.h"
+#include "fills/fillmodule.h"
 #include "fills/fillui.h"
 #include "fills/patterndialog.h"
 #include "fills/tilesettings.h"
@@ -147,7 +148,8 @@ void paintPreview(HDC dc, const RECT* inner, const VectorDialogState* s)
 
 int VectorPatternDialog(HWND owner, FillAttrContext* context, FillPatternTile* record, BOOL bShowTileSettings)
 {
-    if (!record || !FillDlgSupportStart() || !VecPatConnectFilters(context ? context->appName : nullptr) ||
+    if (!record || !FillDlgSupportStart() || !FillPatternDialogContextEnsure(context) ||
+        !VecPatConnectFilters(context ? context->appName : nullptr) ||
         !VecPatEnsureObject(record))
         return 0;
     // The template's colour buttons, hidden here, are recent-value controls.

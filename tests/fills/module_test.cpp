@@ -5,6 +5,10 @@
 
 #include "colour/cms.h"
 #include "colour/palette.h"
+#include "fills/fillpage.h"
+#include "fills/fountaindialog.h"
+#include "fills/texture.h"
+#include "fills/vecpat.h"
 #include "foundation/cfg.h"
 
 namespace {
@@ -86,6 +90,111 @@ TEST_F(ModuleTest, AttributeContextDefaults)
     FillAttrContextFree(pContext);
     FillAttrContextFree(nullptr);
     EXPECT_EQ(FillAttrContextCount(), 0);
+}
+
+// A new dialog context looks for the texture files to take the last used texture; each test
+// forgets their names again.
+class DialogContextTest : public FillsTest {
+protected:
+    void TearDown() override
+    {
+        TxrReset();
+        FillsTest::TearDown();
+    }
+};
+
+// A new dialog context, for either slot, has every type's remembered record at its default and
+// the fountain current, from CMYK black at 0 to CMYK white at 100 (the fountain an attribute
+// starts from is RGB); a slot that holds a context gives that one.
+TEST_F(DialogContextTest, TheyComeFromTheirSlotOrAreNewFountains)
+{
+    ColorContext colour;
+    FillAttrContext* pContext = FillAttrContextCreate(&colour);
+    ASSERT_NE(pContext, nullptr);
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which);
+        FillDialogContext*& slot = which ? pContext->fillPageContext : pContext->patternDialogContext;
+        FillDialogContext* pDialog = FillDialogContextGet(pContext, which);
+        ASSERT_NE(pDialog, nullptr);
+        EXPECT_EQ(slot, nullptr) << "the caller stores a new context";
+        EXPECT_EQ(pDialog->attrContext, pContext);
+        const FillFountain& fountain = pDialog->record.fountain;
+        EXPECT_EQ(fountain.header.type, FillTypeFountain);
+        EXPECT_EQ(fountain.kind, FountainLinear);
+        EXPECT_EQ(fountain.steps, 0);
+        EXPECT_EQ(fountain.midPoint, 50);
+        ASSERT_EQ(fountain.stopCount, 2);
+        for (int stop : {0, 1}) {
+            const ColorValue& colour = fountain.stops[stop].color;
+            EXPECT_EQ(colour.model, ClrModelCMYK);
+            EXPECT_EQ(colour.paletteType, ClrPaletteUser);
+            EXPECT_EQ(colour.comp[0] + colour.comp[1] + colour.comp[2], 0);
+            EXPECT_EQ(colour.comp[3], stop ? 0 : 100);
+            EXPECT_EQ(fountain.stops[stop].position, stop ? 100 : 0);
+        }
+        EXPECT_EQ(pDialog->lastVector.tile.tileWidth, 254000);
+        EXPECT_EQ(pDialog->lastFullColor.imageId, 0u);
+        slot = pDialog;
+        EXPECT_EQ(FillDialogContextGet(pContext, which), pDialog);
+    }
+    EXPECT_NE(pContext->fillPageContext, pContext->patternDialogContext);
+    FillAttrContextFree(pContext);
+}
+
+// Freeing an attribute context frees the dialog contexts of both slots with the pattern objects
+// their vector records own, current and remembered.
+TEST_F(DialogContextTest, FreeingAnAttributeContextFreesThoseOfItsSlots)
+{
+    ColorContext colour;
+    FillAttrContext* pContext = FillAttrContextCreate(&colour);
+    ASSERT_NE(pContext, nullptr);
+    std::vector<MemHandle> objects;
+    for (int which : {0, 1}) {
+        FillDialogContext* pDialog = FillDialogContextGet(pContext, which);
+        ASSERT_NE(pDialog, nullptr);
+        (which ? pContext->fillPageContext : pContext->patternDialogContext) = pDialog;
+        ASSERT_TRUE(VecPatEnsureObject(&pDialog->lastVector));
+        objects.push_back(pDialog->lastVector.patternObject);
+    }
+    // The page's current record is a vector pattern: a copy with its own pattern object.
+    FillDialogContextSelectType(pContext->fillPageContext, FillTypeVectorPattern, FALSE);
+    ASSERT_EQ(pContext->fillPageContext->record.header.type, FillTypeVectorPattern);
+    objects.push_back(pContext->fillPageContext->record.vector.patternObject);
+    for (MemHandle object : objects) {
+        ASSERT_NE(object, MemHandle{});
+        EXPECT_NE(MemLock(object, 0), nullptr);
+        MemUnlock(object);
+    }
+    FillAttrContextFree(pContext);
+    EXPECT_EQ(FillAttrContextCount(), 0);
+    for (MemHandle object : objects)
+        EXPECT_EQ(MemLock(object, 0), nullptr);
+}
+
+// Selecting a type loads its remembered record; leaving a vector pattern frees the current
+// record's pattern object; the current type is loaded again only when forced.
+TEST_F(DialogContextTest, SelectingATypeLoadsItsRememberedRecord)
+{
+    FillDialogContext* pDialog = FillDialogContextGet(nullptr, 1);
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->lastTwoColor.tile.tileWidth = 1234;
+    FillDialogContextSelectType(pDialog, FillTypeTwoColorPattern, FALSE);
+    EXPECT_EQ(pDialog->record.twoColor.tile.tileWidth, 1234);
+    pDialog->record.twoColor.tile.tileWidth = 99;
+    FillDialogContextSelectType(pDialog, FillTypeTwoColorPattern, FALSE);
+    EXPECT_EQ(pDialog->record.twoColor.tile.tileWidth, 99) << "the current type stays as edited";
+    FillDialogContextSelectType(pDialog, FillTypeTwoColorPattern, TRUE);
+    EXPECT_EQ(pDialog->record.twoColor.tile.tileWidth, 1234);
+
+    ASSERT_TRUE(VecPatEnsureObject(&pDialog->lastVector));
+    FillDialogContextSelectType(pDialog, FillTypeVectorPattern, FALSE);
+    const MemHandle current = pDialog->record.vector.patternObject;
+    ASSERT_NE(current, MemHandle{});
+    EXPECT_NE(current, pDialog->lastVector.patternObject) << "the record owns a copy";
+    FillDialogContextSelectType(pDialog, FillTypeNone, FALSE);
+    EXPECT_EQ(pDialog->record.header.type, FillTypeNone);
+    EXPECT_EQ(MemLock(current, 0), nullptr);
+    FillDialogContextFree(pDialog);
 }
 
 // Started without contexts, the module makes its own colour context: on the program's

@@ -60,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        FillDialogContextFree(m_context.patternDialogContext);
         FillDlgSupportStop();
         for (int i = 0; i < 4; ++i)
             PatFileShutdown();
@@ -84,6 +85,21 @@ TEST_F(PatternDialogTest, TheDefaultIsTheFirstPatternInOneInchTiles)
     EXPECT_EQ(m_record.tile.tileWidth, 254000);
     EXPECT_EQ(m_record.tile.tileHeight, 254000);
     EXPECT_EQ(m_record.foreground.comp[3], 100) << "black on white";
+}
+
+// The dialog makes the attribute context's pattern dialog context when it first runs and keeps
+// it there for the next runs (the attribute context frees it).
+TEST_F(PatternDialogTest, TheAttributeContextKeepsThePatternDialogsContext)
+{
+    ASSERT_EQ(m_context.patternDialogContext, nullptr);
+    std::vector<FillDialogContext*> kept;
+    for (int i = 0; i < 2; ++i) {
+        m_owner.m_steps.push_back([](HWND dialog) { command(dialog, IDCANCEL); });
+        EXPECT_EQ(run(), 0);
+        kept.push_back(m_context.patternDialogContext);
+    }
+    EXPECT_NE(kept[0], nullptr);
+    EXPECT_EQ(kept[1], kept[0]);
 }
 
 TEST_F(PatternDialogTest, APickedPatternAndTheTileSettingsOnOk)

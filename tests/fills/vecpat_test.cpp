@@ -2,6 +2,7 @@
 // recorded drawing, which the preview draws; damaged files leave the record as it was.
 #include "customdialogtest.h"
 
+#include "fills/fillhandle.h"
 #include "fills/patternfile.h"
 #include "fills/patternimage.h"
 #include "fills/refcountfill.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,53 @@ TEST_F(VecPatTest, TheDialogCollapsesWithoutTheFlagAndTellsTheOwnerItsHelp)
     expectTileSettingsBehindTile(
         [this](BOOL flag) { return VectorPatternDialog(m_owner.m_hWnd, nullptr, &m_record, flag); },
         IDC_PAT_IMPORT_FOLDER, 8532);
+}
+
+// A fill handle's editor of the current type opens the dialog of that type: the vector pattern
+// dialog for a vector pattern, the pattern dialog for both two-colour types; the PostScript
+// texture has none. Cancel changes nothing.
+TEST_F(VecPatTest, TheHandlesCurrentEditorIsTheDialogOfItsType)
+{
+    // The dialog that opened, by the control only its form shows.
+    enum class Opened { None, Vector, TwoColour };
+    struct Case {
+        WORD type;
+        Opened opened;
+    } cases[] = {
+        {FillTypeVectorPattern, Opened::Vector},
+        {FillTypeTwoColorPattern, Opened::TwoColour},
+        {FillTypeTwoColorPatternAlt, Opened::TwoColour},
+        {FillTypePostScript, Opened::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        union {
+            FillRecord header;
+            FillTwoColorPattern twoColor;
+            FillPatternTile vector;
+            BYTE bytes[sizeof(FillTexture)];
+        } record = {};
+        if (c.type == FillTypeVectorPattern)
+            VecPatDefaultRecord(&record.vector);
+        else
+            PatternDefaultRecord(&record.twoColor);
+        record.header.type = c.type;
+        std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromRecord(&record.header, FALSE));
+        ASSERT_EQ(fill->GetType(), c.type);
+        const WRefCountFill* before = fill->GetAttribute();
+        Opened opened = Opened::None;
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            const bool folder = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_IMPORT_FOLDER)) != FALSE;
+            const bool colour = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_COLOR1)) != FALSE;
+            if (folder != colour)
+                opened = folder ? Opened::Vector : Opened::TwoColour;
+            command(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(fill->EditCurrent(m_owner.m_hWnd), 0);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(fill->GetAttribute(), before);
+        m_owner.m_steps.clear();
+    }
 }
 
 } // namespace
