@@ -1133,8 +1133,6 @@ BOOL WFillPage::OnInitDialog()
         ::ShowWindow(::GetDlgItem(m_hWnd, IDC_VECTOR), SW_HIDE);
     for (const TypeButton& b : kTypeButtons)
         ::EnableWindow(::GetDlgItem(m_hWnd, b.button), typeEditable(b.type));
-    // Interactive tiling applies to pattern types only, which the page does not edit yet.
-    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_TILE), SW_HIDE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_APPLY), FALSE);
     m_pDialog->paneWindow = nullptr;
     SendMessage(WM_FILL_REFRESH, 0, 0);
@@ -1199,6 +1197,11 @@ void WFillPage::refresh()
     WFillTypePane* pane = paneOf(type);
     // Edit opens the full editor of a type that has a pane; no fill has nothing to edit.
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_EDIT), pane != nullptr && type != FillTypeNone);
+    // Tiles are laid out interactively only over a host's object, which no host of the page
+    // offers: the pattern types keep the tile button hidden, a texture shows it disabled.
+    HWND tile = ::GetDlgItem(m_hWnd, IDC_TILE);
+    ::ShowWindow(tile, type == FillTypeTexture ? SW_SHOW : SW_HIDE);
+    ::EnableWindow(tile, FALSE);
     if (IsModified())
         ::EnableWindow(::GetDlgItem(m_hWnd, IDC_APPLY), applicable());
     UINT previous = m_pDialog->currentButton;

@@ -115,17 +115,19 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         UINT button;
         bool pane;
         bool edit;
+        // The tile button (never enabled: the host gives no object to tile over).
+        bool tile;
     } cases[] = {
-        {FillTypeNone, WFillPage::IDC_NONE, true, false},
-        {FillTypeUniform, WFillPage::IDC_UNIFORM, true, true},
-        {FillTypeFountain, WFillPage::IDC_FOUNTAIN, true, true},
-        {FillTypeTwoColorPattern, WFillPage::IDC_TWO_COLOR, true, true},
-        {FillTypeTwoColorPatternAlt, WFillPage::IDC_TWO_COLOR, true, true},
-        {FillTypeTexture, WFillPage::IDC_TEXTURE, true, true},
-        {FillTypeVectorPattern, WFillPage::IDC_VECTOR, true, true},
-        {FillTypeFullColorPattern, WFillPage::IDC_FULL_COLOR, true, true},
+        {FillTypeNone, WFillPage::IDC_NONE, true, false, false},
+        {FillTypeUniform, WFillPage::IDC_UNIFORM, true, true, false},
+        {FillTypeFountain, WFillPage::IDC_FOUNTAIN, true, true, false},
+        {FillTypeTwoColorPattern, WFillPage::IDC_TWO_COLOR, true, true, false},
+        {FillTypeTwoColorPatternAlt, WFillPage::IDC_TWO_COLOR, true, true, false},
+        {FillTypeTexture, WFillPage::IDC_TEXTURE, true, true, true},
+        {FillTypeVectorPattern, WFillPage::IDC_VECTOR, true, true, false},
+        {FillTypeFullColorPattern, WFillPage::IDC_FULL_COLOR, true, true, false},
         // Types without an editor here are shown by their button only.
-        {FillTypePostScript, WFillPage::IDC_POSTSCRIPT, false, false},
+        {FillTypePostScript, WFillPage::IDC_POSTSCRIPT, false, false, false},
     };
     open();
     for (const Case& c : cases) {
@@ -138,6 +140,8 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         EXPECT_EQ(shownPane() != nullptr, c.pane) << c.type;
         EXPECT_EQ(context().paneWindow, shownPane()) << c.type;
         EXPECT_EQ(enabled(WFillPage::IDC_EDIT), c.edit) << c.type;
+        EXPECT_EQ(visible(page(), WFillPage::IDC_TILE), c.tile) << c.type;
+        EXPECT_FALSE(enabled(WFillPage::IDC_TILE)) << c.type;
     }
     EXPECT_FALSE(visible(page(), WFillPage::IDC_POSTSCRIPT));
     EXPECT_TRUE(enabled(WFillPage::IDC_FULL_COLOR));
