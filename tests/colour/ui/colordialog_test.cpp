@@ -1,5 +1,6 @@
 #include "colour/ui/colordialog.h"
 
+#include "colour/ui/colorctrl.h"
 #include "colour/ui/colourui.h"
 #include "colour/ui/halftonedialog.h"
 #include "colour/ui/paintarea.h"
@@ -383,6 +384,28 @@ TEST_F(ColourDialogTest, PickingFromTheUserPaletteStripTakesColourAndName)
         press(dialog, IDOK);
     });
     EXPECT_TRUE(same(colour, rgb(0, 0, 255)));
+}
+
+// The strip at the dialog's foot shows the user palette's colours in rows tall enough for their
+// swatches (the swatch is the cell less two pixels on every side).
+TEST_F(ColourDialogTest, TheUserPaletteStripShowsItsColours)
+{
+    ColorValue colour = rgb(10, 20, 30);
+    LONG cellHeight = 0;
+    COLORREF third = CLR_INVALID;
+    run(&colour, [&](HWND dialog) {
+        HWND strip = ::GetDlgItem(dialog, IDC_CLRDLG_STRIP);
+        ::UpdateWindow(strip);
+        const ColorCtrlState* s = ClrCtrlGetState(strip);
+        ASSERT_NE(s, nullptr);
+        cellHeight = s->palCellHeight;
+        HDC dc = ::GetDC(strip);
+        third = ::GetPixel(dc, 1 + 2 * s->palCellWidth + s->palCellWidth / 2, 1 + s->palCellHeight / 2);
+        ::ReleaseDC(strip, dc);
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_GE(cellHeight, 9);
+    EXPECT_EQ(third, RGB(0, 0, 255)) << "the user palette's third colour";
 }
 
 TEST_F(ColourDialogTest, AColourButtonsCustomCellOpensTheDialog)
