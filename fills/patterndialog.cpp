@@ -89,9 +89,13 @@ void repaintPreview(HWND dialog)
 }
 
 // OK is there only while a pattern is.
+// OK needs a pattern; the PostScript options (a halftone screen) apply only when both colours
+// are spot inks.
 void updateOk(HWND dialog, const PatternDialogState* s)
 {
     EnableWindow(GetDlgItem(dialog, IDOK), s->record->pattern != 0);
+    EnableWindow(GetDlgItem(dialog, IDC_PAT_PS_OPTIONS),
+                 s->record->foreground.model == ClrModelSpot && s->record->background.model == ClrModelSpot);
 }
 
 void selectEntry(HWND dialog, PatternDialogState* s, int index)
@@ -129,8 +133,10 @@ void pickColour(HWND dialog, PatternDialogState* s, int id, WORD code)
         return;
     std::string title = ResLoadString(id == IDC_PAT_COLOR1 ? kColour1Title : kColour2Title);
     ColorValue* colour = id == IDC_PAT_COLOR1 ? &s->record->foreground : &s->record->background;
-    if (ClrColorButtonCommand(s->colours, dialog, MAKELONG(id, code), 0, title.c_str(), colour, nullptr, 0))
+    if (ClrColorButtonCommand(s->colours, dialog, MAKELONG(id, code), 0, title.c_str(), colour, nullptr, 0)) {
+        updateOk(dialog, s);
         repaintPreview(dialog);
+    }
 }
 
 void deletePattern(HWND dialog, PatternDialogState* s)

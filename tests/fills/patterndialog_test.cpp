@@ -132,22 +132,45 @@ TEST_F(PatternDialogTest, APickedPatternAndTheTileSettingsOnOk)
     EXPECT_EQ(m_record.tile.tileFlags, FillTileColumnOffset);
 }
 
-// The two-colour dialog offers the PostScript options, which open the halftone screen dialog on
-// the record's options; the screen it leaves (here unchanged, the dialog answered) is the record's.
+// The two-colour dialog offers the PostScript options when both colours are spot inks; they open
+// the halftone screen dialog on the record's options, and the screen it leaves (here unchanged,
+// the dialog answered) is the record's.
 TEST_F(PatternDialogTest, PostScriptOptionsOpenTheHalftoneScreenDialog)
 {
+    const ColorValue ink{ClrModelSpot, ClrPaletteUser, 0, {185, 0, 100, 0}};
+    const ColorValue process = m_record.foreground;
+    struct Case {
+        ColorValue foreground, background;
+        bool enabled;
+    } cases[] = {
+        {process, m_record.background, false},
+        {ink, process, false},
+        {process, ink, false},
+        {ink, ink, true},
+    };
     const PSOptions before = m_record.psOptions;
-    bool shown = false;
-    m_owner.m_steps.push_back([&](HWND dialog) {
-        HWND button = ::GetDlgItem(dialog, IDC_PAT_PS_OPTIONS);
-        shown = button && ::IsWindowVisible(button) && ::IsWindowEnabled(button);
-        platform::WinTestAnswerDialog(CLR_HALFTONE_DIALOG_ID, IDCANCEL);
-        command(dialog, IDC_PAT_PS_OPTIONS);
-        command(dialog, IDOK);
-    });
-    ASSERT_EQ(run(), 1);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(std::memcmp(&m_record.psOptions, &before, sizeof before), 0);
+    // The test's data folder has no ink library: the preview's inks say so.
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enabled);
+        m_record.foreground = c.foreground;
+        m_record.background = c.background;
+        bool shown = false, enabled = false;
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            HWND button = ::GetDlgItem(dialog, IDC_PAT_PS_OPTIONS);
+            shown = button && ::IsWindowVisible(button);
+            enabled = button && ::IsWindowEnabled(button);
+            if (enabled) {
+                platform::WinTestAnswerDialog(CLR_HALFTONE_DIALOG_ID, IDCANCEL);
+                command(dialog, IDC_PAT_PS_OPTIONS);
+            }
+            command(dialog, IDOK);
+        });
+        ASSERT_EQ(run(), 1);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(std::memcmp(&m_record.psOptions, &before, sizeof before), 0);
+    }
 }
 
 // Without the show-tile-settings flag the tile settings wait behind Tile >>; with it Tile >>
