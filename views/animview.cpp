@@ -161,27 +161,47 @@ void WAnimView::SetCurrentTime(const WTime* pTime, BOOL bAnnounce)
     m_endTime = PageEndTime();
     if (pTime->IsGreater(m_endTime))
         return;
+    MoveTime(*pTime, bAnnounce);
+}
+
+void WAnimView::MoveTime(const WTime& time, BOOL bAnnounce)
+{
+    HoldFeedback();
     m_previousTime = m_currentTime;
-    m_currentTime = *pTime;
+    m_currentTime = time;
     if (bAnnounce)
         AnnounceTime();
     DrawAnimationStep();
+    ReleaseFeedback();
+}
+
+void WAnimView::HoldFeedback()
+{
+    if (!m_bFeedbackHeld)
+        m_bFeedbackHeld = LiftEditorFeedback();
+}
+
+void WAnimView::ReleaseFeedback()
+{
+    if (!m_bFeedbackHeld || m_nPlayState != Stopped)
+        return;
+    m_bFeedbackHeld = FALSE;
+    ShowEditorFeedback();
 }
 
 void WAnimView::StepForward()
 {
     m_nPlayState = Stopped;
     StopRunningAnimation();
-    m_previousTime = m_currentTime;
-    m_currentTime = nextFrame(m_currentTime);
+    const WTime next = nextFrame(m_currentTime);
     m_endTime = PageEndTime();
-    if (m_currentTime.IsGreater(m_endTime)) {
+    if (next.IsGreater(m_endTime)) {
+        m_previousTime = m_currentTime;
         m_currentTime = m_endTime;
         return;
     }
     m_bTimeControls = 1;
-    AnnounceTime();
-    DrawAnimationStep();
+    MoveTime(next, TRUE);
 }
 
 void WAnimView::StepBackward()
@@ -189,24 +209,22 @@ void WAnimView::StepBackward()
     m_nPlayState = Stopped;
     StopRunningAnimation();
     m_endTime = PageEndTime();
-    m_previousTime = m_currentTime;
-    m_currentTime.StepBack();
-    if (isZero(m_currentTime) && isZero(m_previousTime))
+    if (isZero(m_currentTime)) {
+        m_previousTime = m_currentTime;
         return;
+    }
+    WTime back = m_currentTime;
+    back.StepBack();
     m_bTimeControls = 1;
-    AnnounceTime();
-    DrawAnimationStep();
+    MoveTime(back, TRUE);
 }
 
 void WAnimView::JumpTo(const WTime& time)
 {
     m_nPlayState = Stopped;
     StopRunningAnimation();
-    m_previousTime = m_currentTime;
-    m_currentTime = time;
     m_bTimeControls = 1;
-    AnnounceTime();
-    DrawAnimationStep();
+    MoveTime(time, TRUE);
 }
 
 void WAnimView::GoToStart()
@@ -311,6 +329,8 @@ CRenderContext* WAnimView::BeginPlaybackDraw(CRenderContext* pScreen, const RECT
 
 BOOL WAnimView::StartPlaying(PlayState nState)
 {
+    // The handles stay off while the view plays.
+    HoldFeedback();
     Invalidate(TRUE);
     m_nPlayState = nState;
     m_endTime = PageEndTime();
@@ -342,6 +362,7 @@ void WAnimView::Stop()
     m_nPlayState = Stopped;
     KillPlaybackTimer();
     Invalidate(TRUE);
+    ReleaseFeedback();
 }
 
 void WAnimView::OnTimer(UINT_PTR /*nIDEvent*/)

@@ -82,6 +82,13 @@ protected:
     void AnnounceTime();
     // Stops and moves to the time, announced and drawn (the start or the end).
     void JumpTo(const WTime& time);
+    // Makes the time the current time, announced when asked, and draws the step.
+    void MoveTime(const WTime& time, BOOL bAnnounce);
+    // The editor's handles are inverted where the selection is at the current time: they come
+    // off before the time moves and stay off while the view plays (HoldFeedback), and go back
+    // on where the selection then is once the view stands (ReleaseFeedback).
+    void HoldFeedback();
+    void ReleaseFeedback();
     // Starts playing in the direction: the play event, then the timer.
     BOOL StartPlaying(PlayState nState);
     // Kills the playback timer and forgets it.
@@ -157,6 +164,8 @@ protected:
     // the slide again from zero.
     BOOL m_bFocusOnBar = FALSE;
     UINT_PTR m_nTimerId = 0;
+    // The editor's handles were taken off for a move of the time or for playing.
+    BOOL m_bFeedbackHeld = FALSE;
     WBitmapObject* m_pPlaybackBitmap = nullptr; // one reference while playing
     // Whether the system has a wave output device.
     int m_bSound = 0;

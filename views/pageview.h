@@ -64,6 +64,10 @@ public:
     int SnapDeviceRect(RECT* pRect) override;
     // Draws the current editor tool's feedback again, when it is shown, after a paint.
     void DrawEditorFeedback(CRenderContext* pContext);
+    // Takes the current editor tool's feedback off the screen; TRUE when it was shown.
+    BOOL LiftEditorFeedback();
+    // Puts the current editor tool's feedback on the screen where the selection now is.
+    void ShowEditorFeedback();
 
     // Operations the page views add.
     virtual BOOL DrawPage(CDrawEnv* pEnv, CPageFrame* pPage);

@@ -180,14 +180,26 @@ void CPageView::OnSelectAll()
         pManager->ShowFeedback(m_pEditorHost, 1);
 }
 
-int CPageView::OnSelectionChanging(LPARAM lArg)
+BOOL CPageView::LiftEditorFeedback()
 {
     WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr;
     WEditTool* pTool = pManager ? pManager->GetCurrentTool() : nullptr;
-    if (pTool && pTool->IsFeedbackShown()) {
-        pManager->ShowFeedback(m_pEditorHost, 0);
+    if (!pTool || !pTool->IsFeedbackShown())
+        return FALSE;
+    pManager->ShowFeedback(m_pEditorHost, 0);
+    return TRUE;
+}
+
+void CPageView::ShowEditorFeedback()
+{
+    if (WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr)
+        pManager->ShowFeedback(m_pEditorHost, 1);
+}
+
+int CPageView::OnSelectionChanging(LPARAM lArg)
+{
+    if (LiftEditorFeedback())
         m_bFeedbackLifted = TRUE;
-    }
     return CShowView::OnSelectionChanging(lArg);
 }
 
@@ -196,8 +208,7 @@ int CPageView::OnSelectionChanged(LPARAM lArg)
     const int nResult = CShowView::OnSelectionChanged(lArg);
     if (m_bFeedbackLifted) {
         m_bFeedbackLifted = FALSE;
-        if (WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr)
-            pManager->ShowFeedback(m_pEditorHost, 1);
+        ShowEditorFeedback();
     }
     return nResult;
 }

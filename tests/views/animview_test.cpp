@@ -36,6 +36,7 @@
 #include "tools/showtool.h"
 #include "views/viewids.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -695,6 +696,93 @@ TEST_F(AnimViewTest, AStepInTheStoppedViewRepaintsTheSelectedFramesPath)
     POINT pathEnd{rect.left + 1200000, rect.top};
     m_pView->LPtoDP(&pathEnd);
     EXPECT_GE(update.right, pathEnd.x);
+}
+
+// The view's client area as it is on the screen, row by row.
+std::vector<COLORREF> ClientPixels(HWND hWnd)
+{
+    RECT client{};
+    ::GetClientRect(hWnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(hWnd, &origin);
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
+    HDC hdc = ::GetDC(nullptr);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            pixels.push_back(::GetPixel(hdc, origin.x + x, origin.y + y));
+    ::ReleaseDC(nullptr, hdc);
+    return pixels;
+}
+
+// Whatever moves the time of the view, played, stepped or jumped, with the moving frame
+// selected: what the screen shows afterwards is what a whole repaint shows, one set of
+// selection handles where the frame is now and no trail of them where it was.
+TEST_F(AnimViewTest, AfterTheTimeMovesTheScreenEqualsAWholeRepaint)
+{
+    struct Case {
+        const char* name;
+        LONG nFrom;
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"played forwards to the end", 0,
+         [this] {
+             ASSERT_TRUE(m_pView->PlayForward());
+             Ticks(20);
+         }},
+        {"played backwards to zero", 18,
+         [this] {
+             ASSERT_TRUE(m_pView->PlayBackward());
+             Ticks(20);
+         }},
+        {"while it plays", 0,
+         [this] {
+             ASSERT_TRUE(m_pView->PlayForward());
+             Ticks(7);
+         }},
+        {"stopped while playing", 0,
+         [this] {
+             ASSERT_TRUE(m_pView->PlayForward());
+             Ticks(6);
+             m_pView->Stop();
+         }},
+        {"stepped forwards", 4,
+         [this] {
+             for (int i = 0; i < 3; ++i) {
+                 m_pView->StepForward();
+                 platform::WinPumpMessages();
+             }
+         }},
+        {"stepped backwards", 9, [this] { m_pView->StepBackward(); }},
+        {"to the end", 2, [this] { m_pView->GoToEnd(); }},
+        {"to the start", 12, [this] { m_pView->GoToStart(); }},
+        {"told by another view", 3,
+         [this] {
+             WTime time;
+             time.SetFrames(11);
+             m_pDoc->UpdateAllViews(nullptr, WAnimView::HintCurrentTime, &time);
+         }},
+    };
+    AddMovingSquare(POINT{-254000, 127000}, AnimPair{508000, -254000});
+    for (const Case& c : cases) {
+        GoTo(c.nFrom);
+        m_pView->Invalidate(FALSE);
+        platform::WinPumpMessages();
+        c.move();
+        platform::WinPumpMessages();
+        const std::vector<COLORREF> shown = ClientPixels(m_pView->m_hWnd);
+        m_pView->Invalidate(FALSE);
+        platform::WinPumpMessages();
+        const std::vector<COLORREF> repainted = ClientPixels(m_pView->m_hWnd);
+        ASSERT_EQ(shown.size(), repainted.size());
+        size_t nDiffering = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            nDiffering += shown[i] != repainted[i] ? 1 : 0;
+        EXPECT_EQ(nDiffering, 0u) << c.name;
+        if (m_pView->GetPlayState() != WAnimView::Stopped)
+            m_pView->Stop();
+    }
 }
 
 // The status bar's time pane follows the view's time as seconds and frame, shows a new slide
