@@ -243,8 +243,8 @@ void WToolPage::FillFromMenu(const CString& menuName)
 
 void WToolPage::FillCategoryItem()
 {
-    // FIXME: a category item's buttons (command id 1 with the category and item names and one
-    // picture each) have no button kind in the item catalogue, so the bar stays empty.
+    // A category item would be offered as forty pictures of command id 1 carrying the category
+    // and item names; the item catalogue has no button kind for that id, so the bar stays empty.
     m_bar.ClearItems();
     LayoutBar();
 }

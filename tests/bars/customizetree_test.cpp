@@ -8,9 +8,11 @@
 #include "bars/customize/menulabel.h"
 #include "bars/customize/pagetrees.h"
 #include "foundation/res.h"
+#include "platform/framework/cmenu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,12 +177,12 @@ TEST_F(CustomizeTreeTest, TheCommandTreeShowsThePopupsOfTheMenu)
     EXPECT_EQ(tree.GetDataOf(file), 0u);
     // The base includes every labelled entry as it stands; separators are left out.
     HTREEITEM first = tree.GetChildItem(file);
-    EXPECT_EQ(std::string(static_cast<LPCSTR>(tree.GetLabel(first))), "&New...\tCtrl+N");
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(tree.GetLabel(first))), "&New...\tC");
     EXPECT_EQ(tree.GetDataOf(first), 57600u);
     int count = 0;
     for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item))
         ++count;
-    EXPECT_EQ(count, 10);
+    EXPECT_EQ(count, 12);
 
     // Descriptions: a command's prompt up to its newline; nothing for a menu node.
     CString description;
@@ -204,11 +206,59 @@ TEST_F(CustomizeTreeTest, TheKeyboardTreeShowsTheEntriesMarkedForIt)
     tree.BuildFromMenu(nullptr, 467);
     HTREEITEM file = Find(tree, "File");
     ASSERT_NE(file, nullptr) << "the menu's label is stripped";
-    // Entries with a shortcut text after the tab carry no keyboard mark and are left out.
-    EXPECT_EQ(Find(tree, "New..."), nullptr);
+    // The mark C after the tab leaves the entry on every page, shown without the mark.
+    HTREEITEM made = Find(tree, "New...", file);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(tree.GetDataOf(made), 57600u);
     HTREEITEM saveAs = Find(tree, "Save As...", file);
     ASSERT_NE(saveAs, nullptr);
     EXPECT_EQ(tree.GetSelectedItem(), saveAs) << "the preset command is selected";
+}
+
+// The ids of the commands of a menu and of its submenus, in order.
+void CollectCommandIds(HMENU menu, std::vector<UINT>& ids)
+{
+    const int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU popup = ::GetSubMenu(menu, i))
+            CollectCommandIds(popup, ids);
+        else if (const UINT id = ::GetMenuItemID(menu, i); id != 0)
+            ids.push_back(id);
+    }
+}
+
+// The keyboard and menu pages and the keyboard manager take their commands from the default
+// menu: every menu and command of a presentation window must be offered there, a command of a
+// submenu under its top-level menu.
+TEST_F(CustomizeTreeTest, TheDefaultMenuOffersEveryCommandOfThePresentationMenus)
+{
+    WKeyCommandTree tree;
+    Make(tree);
+    tree.BuildFromMenu(nullptr, 467);
+    CMenu document;
+    ASSERT_TRUE(document.LoadMenu(3));
+    const int menus = static_cast<int>(document.GetMenuItemCount());
+    ASSERT_GT(menus, 0);
+    for (int i = 0; i < menus; ++i) {
+        CString label;
+        document.GetMenuString(static_cast<UINT>(i), label, MF_BYPOSITION);
+        StripMenuLabel(label, STRIP_AMPERSANDS | STRIP_TAB);
+        HTREEITEM node = Find(tree, label);
+        ASSERT_NE(node, nullptr) << "menu " << static_cast<LPCSTR>(label);
+        EXPECT_EQ(tree.GetParentItem(node), nullptr) << static_cast<LPCSTR>(label);
+        std::vector<UINT> ids;
+        CollectCommandIds(document.GetSubMenu(i)->GetSafeHmenu(), ids);
+        std::vector<UINT> offered;
+        for (HTREEITEM item = tree.GetChildItem(node); item != nullptr; item = tree.GetNextSiblingItem(item))
+            offered.push_back(static_cast<UINT>(tree.GetDataOf(item)));
+        for (UINT id : ids)
+            EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end())
+                << "command " << id << " of " << static_cast<LPCSTR>(label);
+    }
+    HTREEITEM arrange = Find(tree, "Arrange");
+    ASSERT_NE(arrange, nullptr);
+    EXPECT_EQ(Shape(tree, arrange), "Bring to Front Send to Back Bring Forward Send Backward Group Ungroup "
+                                    "Combine Convert to Curves Fit to Page Clear Transformations");
 }
 
 TEST_F(CustomizeTreeTest, TheToolBarTreeShowsMenusAsSingleNodesAndCategoryItems)

@@ -4,6 +4,7 @@
 // space; a dragged button is there again at the next start, and Reset takes it away.
 #include "tests/bars/barframe_fixture.h"
 
+#include "bars/commandregistry.h"
 #include "bars/customize/customizesheet.h"
 #include "bars/customize/toolpage.h"
 #include "bars/toolbar/barmodule.h"
@@ -42,9 +43,9 @@ protected:
     }
     // The sheet without its modal loop, placed over the lower right of the frame (800 by 600
     // at the screen's corner) so that the frame's bars and empty space stay reachable.
-    void OpenSheet()
+    void OpenSheet(WCommandRegistry* registry = nullptr)
     {
-        m_page = std::make_unique<WToolPage>(nullptr);
+        m_page = std::make_unique<WToolPage>(registry);
         m_sheet = std::make_unique<WCustomizeSheet>("Customize", Frame(), 0);
         m_sheet->AddPage(m_page.get());
         ASSERT_TRUE(m_sheet->Create(Frame()));
@@ -125,27 +126,60 @@ TEST_F(ToolPageTest, EveryMarkedMenuIsAGroupAndShowsItsMarkedCommands)
     EXPECT_EQ(roots.front(), "File");
     EXPECT_EQ(std::find(roots.begin(), roots.end(), "&File"), roots.end());
 
-    // Entries with a shortcut text after the tab are offered on no page; separators stay.
+    // The group's commands with a button kind are offered, with its separators.
     SelectGroup("File");
     const std::vector<int> file = Ids(&m_page->m_bar);
-    for (int left : {57600, 57601, 57603, 57607})
-        EXPECT_EQ(std::count(file.begin(), file.end(), left), 0) << left;
+    for (int offered : {57600, 57601, 57603, 57607})
+        EXPECT_EQ(std::count(file.begin(), file.end(), offered), 1) << offered;
     EXPECT_NE(std::count(file.begin(), file.end(), 0), 0);
     EXPECT_EQ(m_page->m_categoryHint.IsWindowVisible(), FALSE);
     // Every button is offered enabled.
     for (WToolBarItem* item : m_page->m_bar.Items())
         EXPECT_TRUE(item->IsSeparator() || item->IsEnabled());
 
-    // A marked command with a button kind is offered; the group's separators come along.
     SelectGroup("View");
     const std::vector<int> view = Ids(&m_page->m_bar);
-    EXPECT_EQ(std::count(view.begin(), view.end(), 32796), 1);
-    EXPECT_EQ(std::count(view.begin(), view.end(), 32774), 0) << "Slide Show has a shortcut text";
+    for (int offered : {32796, 32774})
+        EXPECT_EQ(std::count(view.begin(), view.end(), offered), 1) << offered;
+    EXPECT_EQ(std::count(file.begin(), file.end(), 32796), 0) << "only the group's own commands";
+}
 
-    SelectGroup("Edit");
-    const std::vector<int> edit = Ids(&m_page->m_bar);
-    EXPECT_TRUE(std::all_of(edit.begin(), edit.end(), [](int id) { return id == 0; }))
-        << "every Edit command has a shortcut text";
+// A category node shows the category hint over an empty bar; one of its items shows the item's
+// description from its category and, since no button kind stands for a category item, no
+// buttons; a menu node takes the hint away again and shows the menu's buttons.
+TEST_F(ToolPageTest, ACategoryShowsItsHintAndItsItemsDescriptionButNoButtons)
+{
+    WCommandRegistry registry;
+    registry.Categories().push_back(std::make_unique<bars_test::ListCategory>("Macros", std::vector<std::string>{"Run"}));
+    OpenSheet(&registry);
+    HTREEITEM macros = Root("Macros");
+    ASSERT_NE(macros, nullptr);
+    HTREEITEM run = m_page->m_tree.GetChildItem(macros);
+    ASSERT_NE(run, nullptr);
+    struct Case {
+        HTREEITEM item;
+        BOOL hint;
+        bool buttons;
+        const char* description;
+    };
+    const Case cases[] = {
+        {Root("File"), FALSE, true, ""},
+        {macros, TRUE, false, ""},
+        {Root("View"), FALSE, true, ""},
+        {run, FALSE, false, "Runs the macro"},
+        {macros, TRUE, false, ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.item, nullptr);
+        m_page->m_tree.SelectItem(c.item);
+        Pump();
+        const std::string label = static_cast<LPCSTR>(m_page->m_tree.GetLabel(c.item));
+        EXPECT_EQ(m_page->m_categoryHint.IsWindowVisible(), c.hint) << label;
+        EXPECT_EQ(m_page->m_bar.GetItemCount() > 0, c.buttons) << label;
+        CString description;
+        m_page->m_description.GetWindowText(description);
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(description)), c.description) << label;
+    }
 }
 
 TEST_F(ToolPageTest, TheMainWindowIsEnabledExactlyWhileThePageIsVisible)
