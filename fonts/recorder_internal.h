@@ -59,12 +59,13 @@ bool CloseContour(Contour* contour);
 
 // A contour set in writing order: each outer contour followed by its holes (the islands inside
 // those holes after them as outer contours of their own), the outer contours of a level in the
-// order of their boxes from the left. Which contour lies inside which follows from their boxes
-// and highest points; which way a contour turns, from the corners and directions at its lowest
-// and highest points (the area of its points where they say nothing). Outer contours run
-// counter-clockwise from their lowest on-curve point and holes clockwise from their highest,
-// the event flags of their on-curve points set along that direction and the stretches between
-// events fitted with cubics within the tolerance (outline units).
+// order of their boxes from the left. Each contour's stretches between events are first fitted
+// with cubics within the tolerance (outline units), in drawing order; the rest works on the
+// fitted points. Which contour lies inside which follows from their boxes and highest points;
+// which way a contour turns, from the corners and directions at its lowest and highest points
+// (the area of its points where they say nothing). Outer contours run counter-clockwise from
+// their lowest on-curve point and holes clockwise from their highest, the event flags of their
+// on-curve points seen along that direction.
 struct OrderedContours {
     std::vector<Contour> contours;
     std::vector<bool> outer;

@@ -18,15 +18,16 @@ constexpr int kPhysicalStream = 1;  // physical font records by number
 constexpr int kLogicalStream = 2;   // logical font records in number order
 constexpr int kFontIdStream = 3;    // font IDs one after another
 constexpr int kAuxStream = 4;       // auxiliary data one after another
-constexpr int kFirstBlockStream = 7; // + n: physical font n's character data
+constexpr int kSharingStream = 5;   // shared glyph entries, every font's in turn
+constexpr int kBitmapStream = 6;    // bitmap size records, each followed by its image records
+constexpr int kFirstBlockStream = 7; // + n: physical font n's character records, then its block
 
 constexpr uint32_t kLargeAux = 256; // auxiliary data this long goes to the store at once
 
-// How many records of each kind a staged character data block holds, ahead of them.
-struct BlockHead {
-    uint32_t chars;
-    uint32_t shared;
-    uint32_t sizes;
+// Running offsets of the streams every font's staged records share.
+struct StageOffsets {
+    uint32_t sharing = 0;
+    uint32_t bitmaps = 0;
 };
 
 bool canSpill(const FontRecorder& recorder)
@@ -62,43 +63,46 @@ int unstage(FontRecorder* recorder, int stream, T* record, uint32_t* at)
     return read;
 }
 
-// Writes a font's character data, record by record in key order, to its stream behind a head
-// saying how many of each there are; shared glyphs only when sharing is kept. The staged
-// records follow the font's spilled block, which stays intact until it is written anew.
-int stageBlock(FontRecorder* recorder, const PhysicalRec& font, bool keepSharing)
+// Writes a font's character data record by record: its characters in code order to its own
+// stream (over its spilled block, which must be loaded), its shared glyphs (only when sharing
+// is kept) and its bitmap sizes with their images to the streams all fonts share. The font
+// notes where and how many; its block in the store is stale from now on.
+int stageBlock(FontRecorder* recorder, PhysicalRec* font, bool keepSharing, StageOffsets* offsets)
 {
     const RecorderArena& arena = recorder->arena;
-    const int stream = blockStream(font.number);
-    BlockHead head = {};
-    uint32_t headAt = font.blockSize;
-    uint32_t at = headAt + sizeof(BlockHead);
     int result = kFrOk;
-    ArenaTreeWalk<CharNode>(arena, font.chars, [&](const CharNode& node) {
-        ++head.chars;
-        result = stage(recorder, stream, node, &at);
+    uint32_t at = 0;
+    ArenaTreeWalk<CharNode>(arena, font->chars, [&](const CharNode& node) {
+        result = stage(recorder, blockStream(font->number), node, &at);
         return result == kFrOk;
     });
+    font->sharedAt = offsets->sharing;
+    font->sharedStaged = 0;
     if (keepSharing && result == kFrOk)
-        ArenaTreeWalk<SharedNode>(arena, font.sharing, [&](const SharedNode& first) {
+        ArenaTreeWalk<SharedNode>(arena, font->sharing, [&](const SharedNode& first) {
             for (const SharedNode* node = &first; node && result == kFrOk;
                  node = ArenaAt<SharedNode>(arena, node->next)) {
-                ++head.shared;
-                result = stage(recorder, stream, node->glyph, &at);
+                ++font->sharedStaged;
+                result = stage(recorder, kSharingStream, node->glyph, &offsets->sharing);
             }
             return result == kFrOk;
         });
-    for (ArenaRef ref = font.bitmaps; ref && result == kFrOk;) {
+    font->bitmapsAt = offsets->bitmaps;
+    font->sizesStaged = 0;
+    for (ArenaRef ref = font->bitmaps; ref && result == kFrOk;) {
         const BitmapSizeRec* size = ArenaAt<BitmapSizeRec>(arena, ref);
-        ++head.sizes;
-        result = stage(recorder, stream, *size, &at);
+        ++font->sizesStaged;
+        result = stage(recorder, kBitmapStream, *size, &offsets->bitmaps);
         if (result == kFrOk)
             ArenaTreeWalk<ImageNode>(arena, size->images, [&](const ImageNode& image) {
-                result = stage(recorder, stream, image, &at);
+                result = stage(recorder, kBitmapStream, image, &offsets->bitmaps);
                 return result == kFrOk;
             });
         ref = size->link;
     }
-    return result != kFrOk ? result : stage(recorder, stream, head, &headAt);
+    // The staged records stand for the font's character data now: its block is not written back.
+    font->flags = static_cast<uint16_t>(font->flags & ~kFontChanged);
+    return result;
 }
 
 ArenaRef takeHighOrFail(FontRecorder* recorder, uint32_t n, int* result)
@@ -134,17 +138,16 @@ int compareCodes(uint16_t a, uint16_t b)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-// Reads a staged block back into the (empty) upper area, building its trees anew, and spills
-// it as the font's block.
+// Reads a font's staged records back into the (empty) upper area, building its trees anew, and
+// spills them as the font's block.
 int rebuildBlock(FontRecorder* recorder, PhysicalRec* font)
 {
     RecorderArena& arena = recorder->arena;
     const int stream = blockStream(font->number);
-    BlockHead head = {};
-    uint32_t at = font->blockSize;
-    int result = unstage(recorder, stream, &head, &at);
+    int result = kFrOk;
     font->chars = font->sharing = font->bitmaps = 0;
-    for (uint32_t i = 0; i < head.chars && result == kFrOk; ++i) {
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < font->charCount && result == kFrOk; ++i) {
         const ArenaRef ref = takeHighOrFail(recorder, sizeof(CharNode), &result);
         if (ref)
             result = unstage(recorder, stream, ArenaAt<CharNode>(arena, ref), &at);
@@ -153,18 +156,20 @@ int rebuildBlock(FontRecorder* recorder, PhysicalRec* font)
                 return compareCodes(a.code, b.code);
             });
     }
-    for (uint32_t i = 0; i < head.shared && result == kFrOk; ++i) {
+    at = font->sharedAt;
+    for (uint32_t i = 0; i < font->sharedStaged && result == kFrOk; ++i) {
         const ArenaRef ref = takeHighOrFail(recorder, sizeof(SharedNode), &result);
         if (ref)
-            result = unstage(recorder, stream, &ArenaAt<SharedNode>(arena, ref)->glyph, &at);
+            result = unstage(recorder, kSharingStream, &ArenaAt<SharedNode>(arena, ref)->glyph, &at);
         if (result == kFrOk)
             enterShared(recorder, font, ref);
     }
+    at = font->bitmapsAt;
     ArenaRef* tail = &font->bitmaps;
-    for (uint32_t i = 0; i < head.sizes && result == kFrOk; ++i) {
+    for (uint32_t i = 0; i < font->sizesStaged && result == kFrOk; ++i) {
         const ArenaRef ref = takeHighOrFail(recorder, sizeof(BitmapSizeRec), &result);
         if (ref)
-            result = unstage(recorder, stream, ArenaAt<BitmapSizeRec>(arena, ref), &at);
+            result = unstage(recorder, kBitmapStream, ArenaAt<BitmapSizeRec>(arena, ref), &at);
         if (result != kFrOk)
             break;
         BitmapSizeRec* size = ArenaAt<BitmapSizeRec>(arena, ref);
@@ -174,7 +179,7 @@ int rebuildBlock(FontRecorder* recorder, PhysicalRec* font)
         for (uint32_t k = 0; k < size->count && result == kFrOk; ++k) {
             const ArenaRef image = takeHighOrFail(recorder, sizeof(ImageNode), &result);
             if (image)
-                result = unstage(recorder, stream, ArenaAt<ImageNode>(arena, image), &at);
+                result = unstage(recorder, kBitmapStream, ArenaAt<ImageNode>(arena, image), &at);
             if (result == kFrOk)
                 size->images = ArenaTreeInsert<ImageNode>(arena, size->images, image,
                                                           [](const ImageNode& a, const ImageNode& b) {
@@ -212,13 +217,14 @@ int respill(FontRecorder* recorder, bool keepSharing)
     const int current = recorder->current;
     uint32_t idAt = 0;
     uint32_t logicalAt = 0;
+    StageOffsets offsets;
     int result = kFrOk;
     for (int n = 0; n < recorder->physicalCount && result == kFrOk; ++n) {
         if (recorder->mode >= kBlocksSpilled)
             result = SelectFont(recorder, n);
         PhysicalRec* font = FontAt(*recorder, n);
         if (result == kFrOk)
-            result = stageBlock(recorder, *font, keepSharing);
+            result = stageBlock(recorder, font, keepSharing, &offsets);
         if (result == kFrOk && font->auxSize > 0 && !(font->flags & kFontAuxSpilled)) {
             result = RecorderStoreWrite(&recorder->store, kAuxStream, ArenaAt<uint8_t>(arena, font->aux),
                                         font->auxSize, recorder->auxSpilled);

@@ -561,10 +561,44 @@ void levels(const std::vector<ContourShape>& shapes, const std::vector<size_t>& 
     }
 }
 
-// Reverses the drawing direction, keeping the first point first.
+// The flags of an event seen from the other way round: incoming and outgoing steps change
+// places and sign, so the directions swap sides (a horizontal step's x sign flips) and a turn
+// one way becomes a turn the other way (corner classes 1 and 2; 3, a reversal, stays).
+uint16_t reversedFlags(uint16_t flags)
+{
+    if (flags == 0)
+        return 0;
+    static const uint16_t kClassReversed[4] = {0, 2, 1, 3};
+    uint16_t out = static_cast<uint16_t>(flags & 0xFF);
+    out = static_cast<uint16_t>(out | kClassReversed[(flags & kClassMask) >> kClassShift] << kClassShift);
+    if (flags & kInVertical)
+        out |= kOutVertical;
+    if (flags & kOutVertical)
+        out |= kInVertical;
+    if (flags & kInHorizontal)
+        out = static_cast<uint16_t>(out | kOutHorizontal | (flags & kInXNegative ? 0 : kOutXNegative));
+    if (flags & kOutHorizontal)
+        out = static_cast<uint16_t>(out | kInHorizontal | (flags & kOutXNegative ? 0 : kInXNegative));
+    return out;
+}
+
+// Reverses the drawing direction, keeping the first point first; the events keep their places
+// and are seen from the new direction.
 void reverseContour(Contour* contour)
 {
     std::reverse(contour->begin() + 1, contour->end());
+    for (RecPoint& p : *contour)
+        if (!p.control)
+            p.flags = reversedFlags(p.flags);
+}
+
+// Starts a contour at its first event, where the stretches to be fitted begin.
+void startAtEvent(Contour* contour)
+{
+    const auto first = std::find_if(contour->begin(), contour->end(),
+                                    [](const RecPoint& p) { return !p.control && p.flags != 0; });
+    if (first != contour->end())
+        std::rotate(contour->begin(), first, contour->end());
 }
 
 // Starts the contour at its lowest on-curve point (outer; of equals the one further right) or
@@ -583,7 +617,11 @@ OrderedContours OrderContours(std::vector<Contour> contours, double tolerance)
     std::vector<ContourShape> shapes(n);
     std::vector<size_t> topLevel;
     for (size_t i = 0; i < n; ++i) {
+        // The stretches between events are fitted in drawing order; the contour's box, extreme
+        // points, turning and nesting are those of the fitted points.
         markEvents(&contours[i]);
+        startAtEvent(&contours[i]);
+        FitContour(&contours[i], tolerance);
         for (const RecPoint& p : contours[i]) {
             GlyphBox& box = shapes[i].box;
             box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
@@ -600,8 +638,6 @@ OrderedContours OrderContours(std::vector<Contour> contours, double tolerance)
         if (outer == shapes[i].clockwise)
             reverseContour(&contours[i]);
         rotateToStart(&contours[i], outer);
-        markEvents(&contours[i]);
-        FitContour(&contours[i], tolerance);
         ordered.contours.push_back(contours[i]);
         ordered.outer.push_back(outer);
     }

@@ -105,6 +105,12 @@ struct PhysicalRec {
     ArenaRef sharing;
     ArenaRef bitmaps;
     uint32_t blockSize; // of the spilled character data block
+    // Where the font's records were staged while the arena was laid out anew: its shared
+    // glyphs and its bitmap sizes (with their images) in the streams all fonts share.
+    uint32_t sharedAt;
+    uint32_t sharedStaged;
+    uint32_t bitmapsAt;
+    uint32_t sizesStaged;
 };
 
 static_assert(alignof(PhysicalRec) <= kArenaAlign && alignof(LogicalRec) <= kArenaAlign &&

@@ -150,6 +150,74 @@ TEST(RecorderOutlineTest, ContoursNestByContainmentAndTurnByTheirVote)
     }
 }
 
+// The same contours drawn the other way round: each contour's calls in reverse order, from
+// the same start point.
+std::vector<Op> reversed(const std::vector<Op>& ops)
+{
+    std::vector<Op> out;
+    for (size_t begin = 0; begin < ops.size();) {
+        size_t end = begin + 1;
+        while (end < ops.size() && ops[end].kind != 'M')
+            ++end;
+        // The point each call starts from: the previous call's end.
+        auto endOf = [](const Op& op, int32_t* x, int32_t* y) {
+            const int last = op.kind == 'C' ? 4 : op.kind == 'Q' ? 2 : 0;
+            *x = op.v[last];
+            *y = op.v[last + 1];
+        };
+        int32_t x = 0, y = 0;
+        endOf(ops[begin], &x, &y);
+        out.push_back({'M', {x, y}});
+        // The closing line back to the start, taken first the other way round.
+        endOf(ops[end - 1], &x, &y);
+        out.push_back({'L', {x, y}});
+        for (size_t i = end - 1; i > begin; --i) {
+            int32_t fromX = 0, fromY = 0;
+            endOf(ops[i - 1], &fromX, &fromY);
+            const Op& op = ops[i];
+            if (op.kind == 'C')
+                out.push_back({'C', {op.v[2], op.v[3], op.v[0], op.v[1], fromX, fromY}});
+            else if (op.kind == 'Q')
+                out.push_back({'Q', {op.v[0], op.v[1], fromX, fromY}});
+            else
+                out.push_back({'L', {fromX, fromY}});
+        }
+        begin = end;
+    }
+    return out;
+}
+
+TEST(RecorderOutlineTest, ContoursDrawnEitherWayAreWrittenAlike)
+{
+    // Contours whose stretches between events need no fitting: drawn the other way round, the
+    // events keep their places and are seen from the writing direction, so corners, edges and
+    // stems come out the same and so does the whole glyph program.
+    const struct {
+        const char* name;
+        std::vector<Op> ops;
+    } cases[] = {
+        {"a square", rectangle(0, 0, 600, 600)},
+        {"a ring", ring(0, 0, 600, 700, 90)},
+        {"an H",
+         {{'M', {0, 0}}, {'L', {100, 0}}, {'L', {100, 300}}, {'L', {400, 300}}, {'L', {400, 0}}, {'L', {500, 0}},
+          {'L', {500, 700}}, {'L', {400, 700}}, {'L', {400, 400}}, {'L', {100, 400}}, {'L', {100, 700}}, {'L', {0, 700}}}},
+        {"a circle of four quarters",
+         {{'M', {500, 0}},
+          {'C', {776, 0, 1000, 224, 1000, 500}},
+          {'C', {1000, 776, 776, 1000, 500, 1000}},
+          {'C', {224, 1000, 0, 776, 0, 500}},
+          {'C', {0, 224, 224, 0, 500, 0}}}},
+        {"a slanted diamond with a hole",
+         joined({{'M', {300, 0}}, {'L', {600, 350}}, {'L', {300, 700}}, {'L', {0, 350}}},
+                {{'M', {300, 200}}, {'L', {150, 350}}, {'L', {300, 500}}, {'L', {450, 350}}})},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> forward = glyphSection(record({{'A', 0, c.ops, 1100, 0}}));
+        const std::vector<uint8_t> backward = glyphSection(record({{'A', 0, reversed(c.ops), 1100, 0}}));
+        EXPECT_EQ(backward, forward) << c.name;
+    }
+}
+
 TEST(RecorderOutlineTest, CurvesAndPointsAsStored)
 {
     const struct {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace fonttest {
@@ -61,6 +62,16 @@ RecorderStore storeOver(MemoryStore* memory)
     store.read = memoryRead;
     store.client = memory;
     return store;
+}
+
+// The streams of a store that have pages: the root table's entries (page 0) that name one.
+std::set<int> streamsIn(const MemoryStore& memory)
+{
+    std::set<int> streams;
+    for (int s = 0; s < 511 && 2 * s + 1 < static_cast<int>(memory.bytes.size()); ++s)
+        if (memory.bytes[2 * s] != 0 || memory.bytes[2 * s + 1] != 0)
+            streams.insert(s);
+    return streams;
 }
 
 std::vector<uint8_t> pattern(uint32_t length, uint32_t seed)
@@ -316,6 +327,9 @@ TEST(RecorderArenaTest, LargeArenaGivesUpSharingForRoom)
     EXPECT_EQ(recordIn(chars, kFontRecorderLargeArena, &spill, true, &result), inMemory);
     EXPECT_EQ(result, kFrOk);
     EXPECT_GT(spill.writes, 0);
+    // The shared glyphs were staged with the rest before sharing was given up; one font
+    // without auxiliary data or bitmaps.
+    EXPECT_EQ(streamsIn(spill), (std::set<int>{0, 1, 2, 3, 5, 7}));
 }
 
 int admitAll(const char*, const FontLogicalSpec*, void*)
@@ -358,6 +372,7 @@ constexpr uint8_t kGuardByte = 0xA7;
 struct TurnsResult {
     std::vector<uint8_t> resource;
     int firstFailure = kFrOk;
+    std::set<int> failures;
     int readsWhileRecording = 0; // spill reads before the resource was written
     bool insideBlock = false;    // the recorder lies in the block it was given
     bool guardsKept = false;     // nothing written around that block
@@ -384,6 +399,8 @@ TurnsResult recordInTurns(const std::vector<TestChar>& chars, uint32_t arenaSize
                 const int added = FontRecorderAddChar(recorder, chars[i].code, &chars[i], chars[i].ascii);
                 if (added != kFrOk && out.firstFailure == kFrOk)
                     out.firstFailure = added;
+                if (added != kFrOk)
+                    out.failures.insert(added);
             }
         }
     out.readsWhileRecording = memory->reads;
@@ -418,12 +435,31 @@ TEST(RecorderArenaTest, FontsTakeTurnsWithTheirCharacterDataSpilled)
         EXPECT_GT(spilled.readsWhileRecording, 20) << arena << ": the fonts' blocks read back at their turns";
         EXPECT_TRUE(spilled.insideBlock) << arena;
         EXPECT_TRUE(spilled.guardsKept) << arena;
+        // Glyph programs, physical and logical font records, font IDs, auxiliary data, font
+        // B's bitmap sizes and each font's character data in a stream of its own; a small
+        // arena shares no glyphs.
+        EXPECT_EQ(streamsIn(spill), (std::set<int>{0, 1, 2, 3, 4, 6, 7, 8, 9})) << arena;
     }
+    // In a large arena the fonts' shared glyphs are staged with the rest, and given up when the
+    // blocks no longer fit, each font's block rebuilt from its staged records.
+    const std::vector<TestChar> more = manyChars(1200);
+    MemoryStore roomier;
+    const TurnsResult moreInMemory = recordInTurns(more, 10 * 1024 * 1024, &roomier);
+    ASSERT_EQ(moreInMemory.firstFailure, kFrOk);
+    MemoryStore large;
+    const TurnsResult moreSpilled = recordInTurns(more, kFontRecorderLargeArena, &large);
+    EXPECT_EQ(moreSpilled.firstFailure, kFrOk);
+    EXPECT_EQ(moreSpilled.resource, moreInMemory.resource);
+    EXPECT_EQ(streamsIn(large), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     // One font's characters alone outgrow a small arena: with nothing left to spill, the
     // characters that do not fit are refused and the rest still make a resource.
     MemoryStore tight;
-    const TurnsResult full = recordInTurns(manyChars(1200), 8000, &tight);
-    EXPECT_EQ(full.firstFailure, kFrNoMemory);
+    TurnsResult full = recordInTurns(manyChars(1200), 8000, &tight);
+    // A character of font B that went in may still find no room for an image, which its image
+    // procedure reports.
+    EXPECT_TRUE(full.failures.count(kFrNoMemory));
+    full.failures.erase(kFrBitmapFailed);
+    EXPECT_EQ(full.failures, std::set<int>{kFrNoMemory});
     EXPECT_TRUE(full.guardsKept);
     int result = kFpOk;
     FontPlayer* player = openPlayer(full.resource, &result);
