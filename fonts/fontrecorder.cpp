@@ -275,7 +275,9 @@ int activateSizes(FontRecorder* recorder, const LogicalRec& logical)
     }
     if (!logical.bitmaps)
         return kFrOk;
-    for (uint32_t key : recorder::SizeKeysOf(logical.spec, font->bitmapSizes, font->bitmapSizeCount)) {
+    int32_t sizes[recorder::kMaxBitmapSizes];
+    std::copy(font->bitmapSizes, font->bitmapSizes + font->bitmapSizeCount, sizes);
+    for (uint32_t key : recorder::SizeKeysOf(logical.spec, sizes, font->bitmapSizeCount)) {
         if (!sizeWithKey(*recorder, *font, key)) {
             int result = kFrOk;
             const ArenaRef made = recorder::TakeCharData(recorder, sizeof(recorder::BitmapSizeRec), &result);
@@ -284,7 +286,7 @@ int activateSizes(FontRecorder* recorder, const LogicalRec& logical)
             font = recorder::CurrentFont(*recorder);
             auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder->arena, made);
             *size = {0, key, 0, 0, 0};
-            ArenaRef* link = &font->bitmaps;
+            ArenaLink* link = &font->bitmaps;
             while (*link && ArenaAt<recorder::BitmapSizeRec>(recorder->arena, *link)->key < key)
                 link = &ArenaAt<recorder::BitmapSizeRec>(recorder->arena, *link)->link;
             size->link = *link;
@@ -529,22 +531,23 @@ int layOut(FontRecorder* recorder, std::vector<uint8_t>* head)
     }
     for (const LogicalRec* logicalFont : logical) {
         const LogicalRec& font = *logicalFont;
-        for (int32_t element : font.spec.matrix)
+        const FontLogicalSpec spec = font.spec;
+        for (int32_t element : spec.matrix)
             put24(&out, static_cast<uint32_t>((element + 128) >> 8) & 0xFFFFFF);
         uint8_t flags = 0;
-        const bool wide = font.spec.thickness < 0 || font.spec.thickness > 255;
-        if (font.spec.style == 1)
-            flags = static_cast<uint8_t>(pfr::kLogStroked | (wide ? pfr::kLogStrokeTwoBytes : 0) | (font.spec.lineJoin & 3));
-        else if (font.spec.style == 2)
+        const bool wide = spec.thickness < 0 || spec.thickness > 255;
+        if (spec.style == 1)
+            flags = static_cast<uint8_t>(pfr::kLogStroked | (wide ? pfr::kLogStrokeTwoBytes : 0) | (spec.lineJoin & 3));
+        else if (spec.style == 2)
             flags = static_cast<uint8_t>(pfr::kLogEmboldened | (wide ? pfr::kLogBoldTwoBytes : 0));
         out.push_back(flags);
-        if (font.spec.style == 1) {
-            putThickness(&out, font.spec.thickness);
-            if (font.spec.lineJoin == 0)
-                put24(&out, font.spec.miterLimit <= 0 ? 0x20000u
-                                                      : static_cast<uint32_t>(std::clamp<int32_t>(font.spec.miterLimit, 0x10000, 0xFFFFFF)));
-        } else if (font.spec.style == 2) {
-            putThickness(&out, font.spec.thickness);
+        if (spec.style == 1) {
+            putThickness(&out, spec.thickness);
+            if (spec.lineJoin == 0)
+                put24(&out, spec.miterLimit <= 0 ? 0x20000u
+                                                 : static_cast<uint32_t>(std::clamp<int32_t>(spec.miterLimit, 0x10000, 0xFFFFFF)));
+        } else if (spec.style == 2) {
+            putThickness(&out, spec.thickness);
         }
         const uint32_t size = static_cast<uint32_t>(physical[font.physical].size());
         put16(&out, size & 0xFFFF);
@@ -646,7 +649,7 @@ int makePhysicalFont(FontRecorder* recorder, const std::string& id, FontRecorder
     font.id = idRef;
     font.idLength = static_cast<uint8_t>(id.size());
     *ArenaAt<PhysicalRec>(recorder->arena, ref) = font;
-    ArenaRef* link = &recorder->physical;
+    ArenaLink* link = &recorder->physical;
     while (*link)
         link = &ArenaAt<PhysicalRec>(recorder->arena, *link)->link;
     *link = ref;
@@ -681,7 +684,7 @@ int logicalFontOf(FontRecorder* recorder, const FontLogicalSpec& spec, int* numb
     PhysicalRec* owner = recorder::CurrentFont(*recorder);
     LogicalRec* logical = ArenaAt<LogicalRec>(recorder->arena, ref);
     *logical = {0, recorder->logicalCount++, owner->number, spec, static_cast<uint8_t>(admitted)};
-    ArenaRef* link = &owner->logicals;
+    ArenaLink* link = &owner->logicals;
     while (*link)
         link = &ArenaAt<LogicalRec>(recorder->arena, *link)->link;
     *link = ref;
@@ -782,7 +785,7 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
     kept->chars = ArenaTreeInsert<CharNode>(recorder->arena, kept->chars, ref, [](const CharNode& a, const CharNode& b) {
         return a.code < b.code ? -1 : a.code > b.code ? 1 : 0;
     });
-    ++kept->charCount;
+    kept->charCount = kept->charCount + 1;
 
     if (kept->direction == recorder::kUndecided && direction != recorder::kUndecided) {
         kept->standardWidth = setWidth;
@@ -803,10 +806,10 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
             kept->flags |= recorder::kFontBoxValid;
             return;
         }
-        kept->box[0] = std::min(kept->box[0], x);
-        kept->box[1] = std::min(kept->box[1], y);
-        kept->box[2] = std::max(kept->box[2], x);
-        kept->box[3] = std::max(kept->box[3], y);
+        kept->box[0] = std::min<int32_t>(kept->box[0], x);
+        kept->box[1] = std::min<int32_t>(kept->box[1], y);
+        kept->box[2] = std::max<int32_t>(kept->box[2], x);
+        kept->box[3] = std::max<int32_t>(kept->box[3], y);
     };
     for (const Contour& contour : ordered.contours)
         for (const RecPoint& p : contour)
@@ -855,7 +858,7 @@ int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitm
         recorder->arena, kept->images, ref, [](const recorder::ImageNode& a, const recorder::ImageNode& b) {
             return a.code < b.code ? -1 : a.code > b.code ? 1 : 0;
         });
-    ++kept->count;
+    kept->count = kept->count + 1;
     return kFrOk;
 }
 

@@ -6,8 +6,39 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 typedef uint32_t ArenaRef;
+
+// A field wider than 16 bits in an arena record: kept as 16-bit halves, so that records need
+// no more than an even boundary.
+template <class T>
+class Even {
+    static_assert(std::is_trivially_copyable<T>::value && sizeof(T) % 2 == 0, "an arena field of 16-bit halves");
+
+public:
+    Even() = default;
+    Even(const T& value) { std::memcpy(m_halves, &value, sizeof(T)); }
+    Even& operator=(const T& value)
+    {
+        std::memcpy(m_halves, &value, sizeof(T));
+        return *this;
+    }
+    operator T() const { return get(); }
+    T get() const
+    {
+        T value;
+        std::memcpy(&value, m_halves, sizeof(T));
+        return value;
+    }
+
+private:
+    uint16_t m_halves[sizeof(T) / 2];
+};
+
+// A record's reference to another record.
+typedef Even<ArenaRef> ArenaLink;
 
 struct RecorderArena {
     uint8_t* base = nullptr; // offsets count from here
@@ -20,8 +51,8 @@ struct RecorderArena {
     uint32_t lowestHigh = 0; // the lowest the upper area reached, for reloading blocks into it
 };
 
-// Records are kept on 8-byte boundaries, which their widest fields (procedure pointers) need.
-constexpr uint32_t kArenaAlign = 8;
+// Records are kept on even boundaries: their fields are at most 16 bits wide, or Even.
+constexpr uint32_t kArenaAlign = 2;
 
 inline uint32_t ArenaAlignUp(uint32_t v)
 {
@@ -50,7 +81,7 @@ T* ArenaAt(const RecorderArena& arena, ArenaRef ref)
 }
 
 // Balanced search trees of records in the arena. A node starts with its left and right links
-// and its height: ArenaRef left, right; uint8_t height.
+// and its height: ArenaLink left, right; uint8_t height.
 namespace arenatree {
 
 template <class Node>
@@ -68,7 +99,7 @@ void updateHeight(const RecorderArena& arena, ArenaRef ref)
 
 // Lifts the node's child on one side (left: a right rotation) into its place.
 template <class Node>
-ArenaRef rotate(const RecorderArena& arena, ArenaRef ref, ArenaRef Node::*side, ArenaRef Node::*other)
+ArenaRef rotate(const RecorderArena& arena, ArenaRef ref, ArenaLink Node::*side, ArenaLink Node::*other)
 {
     Node* node = ArenaAt<Node>(arena, ref);
     const ArenaRef child = node->*side;
@@ -87,8 +118,8 @@ ArenaRef rebalance(const RecorderArena& arena, ArenaRef ref)
     const int lean = heightOf<Node>(arena, node->left) - heightOf<Node>(arena, node->right);
     if (lean > 1 || lean < -1) {
         // The taller side's child is lifted, after its own inner grandchild when that is taller.
-        ArenaRef Node::*side = lean > 1 ? &Node::left : &Node::right;
-        ArenaRef Node::*other = lean > 1 ? &Node::right : &Node::left;
+        ArenaLink Node::*side = lean > 1 ? &Node::left : &Node::right;
+        ArenaLink Node::*other = lean > 1 ? &Node::right : &Node::left;
         const Node* child = ArenaAt<Node>(arena, node->*side);
         if (heightOf<Node>(arena, child->*side) < heightOf<Node>(arena, child->*other))
             node->*side = rotate<Node>(arena, node->*side, other, side);

@@ -77,21 +77,22 @@ int stageBlock(FontRecorder* recorder, PhysicalRec* font, bool keepSharing, Stag
         return result == kFrOk;
     });
     font->sharedAt = offsets->sharing;
-    font->sharedStaged = 0;
+    uint32_t shared = 0;
     if (keepSharing && result == kFrOk)
         ArenaTreeWalk<SharedNode>(arena, font->sharing, [&](const SharedNode& first) {
             for (const SharedNode* node = &first; node && result == kFrOk;
                  node = ArenaAt<SharedNode>(arena, node->next)) {
-                ++font->sharedStaged;
+                ++shared;
                 result = stage(recorder, kSharingStream, node->glyph, &offsets->sharing);
             }
             return result == kFrOk;
         });
+    font->sharedStaged = shared;
     font->bitmapsAt = offsets->bitmaps;
-    font->sizesStaged = 0;
+    uint32_t sizes = 0;
     for (ArenaRef ref = font->bitmaps; ref && result == kFrOk;) {
         const BitmapSizeRec* size = ArenaAt<BitmapSizeRec>(arena, ref);
-        ++font->sizesStaged;
+        ++sizes;
         result = stage(recorder, kBitmapStream, *size, &offsets->bitmaps);
         if (result == kFrOk)
             ArenaTreeWalk<ImageNode>(arena, size->images, [&](const ImageNode& image) {
@@ -100,6 +101,7 @@ int stageBlock(FontRecorder* recorder, PhysicalRec* font, bool keepSharing, Stag
             });
         ref = size->link;
     }
+    font->sizesStaged = sizes;
     // The staged records stand for the font's character data now: its block is not written back.
     font->flags = static_cast<uint16_t>(font->flags & ~kFontChanged);
     return result;
@@ -119,11 +121,11 @@ void enterShared(FontRecorder* recorder, PhysicalRec* font, ArenaRef ref)
     SharedNode* node = ArenaAt<SharedNode>(arena, ref);
     node->next = 0;
     const ArenaRef first = ArenaTreeFind<SharedNode>(arena, font->sharing, [node](const SharedNode& at) {
-        return compareSignatures(node->glyph.signature, at.glyph.signature);
+        return compareSignatures(node->glyph.get().signature, at.glyph.get().signature);
     });
     if (!first) {
         font->sharing = ArenaTreeInsert<SharedNode>(arena, font->sharing, ref, [](const SharedNode& a, const SharedNode& b) {
-            return compareSignatures(a.glyph.signature, b.glyph.signature);
+            return compareSignatures(a.glyph.get().signature, b.glyph.get().signature);
         });
         return;
     }
@@ -165,7 +167,7 @@ int rebuildBlock(FontRecorder* recorder, PhysicalRec* font)
             enterShared(recorder, font, ref);
     }
     at = font->bitmapsAt;
-    ArenaRef* tail = &font->bitmaps;
+    ArenaLink* tail = &font->bitmaps;
     for (uint32_t i = 0; i < font->sizesStaged && result == kFrOk; ++i) {
         const ArenaRef ref = takeHighOrFail(recorder, sizeof(BitmapSizeRec), &result);
         if (ref)
@@ -251,7 +253,7 @@ int respill(FontRecorder* recorder, bool keepSharing)
     arena.high = arena.lowestHigh = arena.top;
     recorder->physical = 0;
     recorder->current = -1;
-    ArenaRef* tail = &recorder->physical;
+    ArenaLink* tail = &recorder->physical;
     uint32_t physicalAt = 0;
     for (int n = 0; n < recorder->physicalCount && result == kFrOk; ++n) {
         PhysicalRec staged = {};
@@ -284,7 +286,7 @@ int respill(FontRecorder* recorder, bool keepSharing)
             break;
         staged.link = 0;
         *ArenaAt<LogicalRec>(arena, ref) = staged;
-        ArenaRef* link = &FontAt(*recorder, staged.physical)->logicals;
+        ArenaLink* link = &FontAt(*recorder, staged.physical)->logicals;
         while (*link)
             link = &ArenaAt<LogicalRec>(arena, *link)->link;
         *link = ref;
@@ -518,11 +520,11 @@ void ArenaSharing::Visit(const GlyphSignature& signature, const std::function<bo
     if (!font || !recorder.largeArena)
         return;
     const ArenaRef first = ArenaTreeFind<SharedNode>(recorder.arena, font->sharing, [&](const SharedNode& at) {
-        return compareSignatures(signature, at.glyph.signature);
+        return compareSignatures(signature, at.glyph.get().signature);
     });
     for (ArenaRef ref = first; ref;) {
         const SharedNode* node = ArenaAt<SharedNode>(recorder.arena, ref);
-        if (!visit(node->glyph))
+        if (!visit(node->glyph.get()))
             return;
         ref = node->next;
     }

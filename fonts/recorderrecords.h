@@ -16,50 +16,50 @@ namespace recorder {
 
 // A character of a physical font, in a tree by code.
 struct CharNode {
-    ArenaRef left;
-    ArenaRef right;
+    ArenaLink left;
+    ArenaLink right;
     uint8_t height;
     uint8_t ascii;
     uint16_t code;
-    int32_t setWidth;
-    uint32_t size;
-    uint32_t offset;
+    Even<int32_t> setWidth;
+    Even<uint32_t> size;
+    Even<uint32_t> offset;
 };
 
 // A glyph program entered for sharing, in a tree by signature; later ones of the same
 // signature are chained behind the first in the order entered.
 struct SharedNode {
-    ArenaRef left;
-    ArenaRef right;
+    ArenaLink left;
+    ArenaLink right;
     uint8_t height;
-    ArenaRef next;
-    SharedGlyph glyph;
+    ArenaLink next;
+    Even<SharedGlyph> glyph;
 };
 
 // A bitmap pixel size of a physical font (y << 16 | x, the list ascending) and its images in
 // a tree by code.
 struct BitmapSizeRec {
-    ArenaRef link;
-    uint32_t key;
-    ArenaRef images;
-    uint32_t count;
+    ArenaLink link;
+    Even<uint32_t> key;
+    ArenaLink images;
+    Even<uint32_t> count;
     uint8_t active; // a size of the logical font set last
 };
 
 struct ImageNode {
-    ArenaRef left;
-    ArenaRef right;
+    ArenaLink left;
+    ArenaLink right;
     uint8_t height;
     uint16_t code;
-    uint32_t size;
-    uint32_t offset;
+    Even<uint32_t> size;
+    Even<uint32_t> offset;
 };
 
 struct LogicalRec {
-    ArenaRef link;
+    ArenaLink link;
     uint16_t number;
     uint16_t physical;
-    FontLogicalSpec spec;
+    Even<FontLogicalSpec> spec;
     uint8_t bitmaps; // admitted to bitmap images
 };
 
@@ -75,44 +75,45 @@ constexpr uint16_t kFontAuxSpilled = 0x0800;    // the auxiliary data lives in t
 constexpr uint32_t kMaxBitmapSizes = 8;
 
 struct PhysicalRec {
-    ArenaRef link;
+    ArenaLink link;
     uint16_t number;
     uint16_t flags;
     Direction direction;
     uint8_t idLength; // without the terminating zero
-    ArenaRef id;
-    ArenaRef aux;        // or, with kFontAuxSpilled, its offset in the store's auxiliary stream
-    uint32_t auxSize;
-    ArenaRef logicals;
+    ArenaLink id;
+    ArenaLink aux;       // or, with kFontAuxSpilled, its offset in the store's auxiliary stream
+    Even<uint32_t> auxSize;
+    ArenaLink logicals;
     uint16_t outlineResolution;
     uint16_t metricsResolution;
-    int32_t standardWidth;
-    int32_t box[4]; // x min, y min, x max, y max
+    Even<int32_t> standardWidth;
+    Even<int32_t> box[4]; // x min, y min, x max, y max
     uint8_t blueCount;
     uint8_t blueFuzz;
     uint8_t blueScale;
     int16_t blues[8];
     uint16_t stdVerticalStem;
     uint16_t stdHorizontalStem;
-    uint32_t charCount;
-    FontRecorderAdmitProc admitBitmaps;
-    FontRecorderImageProc bitmapImage;
+    Even<uint32_t> charCount;
+    Even<FontRecorderAdmitProc> admitBitmaps;
+    Even<FontRecorderImageProc> bitmapImage;
     uint8_t bitmapSizeCount;
-    int32_t bitmapSizes[kMaxBitmapSizes];
+    Even<int32_t> bitmapSizes[kMaxBitmapSizes];
     // The character data: the root of each tree and the bitmap size list, in the upper area
     // (memory modes 2 and 3: valid while this font's block is loaded).
-    ArenaRef chars;
-    ArenaRef sharing;
-    ArenaRef bitmaps;
-    uint32_t blockSize; // of the spilled character data block
+    ArenaLink chars;
+    ArenaLink sharing;
+    ArenaLink bitmaps;
+    Even<uint32_t> blockSize; // of the spilled character data block
     // Where the font's records were staged while the arena was laid out anew: its shared
     // glyphs and its bitmap sizes (with their images) in the streams all fonts share.
-    uint32_t sharedAt;
-    uint32_t sharedStaged;
-    uint32_t bitmapsAt;
-    uint32_t sizesStaged;
+    Even<uint32_t> sharedAt;
+    Even<uint32_t> sharedStaged;
+    Even<uint32_t> bitmapsAt;
+    Even<uint32_t> sizesStaged;
 };
 
+// Records lie on even boundaries, also where procedure pointers are 8 bytes wide.
 static_assert(alignof(PhysicalRec) <= kArenaAlign && alignof(LogicalRec) <= kArenaAlign &&
                   alignof(CharNode) <= kArenaAlign && alignof(SharedNode) <= kArenaAlign &&
                   alignof(BitmapSizeRec) <= kArenaAlign && alignof(ImageNode) <= kArenaAlign,
@@ -136,7 +137,7 @@ struct FontRecorder {
     void* client;
     RecorderArena arena;
     RecorderStore store; // its page table buffer is the recorder's one 1024-byte page buffer
-    ArenaRef physical;   // the physical fonts in number order
+    ArenaLink physical;  // the physical fonts in number order
     uint16_t physicalCount;
     uint16_t logicalCount;
     int current; // the current physical font's number, -1 before the first

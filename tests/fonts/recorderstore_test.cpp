@@ -190,8 +190,8 @@ TEST(RecorderStoreTest, FailuresOfTheStore)
 }
 
 struct TestNode {
-    ArenaRef left;
-    ArenaRef right;
+    ArenaLink left;
+    ArenaLink right;
     uint8_t height;
     uint32_t key;
 };
@@ -379,12 +379,14 @@ struct TurnsResult {
 };
 
 // Three fonts taking turns: each round sets each font and adds its next characters, in an
-// arena of arenaSize bytes inside a larger block whose edges are checked afterwards.
-TurnsResult recordInTurns(const std::vector<TestChar>& chars, uint32_t arenaSize, MemoryStore* memory)
+// arena of arenaSize bytes inside a larger block whose edges are checked afterwards, `shift`
+// bytes past an 8-byte boundary.
+TurnsResult recordInTurns(const std::vector<TestChar>& chars, uint32_t arenaSize, MemoryStore* memory,
+                          size_t shift = 0)
 {
     const char* ids[] = {"A", "B", "C"};
-    std::vector<uint8_t> block(arenaSize + 2 * kGuard, kGuardByte);
-    uint8_t* arena = block.data() + kGuard;
+    std::vector<uint8_t> block(arenaSize + 2 * kGuard + shift, kGuardByte);
+    uint8_t* arena = block.data() + kGuard + shift;
     TurnsResult out;
     FontRecorder* recorder = nullptr;
     EXPECT_EQ(FontRecorderOpen(&recorder, arena, arenaSize, memoryWrite, memoryRead, collectResource, memory), kFrOk);
@@ -406,8 +408,9 @@ TurnsResult recordInTurns(const std::vector<TestChar>& chars, uint32_t arenaSize
     out.readsWhileRecording = memory->reads;
     EXPECT_EQ(FontRecorderFinish(recorder), kFrOk);
     EXPECT_EQ(FontRecorderClose(recorder), kFrOk);
-    out.guardsKept = std::all_of(block.begin(), block.begin() + kGuard, [](uint8_t b) { return b == kGuardByte; }) &&
-                     std::all_of(block.end() - kGuard, block.end(), [](uint8_t b) { return b == kGuardByte; });
+    auto guard = [](uint8_t b) { return b == kGuardByte; };
+    out.guardsKept = std::all_of(block.begin(), block.begin() + static_cast<long>(kGuard + shift), guard) &&
+                     std::all_of(block.end() - kGuard, block.end(), guard);
     out.resource = memory->resource;
     return out;
 }
@@ -439,6 +442,15 @@ TEST(RecorderArenaTest, FontsTakeTurnsWithTheirCharacterDataSpilled)
         // B's bitmap sizes and each font's character data in a stream of its own; a small
         // arena shares no glyphs.
         EXPECT_EQ(streamsIn(spill), (std::set<int>{0, 1, 2, 3, 4, 6, 7, 8, 9})) << arena;
+    }
+    // Records lie on even boundaries wherever the block starts.
+    for (size_t shift = 1; shift < 8; ++shift) {
+        MemoryStore spill;
+        const TurnsResult spilled = recordInTurns(chars, 8000, &spill, shift);
+        EXPECT_EQ(spilled.firstFailure, kFrOk) << shift;
+        EXPECT_EQ(spilled.resource, inMemory.resource) << shift;
+        EXPECT_TRUE(spilled.insideBlock) << shift;
+        EXPECT_TRUE(spilled.guardsKept) << shift;
     }
     // In a large arena the fonts' shared glyphs are staged with the rest, and given up when the
     // blocks no longer fit, each font's block rebuilt from its staged records.
