@@ -545,6 +545,13 @@ void WFillPreviewWnd::OnPaint()
     } else {
         ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
+    // The previews that open a picker say so.
+    if (context) {
+        for (UINT button : {WFillPage::IDC_TWO_COLOR, WFillPage::IDC_VECTOR, WFillPage::IDC_TEXTURE,
+                            WFillPage::IDC_UNIFORM, WFillPage::IDC_FULL_COLOR})
+            if (context->currentButton == button)
+                FillDrawMoreMarker(dc, &rect);
+    }
     ::EndPaint(m_hWnd, &ps);
 }
 

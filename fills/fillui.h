@@ -29,6 +29,10 @@ BtnCache FillUiGetButtonCache();
 // palette while the context has none chosen.
 int FillPaletteType(ColorContext* colours);
 
+// The 12 by 12 marker of more choices, 4 pixels inside the bottom-right corner of the area: the
+// preview under it opens a picker.
+void FillDrawMoreMarker(HDC dc, const RECT* area);
+
 struct PSOptions;
 // The colour module's halftone screen dialog on the screen fields of a fill's PostScript options
 // (the overprint flag beside them is not the dialog's). 1 after OK with the fields written back,

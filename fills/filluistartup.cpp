@@ -134,3 +134,9 @@ int FillEditPSOptions(HWND owner, PSOptions* options)
     options->screenParam = static_cast<SHORT>(screen.spotFunction);
     return 1;
 }
+
+void FillDrawMoreMarker(HDC dc, const RECT* area)
+{
+    const RECT marker = {area->right - 16, area->bottom - 16, area->right - 4, area->bottom - 4};
+    BtnDrawCornerGlyph(dc, &marker, BTN_ARROW_DOWN);
+}

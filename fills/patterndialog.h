@@ -14,6 +14,7 @@
 #include "colour/colour.h"
 #include "fills/fillmodule.h"
 #include "fills/fillrecords.h"
+#include "fills/fillui.h"
 #include "fills/tilesettings.h"
 #include "platform/system/types.h"
 #include "platform/window/dialog.h"
@@ -43,7 +44,8 @@ void PatternDefaultRecord(FillTwoColorPattern* record);
 
 // The dialog procedure the three pattern dialogs share over their state (kept in DWLP_USER by
 // Init, with the owner that hears of the dialog's help): Init answers WM_INITDIALOG, Paint draws
-// the preview inside the preview button's face, Command takes the commands; at the end the owner
+// the preview inside the preview button's face (the marker of more choices goes over it: the
+// button opens the picker), Command takes the commands; at the end the owner
 // hears that the help is over and Release (when given) lets go of what the controls hold.
 template <class State, BOOL (*Init)(HWND, State*), void (*Paint)(HDC, const RECT*, const State*),
           void (*Command)(HWND, State*, int, WORD), void (*Release)(HWND, State*) = nullptr>
@@ -59,6 +61,7 @@ INT_PTR CALLBACK PatternDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         const RECT inner = TileSettingsDrawPreviewFace(item);
         Paint(item->hDC, &inner, s);
+        FillDrawMoreMarker(item->hDC, &inner);
         return TRUE;
     }
     case WM_COMMAND:

@@ -153,6 +153,48 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
     EXPECT_TRUE(enabled(WFillPage::IDC_FOUNTAIN));
 }
 
+// The previews that open a picker carry the marker of more choices in their bottom-right corner:
+// those of the two-colour, vector, texture, uniform and full-colour buttons, not the others.
+TEST_F(FillPageTest, PreviewsThatOpenAPickerShowTheMarker)
+{
+    // The marker takes its size from the dialog font, which the fill dialogs' support sets up.
+    ASSERT_EQ(FillDlgSupportStart(), 1);
+    open();
+    // A full-colour pattern without an image: a plain preview whatever the button.
+    std::memset(&m_pPage->m_host, 0, sizeof m_pPage->m_host);
+    m_pPage->m_host.header.type = FillTypeFullColorPattern;
+    ASSERT_EQ(::SendMessage(page(), WFillPage::WM_FILL_REFRESH, 0, 0), 1);
+    ::ShowWindow(page(), SW_SHOW);
+    HWND preview = ::GetDlgItem(context().paneWindow, WFillPreviewWnd::IDC_PREVIEW);
+    ASSERT_NE(preview, nullptr);
+    // The preview's bottom-right corner, painted as the current button asks.
+    auto corner = [&](UINT button) {
+        context().currentButton = button;
+        ::InvalidateRect(preview, nullptr, FALSE);
+        ::UpdateWindow(preview);
+        RECT client = {};
+        ::GetClientRect(preview, &client);
+        HDC dc = ::GetDC(preview);
+        std::vector<COLORREF> pixels;
+        for (int y = client.bottom - 20; y < client.bottom; ++y)
+            for (int x = client.right - 20; x < client.right; ++x)
+                pixels.push_back(::GetPixel(dc, x, y));
+        ::ReleaseDC(preview, dc);
+        return pixels;
+    };
+    const std::vector<COLORREF> plain = corner(0);
+    struct Case {
+        UINT button;
+        bool marker;
+    } cases[] = {
+        {WFillPage::IDC_TWO_COLOR, true}, {WFillPage::IDC_VECTOR, true},    {WFillPage::IDC_TEXTURE, true},
+        {WFillPage::IDC_UNIFORM, true},   {WFillPage::IDC_FULL_COLOR, true}, {WFillPage::IDC_FOUNTAIN, false},
+        {WFillPage::IDC_NONE, false},     {WFillPage::IDC_POSTSCRIPT, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(corner(c.button) != plain, c.marker) << c.button;
+}
+
 TEST_F(FillPageTest, OkHandsTheHostTheChosenTypeAndColour)
 {
     m_pPage->m_host.header.type = FillTypeNone;
