@@ -149,7 +149,7 @@ int PSChooseType1Source(PrnJob* job, const AtmFontSpec* spec, const PSFontResour
     }
     // The device's own fonts are those of the print profile's resident list.
     const PSFontResource& entry = list->entries[index];
-    if (psResidentFontName(spec->faceName, entry.style, psName)) {
+    if (psResidentFontName(entry.fontNumber, entry.style, psName)) {
         *resourceKind = PSResourceNeeded;
         return 2;
     }

@@ -74,8 +74,9 @@ int psDownloadFontData(PrnJob* job, const std::string& pfb, const std::string& n
 // ---- Font resources (psfonts.cpp) ----
 // True when the entry is used, printable and prepared as a font shown by name.
 bool psPreparedByName(const PSFontResource& entry);
-// The face's PostScript name from the profile's resident fonts: true when the device has it.
-bool psResidentFontName(const char* face, DWORD style, std::string* psName);
+// The PostScript name that [PSResidentFonts] gives the font in that style (keyed by its styled
+// name, FMGetStyledFontName), empty when none: true when the device has it.
+bool psResidentFontName(FontNumber font, DWORD style, std::string* psName);
 // Prepares the entry as the font psName re-encoded (or shares an earlier entry's re-encoding).
 void psReencodeFont(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info,
                     const std::string& psName);

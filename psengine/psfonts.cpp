@@ -4,30 +4,13 @@
 #include "psengine/psengine_internal.h"
 
 #include "fonts/fontmanager.h"
-#include "foundation/cfg.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The style names of the configuration's keys ("Arial Bold Italic"), by the exact style mask.
-const char* styleName(DWORD style)
-{
-    switch (style & kFMStyleMask) {
-    case 0x80:
-        return " Italic";
-    case 0x1000:
-        return " Bold";
-    case 0x2000:
-        return " Bold Italic";
-    default:
-        return "";
-    }
-}
 
 void copyName(char* out, const std::string& name)
 {
@@ -68,20 +51,13 @@ bool psPreparedByName(const PSFontResource& entry)
     return (entry.flags & 0x5FF) == (PSFontUsed | PSFontPrintable | PSFontKindByName);
 }
 
-// The face's PostScript name from [PSResidentFonts] ("Name[, flag]"): true when the device has
-// it (a flag other than 0, or no flag at all).
-bool psResidentFontName(const char* face, DWORD style, std::string* psName)
+bool psResidentFontName(FontNumber font, DWORD style, std::string* psName)
 {
-    char value[128] = {};
-    const std::string key = std::string(face) + styleName(style);
-    if (CfgGetPSResidentFont(key.c_str(), value, sizeof value) <= 0)
-        return false;
-    const char* separators = "\t, ";
-    const size_t nameEnd = std::strcspn(value, separators);
-    *psName = std::string(value, nameEnd);
-    const char* rest = value + nameEnd;
-    rest += std::strspn(rest, separators);
-    return *rest == '\0' || std::atoi(rest) != 0;
+    char name[PSFontNameLength] = {};
+    int resident = 0;
+    const bool named = FMGetStyledFontName(font, style, nullptr, 0, name, sizeof name, &resident) != 0;
+    *psName = name;
+    return named && resident != 0;
 }
 
 void psReencodeFont(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info,
@@ -248,7 +224,7 @@ void PSWriteFontResources(PrnJob* job, BOOL inProlog)
         FMFontInfo info = {};
         if (FMGetFontInfo(entry.fontNumber, &info)) {
             std::string psName;
-            const bool resident = psResidentFontName(info.faceName, entry.style, &psName);
+            const bool resident = psResidentFontName(entry.fontNumber, entry.style, &psName);
             const std::string face = withoutBlanks(info.faceName);
             psName = psName.empty() ? face : withoutBlanks(psName.c_str());
             entry.flags = (entry.flags & ~0xFFu) | PSFontKindOutlines;

@@ -139,7 +139,8 @@ TEST_F(FontRequestTest, ResidentPostScriptNames)
     char ini[MAX_PATH] = {};
     ASSERT_GT(CfgGetFntIniPath(ini, sizeof ini), 0);
     WritePrivateProfileString("PSResidentFonts", "Liberation Sans Bold", "LiberationSans-Bold,1", ini);
-    WritePrivateProfileString("PSResidentFonts", "Liberation Sans Regular", "LiberationSans", ini);
+    // The regular style is keyed by the face name alone.
+    WritePrivateProfileString("PSResidentFonts", "Liberation Sans", "LiberationSans", ini);
     WritePrivateProfileString("PSResidentFonts", "Liberation Sans Italic", "LiberationSans-Italic 0", ini);
     FontNumber sans = -1;
     ASSERT_TRUE(FMFindFontNumber("Liberation Sans", &sans, nullptr));
@@ -154,6 +155,8 @@ TEST_F(FontRequestTest, ResidentPostScriptNames)
         {kFMStyleNormal | kBold, "LiberationSans", 1},
         {0x80, "LiberationSans-Italic", 0},
         {0x2000, "", 0},
+        // A weight without a key of its own is not the regular face's.
+        {0x10, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
