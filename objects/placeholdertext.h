@@ -100,8 +100,10 @@ public:
     // Puts paragraph i on levels[i] (clamped to 0 .. 5) where it stands on another, each
     // with the new level's formats of the source when it keeps formats per level (the text's
     // inheritance kept), as one recorded change of the story; paragraphs beyond the list keep
-    // theirs. FALSE, nothing recorded, when every paragraph was on its level.
-    BOOL SetParagraphLevels(const std::vector<LONG>& levels, const CTextObject* pSource);
+    // theirs. With bEvery every listed paragraph takes its level's formats, also one already on
+    // its level (text just written into an empty body). FALSE, nothing recorded, when every
+    // paragraph was on its level and bEvery is clear.
+    BOOL SetParagraphLevels(const std::vector<LONG>& levels, const CTextObject* pSource, BOOL bEvery = FALSE);
     // Hangs every bulleted paragraph's text BulletGap beyond its bullet (snapped to a tab stop)
     // and puts the text of a paragraph without a bullet at its level's indent.
     void ReindentBullets();

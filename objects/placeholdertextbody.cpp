@@ -181,15 +181,16 @@ void CBodyTextObject::ChangeLevel(CShowView* pView, BOOL bPromote)
     InvalidateText(pView);
 }
 
-BOOL CBodyTextObject::SetParagraphLevels(const std::vector<LONG>& levels, const CTextObject* pSource)
+BOOL CBodyTextObject::SetParagraphLevels(const std::vector<LONG>& levels, const CTextObject* pSource, BOOL bEvery)
 {
     CTextStory* story = GetStory();
     if (!story || IsEditing())
         return FALSE;
     const LONG nCount = std::min<LONG>(story->ParagraphCount(), static_cast<LONG>(levels.size()));
     auto wanted = [&](LONG nPara) { return std::clamp<LONG>(levels[static_cast<size_t>(nPara)], 0, LevelCount - 1); };
+    auto onLevel = [&](LONG nPara) { return !bEvery && ParagraphLevel(nPara, LevelCount) == wanted(nPara); };
     LONG nFirst = 0;
-    while (nFirst < nCount && ParagraphLevel(nFirst, LevelCount) == wanted(nFirst))
+    while (nFirst < nCount && onLevel(nFirst))
         ++nFirst;
     if (nFirst == nCount)
         return FALSE;
@@ -197,7 +198,7 @@ BOOL CBodyTextObject::SetParagraphLevels(const std::vector<LONG>& levels, const 
     EditPlainRange(0, 0, [&](CTextStory* edited) {
         for (LONG nPara = nFirst; nPara < nCount; ++nPara) {
             const LONG nLevel = wanted(nPara);
-            if (ParagraphLevel(nPara, LevelCount) == nLevel)
+            if (onLevel(nPara))
                 continue;
             edited->state()->selection = TextRange{nPara, 0, nPara, edited->Paragraph(nPara)->length()};
             (void)TxtSetRangeAttrs(edited, levelIndent(nLevel), kByRange, kLastFrame, kLastFrame);

@@ -93,6 +93,9 @@ BOOL COutlineText::WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG la
     if (!pText || first < 0 || last < first || last >= m_story.ParagraphCount())
         return FALSE;
     const CString text = JoinParagraphs(first, last);
+    // Text written into an empty body stands in its levels' formats, level 0 too, as text
+    // typed on the slide does.
+    const BOOL bWasEmpty = pText->GetText().IsEmpty();
     if (bReplace)
         pText->SetText(text);
     else
@@ -101,7 +104,7 @@ BOOL COutlineText::WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG la
         std::vector<LONG> levels;
         for (LONG p = first; p <= last; ++p)
             levels.push_back(std::max<LONG>(m_story.Level(p), 0));
-        pBody->SetParagraphLevels(levels, pBody->FormatSource(m_pDocument));
+        pBody->SetParagraphLevels(levels, pBody->FormatSource(m_pDocument), bWasEmpty);
     }
     return TRUE;
 }

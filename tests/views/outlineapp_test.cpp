@@ -48,14 +48,21 @@ TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
     // Bold at the caret, from the frame's command: what is typed next is bold.
     Command(ID_TEXT_BOLD);
     type("up");
-    Command(ID_TEXT_BULLET);
     pOutline->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-    Shoot("outline");
-
     CShowDoc* pDoc = pOutline->GetDocument();
     ASSERT_EQ(pDoc->GetSlideCount(), 1);
     CTextObject* pBody = COutlineText::TextOf(pDoc->GetSlide(0)->GetBodyFrame());
     ASSERT_NE(pBody, nullptr);
+    // The body's first paragraph has its level's bullet from the master; the frame's command
+    // takes it off and puts it back.
+    ASSERT_TRUE(pBody->HasBulletAt(0));
+    Command(ID_TEXT_BULLET);
+    EXPECT_FALSE(pBody->HasBulletAt(0));
+    EXPECT_EQ(pOutline->GetStory()->Bullet(1).ch, 0);
+    Command(ID_TEXT_BULLET);
+    pOutline->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    Shoot("outline");
+
     EXPECT_EQ(std::string(COutlineText::TextOf(pDoc->GetSlide(0)->GetTitleFrame())->GetText()), "Results");
     EXPECT_EQ(std::string(pBody->GetText()), "Sales up");
     TextAttrSet set{};
@@ -72,6 +79,65 @@ TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
     // The outline shows the title and the body in the slide's sizes.
     pBody->GetRangeAttrSet(&set, 0, 5);
     EXPECT_EQ(pStory->Format(1, 0).height, set.size);
+}
+
+// Body paragraphs typed in the outline of a new presentation take their levels' formats from
+// the master's body, whichever level they are typed on or moved to.
+TEST_F(ShowAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    Command(ID_VIEW_OUTLINE);
+    auto* pOutline = dynamic_cast<COutlineView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pOutline, nullptr);
+    pOutline->SetFocus();
+    auto type = [](const char* text) {
+        testing_support::KeyText(text);
+        platform::WinPumpMessages();
+    };
+    auto key = [](int vk, bool shift = false) {
+        testing_support::KeyStroke(vk, shift);
+        platform::WinPumpMessages();
+    };
+    type("Plan");
+    key(VK_RETURN);
+    key(VK_TAB);
+    type("Costs");
+    key(VK_RETURN);
+    key(VK_TAB);
+    type("Rent");
+    key(VK_RETURN);
+    type("Fees");
+    key(VK_RETURN);
+    key(VK_TAB);
+    type("Power");
+    key(VK_RETURN);
+    key(VK_TAB, true);
+    type("Staff");
+    pOutline->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+
+    CShowDoc* pDoc = pOutline->GetDocument();
+    ASSERT_EQ(pDoc->GetSlideCount(), 1);
+    auto* pBody = dynamic_cast<CBodyTextObject*>(COutlineText::TextOf(pDoc->GetSlide(0)->GetBodyFrame()));
+    ASSERT_NE(pBody, nullptr);
+    ASSERT_EQ(std::string(pBody->GetText()), "Costs\rRent\rFees\rPower\rStaff");
+    const CTextObject* pSource = pBody->FormatSource(pDoc);
+    ASSERT_NE(pSource, nullptr);
+    const std::vector<CTextObject::ParagraphLook> looks = pBody->GetParagraphLooks();
+    ASSERT_EQ(looks.size(), 5u);
+    // Typed on level 0, demoted, broken on level 1, demoted again, promoted back.
+    const LONG levels[] = {0, 1, 1, 2, 1};
+    for (size_t i = 0; i < looks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LONG nLevel = levels[i];
+        EXPECT_EQ(pBody->ParagraphLevel(static_cast<LONG>(i), CBodyTextObject::LevelCount), nLevel);
+        const CTextAttributes* pLevel = pSource->GetLevelTextAttributes(nLevel);
+        ASSERT_NE(pLevel, nullptr);
+        ASSERT_FALSE(looks[i].runs.empty());
+        const CTextAttributes typed(looks[i].runs.front().attrs);
+        EXPECT_EQ(typed.m_nFont, pLevel->m_nFont);
+        EXPECT_EQ(typed.m_nSize, pLevel->m_nSize);
+    }
 }
 
 TEST_F(ShowAppTest, TheNotesOutlineEditsTheCurrentSlidesSpeakerNotes)
