@@ -1084,17 +1084,21 @@ void WFillPage::Init(CWnd* pOwner, FillAttrContext* pContext, FillPageApplyProc 
                      FillPagePickerProc pickerAction, BOOL bHideVectorButton)
 {
     if (!m_pDialog) {
-        m_pDialog = FillDialogContextGet(pContext, 1);
+        // Every page frees the context it works on when it goes. The attribute context keeps
+        // the context of the page that stored it first; a page opened while that one lives (a
+        // modal sheet over the modeless object properties) works on a context of its own.
+        const bool slotTaken = pContext && pContext->fillPageContext;
+        m_pDialog = FillDialogContextGet(slotTaken ? nullptr : pContext, 1);
         if (!m_pDialog)
             AfxThrowMemoryException();
+        if (pContext && !slotTaken)
+            pContext->fillPageContext = m_pDialog;
     }
     m_pAttr = pContext;
     m_pDialog->attrContext = pContext;
     m_pDialog->ownerWindow = pOwner ? pOwner->m_hWnd : nullptr;
     m_pDialog->pickerAction = pickerAction;
     m_pDialog->hideVectorButton = bHideVectorButton;
-    if (pContext)
-        pContext->fillPageContext = m_pDialog;
     m_pfnApply = apply;
 }
 

@@ -352,6 +352,30 @@ TEST_F(FillPageTest, TheContextIsTheAttributeContextsWhileThePageLives)
     EXPECT_EQ(m_context.fillPageContext, nullptr);
 }
 
+// A page opened while another page of the same attribute context lives works on a context of its
+// own: each page frees only its own, and the attribute context keeps the first page's.
+TEST_F(FillPageTest, ASecondLivePageWorksOnAContextOfItsOwn)
+{
+    open();
+    FillDialogContext* first = m_pPage->Context();
+    auto second = std::make_unique<HostFillPage>();
+    second->m_host.uniform.header.type = FillTypeUniform;
+    second->m_host.uniform.color = Rgb(1, 2, 3);
+    second->Init(&m_owner, &m_context, RecordApply, nullptr, FALSE);
+    ASSERT_TRUE(second->Create(MAKEINTRESOURCE(WFillPage::IDD), &m_owner));
+    EXPECT_NE(second->Context(), first);
+    EXPECT_EQ(second->Context()->attrContext, &m_context);
+    EXPECT_EQ(m_context.fillPageContext, first);
+    EXPECT_TRUE(SameColour(second->Context()->record.uniform.color, Rgb(1, 2, 3)));
+    EXPECT_TRUE(SameColour(context().record.uniform.color, Rgb(200, 100, 50))) << "each page shows its own record";
+    second->DestroyWindow();
+    second.reset();
+    EXPECT_EQ(m_context.fillPageContext, first);
+    // The first page still works on its context.
+    ASSERT_EQ(::SendMessage(page(), WFillPage::WM_FILL_REFRESH, 0, 0), 1);
+    EXPECT_TRUE(SameColour(context().record.uniform.color, Rgb(200, 100, 50)));
+}
+
 // A radial fountain of three stops.
 FillFountain ThreeStopFountain()
 {
