@@ -326,10 +326,7 @@ int WAnimObject::InsertKeyAt(const WTime& time)
     bool bObserved = GetObserverCount() > 0;
     if (bObserved)
         NotifyObservers(PhaseBefore, ChangeFrameAttribute, this);
-    WTime rel = RelativeTime(time);
-    m_orientation.SetOffsetKey(rel, m_orientation.GetOffsetAtTime(&rel));
-    if (AnimJointKeys)
-        m_orientation.SetScaleKey(rel, m_orientation.GetScaleAtTime(&rel));
+    m_orientation.KeyCurrentValuesAt(RelativeTime(time), AnimJointKeys);
     if (bObserved)
         NotifyObservers(PhaseAfter, ChangeFrameAttribute, this);
     return 1;

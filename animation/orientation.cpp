@@ -337,6 +337,14 @@ AnimPair WOrientation::GetScaleAtFrame(LONG nFrame)
     return ReadAtFrame(m_scale, TrackScale, nFrame, kNeutralScale);
 }
 
+void WOrientation::KeyCurrentValuesAt(const WTime& time, BOOL bScale)
+{
+    WTime at = time;
+    SetOffsetKey(at, GetOffsetAtTime(&at));
+    if (bScale)
+        SetScaleKey(at, GetScaleAtTime(&at));
+}
+
 AnimPair WOrientation::GetOffsetAtTime(const WTime* pTime)
 {
     return GetOffsetAtFrame(pTime ? pTime->GetTotalFrames() : 0);

@@ -41,6 +41,9 @@ public:
     LONG SetScaleKey(const WTime& time, AnimPair value);
     void SetOffsetKeyValue(LONG nIndex, AnimPair value);
     void SetScaleKeyValue(LONG nIndex, AnimPair value);
+    // Keys the offset track at the time with the value it has there, and the scale track too
+    // when bScale is set.
+    void KeyCurrentValuesAt(const WTime& time, BOOL bScale);
     // Index of the key at exactly that time, -1 when none.
     LONG FindKey(const WTime& time, int nTrack) const;
     BOOL DeleteKey(LONG nIndex, int nTrack);

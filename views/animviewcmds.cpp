@@ -152,12 +152,11 @@ void WAnimView::OnAddKey()
     if (!pDoc || !pSelection)
         return;
     // Each animated frame gets an offset key at the current time holding the position it has
-    // there, as one undo step.
+    // there, and with joint keys a scale key holding its size, as one undo step.
     pDoc->BeginUndoStep(IDS_UNDO_ADD_KEY);
     forEachAnimatedMember(pSelection, [&](CFrame* pFrame, WAnimObject* pAnimation) {
         WOrientation orientation(pAnimation->Orientation());
-        WTime relative = WTimeSubtract(m_currentTime, startOf(pFrame));
-        orientation.SetOffsetKey(relative, orientation.GetOffsetAtTime(&relative));
+        orientation.KeyCurrentValuesAt(WTimeSubtract(m_currentTime, startOf(pFrame)), AnimJointKeys);
         auto* pTransaction = new COrientationTransaction(pFrame, orientation, pDoc);
         pTransaction->Do(nullptr);
         pDoc->AddTransaction(pTransaction);

@@ -469,18 +469,35 @@ TEST_F(AnimViewTest, KeyCommandsGoToTheNearestKeyOfTheSelectedFrames)
     }
 }
 
+// Adding a key keys the position the frame has at the current time and, with joint keys, its
+// size there too; one undo step takes both away.
 TEST_F(AnimViewTest, AddingAKeyIsOneUndoStepThatKeepsThePositionThere)
 {
-    CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{360000, 0});
-    GoTo(6);
-    const LONG nKeys = pShape->GetAnimObject()->Orientation().GetKeyCount(WOrientation::TrackOffset);
-    const AnimPair before = pShape->GetAnimObject()->GetOffsetAt(m_pView->GetCurrentTime());
-    m_pView->SendMessage(WM_COMMAND, ID_ANIM_ADD_KEY, 0);
-    WAnimObject* pAnimation = pShape->GetAnimObject();
-    EXPECT_EQ(pAnimation->Orientation().GetKeyCount(WOrientation::TrackOffset), nKeys + 1);
-    EXPECT_EQ(pAnimation->GetOffsetAt(m_pView->GetCurrentTime()), before);
-    Command(ID_EDIT_UNDO);
-    EXPECT_EQ(pShape->GetAnimObject()->Orientation().GetKeyCount(WOrientation::TrackOffset), nKeys);
+    const int nSavedJoint = AnimJointKeys;
+    for (int bJoint : {0, 1}) {
+        AnimJointKeys = bJoint;
+        CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{360000, 0});
+        WAnimObject* pAnimation = pShape->GetAnimObject();
+        pAnimation->SetScaleKey(AnimPair{2 * WOrientation::kFullScale, WOrientation::kFullScale}, WTime(0, 0, 1));
+        GoTo(6);
+        const WOrientation& orientation = pAnimation->Orientation();
+        const LONG nOffsetKeys = orientation.GetKeyCount(WOrientation::TrackOffset);
+        const LONG nScaleKeys = orientation.GetKeyCount(WOrientation::TrackScale);
+        const AnimPair offset = pAnimation->GetOffsetAt(m_pView->GetCurrentTime());
+        const AnimPair scale = pAnimation->GetScaleAt(m_pView->GetCurrentTime());
+        m_pView->SendMessage(WM_COMMAND, ID_ANIM_ADD_KEY, 0);
+        pAnimation = pShape->GetAnimObject();
+        EXPECT_EQ(pAnimation->Orientation().GetKeyCount(WOrientation::TrackOffset), nOffsetKeys + 1) << bJoint;
+        EXPECT_EQ(pAnimation->Orientation().GetKeyCount(WOrientation::TrackScale), nScaleKeys + bJoint) << bJoint;
+        EXPECT_EQ(pAnimation->GetOffsetAt(m_pView->GetCurrentTime()), offset) << bJoint;
+        EXPECT_EQ(pAnimation->GetScaleAt(m_pView->GetCurrentTime()), scale) << bJoint;
+        Command(ID_EDIT_UNDO);
+        pAnimation = pShape->GetAnimObject();
+        EXPECT_EQ(pAnimation->Orientation().GetKeyCount(WOrientation::TrackOffset), nOffsetKeys) << bJoint;
+        EXPECT_EQ(pAnimation->Orientation().GetKeyCount(WOrientation::TrackScale), nScaleKeys) << bJoint;
+        m_pView->GetSelection()->DeselectAll(1);
+    }
+    AnimJointKeys = nSavedJoint;
 }
 
 TEST_F(AnimViewTest, TheFrameStepMovesOnByTheSettingsStepAndStopsAtTheEnd)
