@@ -211,6 +211,45 @@ TEST_F(PaletteFileTest, TextPalettesStopAtTheUserPaletteLimit)
     EXPECT_EQ(count(), PAL_USER_MAX);
 }
 
+// Damaged files of each kind, made from a good one by a fixed pseudo-random sequence of cuts and
+// overwritten bytes, read as far as they go: the palette stays within its bounds, every entry
+// and name reads back, and reading never writes the file (run with the sanitizers to see that
+// nothing is read out of bounds).
+TEST_F(PaletteFileTest, MutatedFilesOfEveryKindStayWithinBounds)
+{
+    const std::string binary = paletteFile(0xDCCC, 3, namedEntry(grey(1), "One") + namedEntry(spot(185, 40), "") +
+                                                           namedEntry(cmyk(1, 2, 3, 4), std::string(31, 'z')));
+    struct Seed {
+        const char* name;
+        std::string bytes;
+    } seeds[] = {
+        {"MUTATED.CPL", binary},
+        {"MUTATED.CMY", "\"Sky\" 100, 20, 0, 0\r\n\"Minus\" -5 0 0 0\n\"Last\" 9 9 9 9\n"},
+        {"MUTATED.INK", "U 100 50 0 0 50\nP 185 60\n  P 0 40\nU 1 2 3 4 100\n"},
+    };
+    const char noise[] = {'\0', '\xff', '"', ' ', '\n', '9', '-', 'P', 'U', '\xcc', '\xdc', '\x7f'};
+    uint32_t state = 1;
+    auto next = [&state]() {
+        state = state * 214013u + 2531011u;
+        return static_cast<int>((state >> 16) & 0x7FFF);
+    };
+    for (const Seed& seed : seeds) {
+        for (int round = 0; round < 200; ++round) {
+            std::string bytes = seed.bytes;
+            for (int n = next() % 4; n >= 0 && !bytes.empty(); --n)
+                bytes[next() % bytes.size()] = noise[next() % sizeof noise];
+            if (next() % 3 == 0)
+                bytes.resize(next() % (bytes.size() + 1));
+            ASSERT_TRUE(PalNewUserPalette(m_context, nullptr));
+            (void)load(seed.name, bytes);
+            ASSERT_LE(count(), PAL_USER_MAX) << seed.name << " " << round;
+            for (int i = 0; i < count(); ++i)
+                ASSERT_LE(entryName(m_context, PalTypeUser, i).size(), 31u) << seed.name << " " << round;
+            ASSERT_EQ(testing_support::ReadHostFile(m_folder + "/" + seed.name), bytes) << seed.name << " " << round;
+        }
+    }
+}
+
 TEST_F(PaletteFileTest, UnopenableTextPaletteKeepsThePaletteAndItsPath)
 {
     ASSERT_TRUE(load("KEEP.CPL", paletteFile(0xDCCC, 1, namedEntry(grey(3), "Three"))));
