@@ -780,6 +780,15 @@ TEST_F(AnimViewTest, AfterTheTimeMovesTheScreenEqualsAWholeRepaint)
              time.SetFrames(11);
              m_pDoc->UpdateAllViews(nullptr, WAnimView::HintCurrentTime, &time);
          }},
+        {"told by another view while playing", 0,
+         [this] {
+             ASSERT_TRUE(m_pView->PlayForward());
+             Ticks(4);
+             WTime time;
+             time.SetFrames(11);
+             m_pDoc->UpdateAllViews(nullptr, WAnimView::HintCurrentTime, &time);
+             Ticks(2);
+         }},
     };
     AddMovingSquare(POINT{-254000, 127000}, AnimPair{508000, -254000});
     for (const Case& c : cases) {
