@@ -24,8 +24,11 @@ CTextPara::CTextPara(CTextParaContext* context, TextStorySettings* settings, con
     BOOL complete = TRUE;
     for (const char* p = text; complete && p && *p; ++p)
         complete = InsertCell(length(), static_cast<BYTE>(*p), kCellKindChar);
-    if (complete)
-        m_paraFlags |= kParaValid;
+    if (!complete)
+        return;
+    m_paraFlags |= kParaValid;
+    // A style with a bullet starts the paragraph with its bullet cell.
+    (void)UpdateBullet();
 }
 
 CTextPara::CTextPara(const CTextPara& source, BOOL keepPathMode)
@@ -270,6 +273,9 @@ std::unique_ptr<CTextPara> CTextPara::Split(LONG offset)
         tidy(FALSE);
         tail->DeleteRange(0, offset);
         tail->tidy(FALSE);
+        // Each half starts with the bullet its style gives it (the tail lost the leading one).
+        (void)UpdateBullet();
+        (void)tail->UpdateBullet();
         return tail;
     }
 

@@ -173,6 +173,54 @@ TEST_F(BodyLevelsTest, ALevelBringsItsFormatsAndTheTextHangsBeyondTheBullet)
     EXPECT_EQ(layout.leftIndent, hang);
 }
 
+// Enter gives the new paragraph the level formats of the one it breaks: its bullet, its level
+// and the text hanging beyond the bullet, while the text is edited and after.
+TEST_F(BodyLevelsTest, EnterGivesTheNewParagraphItsLevelsBulletAndIndents)
+{
+    struct Case {
+        const char* name;
+        LONG level;
+        LONG caret; // in "*Rent"; -1 the end
+        std::string broken;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"level 0, at the end", 0, -1, "*Rent", "*X"},
+        {"level 1, at the end", 1, -1, "*Rent", "*X"},
+        {"level 1, in the text", 1, 3, "*Re", "*Xnt"},
+        {"level 1, right after the bullet", 1, 1, "*", "*XRent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pBody->SetText("Costs\rRent\rFood");
+        for (LONG p = 0; p < 3; ++p)
+            setLevel(p, 0);
+        m_pBody->ReindentBullets();
+        editAt(1, 1);
+        if (c.level == 1)
+            m_pBody->Demote(m_pView);
+        CTextStory* story = m_pBody->GetStory();
+        (void)TxtSetCaret(story, nullptr, 1, c.caret < 0 ? story->Paragraph(1)->length() : c.caret);
+        m_pBody->OnChar(m_pView, '\r', 1, 0);
+        m_pBody->OnChar(m_pView, 'X', 1, 0);
+        const TextAttrSet before = layoutOf(1);
+        for (const char* when : {"while edited", "after"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(textOf(1), c.broken);
+            EXPECT_EQ(textOf(2), c.typed);
+            const TextAttrSet broken = layoutOf(1), added = layoutOf(2);
+            EXPECT_EQ(added.bulletIndent, (c.level + 1) * kLevel);
+            EXPECT_GT(added.firstIndent, added.bulletIndent + CBodyTextObject::BulletGap);
+            EXPECT_EQ(added.firstIndent, broken.firstIndent);
+            EXPECT_EQ(added.leftIndent, broken.leftIndent);
+            EXPECT_EQ(broken.firstIndent, before.firstIndent);
+            m_pBody->EndEdit();
+        }
+        EXPECT_EQ(textOf(3), "*Food");
+        EXPECT_EQ(layoutOf(3).bulletIndent, kLevel);
+    }
+}
+
 // Paragraphs without a bullet stand at their level's indent, on every line, so that a level-1
 // point shows right of a level-0 one; bulleted ones still hang beyond their bullet.
 TEST_F(BodyLevelsTest, ParagraphsWithoutABulletStandAtTheirLevel)

@@ -863,6 +863,45 @@ TEST_F(ParaStyleTest, SplitAtTheEndContinuesInTheLastCharactersLook)
     EXPECT_EQ(after->style(), 12);
 }
 
+// A paragraph whose style has a bullet starts with its bullet cell: when it is made, and on
+// both sides of a split, wherever the split falls.
+TEST_F(ParaStyleTest, ABulletedStyleGivesEveryNewParagraphItsBullet)
+{
+    TextAttrSet bullet{};
+    bullet.marks = kTxtMarkBullet;
+    bullet.bulletOn = 1;
+    bullet.bulletChar = 0x2022;
+    const LONG bulleted = TxtStyleDerive(&sheet, 12, bullet);
+    ASSERT_NE(bulleted, -1);
+
+    CTextPara made(&context, &settings, "abc", bulleted);
+    EXPECT_EQ(Text(made), "*abc");
+    EXPECT_EQ(made.CellAt(0)->code, 0x2022);
+
+    struct Case {
+        LONG at;
+        const char* head;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {0, "*", "*abc"},  // before the bullet
+        {1, "*", "*abc"},  // right after it
+        {2, "*a", "*bc"},  // in the text
+        {4, "*abc", "*"}, // at the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        CTextPara para(&context, &settings, "abc", bulleted);
+        std::unique_ptr<CTextPara> tail = para.Split(c.at);
+        ASSERT_TRUE(tail);
+        EXPECT_EQ(Text(para), c.head);
+        EXPECT_EQ(Text(*tail), c.tail);
+    }
+    // A style without a bullet gives none.
+    CTextPara plain(&context, &settings, "abc", 12);
+    EXPECT_EQ(Text(*plain.Split(3)), "");
+}
+
 TEST_F(ParaStyleTest, TidyFoldsWhatAllCharactersShareIntoTheStyle)
 {
     CTextPara para(&context, &settings, "abc", 12);
