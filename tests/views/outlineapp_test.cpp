@@ -137,6 +137,8 @@ TEST_F(ShowAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
         const CTextAttributes typed(looks[i].runs.front().attrs);
         EXPECT_EQ(typed.m_nFont, pLevel->m_nFont);
         EXPECT_EQ(typed.m_nSize, pLevel->m_nSize);
+        // The outline shows each paragraph with its slide's bullet at once.
+        EXPECT_EQ(pOutline->GetStory()->Bullet(static_cast<LONG>(i) + 1).ch, looks[i].nBullet);
     }
 }
 
