@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace recorder {
@@ -209,19 +208,6 @@ void FindZones(const ControlLists references[kReferenceCount], int32_t baselineL
 int32_t VerticalStemOf(const ControlLists references[kReferenceCount]);
 int32_t HorizontalStemOf(const ControlLists references[kReferenceCount]);
 
-// The bitmap images of a physical font as written: one record per pixel size (y << 16 | x,
-// ascending) with its images by code.
-struct BitmapImageRef {
-    uint32_t size;
-    uint32_t offset;
-};
-struct BitmapSize {
-    uint32_t key;
-    std::map<uint16_t, BitmapImageRef> images;
-};
-struct FontBitmaps {
-    std::vector<BitmapSize> records;
-};
 // A plain logical font whose matrix keeps or swaps the axes, admitted by the client.
 bool AdmitsBitmaps(FontRecorderAdmitProc admit, const char* fontId, const FontLogicalSpec& spec, void* client);
 // The pixel sizes (y << 16 | x) a logical font gives the font's sizes (pixels per em, 16.16).
@@ -230,12 +216,6 @@ std::vector<uint32_t> SizeKeysOf(const FontLogicalSpec& spec, const int32_t* siz
 // (16.16) of the prediction. 0 or kFrBadBitmap; an image too large to keep leaves *out empty.
 int EncodeBitmapImage(const FontRecorderBitmap& bitmap, const uint8_t* bits, int32_t predicted, bool vertical,
                       std::vector<uint8_t>* out);
-// The bitmap size item (length, type and data) appended to a physical font record, and the
-// character tables that follow the record.
-void AppendBitmapItem(const FontBitmaps& bitmaps, std::vector<uint8_t>* record);
-std::vector<uint8_t> BitmapTables(const FontBitmaps& bitmaps);
-uint32_t LargestBitmapTable(const FontBitmaps& bitmaps);
-
 // Big-endian 16- and 24-bit values appended to a byte string.
 inline void PutBig16(std::vector<uint8_t>* out, uint32_t v)
 {

@@ -12,16 +12,6 @@
 namespace recorder {
 namespace {
 
-// Spill store streams.
-constexpr int kGlyphStream = 0;     // the glyph program string section, at its own offsets
-constexpr int kPhysicalStream = 1;  // physical font records by number
-constexpr int kLogicalStream = 2;   // logical font records in number order
-constexpr int kFontIdStream = 3;    // font IDs one after another
-constexpr int kAuxStream = 4;       // auxiliary data one after another
-constexpr int kSharingStream = 5;   // shared glyph entries, every font's in turn
-constexpr int kBitmapStream = 6;    // bitmap size records, each followed by its image records
-constexpr int kFirstBlockStream = 7; // + n: physical font n's character records, then its block
-
 constexpr uint32_t kLargeAux = 256; // auxiliary data this long goes to the store at once
 
 // Running offsets of the streams every font's staged records share.
@@ -499,17 +489,6 @@ int KeepAuxData(FontRecorder* recorder, int number, const uint8_t* data, uint32_
     PhysicalRec* font = FontAt(*recorder, number);
     font->aux = ref;
     font->auxSize = size;
-    return kFrOk;
-}
-
-int ReadAuxData(FontRecorder* recorder, const PhysicalRec& font, std::vector<uint8_t>* out)
-{
-    out->resize(font.auxSize);
-    if (font.auxSize == 0)
-        return kFrOk;
-    if (font.flags & kFontAuxSpilled)
-        return RecorderStoreRead(&recorder->store, kAuxStream, out->data(), font.auxSize, font.aux);
-    std::memcpy(out->data(), ArenaAt<uint8_t>(recorder->arena, font.aux), font.auxSize);
     return kFrOk;
 }
 

@@ -111,6 +111,10 @@ struct PhysicalRec {
     Even<uint32_t> sharedStaged;
     Even<uint32_t> bitmapsAt;
     Even<uint32_t> sizesStaged;
+    // The record's size (without its bitmap tables) and offset in the resource, while it is
+    // written.
+    Even<uint32_t> recordSize;
+    Even<uint32_t> recordOffset;
 };
 
 // Records lie on even boundaries, also where procedure pointers are 8 bytes wide.
@@ -123,6 +127,16 @@ static_assert(alignof(PhysicalRec) <= kArenaAlign && alignof(LogicalRec) <= kAre
 // font's character data a block in the store as well; and, in a large arena, glyph sharing
 // given up.
 enum MemoryMode : uint8_t { kAllInArena, kGlyphsSpilled, kBlocksSpilled, kSharingDropped };
+
+// Spill store streams.
+constexpr int kGlyphStream = 0;      // the glyph program string section, at its own offsets
+constexpr int kPhysicalStream = 1;   // physical font records by number
+constexpr int kLogicalStream = 2;    // logical font records in number order
+constexpr int kFontIdStream = 3;     // font IDs one after another
+constexpr int kAuxStream = 4;        // auxiliary data one after another
+constexpr int kSharingStream = 5;    // shared glyph entries, every font's in turn
+constexpr int kBitmapStream = 6;     // bitmap size records, each followed by its image records
+constexpr int kFirstBlockStream = 7; // + n: physical font n's character records, then its block
 
 } // namespace recorder
 
@@ -196,9 +210,10 @@ int Emit(FontRecorder* recorder, const uint8_t* data, uint32_t length, uint32_t*
 // Hands the section to the output procedure from resource offset `at`.
 int CopySectionOut(FontRecorder* recorder, uint32_t at);
 // Keeps auxiliary data: small data in the arena, 256 bytes or more (or everything from memory
-// mode 2 on) in the spill store. Reads it back for writing.
+// mode 2 on) in the spill store.
 int KeepAuxData(FontRecorder* recorder, int font, const uint8_t* data, uint32_t size);
-int ReadAuxData(FontRecorder* recorder, const PhysicalRec& font, std::vector<uint8_t>* out);
+// Writes the resource through the output procedure.
+int WriteResource(FontRecorder* recorder);
 // The glyph sharing of the current physical font, empty once sharing is given up.
 class ArenaSharing : public GlyphSharing {
 public:

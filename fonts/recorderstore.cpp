@@ -180,3 +180,11 @@ int RecorderStoreCopyOut(RecorderStore* store, int stream, uint32_t length, uint
         return output(transfer, static_cast<int32_t>(count), at + done, client) != 0 ? int{kFrOutputFailed} : int{kFrOk};
     });
 }
+
+int RecorderStoreLend(RecorderStore* store, uint8_t** buffer)
+{
+    const int flushed = flushTable(store);
+    store->heldPage = -1;
+    *buffer = store->table;
+    return flushed;
+}

@@ -37,3 +37,6 @@ int RecorderStoreRead(RecorderStore* store, int stream, uint8_t* buffer, uint32_
 // resource offsets from `at` on: 0, a read error, or kFrOutputFailed.
 int RecorderStoreCopyOut(RecorderStore* store, int stream, uint32_t length, uint32_t offset, uint32_t at,
                          FontRecorderOutputProc output, void* client);
+// Lends the buffer to gather other bytes in (a changed table is written first): 0, or the
+// store's failure. The next stream operation reads its tables afresh.
+int RecorderStoreLend(RecorderStore* store, uint8_t** buffer);

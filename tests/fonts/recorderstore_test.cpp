@@ -479,6 +479,76 @@ TEST(RecorderArenaTest, FontsTakeTurnsWithTheirCharacterDataSpilled)
     FontPlayerClose(player);
 }
 
+// A store, and an output procedure noting the pieces it is handed, failing the one numbered
+// failAt (the client context of all three procedures is the store).
+struct Pieces : MemoryStore {
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> lengths;
+    size_t failAt = SIZE_MAX;
+};
+
+int notePiece(const uint8_t* data, int32_t length, uint32_t offset, void* client)
+{
+    auto& pieces = *static_cast<Pieces*>(static_cast<MemoryStore*>(client));
+    if (pieces.lengths.size() == pieces.failAt || offset != pieces.bytes.size())
+        return 1;
+    pieces.lengths.push_back(length);
+    pieces.bytes.insert(pieces.bytes.end(), data, data + length);
+    return 0;
+}
+
+TEST(RecorderArenaTest, ResourceIsHandedOverABufferAtATime)
+{
+    // The records are gathered in the recorder's 1024-byte page buffer and handed over as it
+    // fills; the glyph programs come from the arena in one piece, or from the store a page at
+    // a time once spilled. A failing output procedure fails the writing wherever it fails.
+    const std::vector<TestChar> chars = manyChars(300);
+    int result = -1;
+    MemoryStore unused;
+    const std::vector<uint8_t> expected = recordIn(chars, kFontRecorderLargeArena, &unused, true, &result);
+    ASSERT_EQ(result, kFrOk);
+    const struct {
+        const char* name;
+        uint32_t arena;
+        bool sectionInOnePiece;
+    } cases[] = {
+        {"kept in the arena", kFontRecorderLargeArena, true},
+        {"spilled", 12000, false},
+    };
+    for (const auto& c : cases) {
+        auto recordWith = [&](Pieces* pieces) {
+            std::vector<uint8_t> arena(c.arena);
+            FontRecorder* recorder = nullptr;
+            EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), c.arena, memoryWrite, memoryRead, notePiece,
+                                       static_cast<MemoryStore*>(pieces)),
+                      kFrOk);
+            int logical = 0;
+            EXPECT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
+            for (const TestChar& ch : chars)
+                EXPECT_EQ(FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii), kFrOk);
+            const int finished = FontRecorderFinish(recorder);
+            FontRecorderClose(recorder);
+            return finished;
+        };
+        Pieces whole;
+        ASSERT_EQ(recordWith(&whole), kFrOk) << c.name;
+        EXPECT_EQ(whole.bytes, expected) << c.name;
+        ASSERT_GT(whole.lengths.size(), 3u) << c.name;
+        // The header, directory and records: whole buffers until the section begins.
+        EXPECT_EQ(whole.lengths[0], 1024) << c.name;
+        const uint32_t section = pfr::Get24(expected.data() + pfr::kHdrGlyphSize);
+        ASSERT_GT(section, 1024u);
+        const int32_t largest = *std::max_element(whole.lengths.begin(), whole.lengths.end());
+        EXPECT_EQ(largest, c.sectionInOnePiece ? static_cast<int32_t>(section) : 1024) << c.name;
+        for (size_t failAt : {size_t{0}, size_t{1}, whole.lengths.size() / 2, whole.lengths.size() - 1}) {
+            Pieces failing;
+            failing.failAt = failAt;
+            EXPECT_EQ(recordWith(&failing), kFrOutputFailed) << c.name << " " << failAt;
+            EXPECT_EQ(failing.lengths.size(), failAt) << c.name << ": nothing handed over after the failure";
+        }
+    }
+}
+
 TEST(RecorderArenaTest, ArenaThatCannotSpill)
 {
     const std::vector<TestChar> chars = manyChars(120);
