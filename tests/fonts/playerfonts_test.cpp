@@ -209,5 +209,68 @@ TEST(PlayerFontsTest, ThirtyTwoDerivedFontsLiveAtOnce)
     FontPlayerClose(player);
 }
 
+// Derived font numbers run on from the logical fonts; the one that would be 0xFFFF starts them
+// again from the logical font count, passing over numbers whose slot (the number modulo 33) a
+// live font holds, and empties the
+// character cache, whose bitmaps are keyed by number: a font given the number of one deleted
+// long ago draws its own characters, not the other's.
+TEST(PlayerFontsTest, DerivedNumbersWrapAndEmptyTheCache)
+{
+    const std::vector<uint8_t> a = first();
+    std::vector<uint8_t> block(16 * 1024);
+    CharBitmapCache* cache = nullptr;
+    FontPlayerInitCache(&cache, static_cast<uint32_t>(block.size()), block.data());
+    ASSERT_NE(cache, nullptr);
+    const FontResourceSource source = {kFpSourceMemory, nullptr, a.data(), static_cast<uint32_t>(a.size())};
+    uint32_t drawnSize = 0; // the last cached bitmap's width (low) and height (high)
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, cache, 0, 1, &source, nullptr, &drawnSize), kFpOk);
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = 16 << 16;
+    spec.putCachedBitmap = [](uint32_t, uint32_t size, const uint8_t*, void* user) {
+        *static_cast<uint32_t*>(user) = size;
+    };
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    auto drawA = [&](int number) {
+        EXPECT_EQ(FontPlayerSetFont(player, number), kFpOk);
+        int32_t x = 0, y = 20 << 16;
+        EXPECT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+        return drawnSize;
+    };
+    const FontStyleRecord small = plain();
+    FontStyleRecord large = plain();
+    large.matrix[0] = large.matrix[3] = 3 << 16;
+    int number = -1;
+    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 16, &small, &number), kFpOk);
+    ASSERT_EQ(number, 1) << "after the one logical font";
+    const uint32_t smallA = drawA(number);
+    ASSERT_EQ(FontPlayerDeleteDerivedFont(player, number), kFpOk);
+    int kept = -1;
+    ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 16, &small, &kept), kFpOk);
+    ASSERT_EQ(kept, 2);
+    for (int expected = 3; expected <= 0xFFFE; ++expected) {
+        if (expected % 33 == kept % 33)
+            continue; // the live font's slot
+        ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 16, &small, &number), kFpOk);
+        ASSERT_EQ(number, expected);
+        ASSERT_EQ(FontPlayerDeleteDerivedFont(player, number), kFpOk);
+    }
+    // 0xFFFF is no font number: numbering starts again at 1, and 2 is still live.
+    const struct {
+        const FontStyleRecord* style;
+        int number;
+    } wrapped[] = {{&large, 1}, {&small, 3}, {&small, 4}};
+    for (const auto& w : wrapped) {
+        ASSERT_EQ(FontPlayerCreateDerivedFont(player, "T", 16, w.style, &number), kFpOk);
+        EXPECT_EQ(number, w.number);
+    }
+    const uint32_t largeA = drawA(1);
+    EXPECT_GT(largeA & 0xFFFF, smallA & 0xFFFF) << "drawn at its own size, not taken from the cache";
+    EXPECT_EQ(drawA(kept), smallA);
+    EXPECT_EQ(FontPlayerGetDerivedFontCount(player), 4);
+    FontPlayerClose(player);
+}
+
 } // namespace
 } // namespace fonttest
