@@ -95,7 +95,9 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 
 BOOL CWinThread::IsIdleMessage(MSG* pMsg)
 {
-    // A mouse move to the same place, and the caret's blink timer, leave the idle state alone.
+    // A mouse move to the same place and a paint leave the idle state alone. A timer's tick does
+    // not: what it changed (an animation that stopped playing, say) shows in the command
+    // states only after an idle update. The caret blinks without a timer message.
     if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
         if (m_nMsgLast == pMsg->message && m_ptCursorLast.x == pMsg->pt.x && m_ptCursorLast.y == pMsg->pt.y)
             return FALSE;
@@ -103,7 +105,7 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg)
         m_nMsgLast = pMsg->message;
         return TRUE;
     }
-    return pMsg->message != WM_PAINT && pMsg->message != WM_TIMER;
+    return pMsg->message != WM_PAINT;
 }
 
 BOOL CWinThread::OnIdle(LONG lCount)

@@ -381,6 +381,29 @@ TEST_F(AppTest, IdleTimeUpdatesTheFrameTitle)
     EXPECT_FALSE(m_app->OnIdle(1));
 }
 
+TEST_F(AppTest, ATimersTickStartsIdleTimeAndAStillMouseDoesNot)
+{
+    // What a timer changes reaches the command states through the idle update that follows it.
+    struct Case {
+        UINT message;
+        POINT pt;
+        BOOL bIdle;
+    } const cases[] = {
+        {WM_TIMER, {0, 0}, TRUE},
+        {WM_KEYDOWN, {0, 0}, TRUE},
+        {WM_PAINT, {0, 0}, FALSE},
+        {WM_MOUSEMOVE, {10, 10}, TRUE},
+        {WM_MOUSEMOVE, {10, 10}, FALSE},
+        {WM_MOUSEMOVE, {11, 10}, TRUE},
+    };
+    for (const Case& c : cases) {
+        MSG msg{};
+        msg.message = c.message;
+        msg.pt = c.pt;
+        EXPECT_EQ(m_app->IsIdleMessage(&msg), c.bIdle) << std::hex << c.message << std::dec << " " << c.pt.x;
+    }
+}
+
 TEST_F(AppTest, ShellFileTypesAreRegisteredFromTheTemplateStrings)
 {
     // A registry of its own in the test folder.
