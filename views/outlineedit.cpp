@@ -137,8 +137,12 @@ CDrawObjectFrame* COutlineView::CreatePlaceholderFrame(CPageFrame* pSlide, BOOL 
         pSlide->SetBodyFrame(pFrame);
     if (!pSlide->GetMaster() && pMaster)
         pSlide->SetMaster(pMaster);
-    if (pOwner)
+    // The new text takes its owner's formats before any text is written into it, as the
+    // slide's own placeholders do.
+    if (pOwner) {
         pFrame->SetOwner(pOwner);
+        pFrame->UpdateFromOwner();
+    }
     return pFrame;
 }
 

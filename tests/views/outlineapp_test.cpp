@@ -81,8 +81,9 @@ TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
     EXPECT_EQ(pStory->Format(1, 0).height, set.size);
 }
 
-// Body paragraphs typed in the outline of a new presentation take their levels' formats from
-// the master's body, whichever level they are typed on or moved to.
+// A title typed in the outline of a new presentation takes the master title's format, and body
+// paragraphs their levels' formats from the master's body, whichever level they are typed on or
+// moved to.
 TEST_F(ShowAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
 {
     ASSERT_TRUE(Start());
@@ -101,6 +102,17 @@ TEST_F(ShowAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
     };
     type("Plan");
     key(VK_RETURN);
+    // The title is written in the master title's format, and the outline shows it so.
+    CShowDoc* pDoc = pOutline->GetDocument();
+    ASSERT_EQ(pDoc->GetSlideCount(), 2);
+    CTextAttributes master;
+    ASSERT_TRUE(pOutline->GetOutlineText()->GetTitleAttributesOfMaster(nullptr, &master));
+    const std::vector<CTextObject::ParagraphLook> title =
+        COutlineText::TextOf(pDoc->GetSlide(0)->GetTitleFrame())->GetParagraphLooks();
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_FALSE(title[0].runs.empty());
+    EXPECT_EQ(title[0].runs.front().attrs.size, CTextAttributes::PointsToHeight(master.m_nSize));
+    EXPECT_EQ(pOutline->GetStory()->Format(0, 0).height, title[0].runs.front().attrs.size);
     key(VK_TAB);
     type("Costs");
     key(VK_RETURN);
@@ -116,7 +128,6 @@ TEST_F(ShowAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
     type("Staff");
     pOutline->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
 
-    CShowDoc* pDoc = pOutline->GetDocument();
     ASSERT_EQ(pDoc->GetSlideCount(), 1);
     auto* pBody = dynamic_cast<CBodyTextObject*>(COutlineText::TextOf(pDoc->GetSlide(0)->GetBodyFrame()));
     ASSERT_NE(pBody, nullptr);
