@@ -185,7 +185,9 @@ void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     case HintSelectionChanged:
     case HintGroupMembers:
     case HintStartTime:
-    case HintEndTime: RefreshStatusBar(); break;
+    case HintEndTime:
+    // Undo and redo may bring back another fill, outline or size of the selected objects.
+    case CShowDoc::HintUndoRedo: RefreshStatusBar(); break;
     default: break;
     }
     CShowView::OnUpdate(pSender, lHint, pHint);

@@ -160,3 +160,34 @@ TEST_F(ShowAppTest, TheFillSwatchFollowsEveryKindOfFill)
 }
 
 } // namespace
+
+// Undo and redo of a fill change show the fill they bring back in the swatch.
+TEST_F(ShowAppTest, TheFillSwatchFollowsUndoAndRedo)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CPageView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{0, 127000, 254000, 0});
+    ASSERT_NE(pShape, nullptr);
+    CFrameSelection* pSelection = pView->GetSelection();
+    pSelection->DeselectAll(1);
+    pSelection->Select(pShape, 1, 0, 1);
+    pSelection->EndChange();
+    alignas(FillFountain) BYTE record[sizeof(FillFountain)] = {};
+    reinterpret_cast<FillRecord*>(record)->type = FillTypeTexture;
+    ASSERT_TRUE(pView->ApplyFillToSelection(
+        WFillHandle::WFillHandleFromRecord(reinterpret_cast<const FillRecord*>(record), FALSE, nullptr)));
+    platform::WinPumpMessages();
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    pBar->UpdateFillSwatch(pView);
+    EXPECT_EQ(pBar->FillSwatchText(), CString("Texture"));
+    Command(ID_EDIT_UNDO);
+    platform::WinPumpMessages();
+    EXPECT_EQ(pBar->FillSwatchText(), CString("Uniform"));
+    EXPECT_FALSE(pBar->FillSwatchIsBitmap());
+    Command(ID_EDIT_REDO);
+    platform::WinPumpMessages();
+    EXPECT_EQ(pBar->FillSwatchText(), CString("Texture"));
+    EXPECT_EQ(Exit(), 0);
+}
