@@ -172,11 +172,14 @@ void CBodyTextObject::ChangeLevel(CShowView* pView, BOOL bPromote)
     if (nNew < pSource->GetLevelCount()) {
         const DWORD nInherits = FindAttribute(KeyTextAttributes);
         ApplyCharAttributes(MarkedCopy(*pSource->GetLevelTextAttributes(nNew)), 0);
-        ApplyBulletAttributes(MarkedCopy(*pSource->GetLevelBulletAttributes(nNew)), 1);
+        ApplyBulletAttributes(MarkedCopy(*pSource->GetLevelBulletAttributes(nNew)), 0);
         SetAttributeValue(KeyTextAttributes, nInherits);
     }
     (void)TxtSetCaret(story, nullptr, nPara,
                       std::clamp<LONG>(nOffset, 0, std::max<LONG>(story->Paragraph(nPara)->length() - 1, 0)));
+    // The attributes at the caret, not those of the whole paragraph selected above (of a point
+    // holding only its bullet, the bullet's).
+    UpdateAttributesFromText();
     ReindentBullets();
     InvalidateText(pView);
 }

@@ -98,6 +98,8 @@ BOOL CTextObject::EndEdit()
     (void)TxtEndEdit(m_pStory.get(), nullptr, nullptr);
     m_pEditView = nullptr;
     RefreshEmpty();
+    // The attributes of the whole text again, no longer those at the caret.
+    UpdateAttributesFromText();
     SetModified(1);
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
     return TRUE;

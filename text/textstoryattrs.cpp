@@ -118,12 +118,13 @@ LONG undoTypeOf(const TextAttrSet& set)
     return type == 0 ? kTxtUndoAttributes : type;
 }
 
-// The caret's character: the one before it; at offsets 0 and 1 the first, after a leading
-// bullet when the paragraph holds more than the bullet.
+// The caret's character: the one before it; at offsets 0 and 1 the first after a leading
+// bullet, never the bullet. In a paragraph holding only its bullet that is no cell: the style,
+// which a character typed there takes.
 LONG caretCharacter(const CTextPara& para, LONG offset)
 {
     LONG at = std::max<LONG>(offset - 1, 0);
-    if (at == 0 && para.length() > 1 && isBullet(para, 0))
+    if (at == 0 && isBullet(para, 0))
         at = 1;
     return at;
 }

@@ -5,6 +5,7 @@
 #include "tests/views/viewtest.h"
 
 #include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "objects/placeholdertext.h"
 #include "objects/textservices.h"
@@ -100,7 +101,7 @@ protected:
         return text;
     }
 
-    texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
+    texttest::FontListScope m_fonts{{{"Liberation Sans"}, {"Symbol", true}}};
     CShowView* m_pView = nullptr;
     CBodyTextObject* m_pBody = nullptr;
     CBodyTextObject* m_pSource = nullptr;
@@ -218,6 +219,55 @@ TEST_F(BodyLevelsTest, EnterGivesTheNewParagraphItsLevelsBulletAndIndents)
         }
         EXPECT_EQ(textOf(3), "*Food");
         EXPECT_EQ(layoutOf(3).bulletIndent, kLevel);
+    }
+}
+
+// The attributes the object reports (and the font box shows) are its text's, not its bullets':
+// at a caret beside a bullet while the text is edited, also on a point holding nothing but its
+// bullet, and those of the whole text once editing ends, wherever the caret was.
+TEST_F(BodyLevelsTest, TheReportedAttributesAreTheTextsNotTheBullets)
+{
+    const FontNumber nBulletFont = texttest::FontListScope::NumberOf("Symbol");
+    ASSERT_GT(nBulletFont, 0);
+    for (int level = 0; level < CBodyTextObject::LevelCount; ++level) {
+        m_pSource->GetLevelBulletAttributes(level)->m_nFont = nBulletFont;
+        m_pSource->GetLevelBulletAttributes(level)->m_nSize = 40;
+    }
+    struct Case {
+        const char* name;
+        bool newPoint; // Enter at the end of "Costs" first
+        LONG para;
+    };
+    const Case cases[] = {
+        {"a new point moved to level 2", true, 1},
+        {"a point with text moved to level 2", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pBody->SetText("Costs\rRent\rFood");
+        for (LONG p = 0; p < 3; ++p)
+            setLevel(p, 1);
+        TextAttrSet first{};
+        m_pBody->GetStory()->Paragraph(0)->GetAttrsAt(1, first);
+        const CTextAttributes whole(first);
+        editAt(0, 6);
+        if (c.newPoint)
+            m_pBody->OnChar(m_pView, '\r', 1, 0);
+        else
+            (void)TxtSetCaret(m_pBody->GetStory(), nullptr, c.para, 1);
+        m_pBody->Demote(m_pView);
+        ASSERT_EQ(m_pBody->GetOutlineLevel(), 2);
+        EXPECT_EQ(m_pBody->GetTextAttributes()->m_nFont, whole.m_nFont);
+        EXPECT_EQ(m_pBody->GetTextAttributes()->m_nSize, kLevel2Points);
+        m_pBody->EndEdit();
+        EXPECT_EQ(m_pBody->GetTextAttributes()->m_nFont, whole.m_nFont);
+        EXPECT_EQ(m_pBody->GetTextAttributes()->m_nSize, whole.m_nSize);
+        // The body selected: the view's attributes, which the font boxes show.
+        m_pView->GetSelection()->Select(m_pDoc->GetSlide(0)->GetBodyFrame(), 0, 1, 1);
+        m_pView->RefreshViewAttributes();
+        EXPECT_EQ(m_pView->GetViewTextAttributes().m_nFont, whole.m_nFont);
+        EXPECT_EQ(m_pView->GetViewTextAttributes().m_nSize, whole.m_nSize);
+        m_pView->GetSelection()->DeselectAll(0);
     }
 }
 

@@ -206,6 +206,47 @@ TEST_F(RangeAttrTest, BulletsComeAndGoWithTheParagraphsAndTheSelectionFollows)
     EXPECT_TRUE(TxtHasBullet(story.get(), 0));
 }
 
+// A caret next to a bullet that is bigger than the text reads the text's look: after the
+// bullet and before it, also in a paragraph that holds nothing but its bullet, where it is the
+// look a typed character takes. The bullet selected alone reads its own look.
+TEST_F(RangeAttrTest, ACaretBesideABulletReadsTheTextsLookNotTheBullets)
+{
+    Edit();
+    TextAttrSet bullet = BulletRequest(1);
+    const LONG textSize = bullet.size;
+    bullet.bulletFont.size = 3 * textSize;
+    Select(0, 0, 1, 5);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), bullet, 0, 0, -1), 1);
+    // Paragraph 1 emptied down to its bullet.
+    Select(1, 1, 1, story->Paragraph(1)->length());
+    ASSERT_EQ(TxtDeleteChars(story.get(), nullptr, kTxtDeleteSelection), kTxtEditDone);
+    ASSERT_EQ(story->Paragraph(1)->length(), 1);
+    ASSERT_EQ(At(1, 0).size, 3 * textSize);
+    struct Case {
+        const char* name;
+        TextRange range;
+        LONG size;
+    };
+    const Case cases[] = {
+        {"after the bullet", {0, 1, 0, 1}, textSize},
+        {"before the bullet", {0, 0, 0, 0}, textSize},
+        {"after the only bullet", {1, 1, 1, 1}, textSize},
+        {"before the only bullet", {1, 0, 1, 0}, textSize},
+        {"the bullet selected", {1, 0, 1, 1}, 3 * textSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        story->state()->selection = c.range;
+        TextAttrSet set{};
+        EXPECT_EQ(TxtGetRangeAttrs(story.get(), &set, 0, 0, -1, FALSE), 1);
+        EXPECT_EQ(set.size, c.size);
+    }
+    // Typed after the only bullet, a character has the size read there.
+    Select(1, 1, 1, 1);
+    ASSERT_EQ(TxtInsertChar(story.get(), 'X', nullptr, nullptr), kTxtEditDone);
+    EXPECT_EQ(At(1, 1).size, textSize);
+}
+
 TEST_F(RangeAttrTest, BoldOverBulletedTextLeavesTheBulletAlone)
 {
     Edit();
