@@ -46,7 +46,7 @@ public:
     // The text size of new text, kept in the settings store.
     void SetCurrentFontSize(int nSize);
 
-    CPOSPalette* GetOnScreenPalette() const { return m_pOnScreenPalette; }
+    CPOSPalette* GetCelPalette() const { return m_pOnScreenPalette; }
     // The full-screen show window, made on the first run of a show; null before.
     CScreenShowWnd* GetShowWnd() const { return m_pShowWnd; }
     // The frames dialog while it is shown (command 33146), else null.

@@ -113,7 +113,7 @@ HWND CFindReplaceHelper::open(CShowView* pView, BOOL bReplace)
                 pGroup->ForEachLeaf(addTextLeaf, m_pFrames);
         }
         m_pIterator = new CFrameIterator(m_pFrames->GetChildren(), 1);
-        pView->RefreshDesktop();
+        // The notices of the emptied selection take the editor's handles away.
         if (CFrameSelection* pSelection = pView->GetSelection()) {
             pSelection->DeselectAll(1);
             pSelection->EndChange();

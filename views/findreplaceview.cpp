@@ -160,12 +160,6 @@ CFrame* CShowView::GetEditedTextBuffer()
     return pTool->GetEditedText();
 }
 
-void CShowView::RefreshDesktop()
-{
-    // FIXME: the desktop page window's rulers and tabs are refreshed with it once it exists.
-    Invalidate(TRUE);
-}
-
 LRESULT CShowView::OnFindReplace(WPARAM /*wParam*/, LPARAM lParam)
 {
     if (CFindReplaceHelper* pHelper = CFindReplaceHelper::GetCurrent())
@@ -271,11 +265,9 @@ void CPageView::FindReplaceInFrames(FINDREPLACE* pRecord)
             if ((pSelection = GetSelection()) != nullptr)
                 pSelection->Select(pFound, 0, 1, 0);
             Invalidate(TRUE);
-        } else {
-            RefreshDesktop();
-            if (pSelection)
-                pSelection->Select(pFound, 1, 1, 0);
-            RefreshDesktop();
+        } else if (pSelection) {
+            // The selection's notices take the editor's handles away and draw them again.
+            pSelection->Select(pFound, 1, 1, 0);
         }
         bFirstHit = false;
         pLastPage = pPage;

@@ -1,5 +1,7 @@
 #include "views/rendercontext.h"
 
+#include "app/showapp.h"
+#include "colour/palette.h"
 #include "fills/tiledraw.h"
 #include "platform/framework/devicecontext.h"
 #include "udx/udx.h"
@@ -7,9 +9,21 @@
 
 #include <cstring>
 
+ColorContext* CRenderContext::GetApplicationColorContext()
+{
+    auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp());
+    return pApp ? pApp->m_pColorContext : nullptr;
+}
+
 void CRenderContext::attach(HDC hdc)
 {
     m_pSdc = hdc ? SdcAttachDC(hdc) : nullptr;
+}
+
+void CRenderContext::realizePalette()
+{
+    if (ColorContext* pColours = GetApplicationColorContext(); pColours && m_pSdc)
+        PalRealizePalette(pColours, m_pSdc->hdc);
 }
 
 void CRenderContext::InitFromDC(CDC* pDC)
@@ -19,6 +33,7 @@ void CRenderContext::InitFromDC(CDC* pDC)
         return;
     m_pDC = pDC;
     attach(pDC->GetSafeHdc());
+    realizePalette();
 }
 
 void CRenderContext::InitForView(CShowView* pView, CDC* pDC)
@@ -37,6 +52,7 @@ void CRenderContext::InitForView(CShowView* pView, CDC* pDC)
     }
     if (m_pDC)
         attach(m_pDC->GetSafeHdc());
+    realizePalette();
     if (pView && m_pSdc)
         pView->PrepareRenderContext(this, FALSE);
 }
@@ -98,9 +114,13 @@ WUdxHead* CRenderContext::OpenPipeline(ScaledDC* pSdc, int nDeviceType)
     ScaledDC* pTarget = pSdc ? pSdc : m_pSdc;
     if (!pTarget)
         return nullptr;
-    // FIXME: the colour context joins the client block with the colour management of the views.
-    GduInitDrawContext(&m_client, pTarget, nullptr);
+    // Colours of the pipeline go through the application's colour management, its palette
+    // realised in the target's DC.
+    ColorContext* pColours = GetApplicationColorContext();
+    GduInitDrawContext(&m_client, pTarget, pColours);
     m_client.greekThreshold = 5;
+    if (pColours)
+        PalRealizePalette(pColours, pTarget->hdc);
     // The tiles of pattern and texture fills are drawn by the fill module.
     const UdxClientHooks hooks = {FillDrawPatternObject, nullptr, nullptr, nullptr, nullptr};
     static_assert(sizeof(hooks) == sizeof(m_client.hooks), "the client hook words are shared");

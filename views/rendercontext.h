@@ -12,6 +12,7 @@
 
 class CDC;
 class CShowView;
+struct ColorContext;
 class WUdxHead;
 
 class CRenderContext {
@@ -26,7 +27,12 @@ public:
     CRenderContext& operator=(const CRenderContext&) = delete;
     ~CRenderContext() { Release(); }
 
-    // Wraps a caller's device context, which stays the caller's; null leaves the context empty.
+    // The application's colour context (null without the application): the pipelines' colours
+    // go through it and its palette is realised in every context bound to a DC.
+    static ColorContext* GetApplicationColorContext();
+
+    // Wraps a caller's device context, which stays the caller's, and realises the application's
+    // palette in it; null leaves the context empty.
     void InitFromDC(CDC* pDC);
     // As InitFromDC, bound to a view: without a CDC the context takes the window's DC and gives
     // it back when released. The view's PrepareRenderContext then sets the mapping.
@@ -89,8 +95,12 @@ public:
     SIZE GetTextExtent(LPCSTR lpszText, int nLength);
     int SetPolyFillMode(int nMode);
 
+    // The client block of the pipelines opened on this context.
+    const GduDrawContext& GetClient() const { return m_client; }
+
 private:
     void attach(HDC hdc);
+    void realizePalette();
 
     ScaledDC* m_pSdc = nullptr;     // owned mapping record
     CDC* m_pDC = nullptr;           // the framework wrapper of the device context

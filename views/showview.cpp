@@ -1,6 +1,5 @@
 #include "views/showview.h"
 
-#include "app/showapp.h"
 #include "colour/palette.h"
 #include "controls/fontbox.h"
 
@@ -617,8 +616,8 @@ BOOL CShowView::EndOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRec
         SdcSetViewportOrg(pSdc, 0, 0, nullptr);
     }
     // The application's colour context gives the screen its palette before the copy.
-    if (auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp()); pApp && pApp->m_pColorContext)
-        PalRealizePalette(pApp->m_pColorContext, pScreenSdc->hdc);
+    if (ColorContext* pColours = CRenderContext::GetApplicationColorContext())
+        PalRealizePalette(pColours, pScreenSdc->hdc);
     SdcBitBlt(pScreenSdc, pDeviceRect->left, pDeviceRect->top,
               pDeviceRect->right - pDeviceRect->left, pDeviceRect->bottom - pDeviceRect->top,
               pMemorySdc, 0, 0, SRCCOPY);

@@ -165,8 +165,6 @@ public:
     virtual BOOL SearchesOwnText() { return FALSE; }
     virtual void FindInEditedText(tagFINDREPLACE* /*pRecord*/) {}
     virtual void FindReplaceInFrames(tagFINDREPLACE* /*pRecord*/) {}
-    // Repaints the view and what its desktop shows around it.
-    void RefreshDesktop();
     // The dialogs' registered message: hands the record to the find-and-replace helper.
     LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
 

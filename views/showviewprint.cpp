@@ -2,8 +2,8 @@
 // shows, the print manager's dialog and run, and the callback that draws one page.
 #include "views/showview.h"
 
-#include "app/showapp.h"
 #include "document/frameselection.h"
+#include "platform/framework/app.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
@@ -196,7 +196,7 @@ void printFromView(CShowView* view, int (*ask)(PrintRequest*))
     request->ShowProgress = 1;
     request->DialogOptions = kDialogOptions;
     request->ClientKind = 255;
-    request->ColorContext = static_cast<CShowApp*>(AfxGetApp())->m_pColorContext;
+    request->ColorContext = CRenderContext::GetApplicationColorContext();
     request->Title = newText(ResLoadString(kProgramName));
     request->DocName = newText(doc ? static_cast<LPCSTR>(doc->GetPathName()) : "");
     request->OutputDir = newText("");

@@ -1,5 +1,7 @@
 // View switching: the commands that replace the presentation window's view by a view of
 // another kind, keeping the window's placement, and the show and hide lists of the bars.
+#include "app/mainframe.h"
+#include "app/pospalette.h"
 #include "bars/toolbar/barmodule.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doctemplate.h"
@@ -36,35 +38,36 @@ struct SwitchEntry {
     CRuntimeClass* pViewClass;
     int showBars[4];
     int hideBars[5];
+    bool bCelPalette; // the main frame's cel palette is shown with the view, else hidden
 };
 
 const SwitchEntry* findSwitch(UINT nId)
 {
     static const SwitchEntry entries[] = {
         {ID_VIEW_SORTER, CShowView::TemplateSorter, RUNTIME_CLASS(CSorterView), {11552, 0},
-         {32992, 518, 901, 11553, 0}},
+         {32992, 518, 901, 11553, 0}, false},
         {ID_VIEW_SLIDE, CShowView::TemplateSlide, RUNTIME_CLASS(CSlideView), {32992, 518, 0},
-         {901, 11552, 11553, 0}},
+         {901, 11552, 11553, 0}, true},
         {ID_VIEW_BACKGROUND, CShowView::TemplateBackground, RUNTIME_CLASS(CBackgroundView),
-         {518, 32992, 0}, {901, 11552, 11553, 0}},
+         {518, 32992, 0}, {901, 11552, 11553, 0}, true},
         {ID_VIEW_SPEAKER_NOTES, CShowView::TemplateSpeakerNotes, RUNTIME_CLASS(CSpeakerView),
-         {32992, 518, 0}, {901, 11552, 11553, 0}},
+         {32992, 518, 0}, {901, 11552, 11553, 0}, true},
         {ID_VIEW_HANDOUT, CShowView::TemplateHandout, RUNTIME_CLASS(CHandoutView),
-         {32992, 518, 0}, {901, 11552, 11553, 0}},
+         {32992, 518, 0}, {901, 11552, 11553, 0}, true},
         {ID_VIEW_ANIMATION, CShowView::TemplateAnimation, RUNTIME_CLASS(WAnimView),
-         {32992, 518, 901, 0}, {11552, 11553, 0}},
+         {32992, 518, 901, 0}, {11552, 11553, 0}, true},
         {ID_VIEW_OUTLINE, CShowView::TemplateOutline, RUNTIME_CLASS(COutlineView),
-         {518, 11553, 0}, {32992, 901, 11552, 0}},
+         {518, 11553, 0}, {32992, 901, 11552, 0}, false},
         {ID_VIEW_MASTER1, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},
-         {901, 11552, 11553, 0}},
+         {901, 11552, 11553, 0}, true},
         {ID_VIEW_MASTER2, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},
-         {901, 11552, 11553, 0}},
+         {901, 11552, 11553, 0}, true},
         {ID_VIEW_MASTER3, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},
-         {901, 11552, 11553, 0}},
+         {901, 11552, 11553, 0}, true},
         {ID_VIEW_HANDOUT_LAYOUT, CShowView::TemplateSlide, RUNTIME_CLASS(CHandoutLayoutView),
-         {32992, 518, 0}, {901, 11552, 11553, 0}},
+         {32992, 518, 0}, {901, 11552, 11553, 0}, true},
         {ID_VIEW_SPEAKER_NOTE_LAYOUT, CShowView::TemplateSlide, RUNTIME_CLASS(CSpeakerNoteLayoutView),
-         {32992, 518, 0}, {901, 11552, 11553, 0}},
+         {32992, 518, 0}, {901, 11552, 11553, 0}, true},
     };
     for (const SwitchEntry& entry : entries)
         if (entry.nId == nId)
@@ -162,7 +165,11 @@ void CShowView::OnViewSwitch(UINT nId)
     auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (pMain)
         BarShowBarSet(pEntry->showBars, pEntry->hideBars, pMain);
-    // FIXME: the main frame's cel palette is shown or hidden here once the shell has one.
+    if (auto* pShell = dynamic_cast<CMainFrame*>(pMain)) {
+        CPOSPalette* pPalette = pShell->GetCelPalette();
+        if (pPalette && pPalette->GetSafeHwnd())
+            pShell->ShowControlBar(pPalette, pEntry->bCelPalette, FALSE);
+    }
     CView* pView = SwitchToView(GetViewTemplate(pEntry->nTemplate), pEntry->pViewClass);
     // This view may be gone: only the new one is used from here.
     if (auto* pMaster = dynamic_cast<CMasterView*>(pView)) {

@@ -319,8 +319,8 @@ TEST_F(CustomizeSheetAppTest, DamagedBarMenuAndShortcutFilesGiveTheDefaultsWithA
 TEST_F(CustomizeSheetAppTest, ThePalettePageOfTheSheetSetsTheOnScreenPalette)
 {
     ASSERT_TRUE(Start());
-    ASSERT_NE(MainFrame()->GetOnScreenPalette(), nullptr);
-    ASSERT_EQ(MainFrame()->GetOnScreenPalette()->GetCellSize(), 16);
+    ASSERT_NE(MainFrame()->GetCelPalette(), nullptr);
+    ASSERT_EQ(MainFrame()->GetCelPalette()->GetCellSize(), 16);
     RunInNextDialog([&](HWND) {
         WCustomizeSheet* sheet = BarOpenCustomizeSheet();
         ASSERT_NE(sheet, nullptr);
@@ -333,10 +333,10 @@ TEST_F(CustomizeSheetAppTest, ThePalettePageOfTheSheetSetsTheOnScreenPalette)
         sheet->PressButton(PSBTN_OK);
     });
     Command(kCustomize);
-    EXPECT_EQ(MainFrame()->GetOnScreenPalette()->GetCellSize(), 32) << "OK applied the large swatches";
+    EXPECT_EQ(MainFrame()->GetCelPalette()->GetCellSize(), 32) << "OK applied the large swatches";
     EXPECT_EQ(Exit(), 0);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(MainFrame()->GetOnScreenPalette()->GetCellSize(), 32) << "and they were kept";
+    EXPECT_EQ(MainFrame()->GetCelPalette()->GetCellSize(), 32) << "and they were kept";
     EXPECT_EQ(Exit(), 0);
 }
 

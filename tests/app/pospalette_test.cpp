@@ -80,7 +80,7 @@ private:
 TEST_F(ShowAppTest, TheOnScreenPaletteShowsTheCurrentPaletteAtTheBottom)
 {
     ASSERT_TRUE(Start());
-    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    CPOSPalette* palette = MainFrame()->GetCelPalette();
     ASSERT_NE(palette, nullptr);
     ASSERT_TRUE(palette->IsWindowVisible());
     ASSERT_NE(palette->m_pDockBar, nullptr);
@@ -134,7 +134,7 @@ TEST_F(ShowAppTest, TheOnScreenPaletteShowsTheCurrentPaletteAtTheBottom)
 TEST_F(ShowAppTest, TheOnScreenPalettePlacementIsKeptAcrossRuns)
 {
     ASSERT_TRUE(Start());
-    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    CPOSPalette* palette = MainFrame()->GetCelPalette();
     ASSERT_NE(palette, nullptr);
     palette->DockAt(AFX_IDW_DOCKBAR_LEFT, nullptr);
     ASSERT_FALSE(palette->IsHorizontalSide());
@@ -146,7 +146,7 @@ TEST_F(ShowAppTest, TheOnScreenPalettePlacementIsKeptAcrossRuns)
     EXPECT_NE(text.str().find("DockPosition=59420"), std::string::npos) << text.str();
 
     ASSERT_TRUE(Start());
-    palette = MainFrame()->GetOnScreenPalette();
+    palette = MainFrame()->GetCelPalette();
     ASSERT_NE(palette, nullptr);
     ASSERT_NE(palette->m_pDockBar, nullptr);
     EXPECT_EQ(palette->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
@@ -165,7 +165,7 @@ TEST_F(ShowAppTest, PaletteClicksColourTheSelectedShape)
     CFrameSelection* selection = view->GetSelection();
     ASSERT_EQ(selection->GetChildCount(), 1);
 
-    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    CPOSPalette* palette = MainFrame()->GetCelPalette();
     ASSERT_NE(palette, nullptr);
     ColorContext* context = m_app->m_pColorContext;
     const int cell = 1;
@@ -221,7 +221,7 @@ TEST_F(ShowAppTest, AColourChosenInThePalettesPopOutFillsTheSelectedShape)
     CDrawObjectFrame* shape = NewSlideWithSelectedRedRectangle(&view);
     ASSERT_NE(shape, nullptr);
 
-    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    CPOSPalette* palette = MainFrame()->GetCelPalette();
     ASSERT_NE(palette, nullptr);
     WCelBar* grid = palette->GetGrid();
     ColorContext* context = m_app->m_pColorContext;
@@ -293,7 +293,7 @@ BOOL ChooseGreen(ColorContext*, HWND, LPCSTR, ColorValue* colour, BYTE*, DWORD)
 TEST_F(ShowAppTest, ThePalettesFileCommandsMakeOpenAndSavePalettes)
 {
     ASSERT_TRUE(Start());
-    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    CPOSPalette* palette = MainFrame()->GetCelPalette();
     ASSERT_NE(palette, nullptr);
     ColorContext* context = m_app->m_pColorContext;
     auto cells = [&] { return palette->GetLayout().cellCount; };
@@ -362,7 +362,7 @@ TEST_F(ShowAppTest, AnOpenedPaletteColoursAShapeAndSavesBackUnchanged)
     CShowView* view = nullptr;
     CDrawObjectFrame* shape = NewSlideWithSelectedRedRectangle(&view);
     ASSERT_NE(shape, nullptr);
-    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    CPOSPalette* palette = MainFrame()->GetCelPalette();
     ASSERT_NE(palette, nullptr);
     ColorContext* context = m_app->m_pColorContext;
     PaletteFilesRestore restore(context, {"handmade.cpl"});

@@ -65,12 +65,12 @@ protected:
     {
         ViewTest::TearDown();
     }
-    CFrame* addText(CPageFrame* pSlide, const char* lpszText)
+    CFrame* addText(CPageFrame* pSlide, const char* lpszText, const WorldRect& at = kTitleRect)
     {
-        auto* pText = new CTextObject(kTitleRect);
+        auto* pText = new CTextObject(at);
         pText->SetText(lpszText);
         auto* pFrame = new CDrawObjectFrame(pText);
-        WorldRect rect = kTitleRect;
+        WorldRect rect = at;
         pFrame->SetRectAtTime(&rect, nullptr);
         pSlide->InsertChild(pFrame, nullptr, 1);
         pFrame->Release();
@@ -172,6 +172,28 @@ TEST_F(FindReplaceViewTest, ReplaceAllIsOneUndoStepOverEverySlide)
     m_pView->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
     Pump();
     EXPECT_EQ(textOf(m_pCat3)->GetText(), CString("Dog and dog"));
+}
+
+// Replacing through two texts of one slide moves the selection from the one to the other; its
+// notices take the editor's handles along, so the screen shows what a whole repaint shows.
+TEST_F(FindReplaceViewTest, ReplaceAllOverTwoTextsOfASlideLeavesTheHandlesOfTheLastHit)
+{
+    CFrame* pSecond = addText(m_pDoc->GetSlide(2), "cat food", kShapeRect);
+    m_pView->SendMessage(WM_COMMAND, ID_REPLACE, 0);
+    Pump();
+    ASSERT_TRUE(m_helper.IsDialogOpen());
+    step(FR_REPLACEALL, "cat", "dog");
+    ASSERT_EQ(textOf(pSecond)->GetText(), CString("dog food"));
+    ASSERT_EQ(m_pView->GetActivePage(), m_pDoc->GetSlide(2));
+    const std::vector<COLORREF> shown = ClientPixels(m_pView);
+    m_pView->Invalidate(TRUE);
+    Pump();
+    EXPECT_EQ(shown, ClientPixels(m_pView));
+    // The handles are on the screen: without the selection the slide looks otherwise.
+    m_pView->GetSelection()->DeselectAll(1);
+    m_pView->Invalidate(TRUE);
+    Pump();
+    EXPECT_NE(shown, ClientPixels(m_pView));
 }
 
 // The text of a graphic text frame.

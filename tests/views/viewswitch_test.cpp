@@ -4,8 +4,10 @@
 #include "tests/app/apptestsupport.h"
 
 #include "app/mainframe.h"
+#include "app/pospalette.h"
 #include "app/vistellestatusbar.h"
 #include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "foundation/help.h"
 #include "objects/minidrawobject.h"
@@ -17,12 +19,16 @@
 #include "views/handoutview.h"
 #include "views/masterview.h"
 #include "views/outlineview.h"
+#include "udx/udxhead.h"
+#include "views/rendercontext.h"
 #include "views/pageview.h"
 #include "views/slideview.h"
 #include "views/sorterview.h"
 #include "views/speakerview.h"
 #include "views/viewids.h"
 
+#include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -84,6 +90,66 @@ TEST_F(ShowAppTest, TheViewCommandsShowEachKindInThePresentationWindow)
     // The slide view opens on its page: some white of the sheet is on the screen.
     CView* pSlide = MainFrame()->GetActiveChildView();
     EXPECT_TRUE(HasPixelOf(ClientOnScreen(pSlide->m_hWnd), RGB(255, 255, 255)));
+}
+
+// Each view kind comes with the cel palette or without it: the sorter and the outline hide it,
+// every other kind shows it again.
+TEST_F(ShowAppTest, TheViewCommandsShowTheCelPaletteExceptInTheSorterAndTheOutline)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    CPOSPalette* pPalette = MainFrame()->GetCelPalette();
+    ASSERT_NE(pPalette, nullptr);
+    ASSERT_NE(pPalette->GetSafeHwnd(), nullptr);
+    const auto shown = [&] {
+        return pPalette->IsFloating() ? pPalette->m_pDockBar->GetParent()->IsWindowVisible()
+                                      : pPalette->IsWindowVisible();
+    };
+    struct Case {
+        UINT nCommand;
+        BOOL bShown;
+    };
+    const Case cases[] = {
+        {ID_VIEW_SORTER, FALSE},          {ID_VIEW_SLIDE, TRUE},          {ID_VIEW_OUTLINE, FALSE},
+        {ID_VIEW_BACKGROUND, TRUE},       {ID_VIEW_SORTER, FALSE},        {ID_VIEW_SPEAKER_NOTES, TRUE},
+        {ID_VIEW_OUTLINE, FALSE},         {ID_VIEW_HANDOUT, TRUE},        {ID_VIEW_SORTER, FALSE},
+        {ID_VIEW_MASTER1, TRUE},          {ID_VIEW_OUTLINE, FALSE},       {ID_VIEW_HANDOUT_LAYOUT, TRUE},
+        {ID_VIEW_SORTER, FALSE},          {ID_VIEW_SPEAKER_NOTE_LAYOUT, TRUE},
+    };
+    for (const Case& c : cases) {
+        Command(c.nCommand);
+        EXPECT_EQ(shown(), c.bShown) << c.nCommand;
+    }
+}
+
+// The pipelines opened on a drawing context, however it is bound, convert colours through the
+// application's colour context.
+TEST_F(ShowAppTest, DrawingContextsUseTheApplicationsColourContext)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    ColorContext* pColours = m_app->m_pColorContext;
+    ASSERT_NE(pColours, nullptr);
+    ASSERT_EQ(CRenderContext::GetApplicationColorContext(), pColours);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    const std::function<void(CRenderContext&)> binds[] = {
+        [&](CRenderContext& context) { context.InitFromDC(&memory); },
+        [&](CRenderContext& context) { context.InitForView(pView, nullptr); },
+        [&](CRenderContext& context) { context.InitForView(pView, &memory); },
+    };
+    for (size_t i = 0; i < std::size(binds); ++i) {
+        CRenderContext context;
+        binds[i](context);
+        ASSERT_NE(context.GetDC(), nullptr) << i;
+        WUdxHead* pHead = context.OpenPipeline(nullptr, CRenderContext::kDeviceDisplay);
+        ASSERT_NE(pHead, nullptr) << i;
+        EXPECT_EQ(context.GetClient().colorContext, pColours) << i;
+        EXPECT_EQ(context.GetClient().dc, context.GetScaledDC()) << i;
+        UdxClose(pHead);
+    }
 }
 
 // The views' reports in the status bar: a page view's cursor position from the rulers' zero

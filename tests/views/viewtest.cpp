@@ -158,6 +158,22 @@ COLORREF ViewTest::PixelAtDevice(CShowView* pView, POINT device)
     return colour;
 }
 
+std::vector<COLORREF> ViewTest::ClientPixels(CShowView* pView)
+{
+    RECT client{0, 0, 0, 0};
+    pView->GetClientRect(&client);
+    POINT origin{0, 0};
+    pView->ClientToScreen(&origin);
+    std::vector<COLORREF> out;
+    out.reserve(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
+    HDC hdc = GetDCEx(nullptr, nullptr, DCX_LOCKWINDOWUPDATE);
+    for (LONG y = 0; y < client.bottom; ++y)
+        for (LONG x = 0; x < client.right; ++x)
+            out.push_back(GetPixel(hdc, origin.x + x, origin.y + y));
+    ReleaseDC(nullptr, hdc);
+    return out;
+}
+
 COLORREF ViewTest::PixelAt(CShowView* pView, POINT world)
 {
     pView->LPtoDP(&world);

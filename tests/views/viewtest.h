@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 class CDrawObject;
 class CDrawObjectFrame;
 class CShowView;
@@ -45,6 +47,8 @@ protected:
     // The screen pixel under a world point of the view.
     COLORREF PixelAt(CShowView* pView, POINT world);
     COLORREF PixelAtDevice(CShowView* pView, POINT device);
+    // Every screen pixel of the view's client area, row by row.
+    static std::vector<COLORREF> ClientPixels(CShowView* pView);
     // Saves the screen as a PNG named after the test and the suffix in the test folder.
     void SavePng(const char* suffix);
 
