@@ -38,7 +38,68 @@ int CThumbnailTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
             pSelection->Select(pFirst, 0, 1, 0);
         ::ReleaseCapture();
     }
+    m_pAnchor = nullptr;
     return 1;
+}
+
+int CThumbnailTool::OnKeyDown(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+{
+    auto* pThumbs = dynamic_cast<CThumbnailView*>(pView);
+    CFrameSelection* pSelection = pView ? pView->GetSelection() : nullptr;
+    if (!pThumbs || !pSelection || nChar < VK_PRIOR || nChar > VK_DOWN)
+        return 0;
+    const int nLast = pThumbs->GetPageCount() - 1;
+    if (nLast < 0)
+        return 0;
+    const bool bShift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const int nMembers = pSelection->GetChildCount();
+    CFrame* pCurrent = nMembers > 0 ? pSelection->GetChildAt(nMembers - 1) : nullptr;
+    const int c = pThumbs->IndexOfPage(pCurrent);
+    if (!bShift) {
+        pSelection->DeselectAll(1);
+        m_pAnchor = nullptr;
+    } else if (!m_pAnchor || pThumbs->IndexOfPage(m_pAnchor) < 0) {
+        pSelection->DeselectAll(1);
+        if (pCurrent)
+            pSelection->Select(pCurrent, 0, 1, 0);
+        m_pAnchor = pCurrent;
+    }
+    const int a = m_pAnchor ? pThumbs->IndexOfPage(m_pAnchor) : -1;
+    const int nColumns = pThumbs->GetColumnCount();
+    const int nPage = pThumbs->GetRowCount() * nColumns;
+    int nTarget = -1;
+    UINT nScroll = SB_LINEDOWN;
+    switch (nChar) {
+    case VK_PRIOR: nTarget = std::max(c - nPage, 0); nScroll = SB_PAGEUP; break;
+    case VK_NEXT: nTarget = std::min(c + nPage, nLast); nScroll = SB_PAGEDOWN; break;
+    case VK_END: nTarget = nLast; nScroll = SB_BOTTOM; break;
+    case VK_HOME: nTarget = 0; nScroll = SB_TOP; break;
+    case VK_UP: nTarget = std::max(c - nColumns, 0); nScroll = SB_LINEUP; break;
+    case VK_DOWN: nTarget = std::min(c + nColumns, nLast); break;
+    case VK_LEFT:
+        nScroll = SB_LINEUP;
+        if (a < 0 || a >= c)
+            nTarget = std::max(std::min(nLast, c - 1), 0);
+        break;
+    default: // VK_RIGHT
+        if (a < 0 || a <= c)
+            nTarget = std::min(c + 1, nLast);
+        break;
+    }
+    CFrame* pShown = nullptr;
+    if (nTarget >= 0) {
+        pShown = pThumbs->PageAt(nTarget);
+        pSelection->Select(pShown, 1, 1, 0);
+    } else {
+        // The range shrinks back towards its anchor.
+        pSelection->Deselect(pCurrent, 1);
+        const int nLeft = pSelection->GetChildCount();
+        pShown = nLeft > 0 ? pSelection->GetChildAt(nLeft - 1) : nullptr;
+    }
+    const int nShown = pThumbs->IndexOfPage(pShown);
+    if (pThumbs->IsItemHidden(nShown))
+        pView->SendMessage(pThumbs->GetRowFlow() ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(nScroll, 0), 0);
+    return 0;
 }
 
 int CThumbnailTool::OnLButtonUp(CShowView* /*pView*/, UINT /*nFlags*/, POINT* /*pPoint*/)

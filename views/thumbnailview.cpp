@@ -399,6 +399,16 @@ int CThumbnailView::GetLastVisibleIndex()
     return visible.left / cell.cx + (visible.bottom + cell.cy - 1) / cell.cy * GetColumnCount();
 }
 
+BOOL CThumbnailView::IsItemHidden(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= GetPageCount())
+        return FALSE;
+    const RECT cell = GetCellRect(nIndex);
+    const RECT visible = GetVisibleRect();
+    return cell.left < visible.left || cell.top < visible.top || cell.right > visible.right ||
+           cell.bottom > visible.bottom;
+}
+
 CFrame* CThumbnailView::HitTest(POINT pt, HitMode nMode)
 {
     const int n = GetPageCount();

@@ -66,6 +66,8 @@ public:
     BOOL GetShowTimings() const { return m_bShowTimings; }
     BOOL SetShowCaptions(BOOL bShow);
     BOOL SetItemsPerRow(int nCount);
+    // Cells fill rows (the view scrolls vertically), else columns.
+    BOOL GetRowFlow() const { return m_bRowFlow; }
 
     // Geometry.
     int GetPageCount() const;
@@ -81,6 +83,9 @@ public:
     RECT GetVisibleRect();
     int GetFirstVisibleIndex();
     int GetLastVisibleIndex();
+    // TRUE when the cell of a valid index is not wholly inside the visible rectangle; FALSE for
+    // an invalid index.
+    BOOL IsItemHidden(int nIndex);
     CFrame* HitTest(POINT pt, HitMode nMode);
     void UpdateScrollSizes();
 

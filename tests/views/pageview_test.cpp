@@ -10,6 +10,7 @@
 #include "platform/window/testhooks.h"
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
+#include "views/masterview.h"
 #include "views/slideview.h"
 #include "views/speakerview.h"
 #include "views/viewids.h"
@@ -209,8 +210,8 @@ TEST_F(PageViewTest, MovingAnObjectRepaintsOnlyItsOldAndNewRectangles)
 
 TEST_F(PageViewTest, EachPageViewShowsItsPage)
 {
-    // What each page shows of the slide: the slide itself at its place, the background page
-    // without the slide's content, or the slide's miniature somewhere on the page.
+    // What each page shows of the slide: the slide itself at its place, the background or the
+    // master page without the slide's content, or the slide's miniature somewhere on the page.
     enum Content { SlideItself, BackgroundOnly, Miniature };
     struct Case {
         const char* name;
@@ -220,6 +221,7 @@ TEST_F(PageViewTest, EachPageViewShowsItsPage)
     const Case cases[] = {
         {"slide", RUNTIME_CLASS(CSlideView), SlideItself},
         {"background", RUNTIME_CLASS(CBackgroundView), BackgroundOnly},
+        {"master", RUNTIME_CLASS(CMasterView), BackgroundOnly},
         {"speakernotes", RUNTIME_CLASS(CSpeakerView), Miniature},
         {"handout", RUNTIME_CLASS(CHandoutView), Miniature},
     };
@@ -322,6 +324,35 @@ TEST_F(PageViewTest, UseAsBackgroundMakesTheSelectedShapeTheBackgroundsFill)
     Pump();
     EXPECT_EQ(pBackground->GetFillFrame(), pOldFill);
     EXPECT_TRUE(pBackground->HasChild(pShape));
+}
+
+} // namespace
+} // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+// Select All shows the handles around the active page's children in the background view as in
+// the slide view.
+TEST_F(PageViewTest, SelectAllShowsHandlesInTheBackgroundView)
+{
+    CPageFrame* pBackground = m_pDoc->GetSlide(0)->GetBackground();
+    ASSERT_NE(pBackground, nullptr);
+    AddFrame(pBackground, new CMiniDrawObject(CMiniDrawObject::ShapeRect, kShapeRect), kShapeRect);
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CBackgroundView)));
+    ASSERT_NE(pView, nullptr);
+    pView->GetSelection()->DeselectAll(1);
+    Pump();
+    const std::vector<COLORREF> before = ClientPixels(pView);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
+    Pump();
+    SavePng("selected");
+    EXPECT_GT(pView->GetSelection()->GetChildCount(), 0);
+    const std::vector<COLORREF> shown = ClientPixels(pView);
+    EXPECT_NE(shown, before);
+    pView->Invalidate(TRUE);
+    Pump();
+    EXPECT_EQ(shown, ClientPixels(pView));
 }
 
 } // namespace

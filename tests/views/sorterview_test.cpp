@@ -6,9 +6,13 @@
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
+#include "document/slideframe.h"
 #include "platform/window/display.h"
 #include "views/sorterview.h"
 #include "views/viewids.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace viewtest {
 namespace {
@@ -195,6 +199,85 @@ TEST_F(SorterViewTest, APictureShowsTheSlidesOwnFillOverItsBackground)
     // The picture's lower right corner, away from the shapes and the title.
     const RECT image = pView->GetImageRect(0);
     EXPECT_EQ(PixelAtDevice(pView, POINT{image.right - 6, image.bottom - 6}), kBackground);
+}
+
+} // namespace
+} // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+// The cursor keys move the selection through the sorter's grid, Shift grows or shrinks a range
+// from its anchor, and a page reached outside the window is scrolled into view.
+TEST_F(SorterViewTest, CursorKeysMoveTheSelectionAndScrollItIntoView)
+{
+    constexpr int kSlides = 16;
+    const int nLast = kSlides - 1;
+    while (m_pDoc->GetSlideCount() < kSlides)
+        m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    const int nColumns = pView->GetColumnCount();
+    const int nPage = nColumns * pView->GetRowCount();
+    // The grid must be wider than one column and the pages must not fit in the window.
+    ASSERT_GT(nColumns, 1);
+    ASSERT_LT(nPage + nColumns, kSlides);
+    struct Key {
+        UINT vk;
+        bool bShift;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        std::vector<int> selected;
+    };
+    const std::vector<Case> cases = {
+        {"right", {{VK_RIGHT, false}}, {1}},
+        {"left at the first", {{VK_LEFT, false}}, {0}},
+        {"down", {{VK_RIGHT, false}, {VK_DOWN, false}}, {1 + nColumns}},
+        {"up", {{VK_RIGHT, false}, {VK_DOWN, false}, {VK_UP, false}}, {1}},
+        {"page down", {{VK_NEXT, false}}, {nPage}},
+        {"page up", {{VK_END, false}, {VK_PRIOR, false}}, {nLast - nPage}},
+        {"end", {{VK_END, false}}, {nLast}},
+        {"right at the last", {{VK_END, false}, {VK_RIGHT, false}}, {nLast}},
+        {"home", {{VK_END, false}, {VK_HOME, false}}, {0}},
+        {"shift right twice", {{VK_RIGHT, true}, {VK_RIGHT, true}}, {0, 1, 2}},
+        {"shift left shrinks", {{VK_RIGHT, true}, {VK_RIGHT, true}, {VK_LEFT, true}}, {0, 1}},
+        {"shift left grows", {{VK_RIGHT, false}, {VK_RIGHT, false}, {VK_LEFT, true}}, {1, 2}},
+        {"plain key drops the range", {{VK_RIGHT, true}, {VK_RIGHT, true}, {VK_RIGHT, false}}, {3}},
+    };
+    const auto press = [&](const Key& key) {
+        if (key.bShift)
+            platform::WinInjectKey(VK_SHIFT, true);
+        platform::WinInjectKey(static_cast<int>(key.vk), true);
+        platform::WinInjectKey(static_cast<int>(key.vk), false);
+        if (key.bShift)
+            platform::WinInjectKey(VK_SHIFT, false);
+        Pump();
+    };
+    pView->SetFocus();
+    for (const Case& c : cases) {
+        press({VK_HOME, false});
+        ASSERT_EQ(pView->GetScrollPosition().y, 0) << c.name;
+        for (const Key& key : c.keys)
+            press(key);
+        std::vector<int> selected;
+        CFrameSelection* pSelection = pView->GetSelection();
+        for (int i = 0; i < pSelection->GetChildCount(); ++i)
+            selected.push_back(pView->IndexOfPage(pSelection->GetChildAt(i)));
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, c.selected) << c.name;
+        // The page the keys reached is in the window.
+        const int nReached = pView->IndexOfPage(pSelection->GetChildAt(pSelection->GetChildCount() - 1));
+        EXPECT_FALSE(pView->IsItemHidden(nReached)) << c.name;
+    }
+    // Page down scrolled: the top row went out of the window.
+    press({VK_HOME, false});
+    press({VK_END, false});
+    EXPECT_GT(pView->GetScrollPosition().y, 0);
+    EXPECT_TRUE(pView->IsItemHidden(0));
+    EXPECT_FALSE(pView->IsItemHidden(-1));
+    EXPECT_FALSE(pView->IsItemHidden(kSlides));
 }
 
 } // namespace
