@@ -445,6 +445,15 @@ BOOL WAnimView::DrawPage(CDrawEnv* pEnv, CPageFrame* pPage)
     return CSlideView::DrawPage(pEnv, pPage);
 }
 
+void WAnimView::DrawOverlays(CRenderContext* pScreen, const RECT& clip, const WorldRect& clipRect)
+{
+    if (m_nPlayState != Stopped)
+        return;
+    DrawEditorFeedback(pScreen);
+    DrawGrid(pScreen, &clipRect);
+    DrawGuidelines(pScreen, &clip);
+}
+
 void WAnimView::ApplyZoom()
 {
     CSlideView::ApplyZoom();

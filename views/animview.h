@@ -71,6 +71,9 @@ public:
 protected:
     // Draws the page at the current time, with the animation's records and transitions.
     BOOL DrawPage(CDrawEnv* pEnv, CPageFrame* pPage) override;
+    // Only while the view stands: the editor's feedback, the grid and the guidelines; never the
+    // margins.
+    void DrawOverlays(CRenderContext* pScreen, const RECT& clip, const WorldRect& clipRect) override;
     // Lets the active page's frames invalidate what changed from the previous to the current
     // time, then updates the time controls.
     void DrawAnimationStep();

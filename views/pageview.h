@@ -92,6 +92,9 @@ public:
     const WorldRect& GetVisibleWorldRect() const { return m_visible; }
 
     // Overlay painters, drawn over the page.
+    // What a paint draws over the page in the window: the grid, the guidelines, the margins and
+    // the editor's feedback.
+    virtual void DrawOverlays(CRenderContext* pScreen, const RECT& clip, const WorldRect& clipRect);
     int DrawGrid(CRenderContext* pContext, const WorldRect* pRect);
     BOOL DrawGuidelines(CRenderContext* pContext, const RECT* pDeviceClip);
     int DrawGuideline(CRenderContext* pContext, const CGuideline* pGuideline,

@@ -70,24 +70,30 @@ void CPageView::OnDraw(CDC* pDC)
             env.m_pTargetBitmap = nullptr;
         }
     }
-    DrawGrid(&screen, &clipRect);
-    DrawGuidelines(&screen, &clip);
-    if (CPageFormat* pFormat = GetPageFormat()) {
-        RECT margins{0, 0, 0, 0};
-        pFormat->GetMargins(&margins);
-        const WorldRect guide{-page.cx / 2 + margins.left, page.cy / 2 - margins.top,
-                              page.cx / 2 - margins.right, -page.cy / 2 + margins.bottom};
-        DrawMargins(&screen, &guide);
-    }
-    // The page drawn over the editor's inverted feedback wiped it where it painted: drawn again,
-    // it shows there once more.
-    DrawEditorFeedback(&screen);
+    DrawOverlays(&screen, clip, clipRect);
     ReleaseOffscreen();
     if (bIncomplete) {
         RECT again = clip;
         InvalidateRect(&again, FALSE);
     }
     ::SetCursor(hOldCursor);
+}
+
+void CPageView::DrawOverlays(CRenderContext* pScreen, const RECT& clip, const WorldRect& clipRect)
+{
+    DrawGrid(pScreen, &clipRect);
+    DrawGuidelines(pScreen, &clip);
+    if (CPageFormat* pFormat = GetPageFormat()) {
+        const SIZE page = GetPageSize();
+        RECT margins{0, 0, 0, 0};
+        pFormat->GetMargins(&margins);
+        const WorldRect guide{-page.cx / 2 + margins.left, page.cy / 2 - margins.top,
+                              page.cx / 2 - margins.right, -page.cy / 2 + margins.bottom};
+        DrawMargins(pScreen, &guide);
+    }
+    // The page drawn over the editor's inverted feedback wiped it where it painted: drawn again,
+    // it shows there once more.
+    DrawEditorFeedback(pScreen);
 }
 
 void CPageView::PreparePaintEnv(CDrawEnv* pEnv, CRenderContext* pDraw, const RECT& clip,

@@ -879,3 +879,30 @@ TEST_F(AnimViewTest, DraggingAFrameMovesItAtTheCurrentTime)
 }
 
 } // namespace
+
+// The grid is drawn over the page only while the view stands: a paint during playback shows the
+// page without it.
+TEST_F(AnimViewTest, TheGridShowsOnlyWhileTheViewStands)
+{
+    AddMovingSquare(POINT{-254000, 127000}, AnimPair{-63500, 0});
+    m_pView->GetSelection()->DeselectAll(1);
+    m_pDoc->m_bShowGrid = 1;
+    GoTo(0);
+    // The grid's cross at the page centre: the pixel right of the centre.
+    POINT centre{0, 0};
+    m_pView->LPtoDP(&centre);
+    const RECT client = ClientOnScreen(m_pView->m_hWnd);
+    const auto crossPixel = [&] {
+        m_pView->Invalidate(FALSE);
+        m_pView->UpdateWindow();
+        return ScreenPixel(client.left + centre.x + 1, client.top + centre.y);
+    };
+    const COLORREF kGrid = 0x800000;
+    EXPECT_EQ(crossPixel(), kGrid);
+    ASSERT_TRUE(m_pView->PlayForward());
+    Ticks(3);
+    EXPECT_NE(crossPixel(), kGrid);
+    Ticks(20);
+    ASSERT_EQ(m_pView->GetPlayState(), WAnimView::Stopped);
+    EXPECT_EQ(crossPixel(), kGrid);
+}
