@@ -298,6 +298,7 @@ protected:
     void OnFontSizeChosen();
     void OnBulletToggle();
     void OnUpdateBulletToggle(CCmdUI* pCmdUI);
+    void OnUpdateBulletDialog(CCmdUI* pCmdUI);
     // The bullet dialog on the attributes that apply; on OK its font, size, bullet and
     // character go to the selected text or to the defaults, as the toggle's change does.
     void OnBulletDialog();
@@ -374,6 +375,7 @@ protected:
     UINT m_nIDLastMessage = 0; // the prompt shown
     BOOL m_bAttributesStale = TRUE;
     BOOL m_bTextSelection = FALSE;    // the selection holds a text object
+    BOOL m_bBulletsApplicable = TRUE; // not a graphic text: the bullet commands apply
     CTextAttributes m_textAttrs;
     CBulletAttributes m_bulletAttrs;
 

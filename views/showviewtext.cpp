@@ -10,6 +10,7 @@
 #include "document/frameselection.h"
 #include "fonts/fontmanager.h"
 #include "objects/drawobject.h"
+#include "objects/minitextobject.h"
 #include "objects/textobject.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/window/winuser.h"
@@ -62,13 +63,21 @@ void CShowView::RefreshViewAttributes()
     CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
     if (auto* pText = dynamic_cast<CTextObject*>(pContent)) {
         m_bTextSelection = TRUE;
+        m_bBulletsApplicable = TRUE;
         m_textAttrs.Assign(*pText->GetTextAttributes());
         m_bulletAttrs.Assign(*pText->GetBulletAttributes());
         return;
     }
-    // FIXME: a selected small text object (kind 36) gives its own attributes and no bullets
-    // once small text objects exist.
+    // A graphic text gives its own attributes; it has no bullets.
+    if (auto* pGraphicText = dynamic_cast<CMiniTextObject*>(pContent)) {
+        m_bTextSelection = TRUE;
+        m_bBulletsApplicable = FALSE;
+        m_textAttrs.Assign(pGraphicText->GetTextAttributes());
+        m_bulletAttrs.Assign(CBulletAttributes());
+        return;
+    }
     m_bTextSelection = FALSE;
+    m_bBulletsApplicable = TRUE;
     CShowDoc* pDoc = GetDocument();
     m_textAttrs.Assign(pDoc && pDoc->GetDefaultTextAttributes() ? *pDoc->GetDefaultTextAttributes()
                                                                  : CTextAttributes());
@@ -224,8 +233,14 @@ void CShowView::OnUpdateBulletToggle(CCmdUI* pCmdUI)
 {
     if (OfferUpdate(pCmdUI))
         return;
-    pCmdUI->Enable(TRUE);
+    pCmdUI->Enable(m_bBulletsApplicable);
     pCmdUI->SetCheck(m_bulletAttrs.m_nBulletValue ? 1 : 0);
+}
+
+void CShowView::OnUpdateBulletDialog(CCmdUI* pCmdUI)
+{
+    // Not offered to the tool.
+    pCmdUI->Enable(m_bBulletsApplicable);
 }
 
 void CShowView::OnUpdateDisabled(CCmdUI* pCmdUI)

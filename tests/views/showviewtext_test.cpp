@@ -10,6 +10,9 @@
 #include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/transactionmanager.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "objects/minitextobject.h"
 #include "objects/textobject.h"
 #include "objects/textservices.h"
 #include "platform/window/testhooks.h"
@@ -61,6 +64,8 @@ protected:
     {
         platform::WinTestClearAnswers();
         ViewTest::TearDown();
+        // A graphic text made the graphic-text module share the text services.
+        WGeoText::DoneTextEnv();
         TextServicesShutdown();
     }
     void command(UINT nId)
@@ -281,6 +286,39 @@ TEST_F(ShowViewFormatTest, TheBulletToggleGivesEveryParagraphABulletAndTakesItAw
     command(ID_EDIT_UNDO);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(Stored(), before);
+}
+
+// A selected graphic text: the bar shows its own attributes, a style toggle formats it in one
+// undo step and leaves the defaults, and the bullet commands do not apply to it.
+TEST_F(ShowViewTextTest, ASelectedGraphicTextShowsAndTakesItsOwnAttributesWithoutBullets)
+{
+    auto* pGraphic = new CMiniTextObject(new WGraphicText(new WGeoText(POINT{0, 0}, "Tom cat")));
+    auto* pFrame = new CDrawObjectFrame(pGraphic);
+    m_pDoc->GetSlide(0)->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+    defaults()->m_bBold = 0;
+    defaults()->m_nSize = 25;
+    const LONG nSize = pGraphic->GetTextAttributes().m_nSize;
+    ASSERT_NE(nSize, 25);
+    m_pView->GetSelection()->Select(pFrame, 0, 1, 0);
+    EXPECT_EQ(shown(ID_TEXT_BULLET).m_bEnabled, FALSE);
+    EXPECT_EQ(shown(ID_TEXT_BULLET_DIALOG).m_bEnabled, FALSE);
+    EXPECT_TRUE(m_pView->HasTextSelection());
+    EXPECT_EQ(m_pView->GetViewTextAttributes().m_nSize, nSize);
+
+    const int nSteps = undoSteps();
+    command(ID_TEXT_BOLD);
+    EXPECT_EQ(pGraphic->GetTextAttributes().m_bBold, 1);
+    EXPECT_EQ(defaults()->m_bBold, 0);
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+    EXPECT_EQ(shown(ID_TEXT_BOLD).m_nCheck, 1);
+
+    // A shape selected: the defaults and their bullets again.
+    m_pView->GetSelection()->Select(m_pShape, 0, 1, 0);
+    EXPECT_EQ(shown(ID_TEXT_BULLET).m_bEnabled, TRUE);
+    EXPECT_EQ(shown(ID_TEXT_BULLET_DIALOG).m_bEnabled, TRUE);
+    EXPECT_FALSE(m_pView->HasTextSelection());
+    EXPECT_EQ(m_pView->GetViewTextAttributes().m_nSize, 25);
 }
 
 TEST_F(ShowViewTextTest, TheUnusedTextCommandIsAlwaysDisabled)
