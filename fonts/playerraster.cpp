@@ -139,8 +139,6 @@ void PlayerRasterTable::edge(Point a, Point b)
             return;
         }
     }
-    if ((grey() ? m_exact.walked() : m_band.walked()) > kMaxWalked)
-        finish(kFpNoMemory);
 }
 
 bool PlayerRasterTable::beginBand(int first, int rows)

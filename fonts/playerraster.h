@@ -26,13 +26,10 @@ struct PlayerRasterFrame {
 class PlayerRasterTable : public OutputMethodTable {
 public:
     // Work limits of one glyph, so that a damaged resource costs bounded time: points handed
-    // over in one pass and in all passes together, the rows the edges span (summed) and the
-    // crossings passed over to keep each row in order.
+    // over in one pass and in all passes together, and the rows the edges span (summed).
     static constexpr size_t kMaxPassPoints = size_t{1} << 20;
-    static constexpr size_t kMaxPoints = size_t{1} << 21;
+    static constexpr size_t kMaxPoints = size_t{1} << 24;
     static constexpr int64_t kMaxEdgeRows = int64_t{1} << 24;
-    // Crossings passed over while keeping the rows in order, over all bands.
-    static constexpr uint64_t kMaxWalked = uint64_t{1} << 25;
 
     // bitsPerPixel 1 gives black-and-white runs at pixel centres, 2 to 8 grey levels.
     PlayerRasterTable(const PlayerCrossingTables& tables, const PlayerScaling& scaling, int bitsPerPixel,
