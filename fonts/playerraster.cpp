@@ -114,9 +114,7 @@ void PlayerRasterTable::EndContour()
 
 void PlayerRasterTable::edge(Point a, Point b)
 {
-    EdgeLines e = edgeLines(a, b, m_k);
-    if (m_turned)
-        e.winding = -e.winding;
+    const EdgeLines e = edgeLines(a, b, m_k);
     if (e.first >= e.end)
         return;
     if (m_measuring) {
