@@ -949,12 +949,23 @@ int FontPlayerSetFontStyle(FontPlayer* player, const FontStyleRecord* style)
     return kFpOk;
 }
 
-int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y)
+namespace {
+
+// A character drawn or measured from the pen at (x, y): the player must be ready and the pen
+// given.
+int findAtPen(FontPlayer* player, uint16_t code, const int32_t* x, const int32_t* y, PlayerChar* found)
 {
     if (!ready(player) || !x || !y)
         return kFpBadState;
+    return PlayerFindChar(player, code, found);
+}
+
+} // namespace
+
+int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y)
+{
     PlayerChar found = {};
-    const int looked = PlayerFindChar(player, code, &found);
+    const int looked = findAtPen(player, code, x, y, &found);
     if (looked != kFpOk)
         return looked;
     const PlayerChar* ch = &found;
@@ -993,10 +1004,8 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
 
 int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y)
 {
-    if (!ready(player) || !x || !y)
-        return kFpBadState;
     PlayerChar found = {};
-    const int looked = PlayerFindChar(player, code, &found);
+    const int looked = findAtPen(player, code, x, y, &found);
     if (looked != kFpOk)
         return looked;
     const PlayerChar* ch = &found;
