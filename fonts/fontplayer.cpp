@@ -825,8 +825,16 @@ int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* 
     if (loaded != kFpOk)
         return loaded;
     const PlayerPhysical& font = currentPhysical(player);
-    if (physicalId)
-        *physicalId = font.number;
+    // Physical fonts are told apart across resources: a logical font's is its reference number
+    // after the first logical font number of its resource (when every resource is in scope), a
+    // derived font's the global number of the first physical font of its chain.
+    if (physicalId) {
+        if (const DerivedFontSlot* slot = player->currentDerived)
+            *physicalId = slot->first;
+        else
+            *physicalId = static_cast<uint16_t>(
+                font.number + (player->scope < 0 ? player->resources[static_cast<size_t>(font.resource)].firstFont : 0));
+    }
     if (specs) {
         *specs = FontSpecs{};
         specs->outlineResolution = font.outlineResolution;
@@ -924,10 +932,11 @@ int FontPlayerSetOutputSpec(FontPlayer* player, const FontPlayerOutputSpec* spec
     if (!valid(player) || !spec)
         return kFpBadState;
     FontPlayerOutputSpec accepted = *spec;
+    if (accepted.kind == kFpOutputGrey && (accepted.bitsPerPixel < 1 || accepted.bitsPerPixel > 8))
+        return kFpBadDepth;
     if (accepted.kind == kFpOutputGrey && accepted.bitsPerPixel == 1)
         accepted.kind = kFpOutputBitmap;
-    if (accepted.kind != kFpOutputBitmap && accepted.kind != kFpOutputOutline &&
-        (accepted.kind != kFpOutputGrey || accepted.bitsPerPixel < 2 || accepted.bitsPerPixel > 8))
+    if (accepted.kind != kFpOutputBitmap && accepted.kind != kFpOutputOutline && accepted.kind != kFpOutputGrey)
         return kFpBadOutputKind;
     player->output = accepted;
     player->outputSet = true;

@@ -29,12 +29,13 @@ enum FontPlayerResult : int {
     kFpBadFont = 5,       // font number out of range
     kFpStopped = 6,       // an enumeration callback asked to stop
     kFpNoChar = 7,        // character not in the font
-    kFpBadOutputKind = 8, // output kind not 1, 2, or 4 with 1 to 8 bits per pixel
+    kFpBadOutputKind = 8, // output kind not 1, 2 or 4
     kFpBadStyle = 9,      // a style is not 0, 1 or 2
     kFpBadJoin = 10,      // a stroked style's line join is not 0, 1 or 2
     kFpBadResourceIndex = 11,
     kFpNoFontName = 12,   // no font carries the font id string
     kFpNoDerivedSlot = 13, // 32 derived fonts exist already
+    kFpBadDepth = 14,     // grey output with bits per pixel outside 1 to 8
     kFpBadGlyph = 15,     // a character's glyph program is damaged
 };
 

@@ -224,8 +224,19 @@ TEST(FontResourceTest, StateAndOutputChecks)
     int32_t x = 0, y = 0;
     EXPECT_EQ(FontPlayerRenderChar(player, 'B', &x, &y), kFpBadState) << "no output yet";
     FontPlayerOutputSpec spec = outlineSpec(12);
-    spec.kind = 3;
-    EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpBadOutputKind);
+    // Refused specifications leave the one in force (none yet).
+    const struct {
+        uint16_t kind;
+        uint16_t bitsPerPixel;
+        int result;
+    } refused[] = {{3, 4, kFpBadOutputKind}, {0, 0, kFpBadOutputKind}, {kFpOutputGrey, 0, kFpBadDepth},
+                   {kFpOutputGrey, 9, kFpBadDepth}};
+    for (const auto& r : refused) {
+        spec.kind = r.kind;
+        spec.bitsPerPixel = r.bitsPerPixel;
+        EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), r.result) << r.kind << " " << r.bitsPerPixel;
+        EXPECT_EQ(FontPlayerRenderChar(player, 'B', &x, &y), kFpBadState) << r.kind << " " << r.bitsPerPixel;
+    }
     spec.kind = kFpOutputGrey;
     spec.bitsPerPixel = 1;
     EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk) << "one bit of grey is black and white";

@@ -105,7 +105,9 @@ TEST(PlayerFontsTest, DerivedFontSpansEveryFontOfItsId)
         EXPECT_EQ(number, 2) << "derived numbers follow the logical fonts";
         ASSERT_EQ(FontPlayerSetFont(player, number), kFpOk);
         FontSpecs specs = {};
-        ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+        uint16_t id = 0;
+        ASSERT_EQ(FontPlayerGetFontSpecs(player, &id, &specs, nullptr), kFpOk);
+        EXPECT_EQ(id, 1) << "the second resource's font, entered last, heads the chain";
         const int16_t box[4] = {-100, -300, 1200, 900};
         EXPECT_TRUE(std::equal(box, box + 4, specs.box)) << onDemand;
         EXPECT_EQ(specs.charCount, 3) << "A, B and C; B once";
@@ -125,9 +127,21 @@ TEST(PlayerFontsTest, DerivedFontSpansEveryFontOfItsId)
         EXPECT_EQ(outline(player, &user.lines, 'B'), fromSecond) << onDemand;
         int32_t x = 0, y = 0;
         EXPECT_EQ(FontPlayerRenderChar(player, 'D', &x, &y), kFpNoChar);
-        // The logical fonts stay as they are.
+        // The logical fonts stay as they are. Both resources' physical fonts are number 0:
+        // over all resources the second's comes after the first resource's logical font.
         ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
         EXPECT_EQ(outline(player, &user.lines, 'B')[1], "L 200 0") << onDemand;
+        const struct {
+            int scope;
+            int font;
+            uint16_t id;
+        } ids[] = {{-1, 0, 0}, {-1, 1, 1}, {1, 0, 0}, {0, 0, 0}};
+        for (const auto& c : ids) {
+            ASSERT_EQ(FontPlayerSelectResource(player, c.scope), kFpOk);
+            ASSERT_EQ(FontPlayerSetFont(player, c.font), kFpOk);
+            ASSERT_EQ(FontPlayerGetFontSpecs(player, &id, nullptr, nullptr), kFpOk);
+            EXPECT_EQ(id, c.id) << c.scope << " " << c.font;
+        }
         FontPlayerClose(player);
     }
 }
