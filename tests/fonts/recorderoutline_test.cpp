@@ -218,6 +218,47 @@ TEST(RecorderOutlineTest, ContoursDrawnEitherWayAreWrittenAlike)
     }
 }
 
+TEST(RecorderOutlineTest, StemsDoNotDependOnTheWayContoursAreDrawn)
+{
+    // Each contour started at every one of its corners, drawn either way round: the left and
+    // bottom edges bound the ink from the lower side whichever way they were drawn, so the
+    // stems are the same every time.
+    auto startingAt = [](const std::vector<Op>& contour, size_t corner) {
+        std::vector<Op> ops;
+        for (size_t k = 0; k < contour.size(); ++k) {
+            Op op = contour[(corner + k) % contour.size()];
+            op.kind = k == 0 ? 'M' : 'L';
+            ops.push_back(op);
+        }
+        return ops;
+    };
+    const struct {
+        const char* name;
+        std::vector<Op> outer;
+        std::vector<Op> hole;
+        std::vector<std::string> stems;
+    } cases[] = {
+        {"a square", rectangle(0, 0, 100, 100), {}, {"V 0 100", "H 0 100"}},
+        {"a square below the baseline", rectangle(200, -20, 500, 280), {}, {"V 200 500", "H -20 280"}},
+        {"a ring", rectangle(0, 0, 500, 700), rectangle(90, 90, 410, 610),
+         {"V 0 90", "V 410 500", "H 0 90", "H 610 700"}},
+    };
+    for (const auto& c : cases)
+        for (size_t corner = 0; corner < 4; ++corner)
+            for (int way = 0; way < 4; ++way) {
+                // Bit 0 turns the outer contour round, bit 1 the hole.
+                const std::vector<Op> outer = startingAt(c.outer, corner);
+                std::vector<Op> ops = way & 1 ? reversed(outer) : outer;
+                if (!c.hole.empty()) {
+                    const std::vector<Op> hole = startingAt(c.hole, corner);
+                    ops = joined(ops, way & 2 ? reversed(hole) : hole);
+                }
+                const TestChar ch = {'a', 0, ops, 600, 0};
+                EXPECT_EQ(pick(playedOutline(record({ch}), 'a'), true), c.stems)
+                    << c.name << " from corner " << corner << ", way " << way;
+            }
+}
+
 TEST(RecorderOutlineTest, CurvesAndPointsAsStored)
 {
     const struct {
