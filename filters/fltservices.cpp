@@ -212,8 +212,10 @@ void fillServices(FilterServiceTable& t)
     };
     t.ClrConvertColor = &ClrConvertColor;
     t.FMGetDefaultFont = &FMGetDefaultFont;
-    // FIXME: the font manager has no request lists yet; resolving face names for filters fails.
-    setUnavailable(t.FMResolveFontName);
+    t.FMResolveFontName = [](LPCSTR faceName, DWORD style, const BYTE* panose, int32_t* font, DWORD* styleOut,
+                             LONG, int* substituted) {
+        return FMResolveFontName(faceName, style, panose, font, styleOut, substituted);
+    };
     t.FMCharsLength = &FMCharsLength;
     t.FMMultiByteToChars = &FMMultiByteToChars;
     t.FltColorApplyToArea = &FltColorApplyToArea;
@@ -221,11 +223,19 @@ void fillServices(FilterServiceTable& t)
     t.FltColorReset = &FltColorReset;
     t.FltColorTransformRows = &FltColorTransformRows;
     t.FltColorMapError = &FltColorMapError;
-    setUnavailable(t.FMNewFontRequestList);
-    setUnavailable(t.FMAddFontRequest);
-    setUnavailable(t.FMResolveFontRequests);
-    setUnavailable(t.FMGetResolvedFont);
-    setUnavailable(t.FMFreeFontRequestList);
+    // A filter holds a request list as an opaque pointer.
+    t.FMNewFontRequestList = []() -> void* { return FMNewFontRequestList(); };
+    t.FMAddFontRequest = [](void* list, LPCSTR faceName, DWORD style, const BYTE* panose) {
+        const uint32_t word = style;
+        return FMAddFontRequest(static_cast<FMFontRequestList*>(list), faceName, &word, panose);
+    };
+    t.FMResolveFontRequests = [](void* list, LONG flag, void* data) {
+        return FMResolveFontRequests(static_cast<FMFontRequestList*>(list), flag, static_cast<HWND>(data));
+    };
+    t.FMGetResolvedFont = [](void* list, int index, int32_t* font, DWORD* style) {
+        return FMGetResolvedFont(static_cast<FMFontRequestList*>(list), index, font, style);
+    };
+    t.FMFreeFontRequestList = [](void* list) { FMFreeFontRequestList(static_cast<FMFontRequestList*>(list)); };
     t.MemInit = &MemInit;
     t.MemTerm = &MemTerm;
     t.MemAlloc = [](UINT flags, UINT reserved, DWORD size) { return MemAlloc(flags, reserved, size); };

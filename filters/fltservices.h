@@ -168,7 +168,8 @@ struct FilterServiceTable {
     void (*ClrConvertColor)(ColorValue* result, int targetModel, const ColorValue* source);
     // 98: fonts.
     int (*FMGetDefaultFont)(int32_t* font, uint32_t* value);
-    int (*FMResolveFontName)(LPCSTR faceName, DWORD style, DWORD attributes, int32_t* font, DWORD* styleOut,
+    // panose: the 10-byte classification of the face, or null.
+    int (*FMResolveFontName)(LPCSTR faceName, DWORD style, const BYTE* panose, int32_t* font, DWORD* styleOut,
                              LONG unused, int* substituted);
     int (*FMCharsLength)(const uint16_t* text);
     uint16_t* (*FMMultiByteToChars)(LPCSTR text, uint16_t* codes);
@@ -183,7 +184,9 @@ struct FilterServiceTable {
     LONG (*FltColorMapError)(LONG result);
     // 107: font request lists.
     void* (*FMNewFontRequestList)();
-    int (*FMAddFontRequest)(void* list, LPCSTR faceName, DWORD style, DWORD attributes);
+    int (*FMAddFontRequest)(void* list, LPCSTR faceName, DWORD style, const BYTE* panose);
+    // flag 0: the font mapping dialog may ask over the window `data` (when the mapping table
+    // says so); else missing faces are mapped without asking.
     int (*FMResolveFontRequests)(void* list, LONG flag, void* data);
     int (*FMGetResolvedFont)(void* list, int index, int32_t* font, DWORD* style);
     void (*FMFreeFontRequestList)(void* list);

@@ -702,10 +702,6 @@ void Session::resolveFont(const FormatState& s, int32_t* font, uint32_t* style)
     auto entry = entryOf(s.font);
     if (entry == m_fonts.end())
         entry = entryOf(m_defaultFont);
-    FontNumber number = -1;
-    uint32_t mask = 0;
-    if (entry == m_fonts.end() || !FMFindFontNumber(entry->face.c_str(), &number, &mask))
-        FMGetDefaultFont(&number, nullptr);
     bool bold = s.attributes & kBold, italic = s.attributes & kItalic;
     uint32_t word = bold && italic ? 8192 : bold ? 4096 : italic ? 128 : 64;
     word |= ((s.attributes & kUnderlineMask) >> kUnderlineShift) << 18;
@@ -713,8 +709,15 @@ void Session::resolveFont(const FormatState& s, int32_t* font, uint32_t* style)
         word |= kFMStrikeOutSingle;
     if (s.setFlags & kSetPosition)
         word |= ((s.attributes & kPositionMask) >> kPositionShift) << 27;
+    // The font manager maps a face this machine lacks (rules, PANOSE likeness, the default font).
+    FontNumber number = -1;
+    uint32_t resolved = word;
+    if (entry == m_fonts.end() || !FMResolveFontName(entry->face.c_str(), word, nullptr, &number, &resolved, nullptr)) {
+        FMGetDefaultFont(&number, nullptr);
+        resolved = word;
+    }
     *font = number;
-    *style = word;
+    *style = resolved;
 }
 
 int Session::emitCharacterStyle(FormatState& s)

@@ -387,14 +387,15 @@ int font(const char* face, int, int weight, int italic, void* user)
     ZmfTextPlayer& p = playerOf(user);
     bool bold = weight == 700;
     uint32_t style = bold && italic ? 0x2000 : bold ? 0x1000 : italic ? 0x80 : 0x40;
+    style |= p.style & 0xE0000000u;
     std::string name = std::string(face).substr(0, 31);
+    // A face this machine lacks is mapped (rules, PANOSE likeness, the default font).
     FontNumber number = -1;
-    FMFindFontNumber(name.c_str(), &number, nullptr);
-    if (number < 0)
+    uint32_t resolved = 0;
+    if (!FMResolveFontName(name.c_str(), style, nullptr, &number, &resolved, nullptr) || number < 0)
         return kZmfTextPlayerFailed;
-    FMFitStyleToFont(number, &style);
     p.font = number;
-    p.style = (p.style & 0xE0000000u) | (style & ~0xE0000000u);
+    p.style = resolved;
     return 0;
 }
 

@@ -103,6 +103,55 @@ TEST_F(FilterTest, ServicesSitInTheirSlots)
     for (const auto& c : cases) EXPECT_EQ(slotOf(services, c.slot), c.procedure) << "slot " << c.slot;
 }
 
+// Filters name fonts by face: the font slots give the installed face, or the one the font mapper
+// maps a missing face to, with the style and whether the face was substituted.
+TEST_F(FilterTest, FontSlotsResolveFaceNamesThroughTheFontMapper)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    startProgramFilters();
+    const FilterServiceTable* services = FltMgrGetServiceTable();
+    ASSERT_NE(services, nullptr);
+    auto faceOf = [](int32_t font) {
+        FMFontInfo info = {};
+        return std::string(FMGetFontInfo(font, &info) ? info.faceName : "");
+    };
+    constexpr DWORD kBold = 0x1000, kUnderline = 0x40000;
+    const struct {
+        const char* face;
+        DWORD style;
+        const char* resolved;
+    } cases[] = {
+        {"Liberation Serif", kBold, "Liberation Serif"},
+        {"Arial Narrow", kBold | kUnderline, "Liberation Sans"}, // nearest by PANOSE
+    };
+    for (const auto& c : cases) {
+        int32_t font = -1;
+        DWORD style = 0;
+        int substituted = -1;
+        EXPECT_EQ(services->FMResolveFontName(c.face, c.style, nullptr, &font, &style, 0, &substituted), 1) << c.face;
+        EXPECT_EQ(faceOf(font), c.resolved) << c.face;
+        EXPECT_EQ(style, c.style) << c.face;
+        EXPECT_EQ(substituted, 0) << c.face;
+    }
+
+    void* list = services->FMNewFontRequestList();
+    ASSERT_NE(list, nullptr);
+    const int serif = services->FMAddFontRequest(list, "Liberation Serif", kBold, nullptr);
+    const int narrow = services->FMAddFontRequest(list, "Arial Narrow", kBold | kUnderline, nullptr);
+    EXPECT_EQ(services->FMAddFontRequest(list, "Liberation Serif", kBold, nullptr), serif);
+    EXPECT_NE(narrow, serif);
+    EXPECT_EQ(services->FMResolveFontRequests(list, 1, nullptr), 0);
+    for (const auto& c : cases) {
+        int32_t font = -1;
+        DWORD style = 0;
+        EXPECT_EQ(services->FMGetResolvedFont(list, &c == cases ? serif : narrow, &font, &style), 1) << c.face;
+        EXPECT_EQ(faceOf(font), c.resolved) << c.face;
+        EXPECT_EQ(style, c.style) << c.face;
+    }
+    services->FMFreeFontRequestList(list);
+}
+
 TEST(FilterGreyPalette, OnlyTheFullRampIsGrey)
 {
     BYTE ramp[256 * 3];

@@ -269,6 +269,41 @@ TEST(RtfParse, FontAndColourTables)
     EXPECT_EQ(unbraced.paragraph(0).styles.at(0).font, fallback);
 }
 
+std::string faceOf(FontNumber font)
+{
+    FMFontInfo info = {};
+    return FMGetFontInfo(font, &info) ? info.faceName : "";
+}
+
+TEST(RtfParse, FacesThisMachineLacksAreMappedToTheNearestInstalledFace)
+{
+    FontNumber fallback = -1;
+    FMGetDefaultFont(&fallback, nullptr);
+    struct Case {
+        const char* table;
+        const char* face;
+    } cases[] = {
+        {"{\\f0\\fswiss Liberation Sans;}", "Liberation Sans"},
+        {"{\\f0\\fswiss Liberation Serif;}", "Liberation Serif"},
+        // Not installed: the installed face with the nearest PANOSE number, not the default font.
+        {"{\\f0\\fswiss Arial Narrow;}", "Liberation Sans"},
+        {"{\\f0\\fswiss Arial Narrow;}\\b\\i", "Liberation Sans"},
+    };
+    for (const Case& c : cases) {
+        RtfPlayer player;
+        ASSERT_EQ(player.play(std::string("{\\rtf1\\deff0{\\fonttbl") + c.table + "}\\ul x\\par}"), kRtfOk)
+            << c.table;
+        const RtfCharacterStyle& style = player.paragraph(0).styles.at(0);
+        EXPECT_EQ(faceOf(style.font), c.face) << c.table;
+        // The mapped style keeps the run's underline.
+        EXPECT_EQ(style.style & 0x1C0000u, 0x40000u) << c.table;
+    }
+    RtfPlayer narrow;
+    ASSERT_EQ(narrow.play("{\\rtf1{\\fonttbl{\\f0 Arial Narrow;}}\\f0\\b x\\par}"), kRtfOk);
+    EXPECT_NE(narrow.paragraph(0).styles.at(0).font, fallback);
+    EXPECT_EQ(narrow.paragraph(0).styles.at(0).style & kFMStyleMask, 0x1000u);
+}
+
 TEST(RtfParse, ParagraphFormattingReachesTheParagraphRecord)
 {
     // An inch of 1440 twips in world units, as the player rounds it.

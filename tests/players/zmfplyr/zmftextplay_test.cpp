@@ -2,6 +2,7 @@
 // records describe, in the units of "@mp"; the bounds query.
 #include "players/zmfplyr/zmftextplay.h"
 
+#include "fonts/fontmanager.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfplayer.h"
 #include "tests/players/playercanvas.h"
@@ -77,6 +78,43 @@ TEST_F(ZmfTextPlayerTest, RecordsLandOnTheirPixels)
         EXPECT_NEAR(ink.box.right, c.box.right, 1) << c.name << ": " << boxText(ink.box);
         EXPECT_NEAR(ink.box.bottom, c.box.bottom, 1) << c.name << ": " << boxText(ink.box);
     }
+}
+
+// A face this machine lacks is drawn in the installed face the font mapper gives for it (here
+// the nearest by PANOSE), in the weight asked for.
+TEST_F(ZmfTextPlayerTest, TextInAMissingFaceIsDrawnInItsMappedFace)
+{
+    struct Case {
+        const char* missing;
+        const char* installed;
+    } cases[] = {
+        {"@f \"Arial Narrow\" 0 400 0", "@f \"Liberation Sans\" 0 400 0"},
+        {"@f \"Arial Narrow\" 0 700 1", "@f \"Liberation Sans\" 0 700 1"},
+    };
+    const std::string text = "\r\n@uF 0 0 0 255\r\n@xO\r\n@t 100 100 300 0 0 0 0 0 \"Hag\"\r\n";
+    // A default font unlike the mapped face, so that falling back to it shows.
+    FontNumber previousFont = -1, mono = -1;
+    uint32_t previousStyle = 0;
+    FMGetDefaultFont(&previousFont, &previousStyle);
+    ASSERT_EQ(FMFindFontNumber("Liberation Mono", &mono, nullptr), 1);
+    ASSERT_TRUE(FMSetDefaultFont(mono, kFMStyleNormal));
+    for (const Case& c : cases) {
+        m_canvas.fill(RGB(255, 255, 255));
+        ASSERT_EQ(play(c.installed + text), 1) << c.installed;
+        const std::vector<uint8_t> expected = pixels();
+        ASSERT_FALSE(inkOf(m_canvas, kBlack).empty()) << c.installed;
+        m_canvas.fill(RGB(255, 255, 255));
+        EXPECT_EQ(play(c.missing + text), 1) << c.missing;
+        EXPECT_EQ(pixels(), expected) << c.missing;
+    }
+    // Bold italic and regular draw differently, so the weight was not lost on the way.
+    m_canvas.fill(RGB(255, 255, 255));
+    play(cases[0].missing + text);
+    const std::vector<uint8_t> regular = pixels();
+    m_canvas.fill(RGB(255, 255, 255));
+    play(cases[1].missing + text);
+    EXPECT_NE(pixels(), regular);
+    FMSetDefaultFont(previousFont, previousStyle);
 }
 
 TEST_F(ZmfTextPlayerTest, ATwoColourBitmapFillPaintsBothColours)
