@@ -428,6 +428,42 @@ LogicalRec* logicalAt(const FontRecorder& recorder, int number)
     return nullptr;
 }
 
+// Draws a character and encodes its glyph in the room reserved for it: its contours, its
+// escapement with the direction and set width it gives the current font, and its glyph
+// program's size and offset.
+int encodeCharacter(FontRecorder* recorder, const void* charData, recorder::OrderedContours* ordered,
+                    RecPoint* escapement, recorder::Direction* direction, int32_t* setWidth, uint32_t* size,
+                    uint32_t* offset)
+{
+    const PhysicalRec* font = recorder::CurrentFont(*recorder);
+    const uint16_t outlineResolution = font->outlineResolution;
+    const int drawn = drawGlyph(recorder, recorder->outline, charData, outlineResolution, ordered, escapement);
+    if (drawn != kFrOk)
+        return drawn;
+
+    // The escapement decides the font's direction and set width before anything is kept.
+    *direction = font->direction;
+    if (escapement->x != 0 && escapement->y != 0)
+        return kFrBadEscapement;
+    if (*direction == recorder::kUndecided)
+        *direction = escapement->y != 0   ? recorder::kVertical
+                     : escapement->x != 0 ? recorder::kHorizontal
+                                          : recorder::kUndecided;
+    if ((*direction == recorder::kHorizontal && escapement->y != 0) ||
+        (*direction == recorder::kVertical && escapement->x != 0))
+        return kFrBadEscapement;
+    *setWidth = *direction == recorder::kVertical ? escapement->y : escapement->x;
+
+    RecorderSection section(recorder);
+    recorder::ArenaSharing sharing(recorder);
+    const recorder::OrderedContours& contours = *ordered;
+    const recorder::StemFinder stems = [recorder, outlineResolution, &contours](const std::vector<size_t>& which) {
+        return controlsOf(recorder, outlineResolution, contours, which);
+    };
+    return recorder::EncodeCharacterGlyph(contours, stems, &section, recorder->largeArena ? &sharing : nullptr, size,
+                                          offset);
+}
+
 } // namespace
 
 int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLogicalSpec* spec,
@@ -472,39 +508,19 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
     if (const ArenaRef existing = findCode(recorder->arena, font->chars, code))
         return ArenaAt<CharNode>(recorder->arena, existing)->ascii == ascii ? kFrOk : kFrAsciiDiffers;
 
-    const uint16_t outlineResolution = font->outlineResolution;
-    recorder::OrderedContours ordered;
-    RecPoint escapement = {};
-    const int drawn = drawGlyph(recorder, recorder->outline, charData, outlineResolution, &ordered, &escapement);
-    if (drawn != kFrOk)
-        return drawn;
-
-    // The escapement decides the font's direction and set width before anything is kept.
-    recorder::Direction direction = font->direction;
-    if (escapement.x != 0 && escapement.y != 0)
-        return kFrBadEscapement;
-    if (direction == recorder::kUndecided)
-        direction = escapement.y != 0 ? recorder::kVertical : escapement.x != 0 ? recorder::kHorizontal : recorder::kUndecided;
-    if ((direction == recorder::kHorizontal && escapement.y != 0) || (direction == recorder::kVertical && escapement.x != 0))
-        return kFrBadEscapement;
-    const int32_t setWidth = direction == recorder::kVertical ? escapement.y : escapement.x;
-
-    int result = recorder::EnsureRoom(recorder, 0, sizeof(CharNode));
+    int result = recorder::ReserveCharacter(recorder);
     if (result != kFrOk)
         return result;
-    RecorderSection section(recorder);
-    recorder::ArenaSharing sharing(recorder);
-    const recorder::StemFinder stems = [recorder, outlineResolution, &ordered](const std::vector<size_t>& which) {
-        return controlsOf(recorder, outlineResolution, ordered, which);
-    };
+    int32_t setWidth = 0;
+    recorder::Direction direction = recorder::kUndecided;
+    recorder::OrderedContours ordered;
+    RecPoint escapement = {};
     uint32_t size = 0;
     uint32_t offset = 0;
-    result = recorder::EncodeCharacterGlyph(ordered, stems, &section, recorder->largeArena ? &sharing : nullptr, &size,
-                                            &offset);
-    const ArenaRef ref = result == kFrOk ? recorder::TakeCharData(recorder, sizeof(CharNode), &result) : 0;
-    if (!ref)
+    result = encodeCharacter(recorder, charData, &ordered, &escapement, &direction, &setWidth, &size, &offset);
+    const ArenaRef ref = recorder::EndCharacter(recorder, result == kFrOk);
+    if (result != kFrOk)
         return result;
-    // Taking room may have moved the records: the font is looked up again.
     PhysicalRec* kept = recorder::CurrentFont(*recorder);
     *ArenaAt<CharNode>(recorder->arena, ref) = {0, 0, 0, ascii, code, setWidth, size, offset};
     kept->chars = ArenaTreeInsert<CharNode>(recorder->arena, kept->chars, ref, [](const CharNode& a, const CharNode& b) {

@@ -377,6 +377,30 @@ int EnsureRoom(FontRecorder* recorder, uint32_t structure, uint32_t charData)
     }
 }
 
+int ReserveCharacter(FontRecorder* recorder)
+{
+    const int made = EnsureRoom(recorder, 0, kCharacterRoom);
+    if (made != kFrOk)
+        return made;
+    recorder->charRoom = ArenaTakeHigh(&recorder->arena, kCharacterRoom);
+    recorder->sharedEntries = 0;
+    if (!recorder->charRoom)
+        return kFrNoMemory;
+    if (PhysicalRec* font = CurrentFont(*recorder))
+        font->flags |= kFontChanged;
+    return kFrOk;
+}
+
+ArenaRef EndCharacter(FontRecorder* recorder, bool keep)
+{
+    // The table's entries are taken from its top down: the upper area ends below the last one.
+    RecorderArena& arena = recorder->arena;
+    arena.high = recorder->charRoom + kCharacterRoom - recorder->sharedEntries * uint32_t{sizeof(SharedNode)};
+    recorder->charRoom = 0;
+    recorder->sharedEntries = 0;
+    return keep ? ArenaTakeHigh(&arena, sizeof(CharNode)) : 0;
+}
+
 int SelectFont(FontRecorder* recorder, int number)
 {
     if (recorder->mode < kBlocksSpilled || number == recorder->current) {
@@ -513,10 +537,10 @@ int ArenaSharing::Enter(const SharedGlyph& glyph)
 {
     if (!m_recorder->largeArena)
         return kFrOk;
-    int result = kFrOk;
-    const ArenaRef ref = TakeCharData(m_recorder, sizeof(SharedNode), &result);
-    if (!ref || !m_recorder->largeArena)
-        return result; // no room, or sharing given up for it
+    if (!m_recorder->charRoom || m_recorder->sharedEntries == kSharedTableEntries)
+        return kFrNoMemory;
+    ++m_recorder->sharedEntries;
+    const ArenaRef ref = m_recorder->charRoom + kCharacterRoom - m_recorder->sharedEntries * uint32_t{sizeof(SharedNode)};
     ArenaAt<SharedNode>(m_recorder->arena, ref)->glyph = glyph;
     enterShared(m_recorder, CurrentFont(*m_recorder), ref);
     return kFrOk;

@@ -123,6 +123,14 @@ static_assert(alignof(PhysicalRec) <= kArenaAlign && alignof(LogicalRec) <= kAre
                   alignof(BitmapSizeRec) <= kArenaAlign && alignof(ImageNode) <= kArenaAlign,
               "arena records fit its boundaries");
 
+// The room a character takes in the upper area, reserved before it is drawn: its record and the
+// shared glyph table, an entry for each outer contour of a compound glyph and one for the
+// compound.
+constexpr uint32_t kSharedTableEntries = 6;
+constexpr uint32_t kCharacterRoom = sizeof(CharNode) + kSharedTableEntries * sizeof(SharedNode);
+static_assert(sizeof(CharNode) % kArenaAlign == 0 && sizeof(SharedNode) % kArenaAlign == 0,
+              "the character's room divides into records");
+
 // Memory modes: everything in the arena; glyph program bytes in the spill store; each physical
 // font's character data a block in the store as well; and, in a large arena, glyph sharing
 // given up.
@@ -166,6 +174,8 @@ struct FontRecorder {
     uint16_t bitmapCode; // the character, size and set width the image procedure serves
     uint32_t bitmapKey;
     int32_t bitmapSetWidth;
+    ArenaRef charRoom;    // the room reserved for the character being recorded, 0 for none
+    uint8_t sharedEntries; // the shared glyph entries taken from its table
     std::vector<recorder::Contour>* contours; // of the character being drawn (working storage)
 };
 
@@ -198,6 +208,12 @@ ArenaRef TakeCharData(FontRecorder* recorder, uint32_t n, int* result);
 // Makes room until a structure of `structure` bytes and character data of `charData` bytes
 // both fit.
 int EnsureRoom(FontRecorder* recorder, uint32_t structure, uint32_t charData);
+// Reserves the room of a character, making room as far as needed (with a byte of alignment
+// for its record and for its table).
+int ReserveCharacter(FontRecorder* recorder);
+// Ends the reservation: the shared glyph entries taken from it stay, the rest is given back;
+// with `keep` the character's record is taken from it (else 0).
+ArenaRef EndCharacter(FontRecorder* recorder, bool keep);
 // Makes a physical font current: in memory modes 2 and 3 its block replaces the previous
 // font's in the upper area.
 int SelectFont(FontRecorder* recorder, int number);
@@ -214,7 +230,8 @@ int CopySectionOut(FontRecorder* recorder, uint32_t at);
 int KeepAuxData(FontRecorder* recorder, int font, const uint8_t* data, uint32_t size);
 // Writes the resource through the output procedure.
 int WriteResource(FontRecorder* recorder);
-// The glyph sharing of the current physical font, empty once sharing is given up.
+// The glyph sharing of the current physical font, empty once sharing is given up; new entries
+// come from the character's reserved table.
 class ArenaSharing : public GlyphSharing {
 public:
     explicit ArenaSharing(FontRecorder* recorder) : m_recorder(recorder) {}

@@ -4,6 +4,7 @@
 #include "fonts/fontrecorder.h"
 #include "fonts/pfrformat.h"
 #include "fonts/recorderarena.h"
+#include "fonts/recorderrecords.h"
 #include "fonts/recorderstore.h"
 #include "tests/fonts/recorder_fixture.h"
 
@@ -545,6 +546,55 @@ TEST(RecorderArenaTest, ResourceIsHandedOverABufferAtATime)
             failing.failAt = failAt;
             EXPECT_EQ(recordWith(&failing), kFrOutputFailed) << c.name << " " << failAt;
             EXPECT_EQ(failing.lengths.size(), failAt) << c.name << ": nothing handed over after the failure";
+        }
+    }
+}
+
+TEST(RecorderArenaTest, RoomForACharacterIsMadeBeforeItIsDrawn)
+{
+    // A character needs room for its record and its shared glyph table (with a boundary each)
+    // before it is drawn. The upper area is filled to leave just that little room free, or one
+    // boundary less: then room is made first (the filling goes when the arena is laid out anew), or,
+    // with nothing to spill to, the character is refused and the recorder goes on as before.
+    const TestChar square = {'a', 0, rectangle(0, 0, 600, 600), 700, 0};
+    const uint32_t need = recorder::kCharacterRoom + 2 * kArenaAlign;
+    MemoryStore unused;
+    int roomyResult = -1;
+    const std::vector<uint8_t> roomy = recordIn({square}, kFontRecorderLargeArena, &unused, true, &roomyResult);
+    ASSERT_EQ(roomyResult, kFrOk);
+    const struct {
+        const char* name;
+        uint32_t free;
+        bool spills;
+        int result;
+        recorder::MemoryMode mode;
+    } cases[] = {
+        {"just too small, spilling", need - kArenaAlign, true, kFrOk, recorder::kBlocksSpilled},
+        {"just too small, no store", need - kArenaAlign, false, kFrNoMemory, recorder::kAllInArena},
+        {"room for the glyph program too", need + 200, false, kFrOk, recorder::kAllInArena},
+    };
+    for (const auto& c : cases) {
+        MemoryStore memory;
+        std::vector<uint8_t> arena(kFontRecorderLargeArena);
+        FontRecorder* recorder = nullptr;
+        ASSERT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, c.spills ? memoryWrite : nullptr,
+                                   c.spills ? memoryRead : nullptr, collectResource, &memory),
+                  kFrOk);
+        int logical = -1;
+        ASSERT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
+        ASSERT_NE(ArenaTakeHigh(&recorder->arena, ArenaFree(recorder->arena) - c.free), 0u) << c.name;
+        EXPECT_EQ(FontRecorderAddChar(recorder, square.code, &square, square.ascii), c.result) << c.name;
+        EXPECT_EQ(recorder->mode, c.mode) << c.name;
+        if (c.result != kFrOk) {
+            EXPECT_EQ(ArenaFree(recorder->arena), c.free) << c.name << ": a refused character leaves nothing behind";
+        }
+        EXPECT_EQ(FontRecorderFinish(recorder), kFrOk) << c.name;
+        EXPECT_EQ(FontRecorderClose(recorder), kFrOk) << c.name;
+        if (c.result == kFrOk) {
+            EXPECT_EQ(memory.resource, roomy) << c.name;
+        } else {
+            EXPECT_LT(memory.resource.size(), roomy.size()) << c.name << ": a resource without the character";
+            EXPECT_EQ(std::memcmp(memory.resource.data() + memory.resource.size() - 5, "$PFR$", 5), 0) << c.name;
         }
     }
 }
