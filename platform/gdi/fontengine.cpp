@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <strings.h>
 
 namespace platform {
@@ -24,6 +25,7 @@ namespace {
 
 // Shear of simulated italic (about 12 degrees), 16.16.
 const FT_Fixed kObliqueShear = 0x0366A;
+const double kPi = 3.14159265358979323846;
 
 // The largest em, in pixels, a face is realised at. FreeType keeps sizes in 16 bits of whole
 // pixels and a glyph's bitmap grows with the square of the size; the players already cap
@@ -40,6 +42,41 @@ std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>& faceCache()
 {
     static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> cache;
     return cache;
+}
+
+// Sizes realised for any font object, most recently used last: enough for the fonts of a few
+// pages' texts at a few zoom factors.
+constexpr size_t kSharedSizes = 32;
+
+struct SharedSize {
+    LOGFONT logFont;
+    FontSelection selection;
+    double height;
+    double width;
+    std::shared_ptr<FontSize> size;
+};
+
+std::deque<SharedSize>& sharedSizes()
+{
+    static std::deque<SharedSize> sizes;
+    return sizes;
+}
+
+bool sameLogFont(const LOGFONT& a, const LOGFONT& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+bool sameSelection(const FontSelection& a, const FontSelection& b)
+{
+    return a.record == b.record && a.faceName == b.faceName && a.fontType == b.fontType &&
+           a.pitchAndFamily == b.pitchAndFamily && a.simulateBold == b.simulateBold &&
+           a.simulateItalic == b.simulateItalic;
 }
 
 // Decomposes an outline for a FontOutlineSink, replacing each cubic curve by quadratic ones
@@ -181,6 +218,9 @@ void FontForgetFaces(const std::string& file)
     auto& cache = faceCache();
     for (auto it = cache.begin(); it != cache.end();)
         it = it->first.first == file ? cache.erase(it) : std::next(it);
+    auto& sizes = sharedSizes();
+    for (auto it = sizes.begin(); it != sizes.end();)
+        it = it->selection.record->file == file ? sizes.erase(it) : std::next(it);
 }
 
 // ---- FontFace ----
@@ -522,6 +562,30 @@ const std::vector<KERNINGPAIR>& FontSize::kerningPairs()
         }
     }
     return *m_kerning;
+}
+
+std::shared_ptr<FontSize> FontRealizeSize(const std::shared_ptr<FontFace>& face,
+                                          const FontSelection& selection, const LOGFONT& logFont,
+                                          double deviceHeight, double deviceWidth)
+{
+    auto& sizes = sharedSizes();
+    for (auto it = sizes.begin(); it != sizes.end(); ++it) {
+        if (it->height == deviceHeight && it->width == deviceWidth && sameLogFont(it->logFont, logFont) &&
+            sameSelection(it->selection, selection)) {
+            if (std::next(it) != sizes.end()) {
+                SharedSize found = std::move(*it);
+                sizes.erase(it);
+                sizes.push_back(std::move(found));
+            }
+            return sizes.back().size;
+        }
+    }
+    double angle = (logFont.lfEscapement % 3600) * kPi / 1800.0;
+    auto size = std::make_shared<FontSize>(face, selection, logFont, deviceHeight, deviceWidth, angle);
+    sizes.push_back(SharedSize{logFont, selection, deviceHeight, deviceWidth, size});
+    if (sizes.size() > kSharedSizes)
+        sizes.pop_front();
+    return size;
 }
 
 } // namespace platform

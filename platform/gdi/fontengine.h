@@ -204,4 +204,13 @@ private:
     std::optional<std::vector<KERNINGPAIR>> m_kerning;
 };
 
+// The face of a selection realised for a LOGFONT at a device height and width (as FontSize
+// takes them, turned by the LOGFONT's escapement). Realised sizes are shared by every font
+// object made alike, as the system shares its realised fonts, so that text drawn again
+// through a new HFONT finds the glyphs rendered through the last one; the most recently used
+// few are kept.
+std::shared_ptr<FontSize> FontRealizeSize(const std::shared_ptr<FontFace>& face,
+                                          const FontSelection& selection, const LOGFONT& logFont,
+                                          double deviceHeight, double deviceWidth);
+
 } // namespace platform

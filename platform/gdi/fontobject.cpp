@@ -16,7 +16,6 @@ namespace {
 const size_t kRealizedSizes = 8;
 // Height of a LOGFONT with lfHeight 0: 12 points.
 const int kDefaultPoints = 12;
-const double kPi = 3.14159265358979323846;
 
 LOGFONT stockLogFont(int index)
 {
@@ -101,9 +100,7 @@ FontSize* FontObject::realize(const DeviceContext& dc)
             return m_sizes.back().size.get();
         }
     }
-    double angle = (m_logFont.lfEscapement % 3600) * kPi / 1800.0;
-    auto size = std::make_unique<FontSize>(m_face, *m_selection, m_logFont, height, width, angle);
-    m_sizes.push_back(Realized{height, width, std::move(size)});
+    m_sizes.push_back(Realized{height, width, FontRealizeSize(m_face, *m_selection, m_logFont, height, width)});
     if (m_sizes.size() > kRealizedSizes)
         m_sizes.pop_front();
     return m_sizes.back().size.get();

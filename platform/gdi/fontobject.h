@@ -28,7 +28,7 @@ private:
     struct Realized {
         double height;
         double width;
-        std::unique_ptr<FontSize> size;
+        std::shared_ptr<FontSize> size;
     };
 
     LOGFONT m_logFont;

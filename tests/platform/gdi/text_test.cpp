@@ -372,6 +372,52 @@ TEST(TextOut, EscapementTurnsTheText)
     EXPECT_GE(ink.left, 60 - tm.tmAscent);
 }
 
+// The pixels of "Agy" drawn at (8, 30) on a white DC through a new font of `lf`.
+std::vector<COLORREF> drawnThrough(const LOGFONT& lf)
+{
+    TextSurface s("Arial", -20, 96, 48);
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(s.dc(), font);
+    SetTextAlign(s.dc(), TA_BASELINE);
+    TextOut(s.dc(), 8, 30, "Agy", 3);
+    SelectObject(s.dc(), old);
+    DeleteObject(font);
+    return s.pixels();
+}
+
+struct AlikeCase {
+    const char* name;
+    void (*change)(LOGFONT&);
+};
+
+class FontsMadeAlike : public ::testing::TestWithParam<AlikeCase> {};
+
+// Fonts realised alike share their glyphs: a font differing in one field that changes the
+// glyphs must not be handed those of the font made before it, nor hand its own to the next.
+TEST_P(FontsMadeAlike, ShareGlyphsOnlyWithAnEqualFont)
+{
+    LOGFONT base{};
+    base.lfHeight = -20;
+    base.lfWeight = FW_NORMAL;
+    std::strcpy(base.lfFaceName, "Arial");
+    LOGFONT other = base;
+    GetParam().change(other);
+    const std::vector<COLORREF> first = drawnThrough(base);
+    const std::vector<COLORREF> changed = drawnThrough(other);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(drawnThrough(base), first);
+    EXPECT_EQ(drawnThrough(other), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FontsMadeAlike,
+    ::testing::Values(AlikeCase{"Weight", [](LOGFONT& lf) { lf.lfWeight = FW_BOLD; }},
+                      AlikeCase{"Italic", [](LOGFONT& lf) { lf.lfItalic = 1; }},
+                      AlikeCase{"Escapement", [](LOGFONT& lf) { lf.lfEscapement = 150; }},
+                      AlikeCase{"Face", [](LOGFONT& lf) { std::strcpy(lf.lfFaceName, "Courier New"); }},
+                      AlikeCase{"Width", [](LOGFONT& lf) { lf.lfWidth = 14; }}),
+    [](const ::testing::TestParamInfo<AlikeCase>& info) { return std::string(info.param.name); });
+
 struct MappingCase {
     int windowX, windowY, viewportX, viewportY;
     int originY;  // viewport origin y
