@@ -520,7 +520,9 @@ bool boxBefore(const GlyphBox& a, const GlyphBox& b)
 }
 
 // Files contour n in the containment tree: the contours of a list that lie inside it become its
-// children, it goes down into the one it lies inside, else it takes its place in box order.
+// children, it goes down into the one it lies inside, else it goes before the last contour of
+// the list whose box does not come before its own (by min x, max x, min y, max y), or at the
+// end when there is none.
 void insertContour(const std::vector<Contour>& contours, std::vector<ContourShape>* shapes,
                    std::vector<size_t>* topLevel, size_t n)
 {
@@ -540,7 +542,7 @@ void insertContour(const std::vector<Contour>& contours, std::vector<ContourShap
             before = SIZE_MAX;
             continue;
         }
-        if (before == SIZE_MAX && !boxBefore(s[other].box, s[n].box))
+        if (!boxBefore(s[other].box, s[n].box))
             before = k;
         ++k;
     }

@@ -132,9 +132,16 @@ TEST(RecorderOutlineTest, ContoursNestByContainmentAndTurnByTheirVote)
          {"M 600 0", "M 500 500", "M 350 250"}, {1, -1, 1}},
         {"a hole drawn before its outline", joined(rectangle(100, 100, 500, 500), rectangle(0, 0, 600, 600)),
          {"M 600 0", "M 500 500"}, {1, -1}},
-        // Outer contours in the order of their boxes from the left.
+        // Outer contours filed by their boxes from the left.
         {"parts side by side, the right one first", joined(rectangle(700, 0, 900, 600), rectangle(0, 0, 200, 600)),
          {"M 200 0", "M 900 0"}, {1, 1}},
+        // A new part goes before the last one whose box does not come before its own.
+        {"three parts from the right",
+         joined(joined(rectangle(700, 0, 900, 600), rectangle(350, 0, 550, 600)), rectangle(0, 0, 200, 600)),
+         {"M 550 0", "M 200 0", "M 900 0"}, {1, 1, 1}},
+        {"three parts, the middle one last",
+         joined(joined(rectangle(0, 0, 200, 600), rectangle(700, 0, 900, 600)), rectangle(350, 0, 550, 600)),
+         {"M 200 0", "M 550 0", "M 900 0"}, {1, 1, 1}},
         {"a circle drawn clockwise", clockwiseCircle, {"M 500 0"}, {1}},
         // Its highest point lies beyond the arc's chord but inside the arc.
         {"a hole close to a curved edge", joined(clockwiseCircle, rectangle(790, 790, 820, 820)),
