@@ -169,7 +169,7 @@ COutlineText* CShowDoc::GetOutlineText()
 
 BOOL CShowDoc::RefreshOutlineText()
 {
-    GetOutlineText()->Rebuild();
+    GetOutlineText()->RefreshLayout();
     return TRUE;
 }
 

@@ -123,17 +123,8 @@ void COutlineView::CopyTextToDataSource(COleDataSource* pSource)
     const CString strText = m_pOutlineText->GetSelectedPlainText();
     if (strText.IsEmpty())
         return;
-    const size_t nBytes = static_cast<size_t>(strText.GetLength()) + 1;
-    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, nBytes);
-    auto* pBytes = hText ? static_cast<char*>(::GlobalLock(hText)) : nullptr;
-    if (!pBytes) {
-        if (hText)
-            ::GlobalFree(hText);
-        return;
-    }
-    std::memcpy(pBytes, static_cast<LPCSTR>(strText), nBytes);
-    ::GlobalUnlock(hText);
-    pSource->CacheGlobalData(CF_TEXT, hText);
+    COutlineText::OfferText(pSource, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(strText)),
+                            static_cast<size_t>(strText.GetLength()) + 1);
 }
 
 void COutlineView::CopySlidesToDataSource(COleDataSource* pSource)

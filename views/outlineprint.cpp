@@ -53,24 +53,6 @@ BOOL appendParagraphs(CTextStory* story, const CTextStory* other)
     return TxtSetFrameShape(story, 0, shape, TRUE);
 }
 
-// A body's paragraphs on their outline levels: a bulleted one hangs beyond its bullet as the
-// slide shows it, any other starts at its level's indent.
-void indentLevels(CTextStory* story)
-{
-    (void)TxtSetBulletIndents(story, 1, 0, -1, TRUE, CBodyTextObject::BulletGap);
-    for (LONG p = 0; p < story->ParagraphCount(); ++p) {
-        CTextPara& para = *story->Paragraph(p);
-        TextAttrSet style{};
-        if (TxtHasBullet(story, p) || !para.ResolveStyle(style))
-            continue;
-        TextAttrSet indent{};
-        indent.marks = kTxtMarkFirstIndent | kTxtMarkLeftIndent;
-        indent.firstIndent = indent.leftIndent = style.bulletIndent;
-        (void)para.ApplyParaAttrs(indent);
-    }
-    story->InvalidateLayout();
-}
-
 FontNumber numberFont()
 {
     FontNumber font = FindFontIndexByName(ResLoadString(kNumberFontName));
@@ -167,8 +149,24 @@ BOOL COutlineText::AppendSlideText(CTextStory* pStory, const CDrawObjectFrame* p
     OutlineStoryPtr body = CreateScratchStory();
     if (!body || !appendParagraphs(body.get(), pText->GetStory()))
         return FALSE;
-    indentLevels(body.get());
+    HangBullets(body.get(), 1, 0, body->ParagraphCount() - 1);
+    body->InvalidateLayout();
     return appendParagraphs(pStory, body.get());
+}
+
+void COutlineText::HangBullets(CTextStory* pStory, LONG byFrames, LONG first, LONG last)
+{
+    (void)TxtSetBulletIndents(pStory, byFrames, byFrames ? 0 : -1, -1, TRUE, CBodyTextObject::BulletGap);
+    for (LONG p = first; p <= last; ++p) {
+        CTextPara* para = pStory->Paragraph(p);
+        TextAttrSet style{};
+        if (!para || TxtHasBullet(pStory, p) || !para->ResolveStyle(style))
+            continue;
+        TextAttrSet indent{};
+        indent.marks = kTxtMarkFirstIndent | kTxtMarkLeftIndent;
+        indent.firstIndent = indent.leftIndent = style.bulletIndent;
+        (void)para->ApplyParaAttrs(indent);
+    }
 }
 
 OutlineStoryPtr COutlineText::SlideStory(CPageFrame* pSlide)

@@ -171,6 +171,7 @@ void COutlineText::Rebuild()
     for (int i = 0; i < nSlides; ++i)
         appendSlide(m_pDocument->GetSlide(i));
     m_story.SetCaret(caret.para, caret.offset);
+    rebuildTextStory();
 }
 
 std::vector<OutlineParagraph> COutlineText::ParsePlainText(const BYTE* pBytes, size_t nBytes)

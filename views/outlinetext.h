@@ -5,6 +5,7 @@
 // bullet indent (CBodyTextObject), which the outline reads and writes as the paragraph's level.
 #pragma once
 
+#include "objects/textattributes.h"
 #include "platform/framework/cstring.h"
 #include "views/outlinestory.h"
 
@@ -12,12 +13,14 @@
 #include <vector>
 
 class CDrawObjectFrame;
+class COleDataSource;
 class CPageFrame;
 class CShowDoc;
-class CTextAttributes;
 class CTextObject;
 class CTextStory;
+class WFillHandle;
 class WUdxHead;
+struct TextAttrSet;
 
 // A story the outline makes for itself in the shared text environment, which stays acquired
 // while the story lives.
@@ -50,8 +53,8 @@ struct OutlineParagraph {
 
 class COutlineText {
 public:
-    explicit COutlineText(CShowDoc* pDocument) : m_pDocument(pDocument) {}
-    virtual ~COutlineText() = default;
+    explicit COutlineText(CShowDoc* pDocument);
+    virtual ~COutlineText();
     COutlineText(const COutlineText&) = delete;
     COutlineText& operator=(const COutlineText&) = delete;
 
@@ -82,8 +85,70 @@ public:
     // as both have (their texts are taken to be the same).
     void TakeLooks(const CDrawObjectFrame* pFrame, LONG first);
 
-    void SetPlainFontMode(BOOL bOn) { m_story.SetPlainFont(bOn); }
-    void SetFrameSize(LONG width) { m_story.SetFrameWidth(width); }
+    // Plain-font mode: the whole outline in one 14-point regular black font. It is kept
+    // across rebuilds.
+    void SetPlainFontMode(BOOL bOn);
+    BOOL IsPlainFontMode() const { return m_bPlainFont; }
+    // Gives the outline's frame the width and depth (world units, the depth negative: the
+    // frame runs downwards) and lays the text out through it.
+    void SetFrameSize(LONG width, LONG depth);
+
+    // ---- The outline as one story of the text engine (outlinetextstory.cpp)
+    //
+    // Every slide gives one title paragraph (level -1, bullet indent 0) followed by its body
+    // paragraphs with the slides' formats; a body paragraph's level is coded in its bullet
+    // indent, (level + 1) x 127000, as the slides' bodies code it. The story is edited in
+    // place (edit mode 1) from its first build on; Rebuild replaces it, so a story pointer
+    // held elsewhere is valid until the next rebuild.
+    CTextStory* GetTextStory() const { return m_pText.get(); }
+    // Rebuilds keeping the frame's shape (the width and depth the view gave it).
+    void RefreshLayout();
+    // Caret at the paragraph's start, selection end at its end.
+    void SelectParagraph(LONG para);
+    // The paragraph under a world point of the outline frame (frame coordinates), the caret
+    // and selection left as they were; -1 when the frame has no line.
+    LONG ParagraphAtPoint(POINT world) const;
+    // The selection collapses to the caret and the selection display is shown.
+    void CollapseSelection();
+    // The selected paragraphs (the caret's without a selection) go to the level: -1 is a
+    // title, 0 to 5 body levels; a bulleted paragraph hangs its text beyond its bullet, any
+    // other starts at its level's indent.
+    void SetLevelIndent(LONG level);
+    // The level of the paragraph at the start of the selection.
+    LONG GetLevel() const;
+    // The level of a paragraph: -1 for a title (and out of range), else 0 to 5.
+    LONG LevelOf(LONG para) const;
+    // The marked fields of the attributes go to the selected characters (at a caret they wait
+    // for the next character typed; an empty paragraph takes them into its style); with
+    // bReread the attributes members are read again.
+    void ApplyCharAttributes(const CTextAttributes& attributes, BOOL bReread);
+    // The marked bullet fields go to every paragraph of the selection (the caret's without a
+    // selection), the selection kept.
+    void ApplyBulletAttributes(const CBulletAttributes& attributes, BOOL bReread);
+    // Reads the attributes at the selection into the members: bold, italic, underline, font
+    // and size (rounded points) of the characters, the same of the bullet with its value and
+    // character. The members' marks stay.
+    void ReadAttributes();
+    void CopyCharAttributesTo(CTextAttributes* pAttributes) const { pAttributes->Assign(m_charAttributes); }
+    void CopyBulletAttributesTo(CBulletAttributes* pAttributes) const { pAttributes->Assign(m_bulletAttributes); }
+    // The story's default attributes of the mode: black characters, left-aligned, no
+    // decoration, plain spacing; in plain-font mode also the plain face, size and style.
+    void BuildDefaultAttributes(TextAttrSet* pSet, BOOL bPlainFont) const;
+    // A temporary change of the story between these two is taken back exactly: the first
+    // turns the story's own undo on, the second undoes every step and turns it off again.
+    void BeginScratchUndo();
+    void UndoAllScratch();
+    // The selected text of the story as CF_TEXT (8-bit characters, paragraph ends as 13 10, a
+    // terminating 0); nothing without selected text.
+    void CopyTextToDataSource(COleDataSource* pSource) const;
+    // The same bytes, for the clipboard form; empty without selected text.
+    std::vector<BYTE> SelectedTextBytes() const;
+    // Offers the bytes to the data source as CF_TEXT; nothing for none.
+    static void OfferText(COleDataSource* pSource, const BYTE* pBytes, size_t nBytes);
+    // Hangs the text of each bulleted paragraph of the range (the engine's range arguments)
+    // beyond its bullet, and starts the text of paragraphs first..last without one at their
+    // bullet indent, as a slide's body shows its levels.
+    static void HangBullets(CTextStory* pStory, LONG byFrames, LONG first, LONG last);
 
     // Reads the plain-text outline form: byte 13 ends a line (one byte 10 after it is skipped,
     // other bytes 10 are ignored), byte 0 or the end of the bytes ends the text. A line that
@@ -132,9 +197,21 @@ public:
 
 protected:
     void appendSlide(CPageFrame* pSlide) { AppendSlideTo(&m_story, pSlide); }
+    // Builds the engine story from the slides, the caret kept in its paragraph.
+    void rebuildTextStory();
+    // Enters edit mode 1 with the caret at the start and the story's undo off.
+    void beginEdit();
+    // Appends a slide's title (one paragraph, the master's title look when it is empty) and
+    // body to the engine story; TRUE when the title was empty.
+    BOOL appendSlideToText(CPageFrame* pSlide, BOOL bFirst);
 
     CShowDoc* m_pDocument;
     COutlineStory m_story;
+    OutlineStoryPtr m_pText;          // the engine story
+    WFillHandle* m_pBlackFill = nullptr; // owned: the characters' fill of the default attributes
+    CTextAttributes m_charAttributes;
+    CBulletAttributes m_bulletAttributes;
+    BOOL m_bPlainFont = FALSE;
     std::vector<OutlinePrintPage> m_printPages;
     BOOL m_bPrintPagesValid = FALSE;
 };

@@ -313,7 +313,7 @@ void COutlineView::UpdateTextWidth()
     DPtoLPRect(&client);
     DPtoLPRect(&margin);
     const LONG nWidth = (client.right - client.left) - (margin.right - margin.left);
-    m_pOutlineText->SetFrameSize(std::max<LONG>(nWidth, kActualSize / 4));
+    m_pOutlineText->SetFrameSize(std::max<LONG>(nWidth, kActualSize / 4), -kFrameDepth);
 }
 
 void COutlineView::OnSize(UINT nType, int cx, int cy)
