@@ -79,40 +79,110 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Drawing calls
 
-Contour* currentContour(FontRecorder* recorder)
-{
-    return recorder->contours->empty() ? nullptr : &recorder->contours->back();
-}
+// The contour being drawn, its points in the lower area right behind its head.
+class DrawnContour : public recorder::ContourPoints {
+public:
+    explicit DrawnContour(FontRecorder* recorder) : m_recorder(recorder) {}
 
-// The drawing state: kFrOk to go on, else the call's result.
+    size_t size() const override { return head()->count; }
+
+    RecPoint at(size_t i) const override
+    {
+        const recorder::ContourPoint& p = points()[i];
+        return {p.x, p.y, p.control != 0, p.flags};
+    }
+
+    // The contour is the last thing in the lower area: its points grow at the low pointer.
+    bool append(const RecPoint& p) override
+    {
+        const ArenaRef ref = ArenaTakeLow(&m_recorder->arena, sizeof(recorder::ContourPoint), false);
+        if (!ref)
+            return false;
+        *ArenaAt<recorder::ContourPoint>(m_recorder->arena, ref) = {p.x, p.y, p.flags, p.control};
+        head()->count = head()->count + 1;
+        return true;
+    }
+
+    void dropLast() override
+    {
+        m_recorder->arena.low -= sizeof(recorder::ContourPoint);
+        head()->count = head()->count - 1;
+    }
+
+    void dropFirst() override
+    {
+        std::memmove(points(), points() + 1, (size() - 1) * sizeof(recorder::ContourPoint));
+        dropLast();
+    }
+
+private:
+    recorder::ContourHead* head() const
+    {
+        return ArenaAt<recorder::ContourHead>(m_recorder->arena, m_recorder->drawnContour);
+    }
+    recorder::ContourPoint* points() const { return reinterpret_cast<recorder::ContourPoint*>(head() + 1); }
+
+    FontRecorder* m_recorder;
+};
+
+// The drawing state: kFrOk to go on (or, once the outline has failed, to do nothing), else the
+// call's result.
 int drawingCheck(FontRecorder* recorder, bool needsMove)
 {
     if (!usable(recorder) || !recorder->drawing)
         return kFrBadState;
-    if (needsMove && recorder->contours->empty())
+    if (needsMove && !recorder->drawnContour && !recorder->outlineFailed)
         return kFrBadOutline;
+    return kFrOk;
+}
+
+// After a point found no room, the rest of the outline is passed over.
+int intake(FontRecorder* recorder, bool taken)
+{
+    if (!taken)
+        recorder->outlineFailed = true;
     return kFrOk;
 }
 
 // Ends the contour being drawn; one without a segment goes.
 void closeContour(FontRecorder* recorder)
 {
-    Contour* contour = currentContour(recorder);
-    if (contour && !recorder::CloseContour(contour))
-        recorder->contours->pop_back();
+    if (!recorder->drawnContour)
+        return;
+    DrawnContour contour(recorder);
+    if (!recorder::CloseContour(&contour))
+        recorder->arena.low = recorder->drawnContour;
 }
 
 // Draws a character through an outline procedure: its contours in writing order and its
-// escapement point.
+// escapement point. Its points are kept in the lower area while it is drawn; kFrNoMemory when
+// they found no room there.
 int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const void* charData, uint16_t resolution,
               recorder::OrderedContours* ordered, RecPoint* escapement)
 {
-    std::vector<Contour> contours;
-    recorder->contours = &contours;
+    RecorderArena& arena = recorder->arena;
+    const uint32_t mark = arena.low;
+    recorder->drawnContour = 0;
+    recorder->outlineFailed = false;
     recorder->drawing = true;
     const int drawn = outline(recorder, charData, recorder->client);
     recorder->drawing = false;
-    recorder->contours = nullptr;
+    // The contours one after another, each head followed by its points.
+    std::vector<Contour> contours;
+    if (recorder->drawnContour && !recorder->outlineFailed) {
+        for (uint32_t at = ArenaAlignUp(mark); at < arena.low;) {
+            recorder->drawnContour = at;
+            const DrawnContour contour(recorder);
+            contours.emplace_back(contour.size());
+            for (size_t i = 0; i < contour.size(); ++i)
+                contours.back()[i] = contour.at(i);
+            at += sizeof(recorder::ContourHead) + static_cast<uint32_t>(contour.size()) * sizeof(recorder::ContourPoint);
+        }
+    }
+    arena.low = mark;
+    recorder->drawnContour = 0;
+    if (recorder->outlineFailed)
+        return kFrNoMemory;
     if (drawn != 0)
         return kFrOutlineFailed;
     // The outline ends with one move to the escapement point, a contour of one point.
@@ -154,7 +224,14 @@ int measureReferences(FontRecorder* recorder, uint16_t resolution, FontRecorderL
             continue;
         recorder::OrderedContours ordered;
         RecPoint escapement = {};
-        const int drawn = drawGlyph(recorder, outline, data, resolution, &ordered, &escapement);
+        int drawn = drawGlyph(recorder, outline, data, resolution, &ordered, &escapement);
+        // Drawn again each time room was made for its points.
+        while (drawn == kFrNoMemory) {
+            const int made = recorder::MakeRoom(recorder);
+            if (made != kFrOk)
+                return made;
+            drawn = drawGlyph(recorder, outline, data, resolution, &ordered, &escapement);
+        }
         if (drawn != kFrOk)
             return drawn;
         references[i] = controlsOf(recorder, resolution, ordered, everyContour(ordered));
@@ -428,18 +505,33 @@ LogicalRec* logicalAt(const FontRecorder& recorder, int number)
     return nullptr;
 }
 
-// Draws a character and encodes its glyph in the room reserved for it: its contours, its
-// escapement with the direction and set width it gives the current font, and its glyph
-// program's size and offset.
-int encodeCharacter(FontRecorder* recorder, const void* charData, recorder::OrderedContours* ordered,
-                    RecPoint* escapement, recorder::Direction* direction, int32_t* setWidth, uint32_t* size,
-                    uint32_t* offset)
+// Draws a character in the room reserved for it, reserving it anew after making room when its
+// points found none.
+int drawCharacter(FontRecorder* recorder, const void* charData, recorder::OrderedContours* ordered,
+                  RecPoint* escapement)
+{
+    for (;;) {
+        int result = recorder::ReserveCharacter(recorder);
+        if (result != kFrOk)
+            return result;
+        result = drawGlyph(recorder, recorder->outline, charData, recorder::CurrentFont(*recorder)->outlineResolution,
+                           ordered, escapement);
+        if (result != kFrNoMemory)
+            return result;
+        recorder::EndCharacter(recorder, false);
+        result = recorder::MakeRoom(recorder);
+        if (result != kFrOk)
+            return result;
+    }
+}
+
+// Encodes a drawn character's glyph in the room reserved for it: the direction and set width
+// its escapement gives the current font, and its glyph program's size and offset.
+int encodeCharacter(FontRecorder* recorder, const recorder::OrderedContours& contours, const RecPoint* escapement,
+                    recorder::Direction* direction, int32_t* setWidth, uint32_t* size, uint32_t* offset)
 {
     const PhysicalRec* font = recorder::CurrentFont(*recorder);
     const uint16_t outlineResolution = font->outlineResolution;
-    const int drawn = drawGlyph(recorder, recorder->outline, charData, outlineResolution, ordered, escapement);
-    if (drawn != kFrOk)
-        return drawn;
 
     // The escapement decides the font's direction and set width before anything is kept.
     *direction = font->direction;
@@ -456,7 +548,6 @@ int encodeCharacter(FontRecorder* recorder, const void* charData, recorder::Orde
 
     RecorderSection section(recorder);
     recorder::ArenaSharing sharing(recorder);
-    const recorder::OrderedContours& contours = *ordered;
     const recorder::StemFinder stems = [recorder, outlineResolution, &contours](const std::vector<size_t>& which) {
         return controlsOf(recorder, outlineResolution, contours, which);
     };
@@ -508,16 +599,17 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
     if (const ArenaRef existing = findCode(recorder->arena, font->chars, code))
         return ArenaAt<CharNode>(recorder->arena, existing)->ascii == ascii ? kFrOk : kFrAsciiDiffers;
 
-    int result = recorder::ReserveCharacter(recorder);
-    if (result != kFrOk)
-        return result;
-    int32_t setWidth = 0;
-    recorder::Direction direction = recorder::kUndecided;
     recorder::OrderedContours ordered;
     RecPoint escapement = {};
+    int result = drawCharacter(recorder, charData, &ordered, &escapement);
+    if (result != kFrOk && !recorder->charRoom)
+        return result; // no room could be reserved
+    int32_t setWidth = 0;
+    recorder::Direction direction = recorder::kUndecided;
     uint32_t size = 0;
     uint32_t offset = 0;
-    result = encodeCharacter(recorder, charData, &ordered, &escapement, &direction, &setWidth, &size, &offset);
+    if (result == kFrOk)
+        result = encodeCharacter(recorder, ordered, &escapement, &direction, &setWidth, &size, &offset);
     const ArenaRef ref = recorder::EndCharacter(recorder, result == kFrOk);
     if (result != kFrOk)
         return result;
@@ -606,39 +698,44 @@ int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitm
 int FontRecorderMoveTo(FontRecorder* recorder, int32_t x, int32_t y)
 {
     const int check = drawingCheck(recorder, false);
-    if (check != kFrOk)
+    if (check != kFrOk || recorder->outlineFailed)
         return check;
     closeContour(recorder);
-    recorder->contours->push_back({{x, y, false, 0}});
-    return kFrOk;
+    const ArenaRef head = ArenaTakeLow(&recorder->arena, sizeof(recorder::ContourHead), true);
+    if (!head)
+        return intake(recorder, false);
+    ArenaAt<recorder::ContourHead>(recorder->arena, head)->count = 0;
+    recorder->drawnContour = head;
+    DrawnContour contour(recorder);
+    return intake(recorder, contour.append({x, y, false, 0}));
 }
 
 int FontRecorderLineTo(FontRecorder* recorder, int32_t x, int32_t y)
 {
     const int check = drawingCheck(recorder, true);
-    if (check != kFrOk)
+    if (check != kFrOk || recorder->outlineFailed)
         return check;
-    recorder::AddOnCurve(currentContour(recorder), x, y);
-    return kFrOk;
+    DrawnContour contour(recorder);
+    return intake(recorder, recorder::AddOnCurve(&contour, x, y));
 }
 
 int FontRecorderQuadTo(FontRecorder* recorder, int32_t cx, int32_t cy, int32_t x, int32_t y)
 {
     const int check = drawingCheck(recorder, true);
-    if (check != kFrOk)
+    if (check != kFrOk || recorder->outlineFailed)
         return check;
-    recorder::AddQuadratic(currentContour(recorder), cx, cy, x, y);
-    return kFrOk;
+    DrawnContour contour(recorder);
+    return intake(recorder, recorder::AddQuadratic(&contour, cx, cy, x, y));
 }
 
 int FontRecorderCurveTo(FontRecorder* recorder, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c2y, int32_t x,
                         int32_t y)
 {
     const int check = drawingCheck(recorder, true);
-    if (check != kFrOk)
+    if (check != kFrOk || recorder->outlineFailed)
         return check;
-    recorder::AddCubic(currentContour(recorder), c1x, c1y, c2x, c2y, x, y);
-    return kFrOk;
+    DrawnContour contour(recorder);
+    return intake(recorder, recorder::AddCubic(&contour, c1x, c1y, c2x, c2y, x, y));
 }
 
 int FontRecorderFinish(FontRecorder* recorder)

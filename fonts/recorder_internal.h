@@ -46,15 +46,29 @@ typedef std::vector<RecPoint> Contour;
 // way or the other, 3 for a sharp reversal, 0 for none.
 int CornerClass(int32_t dx, int32_t dy, int32_t ex, int32_t ey);
 
+// The points of the contour being drawn, wherever they are kept: adding one fails when no
+// room is left for it.
+class ContourPoints {
+public:
+    virtual ~ContourPoints() = default;
+    virtual size_t size() const = 0;
+    virtual RecPoint at(size_t i) const = 0;
+    virtual bool append(const RecPoint& p) = 0;
+    virtual void dropLast() = 0;
+    virtual void dropFirst() = 0;
+    RecPoint back() const { return at(size() - 1); }
+};
+
 // Intake: an on-curve point (duplicates collapse, the middle of three collinear points goes),
 // and quadratic and cubic curves from the contour's last point, split at their extrema and
-// (cubics) inflections into pieces that are monotonic in x and y.
-void AddOnCurve(Contour* contour, int32_t x, int32_t y);
-void AddQuadratic(Contour* contour, int32_t cx, int32_t cy, int32_t x, int32_t y);
-void AddCubic(Contour* contour, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c2y, int32_t x, int32_t y);
+// (cubics) inflections into pieces that are monotonic in x and y. False when no room was left
+// for a point.
+bool AddOnCurve(ContourPoints* contour, int32_t x, int32_t y);
+bool AddQuadratic(ContourPoints* contour, int32_t cx, int32_t cy, int32_t x, int32_t y);
+bool AddCubic(ContourPoints* contour, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c2y, int32_t x, int32_t y);
 // Ends a contour: a last point on the first goes, and so does a collinear start point.
 // False when no segment is left.
-bool CloseContour(Contour* contour);
+bool CloseContour(ContourPoints* contour);
 
 // A contour set in writing order: each outer contour followed by its holes (the islands inside
 // those holes after them as outer contours of their own), the outer contours of a level in the

@@ -94,57 +94,54 @@ int32_t clampBetween(int32_t v, int32_t a, int32_t b)
     return std::clamp(v, std::min(a, b), std::max(a, b));
 }
 
-void pushControl(Contour* contour, int32_t x, int32_t y, uint16_t turn)
+bool pushControl(ContourPoints* contour, int32_t x, int32_t y, uint16_t turn)
 {
-    contour->push_back({x, y, true, turn});
+    return contour->append({x, y, true, turn});
 }
 
 // A monotonic quadratic piece, kept as the cubic of the same curve (controls two thirds of
 // the way to the quadratic's control); a control on the chord makes a line.
-void emitQuadratic(Contour* contour, RecPoint p0, RecPoint c, RecPoint p2)
+bool emitQuadratic(ContourPoints* contour, RecPoint p0, RecPoint c, RecPoint p2)
 {
     const int64_t k = cross(c.x - p0.x, c.y - p0.y, p2.x - c.x, p2.y - c.y);
-    if (k == 0) {
-        AddOnCurve(contour, p2.x, p2.y);
-        return;
-    }
+    if (k == 0)
+        return AddOnCurve(contour, p2.x, p2.y);
     const uint16_t turn = k <= 0 ? kTurnOtherWay : kTurnOneWay;
     auto third = [](int32_t end, int32_t control) {
         // Products, not shifts: the coordinates may be negative.
         return static_cast<int32_t>(((int64_t{end} * 65536 + int64_t{control} * 131072) / 3 + 0x8000) >> 16);
     };
-    pushControl(contour, third(p0.x, c.x), third(p0.y, c.y), turn);
-    pushControl(contour, third(p2.x, c.x), third(p2.y, c.y), turn);
-    contour->push_back({p2.x, p2.y, false, 0});
+    return pushControl(contour, third(p0.x, c.x), third(p0.y, c.y), turn) &&
+           pushControl(contour, third(p2.x, c.x), third(p2.y, c.y), turn) && contour->append({p2.x, p2.y, false, 0});
 }
 
-void emitCubic(Contour* contour, RecPoint p0, RecPoint c1, RecPoint c2, RecPoint p3)
+bool emitCubic(ContourPoints* contour, RecPoint p0, RecPoint c1, RecPoint c2, RecPoint p3)
 {
     const int64_t k1 = int64_t{p3.y - c1.y} * (c2.x - p0.x);
     const int64_t k2 = int64_t{p3.x - c1.x} * (c2.y - p0.y);
-    if (k1 == k2) {
-        AddOnCurve(contour, p3.x, p3.y);
-        return;
-    }
+    if (k1 == k2)
+        return AddOnCurve(contour, p3.x, p3.y);
     const uint16_t turn = k1 - k2 <= 0 ? kTurnOtherWay : kTurnOneWay;
-    pushControl(contour, c1.x, c1.y, turn);
-    pushControl(contour, c2.x, c2.y, turn);
-    contour->push_back({p3.x, p3.y, false, 0});
+    return pushControl(contour, c1.x, c1.y, turn) && pushControl(contour, c2.x, c2.y, turn) &&
+           contour->append({p3.x, p3.y, false, 0});
 }
 
 // Walks the split parameters: u, the next piece's parameter in 0.16 relative to what is left,
-// for each parameter in turn (a step that truncates to 0 is passed over).
+// for each parameter in turn (a step that truncates to 0 is passed over), while split
+// succeeds.
 template <typename Split>
-void walkSplits(const Splits& splits, Split split)
+bool walkSplits(const Splits& splits, Split split)
 {
     double previous = 0;
     for (int i = 0; i < splits.count; ++i) {
         const auto u = static_cast<int64_t>((splits.t[i] - previous) / (1 - previous) * 65536);
         if (u == 0)
             continue;
-        split(u);
+        if (!split(u))
+            return false;
         previous = splits.t[i];
     }
+    return true;
 }
 
 } // namespace
@@ -166,24 +163,24 @@ int CornerClass(int32_t dx, int32_t dy, int32_t ex, int32_t ey)
     return u < 0 && w > 0 ? 3 : 0;
 }
 
-void AddOnCurve(Contour* contour, int32_t x, int32_t y)
+bool AddOnCurve(ContourPoints* contour, int32_t x, int32_t y)
 {
     const RecPoint p = {x, y, false, 0};
     const size_t n = contour->size();
     if (n > 0 && !contour->back().control && samePlace(contour->back(), p))
-        return; // duplicate points collapse
+        return true; // duplicate points collapse
     // The middle of three collinear on-curve points goes (the contour's first point waits
     // for the close).
-    if (n >= 2 && !(*contour)[n - 1].control && !(*contour)[n - 2].control) {
-        const RecPoint& l = (*contour)[n - 1];
-        const RecPoint& pv = (*contour)[n - 2];
-        if (cross(x - l.x, y - l.y, l.x - pv.x, l.y - pv.y) == 0)
-            contour->pop_back();
+    if (n >= 2) {
+        const RecPoint l = contour->at(n - 1);
+        const RecPoint pv = contour->at(n - 2);
+        if (!l.control && !pv.control && cross(x - l.x, y - l.y, l.x - pv.x, l.y - pv.y) == 0)
+            contour->dropLast();
     }
-    contour->push_back(p);
+    return contour->append(p);
 }
 
-void AddQuadratic(Contour* contour, int32_t cx, int32_t cy, int32_t x, int32_t y)
+bool AddQuadratic(ContourPoints* contour, int32_t cx, int32_t cy, int32_t x, int32_t y)
 {
     RecPoint p0 = contour->back();
     RecPoint c = {cx, cy, true, 0};
@@ -196,15 +193,13 @@ void AddQuadratic(Contour* contour, int32_t cx, int32_t cy, int32_t x, int32_t y
     };
     extremum(p0.x, c.x, p2.x);
     extremum(p0.y, c.y, p2.y);
-    if (splits.count == 0) {
-        emitQuadratic(contour, p0, c, p2);
-        return;
-    }
+    if (splits.count == 0)
+        return emitQuadratic(contour, p0, c, p2);
     auto clamp = [](RecPoint from, RecPoint* control, RecPoint to) {
         control->x = clampBetween(control->x, from.x, to.x);
         control->y = clampBetween(control->y, from.y, to.y);
     };
-    walkSplits(splits, [&](int64_t u) {
+    const bool pieces = walkSplits(splits, [&](int64_t u) {
         const int64_t s = 65536 - u;
         const int64_t a = (s * s + 0x8000) >> 16;
         const int64_t b = (u * u + 0x8000) >> 16;
@@ -213,14 +208,15 @@ void AddQuadratic(Contour* contour, int32_t cx, int32_t cy, int32_t x, int32_t y
         RecPoint first = {weigh(s * p0.x + u * c.x), weigh(s * p0.y + u * c.y), true, 0};
         c = {weigh(s * c.x + u * p2.x), weigh(s * c.y + u * p2.y), true, 0};
         clamp(p0, &first, split);
-        emitQuadratic(contour, p0, first, split);
+        const bool emitted = emitQuadratic(contour, p0, first, split);
         p0 = split;
+        return emitted;
     });
     clamp(p0, &c, p2);
-    emitQuadratic(contour, p0, c, p2);
+    return pieces && emitQuadratic(contour, p0, c, p2);
 }
 
-void AddCubic(Contour* contour, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c2y, int32_t x, int32_t y)
+bool AddCubic(ContourPoints* contour, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c2y, int32_t x, int32_t y)
 {
     RecPoint p0 = contour->back();
     RecPoint c1 = {c1x, c1y, true, 0};
@@ -247,17 +243,15 @@ void AddCubic(Contour* contour, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c
         const double r = 2.0 * (p0.y - 2 * c1.y + c2.y);
         splits.addRoots(l * m - o * r, 2 * (m * d0x - o * d0y), d0x * r - l * d0y);
     }
-    if (splits.count == 0) {
-        emitCubic(contour, p0, c1, c2, p3);
-        return;
-    }
+    if (splits.count == 0)
+        return emitCubic(contour, p0, c1, c2, p3);
     auto clamp = [](RecPoint from, RecPoint* k1, RecPoint* k2, RecPoint to) {
         for (RecPoint* k : {k1, k2}) {
             k->x = clampBetween(k->x, from.x, to.x);
             k->y = clampBetween(k->y, from.y, to.y);
         }
     };
-    walkSplits(splits, [&](int64_t u) {
+    const bool pieces = walkSplits(splits, [&](int64_t u) {
         const int64_t s = 65536 - u;
         const int64_t a = (s * s + 0x8000) >> 16;
         const int64_t b = (u * u + 0x8000) >> 16;
@@ -273,28 +267,29 @@ void AddCubic(Contour* contour, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c
         const RecPoint rest1 = {weigh(b * p3.x + m * c2.x + a * c1.x), weigh(b * p3.y + m * c2.y + a * c1.y), true, 0};
         const RecPoint rest2 = {weigh(u * p3.x + s * c2.x), weigh(u * p3.y + s * c2.y), true, 0};
         clamp(p0, &first1, &first2, split);
-        emitCubic(contour, p0, first1, first2, split);
+        const bool emitted = emitCubic(contour, p0, first1, first2, split);
         p0 = split;
         c1 = rest1;
         c2 = rest2;
+        return emitted;
     });
     clamp(p0, &c1, &c2, p3);
-    emitCubic(contour, p0, c1, c2, p3);
+    return pieces && emitCubic(contour, p0, c1, c2, p3);
 }
 
-bool CloseContour(Contour* contour)
+bool CloseContour(ContourPoints* contour)
 {
-    if (contour->size() > 1 && !contour->back().control && samePlace(contour->back(), contour->front()))
-        contour->pop_back();
+    if (contour->size() > 1 && !contour->back().control && samePlace(contour->back(), contour->at(0)))
+        contour->dropLast();
     // A start point in line with its two on-curve neighbours goes: the contour then starts at
     // its second point.
     const size_t n = contour->size();
-    if (n >= 3 && !contour->back().control && !(*contour)[1].control) {
-        const RecPoint& l = contour->front();
-        const RecPoint& pv = contour->back();
-        const RecPoint& p = (*contour)[1];
-        if (cross(p.x - l.x, p.y - l.y, l.x - pv.x, l.y - pv.y) == 0)
-            contour->erase(contour->begin());
+    if (n >= 3) {
+        const RecPoint l = contour->at(0);
+        const RecPoint pv = contour->back();
+        const RecPoint p = contour->at(1);
+        if (!pv.control && !p.control && cross(p.x - l.x, p.y - l.y, l.x - pv.x, l.y - pv.y) == 0)
+            contour->dropFirst();
     }
     return contour->size() >= 2;
 }

@@ -550,12 +550,31 @@ TEST(RecorderArenaTest, ResourceIsHandedOverABufferAtATime)
     }
 }
 
+// Fills the upper area of a recorder's arena until only `free` bytes (even) are left between
+// the two areas; the filling goes when the arena is laid out anew.
+void leaveFree(FontRecorder* recorder, uint32_t free)
+{
+    ASSERT_NE(ArenaTakeHigh(&recorder->arena, ArenaFree(recorder->arena) - free), 0u);
+    ASSERT_EQ(ArenaFree(recorder->arena), free);
+}
+
+// A character of many points: a zigzag along its bottom under a flat top.
+TestChar zigzag(uint16_t code, int32_t teeth)
+{
+    TestChar ch = {code, 0, {{'M', {0, 0}}}, 20 * teeth + 100, 0};
+    for (int32_t i = 1; i <= 2 * teeth; ++i)
+        ch.ops.push_back({'L', {10 * i, i % 2 ? 50 : 0}});
+    ch.ops.push_back({'L', {20 * teeth, 300}});
+    ch.ops.push_back({'L', {0, 300}});
+    return ch;
+}
+
 TEST(RecorderArenaTest, RoomForACharacterIsMadeBeforeItIsDrawn)
 {
     // A character needs room for its record and its shared glyph table (with a boundary each)
-    // before it is drawn. The upper area is filled to leave just that little room free, or one
-    // boundary less: then room is made first (the filling goes when the arena is laid out anew), or,
-    // with nothing to spill to, the character is refused and the recorder goes on as before.
+    // before it is drawn. The arena is filled to leave just that little room free, or one
+    // boundary less: then room is made first, or, with nothing to spill to, the character is
+    // refused and the recorder goes on as before.
     const TestChar square = {'a', 0, rectangle(0, 0, 600, 600), 700, 0};
     const uint32_t need = recorder::kCharacterRoom + 2 * kArenaAlign;
     MemoryStore unused;
@@ -582,7 +601,7 @@ TEST(RecorderArenaTest, RoomForACharacterIsMadeBeforeItIsDrawn)
                   kFrOk);
         int logical = -1;
         ASSERT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
-        ASSERT_NE(ArenaTakeHigh(&recorder->arena, ArenaFree(recorder->arena) - c.free), 0u) << c.name;
+        leaveFree(recorder, c.free);
         EXPECT_EQ(FontRecorderAddChar(recorder, square.code, &square, square.ascii), c.result) << c.name;
         EXPECT_EQ(recorder->mode, c.mode) << c.name;
         if (c.result != kFrOk) {
@@ -596,6 +615,107 @@ TEST(RecorderArenaTest, RoomForACharacterIsMadeBeforeItIsDrawn)
             EXPECT_LT(memory.resource.size(), roomy.size()) << c.name << ": a resource without the character";
             EXPECT_EQ(std::memcmp(memory.resource.data() + memory.resource.size() - 5, "$PFR$", 5), 0) << c.name;
         }
+    }
+}
+
+TEST(RecorderArenaTest, OutlinesThatFindNoRoomAreDrawnAgainAfterMakingRoom)
+{
+    // The points of a character of 600 teeth take some 14,000 bytes while it is drawn; the
+    // arena leaves room for its record but not for them. With a store the outline is drawn again
+    // once room is made; without one the character is refused, the arena is left as it was and
+    // a smaller character still goes in.
+    const TestChar big = zigzag('b', 600);
+    const TestChar square = {'a', 0, rectangle(0, 0, 600, 600), 700, 0};
+    MemoryStore unused;
+    int roomyResult = -1;
+    const std::vector<uint8_t> both = recordIn({big, square}, kFontRecorderLargeArena, &unused, true, &roomyResult);
+    ASSERT_EQ(roomyResult, kFrOk);
+    MemoryStore unusedToo;
+    const std::vector<uint8_t> squareOnly = recordIn({square}, kFontRecorderLargeArena, &unusedToo, true, &roomyResult);
+    const uint32_t free = recorder::kCharacterRoom + 2 * kArenaAlign + 2000;
+    const struct {
+        const char* name;
+        bool spills;
+        int result;
+        recorder::MemoryMode mode;
+        const std::vector<uint8_t>* resource;
+    } cases[] = {
+        {"spilling", true, kFrOk, recorder::kBlocksSpilled, &both},
+        {"no store", false, kFrNoMemory, recorder::kAllInArena, &squareOnly},
+    };
+    for (const auto& c : cases) {
+        MemoryStore memory;
+        std::vector<uint8_t> arena(kFontRecorderLargeArena);
+        FontRecorder* recorder = nullptr;
+        ASSERT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, c.spills ? memoryWrite : nullptr,
+                                   c.spills ? memoryRead : nullptr, collectResource, &memory),
+                  kFrOk);
+        int logical = -1;
+        ASSERT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
+        leaveFree(recorder, free);
+        EXPECT_EQ(FontRecorderAddChar(recorder, big.code, &big, big.ascii), c.result) << c.name;
+        EXPECT_EQ(recorder->mode, c.mode) << c.name;
+        if (c.result != kFrOk) {
+            EXPECT_EQ(ArenaFree(recorder->arena), free) << c.name << ": a refused character leaves nothing behind";
+        }
+        EXPECT_EQ(FontRecorderAddChar(recorder, square.code, &square, square.ascii), kFrOk) << c.name;
+        EXPECT_EQ(FontRecorderFinish(recorder), kFrOk) << c.name;
+        EXPECT_EQ(FontRecorderClose(recorder), kFrOk) << c.name;
+        EXPECT_EQ(memory.resource, *c.resource) << c.name;
+    }
+}
+
+// The reference character "O" of the test font: many points.
+const void* bigReference(uint16_t code, void*)
+{
+    static const TestChar o = zigzag('O', 600);
+    return code == 'O' ? &o : nullptr;
+}
+
+TEST(RecorderArenaTest, ReferenceCharactersAreMeasuredAgainAfterMakingRoom)
+{
+    // A second font's reference character finds no room for its points: with a store it is
+    // measured again once room is made and the font is as in a roomy arena; without one the
+    // font is refused and the first font's resource is still written.
+    auto recordFonts = [](uint32_t free, bool spills, MemoryStore* memory, int* second) {
+        std::vector<uint8_t> arena(kFontRecorderLargeArena);
+        FontRecorder* recorder = nullptr;
+        EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, spills ? memoryWrite : nullptr,
+                                   spills ? memoryRead : nullptr, collectResource, memory),
+                  kFrOk);
+        int logical = -1;
+        EXPECT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
+        if (free > 0)
+            leaveFree(recorder, free);
+        *second = FontRecorderSetFont(recorder, "U", &kPlain, testFontInfo, bigReference, drawTestChar, &logical);
+        const recorder::MemoryMode mode = recorder->mode;
+        EXPECT_EQ(FontRecorderFinish(recorder), kFrOk);
+        EXPECT_EQ(FontRecorderClose(recorder), kFrOk);
+        return mode;
+    };
+    MemoryStore roomy;
+    int second = -1;
+    recordFonts(0, true, &roomy, &second);
+    ASSERT_EQ(second, kFrOk);
+    MemoryStore firstOnly;
+    int result = -1;
+    recordIn({}, kFontRecorderLargeArena, &firstOnly, false, &result); // font "T" alone
+
+    const struct {
+        const char* name;
+        bool spills;
+        int result;
+        recorder::MemoryMode mode;
+        const std::vector<uint8_t>* resource;
+    } cases[] = {
+        {"spilling", true, kFrOk, recorder::kBlocksSpilled, &roomy.resource},
+        {"no store", false, kFrNoMemory, recorder::kAllInArena, &firstOnly.resource},
+    };
+    for (const auto& c : cases) {
+        MemoryStore memory;
+        EXPECT_EQ(recordFonts(2000, c.spills, &memory, &second), c.mode) << c.name;
+        EXPECT_EQ(second, c.result) << c.name;
+        EXPECT_EQ(memory.resource, *c.resource) << c.name;
     }
 }
 
