@@ -13,16 +13,13 @@
 #include "fonts/playerfilters.h"
 #include "fonts/playerglyph.h"
 #include "fonts/playeroutline.h"
+#include "fonts/playerraster.h"
 #include "fonts/playerscaling.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace {
-
-constexpr int kMaxBitmapSide = 8192; // pixels; larger glyphs are refused
 
 bool valid(const FontPlayer* player)
 {
@@ -100,316 +97,6 @@ void fontDeviceBox(const FontPlayer* player, const PlayerScaling& scaling, int32
     PlayerDeviceBox(scaling, fontBox, styleGrowth(player), box);
 }
 
-
-struct DevicePoint {
-    double x;
-    double y;
-};
-
-// Work limits of one glyph, so that a damaged resource costs bounded time: flattened points,
-// and edge-rows of scan conversion (the rows each edge spans, summed).
-constexpr size_t kMaxFlatPoints = 1u << 20;
-constexpr int64_t kMaxEdgeRows = int64_t{1} << 24;
-
-typedef std::vector<std::vector<DevicePoint>> Polygons;
-
-// A decoded glyph flattened into device polygons in pixels, y down, the glyph origin at 0;
-// curves are halved as often as their depth asks.
-class PolygonTable : public OutputMethodTable {
-public:
-    PolygonTable(const PlayerScaling& scaling, Polygons* polygons)
-        : m_unit(1.0 / (1 << scaling.precision)), m_polygons(polygons)
-    {
-    }
-    void BeginContour(PlayerPoint p, bool) override
-    {
-        m_polygons->emplace_back();
-        add(p);
-    }
-    void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override
-    {
-        if (!m_overflow)
-            PlayerSplitCurve(this, m_current, c1, c2, end, std::min(depth, kPlayerMaxCurveDepth));
-    }
-    void LineTo(PlayerPoint p) override { add(p); }
-    void EndContour() override {}
-    // False when the glyph needed more points than the work limit.
-    bool complete() const { return !m_overflow; }
-
-private:
-    void add(PlayerPoint p)
-    {
-        m_current = p;
-        if (++m_total > kMaxFlatPoints) {
-            m_overflow = true;
-            return;
-        }
-        m_polygons->back().push_back({p.x * m_unit, -p.y * m_unit});
-    }
-    double m_unit;
-    Polygons* m_polygons;
-    PlayerPoint m_current = {};
-    size_t m_total = 0;
-    bool m_overflow = false;
-};
-
-// The box of polygons. False when the glyph would be larger than the player draws.
-bool polygonBox(const Polygons& polygons, double box[4])
-{
-    box[0] = box[1] = 1e300;
-    box[2] = box[3] = -1e300;
-    for (const auto& polygon : polygons)
-        for (const DevicePoint& p : polygon) {
-            box[0] = std::min(box[0], p.x);
-            box[1] = std::min(box[1], p.y);
-            box[2] = std::max(box[2], p.x);
-            box[3] = std::max(box[3], p.y);
-        }
-    // Bitmap positions are 16.16 pixels from the pen.
-    return box[0] > box[2] || (box[2] - box[0] <= kMaxBitmapSide && box[3] - box[1] <= kMaxBitmapSide &&
-                               std::fabs(box[0]) < 30000 && std::fabs(box[1]) < 30000 && std::fabs(box[2]) < 30000 &&
-                               std::fabs(box[3]) < 30000);
-}
-
-// One edge of a polygon between the rows whose centres it crosses.
-struct Edge {
-    int firstRow;
-    int endRow;
-    double x0;    // x at the first row's centre
-    double slope; // x per row
-    int winding;
-};
-
-// The edges of polygons between the scan lines whose centres they cross, k scan lines a pixel,
-// and the sorted crossings (x, winding) of each scan line in turn.
-class Scanner {
-public:
-    // False when the edges would cost more than the work limit.
-    bool build(const std::vector<std::vector<DevicePoint>>& polygons, int k)
-    {
-        int64_t work = 0;
-        for (const auto& polygon : polygons)
-            for (size_t i = 0; i < polygon.size(); ++i) {
-                const DevicePoint& a = polygon[i];
-                const DevicePoint& b = polygon[(i + 1) % polygon.size()];
-                const bool down = a.y < b.y;
-                const DevicePoint& top = down ? a : b;
-                const DevicePoint& bottom = down ? b : a;
-                const int from = static_cast<int>(std::ceil(top.y * k - 0.5));
-                const int to = static_cast<int>(std::ceil(bottom.y * k - 0.5));
-                if (from >= to)
-                    continue;
-                const double slope = (bottom.x - top.x) / (bottom.y - top.y);
-                m_edges.push_back({from, to, top.x + ((from + 0.5) / k - top.y) * slope, slope / k, down ? 1 : -1});
-                work += to - from;
-            }
-        std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
-        return work <= kMaxEdgeRows;
-    }
-    bool empty() const { return m_edges.empty(); }
-    const std::vector<Edge>& edges() const { return m_edges; }
-    // Lines must come in increasing order.
-    const std::vector<std::pair<double, int>>& at(int line)
-    {
-        while (m_next < m_edges.size() && m_edges[m_next].firstRow <= line)
-            m_active.push_back(&m_edges[m_next++]);
-        m_active.erase(std::remove_if(m_active.begin(), m_active.end(), [line](const Edge* e) { return e->endRow <= line; }),
-                       m_active.end());
-        m_crossings.clear();
-        for (const Edge* e : m_active)
-            m_crossings.push_back({e->x0 + (line - e->firstRow) * e->slope, e->winding});
-        std::sort(m_crossings.begin(), m_crossings.end());
-        return m_crossings;
-    }
-
-private:
-    std::vector<Edge> m_edges;
-    std::vector<const Edge*> m_active;
-    std::vector<std::pair<double, int>> m_crossings;
-    size_t m_next = 0;
-};
-
-// Where a rasterised bitmap goes: the character's escapement and how far its whole-pixel
-// origin is moved (the hint shift), both 16.16 pixels, y down.
-struct BitmapFrame {
-    int32_t escapementX;
-    int32_t escapementY;
-    int32_t shiftX;
-    int32_t shiftY;
-};
-
-// Opens the bitmap of the pixel box [firstColumn, endColumn) × [firstRow, endRow) on the device.
-bool openBitmap(PlayerBitmapDevice* device, const BitmapFrame& frame, int firstColumn, int firstRow, int endColumn,
-                int endRow)
-{
-    return device->OpenBitmap(frame.escapementX, frame.escapementY,
-                              static_cast<int32_t>(int64_t{firstColumn} * 65536 + frame.shiftX),
-                              static_cast<int32_t>(int64_t{firstRow} * 65536 + frame.shiftY), endColumn - firstColumn,
-                              endRow - firstRow);
-}
-
-// An empty glyph (a space) still gives its bitmap, of no pixels.
-int emptyBitmap(PlayerBitmapDevice* device, const BitmapFrame& frame)
-{
-    if (!openBitmap(device, frame, 0, 0, 0, 0))
-        return kFpNoChar;
-    device->CloseBitmap();
-    return kFpOk;
-}
-
-// The crossings of a band of rows [band.first(), band.first() + rows); false when they do not
-// fit the crossing tables.
-bool fillBand(const Scanner& scanner, PlayerCrossingBand* band)
-{
-    const int first = band->first();
-    const int end = first + band->rows();
-    for (const Edge& e : scanner.edges()) {
-        if (e.firstRow >= end)
-            break;
-        for (int row = std::max(e.firstRow, first); row < std::min(e.endRow, end); ++row)
-            if (!band->Add(row, e.x0 + (row - e.firstRow) * e.slope, e.winding))
-                return false;
-    }
-    return true;
-}
-
-// Scan conversion at pixel centres with the non-zero rule, runs handed to the output callbacks.
-// The crossings go into the player's crossing tables a band of rows at a time: as many rows as
-// fit, halved until their crossings fit too.
-int rasterise(const PlayerCrossingTables& tables, const std::vector<std::vector<DevicePoint>>& polygons,
-              const double box[4], const BitmapFrame& frame, PlayerBitmapDevice* device)
-{
-    if (box[0] > box[2])
-        return emptyBitmap(device, frame);
-    const int firstRow = static_cast<int>(std::ceil(box[1] - 0.5));
-    const int endRow = static_cast<int>(std::ceil(box[3] - 0.5));
-    const int firstColumn = static_cast<int>(std::floor(box[0]));
-    const int endColumn = static_cast<int>(std::ceil(box[2])) + 1;
-    Scanner scanner;
-    if (!scanner.build(polygons, 1))
-        return kFpNoMemory;
-    if (scanner.empty())
-        return emptyBitmap(device, frame);
-    if (!openBitmap(device, frame, firstColumn, firstRow, endColumn, endRow))
-        return kFpNoChar;
-    PlayerCrossingBand band(tables);
-    for (int bandFirst = firstRow; bandFirst < endRow; bandFirst += band.rows()) {
-        int rows = endRow - bandFirst;
-        while (!band.Begin(bandFirst, rows) || !fillBand(scanner, &band)) {
-            // A row whose crossings alone do not fit cannot be drawn.
-            if (band.rows() <= 1) {
-                device->CloseBitmap();
-                return kFpNoMemory;
-            }
-            rows = band.rows() / 2;
-        }
-        for (int row = bandFirst; row < bandFirst + band.rows(); ++row) {
-            int winding = 0;
-            PlayerCrossing previous = {};
-            bool started = false;
-            band.EachCrossing(row, [&](const PlayerCrossing& c) {
-                // Centres on the outline count as inside; a span too thin to hold a centre
-                // keeps the pixel it lies in, so that thin strokes do not break up.
-                if (started && winding != 0) {
-                    int first = previous.left;
-                    int end = c.right;
-                    if (first >= end) {
-                        first = static_cast<int>(std::floor((previous.x + c.x) / 2));
-                        end = first + 1;
-                    }
-                    device->SetRun(row - firstRow, first - firstColumn, end - firstColumn);
-                }
-                winding += c.winding;
-                previous = c;
-                started = true;
-            });
-        }
-    }
-    device->CloseBitmap();
-    return kFpOk;
-}
-
-// Grey levels: every pixel's covered fraction found on 8 sub-rows a pixel, each crossing the
-// outline's spans exactly, quantised to 64ths and mapped to a level; fully covered pixels are
-// handed out as runs, partly covered ones as grey pixels.
-constexpr int kSubRows = 8;
-
-uint8_t greyLevel(int coverage, int bitsPerPixel)
-{
-    // 4c, plus one for each of the thresholds 11, 31 and 52 that c reaches.
-    const int level = 4 * coverage + (coverage >= 11) + (coverage >= 31) + (coverage >= 52);
-    return static_cast<uint8_t>(level >> (8 - bitsPerPixel));
-}
-
-int rasteriseGrey(int bitsPerPixel, const std::vector<std::vector<DevicePoint>>& polygons, const double box[4],
-                  const BitmapFrame& frame, PlayerBitmapDevice* device)
-{
-    if (box[0] > box[2])
-        return emptyBitmap(device, frame);
-    const int firstRow = static_cast<int>(std::floor(box[1]));
-    const int endRow = static_cast<int>(std::ceil(box[3]));
-    const int firstColumn = static_cast<int>(std::floor(box[0]));
-    const int endColumn = static_cast<int>(std::ceil(box[2])) + 1;
-    Scanner scanner;
-    if (!scanner.build(polygons, kSubRows))
-        return kFpNoMemory;
-    if (scanner.empty())
-        return emptyBitmap(device, frame);
-    if (!openBitmap(device, frame, firstColumn, firstRow, endColumn, endRow))
-        return kFpNoChar;
-    const int width = endColumn - firstColumn;
-    std::vector<double> cover(static_cast<size_t>(width));
-    for (int row = firstRow; row < endRow; ++row) {
-        std::fill(cover.begin(), cover.end(), 0.0);
-        for (int sub = row * kSubRows; sub < (row + 1) * kSubRows; ++sub) {
-            const std::vector<std::pair<double, int>>& crossings = scanner.at(sub);
-            int winding = 0;
-            for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-                winding += crossings[i].second;
-                if (winding == 0)
-                    continue;
-                // The span's share of each pixel it passes on this sub-row.
-                const double from = crossings[i].first - firstColumn;
-                const double to = crossings[i + 1].first - firstColumn;
-                for (int x = std::max(0, static_cast<int>(std::floor(from))); x < width && x < to; ++x)
-                    cover[static_cast<size_t>(x)] += (std::min<double>(to, x + 1) - std::max<double>(from, x)) / kSubRows;
-            }
-        }
-        // Runs of full pixels, groups of at most 8 grey ones.
-        uint8_t values[8];
-        int group = 0, groupStart = 0, runStart = -1;
-        auto flushGroup = [&]() {
-            if (group > 0)
-                device->SetGreyPixels(row - firstRow, groupStart, group, values);
-            group = 0;
-        };
-        auto flushRun = [&](int end) {
-            if (runStart >= 0)
-                device->SetRun(row - firstRow, runStart, end);
-            runStart = -1;
-        };
-        for (int x = 0; x <= width; ++x) {
-            const int coverage = x < width ? static_cast<int>(std::lround(std::min(cover[static_cast<size_t>(x)], 1.0) * 64)) : 0;
-            if (coverage >= 64) {
-                flushGroup();
-                if (runStart < 0)
-                    runStart = x;
-                continue;
-            }
-            flushRun(x);
-            const uint8_t value = greyLevel(coverage, bitsPerPixel);
-            if (value == 0 || group == 8)
-                flushGroup();
-            if (value != 0) {
-                if (group == 0)
-                    groupStart = x;
-                values[group++] = value;
-            }
-        }
-    }
-    device->CloseBitmap();
-    return kFpOk;
-}
 
 // How much wider stroked and emboldened characters are than plain ones, in outline units.
 int32_t styleExtra(const FontPlayer* player)
@@ -556,12 +243,13 @@ private:
     int32_t m_box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 };
 
-// A bitmap character: the glyph flattened and rasterised on the whole-pixel grid of its
-// origin, so that stems snapped to the grid stay on it, and handed to the device with that
-// origin moved by the hint shift; emboldened glyphs are drawn again at their shifts.
+// A bitmap character: the glyph rasterised on the whole-pixel grid of its origin, so that
+// stems snapped to the grid stay on it, and handed to the device with that origin moved by the
+// hint shift.
 int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerScaling& scaling, PlayerBitmapDevice* device)
 {
-    BitmapFrame frame = {};
+    int32_t hintShift = 0;
+    PlayerRasterFrame frame = {0, 0, &hintShift};
     escapement(player, scaling, ch, &frame.escapementX, &frame.escapementY);
     // A plain black-and-white character at a size the font has a strike for is copied.
     if (player->output.kind == kFpOutputBitmap && player->style.style == 0) {
@@ -579,23 +267,10 @@ int renderBitmap(const FontPlayer* player, const PlayerChar& ch, const PlayerSca
                 return stored;
         }
     }
-    Polygons polygons;
-    PolygonTable table(scaling, &polygons);
-    int32_t hintShift = 0;
+    PlayerRasterTable table(player->crossings, scaling,
+                            player->output.kind == kFpOutputGrey ? player->output.bitsPerPixel : 1, frame, device);
     const int decoded = decodeStyled(player, ch, scaling, &table, &hintShift);
-    if (decoded != kFpOk)
-        return decoded;
-    if (!table.complete())
-        return kFpNoMemory;
-    const int32_t shift = PlayerSubPixelsToFixed(scaling, hintShift);
-    frame.shiftX = scaling.xClass == kAxisPlus ? shift : scaling.xClass == kAxisMinus ? PlayerNegate(shift) : 0;
-    frame.shiftY = scaling.yClass == kAxisPlusOther ? PlayerNegate(shift) : scaling.yClass == kAxisMinusOther ? shift : 0;
-    double box[4];
-    if (!polygonBox(polygons, box))
-        return kFpNoMemory;
-    return player->output.kind == kFpOutputGrey
-               ? rasteriseGrey(player->output.bitsPerPixel, polygons, box, frame, device)
-               : rasterise(player->crossings, polygons, box, frame, device);
+    return table.Finish(decoded);
 }
 
 int32_t placed(int32_t offset, int32_t pen)
@@ -1001,7 +676,9 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
         advancePen(player, scaling, *ch, x, y);
         return kFpOk;
     }
-    PlayerPathTable table(player->output, player->user, scaling, *x, *y);
+    PlayerPathTable table(player->output, player->user, scaling, *x, *y,
+                          reinterpret_cast<PlayerPathEntry*>(player->crossings.region),
+                          player->crossings.regionBytes / sizeof(PlayerPathEntry));
     int32_t hintShift = 0;
     int drawn = decodeStyled(player, *ch, scaling, &table, &hintShift);
     if (drawn == kFpOk && !table.Complete())

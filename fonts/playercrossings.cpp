@@ -19,17 +19,24 @@ int32_t orderKey(int16_t column, uint8_t flags)
     return int32_t{column} * 32 + (flags & kFraction) * 2 + ((flags & kOnCentre) ? 1 : 0);
 }
 
+// Empty heads for as many of the rows as leave room for a crossing of entries entries; false
+// when not even one row does.
+bool beginRows(const PlayerCrossingTables& t, int rows, int entries, int* headed, uint32_t* next)
+{
+    *headed = static_cast<int>(std::min<int64_t>(rows, int64_t{t.capacity} - entries));
+    if (*headed < 1)
+        return false;
+    std::fill(t.links, t.links + *headed, uint16_t{0xFFFF});
+    *next = static_cast<uint32_t>(*headed);
+    return true;
+}
+
 } // namespace
 
 bool PlayerCrossingBand::Begin(int first, int rows)
 {
     m_first = first;
-    m_rows = static_cast<int>(std::min<int64_t>(rows, int64_t{m_t.capacity} - 1));
-    if (m_rows < 1)
-        return false;
-    std::fill(m_t.links, m_t.links + m_rows, kNone);
-    m_next = static_cast<uint32_t>(m_rows);
-    return true;
+    return beginRows(m_t, rows, 1, &m_rows, &m_next);
 }
 
 bool PlayerCrossingBand::Add(int row, double x, int winding)
@@ -65,4 +72,33 @@ PlayerCrossing PlayerCrossingBand::crossing(uint16_t at) const
     const bool onCentre = (flags & kOnCentre) != 0;
     const double x = onCentre ? column + 0.5 : column - 0.5 + ((flags & kFraction) + 0.5) / 16;
     return {column, column + (onCentre ? 1 : 0), x, (flags & kUp) ? 1 : -1};
+}
+
+bool PlayerExactBand::Begin(int first, int rows)
+{
+    m_first = first;
+    return beginRows(m_t, rows, 2, &m_rows, &m_next);
+}
+
+bool PlayerExactBand::Add(int row, double x, int winding)
+{
+    if (m_next + 2 > m_t.capacity)
+        return false;
+    // Places are within 30000 pixels of the pen, which 16.16 holds.
+    const auto place = static_cast<int32_t>(std::llround(std::clamp(x, -32767.0, 32767.0) * 65536));
+    const auto at = static_cast<uint16_t>(m_next);
+    m_next += 2;
+    m_t.columns[at] = static_cast<int16_t>(static_cast<uint32_t>(place) >> 16);
+    m_t.columns[at + 1] = static_cast<int16_t>(static_cast<uint32_t>(place) & 0xFFFF);
+    m_t.flags[at] = winding > 0 ? 0x80 : 0;
+    const auto later = [&](uint16_t other) {
+        const int32_t p = fixed(other);
+        return p > place || (p == place && Winding(other) > winding);
+    };
+    uint16_t* link = &m_t.links[row - m_first];
+    while (*link != kNone && !later(*link))
+        link = &m_t.links[*link];
+    m_t.links[at] = *link;
+    *link = at;
+    return true;
 }

@@ -11,6 +11,10 @@ struct PlayerCrossingTables {
     uint16_t* links;
     uint8_t* flags;
     uint32_t capacity;
+    // The three arrays as one piece of memory (8-byte aligned), for a user that lays its own
+    // table over them.
+    uint8_t* region;
+    uint32_t regionBytes;
 };
 
 // A crossing as the row's walk sees it: the first pixel whose centre lies at or right of it
@@ -44,6 +48,36 @@ public:
 private:
     static constexpr uint16_t kNone = 0xFFFF;
     PlayerCrossing crossing(uint16_t at) const;
+    PlayerCrossingTables m_t;
+    int m_first = 0;
+    int m_rows = 0;
+    uint32_t m_next = 0;
+};
+
+// Crossings kept at their exact place (16.16 pixels), for the grey levels' covered fractions:
+// each takes two entries of the tables (the whole and the fraction in their columns), linked
+// into its row in order of place, a falling edge before a rising one at the same place.
+class PlayerExactBand {
+public:
+    static constexpr uint16_t kNone = 0xFFFF;
+    explicit PlayerExactBand(const PlayerCrossingTables& tables) : m_t(tables) {}
+    // As PlayerCrossingBand::Begin.
+    bool Begin(int first, int rows);
+    int first() const { return m_first; }
+    int rows() const { return m_rows; }
+    bool Add(int row, double x, int winding);
+    // A row's first crossing, the one after a crossing, and what a crossing holds.
+    uint16_t Head(int row) const { return m_t.links[row - m_first]; }
+    uint16_t Next(uint16_t at) const { return m_t.links[at]; }
+    double X(uint16_t at) const { return fixed(at) / 65536.0; }
+    int Winding(uint16_t at) const { return (m_t.flags[at] & 0x80) ? 1 : -1; }
+
+private:
+    int32_t fixed(uint16_t at) const
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(m_t.columns[at])) << 16 |
+                                    static_cast<uint16_t>(m_t.columns[at + 1]));
+    }
     PlayerCrossingTables m_t;
     int m_first = 0;
     int m_rows = 0;

@@ -389,15 +389,19 @@ int PlayerLoadResources(FontPlayer* player, uint16_t count, const FontResourceSo
         return result;
     // The scan converters' crossings take what is left.
     const uint32_t left = PlayerFreeBytes(player);
-    if (left < 9 + kCrossingEntryBytes + alignof(uint16_t))
+    if (left < 9 + kCrossingEntryBytes + 8)
         return kFpNoMemory;
     const uint32_t capacity = std::min(kMaxCrossings, (left - 9) / kCrossingEntryBytes);
-    player->crossings.columns = static_cast<int16_t*>(PlayerCarve(player, capacity * 2));
-    player->crossings.links = static_cast<uint16_t*>(PlayerCarve(player, capacity * 2));
-    player->crossings.flags = static_cast<uint8_t*>(PlayerCarve(player, capacity));
-    if (!player->crossings.columns || !player->crossings.links || !player->crossings.flags)
+    // One piece, which the outline output's reversing table uses whole instead.
+    auto* region = static_cast<uint8_t*>(PlayerCarve(player, capacity * kCrossingEntryBytes, 8));
+    if (!region)
         return kFpNoMemory;
+    player->crossings.columns = reinterpret_cast<int16_t*>(region);
+    player->crossings.links = reinterpret_cast<uint16_t*>(region + 2 * capacity);
+    player->crossings.flags = region + 4 * capacity;
     player->crossings.capacity = capacity;
+    player->crossings.region = region;
+    player->crossings.regionBytes = capacity * kCrossingEntryBytes;
     return kFpOk;
 }
 

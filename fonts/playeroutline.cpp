@@ -6,9 +6,9 @@
 #include <algorithm>
 
 PlayerPathTable::PlayerPathTable(const FontPlayerOutputSpec& out, void* user, const PlayerScaling& scaling, int32_t ox,
-                                 int32_t oy, size_t capacity)
+                                 int32_t oy, PlayerPathEntry* entries, size_t capacity)
     : m_out(out), m_user(user), m_scaling(scaling), m_ox(ox), m_oy(oy), m_options(out.options ? *out.options : 0),
-      m_capacity(std::max<size_t>(capacity, 4)) // a curve and the point it starts from
+      m_capacity(capacity), m_entries(entries)
 {
 }
 
@@ -58,8 +58,12 @@ void PlayerPathTable::BeginContour(PlayerPoint p, bool inner)
         return;
     }
     m_overflow = 0;
-    m_entries.reserve(m_capacity);
-    m_entries.assign(1, Entry{p, false});
+    if (m_capacity < 4) {
+        m_failed = true;
+        return;
+    }
+    m_entries[0] = {p, false};
+    m_count = 1;
 }
 
 void PlayerPathTable::CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth)
@@ -97,7 +101,7 @@ void PlayerPathTable::segment(const PlayerPoint* points, int count)
     // Past the chunk wanted in this pass nothing is kept.
     if (m_wanted >= 0 && m_overflow > m_wanted)
         return;
-    if (m_entries.size() + static_cast<size_t>(count) > m_capacity) {
+    if (m_count + static_cast<size_t>(count) > m_capacity) {
         if (++m_overflow > kMaxChunks) {
             m_failed = true;
             return;
@@ -105,18 +109,18 @@ void PlayerPathTable::segment(const PlayerPoint* points, int count)
         if (m_wanted >= 0 && m_overflow > m_wanted)
             return;
         // The next chunk starts where this one ends.
-        const Entry start = {m_entries.back().p, false};
-        m_entries.assign(1, start);
+        m_entries[0] = {m_entries[m_count - 1].p, false};
+        m_count = 1;
     }
     for (int i = 0; i < count; ++i)
-        m_entries.push_back({points[i], i < count - 1});
+        m_entries[m_count++] = {points[i], i < count - 1};
 }
 
 void PlayerPathTable::flushReversed()
 {
     // Backwards from the chunk's last point: a control point before a point ends a curve whose
     // control points come swapped.
-    for (size_t i = m_entries.size() - 1; i > 0;) {
+    for (size_t i = m_count - 1; i > 0;) {
         if (m_entries[i - 1].control) {
             const PlayerPoint c1 = m_entries[i - 1].p, c2 = m_entries[i - 2].p, end = m_entries[i - 3].p;
             m_out.curveTo(x(c1.x), y(c1.y), x(c2.x), y(c2.y), x(end.x), y(end.y), m_user);
@@ -139,7 +143,7 @@ void PlayerPathTable::EndContour()
     if (m_reversed) {
         // The contour's last chunk comes first, from the contour's last point.
         if (m_wanted < 0 && m_out.moveTo)
-            m_out.moveTo(x(m_entries.back().p.x), y(m_entries.back().p.y), m_user);
+            m_out.moveTo(x(m_entries[m_count - 1].p.x), y(m_entries[m_count - 1].p.y), m_user);
         flushReversed();
         const int chunk = m_wanted < 0 ? m_overflow : m_wanted;
         if (chunk > 0) {

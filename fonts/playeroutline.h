@@ -2,25 +2,32 @@
 // callbacks in 16.16 device units, y down. Contours the output's option word asks for come
 // the other way round: they are buffered a chunk at a time in a table of fixed size and handed
 // over from the last chunk to the first, the glyph being decoded again for each earlier chunk,
-// so that a contour of any length needs no more memory than the table.
+// so that a contour of any length needs no more memory than the table, which the player lays
+// over its crossing tables (fonts/playercrossings.h).
 #pragma once
 
 #include "fonts/fontplayer.h"
 #include "fonts/playerglyph.h"
 
 #include <cstddef>
-#include <vector>
+
+// An entry of the reversing table: a point of a line or curve, and whether it is a curve's
+// control point.
+struct PlayerPathEntry {
+    PlayerPoint p;
+    bool control;
+};
 
 class PlayerPathTable : public OutputMethodTable {
 public:
-    // Entries of the reversing table (points of lines and curves), and the chunks of one
-    // contour at most: a longer contour fails the character.
-    static constexpr size_t kCapacity = 2048;
+    // The chunks of one contour at most: a longer contour fails the character.
     static constexpr int kMaxChunks = 64;
 
-    // The output's callbacks and option word, handed the glyph at origin (ox, oy) (16.16, y down).
+    // The output's callbacks and option word, handed the glyph at origin (ox, oy) (16.16, y down),
+    // with the reversing table's capacity entries (a table of fewer than 4, which cannot hold a
+    // curve and the point it starts from, fails every contour to be turned round).
     PlayerPathTable(const FontPlayerOutputSpec& out, void* user, const PlayerScaling& scaling, int32_t ox, int32_t oy,
-                    size_t capacity = kCapacity);
+                    PlayerPathEntry* entries, size_t capacity);
 
     bool BeginChar(PlayerPoint escapement, PlayerPoint boxMin, PlayerPoint boxMax) override;
     bool BeginElement(PlayerPoint boxMin, PlayerPoint boxMax) override;
@@ -37,10 +44,6 @@ public:
     bool Complete() const { return !m_failed; }
 
 private:
-    struct Entry {
-        PlayerPoint p;
-        bool control; // a curve's control point
-    };
     void resetPasses();
     // Whether this pass hands over the current contour: the first not yet handed over whole.
     bool emitting() const { return !m_failed && m_counter == m_done; }
@@ -69,5 +72,6 @@ private:
     int m_passWanted = -1;
     bool m_reversed = false;
     bool m_failed = false;
-    std::vector<Entry> m_entries;
+    PlayerPathEntry* m_entries;
+    size_t m_count = 0; // entries of the chunk being buffered
 };

@@ -17,7 +17,7 @@ namespace {
 struct Tables {
     explicit Tables(uint32_t capacity) : columns(capacity), links(capacity), flags(capacity)
     {
-        tables = {columns.data(), links.data(), flags.data(), capacity};
+        tables = {columns.data(), links.data(), flags.data(), capacity, nullptr, 0};
     }
     std::vector<int16_t> columns;
     std::vector<uint16_t> links;
@@ -55,17 +55,45 @@ TEST(PlayerCrossingsTest, CrossingsKeepTheirPixelDecisionsInOrder)
     EXPECT_FALSE(none1.Begin(0, 1));
 }
 
+// Exact crossings: their places kept to 16.16, ordered by place and a falling edge first, two
+// entries each.
+TEST(PlayerCrossingsTest, ExactCrossingsKeepTheirPlaces)
+{
+    Tables t(8);
+    PlayerExactBand band(t.tables);
+    ASSERT_TRUE(band.Begin(4, 2));
+    EXPECT_TRUE(band.Add(5, 3.25, 1));
+    EXPECT_TRUE(band.Add(5, -1.5, 1));
+    EXPECT_TRUE(band.Add(5, 3.25, -1));
+    EXPECT_FALSE(band.Add(4, 0.0, 1)) << "two heads and three crossings fill eight entries";
+    std::vector<std::string> walked;
+    for (uint16_t at = band.Head(5); at != PlayerExactBand::kNone; at = band.Next(at))
+        walked.push_back(std::to_string(band.X(at)) + " " + std::to_string(band.Winding(at)));
+    const std::vector<std::string> expected = {"-1.500000 1", "3.250000 -1", "3.250000 1"};
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(band.Head(4), PlayerExactBand::kNone);
+    ASSERT_TRUE(band.Begin(0, 100));
+    EXPECT_EQ(band.rows(), 6) << "room is left for one crossing";
+}
+
 struct Ink {
-    std::vector<std::string> runs; // "row first end" in device pixels
+    std::vector<std::string> runs; // "row first end" in device pixels, and grey pixels "row first: values"
     std::vector<uint8_t> block;
     int top = 0;
     uint32_t capacity = 0; // of the player's crossing tables
 };
 
-FontPlayerOutputSpec bitmapSpec(int pixels)
+FontPlayerOutputSpec bitmapSpec(int pixels, int bitsPerPixel)
 {
     FontPlayerOutputSpec spec = {};
-    spec.kind = kFpOutputBitmap;
+    spec.kind = bitsPerPixel == 1 ? kFpOutputBitmap : kFpOutputGrey;
+    spec.bitsPerPixel = static_cast<uint16_t>(bitsPerPixel);
+    spec.setGreyPixels = [](int32_t row, int32_t first, int32_t count, const uint8_t* values, void* user) {
+        std::string line = std::to_string(row) + " " + std::to_string(first) + ":";
+        for (int32_t i = 0; i < count; ++i)
+            line += " " + std::to_string(values[i]);
+        static_cast<Ink*>(user)->runs.push_back(line);
+    };
     spec.matrix[0] = spec.matrix[3] = pixels << 16;
     spec.openBitmap = [](uint32_t position, uint32_t, void* user) {
         static_cast<Ink*>(user)->top = static_cast<int16_t>(position >> 16);
@@ -93,7 +121,8 @@ std::vector<uint8_t> comb(int teeth)
 
 // Draws a code at a size through a player whose block is the least one (its crossing tables
 // what the hint leaves), or one of its own.
-int draw(const std::vector<uint8_t>& bytes, uint16_t crossingHint, bool least, uint16_t code, int pixels, Ink* ink)
+int draw(const std::vector<uint8_t>& bytes, uint16_t crossingHint, bool least, uint16_t code, int pixels,
+         int bitsPerPixel, Ink* ink)
 {
     const FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
     FontPlayerMemory memory = [](uint32_t minimum, uint32_t, uint32_t, uint32_t* granted, void* user) -> void* {
@@ -105,7 +134,7 @@ int draw(const std::vector<uint8_t>& bytes, uint16_t crossingHint, bool least, u
     FontPlayer* player = nullptr;
     EXPECT_EQ(FontPlayerOpen(&player, nullptr, crossingHint, 1, &source, least ? memory : nullptr, ink), kFpOk);
     EXPECT_EQ(FontPlayerSetFont(player, 0), kFpOk);
-    const FontPlayerOutputSpec spec = bitmapSpec(pixels);
+    const FontPlayerOutputSpec spec = bitmapSpec(pixels, bitsPerPixel);
     EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
     int32_t x = 0, y = 0;
     const int result = FontPlayerRenderChar(player, code, &x, &y);
@@ -119,19 +148,29 @@ TEST(PlayerCrossingsTest, SmallTablesDrawTheSameBitmapInBands)
     PfrFixtureFont f;
     f.chars = {{'E', comb(3)}, {'W', comb(10)}};
     const std::vector<uint8_t> bytes = BuildPfr(f);
-    // A hint of 1 leaves room for a dozen crossings or so: the comb's 64 rows of six or two
-    // come in bands of a row or two, and the bitmap is the one drawn at once.
-    Ink whole, banded;
-    ASSERT_EQ(draw(bytes, 0, false, 'E', 64, &whole), kFpOk);
-    ASSERT_EQ(draw(bytes, 1, true, 'E', 64, &banded), kFpOk);
-    EXPECT_LT(banded.capacity, 20u);
-    EXPECT_GT(whole.runs.size(), 64u);
-    EXPECT_EQ(banded.runs, whole.runs);
-    EXPECT_EQ(banded.top, whole.top);
-    // A row of twenty crossings does not fit: the character is refused, not drawn in part.
-    Ink refused;
-    EXPECT_EQ(draw(bytes, 1, true, 'W', 64, &refused), kFpNoMemory);
-    EXPECT_EQ(draw(bytes, 0, true, 'W', 64, &refused), kFpOk);
+    // Black and white: a hint of 1 leaves room for a dozen crossings or so, and the comb's 64
+    // rows of six or two come in bands of a row or two. Grey: each pixel row has eight scan
+    // lines of eight crossings, two entries each; a hint of 40 leaves room for one such row a
+    // band. Either way the bitmap is the one drawn at once.
+    const struct {
+        int bitsPerPixel;
+        uint16_t hint;
+        uint32_t most; // crossing capacity at that hint
+    } cases[] = {{1, 1, 20}, {4, 40, 300}, {8, 40, 300}};
+    for (const auto& c : cases) {
+        Ink whole, banded;
+        ASSERT_EQ(draw(bytes, 0, false, 'E', 64, c.bitsPerPixel, &whole), kFpOk) << c.bitsPerPixel;
+        ASSERT_EQ(draw(bytes, c.hint, true, 'E', 64, c.bitsPerPixel, &banded), kFpOk) << c.bitsPerPixel;
+        EXPECT_LT(banded.capacity, c.most) << c.bitsPerPixel;
+        EXPECT_GT(whole.runs.size(), 64u) << c.bitsPerPixel;
+        EXPECT_EQ(banded.runs, whole.runs) << c.bitsPerPixel;
+        EXPECT_EQ(banded.top, whole.top) << c.bitsPerPixel;
+        // A row of twenty crossings (a scan line of them for grey) does not fit: the character
+        // is refused, not drawn in part.
+        Ink refused;
+        EXPECT_EQ(draw(bytes, c.hint, true, 'W', 64, c.bitsPerPixel, &refused), kFpNoMemory) << c.bitsPerPixel;
+        EXPECT_EQ(draw(bytes, 0, true, 'W', 64, c.bitsPerPixel, &refused), kFpOk) << c.bitsPerPixel;
+    }
 }
 
 } // namespace

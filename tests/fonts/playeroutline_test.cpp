@@ -153,13 +153,17 @@ void zigzag(int32_t x0, int n, bool hole, std::vector<GlyphOp>* glyph)
     glyph->push_back({'L', {{x0, 0}}});
 }
 
+// A reversing table larger than any glyph here needs.
+constexpr size_t kWhole = 2048;
+
 Lines played(const std::vector<GlyphOp>& glyph, uint16_t options, size_t capacity, int* passes, bool* complete)
 {
     Lines lines;
     FontPlayerOutputSpec spec = outlineSpec(1);
     spec.options = &options;
     PlayerScaling scaling = {};
-    PlayerPathTable table(spec, &lines, scaling, 0, 0, capacity);
+    std::vector<PlayerPathEntry> entries(capacity);
+    PlayerPathTable table(spec, &lines, scaling, 0, 0, entries.data(), capacity);
     *passes = drive(&table, glyph);
     *complete = table.Complete();
     return lines;
@@ -175,7 +179,7 @@ TEST(PlayerOutlineTest, LongContoursComeInChunksOverSeveralPasses)
     zigzag(300, 2, true, &glyph);
     int passes = 0;
     bool complete = false;
-    const Lines whole = played(glyph, kFpReverseOuterContours, PlayerPathTable::kCapacity, &passes, &complete);
+    const Lines whole = played(glyph, kFpReverseOuterContours, kWhole, &passes, &complete);
     EXPECT_EQ(passes, 1);
     EXPECT_TRUE(complete);
     ASSERT_EQ(whole.size(), 8 + 34 + 8u); // a move, a line and a curve a tooth, two lines, the close
@@ -192,7 +196,7 @@ TEST(PlayerOutlineTest, LongContoursComeInChunksOverSeveralPasses)
         EXPECT_TRUE(complete);
     }
     // Forward contours pass through in one pass whatever the table's size.
-    EXPECT_EQ(played(glyph, 0, 4, &passes, &complete), played(glyph, 0, PlayerPathTable::kCapacity, &passes, &complete));
+    EXPECT_EQ(played(glyph, 0, 4, &passes, &complete), played(glyph, 0, kWhole, &passes, &complete));
     EXPECT_EQ(passes, 1);
     // A glyph that comes without its contours when read again fails at the pass that brings
     // nothing.
@@ -201,7 +205,8 @@ TEST(PlayerOutlineTest, LongContoursComeInChunksOverSeveralPasses)
     const uint16_t options = kFpReverseOuterContours;
     spec.options = &options;
     const PlayerScaling scaling = {};
-    PlayerPathTable shrinking(spec, &lines, scaling, 0, 0, 7);
+    PlayerPathEntry seven[7];
+    PlayerPathTable shrinking(spec, &lines, scaling, 0, 0, seven, 7);
     const std::vector<GlyphOp> nothing;
     EXPECT_EQ(drive(&shrinking, glyph, &nothing), 2);
     EXPECT_FALSE(shrinking.Complete());
@@ -211,6 +216,13 @@ TEST(PlayerOutlineTest, LongContoursComeInChunksOverSeveralPasses)
     played(endless, kFpReverseContours, 4, &passes, &complete);
     EXPECT_FALSE(complete);
     EXPECT_EQ(passes, 1);
+    // A table that cannot hold a curve and its start fails a contour to be turned round, and
+    // only such a contour.
+    played(glyph, kFpReverseOuterContours, 3, &passes, &complete);
+    EXPECT_FALSE(complete);
+    const Lines forward = played(glyph, 0, kWhole, &passes, &complete);
+    EXPECT_EQ(played(glyph, 0, 3, &passes, &complete), forward);
+    EXPECT_TRUE(complete);
 }
 
 } // namespace
