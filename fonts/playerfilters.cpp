@@ -1,7 +1,8 @@
-// The stroke and embolden filter. Each contour is gathered whole (curves already split into
-// lines), then every vertex is joined: where the offset lines overlap they meet at their
-// intersection, where they part a square corner, a miter tip within the limit or a bevel
-// closes the gap.
+// The stroke and embolden filter. Each vertex of a contour (curves already split into lines)
+// is joined as soon as the point after it arrives, so that only the contour's first two points
+// and the last two are kept: where the offset lines overlap they meet at their intersection,
+// where they part a square corner, a miter tip within the limit or a bevel closes the gap. The
+// vertex at the contour's start is joined last.
 
 #include "fonts/playerfilters.h"
 
@@ -109,6 +110,7 @@ bool PlayerOutlineFilter::EndChar()
 void PlayerOutlineFilter::turnSides()
 {
     m_second = !m_second;
+    m_target->TurnContours(m_second);
     m_length = -m_length;
     m_half = -m_half;
     m_side = -m_side;
@@ -135,23 +137,47 @@ void PlayerOutlineFilter::Stem(int kind, int32_t e1, int32_t e2)
 
 void PlayerOutlineFilter::BeginContour(PlayerPoint p, bool inner)
 {
-    m_points.clear();
     m_inner = inner;
-    m_points.push_back({p.x + m_dx, p.y + m_dy});
+    m_first = m_last = {p.x + m_dx, p.y + m_dy};
+    m_points = 1;
+    m_joined = false;
 }
 
 void PlayerOutlineFilter::CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth)
 {
     // The splitter starts from the unshifted current point.
-    const PlayerPoint current = {m_points.back().x - m_dx, m_points.back().y - m_dy};
+    const PlayerPoint current = {m_last.x - m_dx, m_last.y - m_dy};
     PlayerSplitCurve(this, current, c1, c2, end, std::min(depth, kPlayerMaxCurveDepth));
 }
 
 void PlayerOutlineFilter::LineTo(PlayerPoint p)
 {
     const PlayerPoint shifted = {p.x + m_dx, p.y + m_dy};
-    if (m_points.empty() || shifted.x != m_points.back().x || shifted.y != m_points.back().y)
-        m_points.push_back(shifted); // a zero-length line is dropped
+    if (m_points == 0 || (shifted.x == m_last.x && shifted.y == m_last.y))
+        return; // a zero-length line is dropped
+    if (m_points == 1)
+        m_next = shifted;
+    else
+        emitJoin(m_before, m_last, shifted);
+    m_before = m_last;
+    m_last = shifted;
+    ++m_points;
+}
+
+void PlayerOutlineFilter::emitJoin(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next)
+{
+    Vec points[2];
+    const int count = join(previous, v, next, points);
+    for (int i = 0; i < count; ++i) {
+        const PlayerPoint at = {toUnits(points[i].x), toUnits(points[i].y)};
+        if (m_joined) {
+            m_target->LineTo(at);
+            continue;
+        }
+        m_target->BeginContour(at, m_inner);
+        m_start = at;
+        m_joined = true;
+    }
 }
 
 PlayerOutlineFilter::Vec PlayerOutlineFilter::offset(PlayerPoint a, PlayerPoint b) const
@@ -170,15 +196,16 @@ PlayerOutlineFilter::Vec PlayerOutlineFilter::offset(PlayerPoint a, PlayerPoint 
     return {m_matrix[0] * nx + m_matrix[1] * ny, m_matrix[2] * nx + m_matrix[3] * ny};
 }
 
-void PlayerOutlineFilter::join(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next,
-                               std::vector<Vec>* out) const
+int PlayerOutlineFilter::join(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next,
+                              Vec out[2]) const
 {
     const Vec o0 = offset(previous, v), o1 = offset(v, next);
     const Vec s0 = {previous.x + o0.x, previous.y + o0.y}, p0 = {v.x + o0.x, v.y + o0.y};
     const Vec p1 = {v.x + o1.x, v.y + o1.y}, e1 = {next.x + o1.x, next.y + o1.y};
     auto bevel = [&]() {
-        out->push_back(p0);
-        out->push_back(p1);
+        out[0] = p0;
+        out[1] = p1;
+        return 2;
     };
     // Whether J does not lie beyond S on the side away from P.
     auto between = [](const Vec& s, const Vec& p, const Vec& j) {
@@ -199,56 +226,40 @@ void PlayerOutlineFilter::join(const PlayerPoint& previous, const PlayerPoint& v
         // The offset lines overlap: they meet where they cross.
         Vec j = {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
         intersect(s0, p0, p1, e1, &j);
-        if (between(s0, p0, j) && between(e1, p1, j))
-            out->push_back(j);
-        else
-            bevel();
-        return;
+        if (!between(s0, p0, j) || !between(e1, p1, j))
+            return bevel();
+        out[0] = j;
+        return 1;
     }
     const bool inVertical = previous.x == v.x, inHorizontal = previous.y == v.y;
     const bool outVertical = v.x == next.x, outHorizontal = v.y == next.y;
     if (m_miter2 > 2.0 && ((inVertical && outHorizontal) || (inHorizontal && outVertical))) {
-        out->push_back(inVertical ? Vec{p0.x, p1.y} : Vec{p1.x, p0.y});
-        return;
+        out[0] = inVertical ? Vec{p0.x, p1.y} : Vec{p1.x, p0.y};
+        return 1;
     }
-    if (m_miter2 <= 1.0) {
-        bevel();
-        return;
-    }
+    if (m_miter2 <= 1.0)
+        return bevel();
     // A miter tip on the bisector, as far as the limit allows.
     const Vec m = {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
     const double a = (p0.x - v.x) * (p0.x - v.x) + (p0.y - v.y) * (p0.y - v.y);
     const double mm = (m.x - v.x) * (m.x - v.x) + (m.y - v.y) * (m.y - v.y);
-    if (mm == 0 || m_miter2 * mm < a) {
-        bevel();
-    } else if (a < 1.0625 * mm) {
-        out->push_back(p0); // nearly straight on
-    } else {
-        out->push_back({v.x + (m.x - v.x) * a / mm, v.y + (m.y - v.y) * a / mm});
-    }
+    if (mm == 0 || m_miter2 * mm < a)
+        return bevel();
+    out[0] = a < 1.0625 * mm ? p0 // nearly straight on
+                             : Vec{v.x + (m.x - v.x) * a / mm, v.y + (m.y - v.y) * a / mm};
+    return 1;
 }
 
 void PlayerOutlineFilter::EndContour()
 {
-    std::vector<PlayerPoint>& p = m_points;
-    if (p.size() > 1 && p.back().x == p.front().x && p.back().y == p.front().y)
-        p.pop_back(); // the closing point
-    if (p.size() < 2) {
-        p.clear();
-        return;
+    // A contour that ends on its start has had its last vertex joined already.
+    const bool closed = m_points > 2 && m_last.x == m_first.x && m_last.y == m_first.y;
+    if (m_points >= 2) {
+        if (!closed)
+            emitJoin(m_before, m_last, m_first);
+        emitJoin(closed ? m_before : m_last, m_first, m_next);
+        m_target->LineTo(m_start);
+        m_target->EndContour();
     }
-    std::vector<Vec> joins;
-    const size_t n = p.size();
-    for (size_t i = 0; i < n; ++i)
-        join(p[(i + n - 1) % n], p[i], p[(i + 1) % n], &joins);
-    // The second side of a stroke runs the other way round.
-    if (m_second)
-        std::reverse(joins.begin() + 1, joins.end());
-    const PlayerPoint first = {toUnits(joins[0].x), toUnits(joins[0].y)};
-    m_target->BeginContour(first, m_inner);
-    for (size_t i = 1; i < joins.size(); ++i)
-        m_target->LineTo({toUnits(joins[i].x), toUnits(joins[i].y)});
-    m_target->LineTo(first);
-    m_target->EndContour();
-    p.clear();
+    m_points = 0;
 }

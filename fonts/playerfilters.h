@@ -2,14 +2,13 @@
 // output's own method table offsets every line of the outline sideways by half the thickness,
 // joins neighbouring offset lines with miter, bevel or square corners, and hands the polygon on.
 // Emboldening grows each contour once, keeping its left and bottom edges in place; stroking
-// draws the glyph twice, grown and then shrunk and turned round, so that the non-zero fill of
-// the target yields a band of the thickness along the outline.
+// draws the glyph twice, grown and then shrunk with the target told to turn the contours round
+// (OutputMethodTable::TurnContours), so that the non-zero fill of the target yields a band of
+// the thickness along the outline. No more than a contour's first and last two points are kept.
 #pragma once
 
 #include "fonts/fontplayer.h"
 #include "fonts/playerglyph.h"
-
-#include <vector>
 
 class PlayerOutlineFilter : public OutputMethodTable {
 public:
@@ -35,7 +34,10 @@ private:
     };
     void turnSides();
     Vec offset(PlayerPoint a, PlayerPoint b) const;
-    void join(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next, std::vector<Vec>* out) const;
+    // The points (one or two) that join the offset lines into and out of v.
+    int join(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next, Vec out[2]) const;
+    // Hands a vertex's join to the target, the contour's first join as its start.
+    void emitJoin(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next);
 
     const PlayerScaling& m_s;
     FontStyleRecord m_style;
@@ -52,5 +54,13 @@ private:
     int32_t m_dx = 0;        // the glyph shift keeping the left and bottom edges
     int32_t m_dy = 0;
     bool m_inner = false;
-    std::vector<PlayerPoint> m_points; // the contour being filtered
+    // The contour being filtered: its first point and the one after it, the last two points,
+    // how many points it has had, and the target contour's start once its first join is out.
+    PlayerPoint m_first = {};
+    PlayerPoint m_next = {};
+    PlayerPoint m_before = {};
+    PlayerPoint m_last = {};
+    int m_points = 0;
+    bool m_joined = false;
+    PlayerPoint m_start = {};
 };

@@ -36,6 +36,9 @@ public:
     // A stem of the glyph: kind 1 a vertical stem (left and right edge, device x), 2 a
     // horizontal one (bottom and top, device y), before the contours.
     virtual void Stem(int, int32_t, int32_t) {}
+    // The contours that follow run the other way round (a stroke's second side): a table that
+    // fills by winding counts them the other way, the outline output hands them over reversed.
+    virtual void TurnContours(bool) {}
     virtual void BeginContour(PlayerPoint p, bool inner) = 0;
     // A cubic from the current point; depth is how often it is to be halved.
     virtual void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) = 0;

@@ -50,7 +50,8 @@ void PlayerPathTable::BeginContour(PlayerPoint p, bool inner)
     m_current = p;
     if (!emitting())
         return;
-    const int turns = ((m_options & kFpReverseContours) ? 1 : 0) + ((m_options & kFpReverseOuterContours) && !inner ? 1 : 0);
+    const int turns = ((m_options & kFpReverseContours) ? 1 : 0) + ((m_options & kFpReverseOuterContours) && !inner ? 1 : 0) +
+                      (m_turned ? 1 : 0);
     m_reversed = turns % 2 == 1;
     if (!m_reversed) {
         if (m_out.moveTo)

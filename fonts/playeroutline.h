@@ -1,9 +1,9 @@
 // Outline output of the font resource player: a decoded glyph handed to the caller's path
-// callbacks in 16.16 device units, y down. Contours the output's option word asks for come
-// the other way round: they are buffered a chunk at a time in a table of fixed size and handed
-// over from the last chunk to the first, the glyph being decoded again for each earlier chunk,
-// so that a contour of any length needs no more memory than the table, which the player lays
-// over its crossing tables (fonts/playercrossings.h).
+// callbacks in 16.16 device units, y down. Contours the output's option word asks for, and a
+// stroke's second side, come the other way round: they are buffered a chunk at a time in a
+// table of fixed size and handed over from the last chunk to the first, the glyph being
+// decoded again for each earlier chunk, so that a contour of any length needs no more memory
+// than the table, which the player lays over its crossing tables (fonts/playercrossings.h).
 #pragma once
 
 #include "fonts/fontplayer.h"
@@ -32,6 +32,7 @@ public:
     bool BeginChar(PlayerPoint escapement, PlayerPoint boxMin, PlayerPoint boxMax) override;
     bool BeginElement(PlayerPoint boxMin, PlayerPoint boxMax) override;
     void Stem(int kind, int32_t edge1, int32_t edge2) override;
+    void TurnContours(bool turned) override { m_turned = turned; }
     void BeginContour(PlayerPoint p, bool inner) override;
     void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override;
     void LineTo(PlayerPoint p) override;
@@ -71,6 +72,7 @@ private:
     int m_passDone = -1; // where the last pass ended
     int m_passWanted = -1;
     bool m_reversed = false;
+    bool m_turned = false; // the contours run the other way round (a stroke's second side)
     bool m_failed = false;
     PlayerPathEntry* m_entries;
     size_t m_count = 0; // entries of the chunk being buffered

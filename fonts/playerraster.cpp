@@ -114,7 +114,9 @@ void PlayerRasterTable::EndContour()
 
 void PlayerRasterTable::edge(Point a, Point b)
 {
-    const EdgeLines e = edgeLines(a, b, m_k);
+    EdgeLines e = edgeLines(a, b, m_k);
+    if (m_turned)
+        e.winding = -e.winding;
     if (e.first >= e.end)
         return;
     if (m_measuring) {

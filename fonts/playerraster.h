@@ -35,6 +35,7 @@ public:
     PlayerRasterTable(const PlayerCrossingTables& tables, const PlayerScaling& scaling, int bitsPerPixel,
                       const PlayerRasterFrame& frame, PlayerBitmapDevice* device);
 
+    void TurnContours(bool turned) override { m_turned = turned; }
     void BeginContour(PlayerPoint p, bool inner) override;
     void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override;
     void LineTo(PlayerPoint p) override;
@@ -88,5 +89,6 @@ private:
     Point m_start = {};
     Point m_last = {};
     bool m_open = false;
+    bool m_turned = false;
     bool m_bitmapOpen = false; // opened on the device and not yet closed
 };

@@ -20,14 +20,29 @@ std::vector<uint8_t> polygon(const std::vector<std::pair<int16_t, int16_t>>& poi
 
 // The outline of a code of a derived font of the style, at one pixel per outline unit, and the
 // pen's move across in units.
-std::vector<std::string> styled(const std::vector<uint8_t>& program, const FontStyleRecord& style, int32_t* advance)
+// With a crossing hint, the player is opened in the least block, whose crossing tables (over
+// which the outline output turns contours round) are what the hint leaves.
+std::vector<std::string> styled(const std::vector<uint8_t>& program, const FontStyleRecord& style, int32_t* advance,
+                                uint16_t crossingHint = 0)
 {
     PfrFixtureFont font;
     font.chars = {{'A', program}};
     const std::vector<uint8_t> bytes = BuildPfr(font);
     std::vector<std::string> lines;
     int result = 0;
-    FontPlayer* player = openPlayer(bytes, &result, &lines);
+    FontPlayer* player = nullptr;
+    static std::vector<uint8_t> block;
+    if (crossingHint == 0) {
+        player = openPlayer(bytes, &result, &lines);
+    } else {
+        const FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
+        FontPlayerMemory least = [](uint32_t minimum, uint32_t, uint32_t, uint32_t* granted, void*) -> void* {
+            block.assign(minimum, 0);
+            *granted = minimum;
+            return block.data();
+        };
+        result = FontPlayerOpen(&player, nullptr, crossingHint, 1, &source, least, &lines);
+    }
     EXPECT_EQ(result, kFpOk);
     if (!player)
         return {};
@@ -54,7 +69,8 @@ TEST(PlayerFiltersTest, EmboldeningKeepsTheLeftAndBottomEdges)
 {
     int32_t advance = 0;
     const std::vector<std::string> lines = styled(polygon(kStem), style(2, 20), &advance);
-    const std::vector<std::string> expected = {"M 100 0", "L 220 0", "L 220 520", "L 100 520", "L 100 0", "Z"};
+    // The contour's first vertex is joined last, so the grown contour starts at the second.
+    const std::vector<std::string> expected = {"M 220 0", "L 220 520", "L 100 520", "L 100 0", "L 220 0", "Z"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(advance, 1024 + 20) << "the escapement grows by the thickness";
     // A repeated point is a zero-length line, dropped without breaking the joins.
@@ -68,11 +84,18 @@ TEST(PlayerFiltersTest, StrokedSquareIsABandWithSquareCorners)
     const std::vector<std::string> lines =
         styled(polygon({{100, 0}, {200, 0}, {200, 100}, {100, 100}}), style(1, 20), &advance);
     // Grown by half the thickness each way and moved by it: the outer edge, then the inner
-    // edge the other way round.
-    const std::vector<std::string> expected = {"M 100 0",   "L 220 0",   "L 220 120", "L 100 120", "L 100 0",   "Z",
-                                               "M 120 20",  "L 120 100", "L 200 100", "L 200 20",  "L 120 20",  "Z"};
+    // edge the other way round (each from its second vertex's join).
+    const std::vector<std::string> expected = {"M 220 0",  "L 220 120", "L 100 120", "L 100 0",   "L 220 0",  "Z",
+                                               "M 200 20", "L 120 20",  "L 120 100", "L 200 100", "L 200 20", "Z"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(advance, 1024 + 20);
+    // Through a reversing table of a few entries an octagon's inner edge comes in chunks over
+    // further passes of both sides, the same.
+    const std::vector<uint8_t> octagon =
+        polygon({{300, 0}, {500, 0}, {700, 200}, {700, 400}, {500, 600}, {300, 600}, {100, 400}, {100, 200}});
+    const std::vector<std::string> whole = styled(octagon, style(1, 20), &advance);
+    EXPECT_EQ(whole.size(), 20u);
+    EXPECT_EQ(styled(octagon, style(1, 20), &advance, 1), whole);
 
     // Filled, the two sides leave the square's middle empty: at 64 pixels per em a square of
     // 25 px stroked 5 px wide.
