@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxBitmapSide = 8192; // pixels; larger glyphs are refused
 constexpr int kSubRows = 8;          // scan lines a pixel of grey output
+constexpr int kIsolatedCoverage = 16; // 64ths: the least an isolated grey pixel shows
 
 // The scan lines whose centres an edge from a to b crosses, [first, end), k lines a pixel,
 // with its x at the first line's centre, its x step per line and its direction (+1 down the
@@ -314,14 +315,17 @@ void PlayerRasterTable::emitGrey()
                 m_device->SetRun(row - m_firstRow, runStart, end);
             runStart = -1;
         };
-        for (int x = 0; x <= width; ++x) {
+        // A pixel's coverage in 64ths; columns are asked for in order.
+        const auto coverageAt = [&](int x) {
+            if (x >= width)
+                return 0;
             double cover = 0;
             for (Span& line : lines) {
                 const auto to = [&](const Span& s) { return m_exact.X(m_exact.Next(s.at)) - m_firstColumn; };
                 while (valid(line) && to(line) <= x)
                     advance(&line);
                 // The spans' shares of this pixel.
-                for (Span s = line; x < width && valid(s); advance(&s)) {
+                for (Span s = line; valid(s); advance(&s)) {
                     const double from = m_exact.X(s.at) - m_firstColumn;
                     if (std::max(0, static_cast<int>(std::floor(from))) > x)
                         break;
@@ -329,7 +333,18 @@ void PlayerRasterTable::emitGrey()
                         cover += (std::min<double>(to(s), x + 1) - std::max<double>(from, x)) / kSubRows;
                 }
             }
-            const int coverage = x < width ? static_cast<int>(std::lround(std::min(cover, 1.0) * 64)) : 0;
+            return static_cast<int>(std::lround(std::min(cover, 1.0) * 64));
+        };
+        int before = 0, next = coverageAt(0);
+        for (int x = 0; x <= width; ++x) {
+            int coverage = next;
+            next = coverageAt(x + 1);
+            // A faint pixel between empty ones (a hairline far thinner than a pixel) is not
+            // lost: it shows at least a quarter.
+            const bool isolated = coverage > 0 && coverage < kIsolatedCoverage && before == 0 && next == 0;
+            before = coverage;
+            if (isolated)
+                coverage = kIsolatedCoverage;
             if (coverage >= 64) {
                 flushGroup();
                 if (runStart < 0)

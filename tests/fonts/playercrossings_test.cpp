@@ -173,5 +173,33 @@ TEST(PlayerCrossingsTest, SmallTablesDrawTheSameBitmapInBands)
     }
 }
 
+// Grey levels of a pixel's covered share: a faint pixel between empty ones shows at least a
+// quarter (level 65), one with a neighbour keeps its share. At 64 pixels per em a pixel is 16
+// units; each shape stands 20 pixels tall in column 10 (units 160 to 176).
+TEST(PlayerCrossingsTest, GreyLevelsOfThinShapes)
+{
+    const auto bar = [](int16_t x0, int16_t x1) { return PfrPolygonProgram({{x0, 0}, {x1, 0}, {x1, 320}, {x0, 320}}); };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> program;
+        int bitsPerPixel;
+        const char* row; // every row's grey pixels, from their first column
+    } cases[] = {
+        {"hairline of an eighth", bar(168, 170), 8, "10: 65"},
+        {"hairline at 4 bits", bar(168, 170), 4, "10: 4"},
+        {"half a pixel", bar(160, 168), 8, "10: 130"},
+        {"an eighth either side of a pixel edge", bar(174, 178), 8, "10: 32 32"},
+    };
+    for (const auto& c : cases) {
+        PfrFixtureFont f;
+        f.chars = {{'I', c.program}};
+        Ink ink;
+        ASSERT_EQ(draw(BuildPfr(f), 0, false, 'I', 64, c.bitsPerPixel, &ink), kFpOk) << c.name;
+        ASSERT_EQ(ink.runs.size(), 20u) << c.name;
+        for (const std::string& row : ink.runs)
+            EXPECT_EQ(row.substr(row.find(' ') + 1), c.row) << c.name;
+    }
+}
+
 } // namespace
 } // namespace fonttest
