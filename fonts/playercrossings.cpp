@@ -58,7 +58,7 @@ bool PlayerCrossingBand::Add(int row, double x, int winding)
     // Linked in after every crossing that does not come later.
     const int32_t key = orderKey(m_t.columns[at], flags);
     uint16_t* link = &m_t.links[row - m_first];
-    while (*link != kNone && orderKey(m_t.columns[*link], m_t.flags[*link]) <= key)
+    for (; *link != kNone && orderKey(m_t.columns[*link], m_t.flags[*link]) <= key; ++m_walked)
         link = &m_t.links[*link];
     m_t.links[at] = *link;
     *link = at;
@@ -96,7 +96,7 @@ bool PlayerExactBand::Add(int row, double x, int winding)
         return p > place || (p == place && Winding(other) > winding);
     };
     uint16_t* link = &m_t.links[row - m_first];
-    while (*link != kNone && !later(*link))
+    for (; *link != kNone && !later(*link); ++m_walked)
         link = &m_t.links[*link];
     m_t.links[at] = *link;
     *link = at;

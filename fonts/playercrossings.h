@@ -37,6 +37,8 @@ public:
     int rows() const { return m_rows; }
     // Adds the crossing at x (pixels) of a row of the band; false once the tables are full.
     bool Add(int row, double x, int winding);
+    // Crossings passed over while adding, over every band: the work of keeping rows in order.
+    uint64_t walked() const { return m_walked; }
     // Calls visit(const PlayerCrossing&) for the crossings of a row of the band, left to right.
     template <typename Visit>
     void EachCrossing(int row, Visit visit) const
@@ -52,6 +54,7 @@ private:
     int m_first = 0;
     int m_rows = 0;
     uint32_t m_next = 0;
+    uint64_t m_walked = 0;
 };
 
 // Crossings kept at their exact place (16.16 pixels), for the grey levels' covered fractions:
@@ -66,6 +69,7 @@ public:
     int first() const { return m_first; }
     int rows() const { return m_rows; }
     bool Add(int row, double x, int winding);
+    uint64_t walked() const { return m_walked; }
     // A row's first crossing, the one after a crossing, and what a crossing holds.
     uint16_t Head(int row) const { return m_t.links[row - m_first]; }
     uint16_t Next(uint16_t at) const { return m_t.links[at]; }
@@ -82,4 +86,5 @@ private:
     int m_first = 0;
     int m_rows = 0;
     uint32_t m_next = 0;
+    uint64_t m_walked = 0;
 };

@@ -119,6 +119,11 @@ void PlayerSplitCurve(OutputMethodTable* out, PlayerPoint p0, PlayerPoint p1, Pl
                      depth - 1);
 }
 
+int64_t PlayerCurveLines(int depth)
+{
+    return depth < 2 ? 2 : int64_t{1} << std::min(depth, kPlayerMaxCurveDepth);
+}
+
 void PlayerBuildHints(const PlayerScaling& s, const PlayerFontHints& font, PlayerSizeHints* out)
 {
     *out = PlayerSizeHints{};
@@ -220,10 +225,13 @@ int32_t PlayerMapValue(const PlayerScaling& s, const PlayerAxisMap& map, int32_t
 
 namespace {
 
-// One simple glyph program through the table.
+// One simple glyph program through the table, spending the character's work as it goes.
 class ProgramRun {
 public:
-    ProgramRun(const PlayerScaling& s, OutputMethodTable* out) : m_s(s), m_out(out) {}
+    ProgramRun(const PlayerScaling& s, OutputMethodTable* out, int64_t* work) : m_s(s), m_out(out), m_work(work) {}
+
+    // The character's work ran out (the program stopped there).
+    bool exhausted() const { return *m_work < 0; }
 
     // Control values and extra items; then the stems are snapped and reported.
     bool readHead(PlayerCursor* c, uint32_t flags, const PlayerSizeHints& hints)
@@ -311,10 +319,8 @@ public:
             uint32_t op = 0;
             if (!c->u8(&op))
                 return false; // no end instruction inside the program
-            if (op == pfr::kOpEnd) {
-                closeContour();
-                return true;
-            }
+            if (op == pfr::kOpEnd)
+                return closeContour();
             const uint32_t high = op & 0xF0;
             const bool moving = high == pfr::kOpMoveOuter || high == pfr::kOpMoveHole;
             if (!moving && !m_open)
@@ -323,12 +329,13 @@ public:
             if (moving) {
                 if (!point(c, op & 0xF, &p1))
                     return false;
-                closeContour();
+                if (!closeContour() || !spend(1))
+                    return false;
                 m_out->BeginContour(p1, high == pfr::kOpMoveHole);
                 m_open = true;
                 m_start = p1;
             } else if (high == pfr::kOpLine) {
-                if (!point(c, op & 0xF, &p1))
+                if (!point(c, op & 0xF, &p1) || !spend(1))
                     return false;
                 m_out->LineTo(p1);
             } else if (high == pfr::kOpHLine || high == pfr::kOpVLine) {
@@ -340,20 +347,25 @@ public:
                 (across ? m_raw.x : m_raw.y) = axis.values[index];
                 (across ? m_mapped.x : m_mapped.y) = axis.device[index];
                 p1 = device();
+                if (!spend(1))
+                    return false;
                 m_out->LineTo(p1);
             } else if (high == pfr::kOpHVCurve || high == pfr::kOpVHCurve) {
                 // The point formats of the two short curve forms, x in bits 0-1, y in 2-3.
                 const bool hv = high == pfr::kOpHVCurve;
                 const uint32_t formats[3] = {hv ? 0xEu : 0xBu, hv ? 0x8u : 0x2u, hv ? 0xBu : 0xEu};
-                if ((op & 0x08) || !point(c, formats[0], &p1) || !point(c, formats[1], &p2) || !point(c, formats[2], &p3))
+                const int depth = static_cast<int>(op & 7) + depthBias;
+                if ((op & 0x08) || !point(c, formats[0], &p1) || !point(c, formats[1], &p2) || !point(c, formats[2], &p3) ||
+                    !spend(PlayerCurveLines(depth)))
                     return false;
-                m_out->CurveTo(p1, p2, p3, static_cast<int>(op & 7) + depthBias);
+                m_out->CurveTo(p1, p2, p3, depth);
             } else if (op & pfr::kOpCurve) {
                 uint32_t formats = 0;
+                const int depth = static_cast<int>(op >> 4 & 7) + depthBias;
                 if (!point(c, op & 0xF, &p1) || !c->u8(&formats) || !point(c, formats & 0xF, &p2) ||
-                    !point(c, formats >> 4, &p3))
+                    !point(c, formats >> 4, &p3) || !spend(PlayerCurveLines(depth)))
                     return false;
-                m_out->CurveTo(p1, p2, p3, static_cast<int>(op >> 4 & 7) + depthBias);
+                m_out->CurveTo(p1, p2, p3, depth);
             } else {
                 return false; // 0x01-0x0F are no instructions
             }
@@ -415,15 +427,25 @@ private:
         return {along(m_s.xClass, true), along(m_s.yClass, false)};
     }
 
-    // An open contour ends on its start.
-    void closeContour()
+    // An open contour ends on its start; false when the work ran out first.
+    bool closeContour()
     {
         if (!m_open)
-            return;
-        if (m_current.x != m_start.x || m_current.y != m_start.y)
+            return true;
+        if (m_current.x != m_start.x || m_current.y != m_start.y) {
+            if (!spend(1))
+                return false;
             m_out->LineTo(m_start);
+        }
         m_out->EndContour();
         m_open = false;
+        return true;
+    }
+
+    bool spend(int64_t lines)
+    {
+        *m_work -= lines;
+        return *m_work >= 0;
     }
 
     const PlayerScaling& m_s;
@@ -435,6 +457,7 @@ private:
     PlayerPoint m_current = {};
     PlayerPoint m_start = {};
     bool m_open = false;
+    int64_t* m_work;
 };
 
 bool runSimple(const uint8_t* bytes, uint32_t size, const PlayerScaling& s, const PlayerSizeHints& hints, ProgramRun* run)
@@ -461,7 +484,8 @@ namespace {
 
 // One pass of a glyph through the table.
 int decodeOnce(PlayerPrograms* programs, uint32_t offset, uint32_t size, const PlayerScaling& scaling,
-               const PlayerSizeHints& hints, const PlayerCharFrame& frame, OutputMethodTable* out, int32_t* hintShift)
+               const PlayerSizeHints& hints, const PlayerCharFrame& frame, OutputMethodTable* out, int32_t* hintShift,
+               int64_t* work)
 {
     *hintShift = 0;
     int result = kFpBadGlyph;
@@ -469,9 +493,9 @@ int decodeOnce(PlayerPrograms* programs, uint32_t offset, uint32_t size, const P
     if (!bytes)
         return result;
     if (!(bytes[0] & pfr::kCompound)) {
-        ProgramRun run(scaling, out);
+        ProgramRun run(scaling, out, work);
         if (!runSimple(bytes, size, scaling, hints, &run))
-            return kFpBadGlyph;
+            return run.exhausted() ? kFpNoMemory : kFpBadGlyph;
         if (!frame.vertical)
             *hintShift = run.hintShift(frame.emAdvance);
         return kFpOk;
@@ -497,9 +521,12 @@ int decodeOnce(PlayerPrograms* programs, uint32_t offset, uint32_t size, const P
         PlayerApplyElementTransform(&moved, sx, sy, dx, dy);
         out->BeginElement(frame.boxMin, frame.boxMax);
         do {
-            ProgramRun run(moved, out);
+            ProgramRun run(moved, out, work);
             if (!runSimple(element, elementSize, moved, hints, &run))
-                return kFpBadGlyph;
+                return run.exhausted() ? kFpNoMemory : kFpBadGlyph;
+            // Every pass costs a line at least, so that a table asking again and again ends.
+            if (--*work < 0)
+                return kFpNoMemory;
         } while (!out->EndElement());
     }
     return kFpOk;
@@ -520,9 +547,12 @@ int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, 
                       int32_t* hintShift)
 {
     out->BeginChar(frame.escapement, frame.boxMin, frame.boxMax);
+    int64_t work = kPlayerMaxGlyphWork;
     for (;;) {
-        const int result = decodeOnce(programs, offset, size, scaling, hints, frame, out, hintShift);
+        const int result = decodeOnce(programs, offset, size, scaling, hints, frame, out, hintShift, &work);
         if (result != kFpOk || out->EndChar())
             return result;
+        if (--work < 0)
+            return kFpNoMemory;
     }
 }

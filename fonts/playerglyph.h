@@ -55,6 +55,15 @@ void PlayerStartTable(OutputMethodTable* table, const PlayerScaling& scaling, bo
 // Halvings of one curve at most: the deepest a program gives with the largest depth bias.
 constexpr int kPlayerMaxCurveDepth = pfr::kMaxDepth + 5;
 
+// The most work the decoder hands a table for one character, over every pass the table asks
+// for (bands, stroke sides, reversed chunks): lines, each curve counting the lines it is split
+// into. Well-formed glyphs take a small part of it at any size; a damaged program decoded again
+// and again is refused once it passes the limit.
+constexpr int64_t kPlayerMaxGlyphWork = int64_t{1} << 22;
+
+// The lines a curve of depth halvings is split into (fonts/playerglyph.cpp).
+int64_t PlayerCurveLines(int depth);
+
 // Flattens a cubic from the current point into 2^depth lines (2 for a depth below 2) by
 // halving at the middle, in integer device units, handed to the table's LineTo.
 void PlayerSplitCurve(OutputMethodTable* out, PlayerPoint current, PlayerPoint c1, PlayerPoint c2, PlayerPoint end,
@@ -138,7 +147,8 @@ struct PlayerCharFrame {
 // compound of simple elements) into the table. On return *hintShift holds how far the bitmap
 // of a simple glyph moves across so that its snapped stems keep their place in the advance
 // (device units; 0 for compound glyphs). A player result: kFpBadGlyph when the program is
-// damaged (the table may have been given part of it), kFpReadFailed when it cannot be read.
+// damaged (the table may have been given part of it), kFpReadFailed when it cannot be read,
+// kFpNoMemory when the passes together pass kPlayerMaxGlyphWork.
 int PlayerDecodeGlyph(PlayerPrograms* programs, uint32_t offset, uint32_t size, const PlayerScaling& scaling,
                       const PlayerSizeHints& hints, const PlayerCharFrame& frame, OutputMethodTable* out,
                       int32_t* hintShift);

@@ -76,10 +76,8 @@ void PlayerRasterTable::BeginContour(PlayerPoint p, bool)
     if (m_open)
         EndContour();
     m_current = p;
-    if (m_result != kFpOk || ++m_passPoints > kMaxPassPoints || ++m_points > kMaxPoints) {
-        finish(kFpNoMemory);
+    if (m_result != kFpOk)
         return;
-    }
     m_start = m_last = point(p);
     m_open = true;
 }
@@ -95,10 +93,8 @@ void PlayerRasterTable::LineTo(PlayerPoint p)
     m_current = p;
     if (m_result != kFpOk || !m_open)
         return;
-    if (++m_passPoints > kMaxPassPoints || ++m_points > kMaxPoints) {
-        finish(kFpNoMemory);
-        return;
-    }
+    if (m_measuring)
+        ++m_measuredLines;
     const Point at = point(p);
     edge(m_last, at);
     m_last = at;
@@ -139,6 +135,8 @@ void PlayerRasterTable::edge(Point a, Point b)
             return;
         }
     }
+    if ((grey() ? m_exact.walked() : m_band.walked()) > kMaxWalked)
+        finish(kFpNoMemory);
 }
 
 bool PlayerRasterTable::beginBand(int first, int rows)
@@ -195,6 +193,13 @@ bool PlayerRasterTable::finishMeasure()
         closeBitmap();
         return true;
     }
+    // Each band holds no more crossings than the tables (a grey one takes two entries), so the
+    // glyph needs this many passes at the least, each as long as this one: a glyph that the
+    // tables cut into too many bands is refused now rather than after them.
+    const int64_t perCrossing = grey() ? 2 : 1;
+    const int64_t bands = (m_edgeRows * perCrossing + m_tables.capacity - 1) / std::max<uint32_t>(m_tables.capacity, 1);
+    if (bands > 1 && bands * std::max<int64_t>(m_measuredLines, 1) > kMaxBandedLines)
+        return finish(kFpNoMemory);
     if (grey()) {
         m_firstRow = static_cast<int>(std::floor(box[1]));
         m_endRow = static_cast<int>(std::ceil(box[3]));
@@ -222,7 +227,6 @@ bool PlayerRasterTable::EndChar()
 {
     if (m_open)
         EndContour();
-    m_passPoints = 0;
     if (m_result != kFpOk)
         return true;
     if (m_measuring)
@@ -245,7 +249,9 @@ bool PlayerRasterTable::EndChar()
         closeBitmap();
         return true;
     }
-    if (!beginBand(m_bandFirst, m_endRow - m_bandFirst)) {
+    // The next band as tall as this one, which fitted: a glyph in many bands is not decoded
+    // again for every halving down to the height that fits.
+    if (!beginBand(m_bandFirst, std::min(rows, m_endRow - m_bandFirst))) {
         closeBitmap();
         return finish(kFpNoMemory);
     }

@@ -25,11 +25,14 @@ struct PlayerRasterFrame {
 
 class PlayerRasterTable : public OutputMethodTable {
 public:
-    // Work limits of one glyph, so that a damaged resource costs bounded time: points handed
-    // over in one pass and in all passes together, and the rows the edges span (summed).
-    static constexpr size_t kMaxPassPoints = size_t{1} << 20;
-    static constexpr size_t kMaxPoints = size_t{1} << 24;
+    // Work limits of one glyph beside the decoder's (kPlayerMaxGlyphWork), so that a damaged
+    // resource costs bounded time: the rows its edges span (summed), the lines its bands take
+    // at the least (the first pass's lines for every band its crossings fill), and the
+    // crossings passed over to keep each row in order, over all bands. Well-formed glyphs
+    // stay far inside them unless the tables are tiny and the size huge.
     static constexpr int64_t kMaxEdgeRows = int64_t{1} << 24;
+    static constexpr int64_t kMaxBandedLines = int64_t{1} << 17;
+    static constexpr uint64_t kMaxWalked = uint64_t{1} << 25;
 
     // bitsPerPixel 1 gives black-and-white runs at pixel centres, 2 to 8 grey levels.
     PlayerRasterTable(const PlayerCrossingTables& tables, const PlayerScaling& scaling, int bitsPerPixel,
@@ -76,9 +79,8 @@ private:
     bool m_measuring = true;
     bool m_full = false; // the band's crossings did not fit
     int m_result = kFpOk;
-    size_t m_passPoints = 0;
-    size_t m_points = 0;
     int64_t m_edgeRows = 0;
+    int64_t m_measuredLines = 0; // lines of the first pass
     double m_box[4] = {1e300, 1e300, -1e300, -1e300};
     int m_firstRow = 0;
     int m_bandFirst = 0;

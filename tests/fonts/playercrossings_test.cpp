@@ -173,6 +173,70 @@ TEST(PlayerCrossingsTest, SmallTablesDrawTheSameBitmapInBands)
     }
 }
 
+// A band 1000 units tall whose sides wave in sixteen curves of depth 7.
+std::vector<uint8_t> wavyBand()
+{
+    std::vector<uint8_t> program = {0x00, 0x55, 0, 0, 0, 0};
+    const auto add = [&](int v) {
+        program.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+        program.push_back(static_cast<uint8_t>(v));
+    };
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 8; ++i) {
+            // Up the left side at x 0, down the right at x 200.
+            const int x = side == 0 ? 0 : 200, from = side == 0 ? 125 * i : 1000 - 125 * i;
+            const int step = side == 0 ? 125 : -125;
+            // The first point's formats in the instruction, the others' in the byte after it.
+            program.push_back(0xF5);
+            add(x - 60);
+            add(from + step / 3);
+            program.push_back(0x55);
+            for (int v : {x + 60, from + 2 * step / 3, x, from + step})
+                add(v);
+            if (side == 0 && i == 7) {
+                program.push_back(0x15);
+                add(200);
+                add(1000);
+            }
+        }
+    program.push_back(0x00);
+    return program;
+}
+
+// A glyph whose crossings the tables cut into so many bands that decoding it again for each
+// would take too long is refused for want of memory after its first pass; at a smaller size,
+// or with roomier tables, it is drawn.
+TEST(PlayerCrossingsTest, GlyphsInTooManyBandsAreRefused)
+{
+    PfrFixtureFont f;
+    f.box[0] = -100;
+    f.box[1] = 0;
+    f.box[3] = 1000;
+    f.chars = {{'S', wavyBand()}};
+    const std::vector<uint8_t> bytes = BuildPfr(f);
+    const struct {
+        uint16_t hint;
+        bool least;
+        int pixels;
+        int bitsPerPixel;
+        int result;
+    } cases[] = {
+        {1, true, 1000, 1, kFpNoMemory}, // some 2000 crossings in bands of 20, 2000 lines each
+        {1, true, 64, 1, kFpOk},
+        {0, false, 1000, 1, kFpOk},
+        {40, true, 1000, 4, kFpNoMemory},
+        {0, false, 200, 4, kFpOk},
+    };
+    for (const auto& c : cases) {
+        Ink ink;
+        EXPECT_EQ(draw(bytes, c.hint, c.least, 'S', c.pixels, c.bitsPerPixel, &ink), c.result)
+            << c.hint << " " << c.pixels << " " << c.bitsPerPixel;
+        if (c.result == kFpOk) {
+            EXPECT_GE(ink.runs.size(), static_cast<size_t>(c.pixels * 1000 / 1024 - 2)) << "every row drawn";
+        }
+    }
+}
+
 // Grey levels of a pixel's covered share: a faint pixel between empty ones shows at least a
 // quarter (level 65), one with a neighbour keeps its share. At 64 pixels per em a pixel is 16
 // units; each shape stands 20 pixels tall in column 10 (units 160 to 176).

@@ -249,5 +249,45 @@ TEST(PlayerGlyphTest, TablesAreCalledPerCharacterAndElementAndMayAskForAnotherPa
     EXPECT_EQ(log.calls, "C");
 }
 
+// A table that never has enough: it asks for every character and element again, counting the
+// lines it was handed (a curve the lines it is split into).
+class Insatiable : public OutputMethodTable {
+public:
+    void BeginContour(PlayerPoint, bool) override {}
+    void CurveTo(PlayerPoint, PlayerPoint, PlayerPoint, int depth) override { lines += PlayerCurveLines(depth); }
+    void LineTo(PlayerPoint) override { ++lines; }
+    void EndContour() override {}
+    bool EndElement() override { return false; }
+    bool EndChar() override { return false; }
+    int64_t lines = 0;
+};
+
+// However often a table asks, the decoder stops once the character's work over all its passes
+// passes the limit, and refuses it for want of memory.
+TEST(PlayerGlyphTest, WorkOverAllPassesIsBounded)
+{
+    // A square (four lines a pass), a compound glyph of it, and a curve of depth 7.
+    std::vector<uint8_t> section = {0x00, 0x55, 0, 0, 0, 0, 0x1D, 0, 100, 0x17, 0, 100, 0x1D, 0, 0, 0x00};
+    const std::vector<uint8_t> compound = {0x81, 0x0C, 16, 0, 0};
+    const std::vector<uint8_t> curve = {0x00, 0x55, 0, 0, 0, 0, 0xF5, 0, 0, 3, 0, 0x55, 3, 0, 3, 0, 3, 0, 0, 0, 0x00};
+    section.insert(section.end(), compound.begin(), compound.end());
+    section.insert(section.end(), curve.begin(), curve.end());
+    MemoryPrograms programs(section);
+    const PlayerScaling s = sixteenPixels();
+    const PlayerSizeHints hints = hintsFor(s, {}, 0, 0, 0);
+    const PlayerCharFrame frame = {0x10000, false, {16 * kPx, 0}, {-kPx, -5 * kPx}, {17 * kPx, 13 * kPx}};
+    const struct {
+        const char* name;
+        uint32_t offset, size;
+    } cases[] = {{"square", 0, 16}, {"element", 16, 5}, {"curve", 21, 21}};
+    for (const auto& c : cases) {
+        Insatiable table;
+        int32_t shift = 0;
+        EXPECT_EQ(PlayerDecodeGlyph(&programs, c.offset, c.size, s, hints, frame, &table, &shift), kFpNoMemory) << c.name;
+        EXPECT_LE(table.lines, kPlayerMaxGlyphWork) << c.name;
+        EXPECT_GT(table.lines, kPlayerMaxGlyphWork / 2) << c.name << ": the limit, not the program, stopped it";
+    }
+}
+
 } // namespace
 } // namespace fonttest
