@@ -240,6 +240,11 @@ void CTLineView::ToggleLevel()
         CGroupFrame* pSlide = m_pAdapter->GetCurrentGroup();
         pRuler->SetLimits(pSlide->GetEndTime() ? pSlide->GetEndTime()->GetTotalFrames() : 0, 0);
     }
+    // The animation view's time went by unheeded at the top level: inside the slide it is the
+    // pane's again.
+    if (GetLevel() > 0)
+        if (const WTime* pTime = FindAnimViewTime())
+            followTime(*pTime);
 }
 
 void CTLineView::ZoomIn()
@@ -478,6 +483,19 @@ void CTLineView::OnInitialUpdate()
         m_nCurrentFrame = pTime->GetTotalFrames();
 }
 
+void CTLineView::followTime(const WTime& time)
+{
+    if (time.GetTotalFrames() == m_nCurrentFrame)
+        return;
+    m_nPreviousFrame = m_nCurrentFrame;
+    m_nCurrentFrame = time.GetTotalFrames();
+    if (CTLRuler* pRuler = GetRuler())
+        pRuler->SetPositionFromTime(time);
+    if (m_pFrameWnd && m_pFrameWnd->GetTimeField())
+        m_pFrameWnd->GetTimeField()->SetFrames(m_nCurrentFrame, 0);
+    InvalidateTimeLine(m_nCurrentFrame, m_nPreviousFrame);
+}
+
 void CTLineView::repaintRowAndBelow(int nRow)
 {
     RECT rc{};
@@ -535,15 +553,8 @@ void CTLineView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     }
     case tl::HintCurrentTime: {
         auto* pTime = dynamic_cast<WTime*>(pHint);
-        if (GetLevel() == 0 || !pTime || pTime->GetTotalFrames() == m_nCurrentFrame)
-            break;
-        m_nPreviousFrame = m_nCurrentFrame;
-        m_nCurrentFrame = pTime->GetTotalFrames();
-        if (CTLRuler* pRuler = GetRuler())
-            pRuler->SetPositionFromTime(*pTime);
-        if (m_pFrameWnd && m_pFrameWnd->GetTimeField())
-            m_pFrameWnd->GetTimeField()->SetFrames(m_nCurrentFrame, 0);
-        InvalidateTimeLine(m_nCurrentFrame, m_nPreviousFrame);
+        if (GetLevel() > 0 && pTime)
+            followTime(*pTime);
         break;
     }
     case tl::HintFrameRate:

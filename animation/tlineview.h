@@ -123,6 +123,9 @@ private:
     // Moves the current time to the frames: the ruler (unless it moved itself), the time field
     // and the document's views.
     BOOL moveCurrentFrame(LONG nFrames, BOOL bMoveRuler);
+    // Shows a time another view has made current (the ruler, the time field and the red line),
+    // without announcing it again.
+    void followTime(const WTime& time);
 
     int m_nContentExtent = 0;
     int m_nContentHeight = 0;

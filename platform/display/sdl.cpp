@@ -127,6 +127,9 @@ public:
 
     bool open()
     {
+        // SDL_QUIT then comes only from SIGTERM or SIGINT, the end of the session; the native
+        // window's close button is a close request of its own (SDL_WINDOWEVENT_CLOSE).
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return false;
         m_wakeEvent = SDL_RegisterEvents(1);
@@ -230,9 +233,11 @@ private:
     void handle(const SDL_Event& ev)
     {
         switch (ev.type) {
-        case SDL_QUIT: WinInjectCloseRequest(); break;
+        case SDL_QUIT: WinInjectSessionEnd(); break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+                WinInjectCloseRequest();
+            else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 WinScreenResize(ev.window.data1, ev.window.data2);
             else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
                 present();

@@ -4,12 +4,32 @@
 #include "platform/framework/exceptions.h"
 #include "platform/framework/framework_internal.h"
 #include "platform/framework/wnd.h"
+#include "platform/window/display.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace {
 
 thread_local CWinThread* t_pThread = nullptr;
+
+// The quit that ended the message loop was the end of the session: every modal loop has given
+// way to it. The quit stays pending, so that nothing shown on the way out waits for an answer:
+// no question can be answered any more. Every document closes as it is, its file untouched,
+// and then the main window closes as usual (settling what it keeps); one that stays is ended.
+void endSession(int nExitCode)
+{
+    ::PostQuitMessage(nExitCode);
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return;
+    pApp->CloseAllDocuments(TRUE);
+    if (pApp->m_pMainWnd == nullptr)
+        return;
+    HWND hWnd = pApp->m_pMainWnd->m_hWnd;
+    ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+    if (::IsWindow(hWnd))
+        ::DestroyWindow(hWnd);
+}
 
 } // namespace
 
@@ -41,8 +61,11 @@ int CWinThread::Run()
                 bIdle = FALSE;
         }
         do {
-            if (!PumpMessage())
+            if (!PumpMessage()) {
+                if (platform::WinTakeSessionEnd())
+                    endSession(static_cast<int>(m_msgCur.wParam));
                 return ExitInstance();
+            }
             if (IsIdleMessage(&m_msgCur)) {
                 bIdle = TRUE;
                 lIdleCount = 0;

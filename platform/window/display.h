@@ -63,6 +63,13 @@ void WinInjectFileDrop(const std::vector<std::string>& names, int x, int y);
 // The user asked to close the application's native window: WM_CLOSE is posted to the main
 // window (the active window's top owner, or else the top visible top-level window).
 void WinInjectCloseRequest();
+// The session is ending: the process was asked to terminate and cannot wait for the user.
+// WM_QUIT is posted, so that every modal loop gives way (a message box with its cancel answer)
+// and the thread's message loop ends; that loop then learns from WinTakeSessionEnd that the
+// quit was the end of the session.
+void WinInjectSessionEnd();
+// TRUE once after WinInjectSessionEnd (the session end is taken).
+bool WinTakeSessionEnd();
 
 // Pumps every message that is ready without waiting (posted, input, paint and due timers),
 // dispatching each; stops at WM_QUIT (left in the queue). Returns the number dispatched.

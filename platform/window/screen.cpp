@@ -1,4 +1,5 @@
-// The shared screen surface, the display driver slot, pumping, and close requests.
+// The shared screen surface, the display driver slot, pumping, close requests and the end of the
+// session.
 #include "platform/window/wnd_internal.h"
 
 #include "platform/gdi/dc.h"
@@ -12,6 +13,7 @@ namespace platform {
 namespace {
 
 std::atomic<DisplayDriver*> g_driver{nullptr};
+std::atomic<bool> g_sessionEnding{false};
 
 void ensureScreen()
 {
@@ -95,6 +97,17 @@ void WinInjectCloseRequest()
             }
     if (target && target->parent)
         PostMessage(target->handle, WM_CLOSE, 0, 0);
+}
+
+void WinInjectSessionEnd()
+{
+    g_sessionEnding = true;
+    PostQuitMessage(0);
+}
+
+bool WinTakeSessionEnd()
+{
+    return g_sessionEnding.exchange(false);
 }
 
 } // namespace platform

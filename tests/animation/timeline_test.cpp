@@ -491,6 +491,11 @@ TEST_F(TimelineTest, TheAnimationViewAndTheTimelineShareTheCurrentTime)
     pAnimView->SetCurrentTime(&later, TRUE);
     Pump();
     EXPECT_EQ(m_pBars->GetCurrentFrame(), 30);
+    // Entering a slide again picks up the animation view's time.
+    EnterSlide(0);
+    EXPECT_EQ(m_pBars->GetCurrentFrame(), 40);
+    EXPECT_EQ(m_pWnd->GetRuler()->GetPosition(), 40);
+    EXPECT_EQ(m_pWnd->GetTimeField()->GetValue(), 40);
 }
 
 // A click on a show flag toggles it (one undo step); a long press on a name opens the name

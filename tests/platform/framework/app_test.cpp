@@ -468,3 +468,47 @@ TEST_F(AppTest, MessageLoopIdlesThenEndsWithTheMainWindow)
     // The recent-file list was written to the profile on the way out.
     EXPECT_EQ(m_app->GetProfileString("Recent File List", "File1"), Path("recent.tst"));
 }
+
+TEST_F(AppTest, TheEndOfTheSessionClosesEveryDocumentWithoutTouchingItsFile)
+{
+    struct Case {
+        const char* name;
+        BOOL bAskToClose; // the session ends while the question to save is open
+    };
+    const Case cases[] = {{"while asking to save", TRUE}, {"with nothing asked", FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            // A fresh application for each case.
+            TearDown();
+            SetUp();
+        }
+        CTestDoc* pDoc = NewDocument();
+        pDoc->m_text = "draft";
+        CString path = Path("session.tst");
+        ASSERT_TRUE(pDoc->DoSave(path));
+        pDoc->m_text = "changed";
+        pDoc->SetModifiedFlag();
+        if (c.bAskToClose)
+            MainFrame()->PostMessage(WM_CLOSE);
+        // The process is asked to terminate a moment later, with the question (if any) still
+        // waiting for the user.
+        MainFrame()->SetTimer(1, 50, [](HWND hWnd, UINT, UINT_PTR nID, DWORD) {
+            ::KillTimer(hWnd, nID);
+            platform::WinInjectSessionEnd();
+        });
+        EXPECT_EQ(m_app->Run(), 0);
+        EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+        EXPECT_EQ(CTestDoc::s_nLive, 0);
+        ASSERT_EQ(platform::WinTestMessageBoxes().size(), c.bAskToClose ? 1u : 0u);
+        if (c.bAskToClose) {
+            EXPECT_EQ(LastBoxText(), "Save changes to " + std::string(static_cast<LPCSTR>(path)) + "?");
+        }
+        EXPECT_FALSE(platform::WinTakeSessionEnd());
+        // The file keeps what the user saved last.
+        CTestDoc saved;
+        saved.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(saved.OnOpenDocument(path));
+        EXPECT_EQ(saved.m_text, "draft");
+    }
+}
