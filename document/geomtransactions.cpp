@@ -86,6 +86,8 @@ void CTransformTransaction::Apply(const WAffineMatrix& matrix)
     // transformed without a time.
     pTarget->TransformMembers(&matrix, nullptr);
     pTarget->NotifyChanged();
+    if (m_bLeavesParentSelection)
+        return;
     CFrame* pFirst = pTarget->GetFirstChild();
     CGroupFrame* pParent = pFirst ? pFirst->GetParent() : nullptr;
     if (pParent && pParent->GetOwnSelection())

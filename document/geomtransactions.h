@@ -33,6 +33,10 @@ public:
     CTransaction* CreateRepeat(const CFrameSelection* pSelection) override;
 
     const CMatrix& GetMatrix() const { return m_matrix; }
+    // The parent's own selection is left as it is: for the transforms the document makes by
+    // itself (a page fitted to a new format, a frame following its owner), which must not
+    // select what the user did not select.
+    void LeaveParentSelection() { m_bLeavesParentSelection = TRUE; }
 
     // The transaction's base part, then the matrix's 48 bytes.
     void Serialize(CArchive& ar) override;
@@ -42,10 +46,11 @@ protected:
 
 private:
     // Notifies the target, applies the matrix to it, notifies again and keeps the parent's own
-    // selection equal to the target.
+    // selection equal to the target (unless told to leave it).
     void Apply(const WAffineMatrix& matrix);
 
     LONG m_nType = TypeSize;
+    BOOL m_bLeavesParentSelection = FALSE;
 };
 
 // Stretches the target to fill the page area (-W/2, H/2) to (W/2, -H/2) around the centre.

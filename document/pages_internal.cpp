@@ -28,9 +28,9 @@ int PerformInOpenStep(CTransaction* pTransaction, CShowDoc* pDocument)
 int TransformInOpenStep(const CFrameSelection* pFrames, CShowDoc* pDocument,
                         const CMatrix& matrix)
 {
-    return PerformInOpenStep(
-        new CTransformTransaction(pFrames, pDocument, &matrix, CTransformTransaction::TypeSize),
-        pDocument);
+    auto* pTransform = new CTransformTransaction(pFrames, pDocument, &matrix, CTransformTransaction::TypeSize);
+    pTransform->LeaveParentSelection();
+    return PerformInOpenStep(pTransform, pDocument);
 }
 
 int RemoveInOpenStep(const CFrameSelection* pFrames, CShowDoc* pDocument)

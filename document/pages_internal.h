@@ -16,7 +16,8 @@ CShowDoc* ShowDocOf(const CFrame* pFrame);
 // document it is deleted. Returns the transaction's Do result.
 int PerformInOpenStep(CTransaction* pTransaction, CShowDoc* pDocument);
 
-// A transform transaction applying the matrix to the selection's members, in the open step.
+// A transform transaction applying the matrix to the selection's members, in the open step;
+// the document's own change, so the members' parent keeps its selection.
 int TransformInOpenStep(const CFrameSelection* pFrames, CShowDoc* pDocument,
                         const CMatrix& matrix);
 

@@ -461,6 +461,9 @@ void CTextEditTool::Activate(CShowView* pView)
 {
     m_bCreatedHere = 0;
     CShowTool::Activate(pView);
+    // The select tool's handles go while the text is edited.
+    if (pView)
+        pView->ToggleEditorFeedback();
     CGroupFrame* pGroup = pView ? pView->GetActiveGroup() : nullptr;
     if (m_pEditedFrame || !pGroup || !pView->GetDocument())
         return;
@@ -491,6 +494,8 @@ void CTextEditTool::Deactivate(CShowView* pView)
     }
     if (hasWindow && m_pEditedFrame)
         selectOnly(pView, m_pEditedFrame);
+    if (pView)
+        pView->ToggleEditorFeedback();
     m_pEditedFrame = nullptr;
     m_bCreatedHere = 0;
     CShowTool::Deactivate(pView);

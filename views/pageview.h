@@ -66,8 +66,12 @@ public:
     void DrawEditorFeedback(CRenderContext* pContext);
     // Takes the current editor tool's feedback off the screen; TRUE when it was shown.
     BOOL LiftEditorFeedback();
-    // Puts the current editor tool's feedback on the screen where the selection now is.
+    // Puts the current editor tool's feedback on the screen where the selection now is, unless
+    // another tool has it hidden.
     void ShowEditorFeedback();
+    // The first call takes the editor's feedback away and keeps it away through selection
+    // changes (the text tool works meanwhile); the next call brings it back.
+    int ToggleEditorFeedback() override;
 
     // Operations the page views add.
     virtual BOOL DrawPage(CDrawEnv* pEnv, CPageFrame* pPage);
@@ -276,6 +280,8 @@ protected:
     double m_dRulerScale = 0.0;
     // The editor's feedback was taken away for a selection change and is to come back.
     BOOL m_bFeedbackLifted = FALSE;
+    // Another tool has the editor's feedback hidden (ToggleEditorFeedback).
+    BOOL m_bFeedbackHidden = FALSE;
 
 private:
     // Makes the graphic editor's sites, host and the snapping helper; deletes them.

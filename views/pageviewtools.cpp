@@ -192,8 +192,26 @@ BOOL CPageView::LiftEditorFeedback()
 
 void CPageView::ShowEditorFeedback()
 {
+    if (m_bFeedbackHidden)
+        return;
     if (WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr)
         pManager->ShowFeedback(m_pEditorHost, 1);
+}
+
+int CPageView::ToggleEditorFeedback()
+{
+    // A view losing its window has nothing left to draw on.
+    const bool bDraw = GetSafeHwnd() != nullptr;
+    if (!m_bFeedbackHidden) {
+        if (bDraw)
+            LiftEditorFeedback();
+        m_bFeedbackHidden = TRUE;
+    } else {
+        m_bFeedbackHidden = FALSE;
+        if (bDraw)
+            ShowEditorFeedback();
+    }
+    return 1;
 }
 
 int CPageView::OnSelectionChanging(LPARAM lArg)

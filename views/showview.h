@@ -148,6 +148,9 @@ public:
     virtual int SnapDevicePoint(POINT* /*pPoint*/) { return 0; }
     virtual int SnapDeviceRect(RECT* /*pRect*/) { return 0; }
     virtual BOOL PreFilterMouse(UINT /*nFlags*/, int /*x*/, int /*y*/) { return TRUE; }
+    // Hides the selection handles of the graphic editor while another tool works on the view,
+    // and shows them again at the second call; 1. Views without the editor have none to hide.
+    virtual int ToggleEditorFeedback() { return 1; }
 
     // Clipboard (showviewclip.cpp). Paste special's step after its dialog: pastes the data in
     // the chosen format into the active page (a bitmap at its pixel size at the current zoom).

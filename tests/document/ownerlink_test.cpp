@@ -5,6 +5,7 @@
 #include "document/layoutpageframe.h"
 #include "document/masterpageframe.h"
 #include "document/ownerlink.h"
+#include "document/pageformat.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "graphics/affinematrix.h"
@@ -265,5 +266,57 @@ TEST(OwnerLink, HidingALayoutPlaceholderRemovesItsEmptyCopiesFromTheSlides)
         pTitle->Release();
         pSlide->Release();
         pLayout->Release();
+    }
+}
+
+// The transforms the document makes by itself (a page fitted to a new format, a frame following
+// its owner) move the frames but never select them: the page's selection stays what it was.
+TEST(OwnerLink, TheDocumentsOwnTransformsLeaveThePagesSelection)
+{
+    enum Change { FitToFormat, FollowOwner };
+    const struct {
+        const char* what;
+        Change change;
+        bool bFirstSelected;
+    } cases[] = {
+        {"fit, nothing selected", FitToFormat, false},
+        {"fit, the first frame selected", FitToFormat, true},
+        {"follow, nothing selected", FollowOwner, false},
+        {"follow, the first frame selected", FollowOwner, true},
+    };
+    for (const auto& c : cases) {
+        auto* pPage = new CSlideFrame;
+        CPageFormat small(1, 0, 0, 200000, 100000);
+        CPageFormat large(1, 0, 0, 400000, 200000);
+        pPage->SetPageFormat(&small);
+        CFrame* pOwner = new TestFrame;
+        SetRect(pOwner, 0, 100, 200, 0);
+        CFrame* pFrames[2] = {new TestFrame, new TestFrame};
+        SetRect(pFrames[0], -1000, 1000, 1000, -1000);
+        SetRect(pFrames[1], 2000, 3000, 4000, 1000);
+        pFrames[1]->SetOwner(pOwner);
+        for (CFrame* pFrame : pFrames) {
+            pPage->InsertChild(pFrame, nullptr, 1);
+            pFrame->Release();
+        }
+        CFrameSelection* pSelection = pPage->GetOwnSelection();
+        ASSERT_NE(pSelection, nullptr) << c.what;
+        if (c.bFirstSelected)
+            pSelection->Select(pFrames[0], 0, 0, 1);
+        if (c.change == FitToFormat) {
+            pPage->SetPageFormat(&large);
+            EXPECT_EQ(pPage->FitToPageFormat(), 1) << c.what;
+            EXPECT_EQ(RectOf(pFrames[0]), (std::vector<LONG>{-2000, 2000, 2000, -2000})) << c.what;
+        } else {
+            MoveBy(pOwner, 100, 50);
+            pFrames[1]->UpdateFromOwner();
+            EXPECT_EQ(RectOf(pFrames[1]), (std::vector<LONG>{2100, 3050, 4100, 1050})) << c.what;
+        }
+        EXPECT_EQ(pSelection->GetChildCount(), c.bFirstSelected ? 1 : 0) << c.what;
+        EXPECT_EQ(pSelection->HasMember(pFrames[0]), c.bFirstSelected) << c.what;
+        EXPECT_FALSE(pSelection->HasMember(pFrames[1])) << c.what;
+        pSelection->DeselectAll(0);
+        pPage->Release();
+        pOwner->Release();
     }
 }

@@ -15,6 +15,10 @@
 #include "tools/showtool.h"
 #include "tools/textcommands.h"
 #include "tools/texttool.h"
+#include "tools/editor/edittoolmanager.h"
+#include "tools/editor/selecttool.h"
+#include "tools/pageeditorhost.h"
+#include "tools/toolids.h"
 #include "tests/text/textfixture.h"
 
 #include <algorithm>
@@ -303,6 +307,93 @@ TEST_F(TextToolBodyTest, OutlineCommandsOnATitleAreLeftToTheView)
     for (UINT nId : {ID_OUTLINE_PROMOTE, ID_OUTLINE_DEMOTE, ID_OUTLINE_MOVE_DOWN, ID_OUTLINE_MOVE_UP}) {
         EXPECT_EQ(tool()->OnCommand(m_pView, nId), 0) << nId;
         EXPECT_FALSE(CommandState(m_pView, nId).m_bEnabled) << nId;
+    }
+}
+
+} // namespace
+} // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+using TextToolHandlesTest = PageToolTest;
+
+// The select tool's handles round the selection, as device points.
+std::vector<POINT> handlesOf(CPageView* pView)
+{
+    auto* pSelect = dynamic_cast<WSelectTool*>(pView->GetEditorHost()->GetToolManager()->GetCurrentTool());
+    std::vector<POINT> points;
+    for (int h = 1; pSelect && h <= 8; ++h)
+        points.push_back(pSelect->HandlePosition(h));
+    return points;
+}
+
+// While the text tool edits, no handle of the select tool is on the screen: neither those of
+// the object selected before nor those of the edited text; leaving the text brings the edited
+// frame's handles back.
+TEST_F(TextToolHandlesTest, TheSelectToolsHandlesGoWhileATextIsEdited)
+{
+    enum Start { DoubleClickTheTitle, TheTextToolCommand };
+    const struct {
+        const char* name;
+        Start start;
+    } cases[] = {
+        {"double click on the title", DoubleClickTheTitle},
+        {"the text tool's command", TheTextToolCommand},
+    };
+    CFrame* pTitle = m_pSlide->GetChildAt(2);
+    for (const auto& c : cases) {
+        CreateTool(m_pView, ToolPageSelect, 1);
+        m_pView->GetSelection()->DeselectAll(1);
+        Pump();
+        const std::vector<COLORREF> plain = pixels();
+        m_pView->GetSelection()->Select(m_pShape, 0, 1, 0);
+        Pump();
+        const std::vector<POINT> shapeHandles = handlesOf(m_pView);
+        ASSERT_EQ(shapeHandles.size(), 8u) << c.name;
+        if (c.start == DoubleClickTheTitle) {
+            WorldRect r = rectOf(pTitle);
+            doubleClick(device(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+        } else {
+            command(ID_TOOL_TEXT);
+        }
+        auto* pText = dynamic_cast<CTextEditTool*>(m_pView->GetCurrentTool());
+        ASSERT_NE(pText, nullptr) << c.name;
+        ASSERT_EQ(pText->GetEditedText(), pTitle) << c.name;
+        WEditTool* pEditor = m_pView->GetEditorHost()->GetToolManager()->GetCurrentTool();
+        ASSERT_NE(pEditor, nullptr) << c.name;
+        EXPECT_FALSE(pEditor->IsFeedbackShown()) << c.name;
+        // A repaint while editing draws no handles either.
+        m_pView->Invalidate(FALSE);
+        Pump();
+        EXPECT_FALSE(pEditor->IsFeedbackShown()) << c.name;
+        const std::vector<COLORREF> editing = pixels();
+        // Back to the select tool: the edited title is selected and its handles are shown.
+        CreateTool(m_pView, ToolPageSelect, 1);
+        Pump();
+        EXPECT_TRUE(m_pView->GetSelection()->HasMember(pTitle)) << c.name;
+        pEditor = m_pView->GetEditorHost()->GetToolManager()->GetCurrentTool();
+        EXPECT_TRUE(pEditor && pEditor->IsFeedbackShown()) << c.name;
+        const std::vector<COLORREF> selected = pixels();
+        std::vector<POINT> handles = shapeHandles;
+        for (const POINT& p : handlesOf(m_pView))
+            handles.push_back(p);
+        RECT client{0, 0, 0, 0};
+        m_pView->GetClientRect(&client);
+        const LONG nColumns = (client.right + 2) / 3;
+        for (size_t h = 0; h < handles.size(); ++h) {
+            const POINT p = handles[h];
+            if (p.x < 0 || p.y < 0 || p.x + 1 >= client.right || p.y + 1 >= client.bottom)
+                continue;
+            // The sampled pixel nearest the handle's centre lies inside its square.
+            const size_t i = static_cast<size_t>(((p.y + 1) / 3) * nColumns + (p.x + 1) / 3);
+            ASSERT_LT(i, plain.size()) << c.name;
+            const char* whose = h < shapeHandles.size() ? "the shape's" : "the title's";
+            EXPECT_EQ(editing[i], plain[i]) << c.name << ": " << whose << " handle at " << p.x << ", " << p.y;
+            if (h >= shapeHandles.size()) {
+                EXPECT_NE(selected[i], plain[i]) << c.name << ": the title's handle is drawn afterwards";
+            }
+        }
     }
 }
 

@@ -14,6 +14,9 @@
 #include "views/slideview.h"
 #include "views/speakerview.h"
 #include "views/viewids.h"
+#include "tools/editor/edittoolmanager.h"
+#include "tools/editor/selecttool.h"
+#include "tools/pageeditorhost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,6 +356,77 @@ TEST_F(PageViewTest, SelectAllShowsHandlesInTheBackgroundView)
     pView->Invalidate(TRUE);
     Pump();
     EXPECT_EQ(shown, ClientPixels(pView));
+}
+
+} // namespace
+} // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+// How far two colours lie apart, summed over the components.
+int colourDistance(COLORREF a, COLORREF b)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// The select tool's handles stand out from whatever lies under them, the mid-grey desktop
+// round the page as much as the sheet, and going away gives the pixels back.
+TEST_F(PageViewTest, TheSelectionHandlesShowOnTheSheetAndOnTheDesktop)
+{
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+    ASSERT_NE(pView, nullptr);
+    const WorldRect page = pageRect(m_pDoc);
+    const struct {
+        const char* name;
+        WorldRect rect;
+    } cases[] = {
+        {"a band along the page's top edge", {page.left, page.top, page.right, page.top - 80000}},
+        {"a shape inside the page", kShapeRect},
+    };
+    for (const auto& c : cases) {
+        CDrawObjectFrame* pFrame = AddFrame(m_pDoc->GetSlide(0), new CMiniDrawObject(CMiniDrawObject::ShapeRect, c.rect), c.rect);
+        GiveFill(pFrame, kShape);
+        CFrameSelection* pSelection = pView->GetSelection();
+        pSelection->DeselectAll(1);
+        pView->Invalidate(FALSE);
+        Pump();
+        std::vector<POINT> handles;
+        std::vector<COLORREF> under;
+        // A click on the frame selects it.
+        POINT at = centreOf(c.rect);
+        pView->LPtoDP(&at);
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        Pump();
+        ASSERT_EQ(pSelection->GetChildCount(), 1) << c.name;
+        ASSERT_TRUE(pSelection->HasMember(pFrame)) << c.name;
+        auto* pSelect =
+            dynamic_cast<WSelectTool*>(pView->GetEditorHost()->GetToolManager()->GetCurrentTool());
+        ASSERT_NE(pSelect, nullptr) << c.name;
+        ASSERT_TRUE(pSelect->IsFeedbackShown()) << c.name;
+        std::vector<COLORREF> shown;
+        for (int h = 1; h <= 8; ++h) {
+            handles.push_back(pSelect->HandlePosition(h));
+            shown.push_back(PixelAtDevice(pView, handles.back()));
+        }
+        pView->GetEditorHost()->GetToolManager()->ShowFeedback(pView->GetEditorHost(), 0);
+        for (const POINT& p : handles)
+            under.push_back(PixelAtDevice(pView, p));
+        for (size_t h = 0; h < handles.size(); ++h)
+            EXPECT_GE(colourDistance(shown[h], under[h]), 96)
+                << c.name << ": handle " << h + 1 << " at " << handles[h].x << "," << handles[h].y << " shown " << std::hex << shown[h] << " over " << under[h];
+        // What lies under the handles is the page and the desktop as painted.
+        pView->Invalidate(FALSE);
+        Pump();
+        for (size_t h = 0; h < handles.size(); ++h)
+            EXPECT_EQ(PixelAtDevice(pView, handles[h]), under[h]) << c.name << ": handle " << h + 1;
+        pView->GetEditorHost()->GetToolManager()->ShowFeedback(pView->GetEditorHost(), 1);
+        pSelection->DeselectAll(1);
+        m_pDoc->GetSlide(0)->RemoveChild(pFrame);
+        Pump();
+    }
 }
 
 } // namespace

@@ -20,6 +20,8 @@ constexpr int kHandleMargin = 5;
 // A handle's box reaches this far from its centre; presses are taken 5 pixels further out.
 constexpr int kHandleHalf = 4;
 constexpr int kHandleGrab = kHandleHalf + 5;
+// The colour the scale handles are combined with (exclusive-or).
+constexpr COLORREF kHandleXor = RGB(192, 192, 192);
 
 // The handle bitmaps, shared by every select tool while one exists.
 struct HandleBitmaps {
@@ -145,14 +147,22 @@ void WSelectTool::DrawFeedback(WEditHost* pHost, ScaledDC* pDC)
         if (pDC) {
             SdcDeviceUnits deviceUnits(pDC);
             if (m_nHandleMode == HandlesScale) {
-                DcSelect brush(pDC->hdc, ::GetStockObject(BLACK_BRUSH));
-                DcSelect pen(pDC->hdc, ::GetStockObject(NULL_PEN));
-                DcRop2 rop(pDC->hdc, R2_NOT);
-                for (int h = 1; h <= 8; ++h) {
-                    const POINT p = HandlePosition(h);
-                    SdcRectangle(pDC, p.x - kHandleHalf, p.y - kHandleHalf, p.x + kHandleHalf,
-                                 p.y + kHandleHalf);
+                // Exclusive-or with light grey rather than inversion: an inverted square
+                // vanishes on the mid-grey desktop, where handles of objects at the page's edge
+                // fall, while flipping the two top bits of each component moves it by at least a
+                // quarter of its range on any colour. Drawing twice still erases.
+                HBRUSH hHandle = ::CreateSolidBrush(kHandleXor);
+                {
+                    DcSelect brush(pDC->hdc, hHandle);
+                    DcSelect pen(pDC->hdc, ::GetStockObject(NULL_PEN));
+                    DcRop2 rop(pDC->hdc, R2_XORPEN);
+                    for (int h = 1; h <= 8; ++h) {
+                        const POINT p = HandlePosition(h);
+                        SdcRectangle(pDC, p.x - kHandleHalf, p.y - kHandleHalf, p.x + kHandleHalf,
+                                     p.y + kHandleHalf);
+                    }
                 }
+                ::DeleteObject(hHandle);
             } else {
                 for (int h = 1; h <= kHandleCount; ++h) {
                     const POINT p = HandlePosition(h);
