@@ -62,3 +62,9 @@ int CHandoutView::GetPageCount()
     CShowDoc* pDoc = GetDocument();
     return pDoc ? pDoc->GetHandoutCount() : 0;
 }
+
+CLayoutPageFrame* CHandoutView::GetNotesLayoutGroup()
+{
+    CShowDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->GetDefaultHandoutLayout() : nullptr;
+}

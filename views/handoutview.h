@@ -15,4 +15,5 @@ public:
     void SelectPage(int nIndex) override;
     int GetCurrentPageIndex() override;
     int GetPageCount() override;
+    CLayoutPageFrame* GetNotesLayoutGroup() override;
 };

@@ -45,7 +45,7 @@ void CNoteView::OnInitialUpdate()
         // passes the slide's index, else the last notes page. A page made by the last
         // synchronisation has no couples until it is first laid out; it holds as many slides
         // as the group's layout has couples.
-        CLayoutPageFrame* pLayout = pGroup->GetNotesLayout();
+        CLayoutPageFrame* pLayout = GetNotesLayoutGroup();
         const int nPerPage = pLayout ? pLayout->GetCoupleCount() : 0;
         const int nSlide = std::max(0, pDoc->GetCurrentSlideIndex());
         int nSum = 0;

@@ -6,6 +6,8 @@
 
 #include "views/pageview.h"
 
+class CLayoutPageFrame;
+
 class CNoteView : public CPageView {
     DECLARE_DYNCREATE(CNoteView)
 public:
@@ -16,6 +18,9 @@ public:
     void OnDraw(CDC* pDC) override;
     BOOL InvalidateItem(CObject* pItem, LONG nHint, BOOL bErase) override;
     BOOL InvalidateObject(CObject* pObject, LONG nHint, BOOL bErase) override;
+    // The document's layout page of the view's page kind, from which the pages take their
+    // layout and their number of slides; none in this class.
+    virtual CLayoutPageFrame* GetNotesLayoutGroup() { return nullptr; }
 
 protected:
     void OnUpdateDisabled(CCmdUI* pCmdUI);

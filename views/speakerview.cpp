@@ -62,3 +62,9 @@ int CSpeakerView::GetPageCount()
     CShowDoc* pDoc = GetDocument();
     return pDoc ? pDoc->GetSpeakerNoteCount() : 0;
 }
+
+CLayoutPageFrame* CSpeakerView::GetNotesLayoutGroup()
+{
+    CShowDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->GetDefaultSpeakerNoteLayout() : nullptr;
+}

@@ -23,6 +23,7 @@
 #include "views/speakerview.h"
 #include "views/viewids.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,50 @@ TEST_F(SheetTabsTest, DeletingTheLastSlidesMakesTheLastOneLeftCurrent)
     EXPECT_EQ(m_pTabs->GetTabCount(), 4);
     EXPECT_EQ(m_pTabs->GetCurrentTab(), m_pDoc->GetCurrentSlideIndex());
     EXPECT_LT(m_pDoc->GetCurrentSlideIndex(), 4);
+}
+
+// Unnamed slides are labelled by their place: after slides are inserted, deleted or moved the
+// next update gives every tab the title and the number of the slide now at its place, and
+// selects the current slide's tab.
+TEST_F(SheetTabsTest, LabelsFollowTheSlidesPlacesAfterInsertingDeletingAndMoving)
+{
+    while (m_pDoc->GetSlideCount() < 4)
+        m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    m_pDoc->SelectSlide(1);
+    MakeTabs();
+    CGroupFrame* pSlides = m_pDoc->GetSlideGroup();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"a slide inserted before the current one",
+         [&] { m_pDoc->AddFrameToGroup(new CSlideFrame, pSlides, m_pDoc->GetSlide(1)); }},
+        {"the second slide deleted",
+         [&] {
+             m_pDoc->SelectSlide(1);
+             ASSERT_TRUE(m_pDoc->DeleteCurrentSlide());
+         }},
+        {"the last slide moved to the front",
+         [&] {
+             CFrame* pLast = m_pDoc->GetSlide(m_pDoc->GetSlideCount() - 1);
+             AddReference(pLast);
+             pSlides->RemoveChild(pLast);
+             pSlides->InsertChild(pLast, m_pDoc->GetSlide(0), 1);
+             pLast->Release();
+         }},
+        {"the third slide made current", [&] { m_pDoc->SelectSlide(2); }},
+    };
+    const std::string title = static_cast<LPCSTR>(m_pView->GetViewTitle());
+    for (const auto& step : steps) {
+        step.change();
+        Update();
+        const int nCount = m_pDoc->GetSlideCount();
+        ASSERT_EQ(m_pTabs->GetTabCount(), nCount) << step.what;
+        for (int i = 0; i < nCount; ++i)
+            EXPECT_EQ(std::string(m_pTabs->GetTabText(i)), title + " " + std::to_string(i + 1))
+                << step.what << ": tab " << i;
+        EXPECT_EQ(m_pTabs->GetCurrentTab(), m_pDoc->GetCurrentSlideIndex()) << step.what;
+    }
 }
 
 TEST_F(SheetTabsTest, ALeftClickOnATabShowsThatSlide)

@@ -14,6 +14,9 @@
 #include "views/slideview.h"
 #include "views/speakerview.h"
 #include "views/viewids.h"
+#include "document/grouppageframe.h"
+#include "document/layoutpageframe.h"
+#include "views/noteview.h"
 #include "tools/editor/edittoolmanager.h"
 #include "tools/editor/selecttool.h"
 #include "tools/pageeditorhost.h"
@@ -283,6 +286,42 @@ TEST_F(PageViewTest, NotesViewsOpenOnThePageOfTheCurrentSlide)
         ASSERT_NE(pSelection, nullptr);
         EXPECT_EQ(pSelection->GetChildCount(), 1) << c.pClass->m_lpszClassName << c.nSlide;
     }
+}
+
+// The notes views answer the document's layout page of their own page kind, and follow the
+// document when it takes another one.
+TEST_F(PageViewTest, NotesViewsAnswerTheLayoutPageOfTheirKind)
+{
+    struct Case {
+        CRuntimeClass* pClass;
+        CLayoutPageFrame* (CShowDoc::*getDefault)() const;
+        void (CShowDoc::*setDefault)(CLayoutPageFrame*);
+        CGroupPageFrame* (CShowDoc::*getGroup)() const;
+    };
+    const Case cases[] = {
+        {RUNTIME_CLASS(CHandoutView), &CShowDoc::GetDefaultHandoutLayout, &CShowDoc::SetDefaultHandoutLayout,
+         &CShowDoc::GetHandoutLayoutGroup},
+        {RUNTIME_CLASS(CSpeakerView), &CShowDoc::GetDefaultSpeakerNoteLayout,
+         &CShowDoc::SetDefaultSpeakerNoteLayout, &CShowDoc::GetSpeakerNoteLayoutGroup},
+    };
+    for (const Case& c : cases) {
+        const char* name = c.pClass->m_lpszClassName;
+        auto* pView = dynamic_cast<CNoteView*>(Show(c.pClass));
+        ASSERT_NE(pView, nullptr) << name;
+        CLayoutPageFrame* pDefault = (m_pDoc->*c.getDefault)();
+        ASSERT_NE(pDefault, nullptr) << name;
+        EXPECT_EQ(pView->GetNotesLayoutGroup(), pDefault) << name;
+        auto* pOther = static_cast<CLayoutPageFrame*>(pDefault->Clone());
+        m_pDoc->AddFrameToGroup(pOther, (m_pDoc->*c.getGroup)(), nullptr);
+        (m_pDoc->*c.setDefault)(pOther);
+        EXPECT_EQ(pView->GetNotesLayoutGroup(), pOther) << name;
+        (m_pDoc->*c.setDefault)(pDefault);
+    }
+    // The base of the notes views has no page kind of its own.
+    auto* pBase = dynamic_cast<CNoteView*>(RUNTIME_CLASS(CNoteView)->CreateObject());
+    ASSERT_NE(pBase, nullptr);
+    EXPECT_EQ(pBase->GetNotesLayoutGroup(), nullptr);
+    delete pBase;
 }
 
 TEST_F(PageViewTest, PageTurningCommandsFollowTheSlides)
