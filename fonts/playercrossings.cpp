@@ -65,7 +65,15 @@ bool PlayerCrossingBand::Add(int row, double x, int winding)
     return true;
 }
 
-PlayerCrossing PlayerCrossingBand::crossing(uint16_t at) const
+void PlayerCrossingBand::MoveToBoundary(uint16_t at, int column)
+{
+    // Halfway between the centres either side: the first centre right of it is column's, the
+    // last one left of it the pixel before's.
+    m_t.columns[at] = static_cast<int16_t>(column);
+    m_t.flags[at] = static_cast<uint8_t>((m_t.flags[at] & kUp) | 8);
+}
+
+PlayerCrossing PlayerCrossingBand::Crossing(uint16_t at) const
 {
     const int column = m_t.columns[at];
     const uint8_t flags = m_t.flags[at];

@@ -43,13 +43,21 @@ public:
     template <typename Visit>
     void EachCrossing(int row, Visit visit) const
     {
-        for (uint16_t at = m_t.links[row - m_first]; at != kNone; at = m_t.links[at])
-            visit(crossing(at));
+        for (uint16_t at = Head(row); at != kNone; at = Next(at))
+            visit(Crossing(at));
     }
+    // A row's first crossing, the one after a crossing (kNone after the last), and what a
+    // crossing holds.
+    static constexpr uint16_t kNone = 0xFFFF;
+    uint16_t Head(int row) const { return m_t.links[row - m_first]; }
+    uint16_t Next(uint16_t at) const { return m_t.links[at]; }
+    PlayerCrossing Crossing(uint16_t at) const;
+    // Moves a crossing onto the boundary before pixel column: pixels left of it are on one
+    // side, column and those right of it on the other. Its place in the row is the caller's
+    // to keep.
+    void MoveToBoundary(uint16_t at, int column);
 
 private:
-    static constexpr uint16_t kNone = 0xFFFF;
-    PlayerCrossing crossing(uint16_t at) const;
     PlayerCrossingTables m_t;
     int m_first = 0;
     int m_rows = 0;

@@ -240,11 +240,14 @@ bool PlayerRasterTable::EndChar()
         }
         return false;
     }
+    // A black-and-white band's last row waits for the next band, which starts with it, to be
+    // joined to the row below it.
+    const int done = grey() || rows == 1 || m_bandFirst + rows >= m_endRow ? rows : rows - 1;
     if (grey())
         emitGrey();
     else
-        emitBlackWhite();
-    m_bandFirst += rows;
+        emitBlackWhite(done);
+    m_bandFirst += done;
     if (m_bandFirst >= m_endRow) {
         closeBitmap();
         return true;
@@ -258,10 +261,94 @@ bool PlayerRasterTable::EndChar()
     return false;
 }
 
-// Runs at pixel centres by the non-zero rule.
-void PlayerRasterTable::emitBlackWhite()
+namespace {
+
+// The spans of a row by the non-zero rule, one at a time: from the crossing where the winding
+// leaves 0 to the one where it comes back.
+class RowSpans {
+public:
+    RowSpans(const PlayerCrossingBand& band, uint16_t head) : m_band(band), m_at(head) {}
+    // The next span's two crossings and the crossings either side of it (kNone at the ends).
+    bool Next(uint16_t* before, uint16_t* start, uint16_t* end, uint16_t* after)
+    {
+        *before = m_last;
+        *start = m_at;
+        int winding = 0;
+        for (; m_at != PlayerCrossingBand::kNone; m_at = m_band.Next(m_at)) {
+            winding += m_band.Crossing(m_at).winding;
+            if (winding == 0 && m_at != *start) {
+                *end = m_last = m_at;
+                *after = m_at = m_band.Next(m_at);
+                return true;
+            }
+        }
+        return false;
+    }
+    int Count()
+    {
+        uint16_t a, b, c, d;
+        int n = 0;
+        while (Next(&a, &b, &c, &d))
+            ++n;
+        return n;
+    }
+
+private:
+    const PlayerCrossingBand& m_band;
+    uint16_t m_at;
+    uint16_t m_last = PlayerCrossingBand::kNone;
+};
+
+} // namespace
+
+// Joins a row to the row below where their spans pair up one for one: a span that ends before
+// its partner below starts (or starts after it ends), when neither of them touches any other
+// span of the other row, is drawn with its partner to the middle of the gap, so that a thin
+// slanted stroke stays connected from row to row.
+void PlayerRasterTable::connectRows(int row)
 {
-    for (int row = m_band.first(); row < m_band.first() + m_band.rows(); ++row) {
+    const uint16_t none = PlayerCrossingBand::kNone;
+    if (RowSpans(m_band, m_band.Head(row)).Count() != RowSpans(m_band, m_band.Head(row + 1)).Count())
+        return;
+    // Where the neighbouring span that a crossing ends (or starts) reaches, counting the pixel
+    // a span too thin for a centre keeps.
+    const auto reachEnd = [&](uint16_t at) {
+        const PlayerCrossing c = m_band.Crossing(at);
+        return std::max(c.right, static_cast<int>(std::floor(c.x)) + 1);
+    };
+    const auto reachFirst = [&](uint16_t at) {
+        const PlayerCrossing c = m_band.Crossing(at);
+        return std::min(c.left, static_cast<int>(std::floor(c.x)));
+    };
+    RowSpans above(m_band, m_band.Head(row)), below(m_band, m_band.Head(row + 1));
+    uint16_t b0, s0, e0, a0, b1, s1, e1, a1;
+    while (above.Next(&b0, &s0, &e0, &a0) && below.Next(&b1, &s1, &e1, &a1)) {
+        const int aboveFirst = m_band.Crossing(s0).left, aboveEnd = m_band.Crossing(e0).right;
+        const int belowFirst = m_band.Crossing(s1).left, belowEnd = m_band.Crossing(e1).right;
+        if (aboveEnd < belowFirst) {
+            if ((b1 == none || reachEnd(b1) < aboveFirst) && (a0 == none || reachFirst(a0) > belowEnd)) {
+                const int middle = (aboveEnd + belowFirst) >> 1;
+                m_band.MoveToBoundary(e0, middle);
+                m_band.MoveToBoundary(s1, middle);
+            }
+        } else if (belowEnd < aboveFirst) {
+            if ((b0 == none || reachEnd(b0) < belowFirst) && (a1 == none || reachFirst(a1) > aboveEnd)) {
+                const int middle = (belowEnd + aboveFirst) >> 1;
+                m_band.MoveToBoundary(s0, middle);
+                m_band.MoveToBoundary(e1, middle);
+            }
+        }
+    }
+}
+
+// Runs at pixel centres by the non-zero rule, the band's first rows (each joined to the one
+// below it first, when that is in the band).
+void PlayerRasterTable::emitBlackWhite(int rows)
+{
+    const int end = m_band.first() + m_band.rows();
+    for (int row = m_band.first(); row < m_band.first() + rows; ++row) {
+        if (row + 1 < end)
+            connectRows(row);
         int winding = 0;
         PlayerCrossing previous = {};
         bool started = false;

@@ -62,7 +62,8 @@ private:
     bool beginBand(int first, int rows);
     void edge(Point a, Point b);
     bool finishMeasure();
-    void emitBlackWhite();
+    void connectRows(int row);
+    void emitBlackWhite(int rows);
     void emitGrey();
     bool finish(int result);
     void closeBitmap();

@@ -237,6 +237,37 @@ TEST(PlayerCrossingsTest, GlyphsInTooManyBandsAreRefused)
     }
 }
 
+// A thin slanted stroke whose rows' spans lie apart is joined from row to row: each span and
+// its partner in the next row are drawn to the middle of the gap between them, so that they
+// touch at a corner (spans of four pixels where the centres give two). Shapes whose rows touch
+// already are drawn as their centres say.
+TEST(PlayerCrossingsTest, ThinSlantedStrokesStayConnected)
+{
+    // At 64 pixels per em a pixel is 16 units.
+    const struct {
+        const char* name;
+        std::vector<std::pair<int16_t, int16_t>> points;
+        const char* rows; // the runs, from the top: row, first pixel, pixel after the last
+    } cases[] = {
+        // Half a pixel thick, four pixels across a row: spans of two pixels, two apart.
+        {"shallow hairline", {{0, 0}, {640, 160}, {640, 168}, {0, 8}}, "-11 39 40, -10 35 39, -9 31 35, -8 27 31, -7 23 27, -6 19 23, -5 15 19, -4 11 15, -3 7 11, -2 3 7, -1 0 3"},
+        // The same the other way: the gaps are closed on the other side.
+        {"falling hairline", {{0, 160}, {640, 0}, {640, 8}, {0, 168}}, "-11 0 1, -10 1 5, -9 5 9, -8 9 13, -7 13 17, -6 17 21, -5 21 25, -4 25 29, -3 29 33, -2 33 37, -1 37 40"},
+        // A stroke two pixels thick: its spans overlap and stay as they are.
+        {"thick slant", {{0, 0}, {320, 160}, {320, 192}, {0, 32}}, "-12 19 20, -11 17 20, -10 15 19, -9 13 17, -8 11 15, -7 9 13, -6 7 11, -5 5 9, -4 3 7, -3 1 5, -2 0 3, -1 0 1"},
+    };
+    for (const auto& c : cases) {
+        PfrFixtureFont f;
+        f.chars = {{'/', PfrPolygonProgram(c.points)}};
+        Ink ink;
+        ASSERT_EQ(draw(BuildPfr(f), 0, false, '/', 64, 1, &ink), kFpOk) << c.name;
+        std::string rows;
+        for (const std::string& run : ink.runs)
+            rows += (rows.empty() ? "" : ", ") + run;
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+}
+
 // Grey levels of a pixel's covered share: a faint pixel between empty ones shows at least a
 // quarter (level 65), one with a neighbour keeps its share. At 64 pixels per em a pixel is 16
 // units; each shape stands 20 pixels tall in column 10 (units 160 to 176).
