@@ -9,7 +9,7 @@
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/masterview.h"
-#include "views/outlinestory.h"
+#include "views/outlinetext.h"
 #include "views/outlineview.h"
 #include "views/slideview.h"
 #include "views/sorterview.h"
@@ -137,7 +137,7 @@ int CContextMenuTool::ChooseMenu(CShowView* pView, CFrame* pPicked, UINT* pMenuI
 void CContextMenuTool::GreyItems(CShowView* pView, CFrame* pPicked, HMENU hPopup, BOOL bOutlineText)
 {
     if (auto* pOutline = bOutlineText ? dynamic_cast<COutlineView*>(pView) : nullptr) {
-        const COutlineStory* pStory = pOutline->GetStory();
+        const COutlineText* pStory = pOutline->GetStory();
         if (!pStory || !pStory->HasSelection())
             for (UINT nId : {IdCut, IdCopy, IdDelete})
                 ::EnableMenuItem(hPopup, nId, MF_BYCOMMAND | MF_GRAYED);

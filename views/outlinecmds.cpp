@@ -15,7 +15,7 @@
 namespace {
 
 // The paragraphs the selection covers, or the caret's paragraph.
-void selectedParagraphs(const COutlineStory* pStory, LONG* pFirst, LONG* pLast)
+void selectedParagraphs(const COutlineText* pStory, LONG* pFirst, LONG* pLast)
 {
     OutlinePos start, end;
     pStory->GetSelection(&start, &end);
@@ -52,7 +52,7 @@ void COutlineView::OnUpdateDisabled(CCmdUI* pCmdUI)
 
 void COutlineView::OnUpdateHasSelection(CCmdUI* pCmdUI)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     pCmdUI->Enable(pStory && pStory->HasSelection());
 }
 
@@ -73,7 +73,7 @@ void COutlineView::OnDemote()
 
 void COutlineView::PromoteDemote(BOOL bPromote)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
@@ -140,7 +140,7 @@ void COutlineView::OnMoveUp()
 
 void COutlineView::MoveParagraphs(BOOL bDown)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
@@ -200,7 +200,7 @@ void COutlineView::OnPageUp()
 
 void COutlineView::OnSelectAll()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
@@ -279,7 +279,7 @@ void COutlineView::OnPaste()
 
 void COutlineView::InsertPlainText(const BYTE* pBytes, size_t nBytes, UINT nUndoName)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
@@ -337,7 +337,7 @@ void COutlineView::OnOutlineDeleteSlide()
     m_bOwnEdit = FALSE;
     if (pDoc->GetSlideCount() != nBefore) {
         RebuildOutline();
-        if (COutlineStory* pStory = GetStory())
+        if (COutlineText* pStory = GetStory())
             pStory->SetCaret(FirstParagraphOfEntry(m_nCurrentEntry), 0);
         UpdateCurrentEntry(TRUE);
         m_bPositionsDirty = TRUE;

@@ -97,10 +97,9 @@ struct PastedParagraph {
 // The slide's paragraphs as the outline shows them; bBodyOnly leaves out the title.
 void appendParagraphsOf(CPageFrame* pSlide, bool bBodyOnly, std::vector<PastedParagraph>* pOut)
 {
-    COutlineStory one;
-    COutlineText::AppendSlideTo(&one, pSlide);
-    for (LONG k = bBodyOnly ? 1 : 0; k < one.ParagraphCount(); ++k)
-        pOut->push_back(PastedParagraph{one.Text(k), one.Level(k), one.Data(k)});
+    const std::vector<OutlineParagraph> paragraphs = COutlineText::SlideParagraphs(pSlide);
+    for (size_t k = bBodyOnly ? 1 : 0; k < paragraphs.size(); ++k)
+        pOut->push_back(PastedParagraph{paragraphs[k].text, paragraphs[k].level, k == 0 ? pSlide : nullptr});
 }
 
 // A slide made only of a body frame: the paragraphs of a first slide's body that a drag took
@@ -118,18 +117,13 @@ bool isBodyOnly(const CPageFrame* pSlide)
 
 void COutlineView::CopyTextToDataSource(COleDataSource* pSource)
 {
-    if (!m_pOutlineText || !pSource)
-        return;
-    const CString strText = m_pOutlineText->GetSelectedPlainText();
-    if (strText.IsEmpty())
-        return;
-    COutlineText::OfferText(pSource, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(strText)),
-                            static_cast<size_t>(strText.GetLength()) + 1);
+    if (m_pOutlineText)
+        m_pOutlineText->CopyTextToDataSource(pSource);
 }
 
 void COutlineView::CopySlidesToDataSource(COleDataSource* pSource)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     CShowDoc* pDoc = GetDocument();
     if (!pSource || !pStory || !pDoc || !pStory->HasSelection() || m_nEntryCount == 0)
         return;
@@ -200,7 +194,7 @@ void COutlineView::CopySlidesToDataSource(COleDataSource* pSource)
 
 BOOL COutlineView::PressStartsDrag(POINT device) const
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || !pStory->HasSelection())
         return FALSE;
     POINT world = device;
@@ -220,7 +214,7 @@ BOOL COutlineView::PressStartsDrag(POINT device) const
 
 LONG COutlineView::DropTargetParagraph(POINT world) const
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return -1;
     const LONG p = pStory->PosAtPoint(world).para;
@@ -242,7 +236,7 @@ RECT COutlineView::MarkerRect(LONG y)
 RECT COutlineView::DropCaretRect(OutlinePos pos)
 {
     RECT rect{0, 0, 0, 0};
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return rect;
     LONG top = 0, bottom = 0;
@@ -258,7 +252,7 @@ RECT COutlineView::DropCaretRect(OutlinePos pos)
 
 void COutlineView::DrawDropMarker(const POINT* pWorld)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     LONG y = kOutlineNoCaret;
     if (pWorld && pStory) {
         m_nDragTarget = DropTargetParagraph(*pWorld);
@@ -310,7 +304,7 @@ void COutlineView::ShowDropCaret(OutlinePos pos, BOOL bShow)
 
 void COutlineView::PaintDropFeedback(CRenderContext* pContext)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     HDC hdc = pContext->GetDC();
     if (!pStory || !hdc || (m_nMarkerY == kOutlineNoCaret && !m_bDropCaretShown))
         return;
@@ -371,7 +365,7 @@ BOOL COutlineView::OnOutlineDragEnter(COleDataObject* pData)
 
 BOOL COutlineView::OnOutlineDragOver(COleDataObject* /*pData*/, POINT world)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || m_nDragFormat == 0)
         return FALSE;
     if (m_nDragFormat == slideFormat()) {
@@ -414,7 +408,7 @@ BOOL COutlineView::OnOutlineDrop(COleDataObject* pData, POINT world, DWORD dwEff
 
 void COutlineView::MoveParagraphBlock(LONG nFirst, LONG nLast, LONG nTarget)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     const LONG nCount = nLast - nFirst + 1;
     if (nTarget > nLast) {
         // Each time the block's first paragraph goes to the end of what it passes.
@@ -429,7 +423,7 @@ void COutlineView::MoveParagraphBlock(LONG nFirst, LONG nLast, LONG nTarget)
 BOOL COutlineView::DropSlides(COleDataObject* pData, LONG nTarget, DWORD dwEffect,
                               BOOL bOwnDrag)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     CShowDoc* pDoc = GetDocument();
     if (!pDoc)
         return FALSE;
@@ -471,7 +465,7 @@ BOOL COutlineView::PlaceSlidesAfter(CFrameSelection* pFrames, LONG nTarget)
 {
     // The slides are pasted into the slide group first, their paragraphs then put after the
     // target, where the slides are brought in line with them.
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     CShowDoc* pDoc = GetDocument();
     CGroupPageFrame* pGroup = pDoc->GetSlideGroup();
     std::vector<CFrame*> before;
@@ -522,7 +516,7 @@ BOOL COutlineView::PlaceSlidesAfter(CFrameSelection* pFrames, LONG nTarget)
 
 BOOL COutlineView::PasteSlides(COleDataObject* pData)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     CShowDoc* pDoc = GetDocument();
     if (!pStory || !pDoc)
         return FALSE;
@@ -559,7 +553,7 @@ BOOL COutlineView::PasteSlides(COleDataObject* pData)
 
 BOOL COutlineView::DropText(COleDataObject* pData, POINT world, UINT nFormat)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     const OutlinePos pos = pStory->PosAtPoint(world);
     OutlinePos start, end;
     pStory->GetSelection(&start, &end);
@@ -590,7 +584,7 @@ BOOL COutlineView::DropText(COleDataObject* pData, POINT world, UINT nFormat)
 
 void COutlineView::OfferDragData(COleDataSource* pSource)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || !pStory->HasSelection())
         return;
     CopyTextToDataSource(pSource);
@@ -609,7 +603,7 @@ void COutlineView::OfferDragData(COleDataSource* pSource)
 
 void COutlineView::DragMovedOut()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     // The drop may have changed the presentation and the outline been built again: the ends

@@ -151,7 +151,7 @@ CDrawObjectFrame* COutlineView::CreatePlaceholderFrame(CPageFrame* pSlide, BOOL 
 
 BOOL COutlineView::CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, LONG nLast)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     CTextObject* pText = COutlineText::TextOf(pFrame);
     if (!pStory || !pText || nFirst > nLast || nFirst < 0 || nLast >= pStory->ParagraphCount())
         return FALSE;
@@ -168,7 +168,7 @@ BOOL COutlineView::CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, 
 void COutlineView::WriteEntry(int nEntry, CTransactionList* pList)
 {
     COutlineEntry* pEntry = GetEntry(nEntry);
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pEntry || !pStory || !pEntry->m_pSlide)
         return;
     const LONG nTitle = FirstParagraphOfEntry(nEntry);
@@ -195,7 +195,7 @@ void COutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL bRecord, UIN
     if (!pDoc || !pEntry) {
         m_bTypingPending = FALSE;
         // Text typed into the outline of a presentation without slides makes its first slide.
-        COutlineStory* pStory = GetStory();
+        COutlineText* pStory = GetStory();
         if (pDoc && m_nEntryCount == 0 && pStory && pStory->Length(0) > 0)
             SyncSlides(nUndoName);
         return;
@@ -225,7 +225,7 @@ void COutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL bRecord, UIN
 void COutlineView::CommitSelectedEntries(UINT nUndoName)
 {
     CShowDoc* pDoc = GetDocument();
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pDoc || !pStory)
         return;
     OutlinePos start, end;
@@ -283,7 +283,7 @@ BOOL COutlineView::ConfirmSlideDeletion(const std::vector<CPageFrame*>& slides)
 std::vector<CPageFrame*> COutlineView::SlidesLeavingStory() const
 {
     std::vector<CPageFrame*> leaving;
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     for (int i = 0; i < m_nEntryCount; ++i) {
         CPageFrame* pSlide = m_entries[static_cast<size_t>(i)]->m_pSlide;
         BOOL bFound = FALSE;
@@ -298,7 +298,7 @@ std::vector<CPageFrame*> COutlineView::SlidesLeavingStory() const
 BOOL COutlineView::SyncSlides(UINT nUndoName)
 {
     CShowDoc* pDoc = GetDocument();
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pDoc || !pStory)
         return FALSE;
     // The first paragraph always stands for a slide.
@@ -377,7 +377,7 @@ BOOL COutlineView::SyncSlides(UINT nUndoName)
 
 BOOL COutlineView::DeleteSelectionFromDocument(UINT nUndoName)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || !pStory->HasSelection())
         return FALSE;
     OutlinePos start, end;
@@ -407,7 +407,7 @@ BOOL COutlineView::DeleteSelectionFromDocument(UINT nUndoName)
 
 void COutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     m_caret = pStory->Caret();
@@ -428,7 +428,7 @@ void COutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)
 
 void COutlineView::CollapseSelection()
 {
-    if (COutlineStory* pStory = GetStory()) {
+    if (COutlineText* pStory = GetStory()) {
         const OutlinePos caret = pStory->Caret();
         pStory->SetCaret(caret.para, caret.offset);
     }
@@ -442,7 +442,7 @@ void COutlineView::MoveCaret(int nMotion)
     CommitPendingTyping();
     if (m_nSelFirst >= 0)
         SelectEntries(-1, -1);
-    if (COutlineStory* pStory = GetStory())
+    if (COutlineText* pStory = GetStory())
         pStory->MoveCaret(nMotion, FALSE);
     Repaint();
 }
@@ -452,7 +452,7 @@ void COutlineView::PlaceCaretAtPoint(POINT world)
     CommitPendingTyping();
     if (m_nSelFirst >= 0)
         SelectEntries(-1, -1);
-    if (COutlineStory* pStory = GetStory()) {
+    if (COutlineText* pStory = GetStory()) {
         const OutlinePos pos = pStory->PosAtPoint(world);
         pStory->SetCaret(pos.para, pos.offset);
     }
@@ -461,7 +461,7 @@ void COutlineView::PlaceCaretAtPoint(POINT world)
 
 void COutlineView::SelectEntryParagraphs(int nFirst, int nLast)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || !GetEntry(nFirst) || !GetEntry(nLast))
         return;
     auto lastParagraph = [&](int nEntry) {
@@ -483,7 +483,7 @@ void COutlineView::SelectEntryParagraphs(int nFirst, int nLast)
 void COutlineView::ExtendSelectionByMotion(int nMotion)
 {
     CommitPendingTyping();
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     pStory->MoveCaret(nMotion, TRUE);
@@ -500,7 +500,7 @@ void COutlineView::ExtendSelectionByMotion(int nMotion)
 
 void COutlineView::MarkSlidesOfSelection()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     int nFirst = -1, nLast = -1;
     if (pStory && pStory->HasSelection()) {
         OutlinePos start, end;
@@ -523,7 +523,7 @@ void COutlineView::MarkSlidesOfSelection()
 
 void COutlineView::TypeChar(char ch)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     if (pStory->HasSelection()) {
@@ -569,7 +569,7 @@ void COutlineView::OnReturnKey()
         OnShiftReturn();
         return;
     }
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     // Enter makes a paragraph of the same kind: in a body one more body paragraph, in a title
@@ -580,7 +580,7 @@ void COutlineView::OnReturnKey()
 
 void COutlineView::OnCtrlReturn()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     COutlineEntry* pEntry = GetEntry(m_nCurrentEntry);
     if (!pStory || !pEntry)
         return;
@@ -610,7 +610,7 @@ void COutlineView::OnCtrlReturn()
 
 void COutlineView::OnShiftReturn()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     if (m_bCaretInBody) {
@@ -631,7 +631,7 @@ void COutlineView::OnTabKey()
         PromoteDemote(keyDown(VK_SHIFT));
         return;
     }
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     if (pStory->HasSelection()) {
@@ -647,7 +647,7 @@ void COutlineView::OnTabKey()
 
 void COutlineView::OnDeleteKey(UINT nKey)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     if (pStory->HasSelection()) {
@@ -671,7 +671,7 @@ void COutlineView::OnDeleteKey(UINT nKey)
 
 void COutlineView::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     if (!m_bTypingPending)
@@ -741,7 +741,7 @@ void COutlineView::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
 
 void COutlineView::PageDown(BOOL bShift)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     RECT client;
@@ -766,7 +766,7 @@ void COutlineView::PageDown(BOOL bShift)
 
 void COutlineView::PageUp(BOOL bShift)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     RECT client;
@@ -796,7 +796,7 @@ void COutlineView::PageUp(BOOL bShift)
 void COutlineView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CommitPendingTyping();
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     SetFocus();
@@ -840,7 +840,7 @@ void COutlineView::OnLButtonDown(UINT nFlags, CPoint point)
 
 void COutlineView::OnMouseMove(UINT nFlags, CPoint point)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || ::GetCapture() != GetSafeHwnd())
         return;
     if (std::abs(point.x - m_mouseDown.x) < kDragThreshold &&
@@ -926,7 +926,7 @@ void COutlineView::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/)
 
 void COutlineView::OnLButtonDblClk(UINT /*nFlags*/, CPoint point)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     const POINT world = DeviceToWorld(point);
@@ -973,7 +973,7 @@ void COutlineView::OnContextMenu(CWnd* pWnd, CPoint point)
 {
     // The menu acts on what lies under the pointer: an unmarked slide in the margin is chosen
     // alone, a point of the text outside the selection takes the caret.
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     POINT client = point;
     ScreenToClient(&client);
     if (pStory) {

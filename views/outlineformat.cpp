@@ -84,7 +84,7 @@ CString adaptCase(const CString& strFound, const CString& strReplace)
 // The body's plain form ends each paragraph with one character (COutlineText::JoinParagraphs).
 LONG COutlineView::BodyPlainOffset(int nEntry, LONG nPara, LONG nOffset) const
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     LONG nAt = 0;
     for (LONG p = FirstParagraphOfEntry(nEntry) + 1; p < nPara; ++p)
         nAt += pStory->Length(p) + 1;
@@ -93,7 +93,7 @@ LONG COutlineView::BodyPlainOffset(int nEntry, LONG nPara, LONG nOffset) const
 
 OutlinePos COutlineView::OutlinePosOfPlain(int nEntry, BOOL bBody, LONG nPlain) const
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     const COutlineEntry* pEntry = GetEntry(nEntry);
     const LONG nTitle = FirstParagraphOfEntry(nEntry);
     if (!pStory || !pEntry || !bBody || pEntry->m_nBodyCount <= 0)
@@ -109,7 +109,7 @@ OutlinePos COutlineView::OutlinePosOfPlain(int nEntry, BOOL bBody, LONG nPlain) 
 std::vector<COutlineView::TextRange> COutlineView::SelectedTextRanges() const
 {
     std::vector<TextRange> ranges;
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return ranges;
     OutlinePos start, end;
@@ -147,7 +147,7 @@ void COutlineView::RetakeSlideTexts(OutlinePos anchor, OutlinePos caret)
     const BOOL bOldOwnEdit = m_bOwnEdit;
     m_bOwnEdit = TRUE;
     RebuildOutline();
-    if (COutlineStory* pStory = GetStory())
+    if (COutlineText* pStory = GetStory())
         pStory->SetSelection(anchor, caret);
     UpdateCurrentEntry(TRUE);
     m_bOwnEdit = bOldOwnEdit;
@@ -157,7 +157,7 @@ void COutlineView::RetakeSlideTexts(OutlinePos anchor, OutlinePos caret)
 
 void COutlineView::FormatSelection(const CTextAttributes& change)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
@@ -196,13 +196,13 @@ void COutlineView::ChangeSlideTexts(const std::vector<TextRange>& ranges, Outlin
 
 BOOL COutlineView::IsFormatWaiting() const
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     return m_pWaitingFormat && pStory && !pStory->HasSelection() && pStory->Caret() == m_waitingAt;
 }
 
 void COutlineView::FormatTypedChar(const CTextAttributes& format)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     const OutlinePos caret = pStory->Caret();
@@ -288,7 +288,7 @@ void COutlineView::OnOutlineBulletDialog()
 
 void COutlineView::ApplyBullets(const CBulletAttributes& change)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
@@ -329,7 +329,7 @@ void COutlineView::OnOutlineFontSize()
 
 void COutlineView::OnOutlineChangeCase()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     CShowDoc* pDoc = GetDocument();
     LONG nKind = 0;
     if (!pStory || !pDoc || !TxtRunChangeCaseDialog(&nKind, 0, m_hWnd))
@@ -352,7 +352,7 @@ void COutlineView::OnOutlineChangeCase()
 
 void COutlineView::OnProofChanged(CDrawObjectFrame* /*pFrame*/)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     const OutlinePos caret = pStory->Caret();
@@ -361,7 +361,7 @@ void COutlineView::OnProofChanged(CDrawObjectFrame* /*pFrame*/)
 
 void COutlineView::OnProofShown(CDrawObjectFrame* pFrame)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     CTextObject* pText = COutlineText::TextOf(pFrame);
     LONG nStart = 0, nEnd = 0;
     if (!pStory || !pText || !pText->GetProofErrorRange(&nStart, &nEnd))
@@ -383,7 +383,7 @@ void COutlineView::OnProofShown(CDrawObjectFrame* pFrame)
 
 void COutlineView::OnOutlineCharacterSheet(UINT /*nId*/)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
@@ -410,7 +410,7 @@ void COutlineView::OnOutlineCharacterSheet(UINT /*nId*/)
 
 void COutlineView::OnOutlineThesaurus()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     CommitPendingTyping();
@@ -461,7 +461,7 @@ void COutlineView::OnUpdateOutlineFind(CCmdUI* pCmdUI)
 
 BOOL COutlineView::FindNext(const CString& strFind, BOOL bMatchCase)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || strFind.IsEmpty())
         return FALSE;
     OutlinePos start, end;
@@ -486,7 +486,7 @@ BOOL COutlineView::FindNext(const CString& strFind, BOOL bMatchCase)
 
 BOOL COutlineView::ReplaceSelection(const CString& strFind, const CString& strReplace, BOOL bMatchCase)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || !pStory->HasSelection())
         return FALSE;
     OutlinePos start, end;
@@ -505,7 +505,7 @@ BOOL COutlineView::ReplaceSelection(const CString& strFind, const CString& strRe
 
 void COutlineView::FindInEditedText(FINDREPLACE* pRecord)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pRecord || !pStory)
         return;
     CommitPendingTyping();

@@ -38,11 +38,11 @@ void CSpeakerNotesOutlineText::Rebuild()
     const int nSlide = m_pDocument ? m_pDocument->GetCurrentSlideIndex() : -1;
     if (CPageFrame* pSlide = m_pDocument ? m_pDocument->GetSlide(nSlide) : nullptr)
         pSlide->UpdateFromOwner();
-    const OutlinePos caret = m_story.Caret();
-    m_story.Reset();
-    for (const OutlineParagraph& para : ParagraphsOf(NotesTextOf(m_pDocument, nSlide)))
-        m_story.AppendParagraph(para.text, kOutlineTitleLevel, nullptr, para.look);
-    m_story.SetCaret(caret.para, caret.offset);
+    OutlinePos caret;
+    if (!beginRebuild(&caret))
+        return;
+    (void)appendText(NotesTextOf(m_pDocument, nSlide));
+    endRebuild(caret);
 }
 
 CTextObject* CSpeakerNotesOutlineView::GetNotesText()
@@ -85,7 +85,7 @@ void CSpeakerNotesOutlineView::RebuildOutline()
 
 void CSpeakerNotesOutlineView::TypeChar(char ch)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     pStory->InsertChar(ch);
@@ -101,7 +101,7 @@ void CSpeakerNotesOutlineView::TypeChar(char ch)
 
 void CSpeakerNotesOutlineView::OnReturnKey()
 {
-    if (COutlineStory* pStory = GetStory()) {
+    if (COutlineText* pStory = GetStory()) {
         pStory->BreakParagraph();
         CommitCurrentEntry(nullptr, TRUE, 0);
         Repaint();
@@ -115,7 +115,7 @@ void CSpeakerNotesOutlineView::OnTabKey()
 
 void CSpeakerNotesOutlineView::OnDeleteKey(UINT nKey)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     // A deletion waits with the typing to be written back, so that it is not lost.
@@ -145,7 +145,7 @@ void CSpeakerNotesOutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL 
 {
     m_bTypingPending = FALSE;
     CTextObject* pText = GetNotesText();
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     CShowDoc* pDoc = GetDocument();
     if (!pText || !pStory || !pDoc)
         return;
@@ -163,13 +163,13 @@ void CSpeakerNotesOutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL 
 
 void CSpeakerNotesOutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)
 {
-    if (COutlineStory* pStory = GetStory())
+    if (COutlineText* pStory = GetStory())
         m_caret = pStory->Caret();
 }
 
 BOOL CSpeakerNotesOutlineView::DeleteSelectionFromDocument(UINT nUndoName)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || !pStory->DeleteChars(DeleteSelected))
         return FALSE;
     CommitCurrentEntry(nullptr, TRUE, nUndoName);
@@ -179,7 +179,7 @@ BOOL CSpeakerNotesOutlineView::DeleteSelectionFromDocument(UINT nUndoName)
 void CSpeakerNotesOutlineView::InsertPlainText(const BYTE* pBytes, size_t nBytes,
                                                UINT nUndoName)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory || !pBytes)
         return;
     // At most 8191 bytes of one text, up to its first 0.
@@ -208,7 +208,7 @@ LRESULT CSpeakerNotesOutlineView::OnNotesIdleUpdate(WPARAM /*wParam*/, LPARAM /*
         if (m_bTypingPending)
             CommitCurrentEntry(nullptr, TRUE, 0);
         RebuildOutline();
-        if (COutlineStory* pStory = GetStory())
+        if (COutlineText* pStory = GetStory())
             pStory->SetCaret(0, 0);
         Repaint();
     }

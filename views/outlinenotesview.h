@@ -11,7 +11,7 @@
 #include <memory>
 
 // The notes variant of the outline text: the paragraphs of the current slide's speaker-notes
-// text, with their looks.
+// text with their formats.
 class CSpeakerNotesOutlineText : public COutlineText {
 public:
     explicit CSpeakerNotesOutlineText(CShowDoc* pDocument) : COutlineText(pDocument) {}

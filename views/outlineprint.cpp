@@ -36,22 +36,11 @@ constexpr LONG kScratchDepth = 76200000;    // 300 inches
 constexpr DWORD kLeftAligned = 1;
 constexpr LONG kNumberSize = 31750; // 9 points
 constexpr double kTitleScale = 0.3 * 46;
+// The title size the print scale stands on when the default master has no title.
+constexpr double kFallbackTitlePoints = 36;
 constexpr UINT kNumberFontName = 21583;
 constexpr UINT kFallbackFontName = 192;
 constexpr UINT kNumberFormat = 193;
-
-// Appends the other story's paragraphs; the story keeps its own single frame.
-BOOL appendParagraphs(CTextStory* story, const CTextStory* other)
-{
-    TextFrameShape shape;
-    TxtGetFrameShape(story, 0, &shape);
-    if (!TxtAppendStory(story, other))
-        return FALSE;
-    // The frames that came with the text go, and the story's own shape is put back.
-    while (story->FrameCount() > 1)
-        TxtRemoveFrame(story, story->Frame(0)->shape.frameId);
-    return TxtSetFrameShape(story, 0, shape, TRUE);
-}
 
 FontNumber numberFont()
 {
@@ -103,7 +92,7 @@ double COutlineText::GetPrintScale() const
     CTextAttributes master;
     const double titlePoints = GetTitleAttributesOfMaster(nullptr, &master)
                                    ? master.m_nSize
-                                   : OutlineFontOf(0).worldHeight * 72.0 / kInch;
+                                   : kFallbackTitlePoints;
     return titlePoints > 0 ? kTitleScale / titlePoints : 1.0;
 }
 
@@ -145,13 +134,25 @@ BOOL COutlineText::AppendSlideText(CTextStory* pStory, const CDrawObjectFrame* p
         return para && para->valid() && pStory->InsertParagraph(pStory->ParagraphCount(), std::move(para));
     }
     if (!dynamic_cast<CBodyTextObject*>(pText))
-        return appendParagraphs(pStory, pText->GetStory());
+        return AppendStory(pStory, pText->GetStory());
     OutlineStoryPtr body = CreateScratchStory();
-    if (!body || !appendParagraphs(body.get(), pText->GetStory()))
+    if (!body || !AppendStory(body.get(), pText->GetStory()))
         return FALSE;
     HangBullets(body.get(), 1, 0, body->ParagraphCount() - 1);
     body->InvalidateLayout();
-    return appendParagraphs(pStory, body.get());
+    return AppendStory(pStory, body.get());
+}
+
+BOOL COutlineText::AppendStory(CTextStory* story, const CTextStory* other)
+{
+    TextFrameShape shape;
+    TxtGetFrameShape(story, 0, &shape);
+    if (!TxtAppendStory(story, other))
+        return FALSE;
+    // The frames that came with the text go, and the story's own shape is put back.
+    while (story->FrameCount() > 1)
+        TxtRemoveFrame(story, story->Frame(0)->shape.frameId);
+    return TxtSetFrameShape(story, 0, shape, TRUE);
 }
 
 void COutlineText::HangBullets(CTextStory* pStory, LONG byFrames, LONG first, LONG last)
@@ -244,7 +245,7 @@ LONG COutlineText::Paginate(SIZE pageSize)
             if (!firstParagraphs.empty() && height + depth >= available)
                 break;
             const LONG first = firstParagraphs.empty() ? 0 : page.story->ParagraphCount();
-            if (!appendParagraphs(page.story.get(), text.get()))
+            if (!AppendStory(page.story.get(), text.get()))
                 break;
             firstParagraphs.push_back(first);
             height += depth;

@@ -18,24 +18,6 @@ namespace {
 constexpr char kParagraphEnd = 13;
 constexpr char kLevelTab = 9;
 
-// How characters of these attributes look in the outline.
-OutlineCharFormat formatOf(const TextAttrSet& set)
-{
-    OutlineCharFormat format;
-    FMFontInfo info{};
-    if (FMGetFontInfo(set.font, &info))
-        format.face = std::string(info.faceName, strnlen(info.faceName, sizeof info.faceName));
-    format.height = set.size;
-    const ColorValue* pColour = set.fill ? set.fill->GetUniformColor() : nullptr;
-    format.colour = pColour ? ClrToColorRefDefault(pColour, FALSE) : RGB(0, 0, 0);
-    const DWORD nFace = set.styleWord & kTxtStyleFace;
-    format.faces = static_cast<BYTE>(
-        (nFace == kTxtFaceBold || nFace == kTxtFaceBoldItalic ? OutlineFaceBold : 0) |
-        (nFace == kTxtFaceItalic || nFace == kTxtFaceBoldItalic ? OutlineFaceItalic : 0) |
-        ((set.styleWord & kTxtStyleUnderline) ? OutlineFaceUnderline : 0));
-    return format;
-}
-
 } // namespace
 
 CTextObject* COutlineText::TextOf(const CDrawObjectFrame* pFrame)
@@ -62,13 +44,8 @@ std::vector<OutlineParagraph> COutlineText::ParagraphsOf(const CTextObject* pTex
     auto* pBody = dynamic_cast<const CBodyTextObject*>(pText);
     LONG nPara = 0;
     for (const CTextObject::ParagraphLook& look : pText->GetParagraphLooks()) {
-        OutlineParagraph para{look.text, pBody ? pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount) : 0};
-        for (const CTextObject::CharRun& run : look.runs)
-            para.look.runs.push_back(OutlineRun{run.nStart, run.nEnd, formatOf(run.attrs)});
-        if (look.nBullet > 0 && look.nBullet < 256)
-            para.look.bullet = OutlineBullet{static_cast<BYTE>(look.nBullet), formatOf(look.bullet)};
-        para.look.empty = formatOf(look.style);
-        paragraphs.push_back(std::move(para));
+        paragraphs.push_back(
+            OutlineParagraph{look.text, pBody ? pBody->ParagraphLevel(nPara, CBodyTextObject::LevelCount) : 0});
         ++nPara;
     }
     return paragraphs;
@@ -77,12 +54,12 @@ std::vector<OutlineParagraph> COutlineText::ParagraphsOf(const CTextObject* pTex
 CString COutlineText::JoinParagraphs(LONG first, LONG last) const
 {
     CString text;
-    if (first < 0 || last < first || last >= m_story.ParagraphCount())
+    if (first < 0 || last < first || last >= ParagraphCount())
         return text;
     for (LONG p = first; p <= last; ++p) {
         if (p > first)
             text += CString(kParagraphEnd, 1);
-        text += m_story.Text(p);
+        text += Text(p);
     }
     return text;
 }
@@ -90,7 +67,7 @@ CString COutlineText::JoinParagraphs(LONG first, LONG last) const
 BOOL COutlineText::WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG last, BOOL bReplace) const
 {
     CTextObject* pText = TextOf(pFrame);
-    if (!pText || first < 0 || last < first || last >= m_story.ParagraphCount())
+    if (!pText || first < 0 || last < first || last >= ParagraphCount())
         return FALSE;
     const CString text = JoinParagraphs(first, last);
     // Text written into an empty body stands in its levels' formats, level 0 too, as text
@@ -103,20 +80,10 @@ BOOL COutlineText::WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG la
     if (auto* pBody = dynamic_cast<CBodyTextObject*>(pText)) {
         std::vector<LONG> levels;
         for (LONG p = first; p <= last; ++p)
-            levels.push_back(std::max<LONG>(m_story.Level(p), 0));
+            levels.push_back(std::max<LONG>(Level(p), 0));
         pBody->SetParagraphLevels(levels, pBody->FormatSource(m_pDocument), bWasEmpty);
     }
     return TRUE;
-}
-
-void COutlineText::TakeLooks(const CDrawObjectFrame* pFrame, LONG first)
-{
-    LONG p = first;
-    for (const OutlineParagraph& para : ParagraphsOf(pFrame)) {
-        if (p >= m_story.ParagraphCount())
-            break;
-        m_story.SetLook(p++, para.look);
-    }
 }
 
 BOOL COutlineText::GetTitleAttributesOfMaster(CPageFrame* pSlide, CTextAttributes* pAttributes) const
@@ -131,47 +98,29 @@ BOOL COutlineText::GetTitleAttributesOfMaster(CPageFrame* pSlide, CTextAttribute
     return TRUE;
 }
 
-void COutlineText::AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
+std::vector<OutlineParagraph> COutlineText::SlideParagraphs(CPageFrame* pSlide)
 {
     CDrawObjectFrame* pTitle = pSlide ? pSlide->GetTitleFrame() : nullptr;
     if (pTitle)
         pTitle->UpdateFromOwner();
     // A title is one paragraph of the outline, whatever its text holds.
     OutlineParagraph title{CString(), kOutlineTitleLevel};
-    const std::vector<OutlineParagraph> paragraphs = ParagraphsOf(pTitle);
-    for (size_t i = 0; i < paragraphs.size(); ++i) {
+    const std::vector<OutlineParagraph> titleParagraphs = ParagraphsOf(pTitle);
+    for (size_t i = 0; i < titleParagraphs.size(); ++i) {
         if (i > 0)
             title.text += CString(kParagraphEnd, 1);
-        const LONG base = title.text.GetLength();
-        for (const OutlineRun& run : paragraphs[i].look.runs)
-            title.look.runs.push_back(OutlineRun{run.start + base, run.end + base, run.format});
-        title.text += paragraphs[i].text;
+        title.text += titleParagraphs[i].text;
     }
-    // A slide without a title text shows its master's title look.
-    CMasterPageFrame* pMaster = pSlide && paragraphs.empty() ? pSlide->GetMaster() : nullptr;
-    const std::vector<OutlineParagraph> master = pMaster ? ParagraphsOf(pMaster->GetTitleFrame()) : paragraphs;
-    if (!master.empty())
-        title.look.empty = master.front().look.empty;
-    pStory->AppendParagraph(title.text, kOutlineTitleLevel, pSlide, title.look);
+    std::vector<OutlineParagraph> paragraphs{title};
     CDrawObjectFrame* pBody = pSlide ? pSlide->GetBodyFrame() : nullptr;
     if (!pBody)
-        return;
+        return paragraphs;
     pBody->UpdateFromOwner();
     if (ShowsPrompt(pBody))
-        return;
+        return paragraphs;
     for (const OutlineParagraph& para : ParagraphsOf(pBody))
-        pStory->AppendParagraph(para.text, para.level, nullptr, para.look);
-}
-
-void COutlineText::Rebuild()
-{
-    const OutlinePos caret = m_story.Caret();
-    m_story.Reset();
-    const int nSlides = m_pDocument ? m_pDocument->GetSlideCount() : 0;
-    for (int i = 0; i < nSlides; ++i)
-        appendSlide(m_pDocument->GetSlide(i));
-    m_story.SetCaret(caret.para, caret.offset);
-    rebuildTextStory();
+        paragraphs.push_back(para);
+    return paragraphs;
 }
 
 std::vector<OutlineParagraph> COutlineText::ParsePlainText(const BYTE* pBytes, size_t nBytes)
@@ -206,22 +155,4 @@ std::vector<OutlineParagraph> COutlineText::ParsePlainText(const BYTE* pBytes, s
     }
     lines.push_back(line);
     return lines;
-}
-
-CString COutlineText::GetSelectedPlainText() const
-{
-    CString text;
-    if (!m_story.HasSelection())
-        return text;
-    OutlinePos start, end;
-    m_story.GetSelection(&start, &end);
-    for (LONG p = start.para; p <= end.para; ++p) {
-        const CString para = m_story.Text(p);
-        const LONG from = p == start.para ? start.offset : 0;
-        const LONG to = p == end.para ? end.offset : para.GetLength();
-        text += para.Mid(from, to - from);
-        if (p < end.para)
-            text += "\r\n";
-    }
-    return text;
 }

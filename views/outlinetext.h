@@ -1,18 +1,20 @@
-// COutlineText: the text that holds the whole outline of a presentation as one story: for every
-// slide one title paragraph followed by its body paragraphs. It builds the story from the
-// slides' title and body text objects, with the look of their characters and bullets, and
-// writes paragraphs back into them. A body text object codes a paragraph's outline level in its
-// bullet indent (CBodyTextObject), which the outline reads and writes as the paragraph's level.
+// COutlineText: the text that holds the whole outline of a presentation as one story of the
+// text engine: for every slide one title paragraph followed by its body paragraphs. It builds
+// the story from the slides' title and body stories, with their formats and bullets, edits it
+// in place for the outline views and writes paragraphs back into the slides' text objects. A
+// body text object codes a paragraph's outline level in its bullet indent (CBodyTextObject);
+// the outline's story codes its paragraphs' levels the same way.
 #pragma once
 
 #include "objects/textattributes.h"
 #include "platform/framework/cstring.h"
-#include "views/outlinestory.h"
+#include "platform/system/types.h"
 
 #include <memory>
 #include <vector>
 
 class CDrawObjectFrame;
+class CRenderContext;
 class COleDataSource;
 class CPageFrame;
 class CShowDoc;
@@ -21,6 +23,47 @@ class CTextStory;
 class WFillHandle;
 class WUdxHead;
 struct TextAttrSet;
+
+// Caret motions, numbered as the text engine numbers them.
+enum OutlineMotion : int {
+    MotionRight = 1,
+    MotionLeft = 2,
+    MotionWordRight = 3,
+    MotionWordLeft = 4,
+    MotionUp = 5,
+    MotionDown = 6,
+    MotionParagraphUp = 7,
+    MotionParagraphDown = 8,
+    MotionLineStart = 9,
+    MotionLineEnd = 10,
+    MotionStoryStart = 17,
+    MotionStoryEnd = 18,
+};
+
+// What DeleteChars deletes.
+enum OutlineDeleteKind : int { DeleteNext = 1, DeletePrevious = 2, DeleteSelected = 5 };
+
+// The y of the caret point when there is no laid-out caret.
+constexpr LONG kOutlineNoCaret = -76200000;
+// The indent of one body level, and the deepest level.
+constexpr LONG kOutlineLevelIndent = 127000;
+constexpr LONG kOutlineMaxLevel = 5;
+constexpr LONG kOutlineTitleLevel = -1;
+
+// A place in the outline: a paragraph and an offset into its text (a bullet is not counted).
+struct OutlinePos {
+    LONG para = 0;
+    LONG offset = 0;
+};
+
+inline bool operator==(const OutlinePos& a, const OutlinePos& b)
+{
+    return a.para == b.para && a.offset == b.offset;
+}
+inline bool operator<(const OutlinePos& a, const OutlinePos& b)
+{
+    return a.para < b.para || (a.para == b.para && a.offset < b.offset);
+}
 
 // A story the outline makes for itself in the shared text environment, which stays acquired
 // while the story lives.
@@ -43,12 +86,10 @@ struct OutlinePrintPage {
     POINT textOrigin{0, 0};           // where the story's frame starts on the page
 };
 
-// One paragraph of a slide's text or of the plain-text outline form, with its characters'
-// looks and its bullet (none in the plain-text form).
+// One paragraph of a slide's text or of the plain-text outline form.
 struct OutlineParagraph {
     CString text;
     LONG level;
-    OutlineLook look{};
 };
 
 class COutlineText {
@@ -58,19 +99,19 @@ public:
     COutlineText(const COutlineText&) = delete;
     COutlineText& operator=(const COutlineText&) = delete;
 
-    COutlineStory* GetStory() { return &m_story; }
     CShowDoc* GetDocument() const { return m_pDocument; }
 
-    // Rebuilds the story from the document's slides. The caret stays in its paragraph (offset
-    // clamped) when that paragraph still exists; the frame width and plain-font mode stay.
+    // Rebuilds the story from the document's slides (each title paragraph's datum its slide).
+    // The caret stays in its paragraph (offset clamped) when that paragraph still exists; the
+    // plain-font mode stays.
     virtual void Rebuild();
 
     // The text object of a frame, or null.
     static CTextObject* TextOf(const CDrawObjectFrame* pFrame);
     // Whether the frame's text object still shows its placeholder prompt (an empty text).
     static BOOL ShowsPrompt(const CDrawObjectFrame* pFrame);
-    // The paragraphs of a frame's text with their looks: a body's levels by their bullet
-    // indents, every other text's level 0. None without a text.
+    // The paragraphs of a frame's text: a body's levels by their bullet indents, every other
+    // text's level 0. None without a text.
     static std::vector<OutlineParagraph> ParagraphsOf(const CDrawObjectFrame* pFrame);
     static std::vector<OutlineParagraph> ParagraphsOf(const CTextObject* pText);
     // The plain text of paragraphs first..last of the story, paragraphs ended by 13. Empty for
@@ -81,9 +122,75 @@ public:
     // the story's levels with the levels' formats of the body's format source. FALSE for an
     // invalid range or a frame without text.
     BOOL WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG last, BOOL bReplace) const;
-    // Shows paragraphs first.. of the story with the looks of the frame's paragraphs, as many
-    // as both have (their texts are taken to be the same).
+    // Shows paragraphs first.. of the story as the frame's text has them (its formats and
+    // bullets), as many as both have (their texts are taken to be the same); their levels and
+    // data stay.
     void TakeLooks(const CDrawObjectFrame* pFrame, LONG first);
+
+    // ---- Paragraphs, caret and editing of the story. Offsets count a paragraph's text
+    // without its bullet; positions are clamped into the story wherever they are taken in.
+    LONG ParagraphCount() const;
+    // The paragraph's text, 8-bit; empty out of range.
+    CString Text(LONG para) const;
+    // The paragraph's length; -1 out of range.
+    LONG Length(LONG para) const;
+    LONG Level(LONG para) const { return LevelOf(para); }
+    // Levels are clamped to -1 .. 5; a title that becomes a body paragraph loses its datum and
+    // a paragraph that becomes a title its bullet.
+    void SetLevel(LONG para, LONG level);
+    // The caller's datum of a paragraph (the outline keeps a title's slide there); null out of
+    // range. A paragraph made by a break has none, except that breaking a non-empty paragraph
+    // at its start leaves the datum with the text; joined paragraphs keep the first one's, except
+    // that whole paragraphs deleted up to the start of another leave that one's.
+    void* Data(LONG para) const;
+    void SetData(LONG para, void* pData);
+    // Moves paragraph `from` so that it ends up at index `to`; the caret and anchor stay with
+    // the text they were in.
+    void MoveParagraph(LONG from, LONG to);
+    // Inserts a paragraph at index `at` (clamped to 0 .. count) in the look of the paragraph
+    // before it (after it at the start); the caret and anchor stay with the text they were in.
+    void InsertParagraph(LONG at, const CString& text, LONG level, void* pData = nullptr);
+
+    OutlinePos Caret() const;
+    OutlinePos Anchor() const;
+    BOOL HasSelection() const;
+    // The selection in story order (start <= end); both the caret without a selection.
+    void GetSelection(OutlinePos* pStart, OutlinePos* pEnd) const;
+    // Collapses the selection at the position.
+    void SetCaret(LONG para, LONG offset);
+    // Keeps the anchor and moves the caret to the position.
+    void ExtendTo(LONG para, LONG offset);
+    void SetSelection(OutlinePos anchor, OutlinePos caret);
+    // Moves the caret by the motion; with bExtend the anchor stays.
+    void MoveCaret(int motion, BOOL bExtend);
+    // The word around the offset: start and end in the paragraph.
+    void WordBounds(LONG para, LONG offset, LONG* pStart, LONG* pEnd) const;
+
+    // Editing at the caret (a selection is deleted first); typed characters take the look of
+    // the text they join.
+    void InsertChar(char ch);
+    void InsertString(const char* pText, LONG nLength);
+    // Splits the caret paragraph; the new paragraph takes the level and the caret.
+    void BreakParagraph();
+    // Deletes the selection (DeleteSelected, or any kind while there is one), else one
+    // character after or before the caret, joining paragraphs at their ends. FALSE when
+    // nothing was deleted.
+    BOOL DeleteChars(int kind);
+
+    // ---- Layout and painting, in world units of the outline frame (y up, the frame's top at
+    // y = 0).
+    // The baseline point of a position (x at the gap before it); y is kOutlineNoCaret when
+    // the position is not laid out.
+    POINT PointOf(OutlinePos pos) const;
+    POINT CaretPoint() const { return PointOf(Caret()); }
+    // The position nearest to a world point.
+    OutlinePos PosAtPoint(POINT world) const;
+    // The top and bottom (y up) of the line holding a position.
+    void LineExtent(OutlinePos pos, LONG* pTop, LONG* pBottom) const;
+    // The world height of the font of a paragraph's first character.
+    LONG FontHeight(LONG para) const;
+    // Paints the text, and the selection or (with bCaret) the caret over it.
+    void Paint(CRenderContext* pContext, BOOL bCaret) const;
 
     // Plain-font mode: the whole outline in one 14-point regular black font. It is kept
     // across rebuilds.
@@ -149,6 +256,8 @@ public:
     // beyond its bullet, and starts the text of paragraphs first..last without one at their
     // bullet indent, as a slide's body shows its levels.
     static void HangBullets(CTextStory* pStory, LONG byFrames, LONG first, LONG last);
+    // Appends the other story's paragraphs to the story, which keeps its own single frame.
+    static BOOL AppendStory(CTextStory* pStory, const CTextStory* pOther);
 
     // Reads the plain-text outline form: byte 13 ends a line (one byte 10 after it is skipped,
     // other bytes 10 are ignored), byte 0 or the end of the bytes ends the text. A line that
@@ -156,10 +265,6 @@ public:
     // tabs dropped; any other line is a title (level -1). A tab after the line's first text
     // byte is text.
     static std::vector<OutlineParagraph> ParsePlainText(const BYTE* pBytes, size_t nBytes);
-
-    // The selected text as the plain-text clipboard form: 8-bit characters, paragraph ends as
-    // 13 10, a terminating 0. Empty without a selection.
-    CString GetSelectedPlainText() const;
 
     // The level-0 text attributes of the title of the slide's master, or without a slide of the
     // document's default master; FALSE, nothing assigned, when any of them is missing.
@@ -180,9 +285,9 @@ public:
     LONG GetPrintPageCount() const { return static_cast<LONG>(m_printPages.size()); }
     const OutlinePrintPage* GetPrintPage(LONG index) const;
 
-    // Appends a slide's title (one paragraph, empty when the slide has none, the slide its
-    // datum) and its body paragraphs to a story.
-    static void AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide);
+    // A slide's title (one paragraph, empty when the slide has none) and its body paragraphs
+    // as the outline shows them.
+    static std::vector<OutlineParagraph> SlideParagraphs(CPageFrame* pSlide);
 
     // ---- The slides' own stories (outlineprint.cpp)
     // A new story of one empty paragraph and one plain frame (id 0) 2 inches wide and 300 inches
@@ -196,18 +301,30 @@ public:
     static OutlineStoryPtr SlideStory(CPageFrame* pSlide);
 
 protected:
-    void appendSlide(CPageFrame* pSlide) { AppendSlideTo(&m_story, pSlide); }
-    // Builds the engine story from the slides, the caret kept in its paragraph.
-    void rebuildTextStory();
+    // A new story for a rebuild: the old one's caret is remembered (its paragraph -1 when it
+    // was not edited). FALSE when no story can be made.
+    BOOL beginRebuild(OutlinePos* pCaret);
+    // The rebuilt story takes the plain-font mode and is edited, the caret put back.
+    void endRebuild(OutlinePos caret);
+    // Appends the text's paragraphs to the story, which keeps its single frame.
+    BOOL appendText(const CTextObject* pText);
     // Enters edit mode 1 with the caret at the start and the story's undo off.
     void beginEdit();
     // Appends a slide's title (one paragraph, the master's title look when it is empty) and
     // body to the engine story; TRUE when the title was empty.
     BOOL appendSlideToText(CPageFrame* pSlide, BOOL bFirst);
 
+    // Offsets of the engine's cells and of the text, both ways.
+    LONG cellOffset(LONG para, LONG offset) const;
+    OutlinePos textPos(LONG para, LONG cell) const;
+    LONG clampOffset(LONG para, LONG offset) const;
+    // Sets the engine's selection from text positions.
+    void select(OutlinePos anchor, OutlinePos caret);
+    void deleteRange(OutlinePos start, OutlinePos end);
+
     CShowDoc* m_pDocument;
-    COutlineStory m_story;
     OutlineStoryPtr m_pText;          // the engine story
+    std::vector<void*> m_data;        // per paragraph: the caller's datum
     WFillHandle* m_pBlackFill = nullptr; // owned: the characters' fill of the default attributes
     CTextAttributes m_charAttributes;
     CBulletAttributes m_bulletAttributes;

@@ -145,9 +145,9 @@ CString COutlineView::LoadText(UINT nId)
     return CString(buffer, std::max(nLength, 0));
 }
 
-COutlineStory* COutlineView::GetStory() const
+COutlineText* COutlineView::GetStory() const
 {
-    return m_pOutlineText ? m_pOutlineText->GetStory() : nullptr;
+    return m_pOutlineText;
 }
 
 COutlineEntry* COutlineView::GetEntry(int nEntry) const
@@ -205,7 +205,7 @@ BOOL COutlineView::IsBodyParagraph(LONG nPara) const
 
 int COutlineView::EntryAtPoint(POINT world) const
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     return pStory ? EntryOfParagraph(pStory->PosAtPoint(POINT{0, world.y}).para) : 0;
 }
 
@@ -248,7 +248,7 @@ void COutlineView::RebuildOutline()
     pDoc->RefreshOutlineText();
     m_pOutlineText = pDoc->GetOutlineText();
     BuildEntries();
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (bRebuild) {
         m_nCurrentEntry = std::min(m_nCurrentEntry, m_nEntryCount - 1);
     } else {
@@ -337,7 +337,7 @@ void COutlineView::OnSize(UINT nType, int cx, int cy)
 
 void COutlineView::ScrollCaretIntoView()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return;
     const POINT caret = pStory->CaretPoint();
@@ -416,9 +416,9 @@ void COutlineView::OnDraw(CDC* pDC)
     screen.DPtoLPRect(&world);
     CRenderContext* pDraw = BeginOffscreenDraw(&screen, &clip);
     SdcFillRect(pDraw->GetScaledDC(), &world, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    if (COutlineStory* pStory = GetStory()) {
+    if (COutlineText* pStory = GetStory()) {
         if (m_nMarginWidth < clip.right)
-            pStory->Paint(pDraw, world, ::GetFocus() == GetSafeHwnd());
+            pStory->Paint(pDraw, ::GetFocus() == GetSafeHwnd());
         if (m_bPositionsDirty)
             RecalcEntryPositions(FALSE);
         DrawMargin(pDraw);
@@ -533,7 +533,7 @@ void COutlineView::DrawSlideIcon(int nEntry, CRenderContext* pContext)
 
 BOOL COutlineView::RecalcEntryPositions(BOOL bInterruptible)
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (!pStory)
         return FALSE;
     if (pStory->CaretPoint().y == kOutlineNoCaret) {
@@ -727,7 +727,7 @@ void COutlineView::ShowOutlineSelection()
 
 void COutlineView::HideOutlineSelection()
 {
-    COutlineStory* pStory = GetStory();
+    COutlineText* pStory = GetStory();
     if (pStory && pStory->HasSelection() && m_nSelFirst >= 0) {
         const int nFirst = m_nSelFirst;
         const int nLast = m_nSelLast;

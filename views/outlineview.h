@@ -9,7 +9,7 @@
 // hints meanwhile.
 #pragma once
 
-#include "views/outlinestory.h"
+#include "views/outlinetext.h"
 #include "views/showview.h"
 
 #include <functional>
@@ -138,7 +138,8 @@ public:
     COutlineEntry* GetEntry(int nEntry) const;
     int GetCurrentEntryIndex() const { return m_nCurrentEntry; }
     COutlineText* GetOutlineText() const { return m_pOutlineText; }
-    COutlineStory* GetStory() const;
+    // The outline text whose story the view edits (null before the first build).
+    COutlineText* GetStory() const;
     LONG GetZoom() const { return m_nViewScale; }
     BOOL IsTypingPending() const { return m_bTypingPending; }
     BOOL IsPlainFont() const { return m_bPlainFont; }

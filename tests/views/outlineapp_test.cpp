@@ -11,6 +11,7 @@
 #include "objects/placeholdertext.h"
 #include "platform/window/display.h"
 #include "tests/support/input.h"
+#include "tests/views/outlinelooks.h"
 #include "text/textattrset.h"
 #include "views/outlinenotesview.h"
 #include "views/outlinetext.h"
@@ -58,7 +59,7 @@ TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
     ASSERT_TRUE(pBody->HasBulletAt(0));
     Command(ID_TEXT_BULLET);
     EXPECT_FALSE(pBody->HasBulletAt(0));
-    EXPECT_EQ(pOutline->GetStory()->Bullet(1).ch, 0);
+    EXPECT_EQ(BulletOf(pOutline->GetStory(), 1), 0);
     Command(ID_TEXT_BULLET);
     pOutline->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     Shoot("outline");
@@ -72,13 +73,13 @@ TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
     EXPECT_FALSE(CTextAttributes(set).m_bBold);
     EXPECT_TRUE(pBody->HasBulletAt(0));
 
-    COutlineStory* pStory = pOutline->GetStory();
-    EXPECT_EQ(pStory->Face(1, 6), OutlineFaceBold);
-    EXPECT_EQ(pStory->Face(1, 0), 0);
-    EXPECT_NE(pStory->Bullet(1).ch, 0);
+    COutlineText* pStory = pOutline->GetStory();
+    EXPECT_EQ(FaceAt(pStory, 1, 6), FaceBold);
+    EXPECT_EQ(FaceAt(pStory, 1, 0), 0);
+    EXPECT_NE(BulletOf(pStory, 1), 0);
     // The outline shows the title and the body in the slide's sizes.
     pBody->GetRangeAttrSet(&set, 0, 5);
-    EXPECT_EQ(pStory->Format(1, 0).height, set.size);
+    EXPECT_EQ(AttrsAt(pStory, 1, 0).size, set.size);
 }
 
 // A title typed in the outline of a new presentation takes the master title's format, and body
@@ -112,7 +113,7 @@ TEST_F(ShowAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
     ASSERT_EQ(title.size(), 1u);
     ASSERT_FALSE(title[0].runs.empty());
     EXPECT_EQ(title[0].runs.front().attrs.size, CTextAttributes::PointsToHeight(master.m_nSize));
-    EXPECT_EQ(pOutline->GetStory()->Format(0, 0).height, title[0].runs.front().attrs.size);
+    EXPECT_EQ(AttrsAt(pOutline->GetStory(), 0, 0).size, title[0].runs.front().attrs.size);
     key(VK_TAB);
     type("Costs");
     key(VK_RETURN);
@@ -149,7 +150,7 @@ TEST_F(ShowAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
         EXPECT_EQ(typed.m_nFont, pLevel->m_nFont);
         EXPECT_EQ(typed.m_nSize, pLevel->m_nSize);
         // The outline shows each paragraph with its slide's bullet at once.
-        EXPECT_EQ(pOutline->GetStory()->Bullet(static_cast<LONG>(i) + 1).ch, looks[i].nBullet);
+        EXPECT_EQ(BulletOf(pOutline->GetStory(), static_cast<LONG>(i) + 1), looks[i].nBullet);
     }
 }
 

@@ -126,7 +126,7 @@ protected:
     }
 
     COutlineView* m_pView = nullptr;
-    COutlineStory* m_pStory = nullptr;
+    COutlineText* m_pStory = nullptr;
 };
 
 // The story: 0 "Views", 1 "Budget", 2 "Costs" (level 0), 3 "Rent" (level 1), 4 "Plans".

@@ -105,9 +105,9 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     EXPECT_EQ(LevelForm(pBody), "Costs\r\tRent");
     EXPECT_EQ(CommandState(pView, ID_TEXT_BOLD).m_nCheck, 1);
     // The outline shows the word bold and keeps it selected.
-    COutlineStory* pStory = pView->GetStory();
-    EXPECT_EQ(pStory->Face(3, 0), OutlineFaceBold);
-    EXPECT_EQ(pStory->Face(2, 0), 0);
+    COutlineText* pStory = pView->GetStory();
+    EXPECT_EQ(FaceAt(pStory, 3, 0), FaceBold);
+    EXPECT_EQ(FaceAt(pStory, 2, 0), 0);
     OutlinePos start, end;
     pStory->GetSelection(&start, &end);
     EXPECT_EQ(start, (OutlinePos{3, 0}));
@@ -119,7 +119,7 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     Command(pView, ID_EDIT_UNDO);
     EXPECT_FALSE(Bold(pBody, 6, 10));
     EXPECT_EQ(LevelForm(pBody), "Costs\r\tRent");
-    EXPECT_EQ(pView->GetStory()->Face(3, 0), 0);
+    EXPECT_EQ(FaceAt(pView->GetStory(), 3, 0), 0);
 
     // Typed text written back leaves the formats of the characters it does not touch.
     Command(pView, ID_EDIT_REDO);
@@ -130,7 +130,7 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     EXPECT_TRUE(Bold(pBody, 6, 10));
     // Typed letters take the face of the letter before them, in the outline and the slide.
     EXPECT_TRUE(Bold(pBody, 10, 11));
-    EXPECT_EQ(pView->GetStory()->Face(3, 4), OutlineFaceBold);
+    EXPECT_EQ(FaceAt(pView->GetStory(), 3, 4), FaceBold);
     EXPECT_FALSE(Bold(pBody, 0, 5));
 }
 
@@ -181,7 +181,7 @@ TEST_F(OutlineFormatTest, CharacterSheetFormatsTheSelectedWordOfATitle)
     TextAttrSet set{};
     pTitle->GetRangeAttrSet(&set, 0, 6);
     EXPECT_TRUE(CTextAttributes(set).m_bItalic);
-    EXPECT_EQ(pView->GetStory()->Face(1, 0), OutlineFaceItalic);
+    EXPECT_EQ(FaceAt(pView->GetStory(), 1, 0), FaceItalic);
     EXPECT_EQ(UndoSteps(), nSteps + 1);
     EXPECT_EQ(CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_TEXT));
     Command(pView, ID_EDIT_UNDO);
@@ -268,20 +268,18 @@ TEST_F(OutlineFormatTest, TheOutlineShowsTheSlidesFontsSizesColoursAndBullets)
 
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
-    const OutlineCharFormat bud = pStory->Format(1, 0);
-    EXPECT_EQ(bud.face, "Liberation Sans");
-    EXPECT_EQ(bud.height, CTextAttributes::PointsToHeight(48));
-    EXPECT_EQ(bud.colour, RGB(255, 0, 0));
-    const OutlineCharFormat get = pStory->Format(1, 3);
-    EXPECT_EQ(get.height, CTextAttributes::PointsToHeight(36));
-    EXPECT_NE(get.colour, RGB(255, 0, 0));
+    COutlineText* pStory = pView->GetStory();
+    EXPECT_EQ(FontFaceAt(pStory, 1, 0), "Liberation Sans");
+    EXPECT_EQ(AttrsAt(pStory, 1, 0).size, CTextAttributes::PointsToHeight(48));
+    EXPECT_EQ(ColourAt(pStory, 1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(AttrsAt(pStory, 1, 3).size, CTextAttributes::PointsToHeight(36));
+    EXPECT_NE(ColourAt(pStory, 1, 3), RGB(255, 0, 0));
     TextAttrSet costs{};
     Body(1)->GetRangeAttrSet(&costs, 0, 1);
-    EXPECT_EQ(pStory->Format(2, 0).height, costs.size);
+    EXPECT_EQ(AttrsAt(pStory, 2, 0).size, costs.size);
     // The bulleted paragraph's text stands beyond its bullet; the other has none.
-    EXPECT_NE(pStory->Bullet(2).ch, 0);
-    EXPECT_EQ(pStory->Bullet(3).ch, 0);
+    EXPECT_NE(BulletOf(pStory, 2), 0);
+    EXPECT_EQ(BulletOf(pStory, 3), 0);
     EXPECT_GT(pStory->PointOf(OutlinePos{2, 0}).x, kOutlineLevelIndent);
     EXPECT_EQ(pStory->PointOf(OutlinePos{3, 0}).x, 2 * kOutlineLevelIndent);
 
@@ -314,14 +312,13 @@ TEST_F(OutlineFormatTest, TypedTextTakesTheLookTheSlideGivesIt)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     const LONG title = pView->FirstParagraphOfEntry(2);
     pStory->SetSelection(OutlinePos{title, 0}, OutlinePos{title, 5});
     Type("Goals ");
     ASSERT_EQ(Titles()[2], "Goals ");
-    const OutlineCharFormat look = pStory->Format(title, 0);
-    EXPECT_EQ(look.face, "Liberation Sans");
-    EXPECT_EQ(look.height, CTextAttributes::PointsToHeight(36));
+    EXPECT_EQ(FontFaceAt(pStory, title, 0), "Liberation Sans");
+    EXPECT_EQ(AttrsAt(pStory, title, 0).size, CTextAttributes::PointsToHeight(36));
 }
 
 // A paragraph made empty keeps the look of its text for what is typed into it: the new slide
@@ -331,7 +328,7 @@ TEST_F(OutlineFormatTest, AnEmptyParagraphTypesInTheLookOfTheTextItCameFrom)
     SetTitleSizes(m_pDoc, 40);
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     const LONG title = pView->FirstParagraphOfEntry(2);
     ClickAt(pView, pStory->PointOf(OutlinePos{title, 5}));
     Key(VK_RETURN);
@@ -341,8 +338,8 @@ TEST_F(OutlineFormatTest, AnEmptyParagraphTypesInTheLookOfTheTextItCameFrom)
     EXPECT_EQ(pStory->FontHeight(empty), CTextAttributes::PointsToHeight(40));
     pStory->SetCaret(empty, 0);
     pStory->InsertChar('G');
-    EXPECT_EQ(pStory->Format(empty, 0).face, "Liberation Sans");
-    EXPECT_EQ(pStory->Format(empty, 0).height, CTextAttributes::PointsToHeight(40));
+    EXPECT_EQ(FontFaceAt(pStory, empty, 0), "Liberation Sans");
+    EXPECT_EQ(AttrsAt(pStory, empty, 0).size, CTextAttributes::PointsToHeight(40));
 }
 
 // Bold at a bare caret waits there: the characters typed next are bold in the slide and the
@@ -364,9 +361,9 @@ TEST_F(OutlineFormatTest, BoldAtABareCaretMakesTheNextTypedCharactersBold)
     EXPECT_EQ(LevelForm(pBody), "Costsly\r\tRent");
     EXPECT_TRUE(Bold(pBody, 5, 7));
     EXPECT_FALSE(Bold(pBody, 0, 5));
-    EXPECT_EQ(pView->GetStory()->Face(2, 5), OutlineFaceBold);
-    EXPECT_EQ(pView->GetStory()->Face(2, 6), OutlineFaceBold);
-    EXPECT_EQ(pView->GetStory()->Face(2, 4), 0);
+    EXPECT_EQ(FaceAt(pView->GetStory(), 2, 5), FaceBold);
+    EXPECT_EQ(FaceAt(pView->GetStory(), 2, 6), FaceBold);
+    EXPECT_EQ(FaceAt(pView->GetStory(), 2, 4), 0);
     while (UndoSteps() > nSteps)
         Command(pView, ID_EDIT_UNDO);
     EXPECT_EQ(LevelForm(pBody), "Costs\r\tRent");
@@ -462,7 +459,7 @@ TEST_F(OutlineFormatTest, FindAndReplaceSearchTheOutlineAndReachTitles)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     // The Edit menu's items (the framework's ids) and the view's own ids open the dialogs.
     for (UINT nId : {ID_FIND, ID_REPLACE, ID_EDIT_FIND, ID_EDIT_REPLACE})
         EXPECT_TRUE(CommandState(pView, nId).m_bEnabled) << nId;

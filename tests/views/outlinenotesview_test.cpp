@@ -43,7 +43,7 @@ TEST_F(OutlineNotesViewTest, EditsTheCurrentSlidesSpeakerNotesAsPlainText)
     EXPECT_EQ(pView->GetEntryCount(), 0);
     EXPECT_EQ(pView->GetNotesText(), NotesOf(1));
     pView->SetFocus();
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     ASSERT_EQ(pStory->ParagraphCount(), 1);
     EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(0)), "Remember");
     const int slides = m_pDoc->GetSlideCount();

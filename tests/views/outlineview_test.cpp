@@ -43,7 +43,7 @@ TEST_F(OutlineViewTest, EntriesMapParagraphsToSlides)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     ASSERT_EQ(pView->GetEntryCount(), 3);
     ASSERT_EQ(pStory->ParagraphCount(), 5);
     const char* texts[] = {"Views", "Budget", "Costs", "Rent", "Plans"};
@@ -70,7 +70,7 @@ TEST_F(OutlineViewTest, PaintsTitlesBodiesNumbersAndIcons)
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
     SavePng("outline");
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     const int margin = pView->GetMarginWidth();
     ASSERT_GT(margin, 0);
     // The separator runs one pixel left of world x = 0 down the whole window.
@@ -120,7 +120,7 @@ TEST_F(OutlineViewTest, TitleTypedInOutlineShowsInSlideViewAndUndoRestoresIt)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     const LONG title = pView->FirstParagraphOfEntry(1);
     ClickAt(pView, pStory->PointOf(OutlinePos{title, pStory->Length(title)}));
     EXPECT_EQ(pView->GetCurrentEntryIndex(), 1);
@@ -280,7 +280,7 @@ TEST_F(OutlineDrawnTextTest, TitleTypedInOutlineShowsInSlideViewPixels)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     const LONG title = pView->FirstParagraphOfEntry(1);
     ClickAt(pView, pStory->PointOf(OutlinePos{title, pStory->Length(title)}));
     Type("ing");
@@ -317,7 +317,7 @@ TEST_F(OutlineDrawnTextTest, UnderlineSetInTheOutlineIsDrawnInTheSlideView)
     const LONG title = pView->FirstParagraphOfEntry(1);
     pView->GetStory()->SetSelection(OutlinePos{title, 0}, OutlinePos{title, 6});
     Command(pView, ID_TEXT_UNDERLINE);
-    ASSERT_EQ(pView->GetStory()->Face(title, 0), OutlineFaceUnderline);
+    ASSERT_EQ(FaceAt(pView->GetStory(), title, 0), FaceUnderline);
 
     CFrameWnd* pSlideFrame = nullptr;
     CSlideView* pSlideView = OpenSlideView(&pSlideFrame);
@@ -326,7 +326,7 @@ TEST_F(OutlineDrawnTextTest, UnderlineSetInTheOutlineIsDrawnInTheSlideView)
     const int underlined = InkIn(pSlideView, kTitleRect);
     SavePng("underlined");
     Command(pView, ID_EDIT_UNDO);
-    ASSERT_EQ(pView->GetStory()->Face(title, 0), 0);
+    ASSERT_EQ(FaceAt(pView->GetStory(), title, 0), 0);
     const int plain = InkIn(pSlideView, kTitleRect);
     EXPECT_GT(plain, 0);
     EXPECT_GT(underlined, plain);
@@ -338,7 +338,7 @@ TEST_F(OutlineViewTest, SpaceWritesTheWordBackAsItsOwnStep)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     ClickAt(pView, pStory->PointOf(OutlinePos{4, 5}));
     Type(" soon");
     // The space wrote "Plans " back; "soon" is still pending.
@@ -508,8 +508,8 @@ TEST_F(OutlineViewTest, TheDocumentKeepsTheOutlineItsViewsShare)
     auto* pNotes = dynamic_cast<COutlineView*>(Show(RUNTIME_CLASS(CSpeakerNotesOutlineView)));
     ASSERT_NE(pNotes, nullptr);
     EXPECT_NE(pNotes->GetOutlineText(), pOutline);
-    EXPECT_EQ(pOutline->GetStory()->ParagraphCount(), 5);
-    EXPECT_STREQ(static_cast<LPCSTR>(pOutline->GetStory()->Text(4)), "Plans!");
+    EXPECT_EQ(pOutline->ParagraphCount(), 5);
+    EXPECT_STREQ(static_cast<LPCSTR>(pOutline->Text(4)), "Plans!");
 }
 
 TEST_F(OutlineViewTest, APresentationWithoutSlidesGetsOneFromTyping)
@@ -535,7 +535,7 @@ TEST_F(OutlineViewTest, DragAcrossParagraphsSelectsWholeSlidesWhichDeleteRemoves
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     POINT from = pStory->PointOf(OutlinePos{1, 2});
     POINT to = pStory->PointOf(OutlinePos{3, 2});
     pView->LPtoDP(&from);
@@ -576,7 +576,7 @@ TEST_F(OutlineViewTest, DoubleClickSelectsAWordAndPlainFontShowsActualSize)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     POINT at = pStory->PointOf(OutlinePos{2, 2});
     pView->LPtoDP(&at);
     pView->ClientToScreen(&at);
@@ -637,7 +637,7 @@ TEST_F(OutlineViewTest, PageKeysMoveTheCaretAWindowAtATime)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     pStory->SetCaret(0, 2);
     // A window below the short outline lies past its end: the caret goes to the last line,
     // which the view then scrolls back into sight.
@@ -702,7 +702,7 @@ TEST_F(OutlineViewTest, PastedOutlineTextMakesSlidesAndCopyGivesTheText)
         ::CloseClipboard();
     };
     // A single line goes into the paragraph at the caret.
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     pStory->SetCaret(4, 5);
     putText(" ahead");
     Command(pView, ID_EDIT_PASTE);
@@ -734,7 +734,7 @@ TEST_F(OutlineViewTest, TheOutlineTextHasItsOwnContextMenu)
 {
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     const LONG title = pView->FirstParagraphOfEntry(1);
     POINT inText = pStory->PointOf(OutlinePos{title, 2});
     pView->LPtoDP(&inText);
@@ -787,7 +787,7 @@ TEST_F(OutlineViewTest, BodyLevelsAreTheParagraphsIndentsNotTabsInTheText)
     EXPECT_EQ(std::string(pBody->GetText()), "Costs\rRent");
     COutlineView* pView = ShowOutline();
     ASSERT_NE(pView, nullptr);
-    COutlineStory* pStory = pView->GetStory();
+    COutlineText* pStory = pView->GetStory();
     EXPECT_EQ(pStory->Level(2), 0);
     EXPECT_EQ(pStory->Level(3), 1);
     EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(3)), "Rent");
@@ -807,15 +807,21 @@ TEST_F(OutlineViewTest, BodyLevelsAreTheParagraphsIndentsNotTabsInTheText)
     EXPECT_EQ(pView->GetStory()->Level(2), 0);
 }
 
-// A size read from a stored text is shown at most 20 inches tall.
-TEST(OutlineStoryTest, ASizeBeyondTwentyInchesIsShownAtTwenty)
+// A size read from a stored text far beyond any page leaves the outline's other text laid
+// out and drawn.
+TEST_F(OutlineViewTest, AHugeSizeInASlideTextKeepsTheOutlineLaidOut)
 {
-    COutlineStory story;
-    OutlineLook look;
-    look.runs.push_back(OutlineRun{0, 1, OutlineCharFormat{"Arial", 0x40000000, 0, 0}});
-    story.AppendParagraph("A", kOutlineTitleLevel, nullptr, look);
-    EXPECT_EQ(story.FontHeight(0), 5080000);
-    EXPECT_LT(story.TextDepth(), 2 * 5080000);
+    CTextObject* pTitle = COutlineText::TextOf(m_pDoc->GetSlide(0)->GetTitleFrame());
+    ASSERT_NE(pTitle, nullptr);
+    TextAttrSet huge{};
+    huge.marks = kTxtMarkSize;
+    huge.size = 0x40000000;
+    (void)TxtSetRangeAttrs(pTitle->GetStory(), huge, 1, 0, -1);
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineText* pStory = pView->GetStory();
+    EXPECT_LE(pStory->FontHeight(0), 5080000);
+    EXPECT_NE(pStory->PointOf(OutlinePos{4, 0}).y, kOutlineNoCaret);
 }
 
 TEST_F(OutlineViewTest, ZoomStepsAndTheDocumentKeepsTheZoom)

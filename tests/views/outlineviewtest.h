@@ -9,6 +9,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/support/input.h"
+#include "tests/views/outlinelooks.h"
 #include "tests/views/viewtest.h"
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
