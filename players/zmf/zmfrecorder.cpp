@@ -1400,9 +1400,10 @@ int ZmfRecorder::writeFonts(std::vector<int32_t>* offsets)
         if (entry == nullptr || FMGetFontInfo(entry->fontKey, &info) != 1)
             return kZmfWriteFailed;
         info.faceName[sizeof info.faceName - 1] = 0;
-        // The classification bytes are not kept by the font manager: the reader finds the face
-        // by its name.
-        const uint8_t classification[kClassificationBytes] = {};
+        // The face's PANOSE number (ten 1s when the font manager knows none): a reader that
+        // lacks the face maps it to the installed face most like it.
+        uint8_t classification[kClassificationBytes] = {};
+        FMLookupFontMapping(entry->fontKey, static_cast<uint32_t>(entry->styleKey), classification);
         offsets->push_back(m_out.Tell());
         m_writer.BeginRecord(0);
         m_writer.BeginField(1);

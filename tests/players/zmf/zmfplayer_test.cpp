@@ -958,6 +958,57 @@ TEST_F(ZmfPlayerTest, FontMatchingAsksTheMappersDialog)
     std::remove(platform::PathToHost(table.c_str()).c_str());
 }
 
+// A font entry carries the face's PANOSE number, so a file naming a face this machine lacks
+// plays in the installed face most like it (a serif for a serif) rather than in the mapping
+// table's default substitute, a sans serif face.
+TEST_F(ZmfPlayerTest, AMissingFaceIsMappedByTheClassificationItWasRecordedWith)
+{
+    FontNumber serif = -1, sans = -1;
+    ASSERT_TRUE(FMFindFontNumber("Liberation Serif", &serif, nullptr));
+    ASSERT_TRUE(FMFindFontNumber("Liberation Sans", &sans, nullptr));
+    const auto words = [](FontNumber font) {
+        return [font](WUdxHead* head) {
+            FillUniform black = uniform(rgb(0, 0, 0));
+            const UdxAttributePair pair = {&black.header, nullptr, nullptr, 0, nullptr};
+            const WORD characters[3] = {'R', 'g', 'a'};
+            const POINT positions[3] = {at(10, 60), at(50, 60), at(90, 60)};
+            EXPECT_EQ(head->DrawTextW(&pair, font, LONG(kFMStyleNormal), 40 * kUnit, 0, nullptr, positions, characters,
+                                      3, nullptr),
+                      UdxOk);
+        };
+    };
+    Bytes bytes = record(words(serif), 2, false);
+    const std::string all(bytes.begin(), bytes.end());
+    const size_t name = all.find("Liberation Serif");
+    ASSERT_NE(name, std::string::npos);
+    // The entry's ten classification bytes follow the name and the style word (each field may be
+    // padded); they are the serif face's PANOSE number.
+    uint8_t panose[10] = {};
+    ASSERT_EQ(FMLookupFontMapping(serif, kFMStyleNormal, panose), 1);
+    EXPECT_NE(all.find(std::string(reinterpret_cast<const char*>(panose), 10), name), std::string::npos);
+    std::memcpy(&bytes[name], "Liberation Qerif", 16);
+
+    // The mapping table as a new one is made: mapping on, never asking, a sans serif default.
+    char folder[MAX_PATH] = {};
+    CfgGetCustomDir(folder, sizeof folder);
+    const std::string table = std::string(folder) + "\\fontmap.tbl";
+    FMCloseMappingTable();
+    std::remove(platform::PathToHost(table.c_str()).c_str());
+
+    ZmfMemFile file(bytes);
+    ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+    ASSERT_NE(player, nullptr);
+    Screen played, serifFont, sansFont;
+    EXPECT_EQ(ZmfPlayerPlay(player, played.head()), 0);
+    ZmfPlayerClose(player);
+    words(serif)(serifFont.head());
+    words(sans)(sansFont.head());
+    EXPECT_GT(serifFont.differing(sansFont), 0);
+    EXPECT_EQ(played.differing(serifFont), 0);
+    FMCloseMappingTable();
+    std::remove(platform::PathToHost(table.c_str()).c_str());
+}
+
 namespace {
 
 // Puts value little-endian at offset.
