@@ -30,6 +30,8 @@ int32_t ATMGetOutline32(HDC hdc, uint8_t code, const AtmFixedMatrix* matrix, Atm
 int32_t ATMSelectObject16(HDC hdc, HFONT font, uint16_t flags, HFONT* previous);
 int32_t ATMFontAvailable16(const char* faceName, uint16_t weight, uint8_t italic, uint8_t underline,
                            uint8_t strikeOut, int32_t* available);
+// Non-zero when the font selected into the context is one of the module's Type 1 faces.
+int32_t ATMFontSelected16(HDC hdc);
 int32_t ATMGetPostScriptName16(uint16_t option, const AtmFontSpec* spec, char* name);
 int32_t ATMGetFontPaths16(uint16_t option, const AtmFontSpec* spec, AtmFontPaths* paths);
 // The entry outside the table, looked up at its first call (and again until it is found).

@@ -36,6 +36,7 @@ static_assert(kEntryCount == 45, "the table has 45 entries");
 enum Entry {
     BBoxBaseXYShowText = 2,
     FontAvailable = 17,
+    FontSelected = 18,
     ForceCreate = 19,
     ForceExactWidth = 21,
     GetFontPaths = 26,
@@ -196,6 +197,14 @@ int32_t ATMFontAvailable16(const char* faceName, uint16_t weight, uint8_t italic
     int32_t fallback = 0;
     Proc proc = entry<Proc>(FontAvailable, &fallback);
     return proc ? proc(faceName, weight, italic, underline, strikeOut, available) : 0;
+}
+
+int32_t ATMFontSelected16(HDC hdc)
+{
+    typedef int32_t (*Proc)(HDC);
+    int32_t fallback = 0;
+    Proc proc = entry<Proc>(FontSelected, &fallback);
+    return proc ? proc(hdc) : 0;
 }
 
 int32_t ATMGetPostScriptName16(uint16_t option, const AtmFontSpec* spec, char* name)

@@ -4,6 +4,7 @@
 
 #include "fonts/fontcapture.h"
 
+#include "fonts/atm.h"
 #include "fonts/fontrecorder.h"
 #include "fonts/pfrformat.h"
 #include "platform/gdi/font.h"
@@ -18,9 +19,14 @@
 
 namespace {
 
+// TrueType outlines are read at an em of 2048 units, Type 1 outlines (through the type manager)
+// at 1000; a style the font lacks is made by slanting or emboldening it by these amounts.
 constexpr int kEmHeight = 2048;
 constexpr int32_t kItalicSlant = 0x10000 * 21 / 100; // 13762
 constexpr int16_t kBoldThickness = 51;
+constexpr int kType1EmHeight = 1000;
+constexpr int32_t kType1ItalicSlant = 0x10000 * 18 / 100; // 11796
+constexpr int16_t kType1BoldThickness = 30;
 constexpr UINT kSelectionBold = 0x20;
 
 // Code page 1252 from 0x80 to 0x9F as the embedding records it (no euro sign; 0x8E and 0x9E
@@ -33,12 +39,14 @@ const uint16_t kHighRow[32] = {0x0080, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0
 // The capture block.
 struct CaptureBlock {
     int32_t lastError;
+    int32_t typeManager; // the type manager was running when the handle was made
 };
 
 // One running capture: its sink and where the resource goes.
 struct CaptureRun {
     const FontCaptureSink* sink = nullptr;
     HDC hdc = nullptr;
+    bool typeManager = false;          // outlines from the type manager at its em, else the system's
     uint32_t expectedOffset = 0;       // mode 0
     MemHandle block = 0;               // mode 1
     uint32_t blockSize = 0;
@@ -139,8 +147,8 @@ int output(const uint8_t* data, int32_t length, uint32_t offset, void* client)
 void fontInformation(const char*, FontRecorderInfo* info, void* client)
 {
     const CaptureRun& run = *static_cast<const CaptureRun*>(client);
-    info->outlineResolution = kEmHeight;
-    info->metricsResolution = kEmHeight;
+    info->outlineResolution = run.typeManager ? kType1EmHeight : kEmHeight;
+    info->metricsResolution = info->outlineResolution;
     info->auxData = run.aux.data();
     info->auxSize = static_cast<uint32_t>(run.aux.size());
 }
@@ -156,17 +164,72 @@ const void* referenceCharacter(uint16_t code, void* client)
     return &run.referenceChar;
 }
 
+// The whole part of a 16.16 value (rounded toward minus infinity): fractions are dropped.
 LONG whole(const FIXED& value)
 {
-    const int32_t fixed = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(value.value)) << 16 | value.fract);
-    return static_cast<LONG>(fixed >= 0 ? (int64_t{fixed} + 0x8000) >> 16 : -((-int64_t{fixed} + 0x8000) >> 16));
+    return value.value;
 }
 
-// Draws the native outline of a character into the recorder, then moves to its escapement.
+// The type manager's outline points, in 16.16 units of its em, handed to the recorder in whole
+// units; a recorder call that fails stops the outline.
+int32_t type1MoveTo(const AtmFixedPoint* p, void* recorder)
+{
+    return FontRecorderMoveTo(static_cast<FontRecorder*>(recorder), p->x >> 16, p->y >> 16) == kFrOk;
+}
+
+int32_t type1LineTo(const AtmFixedPoint* p, void* recorder)
+{
+    return FontRecorderLineTo(static_cast<FontRecorder*>(recorder), p->x >> 16, p->y >> 16) == kFrOk;
+}
+
+int32_t type1CurveTo(const AtmFixedPoint* a, const AtmFixedPoint* b, const AtmFixedPoint* c, void* recorder)
+{
+    return FontRecorderCurveTo(static_cast<FontRecorder*>(recorder), a->x >> 16, a->y >> 16, b->x >> 16, b->y >> 16,
+                               c->x >> 16, c->y >> 16) == kFrOk;
+}
+
+int32_t type1ClosePath(void*)
+{
+    return 1;
+}
+
+// Draws a character of the type manager's font (selected at its em) into the recorder, then
+// moves to its width. The outline call's own result is not examined.
+int type1Outline(FontRecorder* recorder, const CaptureRun& run, UINT code)
+{
+    const AtmFixedMatrix em = {kType1EmHeight << 16, 0, 0, kType1EmHeight << 16, 0, 0};
+    (void)ATMGetOutline32(run.hdc, static_cast<uint8_t>(code), &em, type1MoveTo, type1LineTo, type1CurveTo,
+                          type1ClosePath, recorder);
+    INT width = 0;
+    GetCharWidth(run.hdc, code, code, &width);
+    (void)FontRecorderMoveTo(recorder, width, 0);
+    return 0;
+}
+
+// The recorder as the target of a native outline.
+const FontCaptureOutlineTarget& recorderTarget()
+{
+    static const FontCaptureOutlineTarget target = {
+        [](int32_t x, int32_t y, void* r) { return FontRecorderMoveTo(static_cast<FontRecorder*>(r), x, y); },
+        [](int32_t x, int32_t y, void* r) { return FontRecorderLineTo(static_cast<FontRecorder*>(r), x, y); },
+        [](int32_t cx, int32_t cy, int32_t x, int32_t y, void* r) {
+            return FontRecorderQuadTo(static_cast<FontRecorder*>(r), cx, cy, x, y);
+        },
+        [](int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x, int32_t y, void* r) {
+            return FontRecorderCurveTo(static_cast<FontRecorder*>(r), ax, ay, bx, by, x, y);
+        },
+    };
+    return target;
+}
+
+// Draws the character into the recorder (from the type manager or the system's outlines), then
+// moves to its escapement. 0, or 1 when the outline cannot be had or the recorder fails.
 int characterOutline(FontRecorder* recorder, const void* charData, void* client)
 {
     const CaptureRun& run = *static_cast<const CaptureRun*>(client);
     const UINT code = *static_cast<const uint16_t*>(charData);
+    if (run.typeManager)
+        return type1Outline(recorder, run, code);
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS metrics = {};
     const DWORD size = GetGlyphOutline(run.hdc, code, GGO_NATIVE, &metrics, 0, nullptr, &identity);
@@ -175,59 +238,41 @@ int characterOutline(FontRecorder* recorder, const void* charData, void* client)
     std::vector<BYTE> buffer(size);
     if (size > 0 && GetGlyphOutline(run.hdc, code, GGO_NATIVE, &metrics, size, buffer.data(), &identity) != size)
         return 1;
-    const BYTE* p = buffer.data();
-    const BYTE* end = p + size;
-    while (static_cast<size_t>(end - p) >= sizeof(TTPOLYGONHEADER)) {
-        TTPOLYGONHEADER header;
-        std::memcpy(&header, p, sizeof header);
-        if (header.cb < sizeof header || header.cb > static_cast<DWORD>(end - p))
-            return 1;
-        const BYTE* polygonEnd = p + header.cb;
-        POINT current = {whole(header.pfxStart.x), whole(header.pfxStart.y)};
-        FontRecorderMoveTo(recorder, current.x, current.y);
-        const BYTE* q = p + sizeof header;
-        while (static_cast<size_t>(polygonEnd - q) >= 4) {
-            WORD type = 0, count = 0;
-            std::memcpy(&type, q, 2);
-            std::memcpy(&count, q + 2, 2);
-            if (static_cast<size_t>(polygonEnd - q - 4) < count * sizeof(POINTFX))
-                return 1;
-            std::vector<POINT> points(count);
-            for (WORD i = 0; i < count; ++i) {
-                POINTFX fx;
-                std::memcpy(&fx, q + 4 + i * sizeof(POINTFX), sizeof fx);
-                points[i] = {whole(fx.x), whole(fx.y)};
-            }
-            q += 4 + count * sizeof(POINTFX);
-            if (type == TT_PRIM_LINE) {
-                for (const POINT& pt : points)
-                    FontRecorderLineTo(recorder, pt.x, pt.y);
-            } else if (type == TT_PRIM_QSPLINE && count >= 2) {
-                // Points between two controls are implied at their midpoint.
-                for (WORD i = 0; i + 1 < count; ++i) {
-                    const POINT& c = points[i];
-                    const bool last = i + 2 == count;
-                    const POINT e = last ? points[i + 1]
-                                         : POINT{c.x + (points[i + 1].x - c.x) / 2, c.y + (points[i + 1].y - c.y) / 2};
-                    FontRecorderQuadTo(recorder, c.x, c.y, e.x, e.y);
-                }
-            } else if (type == TT_PRIM_CSPLINE && count % 3 == 0) {
-                for (WORD i = 0; i + 2 < count; i += 3)
-                    FontRecorderCurveTo(recorder, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
-                                        points[i + 2].x, points[i + 2].y);
-            } else {
-                return 1;
-            }
-        }
-        p = polygonEnd;
-    }
-    return FontRecorderMoveTo(recorder, metrics.gmCellIncX, metrics.gmCellIncY);
+    if (FontCaptureNativeOutline(buffer.data(), size, recorderTarget(), recorder) != 0)
+        return 1;
+    return FontRecorderMoveTo(recorder, metrics.gmCellIncX, metrics.gmCellIncY) == kFrOk ? 0 : 1;
 }
 
-// The font ID: face, weight and the italic angle in tenths of a degree.
-std::string fontId(const char* face, LONG weight, int italicAngle)
+// The font ID: face, weight, then for a TrueType font its italic angle in tenths of a degree,
+// for a Type 1 font "015" when italic, else "000".
+std::string fontId(const char* face, const TEXTMETRIC& tm, const OUTLINETEXTMETRIC& otm, bool type1)
 {
-    return std::string(face) + "_" + std::to_string(weight) + "_" + std::to_string(italicAngle);
+    const std::string slant = type1 ? (tm.tmItalic ? "015" : "000") : std::to_string(otm.otmItalicAngle);
+    return std::string(face) + "_" + std::to_string(tm.tmWeight) + "_" + slant;
+}
+
+// The slant and emboldening that make a style the font itself lacks.
+FontLogicalSpec logicalSpec(const char* face, const TEXTMETRIC& tm, const OUTLINETEXTMETRIC& otm, bool type1)
+{
+    FontLogicalSpec spec = {{0x10000, 0, 0, 0x10000}, 0, 0, 0, 0};
+    bool slant = false, embolden = false;
+    if (type1) {
+        // The type manager says whether the family has this weight and slant as a face of its own.
+        int32_t available = 0;
+        ATMFontAvailable16(face, static_cast<uint16_t>(tm.tmWeight), tm.tmItalic, 0, 0, &available);
+        slant = !available && tm.tmItalic;
+        embolden = !available && tm.tmWeight > 500;
+    } else {
+        slant = tm.tmItalic && otm.otmItalicAngle == 0;
+        embolden = tm.tmWeight > 500 && !(otm.otmfsSelection & kSelectionBold);
+    }
+    if (slant)
+        spec.matrix[2] = type1 ? kType1ItalicSlant : kItalicSlant;
+    if (embolden) {
+        spec.style = 2;
+        spec.thickness = type1 ? kType1BoldThickness : kBoldThickness;
+    }
+    return spec;
 }
 
 int captureWithRecorder(CaptureRun* run, const std::vector<uint16_t>& codes, BYTE charSet,
@@ -245,14 +290,8 @@ int captureWithRecorder(CaptureRun* run, const std::vector<uint16_t>& codes, BYT
     TEXTMETRIC scaled = {};
     GetTextMetrics(run->hdc, &scaled);
     run->aux = auxiliaryData(face, scaled);
-    FontLogicalSpec spec = {{0x10000, 0, 0, 0x10000}, 0, 0, 0, 0};
-    if (tm.tmItalic && otm.otmItalicAngle == 0)
-        spec.matrix[2] = kItalicSlant;
-    if (tm.tmWeight > 500 && !(otm.otmfsSelection & kSelectionBold)) {
-        spec.style = 2;
-        spec.thickness = kBoldThickness;
-    }
-    const std::string id = fontId(face, tm.tmWeight, otm.otmItalicAngle);
+    FontLogicalSpec spec = logicalSpec(face, tm, otm, run->typeManager);
+    const std::string id = fontId(face, tm, otm, run->typeManager);
     int logical = 0;
     result = FontRecorderSetFont(recorder, id.c_str(), &spec, fontInformation, referenceCharacter, characterOutline,
                                  &logical);
@@ -274,9 +313,65 @@ int captureWithRecorder(CaptureRun* run, const std::vector<uint16_t>& codes, BYT
 
 } // namespace
 
+int FontCaptureNativeOutline(const BYTE* outline, size_t size, const FontCaptureOutlineTarget& target, void* user)
+{
+    const BYTE* p = outline;
+    const BYTE* end = p + size;
+    while (static_cast<size_t>(end - p) >= sizeof(TTPOLYGONHEADER)) {
+        TTPOLYGONHEADER header;
+        std::memcpy(&header, p, sizeof header);
+        if (header.cb < sizeof header || header.cb > static_cast<DWORD>(end - p))
+            return 1;
+        const BYTE* polygonEnd = p + header.cb;
+        if (target.moveTo(whole(header.pfxStart.x), whole(header.pfxStart.y), user) != 0)
+            return 1;
+        const BYTE* q = p + sizeof header;
+        while (static_cast<size_t>(polygonEnd - q) >= 4) {
+            WORD type = 0, count = 0;
+            std::memcpy(&type, q, 2);
+            std::memcpy(&count, q + 2, 2);
+            if (static_cast<size_t>(polygonEnd - q - 4) < count * sizeof(POINTFX))
+                return 1;
+            std::vector<POINT> points(count);
+            for (WORD i = 0; i < count; ++i) {
+                POINTFX fx;
+                std::memcpy(&fx, q + 4 + i * sizeof(POINTFX), sizeof fx);
+                points[i] = {whole(fx.x), whole(fx.y)};
+            }
+            q += 4 + count * sizeof(POINTFX);
+            int stopped = 0;
+            if (type == TT_PRIM_LINE) {
+                for (WORD i = 0; i < count && !stopped; ++i)
+                    stopped = target.lineTo(points[i].x, points[i].y, user);
+            } else if (type == TT_PRIM_QSPLINE && count >= 2) {
+                // Points between two controls are implied at their midpoint (halved toward zero).
+                for (WORD i = 0; i + 1 < count && !stopped; ++i) {
+                    const POINT& c = points[i];
+                    const POINT& n = points[i + 1];
+                    const POINT e = i + 2 == count ? n : POINT{(c.x + n.x) / 2, (c.y + n.y) / 2};
+                    stopped = target.quadTo(c.x, c.y, e.x, e.y, user);
+                }
+            } else if (type == TT_PRIM_CSPLINE && count % 3 == 0) {
+                for (WORD i = 0; i + 2 < count && !stopped; i += 3)
+                    stopped = target.curveTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
+                                             points[i + 2].x, points[i + 2].y, user);
+            } else {
+                return 1;
+            }
+            if (stopped)
+                return 1;
+        }
+        p = polygonEnd;
+    }
+    return 0;
+}
+
 FontCapture FontCaptureStart()
 {
-    return MemAlloc(0, 0, sizeof(CaptureBlock));
+    const FontCapture capture = MemAlloc(0, 0, sizeof(CaptureBlock));
+    if (auto* block = static_cast<CaptureBlock*>(MemLock(capture, 0)))
+        block->typeManager = AtmStart();
+    return capture;
 }
 
 int FontCaptureFont(FontCapture capture, HDC hdc, int useList, const FontCaptureSink* sink, const uint16_t* list,
@@ -304,22 +399,24 @@ int FontCaptureFont(FontCapture capture, HDC hdc, int useList, const FontCapture
     char face[33] = {};
     GetTextMetrics(hdc, &tm);
     GetTextFace(hdc, 32, face);
-    const UINT otmSize = GetOutlineTextMetrics(hdc, 0, nullptr);
-    if (otmSize == 0 || otmSize < sizeof(OUTLINETEXTMETRIC)) {
-        block->lastError = kFcNoOutlines;
-        return kFcNoOutlines;
-    }
-    std::vector<uint8_t> otmBytes(otmSize);
+    // A Type 1 face of the type manager gives its outlines through it; any other font needs
+    // outline metrics.
+    run.typeManager = block->typeManager && ATMFontSelected16(hdc);
     OUTLINETEXTMETRIC otm = {};
-    if (GetOutlineTextMetrics(hdc, otmSize, reinterpret_cast<OUTLINETEXTMETRIC*>(otmBytes.data())) == 0) {
-        block->lastError = kFcNoOutlines;
-        return kFcNoOutlines;
+    if (!run.typeManager) {
+        const UINT otmSize = GetOutlineTextMetrics(hdc, 0, nullptr);
+        std::vector<uint8_t> otmBytes(std::max<size_t>(otmSize, sizeof otm));
+        if (otmSize < sizeof otm ||
+            GetOutlineTextMetrics(hdc, otmSize, reinterpret_cast<OUTLINETEXTMETRIC*>(otmBytes.data())) == 0) {
+            block->lastError = kFcNoOutlines;
+            return kFcNoOutlines;
+        }
+        std::memcpy(&otm, otmBytes.data(), sizeof otm);
     }
-    std::memcpy(&otm, otmBytes.data(), sizeof otm);
 
-    // The font at an em of 2048 units, so that outline units are whole pixels.
+    // The font at its em in outline units, so that outline units are whole pixels.
     LOGFONT description = {};
-    description.lfHeight = -kEmHeight;
+    description.lfHeight = run.typeManager ? -kType1EmHeight : -kEmHeight;
     description.lfWeight = tm.tmWeight;
     description.lfItalic = tm.tmItalic;
     description.lfCharSet = DEFAULT_CHARSET;

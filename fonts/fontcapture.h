@@ -4,8 +4,9 @@
 //
 // Conventions: FontCaptureFont returns 0 or an error number (FontCaptureResult, or a result of
 // the recorder); a capture handle serves any number of captures in sequence, one at a time, on
-// the user-interface thread. Outlines come from the graphics device interface at an em of 2048
-// units (lines, quadratic and cubic pieces); codes are recorded as Unicode values (code page
+// the user-interface thread. Outlines come from the type manager at an em of 1000 units when the
+// font is one of its Type 1 faces (fonts/atm.h), else from the graphics device interface at an
+// em of 2048 units (lines, quadratic and cubic pieces), in whole units; codes are recorded as Unicode values (code page
 // 1252 for fonts of character set 0, 0xF000 + code for the others) with the code itself as ASCII
 // code below 128.
 #pragma once
@@ -49,6 +50,20 @@ enum FontCaptureListKind : int { kFcListUnicode = 0, kFcListBytes = 1 };
 // (0x80-0x9F through its table, the codes it leaves unassigned standing for themselves),
 // 0xF000 + code for any other (symbol fonts).
 uint16_t FontCaptureUnicodeOf(BYTE charSet, uint16_t code);
+
+// The pieces of a glyph outline in whole font units, y up; each answers 0 to go on.
+struct FontCaptureOutlineTarget {
+    int (*moveTo)(int32_t x, int32_t y, void* user);
+    int (*lineTo)(int32_t x, int32_t y, void* user);
+    int (*quadTo)(int32_t cx, int32_t cy, int32_t x, int32_t y, void* user);
+    int (*curveTo)(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x, int32_t y, void* user);
+};
+
+// Hands a glyph outline in the system's native form (polygons of lines and runs of quadratic or
+// cubic points, 16.16 coordinates whose fractions are dropped) to the target: a move to each
+// polygon's start, then its lines and curves. 0, or 1 for a damaged outline or when the target
+// stops.
+int FontCaptureNativeOutline(const BYTE* outline, size_t size, const FontCaptureOutlineTarget& target, void* user);
 
 // A new capture handle, 0 when memory is short.
 FontCapture FontCaptureStart();

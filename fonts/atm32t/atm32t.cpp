@@ -274,6 +274,13 @@ __attribute__((visibility("default"))) int32_t ATMFontAvailable16(const char* fa
     return 1;
 }
 
+// 1 when the font selected into the context (for the module's drawing, else the context's own)
+// is a Type 1 face here, else 0.
+__attribute__((visibility("default"))) int32_t ATMFontSelected16(void* dc)
+{
+    return dc && contextFace(dc) ? 1 : 0;
+}
+
 // The PostScript name (at most 63 characters) of the font, as its file gives it.
 __attribute__((visibility("default"))) int32_t ATMGetPostScriptName16(uint16_t option, const AtmFontSpec* spec,
                                                                       char* name)

@@ -60,9 +60,9 @@ void collectPiece(void* context, const uint8_t* data, int32_t length)
     bytes.insert(bytes.end(), data, data + length);
 }
 
-FaceContext::FaceContext(const char* face, int height)
+FaceContext::FaceContext(const char* face, int height, int weight, BYTE italic)
     : m_dc(CreateCompatibleDC(nullptr)),
-      m_font(CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+      m_font(CreateFont(-height, 0, 0, 0, weight, italic, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                         PROOF_QUALITY, VARIABLE_PITCH, face)),
       m_old(SelectObject(m_dc, m_font))
 {

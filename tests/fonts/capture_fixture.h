@@ -28,10 +28,10 @@ size_t edgePixels(const Pixels& ink);
 // The file fontconfig gives for a family name.
 std::string fontFile(const char* family);
 
-// A memory context with a face selected at a pixel height.
+// A memory context with a face selected at a pixel height, weight and slant.
 class FaceContext {
 public:
-    FaceContext(const char* face, int height);
+    FaceContext(const char* face, int height, int weight = FW_NORMAL, BYTE italic = 0);
     ~FaceContext();
     FaceContext(const FaceContext&) = delete;
     FaceContext& operator=(const FaceContext&) = delete;

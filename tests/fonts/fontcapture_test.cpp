@@ -1,12 +1,14 @@
 // The font capture: Liberation Sans and Serif recorded into portable font resources, played
 // back by the font resource player and compared with FreeType's own monochrome rendering of
 // the same font files.
+#include "fonts/atm.h"
 #include "fonts/fontcapture.h"
 #include "fonts/fontplayer.h"
 #include "tests/fonts/capture_fixture.h"
 
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/paths.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,6 +16,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -123,6 +126,199 @@ TEST_F(FontCaptureTest, PlayerDrawsWhatFreeTypeDraws)
         FT_Done_Face(ftFace);
     }
     FT_Done_FreeType(library);
+}
+
+// Type 1 faces of the type manager are recorded from its outlines at 1000 units to the em, with
+// their own font ID; a weight or slant the family lacks as a face is made by emboldening and
+// slanting. The player draws them as FreeType draws the Type 1 files.
+TEST_F(FontCaptureTest, Type1FacesAreRecordedFromTheTypeManager)
+{
+    AtmUseLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/modules/ATM32T").c_str());
+    const std::string text = "Rag&%";
+    const std::vector<uint16_t> codes(text.begin(), text.end());
+    const struct {
+        const char* face;
+        int weight;
+        BYTE italic;
+        const char* fontId;
+        int32_t slant;
+        uint16_t style;
+        int16_t thickness;
+        uint16_t atmStyle; // of the file FreeType draws
+    } cases[] = {
+        {"Nimbus Roman", FW_NORMAL, 0, "Nimbus Roman_400_000", 0, 0, 0, kAtmStylePlain},
+        {"Nimbus Roman", FW_BOLD, 1, "Nimbus Roman_700_015", 0, 0, 0, kAtmStyleBoldItalic},
+        // A family of one upright face: italic is slanted by 0.18, bold emboldened by 30 units.
+        {"Standard Symbols PS", FW_BOLD, 0, "Standard Symbols PS_700_000", 0, 2, 30, kAtmStylePlain},
+    };
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const auto& c : cases) {
+        FaceContext context(c.face, 40, c.weight, c.italic);
+        const FontCapture handle = FontCaptureStart();
+        std::vector<uint8_t> resource;
+        FontCaptureSink sink = {};
+        sink.mode = kFcSinkProcedure;
+        sink.procedure = collectPiece;
+        sink.context = &resource;
+        ASSERT_EQ(FontCaptureFont(handle, context.dc(), 1, &sink, codes.data(), static_cast<int>(codes.size()),
+                                  kFcListBytes),
+                  kFcOk)
+            << c.fontId;
+        FontCaptureEnd(handle);
+        FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
+        FontPlayer* player = nullptr;
+        Pixels ink;
+        ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &ink), kFpOk) << c.fontId;
+        ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+        FontSpecs specs = {};
+        FontStyleRecord style = {};
+        ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, &style), kFpOk);
+        EXPECT_EQ(specs.fontId, std::string(c.fontId));
+        EXPECT_EQ(specs.outlineResolution, 1000) << c.fontId;
+        EXPECT_EQ(style.matrix[2], c.slant) << c.fontId;
+        EXPECT_EQ(style.style, c.style) << c.fontId;
+        EXPECT_EQ(style.thickness, c.thickness) << c.fontId;
+        if (c.style == 0) {
+            AtmFontSpec spec = {};
+            std::strncpy(spec.faceName, c.face, sizeof spec.faceName - 1);
+            spec.style = c.atmStyle;
+            AtmFontPaths paths = {};
+            ASSERT_EQ(ATMGetFontPaths16(3, &spec, &paths), kAtmOk);
+            FT_Face ftFace = nullptr;
+            ASSERT_EQ(FT_New_Face(library, paths.outline, 0, &ftFace), 0) << paths.outline;
+            for (int pixels : {24, 72})
+                for (char ch : text) {
+                    ink.clear();
+                    play(player, pixels, static_cast<uint8_t>(ch), 10, pixels + 10);
+                    expectNearFreeType(ink, freeTypeInk(ftFace, pixels, static_cast<uint8_t>(ch), 10, pixels + 10),
+                                       pixels, std::string(c.fontId) + " " + ch);
+                }
+            FT_Done_Face(ftFace);
+        }
+        FontPlayerClose(player);
+    }
+    FT_Done_FreeType(library);
+    AtmUseLibrary(nullptr);
+}
+
+// A glyph outline in the system's native form, built piece by piece.
+class NativeOutline {
+public:
+    NativeOutline& polygon(double x, double y)
+    {
+        m_start = m_bytes.size();
+        TTPOLYGONHEADER header = {};
+        header.dwType = TT_POLYGON_TYPE;
+        header.pfxStart = {fixed(x), fixed(y)};
+        append(&header, sizeof header);
+        setLength();
+        return *this;
+    }
+    NativeOutline& curve(WORD type, std::vector<std::pair<double, double>> points)
+    {
+        const WORD head[2] = {type, static_cast<WORD>(points.size())};
+        append(head, sizeof head);
+        for (const auto& p : points) {
+            const POINTFX point = {fixed(p.first), fixed(p.second)};
+            append(&point, sizeof point);
+        }
+        setLength();
+        return *this;
+    }
+    std::vector<BYTE>& bytes() { return m_bytes; }
+
+private:
+    static FIXED fixed(double v)
+    {
+        const auto raw = static_cast<int32_t>(std::lround(v * 65536));
+        return {static_cast<WORD>(raw & 0xFFFF), static_cast<SHORT>(raw >> 16)};
+    }
+    void append(const void* data, size_t size)
+    {
+        const auto* p = static_cast<const BYTE*>(data);
+        m_bytes.insert(m_bytes.end(), p, p + size);
+    }
+    void setLength()
+    {
+        const DWORD length = static_cast<DWORD>(m_bytes.size() - m_start);
+        std::memcpy(m_bytes.data() + m_start, &length, sizeof length);
+    }
+    std::vector<BYTE> m_bytes;
+    size_t m_start = 0;
+};
+
+// The pieces handed over, as text; the target stops at the piece numbered stopAt (from 1).
+struct Pieces {
+    std::string text;
+    int count = 0;
+    int stopAt = 0;
+    int add(const std::string& piece)
+    {
+        text += (text.empty() ? "" : " ") + piece;
+        return ++count == stopAt ? 1 : 0;
+    }
+};
+
+const FontCaptureOutlineTarget kPieceTarget = {
+    [](int32_t x, int32_t y, void* u) {
+        return static_cast<Pieces*>(u)->add("M" + std::to_string(x) + "," + std::to_string(y));
+    },
+    [](int32_t x, int32_t y, void* u) {
+        return static_cast<Pieces*>(u)->add("L" + std::to_string(x) + "," + std::to_string(y));
+    },
+    [](int32_t cx, int32_t cy, int32_t x, int32_t y, void* u) {
+        return static_cast<Pieces*>(u)->add("Q" + std::to_string(cx) + "," + std::to_string(cy) + "," +
+                                            std::to_string(x) + "," + std::to_string(y));
+    },
+    [](int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x, int32_t y, void* u) {
+        return static_cast<Pieces*>(u)->add("C" + std::to_string(ax) + "," + std::to_string(ay) + "," +
+                                            std::to_string(bx) + "," + std::to_string(by) + "," +
+                                            std::to_string(x) + "," + std::to_string(y));
+    },
+};
+
+TEST(FontCaptureNativeOutline, PiecesInWholeUnits)
+{
+    const struct {
+        const char* name;
+        NativeOutline outline;
+        int stopAt;
+        int result;
+        const char* pieces;
+    } cases[] = {
+        {"fractions dropped toward minus infinity",
+         NativeOutline().polygon(-0.5, 0.75).curve(TT_PRIM_LINE, {{2.25, -1.25}, {-3.0, 0.5}}), 0, 0,
+         "M-1,0 L2,-2 L-3,0"},
+        {"three quadratic points: a midpoint implied between the controls",
+         NativeOutline().polygon(0, 0).curve(TT_PRIM_QSPLINE, {{1, 1}, {4, 5}, {7, 7}}), 0, 0,
+         "M0,0 Q1,1,2,3 Q4,5,7,7"},
+        {"the implied midpoint halved toward zero",
+         NativeOutline().polygon(0, 0).curve(TT_PRIM_QSPLINE, {{4, -4}, {1, -1}, {0, 0}}), 0, 0,
+         "M0,0 Q4,-4,2,-2 Q1,-1,0,0"},
+        {"cubic runs and two polygons",
+         NativeOutline().polygon(0, 0).curve(TT_PRIM_CSPLINE, {{1, 2}, {3, 4}, {5, 6}}).polygon(9, 9)
+             .curve(TT_PRIM_LINE, {{9, 0}}),
+         0, 0, "M0,0 C1,2,3,4,5,6 M9,9 L9,0"},
+        {"a target that stops ends the outline",
+         NativeOutline().polygon(0, 0).curve(TT_PRIM_LINE, {{1, 0}, {1, 1}}).polygon(5, 5), 2, 1, "M0,0 L1,0"},
+        {"an unknown record", NativeOutline().polygon(0, 0).curve(7, {{1, 0}}), 0, 1, "M0,0"},
+    };
+    for (auto c : cases) {
+        Pieces pieces;
+        pieces.stopAt = c.stopAt;
+        EXPECT_EQ(FontCaptureNativeOutline(c.outline.bytes().data(), c.outline.bytes().size(), kPieceTarget, &pieces),
+                  c.result)
+            << c.name;
+        EXPECT_EQ(pieces.text, c.pieces) << c.name;
+    }
+    // A polygon longer than the outline, or points beyond their polygon, are refused.
+    NativeOutline cut = NativeOutline().polygon(0, 0).curve(TT_PRIM_LINE, {{1, 0}, {1, 1}});
+    Pieces pieces;
+    EXPECT_EQ(FontCaptureNativeOutline(cut.bytes().data(), cut.bytes().size() - 1, kPieceTarget, &pieces), 1);
+    std::vector<BYTE> overlong = cut.bytes();
+    overlong[18] = 9; // the line record (after the 16-byte polygon header) claims nine points
+    EXPECT_EQ(FontCaptureNativeOutline(overlong.data(), overlong.size(), kPieceTarget, &pieces), 1);
 }
 
 TEST_F(FontCaptureTest, SinksGiveTheSameBytes)
