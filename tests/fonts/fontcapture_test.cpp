@@ -187,6 +187,13 @@ TEST_F(FontCaptureTest, Type1FacesAreRecordedFromTheTypeManager)
             ASSERT_EQ(ATMGetFontPaths16(3, &spec, &paths), kAtmOk);
             FT_Face ftFace = nullptr;
             ASSERT_EQ(FT_New_Face(library, paths.outline, 0, &ftFace), 0) << paths.outline;
+            // Each character ends at its advance in the file's units.
+            for (char ch : text) {
+                CharMetrics metrics = {};
+                ASSERT_EQ(FontPlayerGetCharMetrics(player, static_cast<uint8_t>(ch), &metrics), kFpOk);
+                ASSERT_EQ(FT_Load_Char(ftFace, static_cast<uint8_t>(ch), FT_LOAD_NO_SCALE), 0);
+                EXPECT_EQ(metrics.escapementX, ftFace->glyph->advance.x) << c.fontId << " " << ch;
+            }
             for (int pixels : {24, 72})
                 for (char ch : text) {
                     ink.clear();
