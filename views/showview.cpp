@@ -159,6 +159,7 @@ CShowView::CShowView(CToolHelper* pSelectionPainter) : m_pSelectionPainter(pSele
 
 CShowView::~CShowView()
 {
+    DropSpareBitmap();
     delete m_pPendingInsertDialog;
 }
 
@@ -250,6 +251,7 @@ void CShowView::OnDestroy()
     m_pSelectionPainter = nullptr;
     delete m_pThumbnailGenerator;
     m_pThumbnailGenerator = nullptr;
+    DropSpareBitmap();
 }
 
 BOOL CShowView::OnEraseBkgnd(CDC* pDC)
@@ -560,9 +562,30 @@ WBitmapObject* CShowView::NewScreenBitmap(HDC hScreen, int nWidth, int nHeight)
 
 CRenderContext* CShowView::BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect)
 {
-    return BeginOffscreenDrawOn(NewScreenBitmap(pScreen->GetDC(), pDeviceRect->right - pDeviceRect->left,
-                                                pDeviceRect->bottom - pDeviceRect->top),
-                                pScreen, pDeviceRect);
+    HDC hScreen = pScreen->GetDC();
+    PaintBitmap wanted;
+    wanted.nWidth = pDeviceRect->right - pDeviceRect->left;
+    wanted.nHeight = pDeviceRect->bottom - pDeviceRect->top;
+    wanted.nBits = static_cast<UINT>(::GetDeviceCaps(hScreen, BITSPIXEL));
+    wanted.nPlanes = static_cast<UINT>(::GetDeviceCaps(hScreen, PLANES));
+    const PaintBitmap& spare = m_spareBitmap;
+    if (spare.pBitmap && spare.nWidth == wanted.nWidth && spare.nHeight == wanted.nHeight &&
+        spare.nBits == wanted.nBits && spare.nPlanes == wanted.nPlanes) {
+        wanted.pBitmap = spare.pBitmap;
+        m_spareBitmap = PaintBitmap();
+    } else {
+        DropSpareBitmap();
+        wanted.pBitmap = NewScreenBitmap(hScreen, wanted.nWidth, wanted.nHeight);
+    }
+    m_paintBitmap = wanted;
+    return BeginOffscreenDrawOn(wanted.pBitmap, pScreen, pDeviceRect);
+}
+
+void CShowView::DropSpareBitmap()
+{
+    if (m_spareBitmap.pBitmap)
+        m_spareBitmap.pBitmap->Release();
+    m_spareBitmap = PaintBitmap();
 }
 
 CRenderContext* CShowView::BeginOffscreenDrawOn(WBitmapObject* pBitmapObject, CRenderContext* pScreen,
@@ -634,8 +657,12 @@ BOOL CShowView::ReleaseOffscreen()
     m_hReplacedBitmap = nullptr;
     delete m_pOffscreenContext;
     m_pOffscreenContext = nullptr;
-    if (m_pOffscreenBitmap)
+    // The paint's own bitmap is kept for the next paint unless another holder took it.
+    if (m_pOffscreenBitmap && m_pOffscreenBitmap == m_paintBitmap.pBitmap && m_pOffscreenBitmap->m_nRefCount == 1)
+        m_spareBitmap = m_paintBitmap;
+    else if (m_pOffscreenBitmap)
         m_pOffscreenBitmap->Release();
+    m_paintBitmap = PaintBitmap();
     m_pOffscreenBitmap = nullptr;
     m_pScreenContext = nullptr;
     return TRUE;

@@ -374,6 +374,21 @@ protected:
     HBITMAP m_hReplacedBitmap = nullptr;
     CRenderContext* m_pOffscreenContext = nullptr; // owned while a paint runs
     CRenderContext* m_pScreenContext = nullptr;    // the paint's screen context, not owned
+    // A paint's own bitmap, made for (or taken from the spare of) BeginOffscreenDraw, with the
+    // screen format it was made for.
+    struct PaintBitmap {
+        WBitmapObject* pBitmap = nullptr;
+        int nWidth = 0;
+        int nHeight = 0;
+        UINT nBits = 0;
+        UINT nPlanes = 0;
+    };
+    PaintBitmap m_paintBitmap; // while a paint runs: its bitmap is m_pOffscreenBitmap
+    // The last paint's own bitmap (one reference), kept when nothing else holds it: the next
+    // paint of the same size and screen format draws into it instead of making one, which would
+    // allocate and clear the whole rectangle before it is painted white.
+    PaintBitmap m_spareBitmap;
+    void DropSpareBitmap();
     UINT m_nIDTracking = 0;    // the menu prompt waiting to be shown
     UINT m_nIDLastMessage = 0; // the prompt shown
     BOOL m_bAttributesStale = TRUE;

@@ -186,6 +186,29 @@ TEST_F(PageViewTest, ZoomingInScrollingAndZoomingOutRepaintTheContent)
     EXPECT_EQ(PixelAtDevice(pView, edge), kBackground);
 }
 
+// Paints of the same size draw into the bitmap the last one left: what the last paint drew
+// there does not show through. Zoomed onto the shape the window is all page; zoomed out again,
+// the desktop round the page shows the desktop colour.
+TEST_F(PageViewTest, APaintShowsNothingOfTheLastPaintOfItsSize)
+{
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+    ASSERT_NE(pView, nullptr);
+    const RECT page = deviceRectOf(pView, pageRect(m_pDoc));
+    const RECT shape = deviceRectOf(pView, kShapeRect);
+    ASSERT_TRUE(pView->ZoomToRect(&shape));
+    pView->Invalidate(FALSE);
+    Pump();
+    RECT client;
+    pView->GetClientRect(&client);
+    const POINT desktop{page.left / 2, client.bottom / 2};
+    ASSERT_NE(PixelAtDevice(pView, desktop), GetSysColor(COLOR_APPWORKSPACE));
+    pView->SendMessage(WM_COMMAND, ID_ZOOM_TO_PAGE, 0);
+    pView->Invalidate(FALSE);
+    Pump();
+    EXPECT_EQ(PixelAtDevice(pView, desktop), GetSysColor(COLOR_APPWORKSPACE));
+    EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kShape);
+}
+
 TEST_F(PageViewTest, MovingAnObjectRepaintsOnlyItsOldAndNewRectangles)
 {
     CShowView* pView = Show(RUNTIME_CLASS(CSlideView));
