@@ -14,7 +14,11 @@
 #include "platform/framework/msgmap.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/system/codepage.h"
+#include "dialogs/collectionproppage.h"
+#include "dialogs/importcollectiondlg.h"
 #include "tools/showtool.h"
+#include "views/backgroundsorterview.h"
+#include "views/layoutsorterview.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
 
@@ -68,6 +72,7 @@ BEGIN_MESSAGE_MAP(CThumbnailView, CShowView)
     ON_WM_SIZE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
     ON_MESSAGE(WM_USER, OnGenerateNext)
+    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -733,4 +738,18 @@ BOOL CThumbnailView::DrawItemCaption(CRenderContext* pContext, int nIndex)
     }
     ::SetBkMode(hdc, nOldMode);
     return bOk;
+}
+
+void CThumbnailView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (!IsKindOf(RUNTIME_CLASS(CBackgroundSorterView)) && !IsKindOf(RUNTIME_CLASS(CLayoutSorterView))) {
+        CShowView::OnLButtonDblClk(nFlags, point);
+        return;
+    }
+    CWnd* pHost = GetParent();
+    CWnd* pDialog = pHost ? pHost->GetParent() : nullptr;
+    if (auto* pImport = dynamic_cast<CImportCollectionDlg*>(pDialog))
+        pImport->SendMessage(WM_COMMAND, MAKEWPARAM(CImportCollectionDlg::IDC_IMPORT, BN_CLICKED), 0);
+    else if (auto* pPage = dynamic_cast<CCollectionPropPage*>(pDialog))
+        pPage->ApplySelected();
 }

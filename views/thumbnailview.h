@@ -105,6 +105,10 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnIdleUpdate(WPARAM wParam, LPARAM lParam);
     LRESULT OnGenerateNext(WPARAM wParam, LPARAM lParam);
+    // A background or layout sorter lives in a collection dialog (its frame's parent): a
+    // double click there applies the picked page as the dialog's import or apply does. Every
+    // other thumbnail view hands the double click to its tool.
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     // The client area with the scroll bars that are shown.

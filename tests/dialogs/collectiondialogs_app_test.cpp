@@ -405,6 +405,54 @@ TEST_F(ImportCollectionTest, PickedBackgroundsJoinThePresentationInOneStepAndClo
     }
 }
 
+// A double click on a picture of the collection's sorter (a press, a release, the double
+// click and its release, as the mouse sends them) at the picture of the page.
+void DoubleClickPicture(CThumbnailView* pView, int nIndex)
+{
+    const RECT picture = pView->GetImageRect(nIndex);
+    const CPoint scroll = pView->GetDeviceScrollPosition();
+    const LPARAM at = MAKELPARAM((picture.left + picture.right) / 2 - scroll.x, (picture.top + picture.bottom) / 2 - scroll.y);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    pView->SendMessage(WM_LBUTTONUP, 0, at);
+    pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    pView->SendMessage(WM_LBUTTONUP, 0, at);
+}
+
+// A double click on a background of the collection sheet's page gives it to the slide as Apply
+// does; the presentation window stays as it was. In the import dialog it imports the page and
+// ends the dialog as its import button does.
+TEST_F(ImportCollectionTest, ADoubleClickOnAPictureAppliesOrImportsThatPage)
+{
+    CPageFrame* pSlide = m_pDoc->GetSlide(0);
+    CPageFrame* pOriginal = pSlide->GetBackground();
+    CPageFrame* pOther = AddBackground();
+    CView* pWindowView = MainFrame()->GetActiveChildView();
+    CBackgroundPropPage* pPage = Sheet()->GetBackgroundPage();
+    ASSERT_NE(pPage->GetSortView(), nullptr);
+    ASSERT_EQ(pPage->GetSortView()->IndexOfPage(pOther), 1);
+    DoubleClickPicture(pPage->GetSortView(), 1);
+    platform::WinPumpMessages();
+    EXPECT_EQ(pSlide->GetBackground(), pOther);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CBackgroundPropPage::IDS_UNDO));
+    EXPECT_EQ(MainFrame()->GetActiveChildView(), pWindowView);
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(pSlide->GetBackground(), pOriginal);
+
+    const int nBefore = Backgrounds();
+    TypeNameInNextFileDialog(m_strFile.c_str());
+    g_sheetSteps.push_back([&](HWND hDlg) {
+        auto* pDialog = dynamic_cast<CImportCollectionDlg*>(CWnd::FromHandlePermanent(hDlg));
+        ASSERT_NE(pDialog, nullptr);
+        ASSERT_NE(pDialog->GetSourceView(), nullptr);
+        pDialog->GetScratchDocument()->GetSlideBackgroundGroup()->GetOwnSelection()->DeselectAll(0);
+        // The double click ends the dialog itself.
+        DoubleClickPicture(pDialog->GetSourceView(), 1);
+    });
+    PressImport();
+    EXPECT_EQ(Backgrounds(), nBefore + 1);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CImportCollectionDlg::IDS_UNDO_IMPORT));
+}
+
 TEST_F(ImportCollectionTest, AFileThatIsNoPresentationEndsTheDialogAndImportsNothing)
 {
     const std::string host = HostPath("notes.vst");
