@@ -92,10 +92,15 @@ TEST_F(ZmfTextPlayerTest, TextInAMissingFaceIsDrawnInItsMappedFace)
         {"@f \"Arial Narrow\" 0 700 1", "@f \"Liberation Sans\" 0 700 1"},
     };
     const std::string text = "\r\n@uF 0 0 0 255\r\n@xO\r\n@t 100 100 300 0 0 0 0 0 \"Hag\"\r\n";
-    // A default font unlike the mapped face, so that falling back to it shows.
-    FontNumber previousFont = -1, mono = -1;
-    uint32_t previousStyle = 0;
-    FMGetDefaultFont(&previousFont, &previousStyle);
+    // A default font unlike the mapped face, so that falling back to it shows; the test's own
+    // default goes when it ends, however it ends.
+    struct DefaultFont {
+        FontNumber font = -1;
+        uint32_t style = 0;
+        DefaultFont() { FMGetDefaultFont(&font, &style); }
+        ~DefaultFont() { FMSetDefaultFont(font, style); }
+    } previous;
+    FontNumber mono = -1;
     ASSERT_EQ(FMFindFontNumber("Liberation Mono", &mono, nullptr), 1);
     ASSERT_TRUE(FMSetDefaultFont(mono, kFMStyleNormal));
     for (const Case& c : cases) {
@@ -114,7 +119,6 @@ TEST_F(ZmfTextPlayerTest, TextInAMissingFaceIsDrawnInItsMappedFace)
     m_canvas.fill(RGB(255, 255, 255));
     play(cases[1].missing + text);
     EXPECT_NE(pixels(), regular);
-    FMSetDefaultFont(previousFont, previousStyle);
 }
 
 TEST_F(ZmfTextPlayerTest, ATwoColourBitmapFillPaintsBothColours)
