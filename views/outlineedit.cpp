@@ -428,10 +428,8 @@ void COutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)
 
 void COutlineView::CollapseSelection()
 {
-    if (COutlineText* pStory = GetStory()) {
-        const OutlinePos caret = pStory->Caret();
-        pStory->SetCaret(caret.para, caret.offset);
-    }
+    if (COutlineText* pStory = GetStory())
+        pStory->CollapseSelection();
     SelectEntries(-1, -1);
     m_bSelectionHidden = FALSE;
     Repaint();

@@ -206,7 +206,7 @@ BOOL COutlineView::IsBodyParagraph(LONG nPara) const
 int COutlineView::EntryAtPoint(POINT world) const
 {
     COutlineText* pStory = GetStory();
-    return pStory ? EntryOfParagraph(pStory->PosAtPoint(POINT{0, world.y}).para) : 0;
+    return pStory ? EntryOfParagraph(pStory->ParagraphAtPoint(POINT{0, world.y})) : 0;
 }
 
 void COutlineView::BuildEntries()
