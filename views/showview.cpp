@@ -15,6 +15,7 @@
 #include "document/thumbnailgenerator.h"
 #include "fills/fillhandle.h"
 #include "foundation/help.h"
+#include "foundation/scaleddc.h"
 #include "foundation/worldrect.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/app.h"
@@ -32,6 +33,7 @@
 #include "views/viewstatus.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CShowView, CScrollView)
@@ -44,6 +46,22 @@ void normalise(RECT* pRect)
         std::swap(pRect->left, pRect->right);
     if (pRect->top > pRect->bottom)
         std::swap(pRect->top, pRect->bottom);
+}
+
+// Whether a fill of the world rectangle through the context (CRenderContext::PatBlt) covers
+// the device rectangle (0, 0, width, height). The fill's device box is the mapped corner and
+// the mapped extent; one that reaches past the scaled context's limits is not taken to.
+bool fillCovers(const CRenderContext& context, const RECT& world, int nWidth, int nHeight)
+{
+    POINT corner{world.left, world.top};
+    context.LPtoDP(&corner);
+    const int cx = SdcWorldToDeviceX(context.GetScaledDC(), world.right - world.left);
+    const int cy = SdcWorldToDeviceY(context.GetScaledDC(), world.bottom - world.top);
+    const auto covers = [](LONG from, int extent, int n) {
+        return extent > 0 && from <= 0 && from >= -kSdcLimit && static_cast<int64_t>(from) + extent >= n &&
+               static_cast<int64_t>(from) + extent <= kSdcLimit;
+    };
+    return covers(corner.x, cx, nWidth) && covers(corner.y, cy, nHeight);
 }
 
 } // namespace
@@ -615,11 +633,14 @@ CRenderContext* CShowView::BeginOffscreenDrawOn(WBitmapObject* pBitmapObject, CR
     m_hReplacedBitmap =
         static_cast<HBITMAP>(::SelectObject(hMemory, pBitmap->GetSafeHandle()));
     m_pOffscreenContext->SetBrushOrg(pDeviceRect->left % 8, pDeviceRect->top % 8);
-    ::PatBlt(hMemory, 0, 0, nWidth, nHeight, WHITENESS);
     // The rectangle is the window's: its world position comes from the window's mapping, not
     // from the off-screen one, whose origin sits at the rectangle's corner.
     RECT world = *pDeviceRect;
     pScreen->DPtoLPRect(&world);
+    // The bitmap is white where the desktop fill leaves it uncovered; a white fill that the
+    // desktop fill would cover entirely (a pass over the whole bitmap) is left out.
+    if (!fillCovers(*m_pOffscreenContext, world, nWidth, nHeight))
+        ::PatBlt(hMemory, 0, 0, nWidth, nHeight, WHITENESS);
     DcSelect brush(hMemory, ::GetSysColorBrush(COLOR_APPWORKSPACE));
     m_pOffscreenContext->PatBlt(world.left, world.top, world.right - world.left,
                                 world.bottom - world.top, PATCOPY);
