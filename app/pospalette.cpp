@@ -92,10 +92,7 @@ BOOL CPOSPalette::ApplyColor(BOOL none, BOOL fill, int cell)
         handle = WOutlineHandle::WOutlineHandleCopy(*first->GetOutline());
         handle->SetColor(&colour);
     } else {
-        // A new solid outline of width 0 in the colour, without dash or arrowheads.
-        handle = new WOutlineHandle(TRUE);
-        handle->SetWidth(0);
-        handle->SetColor(&colour);
+        handle = WOutlineHandle::WOutlineHandleFromPen(0, &colour, 0, 0, 0);
     }
     applied = view->ApplyOutlineToSelection(handle);
     if (frame->GetStatusBar() != nullptr)

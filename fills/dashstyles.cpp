@@ -202,3 +202,11 @@ BOOL DashTableCopyTo(int index, OutlineRecord* record)
         record->dashes[i] = static_cast<SHORT>(platform::LeGet16(entry + 2 + 2 * i));
     return TRUE;
 }
+
+BOOL DashTableApply(int index, OutlineRecord* record)
+{
+    if (!DashTableCopyTo(index, record))
+        return FALSE;
+    record->flags = static_cast<WORD>((record->flags & ~OutlineKindMask) | OutlineKindDashed);
+    return TRUE;
+}

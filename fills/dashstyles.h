@@ -48,3 +48,6 @@ int DashTableFind(const OutlineRecord* record);
 // Copies style index (0 to style count - 1) into the record's dash count and values. FALSE for
 // an index outside the styles or a null record (the record is then unchanged).
 BOOL DashTableCopyTo(int index, OutlineRecord* record);
+// Makes the record dashed (its kind bits; the option bits stay) with style index's count and
+// values. FALSE, and the record unchanged, as for DashTableCopyTo.
+BOOL DashTableApply(int index, OutlineRecord* record);

@@ -17,6 +17,14 @@ WOutlineHandle* WOutlineHandle::WOutlineHandleFromRecord(const OutlineRecord* pR
     return pHandle;
 }
 
+WOutlineHandle* WOutlineHandle::WOutlineHandleFromPen(LONG nWidth, const ColorValue* pColor, int nDash,
+                                                      int nStartArrow, int nEndArrow, WRCOutlineList* pList)
+{
+    auto* pHandle = new WOutlineHandle(FALSE, pList);
+    pHandle->Bind(new WRefCountOutline(nWidth, pColor, nDash, nStartArrow, nEndArrow), TRUE);
+    return pHandle;
+}
+
 WOutlineHandle* WOutlineHandle::WOutlineHandleCopy(const WOutlineHandle& other)
 {
     return new WOutlineHandle(other);

@@ -18,6 +18,10 @@ public:
     // arrowhead blocks are copied and interned.
     static WOutlineHandle* WOutlineHandleFromRecord(const OutlineRecord* pRecord, BOOL bDuplicate,
                                                     WRCOutlineList* pList = nullptr);
+    // A solid outline of that width and colour with the dash style and arrowheads of the given
+    // 1-based numbers (0 none; WRefCountOutline's pen constructor).
+    static WOutlineHandle* WOutlineHandleFromPen(LONG nWidth, const ColorValue* pColor, int nDash, int nStartArrow,
+                                                 int nEndArrow, WRCOutlineList* pList = nullptr);
     // Shares the other's outline.
     static WOutlineHandle* WOutlineHandleCopy(const WOutlineHandle& other);
 

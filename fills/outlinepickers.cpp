@@ -30,11 +30,6 @@ void pickerDrawArrowCell(HDC dc, const RECT* rect, int item, DWORD data)
     DrawArrowButton(dc, rect, item > 0 ? ArrowLibGet(item - 1) : 0, static_cast<int>(data));
 }
 
-void pickerSetKind(OutlineRecord* record, WORD kind)
-{
-    record->flags = static_cast<WORD>((record->flags & ~OutlineKindMask) | kind);
-}
-
 } // namespace
 
 int DashPickerRun(const RECT* anchor, HWND owner, OutlineRecord* record)
@@ -46,11 +41,9 @@ int DashPickerRun(const RECT* anchor, HWND owner, OutlineRecord* record)
                              DashTableStyleCount() + 1, found + 1, FALSE, FALSE, nullptr, 0, CfgGet3DLook(0));
     if (pick < 0)
         return -1;
-    if (pick > 0 && DashTableCopyTo(pick - 1, record)) {
-        pickerSetKind(record, OutlineKindDashed);
-    } else {
+    if (pick == 0 || !DashTableApply(pick - 1, record)) {
         record->dashCount = 0;
-        pickerSetKind(record, OutlineKindSolid);
+        record->flags = static_cast<WORD>((record->flags & ~OutlineKindMask) | OutlineKindSolid);
     }
     return pick;
 }

@@ -1,7 +1,10 @@
 #include "fills/refcountoutline.h"
 
+#include "fills/arrowlib.h"
 #include "fills/blocklists.h"
+#include "fills/dashstyles.h"
 #include "fills/fillarchive_internal.h"
+#include "fills/penresources.h"
 #include "platform/framework/archive.h"
 
 #include <cstring>
@@ -34,6 +37,22 @@ WRefCountOutline::WRefCountOutline(const OutlineRecord* pRecord, BOOL bDuplicate
         m_record.flags = OutlineKindNone;
 }
 
+WRefCountOutline::WRefCountOutline(LONG nWidth, const ColorValue* pColor, int nDash, int nStartArrow,
+                                   int nEndArrow)
+{
+    OutlineRecordInitDefault(&m_record, TRUE);
+    std::memset(&m_record.color, 0, sizeof(m_record.color));
+    m_record.width = nWidth;
+    if (pColor)
+        m_record.color = *pColor;
+    if (nDash > 0)
+        (void)SetDashStyle(nDash);
+    if (nStartArrow > 0)
+        (void)SetArrowhead(0, nStartArrow);
+    if (nEndArrow > 0)
+        (void)SetArrowhead(1, nEndArrow);
+}
+
 WRefCountOutline::WRefCountOutline(const WRefCountOutline& other) : CObject()
 {
     m_record = other.m_record;
@@ -59,6 +78,27 @@ int WRefCountOutline::CopyFrom(const OutlineRecord* pSource, BOOL bColor, BOOL b
 BOOL WRefCountOutline::IsEqual(const WRefCountOutline* pOther) const
 {
     return pOther && std::memcmp(&m_record, &pOther->m_record, sizeof(m_record)) == 0;
+}
+
+int WRefCountOutline::SetDashStyle(int nNumber)
+{
+    (void)PenDlgResourcesStart();
+    return nNumber >= 1 && DashTableApply(nNumber - 1, &m_record) ? 1 : 0;
+}
+
+int WRefCountOutline::SetArrowhead(int nSlot, int nNumber)
+{
+    (void)PenDlgResourcesStart();
+    if (nNumber < 0 || nNumber > ArrowLibCount())
+        return 0;
+    MemHandle block = 0;
+    if (nNumber > 0) {
+        block = duplicateArrow(ArrowLibGet(nNumber - 1));
+        if (!block)
+            return 0;
+    }
+    (nSlot == 0 ? m_record.startArrow : m_record.endArrow) = block;
+    return 1;
 }
 
 int WRefCountOutline::SetOverprint(int nMode)

@@ -740,12 +740,7 @@ void WGraphicBuilder::AddShapeObject(WGeoShape* pGeometry, WFillHandle* pFill, W
 LONG WGraphicBuilder::BuildCurve(WPath* pPath, const ColorValue* pFill, const ColorValue* pOutline)
 {
     WFillHandle* pFillHandle = pFill ? WFillHandle::WFillHandleFromColor(pFill) : nullptr;
-    WOutlineHandle* pOutlineHandle = nullptr;
-    if (pOutline) {
-        pOutlineHandle = new WOutlineHandle(TRUE);
-        pOutlineHandle->SetWidth(1);
-        pOutlineHandle->SetColor(pOutline);
-    }
+    WOutlineHandle* pOutlineHandle = pOutline ? WOutlineHandle::WOutlineHandleFromPen(1, pOutline, 0, 0, 0) : nullptr;
     AddShapeObject(new WGeoCurve(pPath), pFillHandle, pOutlineHandle);
     return 0;
 }

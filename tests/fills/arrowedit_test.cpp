@@ -5,7 +5,10 @@
 
 #include "fills/arrowlib.h"
 #include "fills/pendialog.h"
+#include "fills/outlinehandle.h"
 #include "fills/penresources.h"
+#include "fills/dashstyles.h"
+#include "colour/colour.h"
 #include "fillstest.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -391,6 +395,59 @@ TEST_F(ArrowEditDialogTest, ThePenDialogsEditCommandRunsTheEditor)
     EXPECT_EQ(record.endArrow, record.startArrow) << "the other end named the same arrowhead";
     EXPECT_EQ(pointsOf(record.startArrow), kTriangle.points);
     MemFree(own);
+    PenDlgResourcesStop();
+}
+
+// An outline made from a pen takes the dash style and arrowheads of 1-based numbers: 0 gives
+// none, a number beyond the dash table or the library gives none there, and an arrowhead is an
+// interned copy of the library's entry (so two such outlines are one attribute).
+TEST_F(ArrowEditDialogTest, OutlinesFromAPenTakeDashAndArrowheadsByNumber)
+{
+    ASSERT_EQ(PenDlgResourcesStart(), 1);
+    const std::string dashes = host("app/custom/DASHES.TXT");
+    testing_support::WriteHostFile(dashes, "2 40 20\n4 60 20 10 20\n");
+    ASSERT_EQ(DashTableLoad(platform::PathFromHost(dashes).c_str()), 2);
+    const ColorValue blue = {5, 5, 0, {0, 0, 255, 0}};
+    struct Case {
+        const char* what;
+        int dash, start, end;
+        WORD kind;
+        WORD dashCount;
+        SHORT firstDash;
+        bool startArrow, endArrow;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0, OutlineKindSolid, 0, 0, false, false},
+        {"second dash, start arrowhead", 2, 1, 0, OutlineKindDashed, 4, 60, true, false},
+        {"first dash, end arrowhead", 1, 0, 1, OutlineKindDashed, 2, 40, false, true},
+        {"numbers beyond the tables", 3, 2, 2, OutlineKindSolid, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<WOutlineHandle> pen(WOutlineHandle::WOutlineHandleFromPen(7000, &blue, c.dash, c.start, c.end));
+        const OutlineRecord* record = pen->GetRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->flags, c.kind);
+        EXPECT_EQ(record->width, 7000);
+        EXPECT_EQ(record->stretch, 100);
+        EXPECT_TRUE(ClrEqual(&record->color, &blue));
+        EXPECT_EQ(record->penMatrix.a, 1.0);
+        EXPECT_EQ(record->penMatrix.d, 1.0);
+        EXPECT_EQ(record->dashCount, c.dashCount);
+        EXPECT_EQ(record->dashes[0], c.firstDash);
+        for (MemHandle arrow : {record->startArrow, record->endArrow}) {
+            const bool expected = arrow == record->startArrow ? c.startArrow : c.endArrow;
+            if (!expected) {
+                EXPECT_EQ(arrow, 0u);
+                continue;
+            }
+            ASSERT_NE(arrow, 0u);
+            EXPECT_NE(arrow, ArrowLibGet(0)) << "the outline holds its own block, not the library's";
+            EXPECT_EQ(pointsOf(arrow), kTriangle.points);
+        }
+        std::unique_ptr<WOutlineHandle> again(WOutlineHandle::WOutlineHandleFromPen(7000, &blue, c.dash, c.start, c.end));
+        EXPECT_TRUE(again->SameAs(*pen)) << "equal pens share one attribute";
+    }
     PenDlgResourcesStop();
 }
 
