@@ -1301,8 +1301,16 @@ bool WFillPage::applicable() const
 
 void WFillPage::Apply()
 {
-    if (!m_pfnApply || !IsModified() || !applicable())
+    if (!IsModified() || !handOver())
         return;
+    SetModified(FALSE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_APPLY), FALSE);
+}
+
+bool WFillPage::handOver()
+{
+    if (!m_pfnApply || !applicable())
+        return false;
     FillPatternTile& tile = m_pDialog->record.texture.head;
     const bool bPreRender = tile.header.type == FillTypeTexture && m_pAttr && m_pAttr->preRender;
     if (bPreRender) {
@@ -1310,15 +1318,14 @@ void WFillPage::Apply()
         tile.imageId = FillTileImageRenderTexture(reinterpret_cast<TextureRecord*>(m_pDialog->record.texture.texture),
                                                   FillTextureTilePixels, FillTextureTilePixels);
         if (!tile.imageId)
-            return;
+            return false;
     }
     m_pfnApply(&m_pDialog->record.header);
     if (bPreRender) {
         FillTileImageRelease(tile.imageId);
         tile.imageId = 0;
     }
-    SetModified(FALSE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_APPLY), FALSE);
+    return true;
 }
 
 void WFillPage::OnOK()

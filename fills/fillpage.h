@@ -363,6 +363,10 @@ protected:
     void OnDestroy();
     // The record can be handed to the host.
     bool applicable() const;
+    // Hands the record to the host's apply callback when there is one and it is applicable: a
+    // texture with its tile rendered when the attribute context pre-renders (the host takes its
+    // own reference of the tile). false when nothing was handed over.
+    bool handOver();
     DECLARE_MESSAGE_MAP()
 
 private:

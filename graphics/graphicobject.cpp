@@ -237,7 +237,7 @@ int WGraphicObject::AllowsSkew() const
     return 1;
 }
 
-void WGraphicObject::AddPropertyPages(CWnd*, WPropertyPageSet&) {}
+void WGraphicObject::AddPropertyPages(CWnd*, WPropertyPageSet&, FillAttrContext*) {}
 
 void WGraphicObject::InitPropertyPages(CPropertySheet*, int) {}
 

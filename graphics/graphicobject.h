@@ -9,6 +9,8 @@
 
 #include <vector>
 
+struct FillAttrContext;
+
 class CObList;
 class CPropertyPage;
 class CPropertySheet;
@@ -71,11 +73,12 @@ public:
     virtual int AllowsRotation() const;
     virtual int AllowsSkew() const;
     // Property pages (none in the base). AddPropertyPages counts the object in for each page
-    // it offers (pages made here get pOwner, the window they send their apply command to);
+    // it offers (pages made here get pOwner, the window they send their apply command to, and
+    // the fill and outline pages pContext, the attribute context they work in);
     // InitPropertyPages shows the object's values in the sheet's pages in phase 1 (the first
     // object of a selection); ApplyPropertyPages and ApplyPropertyPage take the pages' values
     // back and answer 1 when a page of the object's took part.
-    virtual void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages);
+    virtual void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages, FillAttrContext* pContext);
     virtual void InitPropertyPages(CPropertySheet* pSheet, int nPhase);
     virtual int ApplyPropertyPage(CPropertyPage* pPage);
     virtual int ApplyPropertyPages(CPropertySheet* pSheet);

@@ -58,11 +58,11 @@ public:
     WGraphicObject* ConvertToCurve() override;
 
     // The object property sheet (selectionpages.cpp). UpdatePropertySheet makes the sheet show
-    // exactly the pages every selected object offers (pages made for it get pOwner; pages that
-    // go are deleted) and fills them. InitPropertySheet lets each selected object show its
+    // exactly the pages every selected object offers (pages made for it get pOwner and the fill
+    // and outline pages pContext; pages that go are deleted) and fills them. InitPropertySheet lets each selected object show its
     // values (phase 1 for the first, 2 for the second ...), refreshes every page that has a
     // window and clears every page's modified flag.
-    void UpdatePropertySheet(CWnd* pOwner, CPropertySheet* pSheet);
+    void UpdatePropertySheet(CWnd* pOwner, CPropertySheet* pSheet, FillAttrContext* pContext);
     virtual void InitPropertySheet(CPropertySheet* pSheet);
     // Every selected object takes the sheet's (the page's) values; the pages are unmarked
     // afterwards. 1 when some object took a page.

@@ -497,7 +497,7 @@ void WGraphicShape::Serialize(CArchive& ar)
 // ---------------------------------------------------------------------------------------------
 // Property pages
 
-void WGraphicShape::AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages)
+void WGraphicShape::AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages, FillAttrContext* pContext)
 {
     CPropertyPage* pPage = nullptr;
     LONG nCount = 0;
@@ -505,14 +505,14 @@ void WGraphicShape::AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages)
         pages.SetAt(pPage, nCount + 1);
     } else {
         auto* pFillPage = new WGSFillPage;
-        pFillPage->Init(pOwner);
+        pFillPage->Init(pOwner, pContext);
         pages.SetAt(pFillPage, 1);
     }
     if (pages.FindByClass(RUNTIME_CLASS(WGSOutlinePage), pPage, nCount)) {
         pages.SetAt(pPage, nCount + 1);
     } else {
         auto* pOutlinePage = new WGSOutlinePage;
-        pOutlinePage->Init(pOwner);
+        pOutlinePage->Init(pOwner, pContext);
         pages.SetAt(pOutlinePage, 1);
     }
     if (m_pGeometry)

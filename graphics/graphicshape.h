@@ -68,7 +68,7 @@ public:
     // The fill and outline pages, then the geometry's. A fill or outline page is applied
     // when the user changed it; the geometry's page through a clone that replaces the
     // geometry when it took the page.
-    void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages) override;
+    void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages, FillAttrContext* pContext) override;
     void InitPropertyPages(CPropertySheet* pSheet, int nPhase) override;
     int ApplyPropertyPage(CPropertyPage* pPage) override;
     int ApplyPropertyPages(CPropertySheet* pSheet) override;

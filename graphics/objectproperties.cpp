@@ -100,13 +100,14 @@ WObjectPropertiesFrame* WObjectPropertiesFrame::GetCurrent()
     return frameState().pFrame;
 }
 
-WObjectPropertiesFrame* WObjectPropertiesFrame::Open(CWnd* pMainWnd, WGraphicSelection& selection)
+WObjectPropertiesFrame* WObjectPropertiesFrame::Open(CWnd* pMainWnd, WGraphicSelection& selection,
+                                                     FillAttrContext* pContext)
 {
     WObjectPropertiesFrame* pFrame = frameState().pFrame;
     if (!pFrame) {
         pFrame = new WObjectPropertiesFrame;
         // The sheet gets its pages before its window, which shows them.
-        selection.UpdatePropertySheet(pMainWnd, pFrame->m_pSheet);
+        selection.UpdatePropertySheet(pMainWnd, pFrame->m_pSheet, pContext);
         CString strTitle;
         AfxLoadString(IDS_TITLE, strTitle);
         if (!pFrame->Create(nullptr, strTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, RECT{0, 0, 0, 0}, pMainWnd)) {
@@ -116,7 +117,7 @@ WObjectPropertiesFrame* WObjectPropertiesFrame::Open(CWnd* pMainWnd, WGraphicSel
         pFrame->CenterWindow();
         frameState().pFrame = pFrame;
     } else {
-        selection.UpdatePropertySheet(pMainWnd, pFrame->m_pSheet);
+        selection.UpdatePropertySheet(pMainWnd, pFrame->m_pSheet, pContext);
         pFrame->fitToSheet();
     }
     if (!pFrame->IsWindowVisible())
@@ -124,10 +125,10 @@ WObjectPropertiesFrame* WObjectPropertiesFrame::Open(CWnd* pMainWnd, WGraphicSel
     return pFrame;
 }
 
-void WObjectPropertiesFrame::Refresh(CWnd* pMainWnd, WGraphicSelection& selection)
+void WObjectPropertiesFrame::Refresh(CWnd* pMainWnd, WGraphicSelection& selection, FillAttrContext* pContext)
 {
     if (WObjectPropertiesFrame* pFrame = frameState().pFrame) {
-        selection.UpdatePropertySheet(pMainWnd, pFrame->m_pSheet);
+        selection.UpdatePropertySheet(pMainWnd, pFrame->m_pSheet, pContext);
         pFrame->fitToSheet();
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/framework/miniframe.h"
 
 class WGraphicSelection;
+struct FillAttrContext;
 
 class WObjectPropertySheet : public WPropertySheet {
     DECLARE_DYNAMIC(WObjectPropertySheet)
@@ -41,11 +42,11 @@ public:
     // The open frame, or null.
     static WObjectPropertiesFrame* GetCurrent();
     // The object properties command: fills the frame's sheet with the selection's pages
-    // (making the frame, owned by pMainWnd, on first use) and shows it. Null when the window
-    // cannot be made.
-    static WObjectPropertiesFrame* Open(CWnd* pMainWnd, WGraphicSelection& selection);
+    // (making the frame, owned by pMainWnd, on first use) and shows it; its fill and outline
+    // pages work in the attribute context pContext. Null when the window cannot be made.
+    static WObjectPropertiesFrame* Open(CWnd* pMainWnd, WGraphicSelection& selection, FillAttrContext* pContext);
     // The open frame's sheet shows the pages of another selection; nothing when none is open.
-    static void Refresh(CWnd* pMainWnd, WGraphicSelection& selection);
+    static void Refresh(CWnd* pMainWnd, WGraphicSelection& selection, FillAttrContext* pContext);
 
     WObjectPropertySheet* GetSheet() const { return m_pSheet; }
 

@@ -15,7 +15,7 @@ constexpr UINT WM_PAGE_REFRESH = 0x5094;
 
 } // namespace
 
-void WGraphicSelection::UpdatePropertySheet(CWnd* pOwner, CPropertySheet* pSheet)
+void WGraphicSelection::UpdatePropertySheet(CWnd* pOwner, CPropertySheet* pSheet, FillAttrContext* pContext)
 {
     if (!pSheet)
         return;
@@ -24,7 +24,7 @@ void WGraphicSelection::UpdatePropertySheet(CWnd* pOwner, CPropertySheet* pSheet
         pages.SetAt(pSheet->GetPage(i), 0);
     int nExisting = pages.GetCount();
     for (POSITION position = m_members.GetHeadPosition(); position;)
-        static_cast<WGraphicObject*>(m_members.GetNext(position))->AddPropertyPages(pOwner, pages);
+        static_cast<WGraphicObject*>(m_members.GetNext(position))->AddPropertyPages(pOwner, pages, pContext);
 
     // Existing pages come first in the set, and new ones were entered behind them.
     LONG nSelected = m_members.GetCount();

@@ -1,10 +1,6 @@
 #include "graphics/shapepages.h"
 
 #include "fills/fillhandle.h"
-#include "fills/texture.h"
-#include "fills/tileimage.h"
-
-#include <cstring>
 
 namespace {
 
@@ -34,28 +30,15 @@ WGSFillPage::~WGSFillPage()
     workingFill() = nullptr;
 }
 
-void WGSFillPage::Init(CWnd* pOwner)
+void WGSFillPage::Init(CWnd* pOwner, FillAttrContext* pContext)
 {
     m_pOwner = pOwner;
-    WFillPage::Init(pOwner, FillGetAttrContext(), &WGSFillPage::fillChanged, nullptr, FALSE);
+    WFillPage::Init(pOwner, pContext ? pContext : FillGetAttrContext(), &WGSFillPage::fillChanged, nullptr, FALSE);
 }
 
 void WGSFillPage::fillChanged(const FillRecord* pRecord)
 {
-    // The page's attribute context renders no textures on apply: a texture the page hands over
-    // without its tile gets it here, since the shapes draw the rendered tile.
-    FillTexture texture;
-    DWORD nTile = 0;
-    if (pRecord && pRecord->type == FillTypeTexture && reinterpret_cast<const FillTexture*>(pRecord)->head.imageId == 0) {
-        std::memcpy(&texture, pRecord, sizeof texture);
-        nTile = FillTileImageRenderTexture(reinterpret_cast<TextureRecord*>(texture.texture), FillTextureTilePixels,
-                                           FillTextureTilePixels);
-        texture.head.imageId = nTile;
-        pRecord = &texture.head.header;
-    }
     WFillHandle* pFill = WFillHandle::WFillHandleFromRecord(pRecord, FALSE);
-    // The handle took its own reference of the tile.
-    FillTileImageRelease(nTile);
     delete workingFill();
     workingFill() = pFill;
 }
@@ -73,8 +56,9 @@ const WFillHandle* WGSFillPage::GetFill()
 {
     // A record the page's own Apply would not hand over (a pattern without its picture) is not
     // applied through the sheet either.
-    if (IsModified() && !m_bInApply && Context() && applicable())
-        fillChanged(&Context()->record.header);
+    // The page stays marked as changed for the other objects it is applied to.
+    if (IsModified() && !m_bInApply && Context())
+        (void)handOver();
     return workingFill();
 }
 
@@ -101,9 +85,9 @@ void WGSFillPage::Apply()
 
 IMPLEMENT_DYNCREATE(WGSOutlinePage, WOutlinePage)
 
-void WGSOutlinePage::Init(CWnd* pOwner)
+void WGSOutlinePage::Init(CWnd* pOwner, FillAttrContext* pContext)
 {
-    SetOutline(pOwner, FillGetAttrContext(), nullptr);
+    SetOutline(pOwner, pContext ? pContext : FillGetAttrContext(), nullptr);
 }
 
 void WGSOutlinePage::ShowOutline(const OutlineRecord& record)

@@ -19,9 +19,9 @@ public:
     // Releases the working fill.
     ~WGSFillPage() override;
 
-    // Binds the page to the owner window that receives the apply command and to the fill
-    // module's attribute context.
-    void Init(CWnd* pOwner);
+    // Binds the page to the owner window that receives the apply command and to the attribute
+    // context (the program's; the fill module's for null).
+    void Init(CWnd* pOwner, FillAttrContext* pContext);
     // The working fill becomes a copy of the handle (none for null) and the page shows it.
     void SetFill(const WFillHandle* pFill);
     // The working fill, first taken from what the page shows when the user changed it; null
@@ -49,9 +49,9 @@ public:
 
     WGSOutlinePage() = default;
 
-    // Binds the page to the owner window that receives the apply command and to the fill
-    // module's attribute context.
-    void Init(CWnd* pOwner);
+    // Binds the page to the owner window that receives the apply command and to the attribute
+    // context (the program's; the fill module's for null).
+    void Init(CWnd* pOwner, FillAttrContext* pContext);
     // The working record becomes a copy of the record and the page shows it.
     void ShowOutline(const OutlineRecord& record);
     // The working record, first read from the page's controls when the user changed them (the

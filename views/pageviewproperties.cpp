@@ -2,6 +2,7 @@
 // the pages they all offer, and take the pages' values back in one undo step.
 #include "views/pageview.h"
 
+#include "app/showapp.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/showdoc.h"
@@ -18,6 +19,14 @@
 #include <vector>
 
 namespace {
+
+// The application's fill and outline attribute context, which the object properties' fill and
+// outline pages work in (it renders an applied texture's tile); null without the application.
+FillAttrContext* applicationFillContext()
+{
+    CShowApp* pApp = ShowApp();
+    return pApp ? pApp->m_pFillAttrContext : nullptr;
+}
 
 // The alignment code of the engine's alignment 0, which a text gets when it goes onto a path.
 constexpr LONG kAlignmentOnPath = 5;
@@ -100,7 +109,7 @@ void CPageView::OnGraphicProperties()
         return;
     GraphicSelectionBridge bridge(GetSelection());
     if (!bridge.IsEmpty())
-        WObjectPropertiesFrame::Open(AfxGetMainWnd(), bridge.Selection());
+        WObjectPropertiesFrame::Open(AfxGetMainWnd(), bridge.Selection(), applicationFillContext());
 }
 
 void CPageView::OnUpdateGraphicProperties(CCmdUI* pCmdUI)
@@ -139,7 +148,7 @@ void CPageView::RefreshGraphicProperties()
     if (!WObjectPropertiesFrame::GetCurrent())
         return;
     GraphicSelectionBridge bridge(GetSelection());
-    WObjectPropertiesFrame::Refresh(AfxGetMainWnd(), bridge.Selection());
+    WObjectPropertiesFrame::Refresh(AfxGetMainWnd(), bridge.Selection(), applicationFillContext());
 }
 
 // Fit text to path: a graphic text and the object it is to follow (or a text already on its

@@ -335,10 +335,18 @@ TEST_F(PageViewPropertiesTest, APatternPickedInThePaneIsTheShapesFillUntilUndone
 }
 
 // The texture chosen in the texture pane of the sheet's fill page reaches the shape with its
-// rendered tile, which the views draw (the page's attribute context renders nothing on apply).
+// rendered tile, which the views draw, when the page's attribute context pre-renders textures
+// as the application's does (without the application the page works in the fill module's).
 TEST_F(PageViewPropertiesTest, AnAppliedTextureComesWithItsRenderedTile)
 {
     TextureSetup setup(m_pDoc);
+    FillAttrContext* pAttr = FillGetAttrContext();
+    ASSERT_NE(pAttr, nullptr);
+    struct PreRender {
+        FillAttrContext* pAttr;
+        ~PreRender() { pAttr->preRender = 0; }
+    } preRender{pAttr};
+    pAttr->preRender = 1;
     select({m_pShape});
     command(ID_GRAPHIC_PROPERTIES);
     WGSFillPage* pFillPage = fillPage();

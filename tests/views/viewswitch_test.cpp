@@ -9,7 +9,11 @@
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
+#include "fills/fillmodule.h"
 #include "foundation/help.h"
+#include "graphics/geometrypages.h"
+#include "graphics/objectproperties.h"
+#include "graphics/shapepages.h"
 #include "objects/minidrawobject.h"
 #include "platform/framework/app.h"
 #include "platform/window/display.h"
@@ -150,6 +154,27 @@ TEST_F(ShowAppTest, DrawingContextsUseTheApplicationsColourContext)
         EXPECT_EQ(context.GetClient().dc, context.GetScaledDC()) << i;
         UdxClose(pHead);
     }
+}
+
+// The object properties' fill page works in the application's attribute context, the one that
+// renders an applied texture's tile, not in the fill module's own.
+TEST_F(ShowAppTest, TheObjectPropertiesFillPageWorksInTheApplicationsAttributeContext)
+{
+    ASSERT_TRUE(Start());
+    CShowView* pView = nullptr;
+    ASSERT_NE(NewSlideWithSelectedRedRectangle(&pView), nullptr);
+    FillAttrContext* pAttr = m_app->m_pFillAttrContext;
+    ASSERT_NE(pAttr, nullptr);
+    EXPECT_EQ(pAttr->preRender, 1);
+    ASSERT_NE(pAttr, FillGetAttrContext());
+    pView->SendMessage(WM_COMMAND, ID_GRAPHIC_PROPERTIES, 0);
+    WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent();
+    ASSERT_NE(pFrame, nullptr);
+    auto* pPage = static_cast<WGSFillPage*>(GeoFindPage(pFrame->GetSheet(), RUNTIME_CLASS(WGSFillPage)));
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_NE(pPage->Context(), nullptr);
+    EXPECT_EQ(pPage->Context()->attrContext, pAttr);
+    pFrame->DestroyWindow();
 }
 
 // The views' reports in the status bar: a page view's cursor position from the rulers' zero

@@ -2,6 +2,7 @@
 // the text's selection, applied page by page as steps of the story's undo.
 #include "tools/editor/geotexttool.h"
 
+#include "app/showapp.h"
 #include "dialogs/wpropertysheet.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
@@ -60,8 +61,10 @@ void WGeoTextTool::TextProperties(WEditHost* pHost)
     WGSFillPage fillPage;
     WGSOutlinePage outlinePage;
     WGeoTextPage textPage;
-    fillPage.Init(pParent);
-    outlinePage.Init(pParent);
+    CShowApp* pApp = ShowApp();
+    FillAttrContext* pContext = pApp ? pApp->m_pFillAttrContext : nullptr;
+    fillPage.Init(pParent, pContext);
+    outlinePage.Init(pParent, pContext);
     sheet.AddPage(&fillPage);
     sheet.AddPage(&outlinePage);
     sheet.AddPage(&textPage);
