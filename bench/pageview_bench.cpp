@@ -92,7 +92,13 @@ void BM_RepaintPageView(benchmark::State& state)
         return;
     if (pDoc->GetSlideCount() == 0)
         pDoc->AddFrameToGroup(new CSlideFrame, pDoc->GetSlideGroup(), nullptr);
-    fillSlide(*pDoc, pDoc->GetSlide(0));
+    CPageFrame* pSlide = pDoc->GetSlide(0);
+    fillSlide(*pDoc, pSlide);
+    if (pSlide->GetChildCount() != kObjects) {
+        state.SkipWithError("the slide does not hold the objects");
+        delete pDoc;
+        return;
+    }
     pDoc->SelectSlide(0);
 
     auto* pFrame = new CFrameWnd;
@@ -123,6 +129,7 @@ void BM_RepaintPageView(benchmark::State& state)
     }
     state.counters["width"] = client.right;
     state.counters["height"] = client.bottom;
+    state.counters["objects"] = pSlide->GetChildCount();
     pFrame->DestroyWindow();
     platform::WinPumpMessages();
     delete pDoc;

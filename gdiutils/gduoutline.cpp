@@ -593,8 +593,10 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
     COLORREF colour = 0;
     if (dc) {
         colour = ClrToDeviceColorRef(context->colorContext, dc, &outline->color, context->paletteMode == 2);
-        brush = ClrCreateBrush(context->colorContext, dc, &outline->color,
-                               context->paletteMode == 2 ? ClrBrushPaletteRelative : ClrBrushNormal);
+        // A thin line is drawn with the pen alone; wide lines and arrowheads are filled.
+        if (thick || !arrows.empty())
+            brush = ClrCreateBrush(context->colorContext, dc, &outline->color,
+                                   context->paletteMode == 2 ? ClrBrushPaletteRelative : ClrBrushNormal);
         if (!thick)
             pen = CreatePen(PS_SOLID, SdcWorldToDeviceX(sdc, penWidth), colour);
     }
