@@ -1,9 +1,12 @@
 #include "views/page.h"
 
 #include "document/pageformat.h"
+#include "foundation/scaleddc.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/gdi/dcscope.h"
 #include "views/rendercontext.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CPage, CObject)
 
@@ -44,12 +47,24 @@ BOOL CPage::Draw(CRenderContext* pContext, const CPageFormat* pFormat, BOOL bPri
     const LONG w = pFormat->GetPageWidth();
     const LONG h = pFormat->GetPageHeight();
     RECT sheet{-w / 2, h / 2, w / 2, -h / 2};
+    RECT sheetDevice = sheet;
+    pContext->LPtoDPRect(&sheetDevice);
     // The shadow is measured in pixels: move the sheet's device rectangle and map it back.
-    RECT shadow = sheet;
-    pContext->LPtoDPRect(&shadow);
+    RECT shadow = sheetDevice;
     ::OffsetRect(&shadow, kShadowDx, kShadowDy);
     pContext->DPtoLPRect(&shadow);
-    fillWorld(pContext, shadow, RGB(0x80, 0x80, 0x80));
+    {
+        // Under the sheet the shadow is painted over at once: it is filled only round it. The
+        // sheet's fill may end a pixel short of its mapped far corner, so that pixel is kept.
+        ScaledDC* pSdc = pContext->GetScaledDC();
+        const int nSaved = SdcSaveDC(pSdc);
+        ::ExcludeClipRect(pContext->GetDC(), std::min(sheetDevice.left, sheetDevice.right),
+                          std::min(sheetDevice.top, sheetDevice.bottom),
+                          std::max(sheetDevice.left, sheetDevice.right) - 1,
+                          std::max(sheetDevice.top, sheetDevice.bottom) - 1);
+        fillWorld(pContext, shadow, RGB(0x80, 0x80, 0x80));
+        SdcRestoreDC(pSdc, nSaved);
+    }
     fillWorld(pContext, sheet, RGB(0xFF, 0xFF, 0xFF));
     outlineWorld(pContext, sheet, PS_SOLID, RGB(0, 0, 0));
     if (m_bShowMargins) {

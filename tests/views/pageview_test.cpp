@@ -186,6 +186,40 @@ TEST_F(PageViewTest, ZoomingInScrollingAndZoomingOutRepaintTheContent)
     EXPECT_EQ(PixelAtDevice(pView, edge), kBackground);
 }
 
+// The sheet's drop shadow shows as a grey band six pixels wide right of the sheet and five
+// high below it, offset from the sheet by the same amounts, over a desktop of another colour.
+TEST_F(PageViewTest, TheSheetsShadowIsABandRightOfAndBelowIt)
+{
+    CShowView* pView = Show(RUNTIME_CLASS(CSlideView));
+    ASSERT_NE(pView, nullptr);
+    const INT index = COLOR_APPWORKSPACE;
+    const COLORREF desktop = RGB(0x20, 0x40, 0x60);
+    const COLORREF old = GetSysColor(index);
+    ASSERT_TRUE(SetSysColors(1, &index, &desktop));
+    pView->Invalidate(FALSE);
+    Pump();
+    const RECT page = deviceRectOf(pView, pageRect(m_pDoc));
+    const COLORREF grey = RGB(0x80, 0x80, 0x80);
+    std::vector<POINT> band, bare;
+    // One pixel in from the band's ends, where the sheet's rounding may reach.
+    for (LONG y = page.top + 6; y < page.bottom + 4; y += 7)
+        for (LONG x = page.right + 1; x < page.right + 5; ++x)
+            band.push_back(POINT{x, y});
+    for (LONG x = page.left + 7; x < page.right + 4; x += 7)
+        for (LONG y = page.bottom + 1; y < page.bottom + 4; ++y)
+            band.push_back(POINT{x, y});
+    bare = {POINT{page.right + 3, page.top + 2}, POINT{page.left + 2, page.bottom + 3},
+            POINT{page.right + 8, (page.top + page.bottom) / 2}};
+    std::vector<COLORREF> bandColours, bareColours;
+    for (POINT p : band)
+        bandColours.push_back(PixelAtDevice(pView, p));
+    for (POINT p : bare)
+        bareColours.push_back(PixelAtDevice(pView, p));
+    SetSysColors(1, &index, &old);
+    EXPECT_EQ(bandColours, std::vector<COLORREF>(band.size(), grey));
+    EXPECT_EQ(bareColours, std::vector<COLORREF>(bare.size(), desktop));
+}
+
 // Paints of the same size draw into the bitmap the last one left: what the last paint drew
 // there does not show through. Zoomed onto the shape the window is all page; zoomed out again,
 // the desktop round the page shows the desktop colour.
