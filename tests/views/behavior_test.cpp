@@ -13,7 +13,9 @@
 #include "platform/framework/app.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "objects/textobject.h"
 #include "tools/showtool.h"
+#include "tools/texttool.h"
 #include "views/behaviordesktop.h"
 #include "views/behaviorflip.h"
 #include "views/behaviorgrid.h"
@@ -312,6 +314,24 @@ TEST_F(SheetTabsTest, ALeftClickOnATabShowsThatSlide)
     platform::WinInjectMouseButton(VK_LBUTTON, false, beside.x, beside.y);
     Pump();
     EXPECT_EQ(m_pDoc->GetCurrentSlideIndex(), 2);
+}
+
+// A click on another slide's tab while a text is edited lets the text tool finish the edit
+// first: the text leaves editing and no frame stays recorded as edited on the slide left.
+TEST_F(SheetTabsTest, ALeftClickOnATabFinishesTheTextBeingEdited)
+{
+    MakeTabs();
+    auto* pTool = dynamic_cast<CTextEditTool*>(CreateTool(m_pView, ToolTextEdit, 1));
+    ASSERT_NE(pTool, nullptr);
+    CFrame* pEdited = pTool->GetEditedText();
+    ASSERT_NE(pEdited, nullptr);
+    CTextObject* pText = CTextEditTool::EditableText(pEdited);
+    ASSERT_NE(pText, nullptr);
+    ASSERT_TRUE(pText->IsEditing());
+    ClickTab(1);
+    EXPECT_EQ(m_pDoc->GetCurrentSlideIndex(), 1);
+    EXPECT_FALSE(pText->IsEditing());
+    EXPECT_EQ(pTool->GetEditedText(), nullptr);
 }
 
 TEST_F(SheetTabsTest, ALeftClickWithoutACurrentToolShowsNothing)
