@@ -6,17 +6,12 @@
 //     makepatterns <output file>
 //
 // Every pattern is 16 by 16 pixels, so the pattern editor opens each of them.
-#include "data/privatefolder.h"
+#include "data/privateconfig.h"
 #include "fills/patternfile.h"
-#include "foundation/cfg.h"
 #include "foundation/mem.h"
-#include "platform/system/paths.h"
-#include "platform/system/registry.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -76,16 +71,6 @@ MemHandle makePattern(Shape shape)
     return PatternCreate(kSide, kSide, bits);
 }
 
-bool writeConfiguration(const std::string& root)
-{
-    std::error_code error;
-    std::filesystem::create_directories(root + "/config", error);
-    std::filesystem::create_directories(root + "/custom", error);
-    std::ofstream ini(root + "/config/orvexapp.ini");
-    ini << "[Config]\r\nCustomDir=" << platform::PathFromHost(root + "/custom") << "\r\n";
-    return static_cast<bool>(ini);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,15 +80,7 @@ int main(int argc, char** argv)
         return 2;
     }
     PrivateFolder folder("makepatterns");
-    if (folder.Path().empty() || !writeConfiguration(folder.Path())) {
-        std::fprintf(stderr, "makepatterns: no private folder\n");
-        return 1;
-    }
-    ::setenv("VISTELLE_CONFIG_HOME", (folder.Path() + "/home").c_str(), 1);
-    ::setenv("VISTELLE_REGISTRY", (folder.Path() + "/registry.txt").c_str(), 1);
-    platform::RegistryReload();
-    if (CfgSeedConfigDir(platform::PathFromHost(folder.Path() + "/config").c_str()) != 1 || !MemInit() ||
-        !PatFileStartup()) {
+    if (!PrivateConfigurationStart(folder) || !MemInit() || !PatFileStartup()) {
         std::fprintf(stderr, "makepatterns: no configuration\n");
         return 1;
     }

@@ -398,6 +398,35 @@ TEST_F(ArrowEditDialogTest, ThePenDialogsEditCommandRunsTheEditor)
     PenDlgResourcesStop();
 }
 
+// The arrowhead library and dash styles the program directory ships: every arrowhead is read
+// whole, is a closed shape and ends its line where its tip lies (on the path's end); every dash
+// style line is read.
+class ShippedPenFilesTest : public CustomFolderDialogTest {};
+
+TEST_F(ShippedPenFilesTest, TheArrowheadsAndDashStylesLoadWhole)
+{
+    hooks.strings[22553] = "ORVEXTSL.ARR";
+    std::filesystem::copy_file(std::string(VISTELLE_BIN_DIR) + "/custom/ORVEXTSL.ARR", host("app/custom/ORVEXTSL.ARR"));
+    ASSERT_EQ(ArrowLibStart(), 1) << "every record read";
+    ASSERT_EQ(ArrowLibCount(), 6);
+    for (int i = 0; i < ArrowLibCount(); ++i) {
+        SCOPED_TRACE(i);
+        const Shape shape = readShape(ArrowLibGet(i));
+        ASSERT_GE(shape.points.size(), 3u);
+        EXPECT_EQ(shape.types.front(), 0x08);
+        EXPECT_EQ(shape.types.back(), 0x48);
+        LONG tip = 0;
+        for (const POINT& p : shape.points)
+            tip = std::max(tip, p.x);
+        EXPECT_EQ(shape.lineEnd, tip);
+    }
+    ArrowLibStop();
+    const std::string dashes = host("app/custom/ORVEXTSL.DSH");
+    std::filesystem::copy_file(std::string(VISTELLE_BIN_DIR) + "/custom/ORVEXTSL.DSH", dashes);
+    EXPECT_EQ(DashTableLoad(platform::PathFromHost(dashes).c_str()), 9);
+    DashTableFree();
+}
+
 // An outline made from a pen takes the dash style and arrowheads of 1-based numbers: 0 gives
 // none, a number beyond the dash table or the library gives none there, and an arrowhead is an
 // interned copy of the library's entry (so two such outlines are one attribute).
