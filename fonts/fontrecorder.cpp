@@ -49,33 +49,6 @@ bool usable(const FontRecorder* recorder)
     return recorder && recorder->signature == kSignature;
 }
 
-// The glyph program string section as the glyph encoding sees it.
-class RecorderSection : public recorder::GlyphSection {
-public:
-    explicit RecorderSection(FontRecorder* recorder) : m_recorder(recorder) {}
-
-    int Commit(const std::vector<uint8_t>& bytes, uint32_t* offset) override
-    {
-        return recorder::CommitGlyph(m_recorder, bytes, offset);
-    }
-
-    recorder::SectionReader Reader() override
-    {
-        FontRecorder* recorder = m_recorder;
-        return [recorder](uint32_t offset, uint32_t size, std::vector<uint8_t>* out) {
-            return recorder::ReadSection(recorder, offset, size, out);
-        };
-    }
-
-    void NoteLargest(uint32_t size) override
-    {
-        m_recorder->largestGlyphProgram = std::max(m_recorder->largestGlyphProgram, size);
-    }
-
-private:
-    FontRecorder* m_recorder;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Drawing calls
 
@@ -505,26 +478,6 @@ LogicalRec* logicalAt(const FontRecorder& recorder, int number)
     return nullptr;
 }
 
-// Draws a character in the room reserved for it, reserving it anew after making room when its
-// points found none.
-int drawCharacter(FontRecorder* recorder, const void* charData, recorder::OrderedContours* ordered,
-                  RecPoint* escapement)
-{
-    for (;;) {
-        int result = recorder::ReserveCharacter(recorder);
-        if (result != kFrOk)
-            return result;
-        result = drawGlyph(recorder, recorder->outline, charData, recorder::CurrentFont(*recorder)->outlineResolution,
-                           ordered, escapement);
-        if (result != kFrNoMemory)
-            return result;
-        recorder::EndCharacter(recorder, false);
-        result = recorder::MakeRoom(recorder);
-        if (result != kFrOk)
-            return result;
-    }
-}
-
 // Encodes a drawn character's glyph in the room reserved for it: the direction and set width
 // its escapement gives the current font, and its glyph program's size and offset.
 int encodeCharacter(FontRecorder* recorder, const recorder::OrderedContours& contours, const RecPoint* escapement,
@@ -546,13 +499,37 @@ int encodeCharacter(FontRecorder* recorder, const recorder::OrderedContours& con
         return kFrBadEscapement;
     *setWidth = *direction == recorder::kVertical ? escapement->y : escapement->x;
 
-    RecorderSection section(recorder);
+    recorder::ArenaSection section(recorder);
     recorder::ArenaSharing sharing(recorder);
     const recorder::StemFinder stems = [recorder, outlineResolution, &contours](const std::vector<size_t>& which) {
         return controlsOf(recorder, outlineResolution, contours, which);
     };
     return recorder::EncodeCharacterGlyph(contours, stems, &section, recorder->largeArena ? &sharing : nullptr, size,
                                           offset);
+}
+
+// Draws and encodes a character in the room reserved for it. When it finds no room, what it
+// took is given back and it starts again once room is made. On success the room stays reserved
+// for its record (as it does for a failure of its own).
+int recordCharacter(FontRecorder* recorder, const void* charData, recorder::OrderedContours* ordered,
+                    RecPoint* escapement, recorder::Direction* direction, int32_t* setWidth, uint32_t* size,
+                    uint32_t* offset)
+{
+    for (;;) {
+        int result = recorder::ReserveCharacter(recorder);
+        if (result != kFrOk)
+            return result;
+        result = drawGlyph(recorder, recorder->outline, charData, recorder::CurrentFont(*recorder)->outlineResolution,
+                           ordered, escapement);
+        if (result == kFrOk)
+            result = encodeCharacter(recorder, *ordered, escapement, direction, setWidth, size, offset);
+        if (result != kFrNoMemory)
+            return result;
+        recorder::EndCharacter(recorder, false);
+        result = recorder::MakeRoom(recorder);
+        if (result != kFrOk)
+            return result;
+    }
 }
 
 } // namespace
@@ -601,15 +578,14 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
 
     recorder::OrderedContours ordered;
     RecPoint escapement = {};
-    int result = drawCharacter(recorder, charData, &ordered, &escapement);
-    if (result != kFrOk && !recorder->charRoom)
-        return result; // no room could be reserved
     int32_t setWidth = 0;
     recorder::Direction direction = recorder::kUndecided;
     uint32_t size = 0;
     uint32_t offset = 0;
-    if (result == kFrOk)
-        result = encodeCharacter(recorder, ordered, &escapement, &direction, &setWidth, &size, &offset);
+    const int result =
+        recordCharacter(recorder, charData, &ordered, &escapement, &direction, &setWidth, &size, &offset);
+    if (result != kFrOk && !recorder->charRoom)
+        return result; // no room could be reserved
     const ArenaRef ref = recorder::EndCharacter(recorder, result == kFrOk);
     if (result != kFrOk)
         return result;
@@ -675,15 +651,14 @@ int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitm
     const recorder::BitmapSizeRec* size = sizeWithKey(*recorder, *font, recorder->bitmapKey);
     if (!size || findImage(recorder->arena, size->images, recorder->bitmapCode))
         return kFrBitmapTables;
-    RecorderSection section(recorder);
     uint32_t offset = 0;
     result = recorder::EnsureRoom(recorder, 0, sizeof(recorder::ImageNode));
     if (result == kFrOk)
-        result = section.Commit(image, &offset);
+        result = recorder::CommitGlyph(recorder, image, &offset);
     const ArenaRef ref = result == kFrOk ? recorder::TakeCharData(recorder, sizeof(recorder::ImageNode), &result) : 0;
     if (!ref)
         return result;
-    section.NoteLargest(static_cast<uint32_t>(image.size()));
+    recorder->largestGlyphProgram = std::max(recorder->largestGlyphProgram, static_cast<uint32_t>(image.size()));
     recorder::BitmapSizeRec* kept = sizeWithKey(*recorder, *recorder::CurrentFont(*recorder), recorder->bitmapKey);
     *ArenaAt<recorder::ImageNode>(recorder->arena, ref) = {0, 0, 0, recorder->bitmapCode,
                                                            static_cast<uint32_t>(image.size()), offset};

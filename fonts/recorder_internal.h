@@ -102,10 +102,42 @@ struct ControlLists {
 ControlLists FindStems(const OrderedContours& set, const std::vector<size_t>& which, int32_t onePercent,
                        int32_t baselineLimit);
 
-// The simple glyph program of some contours of an ordered set against the control lists.
-// False when a coordinate does not fit 16 bits.
-bool EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
-                       std::vector<uint8_t>* out);
+// A byte string built where the recorder keeps it. Once a byte finds no room the string is
+// full: later bytes are dropped.
+class ByteString {
+public:
+    virtual ~ByteString() = default;
+    void push_back(uint8_t b)
+    {
+        if (!m_full && Extend(m_size + 1))
+            data()[m_size++] = b;
+        else
+            m_full = true;
+    }
+    size_t size() const { return m_size; }
+    bool full() const { return m_full; }
+    uint8_t& operator[](size_t i) { return data()[i]; }
+    virtual uint8_t* data() = 0;
+
+protected:
+    // Room for n bytes from the string's start; false when there is none.
+    virtual bool Extend(size_t n) = 0;
+    void Restart()
+    {
+        m_size = 0;
+        m_full = false;
+    }
+
+private:
+    size_t m_size = 0;
+    bool m_full = false;
+};
+
+// The simple glyph program of some contours of an ordered set against the control lists,
+// appended to *out: 0, kFrBadOutline when a coordinate does not fit 16 bits, or kFrNoMemory
+// when the string found no room.
+int EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
+                      ByteString* out);
 
 // A simple glyph program read back: its control values and its instructions with their points
 // in outline units (a curve's three, whatever form it was written in).
@@ -134,7 +166,10 @@ struct CompoundElement {
     uint32_t size;
     uint32_t offset;
 };
-void EncodeCompoundGlyph(const std::vector<CompoundElement>& elements, std::vector<uint8_t>* out);
+// At most this many elements.
+constexpr size_t kMaxCompoundElements = 5;
+// False when the string found no room.
+bool EncodeCompoundGlyph(const CompoundElement* elements, size_t count, ByteString* out);
 
 // Glyph sharing. A glyph's box (empty: minima 32000, maxima -32000) and its signature, which
 // equal shapes share: contour count, control counts, the last stems' places in the box and
@@ -160,8 +195,23 @@ struct SharedGlyph {
 
 enum MatchKind { kMatchNone = 0, kMatchCompound = 1, kMatchScaled = 2, kMatchExact = 4 };
 
-// Reads committed bytes of the glyph program string section; false when they cannot be had.
-typedef std::function<bool(uint32_t offset, uint32_t size, std::vector<uint8_t>* out)> SectionReader;
+// Where glyph programs are built and go: a string is built at the end of the section, then
+// committed (appended to it) or given back; committed strings are fetched for comparison one at
+// a time.
+class GlyphSection {
+public:
+    virtual ~GlyphSection() = default;
+    // Starts a new string; the one before must have been committed or given back.
+    virtual ByteString* Open() = 0;
+    // Appends the open string to the section: 0 and its offset, or the recorder's result.
+    virtual int Commit(uint32_t* offset) = 0;
+    virtual void GiveBack() = 0;
+    // The bytes of a committed string, valid until Unfetch: 0, or the recorder's result.
+    virtual int Fetch(uint32_t offset, uint32_t size, const uint8_t** bytes) = 0;
+    virtual void Unfetch() = 0;
+    // The largest string (a compound with its parts) for the header.
+    virtual void NoteLargest(uint32_t size) = 0;
+};
 
 // The glyphs written so far, by signature, each signature's glyphs in the order entered.
 class GlyphSharing {
@@ -174,20 +224,10 @@ public:
     virtual int Enter(const SharedGlyph& glyph) = 0;
     // Looks a new glyph (its record and bytes) up among the entered ones, allowing the kinds
     // given: an exact or same compound match is taken at once, else the last scaled one.
-    // *match is the transform onto the chosen string and its size and offset.
-    int Lookup(const SharedGlyph& glyph, const std::vector<uint8_t>& bytes, int allowed, const SectionReader& read,
-               CompoundElement* match) const;
-};
-
-// Where glyph programs go: committing one appends it to the section (the recorder's result
-// on failure) and gives its offset.
-class GlyphSection {
-public:
-    virtual ~GlyphSection() = default;
-    virtual int Commit(const std::vector<uint8_t>& bytes, uint32_t* offset) = 0;
-    virtual SectionReader Reader() = 0;
-    // The largest string (a compound with its parts) for the header.
-    virtual void NoteLargest(uint32_t size) = 0;
+    // *kind is the match, *match the transform onto the chosen string and its size and
+    // offset. 0, or the recorder's result when an entered string could not be fetched.
+    int Lookup(const SharedGlyph& glyph, const uint8_t* bytes, size_t size, int allowed, GlyphSection* section,
+               int* kind, CompoundElement* match) const;
 };
 
 // The control values of some contours of a set.
@@ -231,12 +271,14 @@ std::vector<uint32_t> SizeKeysOf(const FontLogicalSpec& spec, const int32_t* siz
 int EncodeBitmapImage(const FontRecorderBitmap& bitmap, const uint8_t* bits, int32_t predicted, bool vertical,
                       std::vector<uint8_t>* out);
 // Big-endian 16- and 24-bit values appended to a byte string.
-inline void PutBig16(std::vector<uint8_t>* out, uint32_t v)
+template <class Bytes>
+inline void PutBig16(Bytes* out, uint32_t v)
 {
     out->push_back(static_cast<uint8_t>(v >> 8));
     out->push_back(static_cast<uint8_t>(v));
 }
-inline void PutBig24(std::vector<uint8_t>* out, uint32_t v)
+template <class Bytes>
+inline void PutBig24(Bytes* out, uint32_t v)
 {
     out->push_back(static_cast<uint8_t>(v >> 16));
     PutBig16(out, v);

@@ -32,9 +32,9 @@ uint8_t formatOf(int32_t value, int32_t previous, const std::vector<int32_t>& li
 
 class Encoder {
 public:
-    explicit Encoder(const ControlLists& controls) : m_controls(controls) {}
+    Encoder(const ControlLists& controls, ByteString* out) : bytes(*out), m_controls(controls) {}
 
-    std::vector<uint8_t> bytes;
+    ByteString& bytes;
 
     void controlValues()
     {
@@ -322,16 +322,16 @@ bool fitsShort(const RecPoint& p)
 
 } // namespace
 
-bool EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
-                       std::vector<uint8_t>* out)
+int EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
+                      ByteString* out)
 {
-    Encoder encoder(controls);
+    Encoder encoder(controls, out);
     encoder.controlValues();
     for (size_t c : which) {
         const Contour& contour = set.contours[c];
         for (const RecPoint& p : contour)
             if (!fitsShort(p))
-                return false;
+                return kFrBadOutline;
         encoder.move(contour[0], set.outer[c]);
         RecPoint last = contour[0];
         std::vector<RecPoint> pending;
@@ -351,9 +351,8 @@ bool EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& wh
             last = p;
         }
     }
-    encoder.bytes.push_back(pfr::kOpEnd);
-    *out = std::move(encoder.bytes);
-    return true;
+    out->push_back(pfr::kOpEnd);
+    return out->full() ? kFrNoMemory : kFrOk;
 }
 
 namespace {
@@ -538,11 +537,11 @@ bool DecodeSimpleGlyph(const uint8_t* bytes, size_t size, DecodedGlyph* out)
     }
 }
 
-void EncodeCompoundGlyph(const std::vector<CompoundElement>& elements, std::vector<uint8_t>* out)
+bool EncodeCompoundGlyph(const CompoundElement* elements, size_t count, ByteString* out)
 {
-    out->clear();
-    out->push_back(static_cast<uint8_t>(pfr::kCompound | elements.size()));
-    for (const CompoundElement& e : elements) {
+    out->push_back(static_cast<uint8_t>(pfr::kCompound | count));
+    for (size_t i = 0; i < count; ++i) {
+        const CompoundElement& e = elements[i];
         const int32_t dx = (e.xOffset + 0x8000) >> 16;
         const int32_t dy = (e.yOffset + 0x8000) >> 16;
         auto offsetFormat = [](int32_t v) {
@@ -573,6 +572,7 @@ void EncodeCompoundGlyph(const std::vector<CompoundElement>& elements, std::vect
         else
             PutBig16(out, e.offset);
     }
+    return !out->full();
 }
 
 } // namespace recorder

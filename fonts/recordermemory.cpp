@@ -386,6 +386,11 @@ int ReserveCharacter(FontRecorder* recorder)
     recorder->sharedEntries = 0;
     if (!recorder->charRoom)
         return kFrNoMemory;
+    recorder->charLow = recorder->arena.low;
+    recorder->charCommitted = recorder->committed;
+    recorder->charLargestGlyphProgram = recorder->largestGlyphProgram;
+    recorder->charLargestXControls = recorder->largestXControls;
+    recorder->charLargestYControls = recorder->largestYControls;
     if (PhysicalRec* font = CurrentFont(*recorder))
         font->flags |= kFontChanged;
     return kFrOk;
@@ -393,9 +398,22 @@ int ReserveCharacter(FontRecorder* recorder)
 
 ArenaRef EndCharacter(FontRecorder* recorder, bool keep)
 {
-    // The table's entries are taken from its top down: the upper area ends below the last one.
     RecorderArena& arena = recorder->arena;
-    arena.high = recorder->charRoom + kCharacterRoom - recorder->sharedEntries * uint32_t{sizeof(SharedNode)};
+    if (keep) {
+        // The table's entries were taken from its top down: the upper area ends below the last.
+        for (uint32_t k = 1; k <= recorder->sharedEntries; ++k)
+            enterShared(recorder, CurrentFont(*recorder), recorder->charRoom + kCharacterRoom - k * uint32_t{sizeof(SharedNode)});
+        arena.high = recorder->charRoom + kCharacterRoom - recorder->sharedEntries * uint32_t{sizeof(SharedNode)};
+    } else {
+        // Strings committed for it are dropped from the section (from mode 1 on, the store's
+        // copies are written over by the next ones).
+        arena.high = recorder->charRoom + kCharacterRoom;
+        arena.low = recorder->charLow;
+        recorder->committed = recorder->charCommitted;
+        recorder->largestGlyphProgram = recorder->charLargestGlyphProgram;
+        recorder->largestXControls = recorder->charLargestXControls;
+        recorder->largestYControls = recorder->charLargestYControls;
+    }
     recorder->charRoom = 0;
     recorder->sharedEntries = 0;
     return keep ? ArenaTakeHigh(&arena, sizeof(CharNode)) : 0;
@@ -433,12 +451,30 @@ int SelectFont(FontRecorder* recorder, int number)
     return result;
 }
 
+namespace {
+
+// Writes a string to the store as the section's next bytes: 0, or the store's failure.
+int commitToStore(FontRecorder* recorder, const uint8_t* bytes, uint32_t size)
+{
+    const int written = RecorderStoreWrite(&recorder->store, kGlyphStream, bytes, size, recorder->committed);
+    if (written == kFrOk)
+        recorder->committed += size;
+    return written;
+}
+
+bool offsetsFit(const FontRecorder& recorder, size_t size)
+{
+    return recorder.committed + size <= 0xFFFFFF; // offsets have 24 bits
+}
+
+} // namespace
+
 int CommitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& bytes, uint32_t* offset)
 {
     const auto size = static_cast<uint32_t>(bytes.size());
     *offset = recorder->committed;
-    if (*offset + bytes.size() > 0xFFFFFF)
-        return kFrNoMemory; // offsets have 24 bits
+    if (!offsetsFit(*recorder, size))
+        return kFrNoMemory;
     while (recorder->mode == kAllInArena) {
         const ArenaRef ref = ArenaTakeLow(&recorder->arena, size, false);
         if (ref) {
@@ -450,23 +486,83 @@ int CommitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& bytes, uint3
         if (made != kFrOk)
             return made;
     }
-    const int written = RecorderStoreWrite(&recorder->store, kGlyphStream, bytes.data(), size, recorder->committed);
-    if (written == kFrOk)
-        recorder->committed += size;
+    return commitToStore(recorder, bytes.data(), size);
+}
+
+void ArenaSection::LowerString::Start()
+{
+    Restart();
+    m_start = m_recorder->arena.low;
+}
+
+uint8_t* ArenaSection::LowerString::data()
+{
+    return m_recorder->arena.base + m_start;
+}
+
+bool ArenaSection::LowerString::Extend(size_t n)
+{
+    // The string is the last thing in the lower area.
+    const uint32_t held = m_recorder->arena.low - m_start;
+    return n <= held || ArenaTakeLow(&m_recorder->arena, static_cast<uint32_t>(n - held), false) != 0;
+}
+
+ByteString* ArenaSection::Open()
+{
+    m_string.Start();
+    return &m_string;
+}
+
+int ArenaSection::Commit(uint32_t* offset)
+{
+    const auto size = static_cast<uint32_t>(m_string.size());
+    *offset = m_recorder->committed;
+    if (!offsetsFit(*m_recorder, size)) {
+        GiveBack();
+        return kFrNoMemory;
+    }
+    // In memory mode 0 the string was built right behind the section: it stays there.
+    if (m_recorder->mode == kAllInArena) {
+        m_recorder->committed += size;
+        return kFrOk;
+    }
+    const int written = commitToStore(m_recorder, m_string.data(), size);
+    GiveBack();
     return written;
 }
 
-bool ReadSection(FontRecorder* recorder, uint32_t offset, uint32_t size, std::vector<uint8_t>* out)
+void ArenaSection::GiveBack()
 {
-    if (offset > recorder->committed || size > recorder->committed - offset)
-        return false;
-    if (recorder->mode == kAllInArena) {
-        const uint8_t* at = recorder->arena.base + recorder->glyphArea + offset;
-        out->assign(at, at + size);
-        return true;
+    m_recorder->arena.low = m_string.start();
+}
+
+int ArenaSection::Fetch(uint32_t offset, uint32_t size, const uint8_t** bytes)
+{
+    FontRecorder& recorder = *m_recorder;
+    if (offset > recorder.committed || size > recorder.committed - offset)
+        return kFrMissingPage;
+    if (recorder.mode == kAllInArena) {
+        *bytes = recorder.arena.base + recorder.glyphArea + offset;
+        return kFrOk;
     }
-    out->resize(size);
-    return RecorderStoreRead(&recorder->store, kGlyphStream, out->data(), size, offset) == kFrOk;
+    const ArenaRef piece = ArenaTakeLow(&recorder.arena, size, false);
+    if (!piece)
+        return kFrNoMemory;
+    m_fetched = piece;
+    *bytes = recorder.arena.base + piece;
+    return RecorderStoreRead(&recorder.store, kGlyphStream, recorder.arena.base + piece, size, offset);
+}
+
+void ArenaSection::Unfetch()
+{
+    if (m_fetched)
+        m_recorder->arena.low = m_fetched;
+    m_fetched = 0;
+}
+
+void ArenaSection::NoteLargest(uint32_t size)
+{
+    m_recorder->largestGlyphProgram = std::max(m_recorder->largestGlyphProgram, size);
 }
 
 int Emit(FontRecorder* recorder, const uint8_t* data, uint32_t length, uint32_t* at)
@@ -531,6 +627,13 @@ void ArenaSharing::Visit(const GlyphSignature& signature, const std::function<bo
             return;
         ref = node->next;
     }
+    for (uint32_t k = 1; k <= recorder.sharedEntries; ++k) {
+        const SharedGlyph glyph =
+            ArenaAt<SharedNode>(recorder.arena, recorder.charRoom + kCharacterRoom - k * uint32_t{sizeof(SharedNode)})
+                ->glyph;
+        if (glyph.signature == signature && !visit(glyph))
+            return;
+    }
 }
 
 int ArenaSharing::Enter(const SharedGlyph& glyph)
@@ -542,7 +645,6 @@ int ArenaSharing::Enter(const SharedGlyph& glyph)
     ++m_recorder->sharedEntries;
     const ArenaRef ref = m_recorder->charRoom + kCharacterRoom - m_recorder->sharedEntries * uint32_t{sizeof(SharedNode)};
     ArenaAt<SharedNode>(m_recorder->arena, ref)->glyph = glyph;
-    enterShared(m_recorder, CurrentFont(*m_recorder), ref);
     return kFrOk;
 }
 

@@ -191,7 +191,13 @@ struct FontRecorder {
     uint32_t bitmapKey;
     int32_t bitmapSetWidth;
     ArenaRef charRoom;    // the room reserved for the character being recorded, 0 for none
-    uint8_t sharedEntries; // the shared glyph entries taken from its table
+    uint8_t sharedEntries; // the shared glyph entries taken from its table, entered when it is kept
+    // What the recorder was before the character: a refused character is undone to it.
+    uint32_t charLow;
+    uint32_t charCommitted;
+    uint32_t charLargestGlyphProgram;
+    uint8_t charLargestXControls;
+    uint8_t charLargestYControls;
     // The character being drawn: its contours one after another in the lower area, each a head
     // and its points, the last one being drawn (0: no move yet).
     ArenaRef drawnContour;
@@ -228,18 +234,17 @@ ArenaRef TakeCharData(FontRecorder* recorder, uint32_t n, int* result);
 // both fit.
 int EnsureRoom(FontRecorder* recorder, uint32_t structure, uint32_t charData);
 // Reserves the room of a character, making room as far as needed (with a byte of alignment
-// for its record and for its table).
+// for its record and for its table). Until it ends, nothing makes room.
 int ReserveCharacter(FontRecorder* recorder);
-// Ends the reservation: the shared glyph entries taken from it stay, the rest is given back;
-// with `keep` the character's record is taken from it (else 0).
+// Ends the reservation. With `keep` the shared glyph entries taken from it are entered and
+// stay, and the character's record is taken from it; without, everything the character
+// committed or took is given back (0).
 ArenaRef EndCharacter(FontRecorder* recorder, bool keep);
 // Makes a physical font current: in memory modes 2 and 3 its block replaces the previous
 // font's in the upper area.
 int SelectFont(FontRecorder* recorder, int number);
-// Appends a glyph program (or bitmap image) to the section: 0, or the failure.
+// Appends a bitmap image to the section: 0, or the failure.
 int CommitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& bytes, uint32_t* offset);
-// Reads committed bytes of the section.
-bool ReadSection(FontRecorder* recorder, uint32_t offset, uint32_t size, std::vector<uint8_t>* out);
 // Hands bytes to the output procedure in pieces of at most 32767, from resource offset *at on.
 int Emit(FontRecorder* recorder, const uint8_t* data, uint32_t length, uint32_t* at);
 // Hands the section to the output procedure from resource offset `at`.
@@ -249,8 +254,45 @@ int CopySectionOut(FontRecorder* recorder, uint32_t at);
 int KeepAuxData(FontRecorder* recorder, int font, const uint8_t* data, uint32_t size);
 // Writes the resource through the output procedure.
 int WriteResource(FontRecorder* recorder);
+// The glyph program string section of a character being recorded. Strings are built at the
+// end of the lower area: in memory mode 0 right behind the section, where committing leaves
+// them; from mode 1 on committing writes them to the store and gives their bytes back, and
+// strings are read back from there into a piece of the lower area for comparison. Nothing here
+// makes room: a string or piece that finds none fails with kFrNoMemory.
+class ArenaSection : public GlyphSection {
+public:
+    explicit ArenaSection(FontRecorder* recorder) : m_recorder(recorder), m_string(recorder) {}
+    ByteString* Open() override;
+    int Commit(uint32_t* offset) override;
+    void GiveBack() override;
+    int Fetch(uint32_t offset, uint32_t size, const uint8_t** bytes) override;
+    void Unfetch() override;
+    void NoteLargest(uint32_t size) override;
+
+private:
+    class LowerString : public ByteString {
+    public:
+        explicit LowerString(FontRecorder* recorder) : m_recorder(recorder) {}
+        void Start();
+        uint32_t start() const { return m_start; }
+        uint8_t* data() override;
+
+    protected:
+        bool Extend(size_t n) override;
+
+    private:
+        FontRecorder* m_recorder;
+        uint32_t m_start = 0;
+    };
+
+    FontRecorder* m_recorder;
+    LowerString m_string;
+    uint32_t m_fetched = 0; // where the piece fetched last starts, 0 for none
+};
+
 // The glyph sharing of the current physical font, empty once sharing is given up; new entries
-// come from the character's reserved table.
+// come from the character's reserved table and are entered only when it is kept; until then
+// they follow the entered ones of their signature.
 class ArenaSharing : public GlyphSharing {
 public:
     explicit ArenaSharing(FontRecorder* recorder) : m_recorder(recorder) {}

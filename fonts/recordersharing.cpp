@@ -70,6 +70,45 @@ void stemShare(const std::vector<int32_t>& list, int32_t low, int32_t high, uint
     *position = static_cast<uint8_t>(std::clamp((first - low) * 256 / extent, 0, 255));
 }
 
+// How an entered glyph matches the new glyph X (its bytes, and decoded when simple) among the
+// kinds allowed; *match the transform onto the entry's string.
+int compare(const SharedGlyph& entry, const uint8_t* entryBytes, const SharedGlyph& x, const uint8_t* bytes,
+            size_t size, const DecodedGlyph* decodedX, int allowed, CompoundElement* match)
+{
+    const CompoundElement same = {0x10000, 0x10000, 0, 0, entry.size, entry.offset};
+    if (entry.compound) {
+        if ((allowed & kMatchCompound) && sameBox(entry.box, x.box) && entry.size == size &&
+            std::equal(bytes, bytes + size, entryBytes)) {
+            *match = same;
+            return kMatchCompound;
+        }
+        return kMatchNone;
+    }
+    DecodedGlyph decoded;
+    if (!decodedX || !DecodeSimpleGlyph(entryBytes, entry.size, &decoded))
+        return kMatchNone;
+    if ((allowed & kMatchExact) && sameBox(entry.box, x.box) && sameShape(decoded, *decodedX, same)) {
+        *match = same;
+        return kMatchExact;
+    }
+    const int32_t width = entry.box.maxX - entry.box.minX;
+    const int32_t height = entry.box.maxY - entry.box.minY;
+    if (!(allowed & kMatchScaled) || width <= 0 || height <= 0)
+        return kMatchNone;
+    CompoundElement scaled = same;
+    // 16.16 values by multiplication: the box's coordinates may be negative.
+    scaled.xScale = static_cast<int32_t>(int64_t{x.box.maxX - x.box.minX} * 65536 / width);
+    scaled.yScale = static_cast<int32_t>(int64_t{x.box.maxY - x.box.minY} * 65536 / height);
+    if (scaled.xScale > 0x10000 || scaled.yScale > 0x10000)
+        return kMatchNone; // only ever smaller
+    scaled.xOffset = static_cast<int32_t>(int64_t{x.box.minX} * 65536 - int64_t{scaled.xScale} * entry.box.minX);
+    scaled.yOffset = static_cast<int32_t>(int64_t{x.box.minY} * 65536 - int64_t{scaled.yScale} * entry.box.minY);
+    if (!sameShape(decoded, *decodedX, scaled))
+        return kMatchNone;
+    *match = scaled;
+    return kMatchScaled;
+}
+
 } // namespace
 
 GlyphBox BoxOf(const OrderedContours& set, const std::vector<size_t>& which)
@@ -107,78 +146,58 @@ GlyphSignature SignatureOf(const OrderedContours& set, const std::vector<size_t>
     return signature;
 }
 
-int GlyphSharing::Lookup(const SharedGlyph& x, const std::vector<uint8_t>& bytes, int allowed,
-                         const SectionReader& read, CompoundElement* match) const
+int GlyphSharing::Lookup(const SharedGlyph& x, const uint8_t* bytes, size_t size, int allowed,
+                         GlyphSection* section, int* kind, CompoundElement* match) const
 {
     DecodedGlyph decodedX;
-    const bool simple = !(bytes[0] & pfr::kCompound) && DecodeSimpleGlyph(bytes.data(), bytes.size(), &decodedX);
+    const bool simple = !(bytes[0] & pfr::kCompound) && DecodeSimpleGlyph(bytes, size, &decodedX);
     int found = kMatchNone;
+    int result = kFrOk;
     Visit(x.signature, [&](const SharedGlyph& entry) {
-        std::vector<uint8_t> entryBytes;
-        if (!read(entry.offset, entry.size, &entryBytes))
-            return true;
-        const CompoundElement same = {0x10000, 0x10000, 0, 0, entry.size, entry.offset};
-        if (entry.compound) {
-            if ((allowed & kMatchCompound) && sameBox(entry.box, x.box) && entryBytes == bytes) {
-                *match = same;
-                found = kMatchCompound;
-                return false;
-            }
-            return true;
-        }
-        DecodedGlyph decoded;
-        if (!simple || !DecodeSimpleGlyph(entryBytes.data(), entryBytes.size(), &decoded))
-            return true;
-        if ((allowed & kMatchExact) && sameBox(entry.box, x.box) && sameShape(decoded, decodedX, same)) {
-            *match = same;
-            found = kMatchExact;
+        const uint8_t* entryBytes = nullptr;
+        result = section->Fetch(entry.offset, entry.size, &entryBytes);
+        if (result != kFrOk)
             return false;
-        }
-        const int32_t width = entry.box.maxX - entry.box.minX;
-        const int32_t height = entry.box.maxY - entry.box.minY;
-        if (!(allowed & kMatchScaled) || width <= 0 || height <= 0)
-            return true;
-        CompoundElement scaled = same;
-        // 16.16 values by multiplication: the box's coordinates may be negative.
-        scaled.xScale = static_cast<int32_t>(int64_t{x.box.maxX - x.box.minX} * 65536 / width);
-        scaled.yScale = static_cast<int32_t>(int64_t{x.box.maxY - x.box.minY} * 65536 / height);
-        if (scaled.xScale > 0x10000 || scaled.yScale > 0x10000)
-            return true; // only ever smaller
-        scaled.xOffset = static_cast<int32_t>(int64_t{x.box.minX} * 65536 - int64_t{scaled.xScale} * entry.box.minX);
-        scaled.yOffset = static_cast<int32_t>(int64_t{x.box.minY} * 65536 - int64_t{scaled.yScale} * entry.box.minY);
-        if (sameShape(decoded, decodedX, scaled)) {
-            *match = scaled; // the last on the chain, unless an exact one follows
-            found = kMatchScaled;
-        }
-        return true;
+        const int matched = compare(entry, entryBytes, x, bytes, size, simple ? &decodedX : nullptr, allowed, match);
+        section->Unfetch();
+        if (matched != kMatchNone)
+            found = matched;
+        // An exact or same compound match is taken at once; a scaled one unless a later entry
+        // matches better.
+        return matched == kMatchNone || matched == kMatchScaled;
     });
-    return found;
+    *kind = found;
+    return result;
 }
 
 namespace {
 
-// Commits a glyph program and enters it among the shared glyphs.
-int commitShared(GlyphSection* section, GlyphSharing* sharing, const std::vector<uint8_t>& bytes, SharedGlyph* glyph)
+// Commits the open string (of `size` bytes) and enters it among the shared glyphs.
+int commitShared(GlyphSection* section, GlyphSharing* sharing, size_t size, SharedGlyph* glyph)
 {
-    int result = section->Commit(bytes, &glyph->offset);
-    glyph->size = static_cast<uint32_t>(bytes.size());
-    if (result == 0)
+    glyph->size = static_cast<uint32_t>(size);
+    int result = section->Commit(&glyph->offset);
+    if (result == kFrOk)
         result = sharing->Enter(*glyph);
     return result;
 }
-
 // The compound glyph of the elements, shared when an equal one exists, else committed.
-int shareCompound(GlyphSection* section, GlyphSharing* sharing, const std::vector<CompoundElement>& elements,
+int shareCompound(GlyphSection* section, GlyphSharing* sharing, const CompoundElement* elements, size_t count,
                   const GlyphBox& box, const GlyphSignature& signature, CompoundElement* chosen)
 {
-    std::vector<uint8_t> bytes;
-    EncodeCompoundGlyph(elements, &bytes);
+    ByteString* bytes = section->Open();
+    if (!EncodeCompoundGlyph(elements, count, bytes))
+        return kFrNoMemory;
     SharedGlyph compound = {true, box, signature, 0, 0};
-    if (sharing->Lookup(compound, bytes, kMatchCompound, section->Reader(), chosen) != kMatchNone)
-        return 0;
-    const int result = commitShared(section, sharing, bytes, &compound);
+    int kind = kMatchNone;
+    const int result = sharing->Lookup(compound, bytes->data(), bytes->size(), kMatchCompound, section, &kind, chosen);
+    if (result != kFrOk || kind != kMatchNone) {
+        section->GiveBack();
+        return result;
+    }
+    const int committed = commitShared(section, sharing, bytes->size(), &compound);
     *chosen = {0x10000, 0x10000, 0, 0, compound.size, compound.offset};
-    return result;
+    return committed;
 }
 
 } // namespace
@@ -186,64 +205,94 @@ int shareCompound(GlyphSection* section, GlyphSharing* sharing, const std::vecto
 int EncodeCharacterGlyph(const OrderedContours& set, const StemFinder& stems, GlyphSection* section,
                          GlyphSharing* sharing, uint32_t* size, uint32_t* offset)
 {
-    auto encodeSimple = [&](const std::vector<size_t>& which, SharedGlyph* glyph, std::vector<uint8_t>* bytes) {
+    // A new string with the simple glyph program of some contours, and its record; on failure
+    // the string is given back.
+    auto encodeSimple = [&](const std::vector<size_t>& which, ByteString** bytes, SharedGlyph* glyph) {
         const ControlLists controls = stems(which);
-        if (!EncodeSimpleGlyph(set, which, controls, bytes))
-            return false;
-        *glyph = {false, BoxOf(set, which), SignatureOf(set, which, controls, BoxOf(set, which)), 0, 0};
-        return true;
+        *bytes = section->Open();
+        const int encoded = EncodeSimpleGlyph(set, which, controls, *bytes);
+        if (encoded != kFrOk)
+            section->GiveBack();
+        const GlyphBox box = BoxOf(set, which);
+        *glyph = {false, box, SignatureOf(set, which, controls, box), 0, 0};
+        return encoded;
+    };
+    // Looks the open string up; a failure gives it back.
+    auto lookUp = [&](const SharedGlyph& glyph, ByteString* bytes, int* kind, CompoundElement* match) {
+        *kind = kMatchNone;
+        const int result = sharing ? sharing->Lookup(glyph, bytes->data(), bytes->size(), kMatchExact | kMatchScaled,
+                                                     section, kind, match)
+                                   : kFrOk;
+        if (result != kFrOk)
+            section->GiveBack();
+        return result;
     };
     std::vector<size_t> all(set.contours.size());
     for (size_t c = 0; c < all.size(); ++c)
         all[c] = c;
     const size_t outers = static_cast<size_t>(std::count(set.outer.begin(), set.outer.end(), true));
     CompoundElement chosen = {};
-    int result = 0;
+    int result = kFrOk;
     if (!sharing || outers < kMinCompoundParts || outers > kMaxCompoundParts) {
         SharedGlyph glyph;
-        std::vector<uint8_t> bytes;
-        if (!encodeSimple(all, &glyph, &bytes))
-            return kFrBadOutline;
-        const int kind = sharing ? sharing->Lookup(glyph, bytes, kMatchExact | kMatchScaled, section->Reader(), &chosen)
-                                 : kMatchNone;
-        if (kind == kMatchScaled && bytes.size() >= kSmallestCompounded) {
-            result = shareCompound(section, sharing, {chosen}, glyph.box, glyph.signature, &chosen);
-        } else if (kind != kMatchExact) {
+        ByteString* bytes = nullptr;
+        result = encodeSimple(all, &bytes, &glyph);
+        if (result != kFrOk)
+            return result;
+        const size_t length = bytes->size();
+        int kind = kMatchNone;
+        result = lookUp(glyph, bytes, &kind, &chosen);
+        if (result != kFrOk)
+            return result;
+        if (kind == kMatchExact) {
+            section->GiveBack();
+        } else if (kind == kMatchScaled && length >= kSmallestCompounded) {
+            section->GiveBack();
+            const CompoundElement element = chosen;
+            result = shareCompound(section, sharing, &element, 1, glyph.box, glyph.signature, &chosen);
+        } else {
             // A new shape, or one too short to gain from a compound.
-            result = sharing ? commitShared(section, sharing, bytes, &glyph) : section->Commit(bytes, &glyph.offset);
-            chosen = {0x10000, 0x10000, 0, 0, static_cast<uint32_t>(bytes.size()), glyph.offset};
+            result = sharing ? commitShared(section, sharing, length, &glyph) : section->Commit(&glyph.offset);
+            chosen = {0x10000, 0x10000, 0, 0, static_cast<uint32_t>(length), glyph.offset};
         }
         section->NoteLargest(chosen.size);
     } else {
         // One element for each outer contour with its holes (which follow it).
-        std::vector<CompoundElement> elements;
+        CompoundElement elements[kMaxCompoundElements];
+        size_t count = 0;
         GlyphBox box;
         GlyphSignature signature = {};
         uint32_t parts = 0;
-        for (size_t c = 0; c < set.contours.size() && result == 0; ++c) {
+        for (size_t c = 0; c < set.contours.size() && result == kFrOk; ++c) {
             if (!set.outer[c])
                 continue;
             std::vector<size_t> group = {c};
             for (size_t h = c + 1; h < set.contours.size() && !set.outer[h]; ++h)
                 group.push_back(h);
             SharedGlyph part;
-            std::vector<uint8_t> bytes;
-            if (!encodeSimple(group, &part, &bytes))
-                return kFrBadOutline;
+            ByteString* bytes = nullptr;
+            result = encodeSimple(group, &bytes, &part);
+            if (result != kFrOk)
+                return result;
             for (size_t k = 0; k < signature.size(); ++k)
                 signature[k] = static_cast<uint8_t>(signature[k] + part.signature[k]);
             box = {std::min(box.minX, part.box.minX), std::min(box.minY, part.box.minY),
                    std::max(box.maxX, part.box.maxX), std::max(box.maxY, part.box.maxY)};
+            const size_t length = bytes->size();
             CompoundElement element = {};
-            if (sharing->Lookup(part, bytes, kMatchExact | kMatchScaled, section->Reader(), &element) == kMatchNone) {
-                result = commitShared(section, sharing, bytes, &part);
+            int kind = kMatchNone;
+            result = lookUp(part, bytes, &kind, &element);
+            if (result == kFrOk && kind == kMatchNone) {
+                result = commitShared(section, sharing, length, &part);
                 element = {0x10000, 0x10000, 0, 0, part.size, part.offset};
+            } else if (result == kFrOk) {
+                section->GiveBack();
             }
             parts += element.size;
-            elements.push_back(element);
+            elements[count++] = element;
         }
-        if (result == 0)
-            result = shareCompound(section, sharing, elements, box, signature, &chosen);
+        if (result == kFrOk)
+            result = shareCompound(section, sharing, elements, count, box, signature, &chosen);
         section->NoteLargest(chosen.size + parts);
     }
     *size = chosen.size;

@@ -719,6 +719,71 @@ TEST(RecorderArenaTest, ReferenceCharactersAreMeasuredAgainAfterMakingRoom)
     }
 }
 
+std::vector<Op> joined(std::vector<Op> a, const std::vector<Op>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(RecorderArenaTest, RefusedCharacterLeavesNoGlyphProgramBehind)
+{
+    // The middle character is a ring left of a bar: the ring's string is committed and entered
+    // for sharing before the bar fails. A refused character takes back what it committed and
+    // entered: the square after it takes the ring's place in the section, the ring after that
+    // is written anew rather than pointed at the dropped string, and the resource is the one
+    // recorded without the middle character.
+    const TestChar first = {'a', 0, rectangle(400, 0, 500, 700), 600, 0};
+    const TestChar farOut = {'b', 0, joined(ring(0, 0, 250, 700, 60), rectangle(40000, 0, 40100, 700)), 600, 0};
+    const TestChar unread = {'b', 0, joined(ring(0, 0, 250, 700, 60), rectangle(400, 0, 500, 700)), 600, 0};
+    const std::vector<TestChar> after = {{'c', 0, rectangle(0, 0, 300, 300), 400, 0},
+                                         {'d', 0, ring(0, 0, 250, 700, 60), 300, 0}};
+    const struct {
+        const char* name;
+        const TestChar* middle;
+        bool glyphsSpilled;
+        int result;
+    } cases[] = {
+        {"a bar beyond 16-bit coordinates", &farOut, false, kFrBadOutline},
+        {"a store that cannot be read while the glyph programs are spilled", &unread, true, kFrSpillReadFailed},
+    };
+    for (const auto& c : cases) {
+        auto recordWith = [&](bool withMiddle, MemoryStore* memory, int* middle) {
+            std::vector<uint8_t> arena(kFontRecorderLargeArena);
+            FontRecorder* recorder = nullptr;
+            EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, memoryWrite, memoryRead,
+                                       collectResource, memory),
+                      kFrOk);
+            int logical = -1;
+            EXPECT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical), kFrOk);
+            if (c.glyphsSpilled) {
+                EXPECT_EQ(recorder::MakeRoom(recorder), kFrOk);
+            }
+            EXPECT_EQ(FontRecorderAddChar(recorder, first.code, &first, first.ascii), kFrOk);
+            if (withMiddle) {
+                const RecorderArena before = recorder->arena;
+                const uint32_t committed = recorder->committed;
+                memory->failReads = true;
+                *middle = FontRecorderAddChar(recorder, c.middle->code, c.middle, c.middle->ascii);
+                memory->failReads = false;
+                EXPECT_EQ(recorder->arena.low, before.low) << c.name;
+                EXPECT_EQ(recorder->arena.high, before.high) << c.name;
+                EXPECT_EQ(recorder->committed, committed) << c.name;
+            }
+            for (const TestChar& ch : after)
+                EXPECT_EQ(FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii), kFrOk) << c.name;
+            EXPECT_EQ(FontRecorderFinish(recorder), kFrOk);
+            EXPECT_EQ(FontRecorderClose(recorder), kFrOk);
+        };
+        MemoryStore without;
+        int middle = -1;
+        recordWith(false, &without, &middle);
+        MemoryStore with;
+        recordWith(true, &with, &middle);
+        EXPECT_EQ(middle, c.result) << c.name;
+        EXPECT_EQ(with.resource, without.resource) << c.name;
+    }
+}
+
 TEST(RecorderArenaTest, ArenaThatCannotSpill)
 {
     const std::vector<TestChar> chars = manyChars(120);
