@@ -507,12 +507,19 @@ int CShowDoc::ReadFramesInFormat(COleDataObject* pData, UINT nFormat, CFrameSele
             // The text ends at its terminator or at the end of the block.
             CString strText(pText, static_cast<int>(strnlen(pText, nSize)));
             GlobalUnlock(hData);
+            // The text in the document's default text format, its rectangle made the size
+            // of the laid-out text about the same centre.
             auto* pObject = new CTextObject(kPastedTextRect);
+            CTextAttributes attrs;
+            if (GetDefaultTextAttributes())
+                attrs.Assign(*GetDefaultTextAttributes());
+            attrs.SetAllMarks(1);
+            pObject->ApplyCharAttributes(attrs, 1);
             pObject->SetText(strText);
-            // FIXME: the document's default text attributes with every mark on, and fitting
-            // the rectangle to the laid-out text, come with the text engine's stories.
-            auto* pFrame = new CDrawObjectFrame(pObject);
             WorldRect rect = kPastedTextRect;
+            if (pObject->FitRectToText(&rect))
+                pObject->SetTextRect(rect);
+            auto* pFrame = new CDrawObjectFrame(pObject);
             pFrame->SetRectAtTime(&rect, nullptr);
             pSelection->Select(pFrame, 1, 0, 1);
             pFrame->Release();

@@ -12,6 +12,7 @@
 #include "views/rendercontext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -198,6 +199,20 @@ void CTextObject::SetTextRect(const WorldRect& rect)
     if (m_pStory)
         ApplyFrameRect(normalised(rect), TRUE);
     m_rect = rect;
+}
+
+BOOL CTextObject::FitRectToText(WorldRect* pRect)
+{
+    RECT extent{0, 0, 0, 0};
+    if (!pRect || !m_pStory || !TxtGetFrameTextExtent(m_pStory.get(), 0, &extent))
+        return FALSE;
+    // The extent is in frame coordinates: x from the frame's left edge, y up from its top.
+    const LONG nHalfWidth = extent.right / 2;
+    const LONG nHalfHeight = (extent.top - extent.bottom) / 2;
+    const LONG cx = static_cast<LONG>((static_cast<int64_t>(pRect->left) + pRect->right) / 2);
+    const LONG cy = static_cast<LONG>((static_cast<int64_t>(pRect->top) + pRect->bottom) / 2);
+    *pRect = WorldRect{cx - nHalfWidth, cy + nHalfHeight, cx + nHalfWidth, cy - nHalfHeight};
+    return TRUE;
 }
 
 void CTextObject::SetText(const CString& strText)

@@ -86,6 +86,11 @@ public:
 
     // Moves and resizes the text frame; the story is laid out again when its size changed.
     virtual void SetTextRect(const WorldRect& rect);
+    // The rectangle made the size of the text laid out in the text frame and centred where it
+    // was: as wide as the text reaches from the frame's left edge, as high as its lines. The
+    // object's own rectangle is not changed. FALSE, the rectangle unchanged, without a story or
+    // when no line is laid out.
+    BOOL FitRectToText(WorldRect* pRect);
     void GetTextRect(WorldRect* pOut) const { *pOut = m_rect; }
     const WorldRect& GetRect() const { return m_rect; }
 

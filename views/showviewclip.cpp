@@ -316,7 +316,7 @@ void CShowView::OnUpdateEditPasteSpecial(CCmdUI* pCmdUI)
     data.AttachClipboard();
     const bool bOffered = offersPicture(data) ||
                           data.IsDataAvailable(static_cast<CLIPFORMAT>(formatOf(kExchange))) ||
-                          data.IsDataAvailable(static_cast<CLIPFORMAT>(formatOf(kGraphicObjects)));
+                          CanPasteGraphics(&data, 0);
     pCmdUI->Enable(pDoc && bOffered && pDoc->CanPasteFrom(&data, GetActivePage()) != 0);
 }
 

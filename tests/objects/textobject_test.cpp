@@ -95,6 +95,40 @@ TEST_F(TextObjectTest, TheFrameFollowsTheTextRectangle)
     EXPECT_EQ(rect.bottom, 200);
 }
 
+// A rectangle fitted to the laid-out text keeps its centre and the frame's width and takes the
+// height of the lines; the object's own rectangle stays as it was.
+TEST_F(TextObjectTest, FittingARectangleTakesTheHeightOfTheLinesAboutItsCentre)
+{
+    const WorldRect tall{-16000, 2590000, 2016000, -2490000}; // 8 by 20 inches about (1000000, 50000)
+    const struct {
+        const char* name;
+        const char* text;
+        int nLines;
+    } cases[] = {
+        {"one line", "One", 1},
+        {"three paragraphs", "One\rTwo\rThree", 3},
+    };
+    LONG nLineHeight = 0;
+    for (const auto& c : cases) {
+        CTextObject text(tall);
+        text.SetText(c.text);
+        WorldRect rect = tall;
+        ASSERT_TRUE(text.FitRectToText(&rect)) << c.name;
+        EXPECT_EQ(rect.right - rect.left, tall.right - tall.left) << c.name;
+        EXPECT_NEAR(rect.left + rect.right, tall.left + tall.right, 1) << c.name;
+        EXPECT_NEAR(rect.top + rect.bottom, tall.top + tall.bottom, 1) << c.name;
+        const LONG nHeight = rect.top - rect.bottom;
+        EXPECT_GT(nHeight, 0) << c.name;
+        if (c.nLines == 1)
+            nLineHeight = nHeight;
+        else
+            EXPECT_NEAR(nHeight, nLineHeight * c.nLines, nLineHeight / 2) << c.name;
+        WorldRect own;
+        text.GetTextRect(&own);
+        EXPECT_EQ(own.bottom, tall.bottom) << c.name;
+    }
+}
+
 TEST_F(TextObjectTest, StoredFormReadsBackToTheSameBytes)
 {
     CTitleTextObject title(WorldRect{127000, 635000, 635000, 381000});

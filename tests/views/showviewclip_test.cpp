@@ -27,6 +27,7 @@
 #include "graphics/graphicshape.h"
 #include "graphics/transactionlist.h"
 #include "objects/bitmapobject.h"
+#include "objects/dibpalette.h"
 #include "objects/minidrawobject.h"
 #include "objects/textobject.h"
 #include "platform/framework/archive.h"
@@ -52,6 +53,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -445,10 +447,13 @@ TEST_F(ShowViewClipTest, CommandStatesFollowTheSelectionAndTheClipboard)
     EXPECT_FALSE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL));
     selectOnly(m_pShape);
     EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_COPY));
-    // Plain text pastes; paste special wants a picture or graphic data.
+    // Plain text pastes, and paste special offers it as text; data the graphics cannot read
+    // is not offered to paste special.
     const char text[] = "words";
     putOnClipboard(CF_TEXT, text, sizeof(text));
     EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE));
+    EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL));
+    putOnClipboard(RegisterClipboardFormat("Some Other Data"), text, sizeof(text));
     EXPECT_FALSE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL));
 }
 
@@ -684,6 +689,108 @@ TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsFormatt
     EXPECT_EQ(faceOf(5, 10), kTxtFaceRegular);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(m_pSlide->GetChildCount(), 3);
+}
+
+// Each kind of clipboard data a user pastes on an empty slide makes one frame of a sensible
+// size that draws on the slide; paste special is offered for it. Plain text takes the
+// document's default text format in a rectangle 8 inches wide fitted to its one line about the
+// page's centre; rich text and pictures keep their own sizes.
+TEST_F(ShowViewClipTextTest, EachPastedKindHasItsSizeAndDraws)
+{
+    constexpr LONG kInch = 254000;
+    const char text[] = "Pasted words";
+    const char rtf[] = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Liberation Sans;}}\\f0\\fs48 Rich "
+                       "{\\b words}\\par}";
+    const UINT nRichText = RegisterClipboardFormat("Rich Text Format");
+    auto putPicture = [] {
+        const RECT frame{0, 0, 4000, 2000};
+        HDC hdc = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+        SelectObject(hdc, GetStockObject(NULL_PEN));
+        SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+        Rectangle(hdc, 0, 0, 101, 51);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(CF_ENHMETAFILE, CloseEnhMetaFile(hdc));
+        CloseClipboard();
+    };
+    // A red bitmap: the fixture's grey one would not show on the grey round the page, where
+    // the view's top-left corner puts it.
+    std::vector<BYTE> redDib = m_dib;
+    for (size_t i = sizeof(BITMAPINFOHEADER); i + 2 < redDib.size(); i += 3) {
+        redDib[i] = 0;
+        redDib[i + 1] = 0;
+        redDib[i + 2] = 0xC8;
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> put;
+        UINT nFormat; // 0: Edit > Paste
+        LONG nMinWidth, nMaxWidth, nMinHeight, nMaxHeight;
+        bool bCentred; // about the page's centre
+    };
+    const Case cases[] = {
+        {"plain text by Paste", [&] { putOnClipboard(CF_TEXT, text, sizeof(text)); }, 0, 8 * kInch, 8 * kInch,
+         kInch / 10, kInch, true},
+        {"plain text by Paste Special", [&] { putOnClipboard(CF_TEXT, text, sizeof(text)); }, CF_TEXT, 8 * kInch,
+         8 * kInch, kInch / 10, kInch, true},
+        {"rich text by Paste Special", [&] { putOnClipboard(nRichText, rtf, sizeof(rtf)); }, nRichText, kInch / 2,
+         4 * kInch, kInch / 10, kInch, false},
+        {"bitmap by Paste Special", [&] { putOnClipboard(CF_DIB, redDib.data(), redDib.size()); }, CF_DIB, 1, kInch,
+         1, kInch, false},
+        {"enhanced metafile by Paste Special", putPicture, CF_ENHMETAFILE, 390000, 410000, 190000, 210000,
+         true},
+    };
+    // Pasted bitmaps take their device pixels through the program's palette.
+    struct ProgramPalette {
+        HPALETTE hPalette = DefaultPalette332();
+        ProgramPalette() { SetApplicationPalette(hPalette); }
+        ~ProgramPalette()
+        {
+            SetApplicationPalette(nullptr);
+            DeleteObject(hPalette);
+        }
+    } palette;
+    m_pView->SelectPage(1);
+    Pump();
+    CPageFrame* pSecond = m_pDoc->GetSlide(1);
+    ASSERT_EQ(pSecond->GetChildCount(), 0);
+    auto pixels = [&] {
+        m_pView->GetSelection()->DeselectAll(0);
+        m_pView->Invalidate();
+        Pump();
+        return ClientPixels(m_pView);
+    };
+    const std::vector<COLORREF> empty = pixels();
+    for (const Case& c : cases) {
+        c.put();
+        EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL)) << c.name;
+        if (c.nFormat == 0) {
+            command(ID_EDIT_PASTE);
+        } else {
+            COleDataObject data;
+            data.AttachClipboard();
+            EXPECT_TRUE(m_pView->PasteSpecialFormat(&data, c.nFormat)) << c.name;
+        }
+        ASSERT_EQ(pSecond->GetChildCount(), 1) << c.name;
+        WorldRect rect{0, 0, 0, 0};
+        pSecond->GetChildAt(0)->GetRectAtTime(&rect, nullptr);
+        EXPECT_GE(rect.right - rect.left, c.nMinWidth) << c.name;
+        EXPECT_LE(rect.right - rect.left, c.nMaxWidth) << c.name;
+        EXPECT_GE(rect.top - rect.bottom, c.nMinHeight) << c.name;
+        EXPECT_LE(rect.top - rect.bottom, c.nMaxHeight) << c.name;
+        if (c.bCentred) {
+            EXPECT_NEAR(rect.left + rect.right, 0, 2 * 3810) << c.name;
+            EXPECT_NEAR(rect.top + rect.bottom, 0, 2 * 3810) << c.name;
+        }
+        const std::vector<COLORREF> shown = pixels();
+        ASSERT_EQ(shown.size(), empty.size()) << c.name;
+        size_t nChanged = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            nChanged += shown[i] != empty[i];
+        EXPECT_GT(nChanged, 20u) << c.name;
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(pSecond->GetChildCount(), 0) << c.name;
+    }
 }
 
 // A graphic group read from the exchange data becomes a group frame holding a frame per
