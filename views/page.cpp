@@ -6,7 +6,6 @@
 #include "platform/gdi/dcscope.h"
 #include "views/rendercontext.h"
 
-#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CPage, CObject)
 
@@ -47,21 +46,16 @@ BOOL CPage::Draw(CRenderContext* pContext, const CPageFormat* pFormat, BOOL bPri
     const LONG w = pFormat->GetPageWidth();
     const LONG h = pFormat->GetPageHeight();
     RECT sheet{-w / 2, h / 2, w / 2, -h / 2};
-    RECT sheetDevice = sheet;
-    pContext->LPtoDPRect(&sheetDevice);
     // The shadow is measured in pixels: move the sheet's device rectangle and map it back.
-    RECT shadow = sheetDevice;
+    RECT shadow = sheet;
+    pContext->LPtoDPRect(&shadow);
     ::OffsetRect(&shadow, kShadowDx, kShadowDy);
     pContext->DPtoLPRect(&shadow);
     {
-        // Under the sheet the shadow is painted over at once: it is filled only round it. The
-        // sheet's fill may end a pixel short of its mapped far corner, so that pixel is kept.
+        // Under the sheet the shadow would be painted over at once: it is filled only round it.
         ScaledDC* pSdc = pContext->GetScaledDC();
         const int nSaved = SdcSaveDC(pSdc);
-        ::ExcludeClipRect(pContext->GetDC(), std::min(sheetDevice.left, sheetDevice.right),
-                          std::min(sheetDevice.top, sheetDevice.bottom),
-                          std::max(sheetDevice.left, sheetDevice.right) - 1,
-                          std::max(sheetDevice.top, sheetDevice.bottom) - 1);
+        pContext->ExcludeFilledRect(sheet);
         fillWorld(pContext, shadow, RGB(0x80, 0x80, 0x80));
         SdcRestoreDC(pSdc, nSaved);
     }

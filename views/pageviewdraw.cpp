@@ -50,12 +50,16 @@ void CPageView::OnDraw(CDC* pDC)
     // (the off-screen context's origin is moved to the clip's corner).
     RECT worldClip = clip;
     screen.DPtoLPRect(&worldClip);
-    CRenderContext* pDraw = BeginOffscreenDraw(&screen, &clip);
-    const WorldRect clipRect{worldClip.left, worldClip.top, worldClip.right, worldClip.bottom};
     const SIZE page = GetPageSize();
     const WorldRect pageRect = GetPageFormat()
                                    ? WorldRect{-page.cx / 2, page.cy / 2, page.cx / 2, -page.cy / 2}
                                    : WorldRect{0, 0, 0, 0};
+    // The sheet, painted first, covers the desktop fill of the off-screen bitmap.
+    const RECT sheet{pageRect.left, pageRect.top, pageRect.right, pageRect.bottom};
+    m_pOpaqueWorld = GetPageFormat() ? &sheet : nullptr;
+    CRenderContext* pDraw = BeginOffscreenDraw(&screen, &clip);
+    m_pOpaqueWorld = nullptr;
+    const WorldRect clipRect{worldClip.left, worldClip.top, worldClip.right, worldClip.bottom};
     BOOL bIncomplete = FALSE;
     {
         CDrawEnv env;

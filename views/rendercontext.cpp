@@ -7,6 +7,7 @@
 #include "udx/udx.h"
 #include "views/showview.h"
 
+#include <algorithm>
 #include <cstring>
 
 ColorContext* CRenderContext::GetApplicationColorContext()
@@ -150,6 +151,16 @@ void CRenderContext::LPtoDPRect(RECT* pRect) const
 {
     if (m_pSdc && pRect)
         SdcLPtoDP(m_pSdc, reinterpret_cast<POINT*>(pRect), reinterpret_cast<POINT*>(pRect), 2);
+}
+
+void CRenderContext::ExcludeFilledRect(const RECT& world)
+{
+    if (!m_pDC)
+        return;
+    RECT device = world;
+    LPtoDPRect(&device);
+    ::ExcludeClipRect(m_pDC->GetSafeHdc(), std::min(device.left, device.right), std::min(device.top, device.bottom),
+                      std::max(device.left, device.right) - 1, std::max(device.top, device.bottom) - 1);
 }
 
 POINT CRenderContext::GetWindowOrg() const

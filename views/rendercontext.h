@@ -67,6 +67,10 @@ public:
     void LPtoDP(POINT* pPoint) const;
     void DPtoLPRect(RECT* pRect) const;
     void LPtoDPRect(RECT* pRect) const;
+    // Leaves out of the device context's clip the pixels that a fill of the world rectangle
+    // (PatBlt) surely paints: its device rectangle less the far row and column, where the fill's
+    // mapped extent may end a pixel short. For fills that the rectangle's fill paints over.
+    void ExcludeFilledRect(const RECT& world);
 
     // The mapping. Setters answer the previous value.
     POINT GetWindowOrg() const;

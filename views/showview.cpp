@@ -641,9 +641,17 @@ CRenderContext* CShowView::BeginOffscreenDrawOn(WBitmapObject* pBitmapObject, CR
     // desktop fill would cover entirely (a pass over the whole bitmap) is left out.
     if (!fillCovers(*m_pOffscreenContext, world, nWidth, nHeight))
         ::PatBlt(hMemory, 0, 0, nWidth, nHeight, WHITENESS);
-    DcSelect brush(hMemory, ::GetSysColorBrush(COLOR_APPWORKSPACE));
-    m_pOffscreenContext->PatBlt(world.left, world.top, world.right - world.left,
-                                world.bottom - world.top, PATCOPY);
+    ScaledDC* pSdc = m_pOffscreenContext->GetScaledDC();
+    const int nSaved = m_pOpaqueWorld ? SdcSaveDC(pSdc) : 0;
+    if (m_pOpaqueWorld)
+        m_pOffscreenContext->ExcludeFilledRect(*m_pOpaqueWorld);
+    {
+        DcSelect brush(hMemory, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        m_pOffscreenContext->PatBlt(world.left, world.top, world.right - world.left,
+                                    world.bottom - world.top, PATCOPY);
+    }
+    if (nSaved)
+        SdcRestoreDC(pSdc, nSaved);
     return m_pOffscreenContext;
 }
 

@@ -389,6 +389,9 @@ protected:
     // allocate and clear the whole rectangle before it is painted white.
     PaintBitmap m_spareBitmap;
     void DropSpareBitmap();
+    // The world rectangle that the paint under way fills opaquely as soon as BeginOffscreenDraw
+    // has answered (the page views' sheet), or null: the desktop fill leaves it out.
+    const RECT* m_pOpaqueWorld = nullptr;
     UINT m_nIDTracking = 0;    // the menu prompt waiting to be shown
     UINT m_nIDLastMessage = 0; // the prompt shown
     BOOL m_bAttributesStale = TRUE;
