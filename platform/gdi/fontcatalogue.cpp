@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <strings.h>
 
 namespace platform {
@@ -164,6 +165,16 @@ struct Catalogue {
     std::map<std::string, PrivateFile> privateFiles;
 };
 
+// The fonts matched since the faces last changed, most recently used last: a font made again
+// (text output makes one for each open of a font) is not looked up in the catalogue again.
+constexpr size_t kRememberedMatches = 64;
+
+std::deque<std::pair<LOGFONT, std::optional<FontSelection>>>& matches()
+{
+    static std::deque<std::pair<LOGFONT, std::optional<FontSelection>>> remembered;
+    return remembered;
+}
+
 Catalogue& catalogue()
 {
     static Catalogue instance;
@@ -294,7 +305,9 @@ std::vector<FontFamilyEntry> FontFamilies()
     return families;
 }
 
-std::optional<FontSelection> FontMatch(const LOGFONT& logFont)
+namespace {
+
+std::optional<FontSelection> matchInCatalogue(const LOGFONT& logFont)
 {
     FontSelection selection;
     std::string name = faceNameOf(logFont);
@@ -334,6 +347,22 @@ std::optional<FontSelection> FontMatch(const LOGFONT& logFont)
     selection.simulateItalic = italic && !selection.record->italic;
     return selection;
 }
+
+} // namespace
+
+std::optional<FontSelection> FontMatch(const LOGFONT& logFont)
+{
+    auto& remembered = matches();
+    for (auto it = remembered.begin(); it != remembered.end(); ++it) {
+        if (FontSameLogFont(it->first, logFont))
+            return FontUseAgain(remembered, it).second;
+    }
+    remembered.emplace_back(logFont, matchInCatalogue(logFont));
+    if (remembered.size() > kRememberedMatches)
+        remembered.pop_front();
+    return remembered.back().second;
+}
+
 
 int FontAddPrivateFile(const std::string& path)
 {
@@ -376,6 +405,7 @@ int FontAddPrivateFile(const std::string& path)
     file.count = 1;
     int added = static_cast<int>(file.records.size());
     state.privateFiles.emplace(path, std::move(file));
+    matches().clear();
     return added;
 }
 
@@ -387,6 +417,7 @@ bool FontRemovePrivateFile(const std::string& path)
         return false;
     if (--existing->second.count == 0) {
         state.privateFiles.erase(existing);
+        matches().clear();
         FontForgetFaces(path);
     }
     return true;
@@ -401,5 +432,6 @@ BOOL GdiRescanInstalledFonts()
     Catalogue& state = catalogue();
     state.installed = configured ? listInstalledFaces() : std::vector<std::shared_ptr<const FontFaceRecord>>();
     std::sort(state.installed.begin(), state.installed.end(), recordBefore);
+    matches().clear();
     return configured ? TRUE : FALSE;
 }

@@ -62,16 +62,6 @@ std::deque<SharedSize>& sharedSizes()
     return sizes;
 }
 
-bool sameLogFont(const LOGFONT& a, const LOGFONT& b)
-{
-    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
-           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
-           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
-           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
-           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
-}
-
 bool sameSelection(const FontSelection& a, const FontSelection& b)
 {
     return a.record == b.record && a.faceName == b.faceName && a.fontType == b.fontType &&
@@ -211,6 +201,16 @@ BYTE FontFamilyClass(const FontFaceRecord& record)
     if (strcasestr(name.c_str(), "roman"))
         return pitch | FF_ROMAN;
     return pitch | FF_SWISS;
+}
+
+bool FontSameLogFont(const LOGFONT& a, const LOGFONT& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 
 void FontForgetFaces(const std::string& file)
@@ -570,15 +570,9 @@ std::shared_ptr<FontSize> FontRealizeSize(const std::shared_ptr<FontFace>& face,
 {
     auto& sizes = sharedSizes();
     for (auto it = sizes.begin(); it != sizes.end(); ++it) {
-        if (it->height == deviceHeight && it->width == deviceWidth && sameLogFont(it->logFont, logFont) &&
-            sameSelection(it->selection, selection)) {
-            if (std::next(it) != sizes.end()) {
-                SharedSize found = std::move(*it);
-                sizes.erase(it);
-                sizes.push_back(std::move(found));
-            }
-            return sizes.back().size;
-        }
+        if (it->height == deviceHeight && it->width == deviceWidth && FontSameLogFont(it->logFont, logFont) &&
+            sameSelection(it->selection, selection))
+            return FontUseAgain(sizes, it).size;
     }
     double angle = (logFont.lfEscapement % 3600) * kPi / 1800.0;
     auto size = std::make_shared<FontSize>(face, selection, logFont, deviceHeight, deviceWidth, angle);

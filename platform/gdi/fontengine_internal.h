@@ -3,6 +3,8 @@
 
 #include "platform/gdi/fontengine.h"
 
+#include <iterator>
+
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 
@@ -21,5 +23,19 @@ bool FontFaceIsSymbol(FT_Face face);
 
 // Closes the cached faces of a file (its private font was removed).
 void FontForgetFaces(const std::string& file);
+
+// Whether two LOGFONTs ask for the same font: every field, the face name up to its end.
+bool FontSameLogFont(const LOGFONT& a, const LOGFONT& b);
+
+// Moves an entry of a list kept most recently used last to its end; answers the entry.
+template <class List> typename List::reference FontUseAgain(List& list, typename List::iterator it)
+{
+    if (std::next(it) != list.end()) {
+        auto entry = std::move(*it);
+        list.erase(it);
+        list.push_back(std::move(entry));
+    }
+    return list.back();
+}
 
 } // namespace platform

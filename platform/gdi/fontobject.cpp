@@ -3,6 +3,7 @@
 
 #include "platform/gdi/fontobject.h"
 
+#include "platform/gdi/fontengine_internal.h"
 #include "platform/gdi/gdi_internal.h"
 
 #include <cmath>
@@ -91,14 +92,8 @@ FontSize* FontObject::realize(const DeviceContext& dc)
         height = -static_cast<double>(kDefaultPoints) * GdiScreen().dpi / 72.0;
     double width = std::fabs(m_logFont.lfWidth * DcScaleX(dc));
     for (auto it = m_sizes.begin(); it != m_sizes.end(); ++it) {
-        if (it->height == height && it->width == width) {
-            if (std::next(it) != m_sizes.end()) {
-                Realized found = std::move(*it);
-                m_sizes.erase(it);
-                m_sizes.push_back(std::move(found));
-            }
-            return m_sizes.back().size.get();
-        }
+        if (it->height == height && it->width == width)
+            return FontUseAgain(m_sizes, it).size.get();
     }
     m_sizes.push_back(Realized{height, width, FontRealizeSize(m_face, *m_selection, m_logFont, height, width)});
     if (m_sizes.size() > kRealizedSizes)

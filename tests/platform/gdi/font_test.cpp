@@ -533,6 +533,10 @@ TEST(GlyphOutline, LetterAOfAType1Face)
     FcPatternDestroy(pattern);
     ASSERT_FALSE(file.empty()) << "no Type 1 Nimbus Sans installed";
 
+    // Matched before the file is added, the name is matched afresh once it is.
+    auto before = platform::FontMatch(makeLogFont("Nimbus Sans", -200));
+    ASSERT_TRUE(before.has_value());
+    EXPECT_NE(before->record->file, file);
     ASSERT_EQ(AddFontResource(file.c_str()), 1);
     {
         LOGFONT lf = makeLogFont("Nimbus Sans", -200);
