@@ -692,7 +692,7 @@ TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsFormatt
 }
 
 // Each kind of clipboard data a user pastes on an empty slide makes one frame of a sensible
-// size that draws on the slide; paste special is offered for it. Plain text takes the
+// size that draws on the slide, offered by the command that pastes it. Plain text takes the
 // document's default text format in a rectangle 8 inches wide fitted to its one line about the
 // page's centre; rich text and pictures keep their own sizes.
 TEST_F(ShowViewClipTextTest, EachPastedKindHasItsSizeAndDraws)
@@ -713,6 +713,26 @@ TEST_F(ShowViewClipTextTest, EachPastedKindHasItsSizeAndDraws)
         SetClipboardData(CF_ENHMETAFILE, CloseEnhMetaFile(hdc));
         CloseClipboard();
     };
+    // A metafile picture of 4 by 2 centimetres filled black.
+    auto putMetafilePicture = [] {
+        HDC hdc = CreateMetaFile(nullptr);
+        SetWindowOrgEx(hdc, 0, 0, nullptr);
+        SetWindowExtEx(hdc, 100, 50, nullptr);
+        SelectObject(hdc, GetStockObject(NULL_PEN));
+        SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+        Rectangle(hdc, 0, 0, 101, 51);
+        HGLOBAL hPicture = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+        auto* pPicture = static_cast<METAFILEPICT*>(GlobalLock(hPicture));
+        pPicture->mm = MM_ANISOTROPIC;
+        pPicture->xExt = 4000;
+        pPicture->yExt = 2000;
+        pPicture->hMF = CloseMetaFile(hdc);
+        GlobalUnlock(hPicture);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(CF_METAFILEPICT, hPicture);
+        CloseClipboard();
+    };
     // A red bitmap: the fixture's grey one would not show on the grey round the page, where
     // the view's top-left corner puts it.
     std::vector<BYTE> redDib = m_dib;
@@ -721,6 +741,7 @@ TEST_F(ShowViewClipTextTest, EachPastedKindHasItsSizeAndDraws)
         redDib[i + 1] = 0;
         redDib[i + 2] = 0xC8;
     }
+    const LONG kShapeWidth = kShapeRect.right - kShapeRect.left, kShapeHeight = kShapeRect.top - kShapeRect.bottom;
     struct Case {
         const char* name;
         std::function<void()> put;
@@ -729,6 +750,8 @@ TEST_F(ShowViewClipTextTest, EachPastedKindHasItsSizeAndDraws)
         bool bCentred; // about the page's centre
     };
     const Case cases[] = {
+        {"the program's own frames by Paste", [&] { putFrames({m_pShape}); }, 0, kShapeWidth, kShapeWidth,
+         kShapeHeight, kShapeHeight, false},
         {"plain text by Paste", [&] { putOnClipboard(CF_TEXT, text, sizeof(text)); }, 0, 8 * kInch, 8 * kInch,
          kInch / 10, kInch, true},
         {"plain text by Paste Special", [&] { putOnClipboard(CF_TEXT, text, sizeof(text)); }, CF_TEXT, 8 * kInch,
@@ -739,6 +762,8 @@ TEST_F(ShowViewClipTextTest, EachPastedKindHasItsSizeAndDraws)
          1, kInch, false},
         {"enhanced metafile by Paste Special", putPicture, CF_ENHMETAFILE, 390000, 410000, 190000, 210000,
          true},
+        {"metafile picture by Paste Special", putMetafilePicture, CF_METAFILEPICT, 390000, 410000, 190000,
+         210000, true},
     };
     // Pasted bitmaps take their device pixels through the program's palette.
     struct ProgramPalette {
@@ -763,10 +788,11 @@ TEST_F(ShowViewClipTextTest, EachPastedKindHasItsSizeAndDraws)
     const std::vector<COLORREF> empty = pixels();
     for (const Case& c : cases) {
         c.put();
-        EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL)) << c.name;
         if (c.nFormat == 0) {
+            EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE)) << c.name;
             command(ID_EDIT_PASTE);
         } else {
+            EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL)) << c.name;
             COleDataObject data;
             data.AttachClipboard();
             EXPECT_TRUE(m_pView->PasteSpecialFormat(&data, c.nFormat)) << c.name;
