@@ -139,8 +139,9 @@ private:
 int EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
                       ByteString* out);
 
-// A simple glyph program read back: its control values and its instructions with their points
-// in outline units (a curve's three, whatever form it was written in).
+// A simple glyph program read back an instruction at a time, every read bounded by the
+// string: its control values, then its instructions with their points in outline units (a
+// curve's three, whatever form it was written in).
 struct DecodedStep {
     uint8_t kind; // the instruction's high nibble; every curve form is kOpCurve
     int depth;
@@ -148,13 +149,35 @@ struct DecodedStep {
     int32_t x[3];
     int32_t y[3];
 };
-struct DecodedGlyph {
-    std::vector<int32_t> xs;
-    std::vector<int32_t> ys;
-    std::vector<DecodedStep> steps;
+class SimpleGlyphReader {
+public:
+    static constexpr uint32_t kMaxValues = 20;
+    // False when the string does not start with a simple glyph's control values.
+    bool Start(const uint8_t* bytes, size_t size);
+    // The next instruction; false when the string ends early or is not well formed. The end
+    // instruction (count 0) is the last.
+    bool Next(DecodedStep* step);
+    uint32_t xCount() const { return m_counts[0]; }
+    uint32_t yCount() const { return m_counts[1]; }
+    int32_t x(uint32_t i) const { return m_values[0][i]; }
+    int32_t y(uint32_t i) const { return m_values[1][i]; }
+
+private:
+    bool u8(uint32_t* v);
+    bool s8(int32_t* v);
+    bool s16(int32_t* v);
+    // A coordinate in a format against the previous one and the control values of an axis.
+    bool coordinate(uint32_t format, int32_t previous, int axis, int32_t* v);
+    bool point(uint32_t nibble, int32_t* x, int32_t* y);
+
+    const uint8_t* m_bytes = nullptr;
+    size_t m_size = 0;
+    size_t m_at = 0;
+    int32_t m_values[2][kMaxValues] = {};
+    uint32_t m_counts[2] = {};
+    int32_t m_previousX = 0;
+    int32_t m_previousY = 0;
 };
-// False when the string is not a whole simple glyph program.
-bool DecodeSimpleGlyph(const uint8_t* bytes, size_t size, DecodedGlyph* out);
 
 // A compound glyph's element: another glyph program (size and section offset) placed with
 // 16.16 scales and offsets.

@@ -355,185 +355,162 @@ int EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& whi
     return out->full() ? kFrNoMemory : kFrOk;
 }
 
-namespace {
+static_assert(SimpleGlyphReader::kMaxValues == pfr::kMaxControls, "a reader holds every control value");
 
-// Reads a simple glyph program the recorder wrote, every read bounded by the string.
-class ProgramReader {
-public:
-    ProgramReader(const uint8_t* bytes, size_t size) : m_bytes(bytes), m_size(size) {}
-
-    bool u8(uint32_t* v)
-    {
-        if (m_at >= m_size)
-            return false;
-        *v = m_bytes[m_at++];
-        return true;
-    }
-    bool s8(int32_t* v)
-    {
-        uint32_t u = 0;
-        if (!u8(&u))
-            return false;
-        *v = static_cast<int8_t>(u);
-        return true;
-    }
-    bool s16(int32_t* v)
-    {
-        uint32_t high = 0, low = 0;
-        if (!u8(&high) || !u8(&low))
-            return false;
-        *v = static_cast<int16_t>(high << 8 | low);
-        return true;
-    }
-    // A coordinate in a format against the previous one and a control list.
-    bool coordinate(uint32_t format, int32_t previous, const std::vector<int32_t>& list, int32_t* v)
-    {
-        uint32_t index = 0;
-        int32_t delta = 0;
-        switch (format) {
-        case pfr::kFmtControl:
-            if (!u8(&index) || index >= list.size())
-                return false;
-            *v = list[index];
-            return true;
-        case pfr::kFmtAbsolute: return s16(v);
-        case pfr::kFmtDelta:
-            if (!s8(&delta))
-                return false;
-            *v = previous + delta;
-            return true;
-        default: *v = previous; return true;
-        }
-    }
-
-private:
-    const uint8_t* m_bytes;
-    size_t m_size;
-    size_t m_at = 0;
-};
-
-bool readControls(ProgramReader* r, DecodedGlyph* out)
+bool SimpleGlyphReader::u8(uint32_t* v)
 {
+    if (m_at >= m_size)
+        return false;
+    *v = m_bytes[m_at++];
+    return true;
+}
+
+bool SimpleGlyphReader::s8(int32_t* v)
+{
+    uint32_t u = 0;
+    if (!u8(&u))
+        return false;
+    *v = static_cast<int8_t>(u);
+    return true;
+}
+
+bool SimpleGlyphReader::s16(int32_t* v)
+{
+    uint32_t high = 0, low = 0;
+    if (!u8(&high) || !u8(&low))
+        return false;
+    *v = static_cast<int16_t>(high << 8 | low);
+    return true;
+}
+
+bool SimpleGlyphReader::coordinate(uint32_t format, int32_t previous, int axis, int32_t* v)
+{
+    uint32_t index = 0;
+    int32_t delta = 0;
+    switch (format) {
+    case pfr::kFmtControl:
+        if (!u8(&index) || index >= m_counts[axis])
+            return false;
+        *v = m_values[axis][index];
+        return true;
+    case pfr::kFmtAbsolute: return s16(v);
+    case pfr::kFmtDelta:
+        if (!s8(&delta))
+            return false;
+        *v = previous + delta;
+        return true;
+    default: *v = previous; return true;
+    }
+}
+
+bool SimpleGlyphReader::point(uint32_t nibble, int32_t* x, int32_t* y)
+{
+    if (!coordinate(nibble & 3, m_previousX, 0, x) || !coordinate(nibble >> 2 & 3, m_previousY, 1, y))
+        return false;
+    m_previousX = *x;
+    m_previousY = *y;
+    return true;
+}
+
+bool SimpleGlyphReader::Start(const uint8_t* bytes, size_t size)
+{
+    *this = SimpleGlyphReader();
+    m_bytes = bytes;
+    m_size = size;
     uint32_t flags = 0, nx = 0, ny = 0;
-    if (!r->u8(&flags) || (flags & pfr::kCompound))
+    if (!u8(&flags) || (flags & pfr::kCompound))
         return false;
     if (flags & pfr::kCountsPacked) {
         uint32_t both = 0;
-        if (!r->u8(&both))
+        if (!u8(&both))
             return false;
         nx = both & 15;
         ny = both >> 4;
-    } else if (((flags & pfr::kXCountByte) && !r->u8(&nx)) || ((flags & pfr::kYCountByte) && !r->u8(&ny))) {
+    } else if (((flags & pfr::kXCountByte) && !u8(&nx)) || ((flags & pfr::kYCountByte) && !u8(&ny))) {
         return false;
     }
-    if (nx > pfr::kMaxControls || ny > pfr::kMaxControls)
+    if (nx > kMaxValues || ny > kMaxValues)
         return false;
     int32_t previous = 0;
     for (uint32_t group = 0; group < nx + ny; group += kValueGroup) {
         uint32_t mask = 0;
-        if (!r->u8(&mask))
+        if (!u8(&mask))
             return false;
         for (uint32_t k = group; k < std::min<uint32_t>(nx + ny, group + kValueGroup); ++k) {
             int32_t v = 0;
             uint32_t difference = 0;
             if (mask >> (k - group) & 1) {
-                if (!r->s16(&v))
+                if (!s16(&v))
                     return false;
             } else {
-                if (!r->u8(&difference))
+                if (!u8(&difference))
                     return false;
                 v = previous + static_cast<int32_t>(difference);
             }
-            (k < nx ? out->xs : out->ys).push_back(v);
+            const int axis = k < nx ? 0 : 1;
+            m_values[axis][m_counts[axis]++] = v;
             previous = v;
         }
     }
     return true;
 }
 
-} // namespace
-
-bool DecodeSimpleGlyph(const uint8_t* bytes, size_t size, DecodedGlyph* out)
+bool SimpleGlyphReader::Next(DecodedStep* step)
 {
-    ProgramReader r(bytes, size);
-    *out = DecodedGlyph();
-    if (!readControls(&r, out))
+    uint32_t op = 0;
+    if (!u8(&op))
         return false;
-    int32_t px = 0, py = 0;
-    auto point = [&](uint32_t nibble, int32_t* x, int32_t* y) {
-        if (!r.coordinate(nibble & 3, px, out->xs, x) || !r.coordinate(nibble >> 2 & 3, py, out->ys, y))
+    *step = {static_cast<uint8_t>(op >= pfr::kOpCurve ? pfr::kOpCurve : op & 0xF0), 0, 1, {}, {}};
+    const uint32_t low = op & 15;
+    switch (step->kind) {
+    case pfr::kOpEnd: step->count = 0; return true;
+    case pfr::kOpLine:
+    case pfr::kOpMoveHole:
+    case pfr::kOpMoveOuter: return point(low, &step->x[0], &step->y[0]);
+    case pfr::kOpHLine:
+    case pfr::kOpVLine: {
+        const int axis = step->kind == pfr::kOpHLine ? 0 : 1;
+        if (low >= m_counts[axis])
             return false;
-        px = *x;
-        py = *y;
+        (axis == 0 ? m_previousX : m_previousY) = m_values[axis][low];
+        step->x[0] = m_previousX;
+        step->y[0] = m_previousY;
         return true;
-    };
-    for (;;) {
-        uint32_t op = 0;
-        if (!r.u8(&op))
+    }
+    case pfr::kOpHVCurve:
+    case pfr::kOpVHCurve: {
+        // The first control moves along one axis, the end along the other; the second
+        // control's other coordinate is a control value.
+        const bool hv = step->kind == pfr::kOpHVCurve;
+        const int axis = hv ? 0 : 1;
+        int32_t d1 = 0, d2 = 0, d3 = 0;
+        uint32_t index = 0;
+        if (!(s8(&d1) && (hv ? u8(&index) && s8(&d2) : s8(&d2) && u8(&index)) && s8(&d3) && index < m_counts[axis]))
             return false;
-        DecodedStep step = {static_cast<uint8_t>(op >= pfr::kOpCurve ? pfr::kOpCurve : op & 0xF0), 0, 1, {}, {}};
-        const uint32_t low = op & 15;
-        bool ok = true;
-        switch (step.kind) {
-        case pfr::kOpEnd:
-            step.count = 0;
-            out->steps.push_back(step);
-            return true;
-        case pfr::kOpLine:
-        case pfr::kOpMoveHole:
-        case pfr::kOpMoveOuter: ok = point(low, &step.x[0], &step.y[0]); break;
-        case pfr::kOpHLine:
-        case pfr::kOpVLine: {
-            const bool across = step.kind == pfr::kOpHLine;
-            const std::vector<int32_t>& list = across ? out->xs : out->ys;
-            ok = low < list.size();
-            if (ok) {
-                (across ? px : py) = list[low];
-                step.x[0] = px;
-                step.y[0] = py;
-            }
-            break;
+        const int32_t value = m_values[axis][index];
+        step->kind = pfr::kOpCurve;
+        step->depth = static_cast<int>(op & 7);
+        step->count = 3;
+        if (hv) {
+            step->x[0] = m_previousX + d1, step->y[0] = m_previousY;
+            step->x[1] = value, step->y[1] = step->y[0] + d2;
+            step->x[2] = step->x[1], step->y[2] = step->y[1] + d3;
+        } else {
+            step->x[0] = m_previousX, step->y[0] = m_previousY + d1;
+            step->x[1] = step->x[0] + d2, step->y[1] = value;
+            step->x[2] = step->x[1] + d3, step->y[2] = step->y[1];
         }
-        case pfr::kOpHVCurve:
-        case pfr::kOpVHCurve: {
-            // The first control moves along one axis, the end along the other; the second
-            // control's other coordinate is a control value.
-            const bool hv = step.kind == pfr::kOpHVCurve;
-            int32_t d1 = 0, d2 = 0, d3 = 0;
-            uint32_t index = 0;
-            const std::vector<int32_t>& list = hv ? out->xs : out->ys;
-            ok = r.s8(&d1) && (hv ? r.u8(&index) && r.s8(&d2) : r.s8(&d2) && r.u8(&index)) && r.s8(&d3) &&
-                 index < list.size();
-            if (!ok)
-                break;
-            step.kind = pfr::kOpCurve;
-            step.depth = static_cast<int>(op & 7);
-            step.count = 3;
-            if (hv) {
-                step.x[0] = px + d1, step.y[0] = py;
-                step.x[1] = list[index], step.y[1] = step.y[0] + d2;
-                step.x[2] = step.x[1], step.y[2] = step.y[1] + d3;
-            } else {
-                step.x[0] = px, step.y[0] = py + d1;
-                step.x[1] = step.x[0] + d2, step.y[1] = list[index];
-                step.x[2] = step.x[1] + d3, step.y[2] = step.y[1];
-            }
-            px = step.x[2];
-            py = step.y[2];
-            break;
-        }
-        default: {
-            uint32_t formats = 0;
-            step.depth = static_cast<int>(op >> 4 & 7);
-            step.count = 3;
-            ok = point(low, &step.x[0], &step.y[0]) && r.u8(&formats) && point(formats & 15, &step.x[1], &step.y[1]) &&
-                 point(formats >> 4, &step.x[2], &step.y[2]);
-            break;
-        }
-        }
-        if (!ok)
-            return false;
-        out->steps.push_back(step);
+        m_previousX = step->x[2];
+        m_previousY = step->y[2];
+        return true;
+    }
+    default: {
+        uint32_t formats = 0;
+        step->depth = static_cast<int>(op >> 4 & 7);
+        step->count = 3;
+        return point(low, &step->x[0], &step->y[0]) && u8(&formats) && point(formats & 15, &step->x[1], &step->y[1]) &&
+               point(formats >> 4, &step->x[2], &step->y[2]);
+    }
     }
 }
 

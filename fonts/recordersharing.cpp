@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kSmallestCompounded = 16; // shorter glyphs gain nothing from a compound
 constexpr int32_t kCoordinateSlack = 2;      // outline units a shared shape may be off
 constexpr size_t kMinCompoundParts = 2;
-constexpr size_t kMaxCompoundParts = 5;
+constexpr size_t kMaxCompoundParts = kMaxCompoundElements;
 
 int32_t transform(int32_t v, int32_t scale, int32_t offset)
 {
@@ -28,28 +28,32 @@ bool near(int32_t a, int32_t b)
 }
 
 // The entry's glyph under the transform has the shape of X's: the same control counts and
-// instruction kinds, every value within 2 units, curves stored at least as deep.
-bool sameShape(const DecodedGlyph& entry, const DecodedGlyph& x, const CompoundElement& t)
+// instruction kinds, every value within 2 units, curves stored at least as deep. Both strings
+// are read as they are compared; one that is not a whole simple glyph matches nothing.
+bool sameShape(const uint8_t* entry, size_t entrySize, const uint8_t* x, size_t xSize, const CompoundElement& t)
 {
-    if (entry.xs.size() != x.xs.size() || entry.ys.size() != x.ys.size() || entry.steps.size() != x.steps.size())
+    SimpleGlyphReader a;
+    SimpleGlyphReader b;
+    if (!a.Start(entry, entrySize) || !b.Start(x, xSize) || a.xCount() != b.xCount() || a.yCount() != b.yCount())
         return false;
-    for (size_t i = 0; i < x.xs.size(); ++i)
-        if (!near(transform(entry.xs[i], t.xScale, t.xOffset), x.xs[i]))
+    for (uint32_t i = 0; i < b.xCount(); ++i)
+        if (!near(transform(a.x(i), t.xScale, t.xOffset), b.x(i)))
             return false;
-    for (size_t i = 0; i < x.ys.size(); ++i)
-        if (!near(transform(entry.ys[i], t.yScale, t.yOffset), x.ys[i]))
+    for (uint32_t i = 0; i < b.yCount(); ++i)
+        if (!near(transform(a.y(i), t.yScale, t.yOffset), b.y(i)))
             return false;
-    for (size_t s = 0; s < x.steps.size(); ++s) {
-        const DecodedStep& a = entry.steps[s];
-        const DecodedStep& b = x.steps[s];
-        if (a.kind != b.kind || (a.kind == pfr::kOpCurve && a.depth < b.depth))
+    for (;;) {
+        DecodedStep sa;
+        DecodedStep sb;
+        if (!a.Next(&sa) || !b.Next(&sb) || sa.kind != sb.kind || (sa.kind == pfr::kOpCurve && sa.depth < sb.depth))
             return false;
-        for (int k = 0; k < b.count; ++k)
-            if (!near(transform(a.x[k], t.xScale, t.xOffset), b.x[k]) ||
-                !near(transform(a.y[k], t.yScale, t.yOffset), b.y[k]))
+        for (int k = 0; k < sb.count; ++k)
+            if (!near(transform(sa.x[k], t.xScale, t.xOffset), sb.x[k]) ||
+                !near(transform(sa.y[k], t.yScale, t.yOffset), sb.y[k]))
                 return false;
+        if (sb.kind == pfr::kOpEnd)
+            return true;
     }
-    return true;
 }
 
 bool sameBox(const GlyphBox& a, const GlyphBox& b)
@@ -70,10 +74,10 @@ void stemShare(const std::vector<int32_t>& list, int32_t low, int32_t high, uint
     *position = static_cast<uint8_t>(std::clamp((first - low) * 256 / extent, 0, 255));
 }
 
-// How an entered glyph matches the new glyph X (its bytes, and decoded when simple) among the
-// kinds allowed; *match the transform onto the entry's string.
+// How an entered glyph matches the new glyph X (its bytes) among the kinds allowed; *match the
+// transform onto the entry's string.
 int compare(const SharedGlyph& entry, const uint8_t* entryBytes, const SharedGlyph& x, const uint8_t* bytes,
-            size_t size, const DecodedGlyph* decodedX, int allowed, CompoundElement* match)
+            size_t size, int allowed, CompoundElement* match)
 {
     const CompoundElement same = {0x10000, 0x10000, 0, 0, entry.size, entry.offset};
     if (entry.compound) {
@@ -84,10 +88,7 @@ int compare(const SharedGlyph& entry, const uint8_t* entryBytes, const SharedGly
         }
         return kMatchNone;
     }
-    DecodedGlyph decoded;
-    if (!decodedX || !DecodeSimpleGlyph(entryBytes, entry.size, &decoded))
-        return kMatchNone;
-    if ((allowed & kMatchExact) && sameBox(entry.box, x.box) && sameShape(decoded, *decodedX, same)) {
+    if ((allowed & kMatchExact) && sameBox(entry.box, x.box) && sameShape(entryBytes, entry.size, bytes, size, same)) {
         *match = same;
         return kMatchExact;
     }
@@ -103,7 +104,7 @@ int compare(const SharedGlyph& entry, const uint8_t* entryBytes, const SharedGly
         return kMatchNone; // only ever smaller
     scaled.xOffset = static_cast<int32_t>(int64_t{x.box.minX} * 65536 - int64_t{scaled.xScale} * entry.box.minX);
     scaled.yOffset = static_cast<int32_t>(int64_t{x.box.minY} * 65536 - int64_t{scaled.yScale} * entry.box.minY);
-    if (!sameShape(decoded, *decodedX, scaled))
+    if (!sameShape(entryBytes, entry.size, bytes, size, scaled))
         return kMatchNone;
     *match = scaled;
     return kMatchScaled;
@@ -149,8 +150,6 @@ GlyphSignature SignatureOf(const OrderedContours& set, const std::vector<size_t>
 int GlyphSharing::Lookup(const SharedGlyph& x, const uint8_t* bytes, size_t size, int allowed,
                          GlyphSection* section, int* kind, CompoundElement* match) const
 {
-    DecodedGlyph decodedX;
-    const bool simple = !(bytes[0] & pfr::kCompound) && DecodeSimpleGlyph(bytes, size, &decodedX);
     int found = kMatchNone;
     int result = kFrOk;
     Visit(x.signature, [&](const SharedGlyph& entry) {
@@ -158,7 +157,7 @@ int GlyphSharing::Lookup(const SharedGlyph& x, const uint8_t* bytes, size_t size
         result = section->Fetch(entry.offset, entry.size, &entryBytes);
         if (result != kFrOk)
             return false;
-        const int matched = compare(entry, entryBytes, x, bytes, size, simple ? &decodedX : nullptr, allowed, match);
+        const int matched = compare(entry, entryBytes, x, bytes, size, allowed, match);
         section->Unfetch();
         if (matched != kMatchNone)
             found = matched;

@@ -365,12 +365,14 @@ TEST(RecorderOutlineTest, CurvesAlongTheAxesTakeTheirShortForms)
 std::vector<int> depths(const std::vector<uint8_t>& resource)
 {
     const std::vector<uint8_t> program = glyphSection(resource);
-    recorder::DecodedGlyph glyph;
-    EXPECT_TRUE(recorder::DecodeSimpleGlyph(program.data(), program.size(), &glyph));
+    recorder::SimpleGlyphReader glyph;
+    EXPECT_TRUE(glyph.Start(program.data(), program.size()));
     std::vector<int> found;
-    for (const recorder::DecodedStep& step : glyph.steps)
+    recorder::DecodedStep step = {};
+    while (glyph.Next(&step) && step.kind != pfr::kOpEnd)
         if (step.kind == pfr::kOpCurve)
             found.push_back(step.depth);
+    EXPECT_EQ(step.kind, pfr::kOpEnd) << "a whole glyph program";
     return found;
 }
 
