@@ -47,6 +47,9 @@ std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>& faceCache()
 // Sizes realised for any font object, most recently used last: enough for the fonts of a few
 // pages' texts at a few zoom factors.
 constexpr size_t kSharedSizes = 32;
+// Sizes taller than this, in device pixels, are not kept for other font objects: their glyphs'
+// bitmaps (a size holds up to 256) would make the kept sizes take much memory.
+constexpr double kLargestSharedSize = 256;
 
 struct SharedSize {
     LOGFONT logFont;
@@ -576,6 +579,8 @@ std::shared_ptr<FontSize> FontRealizeSize(const std::shared_ptr<FontFace>& face,
     }
     double angle = (logFont.lfEscapement % 3600) * kPi / 1800.0;
     auto size = std::make_shared<FontSize>(face, selection, logFont, deviceHeight, deviceWidth, angle);
+    if (std::fabs(deviceHeight) > kLargestSharedSize || deviceWidth > kLargestSharedSize)
+        return size;
     sizes.push_back(SharedSize{logFont, selection, deviceHeight, deviceWidth, size});
     if (sizes.size() > kSharedSizes)
         sizes.pop_front();

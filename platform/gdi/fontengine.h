@@ -208,7 +208,7 @@ private:
 // takes them, turned by the LOGFONT's escapement). Realised sizes are shared by every font
 // object made alike, as the system shares its realised fonts, so that text drawn again
 // through a new HFONT finds the glyphs rendered through the last one; the most recently used
-// few are kept.
+// few of up to 256 pixels are kept.
 std::shared_ptr<FontSize> FontRealizeSize(const std::shared_ptr<FontFace>& face,
                                           const FontSelection& selection, const LOGFONT& logFont,
                                           double deviceHeight, double deviceWidth);
