@@ -596,12 +596,7 @@ int CShowApp::PromptFileName(CString& fileName, BOOL bOpen, int nKind)
 void CShowApp::OnFileNew()
 {
     CSmallStartupScreen screen(m_pMainWnd);
-    INT_PTR nResult = screen.DoModal();
-    switch (nResult) {
-    case IDOK:
-    case IDC_STARTUP_NEW: OnNewPresentation(); break;
-    default: break;
-    }
+    runStartupChoice(screen.DoModal(), CString());
 }
 
 void CShowApp::OnFileOpenCommand()

@@ -11,6 +11,7 @@
 #include "app/vistellestatusbar.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
+#include "dialogs/presentationwizard.h"
 #include "document/showdoc.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
@@ -206,13 +207,32 @@ TEST_F(ShowAppTest, ADamagedProfileGivesTheDefaults)
 
 TEST_F(ShowAppTest, FileNewOffersTheSmallStartupScreen)
 {
+    struct Case {
+        INT_PTR choice;
+        bool bWizard;        // the presentation wizard comes up (and is cancelled)
+        bool bPresentation;  // a new presentation opens
+    };
+    const Case cases[] = {
+        {IDCANCEL, false, false}, {1184, false, true}, {IDOK, false, true},
+        {1182, true, false},      {1183, false, true}, // the collection browser, answered OK
+    };
     ASSERT_TRUE(Start());
-    platform::WinTestAnswerDialog(3011, IDCANCEL);
-    Command(ID_FILE_NEW);
-    EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr);
-    platform::WinTestAnswerDialog(3011, 1184);
-    Command(ID_FILE_NEW);
-    EXPECT_NE(MainFrame()->GetActiveChildView(), nullptr);
+    platform::WinTestAnswerDialog(3016, IDOK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        const int nBefore = m_app->GetOpenDocumentCount();
+        platform::WinTestAnswerDialog(3011, c.choice);
+        bool bWizard = false;
+        if (c.bWizard) {
+            RunInNextDialog([&](HWND hWizard) {
+                bWizard = dynamic_cast<CPresentationWizard*>(CWnd::FromHandlePermanent(hWizard)) != nullptr;
+                ::PostMessage(hWizard, WM_COMMAND, IDCANCEL, 0);
+            });
+        }
+        Command(ID_FILE_NEW);
+        EXPECT_EQ(bWizard, c.bWizard);
+        EXPECT_EQ(m_app->GetOpenDocumentCount(), nBefore + (c.bPresentation ? 1 : 0));
+    }
 }
 
 TEST_F(ShowAppTest, OpeningAnOpenPresentationAgainSaysSoAndActivatesIt)
