@@ -11,8 +11,10 @@
 #include FT_FONT_FORMATS_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <strings.h>
 
 namespace platform {
@@ -265,13 +267,39 @@ const std::vector<FontAlias>& FontAliases()
     static const std::vector<FontAlias> aliases = {
         {"Arial", "Liberation Sans", "DejaVu Sans", TRUETYPE_FONTTYPE, VARIABLE_PITCH | FF_SWISS},
         {"Courier New", "Liberation Mono", "DejaVu Sans Mono", TRUETYPE_FONTTYPE, FIXED_PITCH | FF_MODERN},
-        {"MS Sans Serif", "DejaVu Sans", "Liberation Sans", RASTER_FONTTYPE, VARIABLE_PITCH | FF_SWISS},
+        {"MS Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans", RASTER_FONTTYPE, VARIABLE_PITCH | FF_SWISS},
         {"Small Fonts", "DejaVu Sans", "Liberation Sans", RASTER_FONTTYPE, VARIABLE_PITCH | FF_SWISS},
         {"Symbol", "Standard Symbols PS", nullptr, TRUETYPE_FONTTYPE, VARIABLE_PITCH | FF_DECORATIVE},
         {"System", "DejaVu Sans", "Liberation Sans", RASTER_FONTTYPE, VARIABLE_PITCH | FF_SWISS},
         {"Times New Roman", "Liberation Serif", "DejaVu Serif", TRUETYPE_FONTTYPE, VARIABLE_PITCH | FF_ROMAN},
     };
     return aliases;
+}
+
+bool FontRasterHeight(const FontSelection& selection, int dpi, double* deviceHeight)
+{
+    // The sizes of "MS Sans Serif" at 96 dpi (8, 10, 12, 14, 18 and 24 points): the em and the
+    // cell in pixels.
+    struct RasterSize {
+        int em;
+        int cell;
+    };
+    static const RasterSize kSizes[] = {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}};
+    if (selection.fontType != RASTER_FONTTYPE || !sameName(selection.faceName, "MS Sans Serif") || dpi <= 0)
+        return false;
+    const bool bCell = *deviceHeight > 0;
+    const double requested = std::fabs(*deviceHeight);
+    auto pixels = [dpi](int pixels96) { return std::lround(pixels96 * dpi / 96.0); };
+    auto asked = [&](const RasterSize& size) { return pixels(bCell ? size.cell : size.em); };
+    if (requested > asked(kSizes[std::size(kSizes) - 1]))
+        return false;
+    // The size chosen is drawn by its em, whichever height was asked for.
+    const RasterSize* chosen = &kSizes[0];
+    for (const RasterSize& size : kSizes)
+        if (asked(size) <= std::lround(requested))
+            chosen = &size;
+    *deviceHeight = -pixels(chosen->em);
+    return true;
 }
 
 std::vector<FontFamilyEntry> FontFamilies()

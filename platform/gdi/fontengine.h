@@ -76,6 +76,13 @@ struct FontSelection {
 // while any face is installed.
 std::optional<FontSelection> FontMatch(const LOGFONT& logFont);
 
+// The device height (negative: the em, positive: the cell) at which a selection is drawn on a
+// screen of `dpi` dots per inch. The dialog font's bitmap face comes in a few sizes only: a
+// height between two of them takes the smaller one, a height below them all the smallest
+// (the size's em is then the height), while beyond the largest the stand-in face scales
+// (FALSE: the height is not changed, as for every other face).
+bool FontRasterHeight(const FontSelection& selection, int dpi, double* deviceHeight);
+
 // The record of `records` nearest to a weight and italic flag: italic as asked first, then
 // normal width, then the nearest weight; the first on ties.
 std::shared_ptr<const FontFaceRecord> FontClosestStyle(

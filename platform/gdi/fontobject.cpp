@@ -91,6 +91,9 @@ FontSize* FontObject::realize(const DeviceContext& dc)
     if (m_logFont.lfHeight == 0)
         height = -static_cast<double>(kDefaultPoints) * GdiScreen().dpi / 72.0;
     double width = std::fabs(m_logFont.lfWidth * DcScaleX(dc));
+    // A bitmap face keeps its own sizes and width on the screen; a printer has faces that scale.
+    if (dc.kind() != DcKind::Printer && FontRasterHeight(*m_selection, GdiScreen().dpi, &height))
+        width = 0;
     for (auto it = m_sizes.begin(); it != m_sizes.end(); ++it) {
         if (it->height == height && it->width == width)
             return FontUseAgain(m_sizes, it).size.get();

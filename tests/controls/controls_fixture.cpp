@@ -84,7 +84,8 @@ WNumbox& ControlsFixture::MakeBox(DWORD style, NbxValidateProc callback)
 {
     if (HWND hOld = ::GetDlgItem(m_hDialog, IDC_MADE_BOX))
         ::DestroyWindow(hOld);
-    HWND hBox = ::CreateWindowEx(0, kNumboxClassName, "", WS_CHILD | WS_VISIBLE, 10, 80, 80, 22, m_hDialog,
+    // Below the template's controls, whatever the dialog font makes of their dialog units.
+    HWND hBox = ::CreateWindowEx(0, kNumboxClassName, "", WS_CHILD | WS_VISIBLE, 10, 120, 80, 22, m_hDialog,
                                  reinterpret_cast<HMENU>(IDC_MADE_BOX), nullptr, nullptr);
     EXPECT_NE(hBox, nullptr);
     WNumbox& box = Box(IDC_MADE_BOX);

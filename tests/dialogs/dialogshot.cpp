@@ -51,7 +51,9 @@ void ExpectDrawnAsTemplate(HWND hDlg, const char* step, std::initializer_list<Te
         ::OffsetRect(&actual, -origin.x, -origin.y);
         EXPECT_EQ(actual.left, expected.left) << step << ": control " << item.nId;
         EXPECT_EQ(actual.top, expected.top) << step << ": control " << item.nId;
-        EXPECT_EQ(actual.right, expected.right) << step << ": control " << item.nId;
+        if (!item.bOwnWidth) {
+            EXPECT_EQ(actual.right, expected.right) << step << ": control " << item.nId;
+        }
         if (!item.bOwnHeight) {
             EXPECT_EQ(actual.bottom, expected.bottom) << step << ": control " << item.nId;
         }

@@ -10,11 +10,13 @@
 
 // A control of a dialog template: its id and rectangle in dialog units. Combo boxes keep the
 // height of their closed field and list boxes a whole number of rows: for them only the
-// top-left corner and the width are compared.
+// top-left corner and the width are compared; a bitmap button sized to its picture keeps its
+// own width.
 struct TemplateItem {
     int nId;
     RECT rcUnits;
     bool bOwnHeight = false;
+    bool bOwnWidth = false;
 };
 
 // Redraws the screen, saves it as <test name>-<step>.png in the test output folder, and

@@ -196,8 +196,8 @@ TEST_F(HeaderFooterTest, TheCustomEditorWritesANewHeaderWithFieldsAndAFont)
                 ExpectDrawnAsTemplate(hDlg, "editor",
                                       {{CCustHdrFtr::IDC_FIRST, {50, 7, 180, 12}},
                                        {CCustHdrFtr::IDC_FONT, {50, 59, 120, 12}, true},
-                                       {CCustHdrFtr::IDC_BOLD, {50, 78, 16, 15}},
-                                       {CCustHdrFtr::IDC_SLIDE_NUMBER, {50, 98, 16, 15}},
+                                       {CCustHdrFtr::IDC_BOLD, {50, 78, 16, 15}, false, true},
+                                       {CCustHdrFtr::IDC_SLIDE_NUMBER, {50, 98, 16, 15}, false, true},
                                        {IDOK, {243, 7, 50, 14}}});
             ::SetDlgItemText(hDlg, CCustHdrFtr::IDC_FIRST, "Week;1 ");
             PressIn(hDlg, CCustHdrFtr::IDC_SLIDE_NUMBER); // appended to the first section

@@ -97,6 +97,12 @@ protected:
         page.MapDialogRect(&rect);
         return rect.right;
     }
+    static int DluHeight(CDialog& page, int dlu)
+    {
+        RECT rect{0, 0, 0, dlu};
+        page.MapDialogRect(&rect);
+        return rect.bottom;
+    }
     static void Press(HWND hWizard, UINT nID) { ::SendMessage(hWizard, WM_COMMAND, nID, 0); }
 };
 
@@ -193,7 +199,7 @@ TEST_F(OrvexWizardTest, TheButtonsLieRightAlignedUnderThePageWithTheirCaptionsWi
         EXPECT_EQ(button6.right + gap, finish.left);
         EXPECT_EQ(finish.right + gap, cancel.left);
         EXPECT_EQ(cancel.right, client.right - gap);
-        EXPECT_EQ(cancel.bottom, client.bottom - gap);
+        EXPECT_EQ(cancel.bottom, client.bottom - DluHeight(page, 4));
         // The page lies above the row.
         RECT pageRect;
         page.GetWindowRect(&pageRect);
@@ -241,7 +247,7 @@ TEST_F(OrvexWizardTest, PagesWithoutButtonsGetNoButtonBand)
         ::GetClientRect(hWnd, &client);
         RECT page;
         wizard.m_pages[0].GetWindowRect(&page);
-        EXPECT_EQ(client.bottom, DluWidth(wizard.m_pages[0], 4) + (page.bottom - page.top));
+        EXPECT_EQ(client.bottom, DluHeight(wizard.m_pages[0], 4) + (page.bottom - page.top));
         wizard.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(wizard.DoModal(), IDCANCEL);

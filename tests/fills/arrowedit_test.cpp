@@ -314,11 +314,12 @@ TEST_F(ArrowEditDialogTest, AMovedPointSnapsToTheBandEdge)
 
 TEST_F(ArrowEditDialogTest, ACornerHandleScalesProportionally)
 {
+    LONG unit = 0; // world units in a pixel of the preview
     m_owner.m_steps.push_back([&](HWND dialog) {
         View v = view(dialog);
         // Handle 8, the bottom-right corner, anchored at the top-left corner (0, 100000): twice
         // as far in x and three times as far in y scales both axes by about 2.
-        LONG unit = static_cast<LONG>(1 / v.scale);
+        unit = static_cast<LONG>(1 / v.scale);
         POINT grab = {300000 + 11 * unit, -100000 - 11 * unit};
         POINT anchor = {0, 100000};
         POINT to = {anchor.x + 2 * (grab.x - anchor.x), anchor.y + 3 * (grab.y - anchor.y)};
@@ -329,9 +330,10 @@ TEST_F(ArrowEditDialogTest, ACornerHandleScalesProportionally)
     std::vector<POINT> points = pointsOf(ArrowLibGet(0));
     ASSERT_EQ(points.size(), 3u);
     EXPECT_TRUE(points[0] == (POINT{0, 100000})) << "the anchor stays";
-    EXPECT_NEAR(points[1].x, 600000, 6000);
-    EXPECT_NEAR(points[1].y, -100000, 2000);
-    EXPECT_NEAR(points[2].y, -300000, 6000);
+    // Within what a pixel of the drag makes of the scale.
+    EXPECT_NEAR(points[1].x, 600000, unit);
+    EXPECT_NEAR(points[1].y, -100000, unit / 3);
+    EXPECT_NEAR(points[2].y, -300000, unit);
 }
 
 TEST_F(ArrowEditDialogTest, CancelLeavesTheLibraryAndItsFile)

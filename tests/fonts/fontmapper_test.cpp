@@ -388,8 +388,8 @@ TEST_F(MappingRunTest, DialogShowsTheSubstitutesAndKeepsAChangeAsARule)
     EXPECT_TRUE(dialogOwner.steps.empty()) << "the dialog was shown";
     ASSERT_EQ(shown.size(), 2u);
     // Requests in name order; names too wide for their columns end in the ellipsis.
-    EXPECT_EQ(shown[0], "Arial Narrow (Reg...\tLiberation Sans ...\tMapped");
-    EXPECT_EQ(shown[1], "Liberation Serif (R...\tLiberation Serif ...\tMapped");
+    EXPECT_EQ(shown[0], "Arial Narrow (R...\tLiberation Sa...\tMapped");
+    EXPECT_EQ(shown[1], "Liberation Serif...\tLiberation Se...\tMapped");
     EXPECT_EQ(comboCount, 2 + 4);
     ASSERT_NE(list, 0u);
     const std::vector<FMapItem> got = results(list);

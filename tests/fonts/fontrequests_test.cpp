@@ -128,7 +128,7 @@ TEST_F(FontRequestTest, DialogShowsTheMappingAndCancelLeavesTheRequestsWaiting)
     }};
     EXPECT_EQ(FMResolveFontRequests(list, 0, owner), -2);
     EXPECT_TRUE(dialogOwner.steps.empty());
-    EXPECT_EQ(line, "Arial Narrow (Reg...\tLiberation Sans ...\tMapped");
+    EXPECT_EQ(line, "Arial Narrow (R...\tLiberation Sa...\tMapped");
     EXPECT_EQ(FMGetRequestKind(list, found), kFMRequestFound);
     EXPECT_EQ(FMGetRequestKind(list, narrow), -1);
     FMFreeFontRequestList(list);

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"Courier New", FW_NORMAL, false, ANSI_CHARSET, 0, "Courier New", "Liberation Mono", "Regular", false},
         MappingCase{"Symbol", FW_NORMAL, false, SYMBOL_CHARSET, 0, "Symbol", "Standard Symbols PS", "Regular", false},
         MappingCase{"Symbol", FW_BOLD, false, SYMBOL_CHARSET, 0, "Symbol", "Standard Symbols PS", "Regular", true},
-        MappingCase{"MS Sans Serif", FW_NORMAL, false, ANSI_CHARSET, 0, "MS Sans Serif", "DejaVu Sans", "Book", false},
+        MappingCase{"MS Sans Serif", FW_NORMAL, false, ANSI_CHARSET, 0, "MS Sans Serif", "DejaVu Sans Condensed", "Book", false},
         MappingCase{"System", FW_BOLD, false, ANSI_CHARSET, 0, "System", "DejaVu Sans", "Bold", false},
         MappingCase{"Small Fonts", FW_NORMAL, false, ANSI_CHARSET, 0, "Small Fonts", "DejaVu Sans", "Book", false},
         // Installed faces keep the family name the system lists, in its own letter case.
@@ -712,3 +712,56 @@ TEST(FontResource, UnreadableFilesAreRefused)
 }
 
 } // namespace
+
+// The dialog font's bitmap face comes in a few sizes: a height between two takes the smaller,
+// one below them all the smallest; scalable faces and heights beyond the largest keep theirs.
+TEST(Font, TheDialogFontKeepsItsBitmapSizes)
+{
+    struct Case {
+        const char* face;
+        int dpi;
+        double requested;
+        bool raster;
+        double drawn;
+    };
+    const Case cases[] = {
+        {"MS Sans Serif", 96, -6, true, -11},   {"MS Sans Serif", 96, -11, true, -11},
+        {"MS Sans Serif", 96, -12, true, -11},  {"MS Sans Serif", 96, -13, true, -13},
+        {"MS Sans Serif", 96, -31.6, true, -32}, {"MS Sans Serif", 96, -33, false, -33},
+        {"MS Sans Serif", 96, 14, true, -11},   {"MS Sans Serif", 96, 20, true, -16},
+        {"MS Sans Serif", 120, -12, true, -14}, {"Arial", 96, -12, false, -12},
+        {"DejaVu Sans Condensed", 96, -12, false, -12},
+    };
+    for (const Case& c : cases) {
+        auto selection = platform::FontMatch(makeLogFont(c.face, -12));
+        ASSERT_TRUE(selection.has_value()) << c.face;
+        double height = c.requested;
+        EXPECT_EQ(platform::FontRasterHeight(*selection, c.dpi, &height), c.raster) << c.face << " " << c.requested;
+        EXPECT_EQ(height, c.drawn) << c.face << " " << c.requested;
+    }
+}
+
+// On the screen the dialog font measures as the controls were laid out for: 8 points give
+// dialog units of 6 by 13 pixels, a time field's -12 pixels are drawn at 8 points, so that
+// "00:00.00" fits the 43 pixels of text of a tool bar's time field, and a font 6 pixels high
+// is as readable as 8 points.
+TEST(Font, TheDialogFontMeasuresAsTheControlsWereLaidOutFor)
+{
+    auto measure = [](LONG height, LONG width, const char* text) {
+        LOGFONT lf = makeLogFont("MS Sans Serif", height);
+        lf.lfWidth = width;
+        FontDC dc(lf);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc.dc(), &tm);
+        SIZE extent{};
+        GetTextExtentPoint32(dc.dc(), text, static_cast<int>(std::strlen(text)), &extent);
+        return std::make_pair(tm.tmHeight, extent.cx);
+    };
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const auto eight = measure(-11, 0, kAlphabet);
+    EXPECT_EQ(eight.first, 13);
+    EXPECT_EQ((eight.second / 26 + 1) / 2, 6);
+    EXPECT_EQ(measure(-12, 0, kAlphabet), eight);
+    EXPECT_EQ(measure(6, 6, kAlphabet), eight);
+    EXPECT_LE(measure(-12, 0, "00:00.00").second, 43);
+}

@@ -543,12 +543,14 @@ TEST_P(FullScreenTest, FillsTheScreenAndComesBack)
                               EXPECT_FALSE(again->FullScreen);
                               EXPECT_TRUE(sameRect(windowRect(back), saved.dialog));
                               EXPECT_TRUE(sameRect(windowRect(GetDlgItem(back, PrnIdPreview)), saved.preview));
-                              // The preview's place in the dialog.
+                              // The preview's place in the dialog: 6, 20 in dialog units.
                               const RECT area = windowRect(GetDlgItem(back, PrnIdPreview));
                               POINT corner{area.left, area.top};
                               ScreenToClient(back, &corner);
-                              EXPECT_EQ(corner.x, 11);
-                              EXPECT_EQ(corner.y, 33);
+                              RECT place{6, 20, 0, 0};
+                              MapDialogRect(back, &place);
+                              EXPECT_EQ(corner.x, place.left);
+                              EXPECT_EQ(corner.y, place.top);
                               for (int id : {int(PrnIdTabs), IDOK, IDCANCEL, int(PrnIdFirstMark), kNextSheet, int(PrnIdPlateCombo)})
                                   EXPECT_TRUE(Visible(back, id)) << id;
                               EXPECT_TRUE(IsWindowVisible(PrnTabsPage(back, PrnTabLayout)));
