@@ -170,7 +170,7 @@ void COutlineText::HangBullets(CTextStory* pStory, LONG byFrames, LONG first, LO
     }
 }
 
-OutlineStoryPtr COutlineText::SlideStory(CPageFrame* pSlide)
+OutlineStoryPtr COutlineText::SlideStory(CPageFrame* pSlide) const
 {
     OutlineStoryPtr story = CreateScratchStory();
     if (!story)
@@ -183,7 +183,18 @@ OutlineStoryPtr COutlineText::SlideStory(CPageFrame* pSlide)
     // An empty title is a paragraph of its own after the story's first, empty one, which then
     // goes: a text appended next would take its place otherwise.
     const BOOL bEmptyTitle = ShowsPrompt(pTitle);
-    if (!AppendSlideText(story.get(), pTitle) || (pBody && !ShowsPrompt(pBody) && !AppendSlideText(story.get(), pBody)))
+    if (!AppendSlideText(story.get(), pTitle))
+        return nullptr;
+    CTextAttributes master;
+    if (bEmptyTitle && GetTitleAttributesOfMaster(pSlide, &master)) {
+        // The empty title stands as tall as a title of the master's, for its number's line.
+        master.SetAllMarks(1);
+        (void)TxtBeginEdit(story.get(), 1, 0, nullptr, FALSE, FALSE, 0);
+        (void)TxtSetCaret(story.get(), nullptr, story->ParagraphCount() - 1, 0);
+        ApplyCharAttributesTo(story.get(), master);
+        (void)TxtEndEdit(story.get(), nullptr, nullptr);
+    }
+    if (pBody && !ShowsPrompt(pBody) && !AppendSlideText(story.get(), pBody))
         return nullptr;
     if (bEmptyTitle)
         (void)story->RemoveParagraph(0);

@@ -229,6 +229,8 @@ public:
     // for the next character typed; an empty paragraph takes them into its style); with
     // bReread the attributes members are read again.
     void ApplyCharAttributes(const CTextAttributes& attributes, BOOL bReread);
+    // The same on the selection (or caret) of a story in edit mode.
+    static void ApplyCharAttributesTo(CTextStory* story, const CTextAttributes& attributes);
     // The marked bullet fields go to every paragraph of the selection (the caret's without a
     // selection), the selection kept.
     void ApplyBulletAttributes(const CBulletAttributes& attributes, BOOL bReread);
@@ -297,8 +299,9 @@ public:
     // story keeping its own single frame; without a text (or while it shows its prompt) an
     // empty paragraph. FALSE when the text could not be appended.
     static BOOL AppendSlideText(CTextStory* pStory, const CDrawObjectFrame* pFrame);
-    // A scratch story of the slide's title (an empty paragraph when it has none) and body.
-    static OutlineStoryPtr SlideStory(CPageFrame* pSlide);
+    // A scratch story of the slide's title and body; a slide without a title text has an
+    // empty title paragraph in the look of its master's title, as the outline shows it.
+    OutlineStoryPtr SlideStory(CPageFrame* pSlide) const;
 
 protected:
     // A new story for a rebuild: the old one's caret is remembered (its paragraph -1 when it

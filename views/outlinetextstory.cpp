@@ -371,16 +371,21 @@ void COutlineText::ApplyCharAttributes(const CTextAttributes& attributes, BOOL b
 {
     if (!m_pText)
         return;
+    ApplyCharAttributesTo(m_pText.get(), attributes);
+    if (bReread)
+        ReadAttributes();
+}
+
+void COutlineText::ApplyCharAttributesTo(CTextStory* story, const CTextAttributes& attributes)
+{
     TextAttrSet range{};
-    (void)TxtGetRangeAttrs(m_pText.get(), &range, kSelection, -1, -1, FALSE);
+    (void)TxtGetRangeAttrs(story, &range, kSelection, -1, -1, FALSE);
     // The working set holds the selection's own font block, so that a field is marked only
     // where the attributes change it (a cleared block would never change to font 0).
     TextAttrSet working{};
     TxtSetFontBlock(working, TxtGetFontBlock(range));
     if (attributes.ApplyToCharStyle(working))
-        (void)TxtSetRangeAttrs(m_pText.get(), working, kSelection, -1, -1);
-    if (bReread)
-        ReadAttributes();
+        (void)TxtSetRangeAttrs(story, working, kSelection, -1, -1);
 }
 
 void COutlineText::ApplyBulletAttributes(const CBulletAttributes& attributes, BOOL bReread)

@@ -263,6 +263,30 @@ TEST_F(OutlinePrintTest, PrintsTheSlidesFormatsBulletsAndEmptyTitles)
     EXPECT_LT(record->numberPositions[3], page.find("Plans")->at.y);
 }
 
+// Slides without title text (new slides made in the outline) print an empty title line as
+// tall as the master's title, so their numbers stand a title's line apart, not on each other.
+TEST_F(OutlinePrintTest, EmptyTitlesKeepTheirNumbersATitleLineApart)
+{
+    CMasterPageFrame* master = m_pDoc->FindMaster(CShowDoc::DefaultMasterId);
+    ASSERT_NE(master, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+        CPageFrame* slide = m_pDoc->GetSlide(m_pDoc->GetSlideCount() - 1);
+        slide->SetMaster(master);
+        if (i == 1) // an empty title text, as a placeholder holds it
+            add(slide, new CTitleTextObject(kTitleRect), "");
+    }
+    COutlineText outline(m_pDoc);
+    ASSERT_EQ(outline.Paginate(kLetter), 1);
+    const OutlinePrintPage* record = outline.GetPrintPage(0);
+    ASSERT_EQ(record->numberPositions.size(), 6u);
+    const LONG titleLine = static_cast<LONG>(127000 * 0.3); // 13.8 points at the print scale
+    for (size_t i = 3; i + 1 < record->numberPositions.size(); ++i)
+        EXPECT_GE(record->numberPositions[i] - record->numberPositions[i + 1], titleLine) << i;
+    // As far apart as two titled slides without bodies.
+    EXPECT_GE(record->numberPositions[2] - record->numberPositions[3], titleLine);
+}
+
 TEST_F(OutlinePrintTest, TheDefaultMastersTitlePrintsAtFourteenPoints)
 {
     CMasterPageFrame* master = m_pDoc->FindMaster(CShowDoc::DefaultMasterId);
