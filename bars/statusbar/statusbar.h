@@ -110,6 +110,9 @@ public:
     // What the fill swatch shows: its label, and whether it is a picture (else a colour).
     const CString& FillSwatchText() const { return m_fillText; }
     BOOL FillSwatchIsBitmap() const { return m_fillIsBitmap != 0; }
+    COLORREF FillSwatchColor() const { return m_fillColor; }
+    // The outline swatch's label: its width or "None".
+    const CString& OutlineSwatchText() const { return m_outlineText; }
     const std::vector<UINT>& Categories() const { return m_categories; }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;

@@ -9,11 +9,21 @@
 #include "document/frameselection.h"
 #include "fills/fillhandle.h"
 #include "fills/fillrecords.h"
+#include "fills/fillmodule.h"
+#include "colour/colour.h"
+#include "graphics/geometrypages.h"
+#include "graphics/objectproperties.h"
+#include "graphics/shapepages.h"
+#include "platform/framework/propertysheet.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "views/pageview.h"
 #include "views/viewids.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -189,5 +199,73 @@ TEST_F(ShowAppTest, TheFillSwatchFollowsUndoAndRedo)
     Command(ID_EDIT_REDO);
     platform::WinPumpMessages();
     EXPECT_EQ(pBar->FillSwatchText(), CString("Texture"));
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Applying the object properties' fill or outline page to the selected object shows what it
+// took in the swatches at once, whether the page's own Apply or the sheet's Apply Now gives it.
+TEST_F(ShowAppTest, TheSwatchesFollowTheObjectPropertiesApply)
+{
+    ASSERT_TRUE(Start());
+    CShowView* pView = nullptr;
+    ASSERT_NE(NewSlideWithSelectedRedRectangle(&pView), nullptr);
+    platform::WinPumpMessages();
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    ASSERT_EQ(pBar->FillSwatchText(), CString("Uniform"));
+    ASSERT_EQ(pBar->FillSwatchColor(), RGB(255, 0, 0));
+    ASSERT_NE(pBar->OutlineSwatchText(), CString("None"));
+    pView->SendMessage(WM_COMMAND, ID_GRAPHIC_PROPERTIES, 0);
+    WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent();
+    ASSERT_NE(pFrame, nullptr);
+    WObjectPropertySheet* pSheet = pFrame->GetSheet();
+    auto* pFillPage = static_cast<WGSFillPage*>(GeoFindPage(pSheet, RUNTIME_CLASS(WGSFillPage)));
+    auto* pOutlinePage = static_cast<WGSOutlinePage*>(GeoFindPage(pSheet, RUNTIME_CLASS(WGSOutlinePage)));
+    ASSERT_NE(pFillPage, nullptr);
+    ASSERT_NE(pOutlinePage, nullptr);
+    auto click = [](CPropertyPage* pPage, int nButton) {
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+    };
+    auto sheetApply = [pSheet] { pSheet->SendMessage(WM_COMMAND, ID_APPLY_NOW, 0); };
+
+    const struct {
+        const char* step;
+        CPropertyPage* pPage;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"green, page's Apply", pFillPage,
+         [&] {
+             ColorValue green = {};
+             green.model = ClrModelRGB;
+             green.comp[1] = 255;
+             std::unique_ptr<WFillHandle> pGreen(WFillHandle::WFillHandleFromColor(&green));
+             std::memcpy(&pFillPage->Context()->record, pGreen->GetRecord(), sizeof(FillUniform));
+             pFillPage->MarkModified();
+             click(pFillPage, WFillPage::IDC_APPLY);
+         },
+         [pBar] { return pBar->FillSwatchText() == "Uniform" && pBar->FillSwatchColor() == RGB(0, 255, 0); }},
+        {"no fill, sheet's Apply Now", pFillPage,
+         [&] {
+             click(pFillPage, WFillPage::IDC_NONE);
+             sheetApply();
+         },
+         [pBar] { return pBar->FillSwatchText().IsEmpty() && pBar->FillSwatchIsBitmap(); }},
+        {"no outline, sheet's Apply Now", pOutlinePage,
+         [&] {
+             click(pOutlinePage, WOutlinePage::IDC_NO_OUTLINE);
+             sheetApply();
+         },
+         [pBar] { return pBar->OutlineSwatchText() == "None"; }},
+    };
+    for (const auto& c : cases) {
+        pSheet->SetActivePage(c.pPage);
+        ASSERT_NE(c.pPage->m_hWnd, nullptr) << c.step;
+        c.change();
+        platform::WinPumpMessages();
+        EXPECT_TRUE(c.shown()) << c.step << ": fill \"" << static_cast<LPCSTR>(pBar->FillSwatchText()) << "\" "
+                               << std::hex << pBar->FillSwatchColor() << ", outline \""
+                               << static_cast<LPCSTR>(pBar->OutlineSwatchText()) << "\"";
+    }
+    pFrame->DestroyWindow();
     EXPECT_EQ(Exit(), 0);
 }
