@@ -5,6 +5,7 @@
 
 #include "fonts/fontrecorder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -90,10 +91,39 @@ OrderedContours OrderContours(std::vector<Contour> contours, double tolerance);
 // stays within the tolerance.
 void FitContour(Contour* contour, double tolerance);
 
-// The control coordinates of a glyph: stem edges, ascending, at most 20 per axis.
+// The control coordinates of one axis of a glyph: stem edges, ascending, at most 20.
+class ControlList {
+public:
+    static constexpr size_t kCapacity = 20;
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const int32_t* begin() const { return m_values; }
+    const int32_t* end() const { return m_values + m_count; }
+    int32_t operator[](size_t i) const { return m_values[i]; }
+    int32_t front() const { return m_values[0]; }
+    int32_t back() const { return m_values[m_count - 1]; }
+    // A pair at the end or in front; callers keep within the capacity.
+    void Append(int32_t a, int32_t b)
+    {
+        m_values[m_count++] = a;
+        m_values[m_count++] = b;
+    }
+    void Prepend(int32_t a, int32_t b)
+    {
+        std::copy_backward(m_values, m_values + m_count, m_values + m_count + 2);
+        m_values[0] = a;
+        m_values[1] = b;
+        m_count += 2;
+    }
+
+private:
+    int32_t m_values[kCapacity] = {};
+    size_t m_count = 0;
+};
+
 struct ControlLists {
-    std::vector<int32_t> xs;
-    std::vector<int32_t> ys;
+    ControlList xs;
+    ControlList ys;
 };
 
 // The stems of some contours of an ordered set (their indexes): pairs of opposite edges that

@@ -16,7 +16,7 @@ constexpr int kShortcutControls = 16;
 
 // A coordinate's format against the previous one and the control list: the same value, a
 // control value (*index), a small difference or an absolute value, tried in that order.
-uint8_t formatOf(int32_t value, int32_t previous, const std::vector<int32_t>& list, int* index)
+uint8_t formatOf(int32_t value, int32_t previous, const ControlList& list, int* index)
 {
     if (value == previous)
         return pfr::kFmtSame;
@@ -52,21 +52,21 @@ public:
             if (ny)
                 bytes.push_back(static_cast<uint8_t>(ny));
         }
-        std::vector<int32_t> values = m_controls.xs;
-        values.insert(values.end(), m_controls.ys.begin(), m_controls.ys.end());
+        // The x values, then the y values.
+        auto value = [&](size_t k) { return k < nx ? m_controls.xs[k] : m_controls.ys[k - nx]; };
         int32_t previous = 0;
-        for (size_t group = 0; group < values.size(); group += kValueGroup) {
+        for (size_t group = 0; group < nx + ny; group += kValueGroup) {
             const size_t maskAt = bytes.size();
             bytes.push_back(0);
-            for (size_t k = group; k < std::min(values.size(), group + kValueGroup); ++k) {
-                const int32_t difference = values[k] - previous;
+            for (size_t k = group; k < std::min(nx + ny, group + kValueGroup); ++k) {
+                const int32_t difference = value(k) - previous;
                 if (difference >= 0 && difference <= 255) {
                     bytes.push_back(static_cast<uint8_t>(difference));
-                } else {
+                } else if (!bytes.full()) {
                     bytes[maskAt] = static_cast<uint8_t>(bytes[maskAt] | 1 << (k - group));
-                    PutBig16(&bytes, static_cast<uint16_t>(static_cast<int16_t>(values[k])));
+                    PutBig16(&bytes, static_cast<uint16_t>(static_cast<int16_t>(value(k))));
                 }
-                previous = values[k];
+                previous = value(k);
             }
         }
     }

@@ -63,7 +63,7 @@ bool sameBox(const GlyphBox& a, const GlyphBox& b)
 
 // The last stem of a control list against the box's extent: its width and its position, each
 // in 256ths of the extent.
-void stemShare(const std::vector<int32_t>& list, int32_t low, int32_t high, uint8_t* width, uint8_t* position)
+void stemShare(const ControlList& list, int32_t low, int32_t high, uint8_t* width, uint8_t* position)
 {
     const int32_t extent = high - low;
     if (list.size() < 2 || extent <= 0)

@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kMaxEdges = 24;   // per contour and axis
 constexpr size_t kMaxGroup = 10;   // edges kept per side of a stem search round
 constexpr size_t kListRoom = 19;   // a pair is added only while fewer values are listed
+static_assert(kListRoom + 1 == ControlList::kCapacity, "a control list holds the last pair added");
 
 struct Edge {
     int32_t coordinate; // x of a vertical edge, y of a horizontal one
@@ -20,6 +21,23 @@ struct Edge {
     int32_t end;
     bool extremum;      // opened at an extremum
     bool lower;         // it bounds the ink from the lower or left side
+};
+
+// At most N edges, in the order added; those beyond are left out.
+template <size_t N>
+struct EdgeGroup {
+    Edge at[N];
+    size_t count = 0;
+    Edge* begin() { return at; }
+    Edge* end() { return at + count; }
+    const Edge* begin() const { return at; }
+    const Edge* end() const { return at + count; }
+    bool full() const { return count == N; }
+    void add(const Edge& e)
+    {
+        if (!full())
+            at[count++] = e;
+    }
 };
 
 struct Axis {
@@ -38,13 +56,13 @@ const Axis kHorizontal = {false, kInHorizontal, kOutHorizontal,
 
 // The edges of one contour along an axis, visiting its on-curve points against the drawing
 // direction: each edge runs between delimiters (corners or points heading across the axis).
-std::vector<Edge> collectEdges(const Contour& contour, const Axis& axis)
+EdgeGroup<kMaxEdges> collectEdges(const Contour& contour, const Axis& axis)
 {
     std::vector<const RecPoint*> points;
     for (auto p = contour.rbegin(); p != contour.rend(); ++p)
         if (!p->control)
             points.push_back(&*p);
-    std::vector<Edge> edges;
+    EdgeGroup<kMaxEdges> edges;
     const size_t n = points.size();
     size_t first = 0;
     while (first < n && !(points[first]->flags & axis.delimiter))
@@ -55,8 +73,7 @@ std::vector<Edge> collectEdges(const Contour& contour, const Axis& axis)
     bool open = false;
     Edge edge = {};
     auto record = [&]() {
-        if (edges.size() < kMaxEdges)
-            edges.push_back(edge);
+        edges.add(edge);
         open = false;
     };
     auto visit = [&](const RecPoint& p) {
@@ -86,13 +103,13 @@ std::vector<Edge> collectEdges(const Contour& contour, const Axis& axis)
             }
             extentStart = axis.along(q);
         }
-    } while (i != first && edges.size() < kMaxEdges);
+    } while (i != first && !edges.full());
     return edges;
 }
 
 // The score of a stem from coordinate a to b: how far the edges there overlap, less a quarter
 // of the stem's width; edges opened at extrema count only as far as they face each other.
-int64_t pairScore(const std::vector<Edge>& lows, int32_t a, const std::vector<Edge>& highs, int32_t b)
+int64_t pairScore(const EdgeGroup<kMaxGroup>& lows, int32_t a, const EdgeGroup<kMaxGroup>& highs, int32_t b)
 {
     int64_t score = 0;
     for (const Edge& r : lows) {
@@ -125,12 +142,12 @@ struct SearchEnds {
 
 // The stems of one axis over the chosen contours, in increasing coordinate.
 SearchEnds searchStems(const OrderedContours& set, const std::vector<size_t>& which, const Axis& axis,
-                       int32_t onePercent, std::vector<int32_t>* list)
+                       int32_t onePercent, ControlList* list)
 {
     // Every edge in increasing coordinate; ties keep the set's order.
     std::vector<Edge> edges;
     for (size_t c : which) {
-        std::vector<Edge> own = collectEdges(set.contours[c], axis);
+        EdgeGroup<kMaxEdges> own = collectEdges(set.contours[c], axis);
         const bool outer = set.outer[c];
         const bool clockwise = !outer; // holes are written clockwise
         for (Edge& e : own) {
@@ -147,26 +164,23 @@ SearchEnds searchStems(const OrderedContours& set, const std::vector<size_t>& wh
     size_t i = 0;
     while (i < edges.size() && !edges[i].lower)
         ++i; // nothing bounds ink from below yet
-    std::vector<Edge> retained;
+    EdgeGroup<kMaxGroup> retained;
     SearchEnds ends;
     while (i < edges.size()) {
-        std::vector<Edge> lows = retained;
-        std::vector<Edge> round;
+        EdgeGroup<kMaxGroup> round;
         for (; i < edges.size() && edges[i].lower; ++i)
-            if (round.size() < kMaxGroup)
-                round.push_back(edges[i]);
-        lows.insert(lows.end(), round.begin(), round.end());
-        if (lows.size() > kMaxGroup)
-            lows.resize(kMaxGroup);
-        std::vector<Edge> highs;
+            round.add(edges[i]);
+        EdgeGroup<kMaxGroup> lows = retained;
+        for (const Edge& e : round)
+            lows.add(e);
+        EdgeGroup<kMaxGroup> highs;
         for (; i < edges.size() && !edges[i].lower; ++i)
-            if (highs.size() < kMaxGroup)
-                highs.push_back(edges[i]);
+            highs.add(edges[i]);
         ends.haveLow = true;
-        ends.firstLow = lows.front().coordinate;
-        if (!highs.empty()) {
+        ends.firstLow = lows.at[0].coordinate;
+        if (highs.count > 0) {
             ends.haveHigh = true;
-            ends.lastHigh = highs.back().coordinate;
+            ends.lastHigh = highs.at[highs.count - 1].coordinate;
         }
         int64_t best = 0;
         int32_t bestA = 0;
@@ -183,11 +197,9 @@ SearchEnds searchStems(const OrderedContours& set, const std::vector<size_t>& wh
                 }
             }
         if (best > 0) {
-            if (list->size() < kListRoom) {
-                list->push_back(bestA);
-                list->push_back(bestB);
-            }
-            retained.clear();
+            if (list->size() < kListRoom)
+                list->Append(bestA, bestB);
+            retained.count = 0;
         } else {
             retained = round;
         }
@@ -203,16 +215,16 @@ ControlLists FindStems(const OrderedContours& set, const std::vector<size_t>& wh
     ControlLists lists;
     const SearchEnds ends = searchStems(set, which, kHorizontal, onePercent, &lists.ys);
     // The glyph's top and bottom edges complete the y list.
-    std::vector<int32_t>& ys = lists.ys;
+    ControlList& ys = lists.ys;
     if (ends.haveHigh) {
         const int32_t c = ends.lastHigh;
         if ((ys.empty() || ys.back() < c) && c > 0 && ys.size() < kListRoom)
-            ys.insert(ys.end(), {c, c});
+            ys.Append(c, c);
     }
     if (ends.haveLow) {
         const int32_t c = ends.firstLow;
         if ((ys.empty() || c < ys.front()) && c <= baselineLimit && ys.size() < kListRoom)
-            ys.insert(ys.begin(), {c, c});
+            ys.Prepend(c, c);
     }
     searchStems(set, which, kVertical, onePercent, &lists.xs);
     return lists;

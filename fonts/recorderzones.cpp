@@ -19,7 +19,7 @@ bool hasStems(const ControlLists& lists)
 }
 
 // The distance between the two highest (or lowest) values of a list.
-int32_t topGap(const std::vector<int32_t>& values)
+int32_t topGap(const ControlList& values)
 {
     return values[values.size() - 1] - values[values.size() - 2];
 }
@@ -57,13 +57,13 @@ void FindZones(const ControlLists references[kReferenceCount], int32_t baselineL
 {
     int32_t overshootBottom = 0;
     for (Reference round : {kBigO, kSmallO, kZero}) {
-        const std::vector<int32_t>& ys = references[round].ys;
+        const ControlList& ys = references[round].ys;
         if (hasStems(references[round]) && ys.front() < overshootBottom && ys.front() >= -limits.maxHeight)
             overshootBottom = ys.front();
     }
     int32_t baselineTop = 0;
     for (Reference flat : {kBigH, kSmallN}) {
-        const std::vector<int32_t>& ys = references[flat].ys;
+        const ControlList& ys = references[flat].ys;
         if (hasStems(references[flat]) && ys.front() > baselineTop && ys.front() < baselineLimit)
             baselineTop = ys.front();
     }
