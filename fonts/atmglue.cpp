@@ -201,7 +201,7 @@ int32_t ATMFontAvailable16(const char* faceName, uint16_t weight, uint8_t italic
 
 int32_t ATMFontSelected16(HDC hdc)
 {
-    typedef int32_t (*Proc)(HDC);
+    typedef int32_t (*Proc)(void*);
     int32_t fallback = 0;
     Proc proc = entry<Proc>(FontSelected, &fallback);
     return proc ? proc(hdc) : 0;

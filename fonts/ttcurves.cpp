@@ -129,9 +129,9 @@ int TtCubicToQuadratic(const TtPoint& p0, const TtPoint& p1, const TtPoint& p2, 
         fallback(1);
     } else {
         for (; mx <= kWorkingLimit; mx <<= 1, ++precision.sx)
-            q1.x <<= 1, q2.x <<= 1, q3.x <<= 1;
+            q1.x *= 2, q2.x *= 2, q3.x *= 2; // doubled, not shifted: the values may be negative
         for (; my <= kWorkingLimit; my <<= 1, ++precision.sy)
-            q1.y <<= 1, q2.y <<= 1, q3.y <<= 1;
+            q1.y *= 2, q2.y *= 2, q3.y *= 2;
         if (intersect(q1, q2, q3 - q2, &t))
             fallback(1);
     }
