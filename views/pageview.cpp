@@ -188,10 +188,10 @@ void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     case HintEndTime:
     // Undo and redo may bring back another fill, outline or size of the selected objects.
     case CShowDoc::HintUndoRedo: RefreshStatusBar(); break;
-    // A selected object (or one inside a selected group) took another fill, outline or size,
-    // as the object properties' Apply gives it.
+    // A selected object took another fill, outline or size, as the object properties' Apply
+    // gives it.
     case HintFrameAttribute:
-        if (holdsInSelection(pHint))
+        if (IsSelected(pHint))
             RefreshStatusBar();
         break;
     default: break;
@@ -211,17 +211,6 @@ void CPageView::RefreshStatusSwatches()
 {
     if (WViewStatus* pStatus = ViewStatusBar())
         pStatus->RefreshSwatches(this);
-}
-
-BOOL CPageView::holdsInSelection(const CObject* pDocItem)
-{
-    CFrameSelection* pSelection = GetSelection();
-    if (!pSelection)
-        return FALSE;
-    for (auto* pFrame = dynamic_cast<const CFrame*>(pDocItem); pFrame; pFrame = pFrame->GetParent())
-        if (pSelection->HasMember(pFrame))
-            return TRUE;
-    return FALSE;
 }
 
 BOOL CPageView::IsSelected(const CObject* pDocItem) const

@@ -291,6 +291,4 @@ private:
     BOOL flipPage(LONG nMode);
     // Gives the rulers the scale of the zoom and the device place of their zero point.
     void syncRulers();
-    // Whether the document item is a selected frame or lies inside one.
-    BOOL holdsInSelection(const CObject* pDocItem);
 };
