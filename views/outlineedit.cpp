@@ -161,7 +161,7 @@ BOOL COutlineView::CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, 
         return FALSE;
     // The outline shows what the slide made of the text: typed characters in the slide's
     // formats, paragraphs on a new level in that level's.
-    m_pOutlineText->TakeLooks(pFrame, nFirst);
+    m_pOutlineText->TakeLooks(pFrame, nFirst, nLast);
     return TRUE;
 }
 

@@ -122,10 +122,10 @@ public:
     // the story's levels with the levels' formats of the body's format source. FALSE for an
     // invalid range or a frame without text.
     BOOL WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG last, BOOL bReplace) const;
-    // Shows paragraphs first.. of the story as the frame's text has them (its formats and
+    // Shows paragraphs first..last of the story as the frame's text has them (its formats and
     // bullets), as many as both have (their texts are taken to be the same); their levels and
-    // data stay.
-    void TakeLooks(const CDrawObjectFrame* pFrame, LONG first);
+    // data stay. An empty text (its frame showing the prompt) has no looks to give.
+    void TakeLooks(const CDrawObjectFrame* pFrame, LONG first, LONG last);
 
     // ---- Paragraphs, caret and editing of the story. Offsets count a paragraph's text
     // without its bullet; positions are clamped into the story wherever they are taken in.

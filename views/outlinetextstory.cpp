@@ -260,9 +260,9 @@ void COutlineText::Rebuild()
     endRebuild(caret);
 }
 
-void COutlineText::TakeLooks(const CDrawObjectFrame* pFrame, LONG first)
+void COutlineText::TakeLooks(const CDrawObjectFrame* pFrame, LONG first, LONG last)
 {
-    CTextObject* pText = TextOf(pFrame);
+    CTextObject* pText = ShowsPrompt(pFrame) ? nullptr : TextOf(pFrame);
     OutlineStoryPtr source = pText && m_pText ? CreateScratchStory() : nullptr;
     if (!source || !AppendSlideText(source.get(), pFrame))
         return;
@@ -271,7 +271,8 @@ void COutlineText::TakeLooks(const CDrawObjectFrame* pFrame, LONG first)
         return;
     const OutlinePos anchor = Anchor();
     const OutlinePos caret = Caret();
-    for (LONG k = 0; k < source->ParagraphCount() && first + k < ParagraphCount(); ++k) {
+    const LONG count = std::min(source->ParagraphCount(), last - first + 1);
+    for (LONG k = 0; k < count && first + k < ParagraphCount(); ++k) {
         const LONG level = LevelOf(first + k);
         std::unique_ptr<CTextPara> copy(new (std::nothrow) CTextPara(*source->Paragraph(k), FALSE));
         if (!copy || !copy->valid())
@@ -282,7 +283,7 @@ void COutlineText::TakeLooks(const CDrawObjectFrame* pFrame, LONG first)
         setLevelCode(m_pText.get(), first + k, level);
     }
     m_pText->InvalidateLayout();
-    limitSizes(m_pText.get(), first, first + source->ParagraphCount() - 1);
+    limitSizes(m_pText.get(), first, first + count - 1);
     select(anchor, caret);
 }
 

@@ -406,6 +406,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Views", "Budget", "", "Plans"}, {"", "Costs\r\tRent", "", ""}},
         StructuralCase{"CtrlEnterInTitleWithoutBodyMakesABody", {4, 2}, VK_RETURN, true,
                        false, 0, {"Views", "Budget", "Plans"}, {"", "Costs\r\tRent", ""}},
+        // The new empty body leaves the next slide's title as it was.
+        StructuralCase{"CtrlEnterInTitleBeforeAnotherSlideMakesABody", {0, 5}, VK_RETURN, true,
+                       false, 0, {"Views", "Budget", "Plans"}, {"", "Costs\r\tRent", ""}},
         StructuralCase{"BackspaceAtTitleStartJoinsThePreviousBody", {4, 0}, VK_BACK, false,
                        false, 0, {"Views", "Budget"}, {"", "Costs\r\tRentPlans"}},
         StructuralCase{"DeleteAtTitleEndJoinsTheNextSlide", {0, 5}, VK_DELETE, false, false, 0,
@@ -858,3 +861,4 @@ TEST_F(OutlineViewTest, ZoomStepsAndTheDocumentKeepsTheZoom)
 
 } // namespace
 } // namespace viewtest
+
