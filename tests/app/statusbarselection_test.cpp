@@ -20,6 +20,9 @@
 #include "platform/window/display.h"
 #include "views/pageview.h"
 #include "views/viewids.h"
+#include "fills/fillpage.h"
+#include "fills/fountaindialog.h"
+#include "tests/support/input.h"
 
 #include <cstring>
 #include <functional>
@@ -265,6 +268,66 @@ TEST_F(ShowAppTest, TheSwatchesFollowTheObjectPropertiesApply)
         EXPECT_TRUE(c.shown()) << c.step << ": fill \"" << static_cast<LPCSTR>(pBar->FillSwatchText()) << "\" "
                                << std::hex << pBar->FillSwatchColor() << ", outline \""
                                << static_cast<LPCSTR>(pBar->OutlineSwatchText()) << "\"";
+    }
+    pFrame->DestroyWindow();
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Choosing a fill kind with the mouse on the object properties' fill page, as a user does, makes
+// both Apply buttons available, and the page's Apply gives the shape that fill.
+TEST_F(ShowAppTest, AFillKindClickedOnTheObjectPropertiesFillPageCanBeApplied)
+{
+    ASSERT_TRUE(Start());
+    CShowView* pView = nullptr;
+    CDrawObjectFrame* pShape = NewSlideWithSelectedRedRectangle(&pView);
+    ASSERT_NE(pShape, nullptr);
+    platform::WinPumpMessages();
+    pView->SendMessage(WM_COMMAND, ID_GRAPHIC_PROPERTIES, 0);
+    WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent();
+    ASSERT_NE(pFrame, nullptr);
+    WObjectPropertySheet* pSheet = pFrame->GetSheet();
+    auto* pFillPage = static_cast<WGSFillPage*>(GeoFindPage(pSheet, RUNTIME_CLASS(WGSFillPage)));
+    ASSERT_NE(pFillPage, nullptr);
+    pSheet->SetActivePage(pFillPage);
+    platform::WinPumpMessages();
+    auto clickOn = [](HWND hwnd) {
+        RECT rect = {};
+        ::GetClientRect(hwnd, &rect);
+        const int x = rect.right / 2, y = rect.bottom / 2;
+        testing_support::MousePress(hwnd, x, y);
+        platform::WinPumpMessages();
+        testing_support::MouseRelease(hwnd, x, y);
+        platform::WinPumpMessages();
+    };
+    auto pageControl = [pFillPage](int id) { return ::GetDlgItem(pFillPage->m_hWnd, id); };
+    auto paneControl = [pFillPage](int id) { return ::GetDlgItem(pFillPage->Context()->paneWindow, id); };
+
+    const struct {
+        const char* step;
+        std::function<HWND()> control;
+        WORD type;
+        int fountainKind; // checked for a fountain
+    } cases[] = {
+        {"no fill", [&] { return pageControl(WFillPage::IDC_NONE); }, FillTypeNone, 0},
+        {"fountain", [&] { return pageControl(WFillPage::IDC_FOUNTAIN); }, FillTypeFountain, FountainLinear},
+        {"radial fountain", [&] { return paneControl(WFountainFillPane::IDC_KIND_LINEAR + 1); }, FillTypeFountain,
+         FountainLinear + 1},
+        {"uniform", [&] { return pageControl(WFillPage::IDC_UNIFORM); }, FillTypeUniform, 0},
+    };
+    for (const auto& c : cases) {
+        HWND control = c.control();
+        ASSERT_NE(control, nullptr) << c.step;
+        clickOn(control);
+        EXPECT_TRUE(::IsWindowEnabled(pageControl(WFillPage::IDC_APPLY))) << c.step;
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pSheet->m_hWnd, ID_APPLY_NOW))) << c.step;
+        clickOn(pageControl(WFillPage::IDC_APPLY));
+        const WFillHandle* pFill = pShape->GetFill();
+        ASSERT_NE(pFill, nullptr) << c.step;
+        EXPECT_EQ(pFill->GetType(), c.type) << c.step;
+        if (c.type == FillTypeFountain) {
+            EXPECT_EQ(reinterpret_cast<const FillFountain*>(pFill->GetRecord())->kind, c.fountainKind) << c.step;
+        }
+        EXPECT_FALSE(::IsWindowEnabled(pageControl(WFillPage::IDC_APPLY))) << c.step << ": applied";
     }
     pFrame->DestroyWindow();
     EXPECT_EQ(Exit(), 0);
