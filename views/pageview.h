@@ -255,10 +255,6 @@ protected:
     void centreOn(POINT world);
     // The client rectangle in world units.
     WorldRect clientWorldRect();
-    // Zooms so that the world rectangle, which the client area shows at the ratio of its
-    // device size to the client size, fills the window; the rectangle becomes the visible
-    // world rectangle. FALSE when the zoom was refused.
-    BOOL zoomToWorld(const WorldRect& world, double ratio);
     void screenDpi(int* pX, int* pY);
 
     CPage m_page;

@@ -124,15 +124,10 @@ BOOL CPageView::ZoomToRect(const RECT* pDeviceRect)
         ::InflateRect(&device, std::abs(client.right / 4), std::abs(client.bottom / 4));
     RECT world = device;
     DPtoLPRect(&world);
+    m_visible = WorldRect{world.left, world.top, world.right, world.bottom};
     const double ratio =
         std::max(std::abs(device.right - device.left) / static_cast<double>(client.right),
                  std::abs(device.bottom - device.top) / static_cast<double>(client.bottom));
-    return zoomToWorld(WorldRect{world.left, world.top, world.right, world.bottom}, ratio);
-}
-
-BOOL CPageView::zoomToWorld(const WorldRect& world, double ratio)
-{
-    m_visible = world;
     const LONG nScale = static_cast<LONG>(m_nViewScale * ratio);
     int nDpiX = 96;
     int nDpiY = 96;
@@ -244,24 +239,10 @@ void CPageView::OnZoomToPage()
     const SIZE page = GetPageSize();
     const LONG w = page.cx + page.cx / 5;
     const LONG h = page.cy + page.cy / 5;
-    const WorldRect world{-w / 2, h / 2, w / 2, -h / 2};
-    RECT client;
-    GetClientRect(&client);
-    if (client.right <= 0 || client.bottom <= 0) {
-        // The first size the window gets fits the page.
-        m_visible = world;
-        return;
-    }
-    int nDpiX = 96;
-    int nDpiY = 96;
-    screenDpi(&nDpiX, &nDpiY);
-    // The ratio of the page's device size to the client size, taken from the world size
-    // rather than from a rectangle rounded to whole pixels at the current zoom: zoom to page
-    // gives the same scale and the same visible rectangle whatever the zoom it starts from.
-    const double scale = static_cast<double>(m_nViewScale);
-    const double ratio = std::max(w * (nDpiX / scale) / client.right,
-                                  h * (nDpiY / scale) / client.bottom);
-    zoomToWorld(world, ratio);
+    m_visible = WorldRect{-w / 2, h / 2, w / 2, -h / 2};
+    RECT device{m_visible.left, m_visible.top, m_visible.right, m_visible.bottom};
+    LPtoDPRect(&device);
+    ZoomToRect(&device);
 }
 
 void CPageView::OnZoomToSelection()
