@@ -7,6 +7,7 @@
 
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/window.h"
 
@@ -80,9 +81,10 @@ std::string joinPath(const std::string& folder, const std::string& name)
     return folder + "\\" + name;
 }
 
+// "\dir\file" and "/dir/file" both start at the drive's root, as the path functions take them.
 bool isAbsolute(const std::string& name)
 {
-    return (!name.empty() && name[0] == '\\') ||
+    return (!name.empty() && platform::PathIsSeparator(name[0])) ||
            (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
 }
 

@@ -176,6 +176,31 @@ TEST_F(CommonDialogTest, OpeningAMissingFileWithFileMustExistAsksAgain)
     EXPECT_NE(platform::WinTestMessageBoxes()[0].text.find("File not found."), std::string::npos);
 }
 
+TEST_F(CommonDialogTest, ANameStartingAtTheRootIsTakenFromTheDrivesRootWithEitherSeparator)
+{
+    // A name typed without a drive, from the root: "\dir\x" or, as a user of this host types it, "/dir/x".
+    std::string rooted = m_folder.substr(2) + "\\sub\\e.txt";
+    std::string slashed = rooted;
+    for (char& c : slashed)
+        if (c == '\\')
+            c = '/';
+    for (const std::string& typed : {rooted, slashed}) {
+        // A name taken from the wrong folder brings up "Path does not exist." and the dialog stays.
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        CFileDialog dlg(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kTextFilter, &m_dlgOwner);
+        dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
+        m_dlgOwner.m_steps.push_back([&typed](HWND) {
+            Type(typed.c_str());
+            Key(VK_RETURN);
+        });
+        m_dlgOwner.m_steps.push_back([](HWND) { Key(VK_ESCAPE); });
+        EXPECT_EQ(dlg.DoModal(), IDOK) << typed;
+        m_dlgOwner.m_steps.clear();
+        EXPECT_EQ(std::string(dlg.GetPathName()), m_folder + "\\sub\\e.txt") << typed;
+    }
+}
+
 TEST_F(CommonDialogTest, SavingOverAnExistingFileAsksFirst)
 {
     struct Case {
