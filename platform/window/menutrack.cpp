@@ -713,18 +713,54 @@ bool keyMessage(Tracker& t, WPARAM vk)
     }
 }
 
+// The items of `m` whose mnemonic is `ch`, in menu order.
+std::vector<int> mnemonicItems(const MenuRec* m, WPARAM ch)
+{
+    std::vector<int> items;
+    unsigned char wanted = DlgMnemonic(std::string("&") + static_cast<char>(ch));
+    for (size_t i = 0; m && i < m->items.size(); ++i)
+        if (selectable(m->items[i]) && DlgMnemonic(m->items[i].text) == wanted)
+            items.push_back(static_cast<int>(i));
+    return items;
+}
+
+// Selects item `index` of the deepest popup, or of the bar when no popup is open, without
+// opening or choosing it.
+void selectItem(Tracker& t, int index)
+{
+    if (!t.levels.empty()) {
+        setHot(t, t.levels.size() - 1, index);
+        return;
+    }
+    t.barHot = index;
+    redrawBar(t);
+    menuSelect(t, t.barMenu, index);
+}
+
+// A mnemonic that one item of the menu carries opens or chooses that item. A mnemonic that
+// several share only selects the next of them after the selected item, going round, so that
+// pressing the letter again steps through them and Enter chooses. False when no item has it.
+bool mnemonic(Tracker& t, const MenuRec* m, WPARAM ch)
+{
+    std::vector<int> items = mnemonicItems(m, ch);
+    if (items.empty())
+        return false;
+    if (items.size() == 1) {
+        activate(t, items.front());
+        return true;
+    }
+    int hot = t.levels.empty() ? t.barHot : t.levels.back().hot;
+    auto next = std::upper_bound(items.begin(), items.end(), hot);
+    selectItem(t, next != items.end() ? *next : items.front());
+    return true;
+}
+
 void charMessage(Tracker& t, WPARAM ch)
 {
     HMENU menu = t.levels.empty() ? t.barMenu : t.levels.back().menu;
     MenuRec* m = t.levels.empty() ? barMenuRec(t) : MenuGet(menu);
-    if (!m)
+    if (!m || mnemonic(t, m, ch))
         return;
-    unsigned char wanted = DlgMnemonic(std::string("&") + static_cast<char>(ch));
-    for (size_t i = 0; i < m->items.size(); ++i)
-        if (selectable(m->items[i]) && DlgMnemonic(m->items[i].text) == wanted) {
-            activate(t, static_cast<int>(i));
-            return;
-        }
     LRESULT answer = SendMessage(t.owner, WM_MENUCHAR, MAKEWPARAM(ch, t.levels.empty() ? 0 : MF_POPUP),
                                  reinterpret_cast<LPARAM>(menu));
     switch (HIWORD(answer)) {
@@ -790,16 +826,6 @@ UINT track(Tracker& t, HMENU top, const std::function<bool()>& open)
         SendMessage(owner, WM_EXITMENULOOP, t.bar ? FALSE : TRUE, 0);
     }
     return chosen;
-}
-
-int barMnemonic(HMENU bar, WPARAM ch)
-{
-    MenuRec* m = MenuGet(bar);
-    unsigned char wanted = DlgMnemonic(std::string("&") + static_cast<char>(ch));
-    for (size_t i = 0; m && i < m->items.size(); ++i)
-        if (DlgMnemonic(m->items[i].text) == wanted)
-            return static_cast<int>(i);
-    return -1;
 }
 
 // Opens the system menu of `hwnd` below its system-menu box (its top-left corner without one);
@@ -874,12 +900,10 @@ void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
             menuSelect(t, bar, 0);
             return true;
         }
-        int item = barMnemonic(bar, static_cast<WPARAM>(lParam));
-        if (item < 0) {
+        if (!mnemonic(t, barMenuRec(t), static_cast<WPARAM>(lParam))) {
             MessageBeep(0);
             return false;
         }
-        activate(t, item);
         return !t.done || t.chosen != 0;
     });
     if (chosen && IsWindow(frame))

@@ -585,4 +585,87 @@ TEST_F(MenuTest, TheMenuBarFollowsTheMouse)
     DestroyMenu(bar);
 }
 
+// A mnemonic that one item carries chooses it at once; one that several items share selects the
+// next of them after the selected item, going round, and chooses nothing until Enter.
+TEST_F(MenuTest, AMnemonicSharedBySeveralItemsStepsThroughThemInsteadOfChoosing)
+{
+    enum : UINT { kToolbars = 201, kGrid = 202, kStatusBar = 203 };
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        UINT chosen;
+    };
+    const Case cases[] = {
+        {"a unique letter chooses its item", {'G'}, kGrid},
+        {"a shared letter only selects the first item with it", {'B', VK_ESCAPE}, 0},
+        {"Enter chooses the item the shared letter selected", {'B', VK_RETURN}, kToolbars},
+        {"the letter again selects the next item with it", {'B', 'B', VK_RETURN}, kStatusBar},
+        {"past the last item with it the letter goes round", {'B', 'B', 'B', VK_RETURN}, kToolbars},
+        {"the search starts after the selected item", {VK_DOWN, VK_DOWN, 'B', VK_RETURN}, kStatusBar},
+    };
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, kToolbars, "Tool&bars...");
+    AppendMenu(popup, MF_STRING, kGrid, "&Grid");
+    AppendMenu(popup, MF_STRING, kStatusBar, "Status &Bar");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One key each time the loop goes idle; a menu still open after the last is ended.
+        onIdle(owner, [&](int step) {
+            key(step < static_cast<int>(c.keys.size()) ? c.keys[static_cast<size_t>(step)] : VK_ESCAPE);
+        });
+        EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), static_cast<BOOL>(c.chosen));
+        EXPECT_EQ(m_idleSteps, static_cast<int>(c.keys.size()));
+    }
+    DestroyMenu(popup);
+}
+
+// On the menu bar, Alt with a letter that two bar items share selects the first without opening
+// it; the letter again moves to the second, whose popup Enter opens.
+TEST_F(MenuTest, AltWithAMnemonicSharedByBarItemsSelectsWithoutOpening)
+{
+    enum : UINT { kOpen = 211, kBold = 212 };
+    HWND frame = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu(), format = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, kOpen, "&Open");
+    AppendMenu(format, MF_STRING, kBold, "&Bold");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(format), "&Format");
+    SetMenu(frame, bar);
+    SetActiveWindow(frame);
+    platform::WinPumpMessages();
+    RECT fileItem, formatItem;
+    ASSERT_TRUE(GetMenuItemRect(frame, bar, 0, &fileItem));
+    ASSERT_TRUE(GetMenuItemRect(frame, bar, 1, &formatItem));
+    onIdle(frame, [&](int step) {
+        if (step == 0) {
+            EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+            EXPECT_EQ(screenPixel(fileItem.left + 2, fileItem.top + 2), GetSysColor(COLOR_HIGHLIGHT));
+            key('F');
+        } else if (step == 1) {
+            EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+            EXPECT_EQ(screenPixel(fileItem.left + 2, fileItem.top + 2), GetSysColor(COLOR_MENU));
+            EXPECT_EQ(screenPixel(formatItem.left + 2, formatItem.top + 2), GetSysColor(COLOR_HIGHLIGHT));
+            key(VK_RETURN);
+        } else if (step == 2) {
+            EXPECT_NE(FindWindow("#32768", nullptr), nullptr);
+            key('B');
+        } else {
+            key(VK_ESCAPE), key(VK_ESCAPE);
+        }
+    });
+    clearLog();
+    platform::WinInjectKey(VK_MENU, true);
+    key('F');
+    platform::WinInjectKey(VK_MENU, false);
+    platform::WinPumpMessages();
+    EXPECT_EQ(m_idleSteps, 3);
+    EXPECT_EQ(LoggedCommands(frame), std::vector<WPARAM>{kBold});
+    ASSERT_NE(last(frame, WM_INITMENUPOPUP), nullptr);
+    EXPECT_EQ(last(frame, WM_INITMENUPOPUP)->wParam, reinterpret_cast<WPARAM>(format));
+    SetMenu(frame, nullptr);
+    DestroyMenu(bar);
+}
+
 } // namespace
