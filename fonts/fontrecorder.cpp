@@ -167,23 +167,40 @@ int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const voi
     return kFrOk;
 }
 
-std::vector<size_t> everyContour(const recorder::OrderedContours& ordered)
+recorder::ContourRange everyContour(const recorder::OrderedContours& ordered)
 {
-    std::vector<size_t> all(ordered.contours.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = i;
-    return all;
+    return recorder::ContourRange(0, ordered.contours.size());
 }
 
-// The control values of some contours; the header's largest counts cover them.
-recorder::ControlLists controlsOf(FontRecorder* recorder, uint16_t resolution,
-                                  const recorder::OrderedContours& ordered, const std::vector<size_t>& which)
+// Working room in the lower area, given back to where it started.
+class LowerRoom : public recorder::WorkingRoom {
+public:
+    explicit LowerRoom(RecorderArena* arena) : m_arena(arena), m_mark(arena->low) {}
+    void* Take(size_t bytes) override
+    {
+        const ArenaRef ref = bytes <= UINT32_MAX ? ArenaTakeLow(m_arena, static_cast<uint32_t>(bytes), true) : 0;
+        return ArenaAt<void>(*m_arena, ref);
+    }
+    void GiveBack() override { m_arena->low = m_mark; }
+
+private:
+    RecorderArena* m_arena;
+    uint32_t m_mark;
+};
+
+// The control values of some contours; the header's largest counts cover them. kFrNoMemory
+// when the stem search found no room.
+int controlsOf(FontRecorder* recorder, uint16_t resolution, const recorder::OrderedContours& ordered,
+               const recorder::ContourRange& which, recorder::ControlLists* controls)
 {
-    recorder::ControlLists controls =
-        recorder::FindStems(ordered, which, onePercentOf(resolution), baselineLimitOf(resolution));
-    recorder->largestXControls = static_cast<uint8_t>(std::max<size_t>(recorder->largestXControls, controls.xs.size()));
-    recorder->largestYControls = static_cast<uint8_t>(std::max<size_t>(recorder->largestYControls, controls.ys.size()));
-    return controls;
+    LowerRoom room(&recorder->arena);
+    const int found = recorder::FindStems(ordered, which, onePercentOf(resolution), baselineLimitOf(resolution),
+                                          &room, controls);
+    if (found != kFrOk)
+        return found;
+    recorder->largestXControls = static_cast<uint8_t>(std::max<size_t>(recorder->largestXControls, controls->xs.size()));
+    recorder->largestYControls = static_cast<uint8_t>(std::max<size_t>(recorder->largestYControls, controls->ys.size()));
+    return kFrOk;
 }
 
 // The control values of the reference characters the client has (empty lists for the
@@ -195,19 +212,22 @@ int measureReferences(FontRecorder* recorder, uint16_t resolution, FontRecorderL
         const void* data = lookup ? lookup(recorder::kReferenceCodes[i], recorder->client) : nullptr;
         if (!data)
             continue;
-        recorder::OrderedContours ordered;
-        RecPoint escapement = {};
-        int drawn = drawGlyph(recorder, outline, data, resolution, &ordered, &escapement);
-        // Drawn again each time room was made for its points.
-        while (drawn == kFrNoMemory) {
+        // Drawn and measured again each time room was made for its points or its edges.
+        for (;;) {
+            recorder::OrderedContours ordered;
+            RecPoint escapement = {};
+            int measured = drawGlyph(recorder, outline, data, resolution, &ordered, &escapement);
+            if (measured == kFrOk)
+                measured = controlsOf(recorder, resolution, ordered, everyContour(ordered), &references[i]);
+            if (measured != kFrNoMemory) {
+                if (measured != kFrOk)
+                    return measured;
+                break;
+            }
             const int made = recorder::MakeRoom(recorder);
             if (made != kFrOk)
                 return made;
-            drawn = drawGlyph(recorder, outline, data, resolution, &ordered, &escapement);
         }
-        if (drawn != kFrOk)
-            return drawn;
-        references[i] = controlsOf(recorder, resolution, ordered, everyContour(ordered));
     }
     return kFrOk;
 }
@@ -501,8 +521,9 @@ int encodeCharacter(FontRecorder* recorder, const recorder::OrderedContours& con
 
     recorder::ArenaSection section(recorder);
     recorder::ArenaSharing sharing(recorder);
-    const recorder::StemFinder stems = [recorder, outlineResolution, &contours](const std::vector<size_t>& which) {
-        return controlsOf(recorder, outlineResolution, contours, which);
+    const recorder::StemFinder stems = [recorder, outlineResolution, &contours](const recorder::ContourRange& which,
+                                                                                 recorder::ControlLists* controls) {
+        return controlsOf(recorder, outlineResolution, contours, which, controls);
     };
     return recorder::EncodeCharacterGlyph(contours, stems, &section, recorder->largeArena ? &sharing : nullptr, size,
                                           offset);

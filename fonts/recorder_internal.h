@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fonts/fontrecorder.h"
+#include "fonts/recorderarena.h"
 
 #include <algorithm>
 #include <array>
@@ -91,6 +92,34 @@ OrderedContours OrderContours(std::vector<Contour> contours, double tolerance);
 // stays within the tolerance.
 void FitContour(Contour* contour, double tolerance);
 
+// Some contours of an ordered set, which lie one after another: all of them, or an outer
+// contour and its holes.
+class ContourRange {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(size_t at) : m_at(at) {}
+        size_t operator*() const { return m_at; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+    private:
+        size_t m_at;
+    };
+    ContourRange(size_t first, size_t count) : m_first(first), m_count(count) {}
+    size_t size() const { return m_count; }
+    Iterator begin() const { return Iterator(m_first); }
+    Iterator end() const { return Iterator(m_first + m_count); }
+
+private:
+    size_t m_first;
+    size_t m_count;
+};
+
 // The control coordinates of one axis of a glyph: stem edges, ascending, at most 20.
 class ControlList {
 public:
@@ -126,11 +155,31 @@ struct ControlLists {
     ControlList ys;
 };
 
-// The stems of some contours of an ordered set (their indexes): pairs of opposite edges that
-// overlap best, at least onePercent apart; the y list also gets the bottom and top edges
-// (the bottom only when not above baselineLimit).
-ControlLists FindStems(const OrderedContours& set, const std::vector<size_t>& which, int32_t onePercent,
-                       int32_t baselineLimit);
+// A near-vertical or near-horizontal edge of a contour, where stems are looked for; its fields
+// are 16-bit halves, so that it needs no more than an even boundary.
+struct StemEdge {
+    Even<int32_t> coordinate; // x of a vertical edge, y of a horizontal one
+    Even<int32_t> opened;     // the position along the edge where it was opened
+    Even<int32_t> start;      // its extent along the edge
+    Even<int32_t> end;
+    uint8_t extremum;         // opened at an extremum
+    uint8_t lower;            // it bounds the ink from the lower or left side
+};
+// Working room of the recorder's arena, taken while a glyph is worked on: memory on an even
+// boundary, or nullptr when there is none. Everything taken is given back together.
+class WorkingRoom {
+public:
+    virtual ~WorkingRoom() = default;
+    virtual void* Take(size_t bytes) = 0;
+    virtual void GiveBack() = 0;
+};
+
+// The stems of some contours of an ordered set: pairs of opposite edges that overlap best, at
+// least onePercent apart; the y list also gets the bottom and top edges (the bottom only when
+// not above baselineLimit). Each contour's edges of an axis (at most 24) are kept in the room
+// while that axis is searched: 0, or kFrNoMemory when they found none.
+int FindStems(const OrderedContours& set, const ContourRange& which, int32_t onePercent, int32_t baselineLimit,
+              WorkingRoom* room, ControlLists* stems);
 
 // A byte string built where the recorder keeps it. Once a byte finds no room the string is
 // full: later bytes are dropped.
@@ -166,7 +215,7 @@ private:
 // The simple glyph program of some contours of an ordered set against the control lists,
 // appended to *out: 0, kFrBadOutline when a coordinate does not fit 16 bits, or kFrNoMemory
 // when the string found no room.
-int EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
+int EncodeSimpleGlyph(const OrderedContours& set, const ContourRange& which, const ControlLists& controls,
                       ByteString* out);
 
 // A simple glyph program read back an instruction at a time, every read bounded by the
@@ -234,8 +283,8 @@ struct GlyphBox {
     int32_t maxY = -32000;
 };
 typedef std::array<uint8_t, 10> GlyphSignature;
-GlyphBox BoxOf(const OrderedContours& set, const std::vector<size_t>& which);
-GlyphSignature SignatureOf(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
+GlyphBox BoxOf(const OrderedContours& set, const ContourRange& which);
+GlyphSignature SignatureOf(const OrderedContours& set, const ContourRange& which, const ControlLists& controls,
                            const GlyphBox& box);
 
 struct SharedGlyph {
@@ -283,8 +332,8 @@ public:
                int* kind, CompoundElement* match) const;
 };
 
-// The control values of some contours of a set.
-typedef std::function<ControlLists(const std::vector<size_t>& which)> StemFinder;
+// The control values of some contours of a set: 0, or the recorder's result.
+typedef std::function<int(const ContourRange& which, ControlLists* controls)> StemFinder;
 
 // A character's glyph program: one simple string, or with sharing an earlier equal string or a
 // compound over earlier strings (a glyph of 2 to 5 outer contours always becomes a compound of

@@ -322,7 +322,7 @@ bool fitsShort(const RecPoint& p)
 
 } // namespace
 
-int EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
+int EncodeSimpleGlyph(const OrderedContours& set, const ContourRange& which, const ControlLists& controls,
                       ByteString* out)
 {
     Encoder encoder(controls, out);
@@ -334,20 +334,26 @@ int EncodeSimpleGlyph(const OrderedContours& set, const std::vector<size_t>& whi
                 return kFrBadOutline;
         encoder.move(contour[0], set.outer[c]);
         RecPoint last = contour[0];
-        std::vector<RecPoint> pending;
+        // A curve's two control points, collected until its end point.
+        RecPoint pending[2];
+        size_t collected = 0;
         for (size_t i = 1; i <= contour.size(); ++i) {
             const bool closing = i == contour.size();
             const RecPoint& p = closing ? contour[0] : contour[i];
             if (!closing && p.control) {
-                pending.push_back(p);
+                if (collected == 2)
+                    return kFrBadOutline; // curves are cubic
+                pending[collected++] = p;
                 continue;
             }
-            if (pending.size() == 2)
+            if (collected == 1)
+                return kFrBadOutline;
+            if (collected == 2)
                 encoder.curve(pending[0], pending[1], p,
                               std::min(curveDepth(last, pending[0], pending[1], p), int{pfr::kMaxDepth}));
             else if (!closing)
                 encoder.line(p); // a closing line is implied
-            pending.clear();
+            collected = 0;
             last = p;
         }
     }

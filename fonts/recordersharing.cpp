@@ -112,7 +112,7 @@ int compare(const SharedGlyph& entry, const uint8_t* entryBytes, const SharedGly
 
 } // namespace
 
-GlyphBox BoxOf(const OrderedContours& set, const std::vector<size_t>& which)
+GlyphBox BoxOf(const OrderedContours& set, const ContourRange& which)
 {
     GlyphBox box;
     for (size_t c : which)
@@ -125,7 +125,7 @@ GlyphBox BoxOf(const OrderedContours& set, const std::vector<size_t>& which)
     return box;
 }
 
-GlyphSignature SignatureOf(const OrderedContours& set, const std::vector<size_t>& which, const ControlLists& controls,
+GlyphSignature SignatureOf(const OrderedContours& set, const ContourRange& which, const ControlLists& controls,
                            const GlyphBox& box)
 {
     GlyphSignature signature = {};
@@ -206,8 +206,11 @@ int EncodeCharacterGlyph(const OrderedContours& set, const StemFinder& stems, Gl
 {
     // A new string with the simple glyph program of some contours, and its record; on failure
     // the string is given back.
-    auto encodeSimple = [&](const std::vector<size_t>& which, ByteString** bytes, SharedGlyph* glyph) {
-        const ControlLists controls = stems(which);
+    auto encodeSimple = [&](const ContourRange& which, ByteString** bytes, SharedGlyph* glyph) {
+        ControlLists controls;
+        const int found = stems(which, &controls);
+        if (found != kFrOk)
+            return found;
         *bytes = section->Open();
         const int encoded = EncodeSimpleGlyph(set, which, controls, *bytes);
         if (encoded != kFrOk)
@@ -226,9 +229,7 @@ int EncodeCharacterGlyph(const OrderedContours& set, const StemFinder& stems, Gl
             section->GiveBack();
         return result;
     };
-    std::vector<size_t> all(set.contours.size());
-    for (size_t c = 0; c < all.size(); ++c)
-        all[c] = c;
+    const ContourRange all(0, set.contours.size());
     const size_t outers = static_cast<size_t>(std::count(set.outer.begin(), set.outer.end(), true));
     CompoundElement chosen = {};
     int result = kFrOk;
@@ -265,9 +266,10 @@ int EncodeCharacterGlyph(const OrderedContours& set, const StemFinder& stems, Gl
         for (size_t c = 0; c < set.contours.size() && result == kFrOk; ++c) {
             if (!set.outer[c])
                 continue;
-            std::vector<size_t> group = {c};
-            for (size_t h = c + 1; h < set.contours.size() && !set.outer[h]; ++h)
-                group.push_back(h);
+            size_t holes = 0;
+            while (c + 1 + holes < set.contours.size() && !set.outer[c + 1 + holes])
+                ++holes;
+            const ContourRange group(c, 1 + holes);
             SharedGlyph part;
             ByteString* bytes = nullptr;
             result = encodeSimple(group, &bytes, &part);

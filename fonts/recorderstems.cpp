@@ -9,19 +9,11 @@
 namespace recorder {
 namespace {
 
-constexpr size_t kMaxEdges = 24;   // per contour and axis
 constexpr size_t kMaxGroup = 10;   // edges kept per side of a stem search round
 constexpr size_t kListRoom = 19;   // a pair is added only while fewer values are listed
 static_assert(kListRoom + 1 == ControlList::kCapacity, "a control list holds the last pair added");
 
-struct Edge {
-    int32_t coordinate; // x of a vertical edge, y of a horizontal one
-    int32_t opened;     // the position along the edge where it was opened
-    int32_t start;      // its extent along the edge
-    int32_t end;
-    bool extremum;      // opened at an extremum
-    bool lower;         // it bounds the ink from the lower or left side
-};
+typedef StemEdge Edge;
 
 // At most N edges, in the order added; those beyond are left out.
 template <size_t N>
@@ -54,26 +46,56 @@ const Axis kVertical = {true, kInVertical, kOutVertical,
 const Axis kHorizontal = {false, kInHorizontal, kOutHorizontal,
                           static_cast<uint16_t>(kInVertical | kOutVertical | kClassMask)};
 
+// The on-curve points of a contour against its drawing direction, from the one at index
+// `from` on, wrapping around.
+class BackwardOnCurve {
+public:
+    explicit BackwardOnCurve(const Contour& contour) : m_contour(contour) {}
+    // The first on-curve point whose flags meet the mask; false when there is none.
+    bool first(uint16_t mask, size_t* at) const
+    {
+        for (size_t i = m_contour.size(); i-- > 0;)
+            if (!m_contour[i].control && (m_contour[i].flags & mask)) {
+                *at = i;
+                return true;
+            }
+        return false;
+    }
+    size_t next(size_t at) const
+    {
+        do
+            at = (at + m_contour.size() - 1) % m_contour.size();
+        while (m_contour[at].control);
+        return at;
+    }
+    const RecPoint& operator[](size_t at) const { return m_contour[at]; }
+
+private:
+    const Contour& m_contour;
+};
+
+constexpr size_t kMaxEdges = 24; // per contour and axis
+
 // The edges of one contour along an axis, visiting its on-curve points against the drawing
 // direction: each edge runs between delimiters (corners or points heading across the axis).
-EdgeGroup<kMaxEdges> collectEdges(const Contour& contour, const Axis& axis)
+// They are written to `edges` when it is given; their number either way.
+size_t collectEdges(const Contour& contour, const Axis& axis, Edge* edges)
 {
-    std::vector<const RecPoint*> points;
-    for (auto p = contour.rbegin(); p != contour.rend(); ++p)
-        if (!p->control)
-            points.push_back(&*p);
-    EdgeGroup<kMaxEdges> edges;
-    const size_t n = points.size();
+    const BackwardOnCurve points(contour);
     size_t first = 0;
-    while (first < n && !(points[first]->flags & axis.delimiter))
-        ++first;
-    if (first == n)
-        return edges;
-    int32_t extentStart = axis.along(*points[first]);
+    if (!points.first(axis.delimiter, &first))
+        return 0;
+    size_t count = 0;
+    int32_t extentStart = axis.along(points[first]);
     bool open = false;
     Edge edge = {};
+    auto full = [&count]() { return count == kMaxEdges; };
     auto record = [&]() {
-        edges.add(edge);
+        if (!full()) {
+            if (edges)
+                edges[count] = edge;
+            ++count;
+        }
         open = false;
     };
     auto visit = [&](const RecPoint& p) {
@@ -90,10 +112,10 @@ EdgeGroup<kMaxEdges> collectEdges(const Contour& contour, const Axis& axis)
     };
     size_t i = first;
     do {
-        if (points[i]->flags & axis.in)
-            visit(*points[i]);
-        i = (i + 1) % n;
-        const RecPoint& q = *points[i];
+        if (points[i].flags & axis.in)
+            visit(points[i]);
+        i = points.next(i);
+        const RecPoint& q = points[i];
         if (q.flags & axis.out)
             visit(q);
         if (q.flags & axis.delimiter) {
@@ -103,9 +125,55 @@ EdgeGroup<kMaxEdges> collectEdges(const Contour& contour, const Axis& axis)
             }
             extentStart = axis.along(q);
         }
-    } while (i != first && !edges.full());
-    return edges;
+    } while (i != first && !full());
+    return count;
 }
+
+// A contour's edges among those of a stem search: where they start, how many there are and how
+// many have been taken.
+struct EdgeList {
+    Even<uint32_t> first;
+    uint16_t count;
+    uint16_t taken;
+};
+
+// The edges of a set's contours in increasing coordinate: each contour's smallest remaining
+// edge competes, the first contour in the set's order winning ties.
+class EdgeMerge {
+public:
+    EdgeMerge(const Edge* edges, EdgeList* lists, size_t count) : m_edges(edges), m_lists(lists), m_count(count) {}
+    // The next edge, nullptr when all are taken.
+    const Edge* peek() const
+    {
+        const EdgeList* list = smallest();
+        return list ? &m_edges[list->first + list->taken] : nullptr;
+    }
+    void pop()
+    {
+        if (EdgeList* list = smallest())
+            ++list->taken;
+    }
+
+private:
+    EdgeList* smallest() const
+    {
+        EdgeList* best = nullptr;
+        for (size_t k = 0; k < m_count; ++k) {
+            EdgeList& list = m_lists[k];
+            if (list.taken < list.count &&
+                (!best || m_edges[list.first + list.taken].coordinate < m_edges[best->first + best->taken].coordinate))
+                best = &list;
+        }
+        return best;
+    }
+
+    const Edge* m_edges;
+    EdgeList* m_lists;
+    size_t m_count;
+};
+
+static_assert(alignof(EdgeList) <= 2 && alignof(Edge) <= 2 && sizeof(EdgeList) % 2 == 0 && sizeof(Edge) % 2 == 0,
+              "edges and their lists lie on even boundaries one after another");
 
 // The score of a stem from coordinate a to b: how far the edges there overlap, less a quarter
 // of the stem's width; edges opened at extrema count only as far as they face each other.
@@ -140,42 +208,53 @@ struct SearchEnds {
     int32_t lastHigh = 0;
 };
 
-// The stems of one axis over the chosen contours, in increasing coordinate.
-SearchEnds searchStems(const OrderedContours& set, const std::vector<size_t>& which, const Axis& axis,
-                       int32_t onePercent, ControlList* list)
+// The stems of one axis over the chosen contours, in increasing coordinate: 0, or kFrNoMemory
+// when their edges found no room.
+int searchStems(const OrderedContours& set, const ContourRange& which, const Axis& axis, int32_t onePercent,
+                WorkingRoom* room, ControlList* list, SearchEnds* found)
 {
-    // Every edge in increasing coordinate; ties keep the set's order.
-    std::vector<Edge> edges;
+    size_t total = 0;
+    for (size_t c : which)
+        total += collectEdges(set.contours[c], axis, nullptr);
+    auto* lists = static_cast<EdgeList*>(room->Take(which.size() * sizeof(EdgeList) + total * sizeof(Edge)));
+    if (!lists)
+        return kFrNoMemory;
+    auto* all = reinterpret_cast<Edge*>(lists + which.size());
+    size_t k = 0;
+    total = 0;
     for (size_t c : which) {
-        EdgeGroup<kMaxEdges> own = collectEdges(set.contours[c], axis);
+        EdgeList& own = lists[k++];
+        Edge* edges = all + total;
+        own = {static_cast<uint32_t>(total), static_cast<uint16_t>(collectEdges(set.contours[c], axis, edges)), 0};
+        total += own.count;
         const bool outer = set.outer[c];
         const bool clockwise = !outer; // holes are written clockwise
-        for (Edge& e : own) {
-            e.lower = (((e.start < e.end) != outer) != clockwise) != axis.vertical;
-            if (e.start > e.end)
-                std::swap(e.start, e.end);
+        for (Edge* e = edges; e != edges + own.count; ++e) {
+            e->lower = (((e->start < e->end) != outer) != clockwise) != axis.vertical;
+            if (e->start > e->end) {
+                const int32_t start = e->start;
+                e->start = e->end.get();
+                e->end = start;
+            }
         }
-        std::stable_sort(own.begin(), own.end(),
+        std::stable_sort(edges, edges + own.count,
                          [](const Edge& x, const Edge& y) { return x.coordinate < y.coordinate; });
-        edges.insert(edges.end(), own.begin(), own.end());
     }
-    std::stable_sort(edges.begin(), edges.end(),
-                     [](const Edge& x, const Edge& y) { return x.coordinate < y.coordinate; });
-    size_t i = 0;
-    while (i < edges.size() && !edges[i].lower)
-        ++i; // nothing bounds ink from below yet
+    EdgeMerge edges(all, lists, which.size());
+    while (edges.peek() && !edges.peek()->lower)
+        edges.pop(); // nothing bounds ink from below yet
     EdgeGroup<kMaxGroup> retained;
-    SearchEnds ends;
-    while (i < edges.size()) {
+    SearchEnds& ends = *found;
+    while (edges.peek()) {
         EdgeGroup<kMaxGroup> round;
-        for (; i < edges.size() && edges[i].lower; ++i)
-            round.add(edges[i]);
+        for (; edges.peek() && edges.peek()->lower; edges.pop())
+            round.add(*edges.peek());
         EdgeGroup<kMaxGroup> lows = retained;
         for (const Edge& e : round)
             lows.add(e);
         EdgeGroup<kMaxGroup> highs;
-        for (; i < edges.size() && !edges[i].lower; ++i)
-            highs.add(edges[i]);
+        for (; edges.peek() && !edges.peek()->lower; edges.pop())
+            highs.add(*edges.peek());
         ends.haveLow = true;
         ends.firstLow = lows.at[0].coordinate;
         if (highs.count > 0) {
@@ -204,18 +283,22 @@ SearchEnds searchStems(const OrderedContours& set, const std::vector<size_t>& wh
             retained = round;
         }
     }
-    return ends;
+    room->GiveBack();
+    return kFrOk;
 }
 
 } // namespace
 
-ControlLists FindStems(const OrderedContours& set, const std::vector<size_t>& which, int32_t onePercent,
-                       int32_t baselineLimit)
+int FindStems(const OrderedContours& set, const ContourRange& which, int32_t onePercent, int32_t baselineLimit,
+              WorkingRoom* room, ControlLists* stems)
 {
-    ControlLists lists;
-    const SearchEnds ends = searchStems(set, which, kHorizontal, onePercent, &lists.ys);
+    *stems = ControlLists();
+    SearchEnds ends;
+    const int across = searchStems(set, which, kHorizontal, onePercent, room, &stems->ys, &ends);
+    if (across != kFrOk)
+        return across;
     // The glyph's top and bottom edges complete the y list.
-    ControlList& ys = lists.ys;
+    ControlList& ys = stems->ys;
     if (ends.haveHigh) {
         const int32_t c = ends.lastHigh;
         if ((ys.empty() || ys.back() < c) && c > 0 && ys.size() < kListRoom)
@@ -226,8 +309,8 @@ ControlLists FindStems(const OrderedContours& set, const std::vector<size_t>& wh
         if ((ys.empty() || c < ys.front()) && c <= baselineLimit && ys.size() < kListRoom)
             ys.Prepend(c, c);
     }
-    searchStems(set, which, kVertical, onePercent, &lists.xs);
-    return lists;
+    SearchEnds upright;
+    return searchStems(set, which, kVertical, onePercent, room, &stems->xs, &upright);
 }
 
 } // namespace recorder

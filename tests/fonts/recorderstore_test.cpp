@@ -784,6 +784,94 @@ TEST(RecorderArenaTest, RefusedCharacterLeavesNoGlyphProgramBehind)
     }
 }
 
+// A character whose left side zigzags steeply up: every point of it opens an edge of its own,
+// so that the edges of the stem search take more room than the points.
+TestChar comb(uint16_t code, int32_t parts)
+{
+    TestChar ch = {code, 0, {}, 400 * parts, 0};
+    for (int32_t p = 0; p < parts; ++p) {
+        const int32_t left = 400 * p;
+        ch.ops.push_back({'M', {left, 0}});
+        for (int32_t k = 1; k <= 25; ++k)
+            ch.ops.push_back({'L', {left + (k % 2 ? 4 : 0), 40 * k}});
+        ch.ops.push_back({'L', {left + 300, 1000}});
+        ch.ops.push_back({'L', {left + 300, 0}});
+    }
+    return ch;
+}
+
+TEST(RecorderArenaTest, WorkingStorageThatFindsNoRoomRefusesTheCharacterCleanly)
+{
+    // A character is recorded with every amount of free room from just its reserved room up to
+    // plenty, so that each kind of working storage it takes in turn (its points, its stems'
+    // edges, its glyph program strings) is the one that finds no room. With a store it always
+    // goes in, made room for; without one it goes in or is refused with no memory, the arena
+    // left as it was and the recorder going on with a smaller character.
+    const struct {
+        const char* name;
+        TestChar ch;
+    } characters[] = {
+        {"a comb of one part", comb('b', 1)},
+        {"a comb of three parts", comb('b', 3)},
+        {"a ring", {'b', 0, ring(0, 0, 500, 700, 60), 600, 0}},
+    };
+    const TestChar square = {'a', 0, rectangle(0, 0, 600, 600), 700, 0};
+    const uint32_t reserved = recorder::kCharacterRoom + 2 * kArenaAlign;
+    for (const auto& c : characters) {
+        MemoryStore unused;
+        int roomyResult = -1;
+        const std::vector<uint8_t> both = recordIn({c.ch, square}, kFontRecorderLargeArena, &unused, true, &roomyResult);
+        ASSERT_EQ(roomyResult, kFrOk) << c.name;
+        int refused = 0;
+        int kept = 0;
+        for (uint32_t free = reserved; free < reserved + 3000; free += kArenaAlign) {
+            // The character (or none) and the square after it, with and without a store.
+            auto record = [&](const TestChar* first, bool spills, int* result, int* second, RecorderArena* before) {
+                MemoryStore memory;
+                std::vector<uint8_t> arena(kFontRecorderLargeArena);
+                FontRecorder* recorder = nullptr;
+                EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena,
+                                           spills ? memoryWrite : nullptr, spills ? memoryRead : nullptr,
+                                           collectResource, &memory),
+                          kFrOk);
+                int logical = -1;
+                EXPECT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, nullptr, drawTestChar, &logical),
+                          kFrOk);
+                leaveFree(recorder, free);
+                if (first) {
+                    *before = recorder->arena;
+                    *result = FontRecorderAddChar(recorder, first->code, first, first->ascii);
+                    if (*result != kFrOk) {
+                        EXPECT_EQ(recorder->arena.low, before->low) << c.name << " " << free;
+                        EXPECT_EQ(recorder->arena.high, before->high) << c.name << " " << free;
+                    }
+                }
+                *second = FontRecorderAddChar(recorder, square.code, &square, square.ascii);
+                EXPECT_EQ(FontRecorderFinish(recorder), kFrOk) << c.name << " " << free;
+                return memory.resource;
+            };
+            int result = -1;
+            int second = -1;
+            RecorderArena before;
+            EXPECT_EQ(record(&c.ch, true, &result, &second, &before), both) << c.name << " " << free;
+            EXPECT_EQ(result, kFrOk) << c.name << " " << free;
+            EXPECT_EQ(second, kFrOk) << c.name << " " << free;
+            const std::vector<uint8_t> withIt = record(&c.ch, false, &result, &second, &before);
+            if (result == kFrOk) {
+                ++kept;
+                continue;
+            }
+            ++refused;
+            EXPECT_EQ(result, kFrNoMemory) << c.name << " " << free;
+            int alone = -1;
+            EXPECT_EQ(withIt, record(nullptr, false, &result, &alone, &before)) << c.name << " " << free;
+            EXPECT_EQ(second, alone) << c.name << " " << free;
+        }
+        EXPECT_GT(refused, 0) << c.name;
+        EXPECT_GT(kept, 0) << c.name;
+    }
+}
+
 TEST(RecorderArenaTest, ArenaThatCannotSpill)
 {
     const std::vector<TestChar> chars = manyChars(120);
