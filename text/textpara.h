@@ -290,6 +290,12 @@ public:
     void SentenceBounds(LONG offset, LONG* start, LONG* end) const;
     // One caret step of the kind (kTxtStep...); FALSE when it is not possible here.
     [[nodiscard]] BOOL StepCaret(LONG& offset, LONG kind) const;
+    // Whether a word follows the first one; FALSE for an empty paragraph.
+    BOOL HasSecondWord() const;
+    // Splits the last word off: this paragraph keeps what is before it and other, a copy of
+    // this paragraph, only the word (for a paragraph of one word, its last character). *at
+    // receives the offset where the word began. FALSE, both unchanged, when empty.
+    BOOL SplitLastWord(CTextPara& other, LONG* at);
 
     // ---- Automatic corrections while typing (textparacorrect.cpp), as the environment's type
     // assist switches them on. They change codes in place; a replacement changes the word.

@@ -171,3 +171,26 @@ BOOL CTextPara::StepCaret(LONG& offset, LONG kind) const
         return FALSE;
     }
 }
+
+BOOL CTextPara::HasSecondWord() const
+{
+    if (length() == 0)
+        return FALSE;
+    LONG start = -1, end = -1;
+    WordBounds(0, &start, &end);
+    return StepWord(&start, &end, TRUE);
+}
+
+BOOL CTextPara::SplitLastWord(CTextPara& other, LONG* at)
+{
+    if (length() == 0)
+        return FALSE;
+    LONG start = -1, end = -1;
+    WordBounds(length() - 1, &start, &end);
+    const LONG w = start > 0 ? start : end;
+    if (at)
+        *at = w;
+    DeleteRange(w, length());
+    other.DeleteRange(0, w);
+    return TRUE;
+}

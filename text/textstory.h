@@ -235,6 +235,9 @@ public:
 
     // Points every paragraph's settings at the story's settings record.
     void RelinkParagraphs();
+    // A copy of the paragraph (flag as the paragraph's copy constructor) for this story, which
+    // binds it with RelinkParagraphs once inserted; null without memory.
+    std::unique_ptr<CTextPara> CopyParagraph(const CTextPara& source, BOOL flag) const;
 
     // Inserts the paragraph at index (0 .. count), taking it. FALSE, the paragraph destroyed
     // and the story unchanged, for an index out of range or a full story. The lines are
@@ -390,8 +393,6 @@ private:
     
     // Fresh settings and state records; FALSE when either cannot be made.
     BOOL MakeRecords();
-    // A copy of the paragraph bound to this story's settings; null without memory.
-    std::unique_ptr<CTextPara> CopyParagraph(const CTextPara& source, BOOL flag) const;
     // A copy of the frame with its own outline buffers; throws std::bad_alloc.
     static std::unique_ptr<TextStoryFrame> CopyFrame(const TextStoryFrame& source);
     // The reading itself; FALSE at the first failure.

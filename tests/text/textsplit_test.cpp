@@ -1,0 +1,366 @@
+// Taking a story to pieces: the level at which a story splits, the piece each split takes off
+// the end and the offset that puts it back where it stood, copying selected paragraphs into
+// another story with their looks, and the laid-out text of a one-paragraph story as outlines.
+#include "text/textsplit.h"
+
+#include "tests/text/textfixture.h"
+#include "text/texteditops.h"
+#include "text/textenvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StorySplitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(resources.Loaded());
+        ASSERT_TRUE(fonts.Started());
+        env = TxtCreateEnv(&host);
+        ASSERT_NE(env, nullptr);
+    }
+    void TearDown() override { TxtDestroyEnv(env); }
+
+    // A story of the paragraphs (style 12) in one plain frame of the width.
+    std::unique_ptr<CTextStory> Make(const std::vector<std::string>& texts, BOOL single,
+                                     LONG width = 2540000) const
+    {
+        TextFrameShape shape = texttest::OneColumnFrame();
+        shape.columns[0][0] = width;
+        auto story = std::make_unique<CTextStory>();
+        story->ConstructEmpty(env, shape, 12, single);
+        EXPECT_TRUE(story->valid());
+        for (const std::string& text : texts)
+            EXPECT_TRUE(story->InsertParagraph(
+                story->ParagraphCount(),
+                std::make_unique<CTextPara>(env->paraContext, nullptr, text.c_str(), 12)));
+        EXPECT_TRUE(story->RemoveParagraph(0));
+        story->RelinkParagraphs();
+        story->InvalidateLayout();
+        return story;
+    }
+    static void Bullet(CTextStory& story, LONG paragraph)
+    {
+        TextAttrSet set{};
+        story.Paragraph(paragraph)->GetAttrsAt(0, set);
+        set.marks = kTxtMarkBullet;
+        set.marks2 = 0;
+        set.bulletOn = 1;
+        ASSERT_EQ(story.Paragraph(paragraph)->ApplyParaAttrs(set), 1);
+        story.InvalidateLayout();
+    }
+    // The paragraph's characters, a bullet cell shown as '*'.
+    static std::string Text(const CTextStory& story, LONG paragraph)
+    {
+        std::string text;
+        const CTextPara& para = *story.Paragraph(paragraph);
+        for (LONG i = 0; i < para.length(); ++i) {
+            const TextCell& cell = *para.CellAt(i);
+            text += TxtCellKind(cell) == kCellKindBullet ? '*' : static_cast<char>(cell.code);
+        }
+        return text;
+    }
+    static std::vector<std::string> Texts(const CTextStory& story)
+    {
+        std::vector<std::string> texts;
+        for (LONG p = 0; p < story.ParagraphCount(); ++p)
+            texts.push_back(Text(story, p));
+        return texts;
+    }
+    // Where the character stands in the laid-out story (frame coordinates): the caret before
+    // it and its line's baseline.
+    static POINT PlaceOf(CTextStory& story, LONG paragraph, LONG offset)
+    {
+        EXPECT_TRUE(story.LayoutThroughFrame(0));
+        const LONG line = story.FindLine(paragraph, offset);
+        EXPECT_GE(line, 0);
+        if (line < 0)
+            return POINT{0, 0};
+        return POINT{story.LineCaretX(line, offset), story.Line(line)->y};
+    }
+
+    texttest::ResourceScope resources;
+    texttest::FontListScope fonts{
+        {{"Liberation Sans", false, kFMStyleNormal | kTxtFaceBold | kTxtFaceItalic}}};
+    TextHostCallbacks host{};
+    CTextEnv* env = nullptr;
+};
+
+TEST_F(StorySplitTest, TheLevelIsTheFinestCutTheStoryStillAllows)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+        BOOL single;
+        bool bullet;
+        LONG width;
+        LONG level;
+    } cases[] = {
+        {"two words", {"ab cd"}, TRUE, false, 2540000, kTxtSplitWords},
+        {"one word of three letters", {"abc"}, TRUE, false, 2540000, kTxtSplitCharacters},
+        {"one word and its blanks", {"ab  "}, TRUE, false, 2540000, kTxtSplitCharacters},
+        {"one character", {"a"}, TRUE, false, 2540000, kTxtSplitNone},
+        {"nothing", {""}, TRUE, false, 2540000, kTxtSplitNone},
+        {"a line break", {"ab\rcd"}, TRUE, false, 2540000, kTxtSplitLines},
+        {"a wrapped paragraph", {"aaaa bbbb cccc dddd"}, FALSE, false, 150000, kTxtSplitLines},
+        {"three paragraphs", {"one", "two", "three"}, FALSE, false, 2540000, kTxtSplitParagraphs},
+        {"a bulleted paragraph", {"x y"}, FALSE, true, 2540000, kTxtSplitBullet},
+        {"a bullet before wrapped lines", {"aaaa bbbb cccc"}, FALSE, true, 500000, kTxtSplitBullet},
+        {"a bullet of a one-paragraph story", {"x y"}, TRUE, true, 2540000, kTxtSplitWords},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CTextStory> story = Make(c.texts, c.single, c.width);
+        if (c.bullet)
+            Bullet(*story, 0);
+        EXPECT_EQ(TxtGetSplitLevel(story.get()), c.level) << c.name;
+    }
+    EXPECT_EQ(TxtGetSplitLevel(nullptr), kTxtSplitNone);
+    // A story of two frames does not split at all.
+    std::unique_ptr<CTextStory> two = Make({"one", "two"}, FALSE);
+    std::unique_ptr<CTextStory> other = Make({"three"}, FALSE);
+    ASSERT_TRUE(TxtAppendStory(two.get(), other.get()));
+    ASSERT_EQ(two->FrameCount(), 2);
+    EXPECT_EQ(TxtGetSplitLevel(two.get()), kTxtSplitNone);
+}
+
+TEST_F(StorySplitTest, EachSplitTakesTheLastPieceAndPutsItWhereItStood)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+        BOOL single;
+        bool bullet;
+        LONG width;
+        LONG level;
+        std::vector<std::string> kept;
+        std::string piece;
+        LONG pieceParagraph, pieceOffset; // where the piece's first character stood
+    } cases[] = {
+        {"paragraphs", {"one", "two", "three"}, FALSE, false, 2540000, kTxtSplitParagraphs,
+         {"one", "two"}, "three", 2, 0},
+        {"a wrapped line", {"aaaa bbbb cccc"}, FALSE, false, 500000, kTxtSplitLines,
+         {"aaaa bbbb "}, "cccc", 0, 10},
+        {"a line after a break", {"ab\rcd"}, TRUE, false, 2540000, kTxtSplitLines, {"ab"}, "cd",
+         0, 3},
+        {"words", {"ab  cd e"}, TRUE, false, 2540000, kTxtSplitWords, {"ab  cd "}, "e", 0, 7},
+        {"a word and its blanks", {"ab cd  "}, TRUE, false, 2540000, kTxtSplitWords, {"ab "},
+         "cd  ", 0, 3},
+        {"characters", {"ab"}, TRUE, false, 2540000, kTxtSplitCharacters, {"a"}, "b", 0, 1},
+        {"the bullet", {"x y"}, FALSE, true, 2540000, kTxtSplitBullet, {"x y"}, "* ", 0, 0},
+        {"lines of a bulleted paragraph", {"aaaa bbbb cccc"}, FALSE, true, 500000,
+         kTxtSplitLines, {"*aaaa bbbb "}, "cccc", 0, 11},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CTextStory> story = Make(c.texts, c.single, c.width);
+        if (c.bullet)
+            Bullet(*story, 0);
+        const POINT before = PlaceOf(*story, c.pieceParagraph, c.pieceOffset);
+        CTextStory* made = nullptr;
+        POINT offset{-1, -1};
+        ASSERT_TRUE(TxtSplitStory(story.get(), c.level, &made, &offset)) << c.name;
+        std::unique_ptr<CTextStory> piece(made);
+        ASSERT_NE(piece, nullptr) << c.name;
+        EXPECT_EQ(Texts(*story), c.kept) << c.name;
+        EXPECT_EQ(Texts(*piece), std::vector<std::string>{c.piece}) << c.name;
+        EXPECT_EQ(TxtIsSingleParagraph(piece.get()), c.single) << c.name;
+        EXPECT_TRUE(story->state()->stateFlags & kTxtStateSelectionChanged) << c.name;
+        // Moved by the offset, the piece's first character stands where it stood.
+        const POINT after = PlaceOf(*piece, 0, 0);
+        EXPECT_EQ(after.x + offset.x, before.x) << c.name;
+        EXPECT_EQ(after.y + offset.y, before.y) << c.name;
+    }
+}
+
+TEST_F(StorySplitTest, TheTextThatLosesItsBulletStaysWhereItStood)
+{
+    std::unique_ptr<CTextStory> story = Make({"x y"}, FALSE);
+    Bullet(*story, 0);
+    const POINT before = PlaceOf(*story, 0, 1);
+    CTextStory* made = nullptr;
+    POINT offset{};
+    ASSERT_TRUE(TxtSplitStory(story.get(), kTxtSplitBullet, &made, &offset));
+    std::unique_ptr<CTextStory> piece(made);
+    EXPECT_FALSE(TxtHasBullet(story.get(), 0));
+    EXPECT_TRUE(TxtHasBullet(piece.get(), 0));
+    const POINT after = PlaceOf(*story, 0, 0);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(TxtGetSplitLevel(story.get()), kTxtSplitWords);
+}
+
+TEST_F(StorySplitTest, SplitsThatDoNotFitMakeNothingAndChangeNothing)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+        BOOL single;
+        bool bullet;
+        LONG level;
+    } cases[] = {
+        {"lines of paragraphs", {"one", "two"}, FALSE, false, kTxtSplitLines},
+        {"words of paragraphs", {"one two", "three"}, FALSE, false, kTxtSplitWords},
+        {"paragraphs of one", {"one two"}, TRUE, false, kTxtSplitParagraphs},
+        {"characters of words", {"one two"}, TRUE, false, kTxtSplitCharacters},
+        {"a single character", {"a"}, TRUE, false, kTxtSplitCharacters},
+        {"lines of a one-line bulleted paragraph", {"x y"}, FALSE, true, kTxtSplitLines},
+        {"an unknown level", {"one two"}, TRUE, false, 6},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CTextStory> story = Make(c.texts, c.single);
+        if (c.bullet)
+            Bullet(*story, 0);
+        const std::vector<std::string> texts = Texts(*story);
+        CTextStory* made = reinterpret_cast<CTextStory*>(1);
+        POINT offset{5, 5};
+        EXPECT_FALSE(TxtSplitStory(story.get(), c.level, &made, &offset)) << c.name;
+        EXPECT_EQ(made, nullptr) << c.name;
+        EXPECT_EQ(offset.x, 0) << c.name;
+        EXPECT_EQ(offset.y, 0) << c.name;
+        EXPECT_EQ(Texts(*story), texts) << c.name;
+    }
+    std::unique_ptr<CTextStory> story = Make({"one two"}, TRUE);
+    EXPECT_FALSE(TxtSplitStory(story.get(), kTxtSplitWords, nullptr, nullptr));
+    EXPECT_EQ(Texts(*story), std::vector<std::string>{"one two"});
+}
+
+TEST_F(StorySplitTest, SplittingABoxEndsItsFrameAboveTheTextThatLeft)
+{
+    std::unique_ptr<CTextStory> story = Make({"one", "two", "three"}, FALSE);
+    ASSERT_TRUE(story->LayoutThroughFrame(0));
+    const LONG depth = texttest::OneColumnFrame().extent1;
+    CTextStory* made = nullptr;
+    POINT offset{};
+    ASSERT_TRUE(TxtSplitStory(story.get(), kTxtSplitParagraphs, &made, &offset));
+    std::unique_ptr<CTextStory> piece(made);
+    ASSERT_LT(offset.y, 0);
+    TextFrameShape kept{}, split{};
+    TxtGetFrameShape(story.get(), 1, &kept);
+    TxtGetFrameShape(piece.get(), 1, &split);
+    EXPECT_EQ(kept.extent1, offset.y - 7055);
+    EXPECT_EQ(split.extent1, depth + offset.y);
+    // The paragraphs left still fit their shortened frame, and split again.
+    LONG first = 0, last = -1;
+    ASSERT_TRUE(story->LayoutThroughFrame(0));
+    ASSERT_TRUE(story->GetFrameLines(0, FALSE, &first, &last));
+    EXPECT_EQ(story->Line(last)->paragraph, 1);
+    EXPECT_EQ(TxtGetSplitLevel(story.get()), kTxtSplitParagraphs);
+    // A one-paragraph story keeps its frame.
+    std::unique_ptr<CTextStory> single = Make({"ab\rcd"}, TRUE);
+    ASSERT_TRUE(single->LayoutThroughFrame(0));
+    TextFrameShape before{};
+    TxtGetFrameShape(single.get(), 1, &before);
+    ASSERT_TRUE(TxtSplitStory(single.get(), kTxtSplitLines, &made, &offset));
+    delete made;
+    TxtGetFrameShape(single.get(), 1, &kept);
+    EXPECT_EQ(kept.extent1, before.extent1);
+}
+
+class CopyParagraphsTest : public StorySplitTest {
+protected:
+    // A fresh source and target for each case.
+    void Prepare()
+    {
+        Release();
+        source = Make({"alpha", "beta", "gamma"}, FALSE);
+        target = Make({"old one", "old two"}, FALSE);
+        // "eta" of the second paragraph is bold.
+        TextAttrSet bold{};
+        bold.marks = kTxtMarkFace;
+        bold.styleWord = kTxtFaceBold;
+        ASSERT_TRUE(source->Paragraph(1)->ApplyCharAttrs(bold, 1, 4));
+    }
+    void Release()
+    {
+        if (source && TxtGetEditMode(source.get()))
+            TxtEndEdit(source.get(), nullptr, nullptr);
+        source.reset();
+        target.reset();
+    }
+    void TearDown() override
+    {
+        Release();
+        StorySplitTest::TearDown();
+    }
+    std::string BoldMap(LONG paragraph) const
+    {
+        std::string map;
+        const CTextPara& para = *target->Paragraph(paragraph);
+        for (LONG i = 0; i < para.length(); ++i) {
+            TextAttrSet set{};
+            para.GetAttrsAt(i, set);
+            map += (set.styleWord & kTxtStyleFace) == kTxtFaceBold ? 'B' : '.';
+        }
+        return map;
+    }
+
+    std::unique_ptr<CTextStory> source;
+    std::unique_ptr<CTextStory> target;
+};
+
+TEST_F(CopyParagraphsTest, TheTargetHoldsCopiesOfTheParagraphsWithTheirLooks)
+{
+    const struct {
+        const char* name;
+        LONG first, last;
+        TextRange selection;
+        std::vector<std::string> texts;
+        std::vector<std::string> bold;
+    } cases[] = {
+        {"two paragraphs", 1, 2, {}, {"beta", "gamma"}, {".BBB", "....."}},
+        {"bounds clamped into the text", -5, 9, {}, {"alpha", "beta", "gamma"},
+         {".....", ".BBB", "....."}},
+        {"a last bound before the first", 2, 0, {}, {"gamma"}, {"....."}},
+        {"the selection", -1, 0, {0, 3, 1, 2}, {"ha", "be"}, {"..", ".B"}},
+        {"a selection made backwards", 0, -1, {2, 1, 1, 2}, {"ta", "g"}, {"BB", "."}},
+        {"a selection in one paragraph", -1, -1, {1, 1, 1, 3}, {"et"}, {"BB"}},
+    };
+    for (const auto& c : cases) {
+        Prepare();
+        ASSERT_TRUE(TxtBeginEdit(source.get(), 1, -1, nullptr, FALSE, FALSE, 0)) << c.name;
+        source->state()->selection = c.selection;
+        ASSERT_TRUE(TxtCopyParagraphsTo(source.get(), target.get(), c.first, c.last)) << c.name;
+        EXPECT_EQ(Texts(*target), c.texts) << c.name;
+        for (LONG p = 0; p < target->ParagraphCount(); ++p) {
+            EXPECT_EQ(BoldMap(p), c.bold[p]) << c.name << " " << p;
+            EXPECT_EQ(target->Paragraph(p)->settings(), target->settings()) << c.name;
+        }
+        // The source is left as it was.
+        EXPECT_EQ(Texts(*source), (std::vector<std::string>{"alpha", "beta", "gamma"})) << c.name;
+    }
+}
+
+TEST_F(CopyParagraphsTest, WithoutAnEditOrASelectionTheTargetIsLeftAlone)
+{
+    const struct {
+        const char* name;
+        LONG mode; // 0: not edited
+        TextRange selection;
+        LONG first, last;
+        bool withTarget;
+    } cases[] = {
+        {"a story at rest", 0, {}, 0, 1, true},
+        {"edit mode 3", 3, {}, 0, 1, true},
+        {"an empty selection", 1, {1, 2, 1, 2}, -1, -1, true},
+        {"no target", 1, {}, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        Prepare();
+        if (c.mode) {
+            ASSERT_TRUE(TxtBeginEdit(source.get(), c.mode, 0, nullptr, FALSE, FALSE, 0)) << c.name;
+        }
+        source->state()->selection = c.selection;
+        EXPECT_FALSE(TxtCopyParagraphsTo(source.get(), c.withTarget ? target.get() : nullptr,
+                                         c.first, c.last))
+            << c.name;
+        EXPECT_TRUE(target->valid()) << c.name;
+        EXPECT_EQ(Texts(*target), (std::vector<std::string>{"old one", "old two"})) << c.name;
+    }
+}
+
+} // namespace
