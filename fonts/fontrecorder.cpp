@@ -15,7 +15,6 @@
 #include <vector>
 
 using recorder::CharNode;
-using recorder::Contour;
 using recorder::LogicalRec;
 using recorder::PhysicalRec;
 using recorder::RecPoint;
@@ -127,9 +126,9 @@ void closeContour(FontRecorder* recorder)
         recorder->arena.low = recorder->drawnContour;
 }
 
-// Draws a character through an outline procedure: its contours in writing order and its
-// escapement point. Its points are kept in the lower area while it is drawn; kFrNoMemory when
-// they found no room there.
+// Draws a character through an outline procedure: its contours in writing order, fitted into
+// records in the upper area, and its escapement point. Its drawn points are kept in the lower
+// area until they are fitted; kFrNoMemory when the points or the records found no room.
 int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const void* charData, uint16_t resolution,
               recorder::OrderedContours* ordered, RecPoint* escapement)
 {
@@ -140,60 +139,32 @@ int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const voi
     recorder->drawing = true;
     const int drawn = outline(recorder, charData, recorder->client);
     recorder->drawing = false;
-    // The contours one after another, each head followed by its points.
-    std::vector<Contour> contours;
-    if (recorder->drawnContour && !recorder->outlineFailed) {
-        for (uint32_t at = ArenaAlignUp(mark); at < arena.low;) {
-            recorder->drawnContour = at;
-            const DrawnContour contour(recorder);
-            contours.emplace_back(contour.size());
-            for (size_t i = 0; i < contour.size(); ++i)
-                contours.back()[i] = contour.at(i);
-            at += sizeof(recorder::ContourHead) + static_cast<uint32_t>(contour.size()) * sizeof(recorder::ContourPoint);
-        }
+    const ArenaRef last = recorder->drawnContour; // the escapement move's contour
+    recorder->drawnContour = 0;
+    int result = recorder->outlineFailed ? kFrNoMemory : drawn != 0 ? kFrOutlineFailed : kFrOk;
+    // The outline ends with one move to the escapement point, a contour of one point.
+    if (result == kFrOk && (!last || ArenaAt<recorder::ContourHead>(arena, last)->count != 1))
+        result = kFrBadOutline;
+    if (result == kFrOk) {
+        const auto* point = reinterpret_cast<const recorder::ContourPoint*>(ArenaAt<recorder::ContourHead>(arena, last) + 1);
+        *escapement = {point->x, point->y, false, 0};
+        result = recorder::OrderContours(&arena, ArenaAlignUp(mark), last, fittingTolerance(resolution), ordered);
     }
     arena.low = mark;
-    recorder->drawnContour = 0;
-    if (recorder->outlineFailed)
-        return kFrNoMemory;
-    if (drawn != 0)
-        return kFrOutlineFailed;
-    // The outline ends with one move to the escapement point, a contour of one point.
-    if (contours.empty() || contours.back().size() != 1)
-        return kFrBadOutline;
-    *escapement = contours.back()[0];
-    contours.pop_back();
-    *ordered = recorder::OrderContours(std::move(contours), fittingTolerance(resolution));
-    return kFrOk;
+    return result;
 }
 
 recorder::ContourRange everyContour(const recorder::OrderedContours& ordered)
 {
-    return recorder::ContourRange(0, ordered.contours.size());
+    return recorder::ContourRange(0, ordered.size());
 }
-
-// Working room in the lower area, given back to where it started.
-class LowerRoom : public recorder::WorkingRoom {
-public:
-    explicit LowerRoom(RecorderArena* arena) : m_arena(arena), m_mark(arena->low) {}
-    void* Take(size_t bytes) override
-    {
-        const ArenaRef ref = bytes <= UINT32_MAX ? ArenaTakeLow(m_arena, static_cast<uint32_t>(bytes), true) : 0;
-        return ArenaAt<void>(*m_arena, ref);
-    }
-    void GiveBack() override { m_arena->low = m_mark; }
-
-private:
-    RecorderArena* m_arena;
-    uint32_t m_mark;
-};
 
 // The control values of some contours; the header's largest counts cover them. kFrNoMemory
 // when the stem search found no room.
 int controlsOf(FontRecorder* recorder, uint16_t resolution, const recorder::OrderedContours& ordered,
                const recorder::ContourRange& which, recorder::ControlLists* controls)
 {
-    LowerRoom room(&recorder->arena);
+    recorder::LowerRoom room(&recorder->arena);
     const int found = recorder::FindStems(ordered, which, onePercentOf(resolution), baselineLimitOf(resolution),
                                           &room, controls);
     if (found != kFrOk)
@@ -212,13 +183,16 @@ int measureReferences(FontRecorder* recorder, uint16_t resolution, FontRecorderL
         const void* data = lookup ? lookup(recorder::kReferenceCodes[i], recorder->client) : nullptr;
         if (!data)
             continue;
-        // Drawn and measured again each time room was made for its points or its edges.
+        // Drawn and measured again each time room was made for its points, contours or edges;
+        // its contours are given back once measured.
         for (;;) {
             recorder::OrderedContours ordered;
             RecPoint escapement = {};
+            const uint32_t high = recorder->arena.high;
             int measured = drawGlyph(recorder, outline, data, resolution, &ordered, &escapement);
             if (measured == kFrOk)
                 measured = controlsOf(recorder, resolution, ordered, everyContour(ordered), &references[i]);
+            recorder->arena.high = high;
             if (measured != kFrNoMemory) {
                 if (measured != kFrOk)
                     return measured;
@@ -607,6 +581,9 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
         recordCharacter(recorder, charData, &ordered, &escapement, &direction, &setWidth, &size, &offset);
     if (result != kFrOk && !recorder->charRoom)
         return result; // no room could be reserved
+    // The box of its contours, which go with the room it was worked on in.
+    const recorder::GlyphBox drawn =
+        result == kFrOk ? recorder::BoxOf(ordered, everyContour(ordered)) : recorder::GlyphBox();
     const ArenaRef ref = recorder::EndCharacter(recorder, result == kFrOk);
     if (result != kFrOk)
         return result;
@@ -641,9 +618,10 @@ int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charD
         kept->box[2] = std::max<int32_t>(kept->box[2], x);
         kept->box[3] = std::max<int32_t>(kept->box[3], y);
     };
-    for (const Contour& contour : ordered.contours)
-        for (const RecPoint& p : contour)
-            extend(p.x, p.y);
+    if (ordered.size() > 0) {
+        extend(drawn.minX, drawn.minY);
+        extend(drawn.maxX, drawn.maxY);
+    }
     auto toOutline = [kept](int32_t v) {
         const double scaled = static_cast<double>(v) * kept->outlineResolution / std::max<uint16_t>(1, kept->metricsResolution);
         return static_cast<int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);

@@ -40,9 +40,66 @@ struct RecPoint {
     uint16_t flags;
 };
 
-// A contour in drawing order; the segment back to its first point is implied. Curves are
+// Walks the items a container gives by index (its item(i)), from begin() to end().
+template <class Container>
+class IndexIterator {
+public:
+    IndexIterator(const Container* container, size_t at) : m_container(container), m_at(at) {}
+    auto operator*() const { return m_container->item(m_at); }
+    IndexIterator& operator++()
+    {
+        ++m_at;
+        return *this;
+    }
+    bool operator!=(const IndexIterator& other) const { return m_at != other.m_at; }
+
+private:
+    const Container* m_container;
+    size_t m_at;
+};
+
+// A point of a contour as the arena keeps it: its coordinates, event or turning flags and
+// whether it is a control point.
+struct ContourPoint {
+    Even<int32_t> x;
+    Even<int32_t> y;
+    uint16_t flags;
+    uint16_t control;
+};
+static_assert(alignof(ContourPoint) <= kArenaAlign && sizeof(ContourPoint) % kArenaAlign == 0,
+              "contour points lie one after another");
+
+// A contour in drawing order, its points where the arena keeps them: in drawing order, or
+// (reversed) last point first. The segment back to its first point is implied. Curves are
 // cubic: two control points between on-curve points.
-typedef std::vector<RecPoint> Contour;
+class Contour {
+public:
+    Contour() = default;
+    Contour(uint8_t* points, size_t count, bool reversed) : m_points(points), m_count(count), m_reversed(reversed) {}
+    size_t size() const { return m_count; }
+    RecPoint operator[](size_t i) const
+    {
+        const ContourPoint& p = at(i);
+        return {p.x, p.y, p.control != 0, p.flags};
+    }
+    void set(size_t i, const RecPoint& p) { at(i) = {p.x, p.y, p.flags, p.control}; }
+    void setFlags(size_t i, uint16_t flags) { at(i).flags = flags; }
+    void swap(size_t i, size_t j) { std::swap(at(i), at(j)); }
+
+    RecPoint item(size_t i) const { return (*this)[i]; }
+    IndexIterator<Contour> begin() const { return IndexIterator<Contour>(this, 0); }
+    IndexIterator<Contour> end() const { return IndexIterator<Contour>(this, m_count); }
+
+private:
+    ContourPoint& at(size_t i) const
+    {
+        return reinterpret_cast<ContourPoint*>(m_points)[m_reversed ? m_count - 1 - i : i];
+    }
+
+    uint8_t* m_points = nullptr;
+    size_t m_count = 0;
+    bool m_reversed = false;
+};
 
 // The corner class of an outgoing step d and an incoming step e: 1 or 2 for a clear turn one
 // way or the other, 3 for a sharp reversal, 0 for none.
@@ -72,48 +129,131 @@ bool AddCubic(ContourPoints* contour, int32_t c1x, int32_t c1y, int32_t c2x, int
 // False when no segment is left.
 bool CloseContour(ContourPoints* contour);
 
+// Working room of the recorder's arena, taken while a glyph is worked on: memory on an even
+// boundary, or nullptr when there is none. Everything taken is given back together.
+class WorkingRoom {
+public:
+    virtual ~WorkingRoom() = default;
+    virtual void* Take(size_t bytes) = 0;
+    virtual void GiveBack() = 0;
+};
+
+// Working room at the top of the lower area, given back to where it started.
+class LowerRoom : public WorkingRoom {
+public:
+    explicit LowerRoom(RecorderArena* arena) : m_arena(arena), m_mark(arena->low) {}
+    void* Take(size_t bytes) override
+    {
+        const ArenaRef ref = bytes <= UINT32_MAX ? ArenaTakeLow(m_arena, static_cast<uint32_t>(bytes), true) : 0;
+        return ArenaAt<void>(*m_arena, ref);
+    }
+    void GiveBack() override { m_arena->low = m_mark; }
+
+private:
+    RecorderArena* m_arena;
+    uint32_t m_mark;
+};
+
+// A box of points (empty: minima 32000, maxima -32000).
+struct GlyphBox {
+    int32_t minX = 32000;
+    int32_t minY = 32000;
+    int32_t maxX = -32000;
+    int32_t maxY = -32000;
+};
+
+// A drawn contour in the lower area: its head, directly followed by its points in drawing
+// order; the next head follows its last point.
+struct ContourHead {
+    Even<uint32_t> count;
+};
+static_assert(alignof(ContourHead) <= kArenaAlign && sizeof(ContourHead) % kArenaAlign == 0,
+              "contours lie one after another");
+
+// A fitted contour in the upper area: its points (last first, each taken in front of the one
+// before), its box, its highest on-curve point (of equals the one further right), which way it
+// runs in drawing order and, in the containment tree, the next contour of its level and the
+// first contour inside it.
+struct ContourRec {
+    ArenaLink link;
+    ArenaLink children;
+    ArenaLink points;
+    Even<uint32_t> count;
+    Even<GlyphBox> box;
+    Even<int32_t> highestX;
+    Even<int32_t> highestY;
+    uint8_t clockwise;
+    uint8_t outer;
+};
+static_assert(alignof(ContourRec) <= kArenaAlign && sizeof(ContourRec) % kArenaAlign == 0,
+              "contour records lie on even boundaries");
+
 // A contour set in writing order: each outer contour followed by its holes (the islands inside
 // those holes after them as outer contours of their own), the outer contours of a level in the
-// order of their boxes from the left. Each contour's stretches between events are first fitted
-// with cubics within the tolerance (outline units), in drawing order; the rest works on the
-// fitted points. Which contour lies inside which follows from their boxes and highest points;
-// which way a contour turns, from the corners and directions at its lowest and highest points
-// (the area of its points where they say nothing). Outer contours run counter-clockwise from
-// their lowest on-curve point and holes clockwise from their highest, the event flags of their
-// on-curve points seen along that direction.
-struct OrderedContours {
-    std::vector<Contour> contours;
-    std::vector<bool> outer;
+// order of their boxes from the left. Its records and a table of them in writing order lie in
+// the upper area.
+class OrderedContours {
+public:
+    OrderedContours() = default;
+    OrderedContours(const RecorderArena* arena, ArenaRef table, size_t count)
+        : m_arena(arena), m_table(table), m_count(count)
+    {
+    }
+    size_t size() const { return m_count; }
+    Contour contour(size_t c) const
+    {
+        const ContourRec& rec = record(c);
+        return Contour(m_arena->base + rec.points, rec.count, true);
+    }
+    bool outer(size_t c) const { return record(c).outer != 0; }
+
+private:
+    const ContourRec& record(size_t c) const
+    {
+        const ArenaRef ref = ArenaAt<ArenaLink>(*m_arena, m_table)[c];
+        return *ArenaAt<ContourRec>(*m_arena, ref);
+    }
+
+    const RecorderArena* m_arena = nullptr;
+    ArenaRef m_table = 0;
+    size_t m_count = 0;
 };
-OrderedContours OrderContours(std::vector<Contour> contours, double tolerance);
+
+// Orders the contours drawn into the lower area from `first` up to `end`. Each contour's
+// stretches between events are first fitted with cubics within the tolerance (outline units),
+// in drawing order, into a record in the upper area; the rest works on the fitted points.
+// Which contour lies inside which follows from their boxes and highest points; which way a
+// contour turns, from the corners and directions at its lowest and highest points (the area of
+// its points where they say nothing). Outer contours run counter-clockwise from their lowest
+// on-curve point and holes clockwise from their highest, the event flags of their on-curve
+// points seen along that direction. The drawn contours' events are marked where they lie. 0, or
+// kFrNoMemory when the records or the fitting found no room.
+int OrderContours(RecorderArena* arena, uint32_t first, uint32_t end, double tolerance, OrderedContours* ordered);
+
+// Where a contour's fitted points go, each in front of the one before: false when no room is
+// left for it.
+class FittedPoints {
+public:
+    virtual ~FittedPoints() = default;
+    virtual bool add(const RecPoint& p) = 0;
+};
 
 // Replaces each stretch of a contour between two events (it starts at one) by a line, the
 // curve it was, or cubics fitted to all its points, splitting it from its end until each part
-// stays within the tolerance.
-void FitContour(Contour* contour, double tolerance);
+// stays within the tolerance; a contour without two events stays as it is. The fitter's
+// samples are kept in the working room. 0, or kFrNoMemory when the samples or the points
+// found no room.
+int FitContour(const Contour& contour, double tolerance, WorkingRoom* room, FittedPoints* out);
 
 // Some contours of an ordered set, which lie one after another: all of them, or an outer
 // contour and its holes.
 class ContourRange {
 public:
-    class Iterator {
-    public:
-        explicit Iterator(size_t at) : m_at(at) {}
-        size_t operator*() const { return m_at; }
-        Iterator& operator++()
-        {
-            ++m_at;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
-
-    private:
-        size_t m_at;
-    };
     ContourRange(size_t first, size_t count) : m_first(first), m_count(count) {}
     size_t size() const { return m_count; }
-    Iterator begin() const { return Iterator(m_first); }
-    Iterator end() const { return Iterator(m_first + m_count); }
+    size_t item(size_t i) const { return m_first + i; }
+    IndexIterator<ContourRange> begin() const { return IndexIterator<ContourRange>(this, 0); }
+    IndexIterator<ContourRange> end() const { return IndexIterator<ContourRange>(this, m_count); }
 
 private:
     size_t m_first;
@@ -165,15 +305,6 @@ struct StemEdge {
     uint8_t extremum;         // opened at an extremum
     uint8_t lower;            // it bounds the ink from the lower or left side
 };
-// Working room of the recorder's arena, taken while a glyph is worked on: memory on an even
-// boundary, or nullptr when there is none. Everything taken is given back together.
-class WorkingRoom {
-public:
-    virtual ~WorkingRoom() = default;
-    virtual void* Take(size_t bytes) = 0;
-    virtual void GiveBack() = 0;
-};
-
 // The stems of some contours of an ordered set: pairs of opposite edges that overlap best, at
 // least onePercent apart; the y list also gets the bottom and top edges (the bottom only when
 // not above baselineLimit). Each contour's edges of an axis (at most 24) are kept in the room
@@ -276,12 +407,6 @@ bool EncodeCompoundGlyph(const CompoundElement* elements, size_t count, ByteStri
 // Glyph sharing. A glyph's box (empty: minima 32000, maxima -32000) and its signature, which
 // equal shapes share: contour count, control counts, the last stems' places in the box and
 // the corner counts of outer contours and holes.
-struct GlyphBox {
-    int32_t minX = 32000;
-    int32_t minY = 32000;
-    int32_t maxX = -32000;
-    int32_t maxY = -32000;
-};
 typedef std::array<uint8_t, 10> GlyphSignature;
 GlyphBox BoxOf(const OrderedContours& set, const ContourRange& which);
 GlyphSignature SignatureOf(const OrderedContours& set, const ContourRange& which, const ControlLists& controls,

@@ -328,11 +328,11 @@ int EncodeSimpleGlyph(const OrderedContours& set, const ContourRange& which, con
     Encoder encoder(controls, out);
     encoder.controlValues();
     for (size_t c : which) {
-        const Contour& contour = set.contours[c];
+        const Contour& contour = set.contour(c);
         for (const RecPoint& p : contour)
             if (!fitsShort(p))
                 return kFrBadOutline;
-        encoder.move(contour[0], set.outer[c]);
+        encoder.move(contour[0], set.outer(c));
         RecPoint last = contour[0];
         // A curve's two control points, collected until its end point.
         RecPoint pending[2];

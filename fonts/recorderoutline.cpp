@@ -297,16 +297,18 @@ bool CloseContour(ContourPoints* contour)
 namespace {
 
 // The nearest point before (step -1) or after (step 1) point i at another place.
-const RecPoint& neighbour(const Contour& contour, size_t i, int step)
+RecPoint neighbour(const Contour& contour, size_t i, int step)
 {
     const size_t n = contour.size();
+    const RecPoint at = contour[i];
     size_t j = i;
     for (size_t k = 1; k < n; ++k) {
         j = (j + n + static_cast<size_t>(step)) % n;
-        if (!samePlace(contour[j], contour[i]))
-            return contour[j];
+        const RecPoint p = contour[j];
+        if (!samePlace(p, at))
+            return p;
     }
-    return contour[i];
+    return at;
 }
 
 bool sameSign(int32_t a, int32_t b)
@@ -329,19 +331,19 @@ uint16_t directions(int32_t x, int32_t y, bool incoming)
 }
 
 // Marks the events of a contour in its drawing order: corners, joints of curves and straight
-// stretches, changes of turning direction and extrema.
+// stretches, changes of turning direction and extrema. Only the control points' flags are
+// read, so each on-curve point is marked where it lies.
 void markEvents(Contour* contour)
 {
     const size_t n = contour->size();
-    std::vector<uint16_t> flags(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        const RecPoint& l = (*contour)[i];
+        const RecPoint l = (*contour)[i];
         if (l.control)
             continue;
-        const RecPoint& before = (*contour)[(i + n - 1) % n];
-        const RecPoint& after = (*contour)[(i + 1) % n];
-        const RecPoint& pv = neighbour(*contour, i, -1);
-        const RecPoint& p = neighbour(*contour, i, 1);
+        const RecPoint before = (*contour)[(i + n - 1) % n];
+        const RecPoint after = (*contour)[(i + 1) % n];
+        const RecPoint pv = neighbour(*contour, i, -1);
+        const RecPoint p = neighbour(*contour, i, 1);
         const int32_t ex = l.x - pv.x, ey = l.y - pv.y;
         const int32_t dx = p.x - l.x, dy = p.y - l.y;
         const int corner = CornerClass(dx, dy, ex, ey);
@@ -356,35 +358,24 @@ void markEvents(Contour* contour)
             event = kEventExtremum;
         if (event != 0)
             event = static_cast<uint16_t>(event | directions(ex, ey, true) | directions(dx, dy, false));
-        flags[i] = event;
+        contour->setFlags(i, event);
     }
-    for (size_t i = 0; i < n; ++i)
-        if (!(*contour)[i].control)
-            (*contour)[i].flags = flags[i];
 }
-
-// What nesting and orientation need of a contour: its box over all its points, its highest
-// on-curve point (of equals the one further right), whether it runs clockwise, and, in the
-// containment tree, the contours directly inside it.
-struct ContourShape {
-    GlyphBox box;
-    RecPoint highest;
-    bool clockwise;
-    std::vector<size_t> children;
-};
 
 // The lowest (top false) or highest on-curve point; of equals the one further right.
 size_t extremePoint(const Contour& contour, bool top)
 {
     size_t best = 0;
+    RecPoint b = contour[0];
     for (size_t i = 1; i < contour.size(); ++i) {
-        const RecPoint& p = contour[i];
-        const RecPoint& b = contour[best];
+        const RecPoint p = contour[i];
         if (p.control)
             continue;
         const bool better = top ? (p.y > b.y || (p.y == b.y && p.x > b.x)) : (p.y < b.y || (p.y == b.y && p.x > b.x));
-        if (better)
+        if (better) {
             best = i;
+            b = p;
+        }
     }
     return best;
 }
@@ -413,8 +404,8 @@ int voteAt(const RecPoint& p, bool top)
 bool runsClockwise(const Contour& contour, const GlyphBox& box)
 {
     int vote = 0;
-    const RecPoint& lowest = contour[extremePoint(contour, false)];
-    const RecPoint& highest = contour[extremePoint(contour, true)];
+    const RecPoint lowest = contour[extremePoint(contour, false)];
+    const RecPoint highest = contour[extremePoint(contour, true)];
     if (lowest.y == box.minY)
         vote += voteAt(lowest, false);
     if (highest.y == box.maxY)
@@ -424,10 +415,10 @@ bool runsClockwise(const Contour& contour, const GlyphBox& box)
     if (vote <= -2)
         return true;
     int64_t sum = 0;
-    for (size_t i = 0; i < contour.size(); ++i) {
-        const RecPoint& previous = contour[(i + contour.size() - 1) % contour.size()];
-        const RecPoint& p = contour[i];
+    RecPoint previous = contour[contour.size() - 1];
+    for (const RecPoint p : contour) {
         sum += (int64_t{previous.y} + p.y) * (int64_t{p.x} - previous.x);
+        previous = p;
     }
     return sum > 0;
 }
@@ -466,7 +457,7 @@ bool curveAbove(RecPoint a, RecPoint c1, RecPoint c2, RecPoint b, int64_t x, int
 }
 
 // The point lies inside the contour: an odd number of its segments pass at or above it.
-bool pointInside(const Contour& contour, const RecPoint& point)
+bool pointInside(const Contour& contour, int32_t x, int32_t y)
 {
     const size_t n = contour.size();
     size_t first = 0;
@@ -482,21 +473,21 @@ bool pointInside(const Contour& contour, const RecPoint& point)
         size_t j = (i + 1) % n;
         while (contour[j].control)
             j = (j + 1) % n;
-        const RecPoint& start = contour[i];
-        const RecPoint& end = contour[j];
-        if ((start.x < point.x) == (end.x < point.x))
+        const RecPoint start = contour[i];
+        const RecPoint end = contour[j];
+        if ((start.x < x) == (end.x < x))
             continue; // both ends on one side of the point
         const bool curve = (j + n - i) % n == 3;
-        const bool forward = start.x < point.x;
+        const bool forward = start.x < x;
         const RecPoint& a = forward ? start : end;
         const RecPoint& b = forward ? end : start;
         bool above = false;
         if (curve) {
-            const RecPoint& c1 = contour[(i + 1) % n];
-            const RecPoint& c2 = contour[(i + 2) % n];
-            above = curveAbove(a, forward ? c1 : c2, forward ? c2 : c1, b, point.x, point.y);
+            const RecPoint c1 = contour[(i + 1) % n];
+            const RecPoint c2 = contour[(i + 2) % n];
+            above = curveAbove(a, forward ? c1 : c2, forward ? c2 : c1, b, x, y);
         } else {
-            above = lineAbove(a, b, point.x, point.y);
+            above = lineAbove(a, b, x, y);
         }
         crossings += above ? 1 : 0;
     }
@@ -514,47 +505,80 @@ bool boxBefore(const GlyphBox& a, const GlyphBox& b)
     return std::tie(a.minX, a.maxX, a.minY, a.maxY) < std::tie(b.minX, b.maxX, b.minY, b.maxY);
 }
 
+// The contour records of the containment tree.
+class ContourTree {
+public:
+    explicit ContourTree(const RecorderArena& arena) : m_arena(arena) {}
+    ContourRec& operator[](ArenaRef ref) const { return *ArenaAt<ContourRec>(m_arena, ref); }
+    Contour points(ArenaRef ref) const
+    {
+        const ContourRec& rec = (*this)[ref];
+        return Contour(m_arena.base + rec.points, rec.count, true);
+    }
+    bool inside(ArenaRef point, ArenaRef contour) const
+    {
+        const ContourRec& p = (*this)[point];
+        return pointInside(points(contour), p.highestX, p.highestY);
+    }
+
+private:
+    const RecorderArena& m_arena;
+};
+
 // Files contour n in the containment tree: the contours of a list that lie inside it become its
 // children, it goes down into the one it lies inside, else it goes before the last contour of
 // the list whose box does not come before its own (by min x, max x, min y, max y), or at the
 // end when there is none.
-void insertContour(const std::vector<Contour>& contours, std::vector<ContourShape>* shapes,
-                   std::vector<size_t>* topLevel, size_t n)
+void insertContour(const ContourTree& tree, ArenaLink* topLevel, ArenaRef n)
 {
-    std::vector<ContourShape>& s = *shapes;
-    std::vector<size_t>* list = topLevel;
-    size_t before = SIZE_MAX;
-    for (size_t k = 0; k < list->size();) {
-        const size_t other = (*list)[k];
-        if (boxWithin(s[other].box, s[n].box) && pointInside(contours[n], s[other].highest)) {
-            s[n].children.push_back(other);
-            list->erase(list->begin() + static_cast<long>(k));
+    ContourRec& added = tree[n];
+    const GlyphBox box = added.box;
+    ArenaLink* link = topLevel;
+    ArenaLink* before = nullptr; // the link to the contour it goes before
+    while (*link) {
+        const ArenaRef other = *link;
+        ContourRec& rec = tree[other];
+        const GlyphBox otherBox = rec.box;
+        if (boxWithin(otherBox, box) && tree.inside(other, n)) {
+            *link = rec.link.get();
+            ArenaLink* child = &added.children;
+            while (*child)
+                child = &tree[*child].link;
+            rec.link = 0;
+            *child = other;
             continue;
         }
-        if (boxWithin(s[n].box, s[other].box) && pointInside(contours[other], s[n].highest)) {
-            list = &s[other].children;
-            k = 0;
-            before = SIZE_MAX;
+        if (boxWithin(box, otherBox) && tree.inside(n, other)) {
+            link = &rec.children;
+            before = nullptr;
             continue;
         }
-        if (!boxBefore(s[other].box, s[n].box))
-            before = k;
-        ++k;
+        if (!boxBefore(otherBox, box))
+            before = link;
+        link = &rec.link;
     }
-    list->insert(before == SIZE_MAX ? list->end() : list->begin() + static_cast<long>(before), n);
+    if (before) {
+        added.link = before->get();
+        *before = n;
+    } else {
+        added.link = 0;
+        *link = n;
+    }
 }
 
-// The writing order of a level of the tree: each outer contour followed by its holes, then the
+// Lists a level of the tree in writing order: each outer contour followed by its holes, then the
 // islands inside those holes as outer contours of their own.
-void levels(const std::vector<ContourShape>& shapes, const std::vector<size_t>& outers,
-            std::vector<std::pair<size_t, bool>>* order)
+void levels(const ContourTree& tree, ArenaRef outers, ArenaLink* table, size_t* count)
 {
-    for (size_t outer : outers) {
-        order->emplace_back(outer, true);
-        for (size_t hole : shapes[outer].children)
-            order->emplace_back(hole, false);
-        for (size_t hole : shapes[outer].children)
-            levels(shapes, shapes[hole].children, order);
+    for (ArenaRef outer = outers; outer; outer = tree[outer].link) {
+        tree[outer].outer = 1;
+        table[(*count)++] = outer;
+        for (ArenaRef hole = tree[outer].children; hole; hole = tree[hole].link) {
+            tree[hole].outer = 0;
+            table[(*count)++] = hole;
+        }
+        for (ArenaRef hole = tree[outer].children; hole; hole = tree[hole].link)
+            levels(tree, tree[hole].children, table, count);
     }
 }
 
@@ -579,66 +603,115 @@ uint16_t reversedFlags(uint16_t flags)
     return out;
 }
 
+void reverseRange(Contour* contour, size_t from, size_t to)
+{
+    for (; from + 1 < to; ++from, --to)
+        contour->swap(from, to - 1);
+}
+
+// Makes point `first` the contour's first, the others following in order.
+void rotateLeft(Contour* contour, size_t first)
+{
+    reverseRange(contour, 0, first);
+    reverseRange(contour, first, contour->size());
+    reverseRange(contour, 0, contour->size());
+}
+
 // Reverses the drawing direction, keeping the first point first; the events keep their places
 // and are seen from the new direction.
 void reverseContour(Contour* contour)
 {
-    std::reverse(contour->begin() + 1, contour->end());
-    for (RecPoint& p : *contour)
+    reverseRange(contour, 1, contour->size());
+    for (size_t i = 0; i < contour->size(); ++i) {
+        const RecPoint p = (*contour)[i];
         if (!p.control)
-            p.flags = reversedFlags(p.flags);
+            contour->setFlags(i, reversedFlags(p.flags));
+    }
 }
 
 // Starts a contour at its first event, where the stretches to be fitted begin.
 void startAtEvent(Contour* contour)
 {
-    const auto first = std::find_if(contour->begin(), contour->end(),
-                                    [](const RecPoint& p) { return !p.control && p.flags != 0; });
-    if (first != contour->end())
-        std::rotate(contour->begin(), first, contour->end());
+    for (size_t i = 0; i < contour->size(); ++i) {
+        const RecPoint p = (*contour)[i];
+        if (!p.control && p.flags != 0) {
+            rotateLeft(contour, i);
+            return;
+        }
+    }
 }
 
-// Starts the contour at its lowest on-curve point (outer; of equals the one further right) or
-// its highest (hole).
-void rotateToStart(Contour* contour, bool outer)
-{
-    const size_t start = extremePoint(*contour, !outer);
-    std::rotate(contour->begin(), contour->begin() + static_cast<long>(start), contour->end());
-}
+// The fitted points of a contour in the upper area, each taken in front of the one before.
+class UpperPoints : public FittedPoints {
+public:
+    explicit UpperPoints(RecorderArena* arena) : m_arena(arena) {}
+    bool add(const RecPoint& p) override
+    {
+        const ArenaRef ref = ArenaTakeHigh(m_arena, sizeof(ContourPoint));
+        if (!ref)
+            return false;
+        *ArenaAt<ContourPoint>(*m_arena, ref) = {p.x, p.y, p.flags, p.control};
+        m_lowest = ref;
+        ++m_count;
+        return true;
+    }
+    ArenaRef lowest() const { return m_lowest; }
+    uint32_t count() const { return m_count; }
+
+private:
+    RecorderArena* m_arena;
+    ArenaRef m_lowest = 0;
+    uint32_t m_count = 0;
+};
 
 } // namespace
 
-OrderedContours OrderContours(std::vector<Contour> contours, double tolerance)
+int OrderContours(RecorderArena* arena, uint32_t first, uint32_t end, double tolerance, OrderedContours* ordered)
 {
-    const size_t n = contours.size();
-    std::vector<ContourShape> shapes(n);
-    std::vector<size_t> topLevel;
-    for (size_t i = 0; i < n; ++i) {
+    const ContourTree tree(*arena);
+    ArenaLink topLevel = 0;
+    size_t count = 0;
+    for (uint32_t at = first; at < end; ++count) {
+        const uint32_t n = ArenaAt<ContourHead>(*arena, at)->count;
+        Contour drawn(arena->base + at + sizeof(ContourHead), n, false);
+        at += sizeof(ContourHead) + n * uint32_t{sizeof(ContourPoint)};
         // The stretches between events are fitted in drawing order; the contour's box, extreme
         // points, turning and nesting are those of the fitted points.
-        markEvents(&contours[i]);
-        startAtEvent(&contours[i]);
-        FitContour(&contours[i], tolerance);
-        for (const RecPoint& p : contours[i]) {
-            GlyphBox& box = shapes[i].box;
+        markEvents(&drawn);
+        startAtEvent(&drawn);
+        const ArenaRef ref = ArenaTakeHigh(arena, sizeof(ContourRec));
+        if (!ref)
+            return kFrNoMemory;
+        UpperPoints points(arena);
+        LowerRoom samples(arena);
+        const int fitted = FitContour(drawn, tolerance, &samples, &points);
+        if (fitted != kFrOk)
+            return fitted;
+        const Contour contour(arena->base + points.lowest(), points.count(), true);
+        GlyphBox box;
+        for (const RecPoint p : contour)
             box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
-        }
-        shapes[i].highest = contours[i][extremePoint(contours[i], true)];
-        shapes[i].clockwise = runsClockwise(contours[i], shapes[i].box);
-        insertContour(contours, &shapes, &topLevel, i);
+        const RecPoint highest = contour[extremePoint(contour, true)];
+        *ArenaAt<ContourRec>(*arena, ref) = {0,         0,         points.lowest(), points.count(),
+                                             box,       highest.x, highest.y,       runsClockwise(contour, box),
+                                             0};
+        insertContour(tree, &topLevel, ref);
     }
-    std::vector<std::pair<size_t, bool>> order;
-    levels(shapes, topLevel, &order);
-    OrderedContours ordered;
-    for (const auto& [i, outer] : order) {
+    const ArenaRef table = count ? ArenaTakeHigh(arena, static_cast<uint32_t>(count * sizeof(ArenaLink))) : 0;
+    if (count && !table)
+        return kFrNoMemory;
+    size_t listed = 0;
+    levels(tree, topLevel, ArenaAt<ArenaLink>(*arena, table), &listed);
+    *ordered = OrderedContours(arena, table, count);
+    for (size_t c = 0; c < count; ++c) {
         // Outer contours are written counter-clockwise, holes clockwise.
-        if (outer == shapes[i].clockwise)
-            reverseContour(&contours[i]);
-        rotateToStart(&contours[i], outer);
-        ordered.contours.push_back(contours[i]);
-        ordered.outer.push_back(outer);
+        const ContourRec& rec = tree[ArenaAt<ArenaLink>(*arena, table)[c]];
+        Contour contour = ordered->contour(c);
+        if ((rec.outer != 0) == (rec.clockwise != 0))
+            reverseContour(&contour);
+        rotateLeft(&contour, extremePoint(contour, rec.outer == 0));
     }
-    return ordered;
+    return kFrOk;
 }
 
 } // namespace recorder

@@ -123,22 +123,6 @@ static_assert(alignof(PhysicalRec) <= kArenaAlign && alignof(LogicalRec) <= kAre
                   alignof(BitmapSizeRec) <= kArenaAlign && alignof(ImageNode) <= kArenaAlign,
               "arena records fit its boundaries");
 
-// A contour of the character being drawn, in the lower area: its head, directly followed by its
-// points.
-struct ContourHead {
-    Even<uint32_t> count;
-};
-struct ContourPoint {
-    Even<int32_t> x;
-    Even<int32_t> y;
-    uint16_t flags;
-    uint16_t control;
-};
-// The points follow their head and the next head their last point, on record boundaries.
-static_assert(alignof(ContourHead) <= kArenaAlign && alignof(ContourPoint) <= kArenaAlign &&
-                  sizeof(ContourHead) % kArenaAlign == 0 && sizeof(ContourPoint) % kArenaAlign == 0,
-              "contours lie one after another");
-
 // The room a character takes in the upper area, reserved before it is drawn: its record and the
 // shared glyph table, an entry for each outer contour of a compound glyph and one for the
 // compound.

@@ -116,7 +116,7 @@ GlyphBox BoxOf(const OrderedContours& set, const ContourRange& which)
 {
     GlyphBox box;
     for (size_t c : which)
-        for (const RecPoint& p : set.contours[c]) {
+        for (const RecPoint& p : set.contour(c)) {
             box.minX = std::min(box.minX, p.x);
             box.minY = std::min(box.minY, p.y);
             box.maxX = std::max(box.maxX, p.x);
@@ -135,11 +135,11 @@ GlyphSignature SignatureOf(const OrderedContours& set, const ContourRange& which
     stemShare(controls.ys, box.minY, box.maxY, &signature[4], &signature[5]);
     for (size_t c : which) {
         int corners[4] = {};
-        for (const RecPoint& p : set.contours[c])
+        for (const RecPoint& p : set.contour(c))
             if (!p.control)
                 ++corners[(p.flags & kClassMask) >> kClassShift];
         // Holes run the other way round: their corners of one class turn like the other's.
-        const bool outer = set.outer[c];
+        const bool outer = set.outer(c);
         const size_t at = outer ? 6 : 8;
         signature[at] = static_cast<uint8_t>(signature[at] + corners[outer ? 1 : 2]);
         signature[at + 1] = static_cast<uint8_t>(signature[at + 1] + corners[outer ? 2 : 1]);
@@ -229,8 +229,10 @@ int EncodeCharacterGlyph(const OrderedContours& set, const StemFinder& stems, Gl
             section->GiveBack();
         return result;
     };
-    const ContourRange all(0, set.contours.size());
-    const size_t outers = static_cast<size_t>(std::count(set.outer.begin(), set.outer.end(), true));
+    const ContourRange all(0, set.size());
+    size_t outers = 0;
+    for (size_t c = 0; c < set.size(); ++c)
+        outers += set.outer(c) ? 1 : 0;
     CompoundElement chosen = {};
     int result = kFrOk;
     if (!sharing || outers < kMinCompoundParts || outers > kMaxCompoundParts) {
@@ -263,11 +265,11 @@ int EncodeCharacterGlyph(const OrderedContours& set, const StemFinder& stems, Gl
         GlyphBox box;
         GlyphSignature signature = {};
         uint32_t parts = 0;
-        for (size_t c = 0; c < set.contours.size() && result == kFrOk; ++c) {
-            if (!set.outer[c])
+        for (size_t c = 0; c < set.size() && result == kFrOk; ++c) {
+            if (!set.outer(c))
                 continue;
             size_t holes = 0;
-            while (c + 1 + holes < set.contours.size() && !set.outer[c + 1 + holes])
+            while (c + 1 + holes < set.size() && !set.outer(c + 1 + holes))
                 ++holes;
             const ContourRange group(c, 1 + holes);
             SharedGlyph part;

@@ -68,7 +68,7 @@ public:
         while (m_contour[at].control);
         return at;
     }
-    const RecPoint& operator[](size_t at) const { return m_contour[at]; }
+    RecPoint operator[](size_t at) const { return m_contour[at]; }
 
 private:
     const Contour& m_contour;
@@ -215,7 +215,7 @@ int searchStems(const OrderedContours& set, const ContourRange& which, const Axi
 {
     size_t total = 0;
     for (size_t c : which)
-        total += collectEdges(set.contours[c], axis, nullptr);
+        total += collectEdges(set.contour(c), axis, nullptr);
     auto* lists = static_cast<EdgeList*>(room->Take(which.size() * sizeof(EdgeList) + total * sizeof(Edge)));
     if (!lists)
         return kFrNoMemory;
@@ -225,9 +225,9 @@ int searchStems(const OrderedContours& set, const ContourRange& which, const Axi
     for (size_t c : which) {
         EdgeList& own = lists[k++];
         Edge* edges = all + total;
-        own = {static_cast<uint32_t>(total), static_cast<uint16_t>(collectEdges(set.contours[c], axis, edges)), 0};
+        own = {static_cast<uint32_t>(total), static_cast<uint16_t>(collectEdges(set.contour(c), axis, edges)), 0};
         total += own.count;
-        const bool outer = set.outer[c];
+        const bool outer = set.outer(c);
         const bool clockwise = !outer; // holes are written clockwise
         for (Edge* e = edges; e != edges + own.count; ++e) {
             e->lower = (((e->start < e->end) != outer) != clockwise) != axis.vertical;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <set>
@@ -800,11 +801,25 @@ TestChar comb(uint16_t code, int32_t parts)
     return ch;
 }
 
+// A circle drawn as a polygon of many short lines, which the fitter turns into cubics.
+TestChar polygonCircle(uint16_t code, int32_t sides)
+{
+    TestChar ch = {code, 0, {}, 1000, 0};
+    for (int32_t k = 0; k < sides; ++k) {
+        const double angle = 2 * M_PI * k / sides;
+        ch.ops.push_back({k == 0 ? 'M' : 'L',
+                          {500 + static_cast<int32_t>(std::lround(400 * std::cos(angle))),
+                           500 + static_cast<int32_t>(std::lround(400 * std::sin(angle)))}});
+    }
+    return ch;
+}
+
 TEST(RecorderArenaTest, WorkingStorageThatFindsNoRoomRefusesTheCharacterCleanly)
 {
     // A character is recorded with every amount of free room from just its reserved room up to
-    // plenty, so that each kind of working storage it takes in turn (its points, its stems'
-    // edges, its glyph program strings) is the one that finds no room. With a store it always
+    // plenty, so that each kind of working storage it takes in turn (its drawn points, the
+    // fitter's samples, its fitted contours, its stems' edges, its glyph program strings) is the
+    // one that finds no room. With a store it always
     // goes in, made room for; without one it goes in or is refused with no memory, the arena
     // left as it was and the recorder going on with a smaller character.
     const struct {
@@ -814,6 +829,7 @@ TEST(RecorderArenaTest, WorkingStorageThatFindsNoRoomRefusesTheCharacterCleanly)
         {"a comb of one part", comb('b', 1)},
         {"a comb of three parts", comb('b', 3)},
         {"a ring", {'b', 0, ring(0, 0, 500, 700, 60), 600, 0}},
+        {"a circle of many lines", polygonCircle('b', 128)},
     };
     const TestChar square = {'a', 0, rectangle(0, 0, 600, 600), 700, 0};
     const uint32_t reserved = recorder::kCharacterRoom + 2 * kArenaAlign;
