@@ -334,7 +334,8 @@ private:
     // An empty text's grey label in the lower right corner, when the rectangle has room for it.
     void DrawPlaceholder(CDrawEnv* pEnv);
     // Runs op with the story edited for the call and the plain-form range nStart .. nEnd
-    // selected; with bRecord the story is recorded and the observers told around it.
+    // selected; with bRecord the story is recorded and the observers told around it, and the
+    // default attributes are read back from the changed text.
     template <class Op>
     void WithPlainRange(LONG nStart, LONG nEnd, BOOL bRecord, Op op);
     // Refused for locked objects and in outline mode.

@@ -91,7 +91,8 @@ void CTextObject::WithPlainRange(LONG nStart, LONG nEnd, BOOL bRecord, Op op)
         (void)TxtEndEdit(story, nullptr, nullptr);
     }
     if (bRecord) {
-        RefreshEmpty();
+        // The text's attributes as the write left them, which the font boxes show.
+        UpdateAttributesFromText();
         OnNotify(this, PhaseAfter, ChangeFrameAttribute);
         SetModified(1);
     }

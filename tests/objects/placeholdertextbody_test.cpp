@@ -271,6 +271,64 @@ TEST_F(BodyLevelsTest, TheReportedAttributesAreTheTextsNotTheBullets)
     }
 }
 
+// Writes into the text at rest (as the outline view makes them) leave the reported attributes,
+// which a selected frame's font boxes show, those of the text they leave: not the look of the
+// bullet that was all an empty point held before.
+TEST_F(BodyLevelsTest, WritesAtRestRefreshTheReportedAttributes)
+{
+    const FontNumber nBulletFont = texttest::FontListScope::NumberOf("Symbol");
+    const FontNumber nTextFont = texttest::FontListScope::NumberOf("Liberation Sans");
+    ASSERT_GT(nBulletFont, 0);
+    ASSERT_NE(nBulletFont, nTextFont);
+    for (int level = 0; level < CBodyTextObject::LevelCount; ++level) {
+        m_pSource->GetLevelTextAttributes(level)->m_nFont = nTextFont;
+        m_pSource->GetLevelBulletAttributes(level)->m_nFont = nBulletFont;
+        m_pSource->GetLevelBulletAttributes(level)->m_nSize = 40;
+    }
+    CTextAttributes bigger;
+    bigger.m_nSize = 44;
+    bigger.m_dwMarks = CTextAttributes::MarkSize;
+    struct Case {
+        const char* name;
+        std::function<void(CBodyTextObject&, CBodyTextObject&)> write;
+        LONG size;
+    };
+    const Case cases[] = {
+        {"text typed into an empty point", [](CBodyTextObject& body, CBodyTextObject&) { body.ReplaceTextKeepingFormat("a point"); },
+         m_pSource->GetLevelTextAttributes(0)->m_nSize},
+        {"a size given to the text",
+         [&](CBodyTextObject& body, CBodyTextObject&) {
+             body.ReplaceTextKeepingFormat("a point");
+             body.ApplyCharAttributesToRange(bigger, 0, 7);
+         },
+         44},
+        {"the text moved to level 2",
+         [](CBodyTextObject& body, CBodyTextObject& source) {
+             body.ReplaceTextKeepingFormat("a point");
+             body.SetParagraphLevels({2}, &source);
+         },
+         kLevel2Points},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pBody->SetText("");
+        ASSERT_TRUE(m_pBody->SetParagraphLevels({0}, m_pSource, TRUE));
+        ASSERT_EQ(textOf(0), "*");
+        // A point holding only its bullet reports the bullet's look.
+        m_pBody->UpdateAttributesFromText();
+        ASSERT_EQ(m_pBody->GetTextAttributes()->m_nFont, nBulletFont);
+        c.write(*m_pBody, *m_pSource);
+        EXPECT_EQ(m_pBody->GetTextAttributes()->m_nFont, nTextFont);
+        EXPECT_EQ(m_pBody->GetTextAttributes()->m_nSize, c.size);
+        // The body selected: the view's attributes.
+        m_pView->GetSelection()->Select(m_pDoc->GetSlide(0)->GetBodyFrame(), 0, 1, 1);
+        m_pView->RefreshViewAttributes();
+        EXPECT_EQ(m_pView->GetViewTextAttributes().m_nFont, nTextFont);
+        EXPECT_EQ(m_pView->GetViewTextAttributes().m_nSize, c.size);
+        m_pView->GetSelection()->DeselectAll(0);
+    }
+}
+
 // Paragraphs without a bullet stand at their level's indent, on every line, so that a level-1
 // point shows right of a level-0 one; bulleted ones still hang beyond their bullet.
 TEST_F(BodyLevelsTest, ParagraphsWithoutABulletStandAtTheirLevel)
