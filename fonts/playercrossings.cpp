@@ -1,6 +1,7 @@
 // Crossings in the player's crossing tables: each keeps the pixel decisions of its exact place
 // (the first centre at or right of it, and whether it lies on a centre) and a sixteenth-pixel
-// fraction for ordering and for the pixel that keeps a too thin span.
+// fraction for ordering and for the pixel that keeps a too thin span. Grey output keeps cell
+// records in the same tables instead.
 
 #include "fonts/playercrossings.h"
 
@@ -82,29 +83,38 @@ PlayerCrossing PlayerCrossingBand::Crossing(uint16_t at) const
     return {column, column + (onCentre ? 1 : 0), x, (flags & kUp) ? 1 : -1};
 }
 
-bool PlayerExactBand::Begin(int first, int rows)
+bool PlayerCellBand::Begin(int first, int rows, int left, int right)
 {
     m_first = first;
-    return beginRows(m_t, rows, 2, &m_rows, &m_next);
+    m_left = left;
+    m_right = right;
+    if (!beginRows(m_t, rows, 2, &m_rows, &m_next))
+        return false;
+    std::fill(m_t.columns, m_t.columns + m_rows, int16_t{0});
+    return true;
 }
 
-bool PlayerExactBand::Add(int row, double x, int winding)
+bool PlayerCellBand::Add(int row, int column, uint8_t record)
 {
+    if (row < m_first || row >= m_first + m_rows || column >= m_right)
+        return true;
+    if (column < m_left) {
+        // Only the winding reaches the band; a record that both falls and rises leaves it.
+        const auto signedRecord = static_cast<int8_t>(record);
+        int16_t& winding = m_t.columns[row - m_first];
+        if (signedRecord >= 64 && winding < INT16_MAX)
+            ++winding;
+        else if (signedRecord < -64 && winding > INT16_MIN)
+            --winding;
+        return true;
+    }
     if (m_next + 2 > m_t.capacity)
         return false;
-    // Places are within 30000 pixels of the pen, which 16.16 holds.
-    const auto place = static_cast<int32_t>(std::llround(std::clamp(x, -32767.0, 32767.0) * 65536));
-    const auto at = static_cast<uint16_t>(m_next);
-    m_next += 2;
-    m_t.columns[at] = static_cast<int16_t>(static_cast<uint32_t>(place) >> 16);
-    m_t.columns[at + 1] = static_cast<int16_t>(static_cast<uint32_t>(place) & 0xFFFF);
-    m_t.flags[at] = winding > 0 ? 0x80 : 0;
-    const auto later = [&](uint16_t other) {
-        const int32_t p = fixed(other);
-        return p > place || (p == place && Winding(other) > winding);
-    };
+    const auto at = static_cast<uint16_t>(m_next++);
+    m_t.columns[at] = static_cast<int16_t>(column);
+    m_t.flags[at] = record;
     uint16_t* link = &m_t.links[row - m_first];
-    for (; *link != kNone && !later(*link); ++m_walked)
+    for (; *link != kNone && m_t.columns[*link] <= column; ++m_walked)
         link = &m_t.links[*link];
     m_t.links[at] = *link;
     *link = at;

@@ -1,7 +1,8 @@
 // The crossings of a glyph's edges with the centre lines of a band of pixel rows, kept in the
 // crossing tables the player carves at opening: a 16-bit column, a 16-bit link and a flag byte
 // a crossing. The first entries head the band's rows; each row's crossings are linked in
-// column order. A glyph whose crossings do not fit is scan converted a band at a time.
+// column order. A glyph whose crossings do not fit is scan converted a band at a time. Grey
+// output keeps the pixels the outline passes through (cell records) in the same way.
 #pragma once
 
 #include <cstdint>
@@ -65,34 +66,41 @@ private:
     uint64_t m_walked = 0;
 };
 
-// Crossings kept at their exact place (16.16 pixels), for the grey levels' covered fractions:
-// each takes two entries of the tables (the whole and the fraction in their columns), linked
-// into its row in order of place, a falling edge before a rising one at the same place.
-class PlayerExactBand {
+// The cell records of grey output: a pixel the outline passes through, as its column and a
+// byte: bit 6 the winding number rises by one after the pixel, bit 7 it falls by one from the
+// pixel on, bits 0-5 the pixel's covered area in 64ths beside what the winding covers. A
+// record takes one entry of the tables, linked into its row in column order; a row's head
+// keeps the winding of the records left of the band's columns.
+class PlayerCellBand {
 public:
     static constexpr uint16_t kNone = 0xFFFF;
-    explicit PlayerExactBand(const PlayerCrossingTables& tables) : m_t(tables) {}
-    // As PlayerCrossingBand::Begin.
-    bool Begin(int first, int rows);
+    static constexpr uint8_t kRiseAfter = 0x40;
+    static constexpr uint8_t kFallFrom = 0x80;
+    static constexpr uint8_t kArea = 0x3F;
+    explicit PlayerCellBand(const PlayerCrossingTables& tables) : m_t(tables) {}
+    // Starts the band of rows [first, first + rows) over the columns [left, right), with fewer
+    // rows when the tables cannot head them and hold two records besides; false when they
+    // cannot hold even one row.
+    bool Begin(int first, int rows, int left, int right);
     int first() const { return m_first; }
     int rows() const { return m_rows; }
-    bool Add(int row, double x, int winding);
+    // Adds a record: a row outside the band takes nothing, a column left of the band moves only
+    // the row's starting winding, one right of it is dropped. False once the tables are within
+    // two entries of full.
+    bool Add(int row, int column, uint8_t record);
     uint64_t walked() const { return m_walked; }
-    // A row's first crossing, the one after a crossing, and what a crossing holds.
+    int StartWinding(int row) const { return m_t.columns[row - m_first]; }
     uint16_t Head(int row) const { return m_t.links[row - m_first]; }
     uint16_t Next(uint16_t at) const { return m_t.links[at]; }
-    double X(uint16_t at) const { return fixed(at) / 65536.0; }
-    int Winding(uint16_t at) const { return (m_t.flags[at] & 0x80) ? 1 : -1; }
+    int Column(uint16_t at) const { return m_t.columns[at]; }
+    uint8_t Record(uint16_t at) const { return m_t.flags[at]; }
 
 private:
-    int32_t fixed(uint16_t at) const
-    {
-        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(m_t.columns[at])) << 16 |
-                                    static_cast<uint16_t>(m_t.columns[at + 1]));
-    }
     PlayerCrossingTables m_t;
     int m_first = 0;
     int m_rows = 0;
+    int m_left = 0;
+    int m_right = 0;
     uint32_t m_next = 0;
     uint64_t m_walked = 0;
 };

@@ -12,12 +12,10 @@
 namespace {
 
 constexpr int kMaxBitmapSide = 8192; // pixels; larger glyphs are refused
-constexpr int kSubRows = 8;          // scan lines a pixel of grey output
 constexpr int kIsolatedCoverage = 16; // 64ths: the least an isolated grey pixel shows
 
-// The scan lines whose centres an edge from a to b crosses, [first, end), k lines a pixel,
-// with its x at the first line's centre, its x step per line and its direction (+1 down the
-// page, y growing).
+// The rows whose centres an edge from a to b crosses, [first, end), with its x at the first
+// row's centre, its x step per row and its direction (+1 down the page, y growing).
 struct EdgeLines {
     int first;
     int end;
@@ -27,19 +25,30 @@ struct EdgeLines {
 };
 
 template <typename P>
-EdgeLines edgeLines(P a, P b, int k)
+EdgeLines edgeLines(P a, P b)
 {
     const bool down = a.y < b.y;
     const P& top = down ? a : b;
     const P& bottom = down ? b : a;
-    EdgeLines e = {static_cast<int>(std::ceil(top.y * k - 0.5)), static_cast<int>(std::ceil(bottom.y * k - 0.5)), 0,
-                   0, down ? 1 : -1};
+    EdgeLines e = {static_cast<int>(std::ceil(top.y - 0.5)), static_cast<int>(std::ceil(bottom.y - 0.5)), 0, 0,
+                   down ? 1 : -1};
     if (e.first < e.end) {
-        const double slope = (bottom.x - top.x) / (bottom.y - top.y);
-        e.x0 = top.x + ((e.first + 0.5) / k - top.y) * slope;
-        e.step = slope / k;
+        e.step = (bottom.x - top.x) / (bottom.y - top.y);
+        e.x0 = top.x + (e.first + 0.5 - top.y) * e.step;
     }
     return e;
+}
+
+// Sides of a pixel cell; a side and the one across from it differ in bit 1.
+constexpr int kBottom = 0;
+constexpr int kRight = 1;
+constexpr int kTop = 2;
+constexpr int kLeft = 3;
+constexpr int kFirstCell = 16;
+
+int sign(int64_t v)
+{
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
 }
 
 // 4c, plus one for each of the thresholds 11, 31 and 52 that the coverage c (64ths) reaches,
@@ -54,8 +63,8 @@ uint8_t greyLevel(int coverage, int bitsPerPixel)
 
 PlayerRasterTable::PlayerRasterTable(const PlayerCrossingTables& tables, const PlayerScaling& scaling, int bitsPerPixel,
                                      const PlayerRasterFrame& frame, PlayerBitmapDevice* device)
-    : m_tables(tables), m_scaling(scaling), m_bitsPerPixel(bitsPerPixel), m_k(bitsPerPixel > 1 ? kSubRows : 1),
-      m_frame(frame), m_device(device), m_unit(1.0 / (1 << scaling.precision)), m_band(tables), m_exact(tables)
+    : m_tables(tables), m_scaling(scaling), m_bitsPerPixel(bitsPerPixel), m_frame(frame),
+      m_device(device), m_unit(1.0 / (1 << scaling.precision)), m_band(tables), m_cells(tables)
 {
 }
 
@@ -79,7 +88,10 @@ void PlayerRasterTable::BeginContour(PlayerPoint p, bool)
     if (m_result != kFpOk)
         return;
     m_start = m_last = point(p);
+    m_startPoint = m_lastPoint = p;
     m_open = true;
+    if (grey() && !m_measuring && !m_full)
+        cellBegin(keptInBitmap(p));
 }
 
 void PlayerRasterTable::CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth)
@@ -96,8 +108,12 @@ void PlayerRasterTable::LineTo(PlayerPoint p)
     if (m_measuring)
         ++m_measuredLines;
     const Point at = point(p);
-    edge(m_last, at);
+    if (grey())
+        cellLine(m_lastPoint, p);
+    else
+        edge(m_last, at);
     m_last = at;
+    m_lastPoint = p;
 }
 
 void PlayerRasterTable::EndContour()
@@ -105,13 +121,20 @@ void PlayerRasterTable::EndContour()
     if (!m_open)
         return;
     m_open = false;
-    if (m_result == kFpOk)
-        edge(m_last, m_start); // the contour closes on its start
+    if (m_result != kFpOk)
+        return;
+    // The contour closes on its start.
+    if (!grey()) {
+        edge(m_last, m_start);
+        return;
+    }
+    cellLine(m_lastPoint, m_startPoint);
+    cellEnd();
 }
 
 void PlayerRasterTable::edge(Point a, Point b)
 {
-    EdgeLines e = edgeLines(a, b, m_k);
+    EdgeLines e = edgeLines(a, b);
     if (m_turned)
         e.winding = -e.winding;
     if (e.first >= e.end)
@@ -124,29 +147,220 @@ void PlayerRasterTable::edge(Point a, Point b)
     }
     if (m_full)
         return;
-    const int bandFirst = (grey() ? m_exact.first() : m_band.first());
-    const int bandEnd = bandFirst + (grey() ? m_exact.rows() : m_band.rows());
+    const int bandFirst = m_band.first();
+    const int bandEnd = bandFirst + m_band.rows();
     // A glyph read again differently stays within the bitmap.
     const double low = m_firstColumn - 1.0, high = m_endColumn + 1.0;
     for (int line = std::max(e.first, bandFirst); line < std::min(e.end, bandEnd); ++line) {
         const double x = std::clamp(e.x0 + (line - e.first) * e.step, low, high);
-        if (!(grey() ? m_exact.Add(line, x, e.winding) : m_band.Add(line, x, e.winding))) {
+        if (!m_band.Add(line, x, e.winding)) {
             m_full = true;
             return;
         }
     }
-    if ((grey() ? m_exact.walked() : m_band.walked()) > kMaxWalked)
+    if (m_band.walked() > kMaxWalked)
         finish(kFpNoMemory);
+}
+
+PlayerPoint PlayerRasterTable::keptInBitmap(PlayerPoint p) const
+{
+    // Device units y up; the bitmap's rows count down from y 0.
+    const int s = m_scaling.precision;
+    const auto kept = [s](int32_t v, int low, int high) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, int64_t{low} << s, int64_t{high} << s));
+    };
+    return {kept(p.x, m_firstColumn - 1, m_endColumn + 1), kept(p.y, -m_endRow - 1, -m_firstRow + 1)};
+}
+
+void PlayerRasterTable::cellBegin(PlayerPoint p)
+{
+    const int s = m_scaling.precision;
+    m_walk = {};
+    m_walk.column = p.x >> s;
+    m_walk.row = p.y >> s;
+    m_walk.entry = kFirstCell;
+    m_walk.entryX = p.x - (m_walk.column << s);
+    m_walk.x = p.x;
+    m_walk.y = p.y;
+}
+
+// The walk leaves its cell by the exit side at (x, y), into the cell so many columns and rows
+// on, entered by the entry side.
+void PlayerRasterTable::cellLeave(int exit, int entry, double x, double y, int columns, int rows)
+{
+    CellWalk& w = m_walk;
+    const double unit = 1 << m_scaling.precision;
+    const double left = w.column * unit, bottom = w.row * unit;
+    w.area += (x - w.x) * ((w.y - bottom) + (y - bottom));
+    if (w.entry != kFirstCell) {
+        emitCell(w.column, w.row, w.entry, exit, w.entryX, x - left, w.area);
+    } else if (!w.left) {
+        w.left = true;
+        w.firstExit = exit;
+        w.firstExitX = x - left;
+        w.firstArea = w.area;
+    }
+    w.column += columns;
+    w.row += rows;
+    w.entry = entry;
+    w.entryX = x - w.column * unit;
+    w.area = 0;
+    w.x = x;
+    w.y = y;
+    if (++m_cellSteps > kMaxCellSteps)
+        finish(kFpNoMemory);
+}
+
+// A line of a grey contour walked from cell to cell: each cell it leaves is recorded with the
+// sides it entered and left by and the area of its pieces in it. Cells above or below the band
+// are passed over in one step.
+void PlayerRasterTable::cellLine(PlayerPoint from, PlayerPoint to)
+{
+    const int s = m_scaling.precision;
+    if (m_measuring) {
+        // The cells the line passes through, for the records of the bands.
+        m_edgeRows += std::abs((to.x >> s) - (from.x >> s)) + std::abs((to.y >> s) - (from.y >> s)) + 1;
+        if (m_edgeRows > kMaxEdgeRows)
+            finish(kFpNoMemory);
+        return;
+    }
+    if (m_full)
+        return;
+    from = keptInBitmap(from);
+    to = keptInBitmap(to);
+    CellWalk& w = m_walk;
+    const int64_t x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y, dx = x1 - x0, dy = y1 - y0;
+    const int endColumn = static_cast<int>(x1 >> s), endRow = static_cast<int>(y1 >> s);
+    const int bandLow = -(m_cells.first() + m_cells.rows()), bandHigh = -m_cells.first() - 1;
+    // Where the line meets a vertical or horizontal boundary.
+    const auto yAt = [&](int64_t x) { return static_cast<double>(y0) + static_cast<double>(x - x0) * dy / dx; };
+    const auto xAt = [&](int64_t y) { return static_cast<double>(x0) + static_cast<double>(y - y0) * dx / dy; };
+    while ((w.column != endColumn || w.row != endRow) && !m_full && m_result == kFpOk) {
+        if (w.row < bandLow || w.row > bandHigh) {
+            const bool below = w.row < bandLow;
+            if (below ? endRow < bandLow : endRow > bandHigh) {
+                // Nothing of it on the band's rows: its end's cell, where nothing is recorded.
+                cellLeave(kBottom, kBottom, static_cast<double>(x1), static_cast<double>(y1), endColumn - w.column,
+                          endRow - w.row);
+                break;
+            }
+            const int row = below ? bandLow : bandHigh;
+            const int64_t edge = int64_t{below ? bandLow : bandHigh + 1} << s;
+            const double x = xAt(edge);
+            // Its column, never past the end's (rounding aside, it lies between).
+            const int column = std::clamp(static_cast<int>(std::floor(x / (1 << s))), std::min(w.column, endColumn),
+                                          std::max(w.column, endColumn));
+            cellLeave(kBottom, below ? kBottom : kTop, x, static_cast<double>(edge), column - w.column, row - w.row);
+            continue;
+        }
+        if (dy == 0 && y0 == int64_t{w.row} << s) {
+            // Along the cell's bottom edge nothing is covered: out by the bottom and into the
+            // end's cell by its bottom.
+            cellLeave(kBottom, kBottom, static_cast<double>(x1), static_cast<double>(y1), endColumn - w.column, 0);
+            break;
+        }
+        const int64_t xb = int64_t{dx > 0 ? w.column + 1 : w.column} << s;
+        const int64_t yb = int64_t{dy > 0 ? w.row + 1 : w.row} << s;
+        // Which boundary the line reaches first: compare (xb - x0) / dx with (yb - y0) / dy.
+        int order = w.column == endColumn ? 1 : w.row == endRow ? -1 : 0;
+        if (order == 0) {
+            const int64_t across = std::abs(xb - x0) * std::abs(dy), up = std::abs(yb - y0) * std::abs(dx);
+            order = across < up ? -1 : across > up ? 1 : 0;
+        }
+        if (order < 0)
+            cellLeave(dx > 0 ? kRight : kLeft, dx > 0 ? kLeft : kRight, static_cast<double>(xb), yAt(xb), sign(dx), 0);
+        else if (order > 0)
+            cellLeave(dy > 0 ? kTop : kBottom, dy > 0 ? kBottom : kTop, xAt(yb), static_cast<double>(yb), 0, sign(dy));
+        else // through the corner, into the cell across it
+            cellLeave(dy > 0 ? kTop : kBottom, dy > 0 ? kBottom : kTop, static_cast<double>(xb), static_cast<double>(yb),
+                      sign(dx), sign(dy));
+    }
+    // The last piece, in the end's cell.
+    const double bottom = static_cast<double>(int64_t{w.row} << s);
+    w.area += (static_cast<double>(x1) - w.x) * ((w.y - bottom) + (static_cast<double>(y1) - bottom));
+    w.x = static_cast<double>(x1);
+    w.y = static_cast<double>(y1);
+    if (m_cells.walked() > kMaxWalked)
+        finish(kFpNoMemory);
+}
+
+// The contour is back in its first cell: that cell is recorded with the side the contour came
+// back by and the side it first left by, or, when it never left, as a cell entered and left by
+// the bottom.
+void PlayerRasterTable::cellEnd()
+{
+    if (m_measuring || m_full || m_result != kFpOk)
+        return;
+    const CellWalk& w = m_walk;
+    if (w.left)
+        emitCell(w.column, w.row, w.entry, w.firstExit, w.entryX, w.firstExitX, w.area + w.firstArea);
+    else
+        emitCell(w.column, w.row, kBottom, kBottom, 0, 0, w.area);
+}
+
+// A cell left by the outline as its records: the winding it passes on (64 rises after the
+// pixel, -128 falls from it, -64 both) and the pixel's area beside it, from the sides the
+// outline entered and left by and the area of its pieces.
+void PlayerRasterTable::emitCell(int column, int row, int entry, int exit, double entryX, double exitX, double area)
+{
+    if (m_turned) {
+        // The contour runs the other way: the cell entered where it was left.
+        std::swap(entry, exit);
+        std::swap(entryX, exitX);
+        area = -area;
+    }
+    const double unit = 1 << m_scaling.precision;
+    const double full = 2 * unit * unit;
+    const double fromExit = 2 * unit * (unit - exitX), toEntry = 2 * unit * entryX;
+    int d = 0;
+    double e = area;
+    bool sameSide = false;
+    switch (entry * 4 + exit) {
+    case 0: case 5: case 15: sameSide = true; break;
+    case 10: e = 2 * unit * (entryX - exitX) + area; sameSide = true; break;
+    case 1: d = 64; break;
+    case 2: d = 64; e = fromExit + area; break;
+    case 3: d = 64; e = area + full; break;
+    case 4: d = -128; e = area + full; break;
+    case 6: e = fromExit + area; break;
+    case 7: e = area + full; break;
+    case 8: d = -128; e = toEntry + area; break;
+    case 9: d = -64; e = toEntry + area; break;
+    case 11: e = toEntry + area; break;
+    case 12: d = -128; break;
+    case 13: d = -64; break;
+    default: d = -64; e = fromExit + area; break; // 14: left, top
+    }
+    if (sameSide && e < 0) {
+        d = -64;
+        e += full;
+    }
+    // The area in 64ths of the pixel.
+    const int covered = static_cast<int>(std::floor(e * 64 / full + 0.5));
+    const int deviceRow = -row - 1;
+    if (covered > 0 && covered < 64) {
+        addCell(deviceRow, column, d + covered);
+    } else if (covered >= 64) {
+        // The whole pixel: the winding rises before it or falls after it.
+        if (d == 0 || d == 64)
+            addCell(deviceRow, column - 1, 64);
+        if (d == 0 || d == -128)
+            addCell(deviceRow, column + 1, -128);
+    } else if (d != 0) {
+        addCell(deviceRow, column, d);
+    }
+}
+
+void PlayerRasterTable::addCell(int row, int column, int record)
+{
+    if (!m_full && !m_cells.Add(row, column, static_cast<uint8_t>(record)))
+        m_full = true;
 }
 
 bool PlayerRasterTable::beginBand(int first, int rows)
 {
     m_full = false;
-    if (!grey())
-        return m_band.Begin(first, rows);
-    // Whole pixel rows of scan lines, and room for a crossing besides.
-    const int64_t most = (int64_t{m_tables.capacity} - 2) / kSubRows;
-    return most >= 1 && m_exact.Begin(first * kSubRows, static_cast<int>(std::min<int64_t>(rows, most)) * kSubRows);
+    return grey() ? m_cells.Begin(first, rows, m_firstColumn, m_endColumn) : m_band.Begin(first, rows);
 }
 
 void PlayerRasterTable::closeBitmap()
@@ -231,7 +445,7 @@ bool PlayerRasterTable::EndChar()
         return true;
     if (m_measuring)
         return finishMeasure();
-    const int rows = grey() ? m_exact.rows() / kSubRows : m_band.rows();
+    const int rows = grey() ? m_cells.rows() : m_band.rows();
     if (m_full) {
         // A row whose crossings alone do not fit cannot be drawn.
         if (rows <= 1 || !beginBand(m_bandFirst, rows / 2)) {
@@ -371,88 +585,86 @@ void PlayerRasterTable::emitBlackWhite(int rows)
     }
 }
 
-// Every pixel's covered fraction from its scan lines, each crossing the outline's spans
-// exactly, quantised to 64ths and mapped to a level: fully covered pixels as runs, partly
-// covered ones as grey pixels, at most 8 a call.
+// Every pixel's covered fraction from the cell records of its row, quantised to 64ths and
+// mapped to a level: fully covered pixels as runs, partly covered ones as grey pixels, at most
+// 8 a call. Between records the winding says whether pixels are covered.
 void PlayerRasterTable::emitGrey()
 {
-    const int width = m_endColumn - m_firstColumn;
-    const int firstRow = m_exact.first() / kSubRows;
-    // Per scan line the span from one crossing to the next, with the winding after the first.
-    struct Span {
-        uint16_t at;
-        int winding;
-    };
-    const auto valid = [&](const Span& s) {
-        return s.at != PlayerExactBand::kNone && m_exact.Next(s.at) != PlayerExactBand::kNone;
-    };
-    const auto advance = [&](Span* s) {
-        s->at = m_exact.Next(s->at);
-        s->winding += m_exact.Winding(s->at);
-    };
-    for (int row = firstRow; row < firstRow + m_exact.rows() / kSubRows; ++row) {
-        Span lines[kSubRows];
-        for (int sub = 0; sub < kSubRows; ++sub) {
-            const uint16_t head = m_exact.Head(row * kSubRows + sub);
-            lines[sub] = {head, head == PlayerExactBand::kNone ? 0 : m_exact.Winding(head)};
-        }
+    for (int row = m_cells.first(); row < m_cells.first() + m_cells.rows(); ++row) {
+        const int deviceRow = row - m_firstRow;
         uint8_t values[8];
         int group = 0, groupStart = 0, runStart = -1;
-        auto flushGroup = [&]() {
+        const auto flushGroup = [&]() {
             if (group > 0)
-                m_device->SetGreyPixels(row - m_firstRow, groupStart, group, values);
+                m_device->SetGreyPixels(deviceRow, groupStart, group, values);
             group = 0;
         };
-        auto flushRun = [&](int end) {
+        const auto flushRun = [&](int end) {
             if (runStart >= 0)
-                m_device->SetRun(row - m_firstRow, runStart, end);
+                m_device->SetRun(deviceRow, runStart, end);
             runStart = -1;
         };
-        // A pixel's coverage in 64ths; columns are asked for in order.
-        const auto coverageAt = [&](int x) {
-            if (x >= width)
-                return 0;
-            double cover = 0;
-            for (Span& line : lines) {
-                const auto to = [&](const Span& s) { return m_exact.X(m_exact.Next(s.at)) - m_firstColumn; };
-                while (valid(line) && to(line) <= x)
-                    advance(&line);
-                // The spans' shares of this pixel.
-                for (Span s = line; valid(s); advance(&s)) {
-                    const double from = m_exact.X(s.at) - m_firstColumn;
-                    if (std::max(0, static_cast<int>(std::floor(from))) > x)
-                        break;
-                    if (s.winding != 0 && x < to(s))
-                        cover += (std::min<double>(to(s), x + 1) - std::max<double>(from, x)) / kSubRows;
+        const auto covered = [&](int from) {
+            flushGroup();
+            if (runStart < 0)
+                runStart = from;
+        };
+        const auto empty = [&](int at) {
+            flushRun(at);
+            flushGroup();
+        };
+        int winding = m_cells.StartWinding(row);
+        int column = 0; // the next pixel, from the bitmap's left
+        bool emptyBefore = true;
+        uint16_t at = m_cells.Head(row);
+        while (at != PlayerCellBand::kNone) {
+            const int x = m_cells.Column(at) - m_firstColumn;
+            if (x > column) {
+                if (winding != 0)
+                    covered(column);
+                else
+                    empty(column);
+                emptyBefore = winding == 0;
+            }
+            // The records of the pixel: its area and how the winding falls from it and rises
+            // after it.
+            int area = 0, rises = 0;
+            for (; at != PlayerCellBand::kNone && m_cells.Column(at) - m_firstColumn == x; at = m_cells.Next(at)) {
+                const uint8_t record = m_cells.Record(at);
+                winding -= (record & PlayerCellBand::kFallFrom) ? 1 : 0;
+                rises += (record & PlayerCellBand::kRiseAfter) ? 1 : 0;
+                area += record & PlayerCellBand::kArea;
+            }
+            int coverage = std::abs(64 * winding + area);
+            winding += rises;
+            column = x + 1;
+            if (coverage >= 64) {
+                covered(x);
+            } else if (coverage == 0) {
+                empty(x);
+            } else {
+                // A faint pixel between empty ones (a hairline far thinner than a pixel) is not
+                // lost: it shows at least a quarter.
+                if (emptyBefore && winding == 0 &&
+                    (at == PlayerCellBand::kNone || m_cells.Column(at) - m_firstColumn != column))
+                    coverage = std::max(coverage, kIsolatedCoverage);
+                flushRun(x);
+                const uint8_t value = greyLevel(coverage, m_bitsPerPixel);
+                if (value == 0 || group == 8 || (group > 0 && groupStart + group != x))
+                    flushGroup();
+                if (value != 0) {
+                    if (group == 0)
+                        groupStart = x;
+                    values[group++] = value;
                 }
             }
-            return static_cast<int>(std::lround(std::min(cover, 1.0) * 64));
-        };
-        int before = 0, next = coverageAt(0);
-        for (int x = 0; x <= width; ++x) {
-            int coverage = next;
-            next = coverageAt(x + 1);
-            // A faint pixel between empty ones (a hairline far thinner than a pixel) is not
-            // lost: it shows at least a quarter.
-            const bool isolated = coverage > 0 && coverage < kIsolatedCoverage && before == 0 && next == 0;
-            before = coverage;
-            if (isolated)
-                coverage = kIsolatedCoverage;
-            if (coverage >= 64) {
-                flushGroup();
-                if (runStart < 0)
-                    runStart = x;
-                continue;
-            }
-            flushRun(x);
-            const uint8_t value = greyLevel(coverage, m_bitsPerPixel);
-            if (value == 0 || group == 8)
-                flushGroup();
-            if (value != 0) {
-                if (group == 0)
-                    groupStart = x;
-                values[group++] = value;
-            }
+            emptyBefore = coverage == 0;
         }
+        // Right of the last record the winding covers the rest of the row, or nothing.
+        const int width = m_endColumn - m_firstColumn;
+        if (winding != 0 && column < width)
+            covered(column);
+        flushRun(winding != 0 ? width : column);
+        flushGroup();
     }
 }

@@ -2,8 +2,8 @@
 // black-and-white runs or grey levels of its bitmap, with no memory beside the crossing tables
 // carved at opening. The glyph is decoded once to find its box and then again for each band of
 // rows whose crossings fit the tables: every line adds its crossings with the band's row
-// centres (black and white) or sub-row centres (grey) as it is handed over, so neither the
-// outline nor its edges are kept.
+// centres (black and white), or the exact areas it covers in each pixel it passes through
+// (grey), as it is handed over, so neither the outline nor its edges are kept.
 #pragma once
 
 #include "fonts/playercache.h"
@@ -34,6 +34,9 @@ public:
     static constexpr int64_t kMaxBandedLines = int64_t{1} << 17;
     static constexpr uint64_t kMaxWalked = uint64_t{1} << 25;
 
+    // Pixel cells a grey glyph's lines may pass through, over all its passes.
+    static constexpr int64_t kMaxCellSteps = int64_t{1} << 26;
+
     // bitsPerPixel 1 gives black-and-white runs at pixel centres, 2 to 8 grey levels.
     PlayerRasterTable(const PlayerCrossingTables& tables, const PlayerScaling& scaling, int bitsPerPixel,
                       const PlayerRasterFrame& frame, PlayerBitmapDevice* device);
@@ -56,7 +59,35 @@ private:
         double x; // pixels, y down
         double y;
     };
+    // A grey contour's walk from pixel cell to pixel cell (device units, y up): the cell it is
+    // in, the side it entered by (0 bottom, 1 right, 2 top, 3 left; kFirstCell for the cell the
+    // contour starts in, whose entry is known only when it closes) and where across the cell,
+    // the doubled signed area of its pieces in the cell (each piece (x1 - x0) * (y0 + y1) over
+    // the cell's bottom edge), and where it stands. The first cell's exit and area wait for the
+    // end.
+    struct CellWalk {
+        int column;
+        int row;
+        int entry;
+        double entryX;
+        double area;
+        double x;
+        double y;
+        bool left;
+        int firstExit;
+        double firstExitX;
+        double firstArea;
+    };
     bool grey() const { return m_bitsPerPixel > 1; }
+    // Grey output: a point kept within a pixel of the bitmap (a glyph read again differently
+    // stays inside it), and the walk.
+    PlayerPoint keptInBitmap(PlayerPoint p) const;
+    void cellBegin(PlayerPoint p);
+    void cellLine(PlayerPoint from, PlayerPoint to);
+    void cellLeave(int exit, int entry, double x, double y, int columns, int rows);
+    void cellEnd();
+    void emitCell(int column, int row, int entry, int exit, double entryX, double exitX, double area);
+    void addCell(int row, int column, int record);
     // A device point in pixels, y down; the first pass grows the glyph's box by it.
     Point point(PlayerPoint p);
     bool beginBand(int first, int rows);
@@ -71,12 +102,13 @@ private:
     const PlayerCrossingTables& m_tables;
     const PlayerScaling& m_scaling;
     int m_bitsPerPixel;
-    int m_k; // scan lines a pixel
     PlayerRasterFrame m_frame;
     PlayerBitmapDevice* m_device;
     double m_unit;
     PlayerCrossingBand m_band;
-    PlayerExactBand m_exact;
+    PlayerCellBand m_cells;
+    CellWalk m_walk = {};
+    int64_t m_cellSteps = 0;
     bool m_measuring = true;
     bool m_full = false; // the band's crossings did not fit
     int m_result = kFpOk;
@@ -89,6 +121,8 @@ private:
     int m_firstColumn = 0;
     int m_endColumn = 0;
     PlayerPoint m_current = {};
+    PlayerPoint m_startPoint = {}; // the contour's first and last points, for grey output
+    PlayerPoint m_lastPoint = {};
     Point m_start = {};
     Point m_last = {};
     bool m_open = false;

@@ -688,6 +688,11 @@ bool FuzzPlayFontResource(const uint8_t* data, size_t size)
     bitmap.matrix[0] = bitmap.matrix[3] = 24 << 16;
     bitmap.setRun = [](int32_t, int32_t, int32_t, void*) {};
     bitmap.putCachedBitmap = [](uint32_t, uint32_t, const uint8_t*, void*) {};
+    // Grey levels at 4 bits.
+    FontPlayerOutputSpec grey = bitmap;
+    grey.kind = kFpOutputGrey;
+    grey.bitsPerPixel = 4;
+    grey.setGreyPixels = [](int32_t, int32_t, int32_t, const uint8_t*, void*) {};
     FontPlayerOutputSpec outline = bitmap;
     outline.kind = kFpOutputOutline;
     outline.lineTo = [](int32_t, int32_t, void*) {};
@@ -716,7 +721,7 @@ bool FuzzPlayFontResource(const uint8_t* data, size_t size)
         for (uint16_t code : font.codes) {
             CharMetrics metrics;
             (void)FontPlayerGetCharMetrics(player, code, &metrics);
-            for (const FontPlayerOutputSpec* spec : {&bitmap, &outline}) {
+            for (const FontPlayerOutputSpec* spec : {&bitmap, &grey, &outline}) {
                 int32_t x = 0, y = 24 << 16;
                 if (FontPlayerSetOutputSpec(player, spec) == kFpOk)
                     (void)FontPlayerRenderChar(player, code, &x, &y);

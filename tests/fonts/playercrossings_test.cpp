@@ -55,25 +55,41 @@ TEST(PlayerCrossingsTest, CrossingsKeepTheirPixelDecisionsInOrder)
     EXPECT_FALSE(none1.Begin(0, 1));
 }
 
-// Exact crossings: their places kept to 16.16, ordered by place and a falling edge first, two
-// entries each.
-TEST(PlayerCrossingsTest, ExactCrossingsKeepTheirPlaces)
+// Cell records of grey output: linked in column order, those left of the band's columns only
+// move the row's starting winding (a record that both falls and rises leaves it), those right
+// of them and rows outside the band are dropped, and the band is full two entries early.
+TEST(PlayerCrossingsTest, CellRecordsKeepTheirColumnsAndWindings)
 {
     Tables t(8);
-    PlayerExactBand band(t.tables);
-    ASSERT_TRUE(band.Begin(4, 2));
-    EXPECT_TRUE(band.Add(5, 3.25, 1));
-    EXPECT_TRUE(band.Add(5, -1.5, 1));
-    EXPECT_TRUE(band.Add(5, 3.25, -1));
-    EXPECT_FALSE(band.Add(4, 0.0, 1)) << "two heads and three crossings fill eight entries";
+    PlayerCellBand band(t.tables);
+    ASSERT_TRUE(band.Begin(4, 2, 0, 10));
+    const struct {
+        int row;
+        int column;
+        int record;
+    } added[] = {
+        {5, 7, 0x80 | 12}, {5, 2, 0x40 | 20}, {5, 7, 0x40}, // kept, in column order
+        {5, -1, 0x40 | 3}, {5, -3, 0x40}, {5, -2, 0xC0 | 9}, {4, -1, 0x80 | 5}, // starting windings
+        {5, 10, 0x40}, {3, 2, 0x40}, {6, 2, 0x40},                            // dropped
+    };
+    for (const auto& a : added)
+        EXPECT_TRUE(band.Add(a.row, a.column, static_cast<uint8_t>(a.record))) << a.row << " " << a.column;
     std::vector<std::string> walked;
-    for (uint16_t at = band.Head(5); at != PlayerExactBand::kNone; at = band.Next(at))
-        walked.push_back(std::to_string(band.X(at)) + " " + std::to_string(band.Winding(at)));
-    const std::vector<std::string> expected = {"-1.500000 1", "3.250000 -1", "3.250000 1"};
+    for (uint16_t at = band.Head(5); at != PlayerCellBand::kNone; at = band.Next(at))
+        walked.push_back(std::to_string(band.Column(at)) + " " + std::to_string(band.Record(at)));
+    const std::vector<std::string> expected = {"2 84", "7 140", "7 64"};
     EXPECT_EQ(walked, expected);
-    EXPECT_EQ(band.Head(4), PlayerExactBand::kNone);
-    ASSERT_TRUE(band.Begin(0, 100));
-    EXPECT_EQ(band.rows(), 6) << "room is left for one crossing";
+    EXPECT_EQ(band.StartWinding(5), 2);
+    EXPECT_EQ(band.StartWinding(4), -1);
+    EXPECT_EQ(band.Head(4), PlayerCellBand::kNone);
+    // Two heads and three records of eight entries: a record needs two entries free.
+    EXPECT_TRUE(band.Add(4, 0, 0x40));
+    EXPECT_TRUE(band.Add(4, 1, 0x40));
+    EXPECT_FALSE(band.Add(4, 2, 0x40));
+    EXPECT_TRUE(band.Add(4, -5, 0x40)) << "a winding takes no entry";
+    ASSERT_TRUE(band.Begin(0, 100, 0, 10));
+    EXPECT_EQ(band.rows(), 6) << "room is left for two records";
+    EXPECT_EQ(band.StartWinding(5), 0) << "a new band starts its windings at 0";
 }
 
 struct Ink {
@@ -122,7 +138,7 @@ std::vector<uint8_t> comb(int teeth)
 // Draws a code at a size through a player whose block is the least one (its crossing tables
 // what the hint leaves), or one of its own.
 int draw(const std::vector<uint8_t>& bytes, uint16_t crossingHint, bool least, uint16_t code, int pixels,
-         int bitsPerPixel, Ink* ink)
+         int bitsPerPixel, Ink* ink, const FontStyleRecord* style = nullptr)
 {
     const FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
     FontPlayerMemory memory = [](uint32_t minimum, uint32_t, uint32_t, uint32_t* granted, void* user) -> void* {
@@ -134,6 +150,9 @@ int draw(const std::vector<uint8_t>& bytes, uint16_t crossingHint, bool least, u
     FontPlayer* player = nullptr;
     EXPECT_EQ(FontPlayerOpen(&player, nullptr, crossingHint, 1, &source, least ? memory : nullptr, ink), kFpOk);
     EXPECT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    if (style) {
+        EXPECT_EQ(FontPlayerSetFontStyle(player, style), kFpOk);
+    }
     const FontPlayerOutputSpec spec = bitmapSpec(pixels, bitsPerPixel);
     EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
     int32_t x = 0, y = 0;
@@ -149,14 +168,14 @@ TEST(PlayerCrossingsTest, SmallTablesDrawTheSameBitmapInBands)
     f.chars = {{'E', comb(3)}, {'W', comb(10)}};
     const std::vector<uint8_t> bytes = BuildPfr(f);
     // Black and white: a hint of 1 leaves room for a dozen crossings or so, and the comb's 64
-    // rows of six or two come in bands of a row or two. Grey: each pixel row has eight scan
-    // lines of eight crossings, two entries each; a hint of 40 leaves room for one such row a
-    // band. Either way the bitmap is the one drawn at once.
+    // rows of six or two come in bands of a row or two. Grey: a record for each pixel an edge
+    // passes through, some thirty in the rows of the bar's flat edges; a hint of 10 leaves room
+    // for one or two such rows a band. Either way the bitmap is the one drawn at once.
     const struct {
         int bitsPerPixel;
         uint16_t hint;
         uint32_t most; // crossing capacity at that hint
-    } cases[] = {{1, 1, 20}, {4, 40, 300}, {8, 40, 300}};
+    } cases[] = {{1, 1, 20}, {4, 10, 80}, {8, 10, 80}};
     for (const auto& c : cases) {
         Ink whole, banded;
         ASSERT_EQ(draw(bytes, 0, false, 'E', 64, c.bitsPerPixel, &whole), kFpOk) << c.bitsPerPixel;
@@ -165,8 +184,8 @@ TEST(PlayerCrossingsTest, SmallTablesDrawTheSameBitmapInBands)
         EXPECT_GT(whole.runs.size(), 64u) << c.bitsPerPixel;
         EXPECT_EQ(banded.runs, whole.runs) << c.bitsPerPixel;
         EXPECT_EQ(banded.top, whole.top) << c.bitsPerPixel;
-        // A row of twenty crossings (a scan line of them for grey) does not fit: the character
-        // is refused, not drawn in part.
+        // A row of twenty crossings (grey: of a hundred and twenty records) does not fit: the
+        // character is refused, not drawn in part.
         Ink refused;
         EXPECT_EQ(draw(bytes, c.hint, true, 'W', 64, c.bitsPerPixel, &refused), kFpNoMemory) << c.bitsPerPixel;
         EXPECT_EQ(draw(bytes, 0, true, 'W', 64, c.bitsPerPixel, &refused), kFpOk) << c.bitsPerPixel;
@@ -224,7 +243,7 @@ TEST(PlayerCrossingsTest, GlyphsInTooManyBandsAreRefused)
         {1, true, 1000, 1, kFpNoMemory}, // some 2000 crossings in bands of 20, 2000 lines each
         {1, true, 64, 1, kFpOk},
         {0, false, 1000, 1, kFpOk},
-        {40, true, 1000, 4, kFpNoMemory},
+        {1, true, 1000, 4, kFpNoMemory},
         {0, false, 200, 4, kFpOk},
     };
     for (const auto& c : cases) {
@@ -294,6 +313,74 @@ TEST(PlayerCrossingsTest, GreyLevelsOfThinShapes)
         for (const std::string& row : ink.runs)
             EXPECT_EQ(row.substr(row.find(' ') + 1), c.row) << c.name;
     }
+}
+
+// Grey levels are the exact areas the outline covers in each pixel, not samples of it: flat
+// edges a fifth of the way into a row and a slanted side are not rounded to the nearest eighth
+// of the pixel's height. At 64 pixels per em a pixel is 16 units; level = 4c + 1 for coverage
+// c of 11 to 30 64ths, 4c + 2 for 31 to 51, 4c + 3 above.
+TEST(PlayerCrossingsTest, GreyLevelsAreExactAreas)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<int16_t, int16_t>> points;
+        const char* top;    // the top row's pixels
+        const char* bottom; // the bottom row's pixels
+    } cases[] = {
+        // From x 10 to 12 px, y 0.3125 px below the baseline to 20.3125 above it: 20/64 of
+        // the top and bottom rows.
+        {"flat edges", {{160, -5}, {192, -5}, {192, 325}, {160, 325}}, "-21 10: 81 81", "0 10: 81 81"},
+        // The same shape's left side at x 10.1875 px: 13/16 of its column, and 13/16 of 20/64
+        // (16.25) in the corners.
+        {"a narrower column", {{163, -5}, {192, -5}, {192, 325}, {163, 325}}, "-21 10: 65 81", "0 10: 65 81"},
+        // A right side slanting from x 12 at the bottom to 11 at the top, 20 px up: each row's
+        // pixel of column 11 is covered by the trapezoid left of the slant, a 20th less each
+        // row up: 62.4/64 at the bottom, 1.6/64 at the top.
+        {"a slanted side", {{160, 0}, {192, 0}, {176, 320}, {160, 320}}, "-20 10 11, -20 11: 8", "-1 10 11, -1 11: 251"},
+    };
+    for (const auto& c : cases) {
+        PfrFixtureFont f;
+        f.chars = {{'I', PfrPolygonProgram(c.points)}};
+        Ink ink;
+        ASSERT_EQ(draw(BuildPfr(f), 0, false, 'I', 64, 8, &ink), kFpOk) << c.name;
+        ASSERT_FALSE(ink.runs.empty()) << c.name;
+        // Runs and grey pixels of the first and the last row, rows counted from the top.
+        const auto rowOf = [&](const std::string& run) { return run.substr(0, run.find(' ')); };
+        std::string top, bottom;
+        for (const std::string& run : ink.runs) {
+            if (rowOf(run) == rowOf(ink.runs.front()))
+                top += (top.empty() ? "" : ", ") + run;
+            if (rowOf(run) == rowOf(ink.runs.back()))
+                bottom += (bottom.empty() ? "" : ", ") + run;
+        }
+        EXPECT_EQ(top, c.top) << c.name;
+        EXPECT_EQ(bottom, c.bottom) << c.name;
+    }
+}
+
+// A stroked square in grey: the stroke's second side is drawn with its contours turned round,
+// and its cells count the other way, so that the square's inside stays empty and the band
+// along each side is as in black and white. At 64 pixels per em the square's sides are 32
+// pixels apart and the stroke 4 pixels wide, whole pixels either way.
+TEST(PlayerCrossingsTest, StrokedOutlinesInGreyKeepTheirInsideEmpty)
+{
+    PfrFixtureFont f;
+    f.chars = {{'O', PfrPolygonProgram({{0, 0}, {512, 0}, {512, 512}, {0, 512}})}};
+    const std::vector<uint8_t> bytes = BuildPfr(f);
+    const FontStyleRecord stroked = {{0x10000, 0, 0, 0x10000}, 1, 64, 0, 4 << 16};
+    Ink black, grey;
+    ASSERT_EQ(draw(bytes, 0, false, 'O', 64, 1, &black, &stroked), kFpOk);
+    ASSERT_EQ(draw(bytes, 0, false, 'O', 64, 8, &grey, &stroked), kFpOk);
+    const auto middleRow = [](const Ink& ink) {
+        std::string row;
+        for (const std::string& run : ink.runs)
+            if (run.rfind("-16 ", 0) == 0)
+                row += (row.empty() ? "" : ", ") + run;
+        return row;
+    };
+    EXPECT_EQ(middleRow(black), "-16 0 4, -16 32 36");
+    EXPECT_EQ(middleRow(grey), middleRow(black));
+    EXPECT_EQ(grey.runs.size(), black.runs.size()) << "the same rows, none of them grey";
 }
 
 } // namespace
