@@ -268,28 +268,31 @@ ArenaRef findImage(const RecorderArena& arena, ArenaRef root, uint16_t code)
 }
 
 // Asks the client for the images of a recorded character at every active pixel size that has
-// none for it yet.
+// none for it yet. When the memory mode changes during a request the sizes are scanned again.
 int serveBitmaps(FontRecorder* recorder, uint16_t code, const void* charData, int32_t setWidth)
 {
-    std::vector<uint32_t> keys;
-    const PhysicalRec* font = recorder::CurrentFont(*recorder);
-    for (ArenaRef ref = font->bitmaps; ref;) {
-        const auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder->arena, ref);
-        if (size->active && !findImage(recorder->arena, size->images, code))
-            keys.push_back(size->key);
-        ref = size->link;
-    }
-    const FontRecorderImageProc image = font->bitmapImage;
-    for (uint32_t key : keys) {
-        recorder->servingBitmap = true;
-        recorder->bitmapCode = code;
-        recorder->bitmapKey = key;
-        recorder->bitmapSetWidth = setWidth;
-        const int drawn = image(recorder, charData, static_cast<int32_t>(key & 0xFFFF), static_cast<int32_t>(key >> 16),
-                                recorder->client);
-        recorder->servingBitmap = false;
-        if (drawn != 0)
-            return kFrBitmapFailed;
+    for (bool again = true; again;) {
+        again = false;
+        const PhysicalRec* font = recorder::CurrentFont(*recorder);
+        const FontRecorderImageProc image = font->bitmapImage;
+        for (ArenaRef ref = font->bitmaps; ref && !again;) {
+            const auto* size = ArenaAt<recorder::BitmapSizeRec>(recorder->arena, ref);
+            if (size->active && !findImage(recorder->arena, size->images, code)) {
+                const recorder::MemoryMode mode = recorder->mode;
+                recorder->servingBitmap = true;
+                recorder->bitmapCode = code;
+                recorder->bitmapKey = size->key;
+                recorder->bitmapSetWidth = setWidth;
+                const int drawn = image(recorder, charData, static_cast<int32_t>(size->key & 0xFFFF),
+                                        static_cast<int32_t>(size->key >> 16), recorder->client);
+                recorder->servingBitmap = false;
+                if (drawn != 0)
+                    return kFrBitmapFailed;
+                again = recorder->mode != mode; // the records may have moved
+            }
+            if (!again)
+                ref = size->link;
+        }
     }
     return kFrOk;
 }
@@ -309,8 +312,12 @@ int activateSizes(FontRecorder* recorder, const LogicalRec& logical)
     if (!logical.bitmaps)
         return kFrOk;
     int32_t sizes[recorder::kMaxBitmapSizes];
-    std::copy(font->bitmapSizes, font->bitmapSizes + font->bitmapSizeCount, sizes);
-    for (uint32_t key : recorder::SizeKeysOf(logical.spec, sizes, font->bitmapSizeCount)) {
+    uint32_t keys[recorder::kMaxBitmapSizes];
+    const size_t count = std::min<size_t>(font->bitmapSizeCount, recorder::kMaxBitmapSizes);
+    std::copy(font->bitmapSizes, font->bitmapSizes + count, sizes);
+    recorder::SizeKeysOf(logical.spec, sizes, count, keys);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t key = keys[i];
         if (!sizeWithKey(*recorder, *font, key)) {
             int result = kFrOk;
             const ArenaRef made = recorder::TakeCharData(recorder, sizeof(recorder::BitmapSizeRec), &result);
@@ -636,36 +643,58 @@ int FontRecorderAddBitmap(FontRecorder* recorder, const FontRecorderBitmap* bitm
         return kFrBadState;
     if (!bits)
         return kFrOk;
+    if (!recorder::BitmapDescriptionValid(*bitmap))
+        return kFrBadBitmap;
     const PhysicalRec* font = recorder::CurrentFont(*recorder);
     // The advance the set width predicts at this size, along the font's direction.
     const bool vertical = font->direction == recorder::kVertical;
     const uint32_t pixels = vertical ? recorder->bitmapKey >> 16 : recorder->bitmapKey & 0xFFFF;
-    const int64_t predicted = font->metricsResolution == 0
-                                  ? 0
-                                  : int64_t{recorder->bitmapSetWidth} * pixels * 65536 / font->metricsResolution;
-    std::vector<uint8_t> image;
-    int result = recorder::EncodeBitmapImage(*bitmap, bits, static_cast<int32_t>(predicted), vertical, &image);
-    if (result != kFrOk || image.empty())
-        return result;
+    const auto predicted = static_cast<int32_t>(
+        font->metricsResolution == 0 ? 0
+                                     : int64_t{recorder->bitmapSetWidth} * pixels * 65536 / font->metricsResolution);
     const recorder::BitmapSizeRec* size = sizeWithKey(*recorder, *font, recorder->bitmapKey);
     if (!size || findImage(recorder->arena, size->images, recorder->bitmapCode))
         return kFrBitmapTables;
+    // The image's record in the upper area and its bytes at the end of the lower area, both
+    // taken again once room is made for them.
+    RecorderArena& arena = recorder->arena;
+    recorder::ArenaSection section(recorder);
+    ArenaRef ref = 0;
+    uint32_t length = 0;
+    for (;;) {
+        const uint32_t high = arena.high;
+        ref = ArenaTakeHigh(&arena, sizeof(recorder::ImageNode));
+        if (ref) {
+            recorder::ByteString* image = section.Open();
+            const int encoded = recorder::EncodeBitmapImage(*bitmap, bits, predicted, vertical, image);
+            length = static_cast<uint32_t>(image->size());
+            if (encoded == kFrOk && length > 0)
+                break;
+            section.GiveBack();
+            arena.high = high;
+            if (encoded == kFrOk)
+                return kFrOk; // too large to keep: not recorded
+        }
+        const int made = recorder::MakeRoom(recorder);
+        if (made != kFrOk)
+            return made;
+    }
     uint32_t offset = 0;
-    result = recorder::EnsureRoom(recorder, 0, sizeof(recorder::ImageNode));
-    if (result == kFrOk)
-        result = recorder::CommitGlyph(recorder, image, &offset);
-    const ArenaRef ref = result == kFrOk ? recorder::TakeCharData(recorder, sizeof(recorder::ImageNode), &result) : 0;
-    if (!ref)
-        return result;
-    recorder->largestGlyphProgram = std::max(recorder->largestGlyphProgram, static_cast<uint32_t>(image.size()));
-    recorder::BitmapSizeRec* kept = sizeWithKey(*recorder, *recorder::CurrentFont(*recorder), recorder->bitmapKey);
-    *ArenaAt<recorder::ImageNode>(recorder->arena, ref) = {0, 0, 0, recorder->bitmapCode,
-                                                           static_cast<uint32_t>(image.size()), offset};
-    kept->images = ArenaTreeInsert<recorder::ImageNode>(
-        recorder->arena, kept->images, ref, [](const recorder::ImageNode& a, const recorder::ImageNode& b) {
+    const int committed = section.Commit(&offset);
+    if (committed != kFrOk) {
+        arena.high = ref + sizeof(recorder::ImageNode);
+        return committed;
+    }
+    section.NoteLargest(length);
+    PhysicalRec* kept = recorder::CurrentFont(*recorder);
+    kept->flags |= recorder::kFontChanged;
+    recorder::BitmapSizeRec* sized = sizeWithKey(*recorder, *kept, recorder->bitmapKey);
+    *ArenaAt<recorder::ImageNode>(arena, ref) = {0, 0, 0, recorder->bitmapCode, length, offset};
+    sized->images = ArenaTreeInsert<recorder::ImageNode>(
+        arena, sized->images, ref, [](const recorder::ImageNode& a, const recorder::ImageNode& b) {
             return a.code < b.code ? -1 : a.code > b.code ? 1 : 0;
         });
-    kept->count = kept->count + 1;
+    sized->count = sized->count + 1;
     return kFrOk;
 }
 

@@ -491,12 +491,16 @@ int32_t HorizontalStemOf(const ControlLists references[kReferenceCount]);
 
 // A plain logical font whose matrix keeps or swaps the axes, admitted by the client.
 bool AdmitsBitmaps(FontRecorderAdmitProc admit, const char* fontId, const FontLogicalSpec& spec, void* client);
-// The pixel sizes (y << 16 | x) a logical font gives the font's sizes (pixels per em, 16.16).
-std::vector<uint32_t> SizeKeysOf(const FontLogicalSpec& spec, const int32_t* sizes, size_t count);
+// The pixel sizes (y << 16 | x) a logical font gives the font's sizes (pixels per em, 16.16),
+// one in keys for each size.
+void SizeKeysOf(const FontLogicalSpec& spec, const int32_t* sizes, size_t count, uint32_t* keys);
+// A bitmap description with a known polarity, row format and row order.
+bool BitmapDescriptionValid(const FontRecorderBitmap& bitmap);
 // A character image coded as the resource stores it, the escapement left out when within 512
-// (16.16) of the prediction. 0 or kFrBadBitmap; an image too large to keep leaves *out empty.
+// (16.16) of the prediction: 0, kFrBadBitmap, or kFrNoMemory when the string found no room. An
+// image too large to keep leaves *out empty.
 int EncodeBitmapImage(const FontRecorderBitmap& bitmap, const uint8_t* bits, int32_t predicted, bool vertical,
-                      std::vector<uint8_t>* out);
+                      ByteString* out);
 // Big-endian 16- and 24-bit values appended to a byte string.
 template <class Bytes>
 inline void PutBig16(Bytes* out, uint32_t v)

@@ -31,10 +31,10 @@ bool inkAt(const FontRecorderBitmap& b, const uint8_t* bits, uint32_t row, uint3
     return ((bits[bit >> 3] >> (7 - (bit & 7))) & 1) == b.polarity;
 }
 
-// The image as runs: pairs of (clear, set) pixel counts over the rows one after another.
-std::vector<std::pair<uint32_t, uint32_t>> runsOf(const FontRecorderBitmap& b, const uint8_t* bits)
+// Visits the image as runs: pairs of (clear, set) pixel counts over the rows one after another.
+template <class Visit>
+void forEachRun(const FontRecorderBitmap& b, const uint8_t* bits, Visit&& visit)
 {
-    std::vector<std::pair<uint32_t, uint32_t>> runs;
     uint32_t clear = 0, set = 0;
     for (uint32_t row = 0; row < b.height; ++row)
         for (uint32_t column = 0; column < b.width; ++column) {
@@ -43,19 +43,25 @@ std::vector<std::pair<uint32_t, uint32_t>> runsOf(const FontRecorderBitmap& b, c
                 continue;
             }
             if (set > 0) {
-                runs.emplace_back(clear, set);
+                visit(clear, set);
                 clear = set = 0;
             }
             ++clear;
         }
     if (clear > 0 || set > 0)
-        runs.emplace_back(clear, set);
-    return runs;
+        visit(clear, set);
 }
+
+// Counts the bytes a run form takes instead of writing them.
+struct ByteCount {
+    uint64_t size = 0;
+    void push_back(uint8_t) { ++size; }
+};
 
 // A run pair in nibbles (limit 15) or bytes (limit 255): long clear runs as (limit, 0), long
 // set runs continued with a clear count of 0.
-void putRun(std::vector<uint8_t>* out, uint32_t clear, uint32_t set, bool nibbles)
+template <class Bytes>
+void putRun(Bytes* out, uint32_t clear, uint32_t set, bool nibbles)
 {
     const uint32_t limit = nibbles ? 15 : 255;
     auto pair = [&](uint32_t c, uint32_t s) {
@@ -97,7 +103,7 @@ bool fits16(int32_t v)
     return in256ths(v) >= -32768 && in256ths(v) <= 32767;
 }
 
-void putS24(std::vector<uint8_t>* out, int32_t v)
+void putS24(ByteString* out, int32_t v)
 {
     PutBig24(out, static_cast<uint32_t>(v) & 0xFFFFFF);
 }
@@ -111,26 +117,28 @@ bool AdmitsBitmaps(FontRecorderAdmitProc admit, const char* fontId, const FontLo
     return admit && spec.style == 0 && axesKept && admit(fontId, &spec, client) != 0;
 }
 
-std::vector<uint32_t> SizeKeysOf(const FontLogicalSpec& spec, const int32_t* sizes, size_t count)
+void SizeKeysOf(const FontLogicalSpec& spec, const int32_t* sizes, size_t count, uint32_t* keys)
 {
     const int32_t* m = spec.matrix;
     const bool turned = m[0] == 0 && m[3] == 0;
-    std::vector<uint32_t> keys;
     for (size_t i = 0; i < count; ++i) {
         const uint32_t x = pixelsOf(turned ? m[1] : m[0], sizes[i]);
         const uint32_t y = pixelsOf(turned ? m[2] : m[3], sizes[i]);
-        keys.push_back(y << 16 | x);
+        keys[i] = y << 16 | x;
     }
-    return keys;
+}
+
+bool BitmapDescriptionValid(const FontRecorderBitmap& b)
+{
+    return b.polarity <= 1 && (b.rowFormat == 0 || b.rowFormat == 1 || b.rowFormat == 2 || b.rowFormat == 4) &&
+           b.rowOrder <= 1;
 }
 
 int EncodeBitmapImage(const FontRecorderBitmap& b, const uint8_t* bits, int32_t predicted, bool vertical,
-                      std::vector<uint8_t>* out)
+                      ByteString* out)
 {
-    if (b.polarity > 1 || (b.rowFormat != 0 && b.rowFormat != 1 && b.rowFormat != 2 && b.rowFormat != 4) ||
-        b.rowOrder > 1)
+    if (!BitmapDescriptionValid(b))
         return kFrBadBitmap;
-    out->clear();
     // Position: a nibble each, a byte each, or 16 or 24 bits in 256ths of a pixel.
     uint8_t position = 3;
     if (whole(b.x) && whole(b.y) && inPixels(b.x) >= -8 && inPixels(b.x) <= 7 && inPixels(b.y) >= -8 &&
@@ -149,21 +157,24 @@ int EncodeBitmapImage(const FontRecorderBitmap& b, const uint8_t* bits, int32_t 
         advance = escapement < -(128 << 16) || escapement >= (128 << 16) ? 3 : !whole(escapement) ? 2 : 1;
 
     // The pixels: packed bits, or runs in nibbles or in bytes, whichever is smallest.
-    const auto runs = runsOf(b, bits);
-    std::vector<uint8_t> nibbles, pairs;
-    for (const auto& run : runs) {
-        putRun(&nibbles, run.first, run.second, true);
-        putRun(&pairs, run.first, run.second, false);
-    }
+    ByteCount nibbles, pairs;
+    forEachRun(b, bits, [&](uint32_t clear, uint32_t set) {
+        putRun(&nibbles, clear, set, true);
+        putRun(&pairs, clear, set, false);
+    });
     const uint64_t total = uint64_t{b.width} * b.height;
     const uint64_t packedSize = (total + 7) / 8;
     uint8_t form = 0;
-    if (nibbles.size() < packedSize)
+    if (nibbles.size < packedSize)
         form = 1;
-    if (pairs.size() < std::min<uint64_t>(packedSize, nibbles.size()))
+    if (pairs.size < std::min<uint64_t>(packedSize, nibbles.size))
         form = 2;
-    const uint64_t dataSize = form == 0 ? packedSize : form == 1 ? nibbles.size() : pairs.size();
-    if (total > 0 && dataSize > kLargestImage)
+    const uint64_t dataSize = form == 0 ? packedSize : form == 1 ? nibbles.size : pairs.size;
+    static const uint8_t kPositionBytes[4] = {1, 2, 4, 6};
+    static const uint8_t kSizeBytes[4] = {0, 1, 2, 4};
+    static const uint8_t kAdvanceBytes[4] = {0, 1, 2, 3};
+    const uint64_t headerSize = 1u + kPositionBytes[position] + kSizeBytes[size] + kAdvanceBytes[advance];
+    if (headerSize + dataSize > kLargestImage)
         return kFrOk; // too large to keep: not recorded
 
     out->push_back(static_cast<uint8_t>(position | size << 2 | advance << 4 | form << 6));
@@ -194,23 +205,22 @@ int EncodeBitmapImage(const FontRecorderBitmap& b, const uint8_t* bits, int32_t 
         PutBig16(out, static_cast<uint16_t>(in256ths(escapement)));
     else if (advance == 3)
         putS24(out, in256ths(escapement));
-    if (form == 1) {
-        out->insert(out->end(), nibbles.begin(), nibbles.end());
-    } else if (form == 2) {
-        out->insert(out->end(), pairs.begin(), pairs.end());
-    } else {
-        // Stored inverted, as the resource header says: ink is a 0 bit.
-        const size_t start = out->size();
-        out->resize(start + packedSize, 0xFF);
-        uint64_t at = 0;
-        for (const auto& run : runs) {
-            at += run.first;
-            for (uint64_t end = at + run.second; at < end; ++at)
-                (*out)[start + (at >> 3)] = static_cast<uint8_t>((*out)[start + (at >> 3)] & ~(0x80 >> (at & 7)));
-        }
+    if (form != 0) {
+        forEachRun(b, bits, [&](uint32_t clear, uint32_t set) { putRun(out, clear, set, form == 1); });
+        return out->full() ? kFrNoMemory : kFrOk;
     }
-    if (out->size() > kLargestImage)
-        out->clear(); // too large to keep: not recorded
+    // Stored inverted, as the resource header says: ink is a 0 bit.
+    const size_t start = out->size();
+    for (uint64_t k = 0; k < packedSize; ++k)
+        out->push_back(0xFF);
+    if (out->full())
+        return kFrNoMemory;
+    uint64_t at = 0;
+    forEachRun(b, bits, [&](uint32_t clear, uint32_t set) {
+        at += clear;
+        for (uint64_t end = at + set; at < end; ++at)
+            (*out)[start + (at >> 3)] = static_cast<uint8_t>((*out)[start + (at >> 3)] & ~(0x80 >> (at & 7)));
+    });
     return kFrOk;
 }
 

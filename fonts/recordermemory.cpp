@@ -469,26 +469,6 @@ bool offsetsFit(const FontRecorder& recorder, size_t size)
 
 } // namespace
 
-int CommitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& bytes, uint32_t* offset)
-{
-    const auto size = static_cast<uint32_t>(bytes.size());
-    *offset = recorder->committed;
-    if (!offsetsFit(*recorder, size))
-        return kFrNoMemory;
-    while (recorder->mode == kAllInArena) {
-        const ArenaRef ref = ArenaTakeLow(&recorder->arena, size, false);
-        if (ref) {
-            std::copy(bytes.begin(), bytes.end(), recorder->arena.base + ref);
-            recorder->committed += size;
-            return kFrOk;
-        }
-        const int made = MakeRoom(recorder);
-        if (made != kFrOk)
-            return made;
-    }
-    return commitToStore(recorder, bytes.data(), size);
-}
-
 void ArenaSection::LowerString::Start()
 {
     Restart();

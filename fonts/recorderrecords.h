@@ -227,8 +227,6 @@ ArenaRef EndCharacter(FontRecorder* recorder, bool keep);
 // Makes a physical font current: in memory modes 2 and 3 its block replaces the previous
 // font's in the upper area.
 int SelectFont(FontRecorder* recorder, int number);
-// Appends a bitmap image to the section: 0, or the failure.
-int CommitGlyph(FontRecorder* recorder, const std::vector<uint8_t>& bytes, uint32_t* offset);
 // Hands bytes to the output procedure in pieces of at most 32767, from resource offset *at on.
 int Emit(FontRecorder* recorder, const uint8_t* data, uint32_t length, uint32_t* at);
 // Hands the section to the output procedure from resource offset `at`.

@@ -254,23 +254,52 @@ TEST(RecorderBitmapsTest, FailuresOfBitmaps)
     gBitmaps = nullptr;
 }
 
+// An image string kept in a vector, with room for at most `room` bytes.
+class VectorString : public recorder::ByteString {
+public:
+    explicit VectorString(size_t room = SIZE_MAX) : m_room(room) {}
+    uint8_t* data() override { return m_bytes.data(); }
+    std::vector<uint8_t> bytes() const { return std::vector<uint8_t>(m_bytes.begin(), m_bytes.begin() + static_cast<long>(size())); }
+
+protected:
+    bool Extend(size_t n) override
+    {
+        if (n > m_room)
+            return false;
+        m_bytes.resize(std::max(m_bytes.size(), n));
+        return true;
+    }
+
+private:
+    size_t m_room;
+    std::vector<uint8_t> m_bytes;
+};
+
 TEST(RecorderBitmapsTest, ImageHeaders)
 {
-    std::vector<uint8_t> out;
     const uint8_t none[1] = {0};
     // Empty, at the origin, advancing as predicted: the format byte and the position byte.
     FontRecorderBitmap empty = {0, 0, 0, 0, 6 << 16, 0, 1, 0, 0};
+    VectorString out;
     ASSERT_EQ(recorder::EncodeBitmapImage(empty, none, 6 << 16, false, &out), kFrOk);
-    EXPECT_EQ(out, (std::vector<uint8_t>{0x00, 0x00}));
+    EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{0x00, 0x00}));
     // At (-2.5, 3) pixels, advancing 7 where 6 was predicted: position in 256ths (format 2),
     // escapement in whole pixels (format 1), one pixel as packed bits.
     const uint8_t one[1] = {0x80};
     const FontRecorderBitmap moved = {-(5 << 15), 3 << 16, 1, 1, 7 << 16, 0, 1, 0, 0};
-    ASSERT_EQ(recorder::EncodeBitmapImage(moved, one, 6 << 16, false, &out), kFrOk);
-    EXPECT_EQ(out, (std::vector<uint8_t>{0x16, 0xFD, 0x80, 0x03, 0x00, 0x11, 0x07, 0x7F}));
+    VectorString movedOut;
+    ASSERT_EQ(recorder::EncodeBitmapImage(moved, one, 6 << 16, false, &movedOut), kFrOk);
+    EXPECT_EQ(movedOut.bytes(), (std::vector<uint8_t>{0x16, 0xFD, 0x80, 0x03, 0x00, 0x11, 0x07, 0x7F}));
+    // A string that runs out of room part of the way through the header or the pixels.
+    for (size_t room = 0; room < movedOut.size(); ++room) {
+        VectorString tight(room);
+        EXPECT_EQ(recorder::EncodeBitmapImage(moved, one, 6 << 16, false, &tight), kFrNoMemory) << room;
+    }
     FontRecorderBitmap badRows = moved;
     badRows.rowFormat = 3;
-    EXPECT_EQ(recorder::EncodeBitmapImage(badRows, one, 0, false, &out), kFrBadBitmap);
+    VectorString badOut;
+    EXPECT_EQ(recorder::EncodeBitmapImage(badRows, one, 0, false, &badOut), kFrBadBitmap);
+    EXPECT_EQ(badOut.size(), 0u);
 }
 
 } // namespace

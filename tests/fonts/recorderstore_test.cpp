@@ -888,6 +888,100 @@ TEST(RecorderArenaTest, WorkingStorageThatFindsNoRoomRefusesTheCharacterCleanly)
     }
 }
 
+// An image request served with a 64 by 64 checkerboard, whose packed bits take 512 bytes, or
+// with no image at all; what FontRecorderAddBitmap answered and where the arena's areas were
+// around it.
+struct CheckerboardImages {
+    bool add = true;
+    int added = -1;
+    RecorderArena before;
+    RecorderArena after;
+};
+CheckerboardImages* gCheckerboard = nullptr;
+
+int checkerboardImage(FontRecorder* recorder, const void*, int32_t, int32_t, void*)
+{
+    CheckerboardImages& images = *gCheckerboard;
+    if (!images.add)
+        return 0;
+    std::vector<uint8_t> bits(64 * 8);
+    for (size_t row = 0; row < 64; ++row)
+        std::fill(bits.begin() + static_cast<long>(row * 8), bits.begin() + static_cast<long>(row * 8 + 8),
+                  row % 2 ? 0xAA : 0x55);
+    const FontRecorderBitmap bitmap = {0, 0, 64, 64, 0, 0, 1, 1, 0};
+    images.before = recorder->arena;
+    images.added = FontRecorderAddBitmap(recorder, &bitmap, bits.data());
+    images.after = recorder->arena;
+    return images.added == kFrOk ? 0 : 1;
+}
+
+void checkerboardFontInfo(const char*, FontRecorderInfo* info, void*)
+{
+    static const int32_t size = 12 << 16;
+    info->admitBitmaps = admitAll;
+    info->bitmapImage = checkerboardImage;
+    info->bitmapSizeCount = 1;
+    info->bitmapSizes = &size;
+}
+
+TEST(RecorderArenaTest, ImageThatFindsNoRoomIsRefusedCleanly)
+{
+    // A character's image is asked for with every amount of free room from just the
+    // character's reserved room up to plenty. With a store the image always goes in, made room
+    // for; without one the character, or only its image, may be refused with no memory: a
+    // refused image leaves the arena as it was and the resource is the one written without it.
+    const TestChar square = {'a', 0, rectangle(0, 0, 600, 600), 700, 0};
+    auto record = [&](uint32_t free, bool spills, bool images, int* added, CheckerboardImages* served) {
+        CheckerboardImages checkerboard;
+        checkerboard.add = images;
+        gCheckerboard = &checkerboard;
+        MemoryStore memory;
+        std::vector<uint8_t> arena(kFontRecorderLargeArena);
+        FontRecorder* recorder = nullptr;
+        EXPECT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, spills ? memoryWrite : nullptr,
+                                   spills ? memoryRead : nullptr, collectResource, &memory),
+                  kFrOk);
+        int logical = -1;
+        EXPECT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, checkerboardFontInfo, nullptr, drawTestChar, &logical),
+                  kFrOk);
+        if (free > 0)
+            leaveFree(recorder, free);
+        *added = FontRecorderAddChar(recorder, square.code, &square, square.ascii);
+        EXPECT_EQ(FontRecorderFinish(recorder), kFrOk) << free;
+        gCheckerboard = nullptr;
+        *served = checkerboard;
+        return memory.resource;
+    };
+    int added = -1;
+    CheckerboardImages served;
+    const std::vector<uint8_t> roomy = record(0, true, true, &added, &served);
+    ASSERT_EQ(added, kFrOk);
+    ASSERT_EQ(served.added, kFrOk);
+    const uint32_t reserved = recorder::kCharacterRoom + 2 * kArenaAlign;
+    int refusedImages = 0;
+    for (uint32_t free = reserved; free < reserved + 1500; free += kArenaAlign) {
+        EXPECT_EQ(record(free, true, true, &added, &served), roomy) << free;
+        EXPECT_EQ(added, kFrOk) << free;
+        EXPECT_EQ(served.added, kFrOk) << free;
+        const std::vector<uint8_t> tight = record(free, false, true, &added, &served);
+        if (added == kFrNoMemory)
+            continue; // the character itself found no room
+        if (served.added == kFrOk) {
+            EXPECT_EQ(added, kFrOk) << free;
+            EXPECT_EQ(tight, roomy) << free;
+            continue;
+        }
+        ++refusedImages;
+        EXPECT_EQ(served.added, kFrNoMemory) << free;
+        EXPECT_EQ(added, kFrBitmapFailed) << free << ": the image procedure reports it";
+        EXPECT_EQ(served.after.low, served.before.low) << free;
+        EXPECT_EQ(served.after.high, served.before.high) << free;
+        int plain = -1;
+        EXPECT_EQ(tight, record(free, false, false, &plain, &served)) << free;
+    }
+    EXPECT_GT(refusedImages, 0);
+}
+
 TEST(RecorderArenaTest, ArenaThatCannotSpill)
 {
     const std::vector<TestChar> chars = manyChars(120);
