@@ -67,6 +67,27 @@ private:
     BOOL m_bFills;
 };
 
+// Makes the archive the one whose full-colour pattern fills are stored with their tile images
+// for the lifetime of the operation, when bKeep is set, and puts back the archive named before.
+class TileImageArchive {
+public:
+    TileImageArchive(const CArchive& ar, bool bKeep)
+        : m_bSet(bKeep), m_pBefore(bKeep ? FillSetTileImageArchive(&ar) : nullptr)
+    {
+    }
+    ~TileImageArchive()
+    {
+        if (m_bSet)
+            FillSetTileImageArchive(m_pBefore);
+    }
+    TileImageArchive(const TileImageArchive&) = delete;
+    TileImageArchive& operator=(const TileImageArchive&) = delete;
+
+private:
+    bool m_bSet;
+    const CArchive* m_pBefore;
+};
+
 } // namespace document_internal
 
 class CArchive;

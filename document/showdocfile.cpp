@@ -79,6 +79,9 @@ void CShowDoc::Serialize(CArchive& ar)
         {
             // Closed before the companion merge, which opens brackets of its own.
             document_internal::FillLoadBrackets brackets;
+            // A presentation keeps its full-colour patterns' tile images; a run-time show is
+            // written as its player reads it, without them.
+            document_internal::TileImageArchive tileImages(ar, ar.IsStoring() && m_nKind == KindPresentation);
             SerializeContents(ar);
         }
         if (ar.IsLoading() && m_nKind == KindPresentation && !m_bScratch)

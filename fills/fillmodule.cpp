@@ -177,6 +177,24 @@ int FillEndLoadFills()
     return WFillHandle::EndLoad();
 }
 
+namespace {
+
+const CArchive* s_pTileImageArchive = nullptr;
+
+} // namespace
+
+const CArchive* FillSetTileImageArchive(const CArchive* pArchive)
+{
+    const CArchive* pBefore = s_pTileImageArchive;
+    s_pTileImageArchive = pArchive;
+    return pBefore;
+}
+
+BOOL FillArchiveKeepsTileImages(const CArchive& ar)
+{
+    return &ar == s_pTileImageArchive ? TRUE : FALSE;
+}
+
 std::string FillCustomFilePath(UINT nameId)
 {
     char folder[MAX_PATH] = {};

@@ -9,6 +9,8 @@
 
 #include <string>
 
+class CArchive;
+
 // The fill dialogs' working record; it belongs to the fill dialogs.
 struct FillDialogContext;
 
@@ -83,6 +85,15 @@ BOOL FillBeginLoadOutlines();
 BOOL FillBeginLoadFills();
 int FillEndLoadOutlines();
 int FillEndLoadFills();
+
+// Tile images in stored fills: the archive named here (a presentation's own file) stores each
+// full-colour pattern fill with its tile image, so that it reads back whole; every other archive
+// stores those records as before, without the image (a run-time show's player reads them so),
+// and such a record reads back as no fill. Names the archive (null: none) and answers the one
+// named before, for the caller to put back.
+const CArchive* FillSetTileImageArchive(const CArchive* pArchive);
+// TRUE when fills stored into the archive keep their tile images.
+BOOL FillArchiveKeepsTileImages(const CArchive& ar);
 
 // The path of the file named by resource string nameId in the configuration's custom folder;
 // empty when the folder or the name is missing.

@@ -2,6 +2,7 @@
 
 #include "fills/blocklists.h"
 #include "fills/fillarchive_internal.h"
+#include "fills/fillmodule.h"
 #include "fills/texture.h"
 #include "fills/tileimage.h"
 #include "foundation/tmp.h"
@@ -276,8 +277,15 @@ void WRefCountFill::Serialize(CArchive& ar)
                 FillWriteBlock(ar, pattern);
             break;
         case FillTypeFullColorPattern:
+            // Only a presentation's own file keeps the tile image; elsewhere the record is
+            // stored as before, without it.
+            if (FillArchiveKeepsTileImages(ar))
+                FillTileImageStore(ar, reinterpret_cast<FillPatternTile*>(m_pRecord)->imageId);
+            else
+                ar << static_cast<DWORD>(0);
+            break;
         case FillTypeTexture:
-            // The tile image is not stored: a texture renders it again when read.
+            // A texture's tile is not stored: it is rendered again when read.
             ar << static_cast<DWORD>(0);
             break;
         case FillTypeVectorPattern:
@@ -351,16 +359,18 @@ void WRefCountFill::Serialize(CArchive& ar)
                 FreeRecord();
                 return;
             }
+        } else if (m_pRecord->type == FillTypeFullColorPattern) {
+            // Without its tile image (files written before images were kept, and archives
+            // other than a presentation's) a full-colour pattern reads back as no fill.
+            pTile->imageId = FillTileImageLoad(ar);
+            if (!pTile->imageId) {
+                m_pRecord->type = FillTypeNone;
+                break;
+            }
         } else {
             // Writers store 0 here and no image data; nothing follows the word either way.
             DWORD nImage = 0;
             ar >> nImage;
-            if (m_pRecord->type == FillTypeFullColorPattern) {
-                // A full-colour pattern's image is never stored: it reads back as no fill.
-                if (nImage == 0)
-                    m_pRecord->type = FillTypeNone;
-                break;
-            }
             // The texture's tile is rendered again from its description (a texture that cannot
             // be rendered keeps its record and draws nothing).
             pTile->imageId = FillTileImageRenderTexture(

@@ -1,9 +1,78 @@
 #include "fills/tileimage.h"
 
+#include "fills/fillarchive_internal.h"
 #include "fills/texture_internal.h"
 #include "foundation/tmp.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgstream.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+#include "platform/system/mmio.h"
 #include "udx/udximage.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using ImagePtr = std::unique_ptr<ImgImage, BOOL (*)(ImgImage*)>;
+
+// A memory file over the caller's bytes.
+HMMIO openMemory(char* bytes, DWORD size, DWORD mode)
+{
+    MMIOINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.fccIOProc = FOURCC_MEM;
+    info.pchBuffer = bytes;
+    info.cchBuffer = static_cast<LONG>(size);
+    return mmioOpen(nullptr, &info, mode);
+}
+
+// The image engine's stream of the image: u32 size and the bytes. A stream that cannot be made
+// fails the store.
+void storeImage(CArchive& ar, const ImgImage* image)
+{
+    const DWORD size = ImgLayoutImageStream(image, IMG_STREAM_FILE_HEADER_BYTES, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr);
+    if (size == 0 || size > 0x7FFFFFFF)
+        FillThrowDamaged();
+    std::vector<char> bytes(size);
+    HMMIO file = openMemory(bytes.data(), size, MMIO_READWRITE);
+    const bool written =
+        file && ImgWriteImage(file, image) && mmioSeek(file, 0, SEEK_CUR) == static_cast<LONG>(size);
+    if (file)
+        mmioClose(file, 0);
+    if (!written)
+        FillThrowDamaged();
+    ar << size;
+    ar.Write(bytes.data(), size);
+}
+
+// Reads what storeImage wrote: null for size 0; the stream must be one whole image.
+ImagePtr loadImage(CArchive& ar)
+{
+    DWORD size = 0;
+    ar >> size;
+    if (size == 0)
+        return ImagePtr(nullptr, ImgDestroy);
+    if (size > 0x7FFFFFFF)
+        FillThrowDamaged();
+    ar.EnsureAvailable(size);
+    std::vector<char> bytes(size);
+    FillReadExact(ar, bytes.data(), size);
+    HMMIO file = openMemory(bytes.data(), size, MMIO_READ);
+    if (!file)
+        AfxThrowMemoryException();
+    ImagePtr image(ImgReadImage(file), ImgDestroy);
+    const bool whole = image && mmioSeek(file, 0, SEEK_CUR) == static_cast<LONG>(size);
+    mmioClose(file, 0);
+    if (!whole)
+        FillThrowDamaged();
+    return image;
+}
+
+} // namespace
 
 DWORD FillTileImageRegister(const ImgImage* image)
 {
@@ -69,4 +138,45 @@ void FillTileImageRelease(DWORD id)
         UdxReleaseImage(image);
     if (id)
         TmpRelease(static_cast<int>(id));
+}
+
+void FillTileImageStore(CArchive& ar, DWORD id)
+{
+    UdxImage* image = FillTileImageGet(id);
+    if (!image || image->variants.empty()) {
+        ar << static_cast<DWORD>(0);
+        return;
+    }
+    const UdxImageVariant& master = image->variants.front();
+    storeImage(ar, master.image->image);
+    if (master.mask)
+        storeImage(ar, master.mask->image);
+    else
+        ar << static_cast<DWORD>(0);
+}
+
+DWORD FillTileImageLoad(CArchive& ar)
+{
+    ImagePtr pixels = loadImage(ar);
+    if (!pixels)
+        return 0;
+    ImagePtr mask = loadImage(ar);
+    if (mask && (mask->type != IMG_TYPE_BIT || mask->width != pixels->width || mask->height != pixels->height))
+        FillThrowDamaged();
+    UdxImage* shared = UdxCreateImageCopy(pixels.get());
+    if (!shared)
+        AfxThrowMemoryException();
+    if (mask) {
+        MappedImage* wrapped = ImgWrapImageAsMapped(mask.get());
+        const bool masked = wrapped && UdxApplyImageMask(shared, wrapped, nullptr);
+        ImgFreeMappedImage(wrapped);
+        if (!masked) {
+            UdxReleaseImage(shared);
+            AfxThrowMemoryException();
+        }
+    }
+    const DWORD id = FillTileImageAdopt(shared);
+    if (!id)
+        AfxThrowMemoryException();
+    return id;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/system/types.h"
 
+class CArchive;
 struct ImgImage;
 struct TextureRecord;
 struct UdxImage;
@@ -30,3 +31,13 @@ DWORD FillTileImageAddRef(DWORD id);
 void FillTileImageRelease(DWORD id);
 // The image of a tile image block (no new use); null for any other id.
 UdxImage* FillTileImageGet(DWORD id);
+
+// The stored form of a tile image: u32 bytes of the image engine's stream of the image's pixels
+// (its first, master variant), the stream; then u32 bytes of the stream of its 1-bit mask (0: none)
+// and that stream. An id that names no tile image is stored as a single u32 0. An image that
+// cannot be put into its stream fails the store (CArchiveException).
+void FillTileImageStore(CArchive& ar, DWORD id);
+// Reads that form and registers the image: its id, or 0 for a single u32 0. Streams that are
+// not whole images, a mask that is not a 1-bit image of the image's size or bytes left after
+// either throw CArchiveException (generic); memory running short throws CMemoryException.
+DWORD FillTileImageLoad(CArchive& ar);

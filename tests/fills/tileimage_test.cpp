@@ -6,6 +6,12 @@
 #include "fills/texture.h"
 #include "fillstest.h"
 #include "foundation/tmp.h"
+#include "imaging/imgcolortable.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "imaging/imgstream.h"
+#include "platform/framework/exceptions.h"
+#include "platform/system/mmio.h"
 #include "platform/window/testhooks.h"
 #include "tests/foundation/foundation_test_util.h"
 #include "tests/support/tempdir.h"
@@ -15,8 +21,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,3 +128,349 @@ TEST_F(TileImageTest, ATextureThatCannotRenderReadsWithoutATile)
 }
 
 } // namespace
+
+// Full-colour pattern fills: the archive of a presentation keeps their tile images, every other
+// archive stores the records without them, and damaged images are refused.
+namespace {
+
+using ImagePtr = std::unique_ptr<ImgImage, BOOL (*)(ImgImage*)>;
+
+// Small tiles of each kind the engine keeps: colours that differ in every pixel and channel.
+ImagePtr rgbTile()
+{
+    ImagePtr image(ImgCreate(IMG_TYPE_RGB, 3, 2, 96000, 96000), ImgDestroy);
+    for (LONG y = 0; y < 2; ++y)
+        for (LONG x = 0; x < 3; ++x) {
+            BYTE* p = ImgPixelAddress(image.get(), x, y);
+            p[0] = static_cast<BYTE>(40 * x + 1);
+            p[1] = static_cast<BYTE>(100 * y + 2);
+            p[2] = static_cast<BYTE>(7 + 30 * x * y);
+        }
+    return image;
+}
+
+ImagePtr greyTile()
+{
+    ImagePtr image(ImgCreate(IMG_TYPE_GREY, 5, 1, 0, 0), ImgDestroy);
+    for (LONG x = 0; x < 5; ++x)
+        *ImgPixelAddress(image.get(), x, 0) = static_cast<BYTE>(60 * x);
+    return image;
+}
+
+// Four-bit indices into a table of three colours.
+ImagePtr palettedTile()
+{
+    ImgColorTable* table = ImgCreateColorTable(IMG_TABLE_GENERAL, 3);
+    ImgSetColorTableEntry(table, 0, 200, 10, 10);
+    ImgSetColorTableEntry(table, 1, 10, 200, 10);
+    ImgSetColorTableEntry(table, 2, 10, 10, 200);
+    ImgClassifyColorTable(table);
+    ImagePtr image(ImgCreatePaletted(table, 4, 2, 4, 1, 0, 0), ImgDestroy);
+    image->flags &= ~IMG_FLAG_SHARED_TABLE;
+    const BYTE rows[2][2] = {{0x01, 0x22}, {0x20, 0x10}};
+    for (LONG y = 0; y < 2; ++y)
+        std::memcpy(ImgPixelAddress(image.get(), 0, y), rows[y], 2);
+    return image;
+}
+
+// A 1-bit image of the rows given top row first, '#' set.
+ImagePtr bitImage(std::initializer_list<const char*> rows)
+{
+    const LONG height = static_cast<LONG>(rows.size());
+    const LONG width = static_cast<LONG>(std::strlen(*rows.begin()));
+    ImagePtr image(ImgCreate(IMG_TYPE_BIT, width, height, 0, 0), ImgDestroy);
+    ImgFill(image.get(), 0);
+    LONG y = height - 1;
+    for (const char* row : rows) {
+        for (LONG x = 0; x < width; ++x)
+            if (row[x] == '#')
+                *ImgPixelAddress(image.get(), x, y) |= static_cast<BYTE>(0x80 >> (x % 8));
+        --y;
+    }
+    return image;
+}
+
+// Registers a tile image made from the pixels, with the mask when one is given.
+DWORD registerTile(const ImgImage* pixels, ImgImage* mask)
+{
+    UdxImage* shared = UdxCreateImageCopy(pixels);
+    if (!shared)
+        return 0;
+    if (mask) {
+        MappedImage* wrapped = ImgWrapImageAsMapped(mask);
+        const int masked = UdxApplyImageMask(shared, wrapped, nullptr);
+        ImgFreeMappedImage(wrapped);
+        if (!masked) {
+            UdxReleaseImage(shared);
+            return 0;
+        }
+    }
+    return FillTileImageAdopt(shared);
+}
+
+// What a tile image shows: the master's format, size, colour table, pixel rows and mask rows.
+Bytes tileContent(DWORD id)
+{
+    UdxImage* image = FillTileImageGet(id);
+    Bytes bytes;
+    if (!image || image->variants.empty())
+        return bytes;
+    auto addImage = [&bytes](const ImgImage* p) {
+        PutDword(bytes, p->type);
+        PutDword(bytes, static_cast<DWORD>(p->bitsPerPixel));
+        PutDword(bytes, static_cast<DWORD>(p->width));
+        PutDword(bytes, static_cast<DWORD>(p->height));
+        if (p->colorTable)
+            PutRaw(bytes, ImgTableEntries(p->colorTable), 3 * static_cast<size_t>(p->colorTable->count));
+        const size_t rowBytes = (static_cast<size_t>(p->width) * static_cast<size_t>(p->bitsPerPixel) + 7) / 8;
+        for (LONG y = 0; y < p->height; ++y)
+            PutRaw(bytes, ImgPixelAddress(p, 0, y), rowBytes);
+    };
+    const UdxImageVariant& master = image->variants.front();
+    addImage(master.image->image);
+    if (master.mask)
+        addImage(master.mask->image);
+    return bytes;
+}
+
+// The image engine's stream of an image.
+Bytes imageStream(const ImgImage* image)
+{
+    std::vector<char> buffer(4096);
+    MMIOINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.fccIOProc = FOURCC_MEM;
+    info.pchBuffer = buffer.data();
+    info.cchBuffer = static_cast<LONG>(buffer.size());
+    HMMIO file = mmioOpen(nullptr, &info, MMIO_READWRITE);
+    EXPECT_TRUE(ImgWriteImage(file, image));
+    const LONG size = mmioSeek(file, 0, SEEK_CUR);
+    mmioClose(file, 0);
+    return Bytes(buffer.begin(), buffer.begin() + size);
+}
+
+Bytes counted(const Bytes& stream)
+{
+    Bytes bytes;
+    PutDword(bytes, static_cast<DWORD>(stream.size()));
+    PutRaw(bytes, stream.data(), stream.size());
+    return bytes;
+}
+
+class FullColorPatternFileTest : public TileImageTest {
+protected:
+    void TearDown() override
+    {
+        FillSetTileImageArchive(nullptr);
+        TileImageTest::TearDown();
+    }
+
+    // A full-colour pattern on the image, with tile parameters and a tile rectangle of its own.
+    static FillPatternTile patternOn(DWORD id)
+    {
+        FillPatternTile tile = {};
+        tile.header.type = FillTypeFullColorPattern;
+        tile.tile.tileWidth = 127000;
+        tile.tile.tileHeight = 63500;
+        tile.tile.firstOffsetX = 25;
+        tile.tile.firstOffsetY = 50;
+        tile.tile.rowColumnOffset = 30;
+        tile.tile.tileFlags = 3;
+        tile.tileRect[0] = 0;
+        tile.tileRect[1] = 500000;
+        tile.tileRect[2] = 500000;
+        tile.tileRect[3] = 0;
+        tile.imageId = id;
+        return tile;
+    }
+    // The bytes of the fill stored into an archive; with bKeep the archive is named as the one
+    // that keeps tile images.
+    static Bytes store(const WRefCountFill& fill, bool bKeep)
+    {
+        return StoreBytes([&](CArchive& ar) {
+            const CArchive* pBefore = bKeep ? FillSetTileImageArchive(&ar) : nullptr;
+            ar << static_cast<const CObject*>(&fill);
+            if (bKeep)
+                FillSetTileImageArchive(pBefore);
+        });
+    }
+    static std::unique_ptr<WRefCountFill> load(const Bytes& bytes)
+    {
+        WRefCountFill* pLoaded = nullptr;
+        LoadBytes(bytes, [&](CArchive& ar) { ar >> pLoaded; });
+        return std::unique_ptr<WRefCountFill>(pLoaded);
+    }
+    static const FillPatternTile* tileOf(const WRefCountFill& fill)
+    {
+        return reinterpret_cast<const FillPatternTile*>(fill.GetRecord());
+    }
+    // Where the extra data of a stored full-colour pattern starts: after the class tag, the
+    // three header words and the 48 record bytes.
+    static size_t extraAt() { return ClassTag("WRefCountFill").size() + 12 + 48; }
+};
+
+} // namespace
+
+TEST_F(FullColorPatternFileTest, APresentationKeepsTheTileImageAndReadsTheFillBackWhole)
+{
+    struct Case {
+        const char* name;
+        std::function<ImagePtr()> pixels;
+        bool bMasked;
+    };
+    const Case cases[] = {
+        {"24-bit colour", rgbTile, false},
+        {"8-bit grey", greyTile, false},
+        {"4-bit paletted", palettedTile, false},
+        {"24-bit colour with a mask", rgbTile, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImagePtr pixels = c.pixels();
+        ASSERT_TRUE(pixels);
+        ImagePtr mask(nullptr, ImgDestroy);
+        if (c.bMasked)
+            mask = bitImage({"#.#", ".##"});
+        const DWORD id = registerTile(pixels.get(), mask.get());
+        ASSERT_NE(id, 0u);
+        const FillPatternTile record = patternOn(id);
+        WRefCountFill fill(&record.header, FALSE);
+        FillTileImageRelease(id);
+        const Bytes content = tileContent(tileOf(fill)->imageId);
+        ASSERT_FALSE(content.empty());
+
+        std::unique_ptr<WRefCountFill> loaded = load(store(fill, true));
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(loaded->GetType(), FillTypeFullColorPattern);
+        const FillPatternTile* pLoaded = tileOf(*loaded);
+        // Tile parameters, tile rectangle and reserved word as they were; the image and the
+        // pattern object are the reader's own.
+        EXPECT_EQ(std::memcmp(&pLoaded->tile, &tileOf(fill)->tile, 36), 0);
+        const DWORD loadedId = pLoaded->imageId;
+        ASSERT_NE(loadedId, 0u);
+        EXPECT_NE(loadedId, tileOf(fill)->imageId);
+        EXPECT_EQ(tileContent(loadedId), content);
+        EXPECT_EQ(references(loadedId), 1);
+        ASSERT_NE(pLoaded->patternObject, 0u);
+        WRefCountFill* pOwner = nullptr;
+        std::memcpy(&pOwner, static_cast<BYTE*>(MemLock(pLoaded->patternObject, 0)) + FILL_PATTERN_OBJECT_OWNER,
+                    sizeof(pOwner));
+        MemUnlock(pLoaded->patternObject);
+        EXPECT_EQ(pOwner, loaded.get());
+        // Stored again, the fill read back gives the same image data (the record differs only
+        // in its handle and id).
+        const Bytes again = store(*loaded, true), first = store(fill, true);
+        EXPECT_EQ(Bytes(again.begin() + static_cast<long>(extraAt()), again.end()),
+                  Bytes(first.begin() + static_cast<long>(extraAt()), first.end()));
+        loaded.reset();
+        EXPECT_EQ(FillTileImageGet(loadedId), nullptr) << "the loaded record gave its image back";
+    }
+}
+
+TEST_F(FullColorPatternFileTest, OtherArchivesStoreTheRecordWithoutItsImage)
+{
+    const DWORD id = registerTile(rgbTile().get(), nullptr);
+    ASSERT_NE(id, 0u);
+    const FillPatternTile withImage = patternOn(id);
+    const FillPatternTile withoutImage = patternOn(0);
+    WRefCountFill fillWithImage(&withImage.header, FALSE);
+    WRefCountFill fillWithoutImage(&withoutImage.header, FALSE);
+    FillTileImageRelease(id);
+    struct Case {
+        const char* name;
+        const WRefCountFill* pFill;
+        bool bKeep;
+        // Another archive is named as the one that keeps images while this one is written.
+        bool bOtherNamed;
+    };
+    const Case cases[] = {
+        {"no archive keeps images (a run-time show, the clipboard)", &fillWithImage, false, false},
+        {"another archive keeps them", &fillWithImage, false, true},
+        {"the archive keeps them, but the fill has no image", &fillWithoutImage, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreBytes([&](CArchive& other) {
+            if (c.bOtherNamed)
+                FillSetTileImageArchive(&other);
+            const Bytes bytes = store(*c.pFill, c.bKeep);
+            FillSetTileImageArchive(nullptr);
+            // The class tag, type 9, the record's 48 bytes, tag 0, the record and a single 0.
+            Bytes expected = ClassTag("WRefCountFill");
+            PutDword(expected, FillTypeFullColorPattern);
+            PutDword(expected, 48);
+            PutDword(expected, 0);
+            PutRaw(expected, c.pFill->GetRecord(), 48);
+            PutDword(expected, 0);
+            EXPECT_EQ(bytes, expected);
+            std::unique_ptr<WRefCountFill> loaded = load(bytes);
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(loaded->GetType(), FillTypeNone);
+            EXPECT_EQ(loaded->RecordSize(), 4u);
+        });
+    }
+}
+
+TEST_F(FullColorPatternFileTest, DamagedTileImagesAreRefused)
+{
+    ImagePtr pixels = rgbTile();
+    ImagePtr mask = bitImage({"#.#", ".##"});
+    const DWORD id = registerTile(pixels.get(), mask.get());
+    ASSERT_NE(id, 0u);
+    const FillPatternTile record = patternOn(id);
+    WRefCountFill fill(&record.header, FALSE);
+    FillTileImageRelease(id);
+    const Bytes good = store(fill, true);
+    // The stored form: the record, then the counted pixel stream and the counted mask stream.
+    const size_t at = extraAt();
+    ASSERT_GT(good.size(), at + 4);
+    const size_t pixelSize = good[at] | good[at + 1] << 8 | good[at + 2] << 16 | size_t{good[at + 3]} << 24;
+    ASSERT_GT(good.size(), at + 4 + pixelSize + 4);
+    const auto begin = good.begin();
+    const Bytes head(begin, begin + static_cast<long>(at));
+    const Bytes pixelStream(begin + static_cast<long>(at + 4), begin + static_cast<long>(at + 4 + pixelSize));
+    const Bytes maskPart(begin + static_cast<long>(at + 4 + pixelSize), good.end());
+    ASSERT_EQ(Concat({head, counted(pixelStream), maskPart}), good);
+    auto withMask = [&](const Bytes& part) { return Concat({head, counted(pixelStream), part}); };
+    Bytes badMagic = good;
+    badMagic[at + 4] = 'X';
+    Bytes shortSize = good;
+    --shortSize[at];
+    Bytes farSize = good;
+    farSize[at + 2] = 0x10;
+    Bytes hugeSize = good;
+    hugeSize[at + 3] = 0xF0;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int cause;
+    };
+    const Case cases[] = {
+        {"cut inside the pixels", Bytes(begin, begin + static_cast<long>(at + 60)), CArchiveException::endOfFile},
+        {"cut before the mask's size", Concat({head, counted(pixelStream)}), CArchiveException::endOfFile},
+        {"not an image stream", badMagic, CArchiveException::generic},
+        {"the image stream's size one short", shortSize, CArchiveException::generic},
+        {"bytes after the image stream", Concat({head, counted(Concat({pixelStream, Bytes{0, 0, 0, 0}})), maskPart}),
+         CArchiveException::generic},
+        {"a size beyond the data", farSize, CArchiveException::endOfFile},
+        {"a size no stream can have", hugeSize, CArchiveException::generic},
+        {"a mask of another size", withMask(counted(imageStream(bitImage({"#.##", ".##."}).get()))),
+         CArchiveException::generic},
+        {"a mask that is not one bit a pixel", withMask(counted(imageStream(rgbTile().get()))),
+         CArchiveException::generic},
+        {"a mask stream cut short", Bytes(good.begin(), good.end() - 2), CArchiveException::endOfFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadCause(c.bytes, [](CArchive& ar) {
+                      WRefCountFill* pLoaded = nullptr;
+                      ar >> pLoaded;
+                      delete pLoaded;
+                  }),
+                  c.cause);
+    }
+    // The good bytes still load after all that.
+    std::unique_ptr<WRefCountFill> loaded = load(good);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(tileContent(tileOf(*loaded)->imageId), tileContent(tileOf(fill)->imageId));
+}
