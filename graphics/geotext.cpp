@@ -12,9 +12,11 @@
 #include "platform/window/window.h"
 #include "text/texteditops.h"
 #include "text/textenvironment.h"
+#include "text/textsplit.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -377,11 +379,13 @@ void WGeoText::GetBounds(WorldRect* pRect) const
 
 WPath* WGeoText::CreatePath()
 {
-    std::vector<POINT> points;
-    std::vector<BYTE> types;
-    if (m_pStory)
-        (void)GeoTextBuildOutline(m_pStory.get(), FrameIndex(), points, types);
-    if (points.empty()) {
+    TextOutlineHeader header{};
+    POINT* points = nullptr;
+    BYTE* types = nullptr;
+    if (!m_pStory || !TxtBuildTextOutline(m_pStory.get(), &header, &points, &types, nullptr, nullptr) ||
+        header.pointCount == 0) {
+        std::free(points);
+        std::free(types);
         WorldRect b;
         GetBounds(&b);
         auto* pPath = new WPath(1);
@@ -389,8 +393,11 @@ WPath* WGeoText::CreatePath()
         return pPath;
     }
     const AffineMatrix m = frameMatrix();
-    MatTransformPoints(points.data(), &m, static_cast<int>(points.size()));
-    return new WPath(points.data(), types.data(), static_cast<int>(points.size()));
+    MatTransformPoints(points, &m, header.pointCount);
+    auto* pPath = new WPath(points, types, header.pointCount);
+    std::free(points);
+    std::free(types);
+    return pPath;
 }
 
 void WGeoText::Offset(LONG dx, LONG dy)

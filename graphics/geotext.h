@@ -105,12 +105,6 @@ private:
     std::unique_ptr<CTextStory> m_pStory;
 };
 
-// The outline of the glyphs laid out in the frame (frame coordinates): one closed subpath per
-// glyph contour, cubic segments, in text order. FALSE when a font or glyph could not be had
-// (the arrays are then empty).
-BOOL GeoTextBuildOutline(CTextStory* pStory, LONG nFrameIndex, std::vector<POINT>& points,
-                         std::vector<BYTE>& types);
-
 // How finely a graphic text breaks apart: by its lines when it has several, else by the words
 // of its line, else by its characters; not at all for one character (or none).
 enum : LONG {

@@ -144,6 +144,25 @@ bool TxtHasMovedCharacters(const CTextPara& para);
 void TxtCharHandleBoxes(CTextStory* story, ScaledDC* context, std::vector<RECT>& boxes);
 
 // ---------------------------------------------------------------------------------------------
+// Decoration bars (textparaoutput.cpp).
+
+// One bar of a decoration group: its top and bottom in y (up) and whether it leaves white
+// space out.
+struct TextBar {
+    int group; // 0 underline, 1 overline, 2 strike-through
+    LONG top;
+    LONG bottom;
+    bool wordsOnly;
+};
+constexpr int kTxtMaxBars = 6;
+
+// The bars the decoration groups of the style word give characters of the size standing on
+// the baseline y, from the set's line table, group by group; superscript and subscript bars
+// are moved and halved with their characters. Returns how many (at most kTxtMaxBars).
+int TxtDecorationBars(DWORD styleWord, LONG size, LONG y, const TextAttrSet& set,
+                      TextBar bars[kTxtMaxBars]);
+
+// ---------------------------------------------------------------------------------------------
 // Shaped frames (textstoryband.cpp).
 
 // The frame's outline flattened into closed polygons (curves in 32 pieces at most), made on

@@ -16,11 +16,14 @@
 #include "text/textstream.h"
 
 #include <memory>
+#include <vector>
 
 class CTextParaContext;
 class WUdxHead;
 struct AffineMatrix;
 struct FillRecord;
+struct TextOutlinePlacement;
+struct TextOutlineRecord;
 struct UdxAttributePair;
 struct WorldRect;
 
@@ -473,6 +476,24 @@ public:
     // still drawn).
     [[nodiscard]] BOOL RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG y,
                                   const TextJustify& justify, BOOL hyphen) const;
+
+    // ---- Glyph geometry of the range-marked characters (textoutline.cpp). An entry is a
+    // marked character above 32, and one more for a marked character with decoration bars.
+
+    LONG CountOutlineEntries() const;
+    // One record per entry, in cell order: the glyph's or its bars' fill and outline (record
+    // over style), as new handles. FALSE without memory; the records filled keep their handles.
+    [[nodiscard]] BOOL FillOutlineRecords(TextOutlineRecord* records) const;
+    // Writes the placements of the entries of the cells from .. to of a line that starts at
+    // (x0, y0) with the justification, and moves at past them: each character's position with
+    // its own offsets, and its rotation (record over style, plus its placement on a path).
+    void PlaceOutlineEntries(TextOutlinePlacement*& at, LONG from, LONG to, LONG x0, LONG y0,
+                             const TextJustify& justify) const;
+    // Appends the outline of every entry, turned by its placement's rotation and moved to its
+    // place, as closed subpaths; a glyph is fetched once for all its repetitions in one look.
+    // FALSE when a font or glyph cannot be had.
+    [[nodiscard]] BOOL BuildOutlines(const TextOutlinePlacement* placements,
+                                     std::vector<POINT>& points, std::vector<BYTE>& types) const;
 
     // ---- Structured export (textexchange.cpp).
 

@@ -63,31 +63,11 @@ bool pairForPass(const TextRenderPass& pass, const RunKey& key, OutlineRecord& b
     return true;
 }
 
-// The decoration groups of the style word: underline, overline, strike-through, 3 bits each
-// from bit 18; each names up to two of its four line records.
-constexpr int kBarGroupShift = 18;
-constexpr int kBarGroups = 3;
-constexpr int kBarSpecsPerGroup = 4;
-constexpr int kPositionShift = 27; // bits 27-28: 1 superscript, 2 subscript
-
-// A bar offset or thickness: millionths of the size (rounded half up) for unit 0, else world
-// units.
-LONG BarLength(const TextLineRecord& spec, LONG value, LONG size)
+// A bar as a closed path through the frame's transform, from x0 to x1.
+BOOL DrawBar(const TextRenderPass& pass, const UdxAttributePair& pair, const TextBar& bar, LONG x0,
+             LONG x1)
 {
-    if (spec.unit != 0)
-        return value;
-    return TxtClampLong(static_cast<long long>(std::floor(value * 1e-6 * size + 0.5)));
-}
-
-// Draws one bar under (or over, or through) the characters from x0 to x1 whose baseline is y,
-// as a closed path through the frame's transform.
-BOOL DrawBar(const TextRenderPass& pass, const UdxAttributePair& pair, const TextLineRecord& spec,
-             LONG x0, LONG x1, LONG y, LONG size)
-{
-    const LONG top = TxtClampLong(static_cast<long long>(y) + BarLength(spec, spec.offset, size));
-    const LONG bottom = TxtClampLong(static_cast<long long>(top) -
-                                     BarLength(spec, spec.thickness, size));
-    POINT points[5] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}, {x0, top}};
+    POINT points[5] = {{x0, bar.top}, {x1, bar.top}, {x1, bar.bottom}, {x0, bar.bottom}, {x0, bar.top}};
     if (pass.transform)
         MatTransformPoints(points, pass.transform, 5);
     // A closed subpath carries the close flag on its move and on its last node.
@@ -97,6 +77,48 @@ BOOL DrawBar(const TextRenderPass& pass, const UdxAttributePair& pair, const Tex
 }
 
 } // namespace
+
+// The decoration groups of the style word: underline, overline, strike-through, 3 bits each
+// from bit 18; each names up to two of its four line records.
+int TxtDecorationBars(DWORD styleWord, LONG size, LONG y, const TextAttrSet& set,
+                      TextBar bars[kTxtMaxBars])
+{
+    constexpr int kBarGroupShift = 18;
+    constexpr int kBarGroups = 3;
+    constexpr int kBarSpecsPerGroup = 4;
+    constexpr int kPositionShift = 27; // bits 27-28: 1 superscript, 2 subscript
+    // A bar offset or thickness: millionths of the size (rounded half up) for unit 0, else
+    // world units.
+    const auto length = [](const TextLineRecord& spec, LONG value, LONG barSize) {
+        if (spec.unit != 0)
+            return value;
+        return TxtClampLong(static_cast<long long>(std::floor(value * 1e-6 * barSize + 0.5)));
+    };
+    const DWORD position = (styleWord >> kPositionShift) & 3u;
+    if (position == 1 || position == 2) {
+        y = TxtClampLong(static_cast<long long>(y) + (position == 1 ? size * 5LL / 10 : -(size * 2LL / 10)));
+        size /= 2;
+    }
+    int count = 0;
+    for (int g = 0; g < kBarGroups; ++g) {
+        const DWORD v = (styleWord >> (kBarGroupShift + 3 * g)) & 7u;
+        if (v == 0 || v > 6)
+            continue;
+        // 1-2 the first record, 3-4 the second, 5-6 the third and fourth; even values leave
+        // white space out.
+        const TextLineRecord* specs = &set.lineTable[g * kBarSpecsPerGroup];
+        const int first = v <= 2 ? 0 : v <= 4 ? 1 : 2;
+        for (int b = 0; b < (v >= 5 ? 2 : 1); ++b) {
+            const TextLineRecord& spec = specs[first + b];
+            TextBar& bar = bars[count++];
+            bar.group = g;
+            bar.top = TxtClampLong(static_cast<long long>(y) + length(spec, spec.offset, size));
+            bar.bottom = TxtClampLong(static_cast<long long>(bar.top) - length(spec, spec.thickness, size));
+            bar.wordsOnly = v % 2 == 0;
+        }
+    }
+    return count;
+}
 
 BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG y,
                            const TextJustify& justify, BOOL hyphen) const
@@ -155,24 +177,14 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
             fillPass.pass = kTxtPassFill;
             if (key.styleWord & (kTxtStyleUnderline | kTxtStyleOverline | kTxtStyleStrike) &&
                 pairForPass(fillPass, key, unused, pair)) {
-                LONG barY = y;
-                LONG size = key.size;
-                const DWORD position = (key.styleWord >> kPositionShift) & 3u;
-                if (position == 1 || position == 2) {
-                    barY = TxtClampLong(static_cast<long long>(y) +
-                                        (position == 1 ? size * 5LL / 10 : -(size * 2LL / 10)));
-                    size /= 2;
-                }
-                for (int g = 0; g < kBarGroups; ++g) {
-                    const DWORD v = (key.styleWord >> (kBarGroupShift + 3 * g)) & 7u;
-                    if (v == 0 || v > 6)
-                        continue;
-                    const TextLineRecord* specs = &set.lineTable[g * kBarSpecsPerGroup];
-                    // 1-2 the first record, 3-4 the second, 5-6 the third and fourth;
-                    // even values draw under words only.
-                    const int first = v <= 2 ? 0 : v <= 4 ? 1 : 2;
-                    const int count = v >= 5 ? 2 : 1;
-                    const bool wordsOnly = v % 2 == 0;
+                TextBar bars[kTxtMaxBars];
+                const int barCount = TxtDecorationBars(key.styleWord, key.size, y, set, bars);
+                // Group by group: each segment of the run gets the bars of the group.
+                for (int k = 0; k < barCount;) {
+                    int groupEnd = k + 1;
+                    while (groupEnd < barCount && bars[groupEnd].group == bars[k].group)
+                        ++groupEnd;
+                    const bool wordsOnly = bars[k].wordsOnly;
                     LONG segment = i;
                     while (segment <= runEnd) {
                         LONG segmentEnd = runEnd;
@@ -191,12 +203,12 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
                         // A bar that ends the line runs on under its automatic hyphen.
                         if (hyphen && segmentEnd == last)
                             x1 += recordOf(*CellAt(segmentEnd)).hyphenWidth;
-                        for (int b = 0; b < count; ++b)
-                            if (!DrawBar(pass, pair, specs[first + b], x0, TxtClampLong(x1),
-                                         barY, size))
+                        for (int b = k; b < groupEnd; ++b)
+                            if (!DrawBar(pass, pair, bars[b], x0, TxtClampLong(x1)))
                                 ok = FALSE;
                         segment = segmentEnd + 1;
                     }
+                    k = groupEnd;
                 }
             }
             i = runEnd + 1;

@@ -69,16 +69,14 @@ static_assert(sizeof(TextOutlineHeader) == 16, "four words");
 
 // The glyphs (and decoration bars) of the laid-out text of a single-paragraph story as
 // geometry, in frame coordinates. Entries are the characters above 32 (in edit mode 3 only
-// those whose handles are selected; with rangeEnd > rangeStart only the characters in
-// [rangeStart, rangeEnd)), and one more for a character with decoration bars. Each output is
-// optional and allocated with malloc (the caller frees it, and deletes the records' handles):
-// the records, count + 1 of them with the end record last; the count placements (also built,
-// and dropped, when withPlacements is set alone); the outline path: header, points and WPath
-// node types, every glyph turned by its rotation and moved to its place. Building the path
-// sets the story's outline-current state flag and its outline bounds. FALSE, every output
-// null and the header zeroed, for a story of several paragraphs, a frame that cannot be laid
-// out, no entry, or a font, glyph or memory failure.
+// those whose handles are selected) and one more for each of them that has decoration bars.
+// Each output is optional and allocated with malloc (the caller frees it, and deletes the
+// records' handles): the records, count + 1 of them with the end record last; the count
+// placements; the outline path: header, points and node types of closed subpaths (all three
+// or none), each glyph turned by its rotation and moved to its place. Building the path sets
+// the story's outline-current state flag and its outline bounds (cleared when it fails).
+// FALSE, every output null and the header zeroed, for a story of several paragraphs, a frame
+// that cannot be laid out, no entry, or a font, glyph or memory failure.
 BOOL TxtBuildTextOutline(CTextStory* story, TextOutlineHeader* header, POINT** points,
                          BYTE** nodeTypes, TextOutlineRecord** records,
-                         TextOutlinePlacement** placements, BOOL withPlacements,
-                         LONG rangeStart, LONG rangeEnd);
+                         TextOutlinePlacement** placements);

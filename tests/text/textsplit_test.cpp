@@ -3,12 +3,14 @@
 // another story with their looks, and the laid-out text of a one-paragraph story as outlines.
 #include "text/textsplit.h"
 
+#include "graphics/crv.h"
 #include "tests/text/textfixture.h"
 #include "text/texteditops.h"
 #include "text/textenvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -361,6 +363,200 @@ TEST_F(CopyParagraphsTest, WithoutAnEditOrASelectionTheTargetIsLeftAlone)
         EXPECT_TRUE(target->valid()) << c.name;
         EXPECT_EQ(Texts(*target), (std::vector<std::string>{"old one", "old two"})) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A one-paragraph story's text as glyph geometry.
+class TextOutlineTest : public StorySplitTest {
+protected:
+    struct Outline {
+        BOOL built = FALSE;
+        TextOutlineHeader header{};
+        std::vector<POINT> points;
+        std::vector<BYTE> types;
+        std::vector<TextOutlineRecord> records; // the end record included
+        std::vector<TextOutlinePlacement> placements;
+    };
+    // Builds everything and takes the arrays over.
+    static Outline Build(CTextStory& story)
+    {
+        Outline out;
+        POINT* points = nullptr;
+        BYTE* types = nullptr;
+        TextOutlineRecord* records = nullptr;
+        TextOutlinePlacement* placements = nullptr;
+        out.built = TxtBuildTextOutline(&story, &out.header, &points, &types, &records, &placements);
+        if (out.built) {
+            out.points.assign(points, points + out.header.pointCount);
+            out.types.assign(types, types + out.header.pointCount);
+            for (LONG i = 0; i <= out.header.entryCount; ++i)
+                out.records.push_back(records[i]);
+            out.placements.assign(placements, placements + out.header.entryCount);
+        } else {
+            EXPECT_EQ(points, nullptr);
+            EXPECT_EQ(types, nullptr);
+            EXPECT_EQ(records, nullptr);
+            EXPECT_EQ(placements, nullptr);
+        }
+        std::free(points);
+        std::free(types);
+        std::free(records);
+        std::free(placements);
+        return out;
+    }
+    static void FreeHandles(Outline& out)
+    {
+        for (TextOutlineRecord& r : out.records) {
+            delete r.fill;
+            delete r.outline;
+        }
+    }
+    // The glyph of the code in the look of the paragraph's character, as the font gives it.
+    static std::vector<POINT> Glyph(const CTextStory& story, LONG offset, std::vector<BYTE>* types)
+    {
+        TextAttrSet set{};
+        story.Paragraph(0)->GetAttrsAt(offset, set);
+        const FontHandle font = FMOpenFont(nullptr, set.font, set.styleWord, set.size, nullptr, 0, 1);
+        POINT* points = nullptr;
+        BYTE* nodeTypes = nullptr;
+        int count = 0;
+        EXPECT_TRUE(FMGetGlyphOutline(font, story.Paragraph(0)->CellAt(offset)->code, &points,
+                                      &nodeTypes, &count));
+        FMCloseFont(font);
+        std::vector<POINT> glyph(points, points + count);
+        if (types)
+            types->assign(nodeTypes, nodeTypes + count);
+        std::free(points);
+        std::free(nodeTypes);
+        return glyph;
+    }
+};
+
+TEST_F(TextOutlineTest, TheOutlineIsEachGlyphAtItsCaretOnTheBaseline)
+{
+    std::unique_ptr<CTextStory> story = Make({"Hi H"}, TRUE);
+    const Outline out = Build(*story);
+    ASSERT_TRUE(out.built);
+    // The blank gives no entry; the second H is the first one's glyph again.
+    ASSERT_EQ(out.header.entryCount, 3);
+    std::vector<POINT> expected;
+    std::vector<BYTE> expectedTypes;
+    const LONG offsets[] = {0, 1, 3};
+    for (int e = 0; e < 3; ++e) {
+        const POINT at = PlaceOf(*story, 0, offsets[e]);
+        EXPECT_EQ(out.placements[e].x, at.x) << e;
+        EXPECT_EQ(out.placements[e].y, at.y) << e;
+        EXPECT_EQ(out.placements[e].rotation, 0) << e;
+        std::vector<BYTE> types;
+        const size_t start = expected.size();
+        for (POINT p : Glyph(*story, offsets[e], &types))
+            expected.push_back(POINT{p.x + at.x, p.y + at.y});
+        ASSERT_GT(expected.size(), start) << e;
+        types[0] &= ~0x02;
+        expectedTypes.insert(expectedTypes.end(), types.begin(), types.end());
+        EXPECT_EQ(out.records[e].flags, kTxtOutlineGlyph) << e;
+        EXPECT_NE(out.records[e].fill, nullptr) << e;
+    }
+    EXPECT_EQ(out.records[3].flags, kTxtOutlineEnd);
+    ASSERT_EQ(out.points.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(out.points[i].x, expected[i].x) << i;
+        EXPECT_EQ(out.points[i].y, expected[i].y) << i;
+        EXPECT_EQ(out.types[i], expectedTypes[i]) << i;
+    }
+    // The story keeps the path's bounds and knows its outline is current.
+    const TextStoryState& state = *story->state();
+    EXPECT_TRUE(state.stateFlags & kTxtStateOutlineCurrent);
+    LONG left = expected[0].x, right = expected[0].x, top = expected[0].y, bottom = expected[0].y;
+    for (const POINT& p : expected) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::max(top, p.y);
+        bottom = std::min(bottom, p.y);
+    }
+    EXPECT_EQ(state.outlineBounds.left, left);
+    EXPECT_EQ(state.outlineBounds.right, right);
+    EXPECT_EQ(state.outlineBounds.top, top);
+    EXPECT_EQ(state.outlineBounds.bottom, bottom);
+    Outline owned = out;
+    FreeHandles(owned);
+}
+
+TEST_F(TextOutlineTest, AnUnderlinedCharacterGivesItsGlyphAndAClosedBar)
+{
+    std::unique_ptr<CTextStory> story = Make({"ab"}, TRUE);
+    TextAttrSet underline{};
+    underline.marks = kTxtMarkUnderline;
+    underline.styleWord = 1u << 18;
+    ASSERT_TRUE(story->Paragraph(0)->ApplyCharAttrs(underline, 1, 2));
+    story->InvalidateLayout();
+    Outline out = Build(*story);
+    ASSERT_TRUE(out.built);
+    ASSERT_EQ(out.header.entryCount, 3);
+    EXPECT_EQ(out.records[0].flags, kTxtOutlineGlyph);
+    EXPECT_EQ(out.records[1].flags, kTxtOutlineGlyph);
+    EXPECT_EQ(out.records[2].flags, 0u);
+    EXPECT_EQ(out.records[3].flags, kTxtOutlineEnd);
+    // The bar entry stands where its glyph does.
+    EXPECT_EQ(out.placements[2].x, out.placements[1].x);
+    EXPECT_EQ(out.placements[2].y, out.placements[1].y);
+    // The bar closes the path: five nodes round a rectangle as wide as the b's cell, under
+    // the baseline.
+    ASSERT_GE(out.points.size(), 5u);
+    const size_t bar = out.points.size() - 5;
+    const std::vector<BYTE> barTypes(out.types.begin() + bar, out.types.end());
+    EXPECT_EQ(barTypes, (std::vector<BYTE>{NodeClosed, 0x40, 0x40, 0x40, 0x40 | NodeClosed}));
+    const LONG x = out.placements[2].x, width = story->Paragraph(0)->CellAt(1)->width;
+    EXPECT_EQ(out.points[bar].x, x);
+    EXPECT_EQ(out.points[bar + 1].x, x + width);
+    EXPECT_EQ(out.points[bar + 4].x, out.points[bar].x);
+    EXPECT_EQ(out.points[bar + 4].y, out.points[bar].y);
+    EXPECT_LT(out.points[bar + 2].y, out.placements[2].y);
+    FreeHandles(out);
+}
+
+TEST_F(TextOutlineTest, InHandleEditingOnlyTheSelectedCharactersAreTaken)
+{
+    std::unique_ptr<CTextStory> story = Make({"abc"}, TRUE);
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
+    story->Paragraph(0)->CellAt(1)->cellFlags |= kCellPickMark;
+    Outline out = Build(*story);
+    ASSERT_TRUE(out.built);
+    EXPECT_EQ(out.header.entryCount, 1);
+    ASSERT_EQ(out.placements.size(), 1u);
+    EXPECT_EQ(out.placements[0].x, PlaceOf(*story, 0, 1).x);
+    FreeHandles(out);
+    TxtEndEdit(story.get(), nullptr, nullptr);
+}
+
+TEST_F(TextOutlineTest, StoriesWithoutGlyphsOrOfSeveralParagraphsGiveNothing)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+        BOOL single;
+    } cases[] = {
+        {"several paragraphs", {"ab", "cd"}, FALSE},
+        {"one paragraph of a text box", {"ab"}, FALSE},
+        {"blanks only", {"   "}, TRUE},
+        {"an empty story", {""}, TRUE},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CTextStory> story = Make(c.texts, c.single);
+        TextOutlineHeader header{7, 7, {7, 7}};
+        POINT* points = reinterpret_cast<POINT*>(1);
+        BYTE* types = reinterpret_cast<BYTE*>(1);
+        EXPECT_FALSE(TxtBuildTextOutline(story.get(), &header, &points, &types, nullptr, nullptr))
+            << c.name;
+        EXPECT_EQ(header.pointCount, 0) << c.name;
+        EXPECT_EQ(header.entryCount, 0) << c.name;
+        EXPECT_EQ(points, nullptr) << c.name;
+        EXPECT_EQ(types, nullptr) << c.name;
+    }
+    EXPECT_FALSE(TxtBuildTextOutline(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
 } // namespace
