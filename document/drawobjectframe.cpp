@@ -17,6 +17,8 @@
 #include "platform/gdi/gdi.h"
 #include "views/drawenv.h"
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 using document_internal::NormalizedRect;
@@ -42,6 +44,49 @@ WVistObject* asVistObject(WObject* pObject)
         return static_cast<WVistObject*>(pObject);
     return nullptr;
 }
+
+// An animation moves and scales a frame at a time while its content stays where it rests.
+// A hit test at that time carries the point or rectangle tested from where the frame then is
+// back to its place at rest, so that the content is tested where it is seen.
+class RestPlace {
+public:
+    RestPlace(CFrame* pFrame, const WTime* pTime)
+    {
+        if (!pFrame->GetAnimObject() || !pTime)
+            return;
+        pFrame->GetRectAtTime(&m_at, pTime);
+        pFrame->GetRect(&m_rest, nullptr);
+        m_sx = ratio(m_rest.right - m_rest.left, m_at.right - m_at.left);
+        m_sy = ratio(m_rest.bottom - m_rest.top, m_at.bottom - m_at.top);
+    }
+    POINT Point(POINT pt) const { return POINT{x(pt.x), y(pt.y)}; }
+    SIZE Size(SIZE size) const
+    {
+        return SIZE{static_cast<LONG>(std::lround(size.cx * std::fabs(m_sx))),
+                    static_cast<LONG>(std::lround(size.cy * std::fabs(m_sy)))};
+    }
+    WorldRect Rect(const WorldRect& rect) const
+    {
+        WorldRect out{x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)};
+        // The rectangle keeps the orientation it was given.
+        if ((rect.left <= rect.right) != (out.left <= out.right))
+            std::swap(out.left, out.right);
+        if ((rect.top <= rect.bottom) != (out.top <= out.bottom))
+            std::swap(out.top, out.bottom);
+        return out;
+    }
+
+private:
+    // A frame squeezed to no extent is only moved.
+    static double ratio(LONG nRest, LONG nAt) { return nAt != 0 ? static_cast<double>(nRest) / nAt : 1.0; }
+    LONG x(LONG v) const { return m_rest.left + static_cast<LONG>(std::lround((v - m_at.left) * m_sx)); }
+    LONG y(LONG v) const { return m_rest.top + static_cast<LONG>(std::lround((v - m_at.top) * m_sy)); }
+
+    WorldRect m_at{0, 0, 0, 0};
+    WorldRect m_rest{0, 0, 0, 0};
+    double m_sx = 1.0;
+    double m_sy = 1.0;
+};
 
 } // namespace
 
@@ -339,19 +384,18 @@ void CDrawObjectFrame::GetBaseRect(WorldRect* pOut, const WTime* pTime)
 
 int CDrawObjectFrame::HitTest(const WorldRect* pRect, const WTime* pTime)
 {
-    if (!CFrame::HitTest(pRect, pTime))
+    if (!CFrame::HitTest(pRect, pTime) || !m_pContent)
         return 0;
-    // FIXME: the animation's offset and scale at the time apply to the content during the
-    // test, with the animation subsystem's key tracks; an animation without keys moves nothing.
-    return m_pContent && m_pContent->HitTest(pRect) ? 1 : 0;
+    const WorldRect rest = RestPlace(this, pTime).Rect(*pRect);
+    return m_pContent->HitTest(&rest) ? 1 : 0;
 }
 
 int CDrawObjectFrame::HitTestInflated(POINT pt, SIZE size, const WTime* pTime)
 {
-    if (!CFrame::HitTestInflated(pt, size, pTime))
+    if (!CFrame::HitTestInflated(pt, size, pTime) || !m_pContent)
         return 0;
-    // FIXME: as in HitTest, the animation's offset and scale come with its key tracks.
-    return m_pContent && m_pContent->HitTestInflated(pt, size) ? 1 : 0;
+    const RestPlace place(this, pTime);
+    return m_pContent->HitTestInflated(place.Point(pt), place.Size(size)) ? 1 : 0;
 }
 
 int CDrawObjectFrame::GetMatrix(WAffineMatrix* pOut)

@@ -878,6 +878,59 @@ TEST_F(AnimViewTest, DraggingAFrameMovesItAtTheCurrentTime)
     EXPECT_EQ(PagePixel(POINT{0, 0}), kBlue) << "the start of the path stays";
 }
 
+// A click picks the topmost frame where the user sees it at the current time: a square that
+// its animation moved or grew is picked there, in front of a large frame behind it (as a body
+// frame lies behind a shape drawn over it), and its place at rest then belongs to the frame
+// behind.
+TEST_F(AnimViewTest, AClickPicksAnAnimatedFrameWhereItIsSeenAtTheTime)
+{
+    const LONG kInch = 254000;
+    const AnimPair kFull{WAnimObject::kFullScale, WAnimObject::kFullScale};
+    struct Case {
+        const char* name;
+        AnimPair offset; // at one second
+        AnimPair scale;  // at one second
+        LONG nFrame;
+        POINT click;
+        bool bSquare; // the square is picked, else the frame behind
+    } cases[] = {
+        {"moved, where it is seen", {2 * kInch, -kInch}, kFull, 18, {2 * kInch, -kInch}, true},
+        {"moved, where it rests", {2 * kInch, -kInch}, kFull, 18, {0, 0}, false},
+        {"half-way, where it is seen", {2 * kInch, -kInch}, kFull, 9, {kInch, -kInch / 2}, true},
+        {"grown, outside its size at rest", {0, 0}, {2 * kFull.x, 2 * kFull.y}, 18, {kInch / 2, -kInch / 2}, true},
+        {"at the start, where it rests", {2 * kInch, -kInch}, kFull, 0, {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPageFrame* pSlide = m_pDoc->GetSlide(0);
+        while (pSlide->GetChildCount() > 0)
+            pSlide->RemoveChild(pSlide->GetChildAt(0));
+        CDrawObjectFrame* pBehind = NewRectangle({-3 * kInch, 2 * kInch, 3 * kInch, -2 * kInch}, RGB(0, 255, 0));
+        pSlide->InsertChild(pBehind, nullptr, 1);
+        pBehind->Release();
+        CDrawObjectFrame* pSquare = NewMovingSquare(pSlide, POINT{0, 0}, c.offset);
+        static_cast<WAnimActor*>(pSquare->GetAnimObject())->SetScaleKey(c.scale, WTime(0, 0, 1));
+        m_pView->GetSelection()->DeselectAll(1);
+        GoTo(c.nFrame);
+        platform::WinPumpMessages();
+        ASSERT_EQ(PagePixel(c.click), c.bSquare ? kBlue : RGB(0, 255, 0));
+
+        POINT at = c.click;
+        m_pView->LPtoDP(&at);
+        const RECT client = ClientOnScreen(m_pView->m_hWnd);
+        platform::ClockAdvance(GetDoubleClickTime() + 10);
+        platform::WinInjectMouseMove(client.left + at.x, client.top + at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, client.left + at.x, client.top + at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, client.left + at.x, client.top + at.y);
+        platform::WinPumpMessages();
+
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        ASSERT_EQ(pSelection->GetChildCount(), 1);
+        EXPECT_EQ(pSelection->GetChildAt(0), c.bSquare ? static_cast<CFrame*>(pSquare) : pBehind);
+        pSelection->DeselectAll(1);
+    }
+}
+
 } // namespace
 
 // The grid is drawn over the page only while the view stands: a paint during playback shows the
