@@ -121,6 +121,8 @@ BOOL CTLineFrameWnd::OnCreateClient(LPCREATESTRUCT /*lpcs*/, CCreateContext* pCo
         if (m_headerBar.GetHeader().GetSafeHwnd())
             m_headerBar.GetHeader().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pSmallFont->m_hObject), TRUE);
     }
+    // The time formats show whole in the font the box draws with.
+    m_toolBar.FitComboToEntries();
     m_pItemList->SetRowHeight(20);
     m_pBars->SetRowHeight(20);
     m_pItemList->SetHeaderWidths();

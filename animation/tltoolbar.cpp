@@ -8,6 +8,8 @@
 #include "foundation/res.h"
 #include "platform/framework/msgmap.h"
 
+#include <algorithm>
+
 namespace {
 
 // The time field shows minutes, seconds and two digits of frames; its hours are hidden.
@@ -80,6 +82,39 @@ BOOL CTLineToolBar::Create(CWnd* pParentFrame)
         m_combo.AddString(ResLoadString(tl::IDS_FORMAT_NAME_0 + i));
     m_combo.SetCurSel(1);
     return TRUE;
+}
+
+void CTLineToolBar::FitComboToEntries()
+{
+    if (!m_combo.GetSafeHwnd())
+        return;
+    int nWidest = 0;
+    HDC hdc = ::GetDC(m_combo.m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(m_combo.SendMessage(WM_GETFONT)));
+    for (int i = 0; i < m_combo.GetCount(); ++i) {
+        CString strEntry;
+        m_combo.GetLBText(i, strEntry);
+        SIZE extent{};
+        ::GetTextExtentPoint32(hdc, strEntry, strEntry.GetLength(), &extent);
+        nWidest = std::max(nWidest, static_cast<int>(extent.cx));
+    }
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(m_combo.m_hWnd, hdc);
+    // Besides the text the box shows its border, the field's edge on both sides with a gap
+    // before the text, and the arrow button.
+    constexpr int kFieldEdges = 2 + 2 + 1;
+    RECT window{}, client{};
+    m_combo.GetWindowRect(&window);
+    m_combo.GetClientRect(&client);
+    const int nBorder = (window.right - window.left) - (client.right - client.left);
+    const int nWidth =
+        std::max(static_cast<int>(ComboWidth), nWidest + nBorder + kFieldEdges + ::GetSystemMetrics(SM_CXVSCROLL));
+    if (nWidth == window.right - window.left)
+        return;
+    SetButtonInfo(7, tl::ID_FORMAT_COMBO, TBBS_SEPARATOR, nWidth);
+    RECT rc{};
+    GetItemRect(7, &rc);
+    m_combo.SetWindowPos(nullptr, rc.left, rc.top, nWidth, ComboDropHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CTLineToolBar::OnTimeFieldChange()

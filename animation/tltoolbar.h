@@ -33,6 +33,9 @@ public:
 
     // FALSE when the bar, its bitmap, its buttons, the time field or the combo box fail.
     BOOL Create(CWnd* pParentFrame);
+    // Widens the combo box's place, never below ComboWidth, until its widest entry shows whole
+    // in the font the box has been given.
+    void FitComboToEntries();
     CTLTimeField& GetTimeField() { return m_timeField; }
     CComboBox& GetCombo() { return m_combo; }
 

@@ -447,6 +447,37 @@ TEST_F(TimelineTest, StatusTextsFollowTheTimeFormat)
     EXPECT_EQ(std::string(status.GetPaneText(CTLineFrameWnd::PaneEnd)), "");
 }
 
+// Each time format shows whole in the closed format box, in the font the box draws with: the
+// text area is the box's client area less its two-pixel edge, the arrow button and the
+// one-pixel gap before the text.
+TEST_F(TimelineTest, EveryTimeFormatFitsTheFormatBox)
+{
+    CComboBox* pCombo = m_pWnd->GetFormatCombo();
+    RECT client{};
+    pCombo->GetClientRect(&client);
+    const int nTextWidth = (client.right - client.left) - 4 - GetSystemMetrics(SM_CXVSCROLL) - 1;
+    HDC hdc = ::GetDC(pCombo->m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(pCombo->SendMessage(WM_GETFONT)));
+    ASSERT_EQ(pCombo->GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        CString strEntry;
+        pCombo->GetLBText(i, strEntry);
+        SCOPED_TRACE(static_cast<LPCSTR>(strEntry));
+        SIZE extent{};
+        ::GetTextExtentPoint32(hdc, strEntry, strEntry.GetLength(), &extent);
+        EXPECT_LE(extent.cx, nTextWidth);
+    }
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(pCombo->m_hWnd, hdc);
+    // The box stays right of the time field, inside the tool bar and the window.
+    RECT combo{}, field{}, window{};
+    pCombo->GetWindowRect(&combo);
+    m_pWnd->GetTimeField()->GetWindowRect(&field);
+    m_pWnd->GetWindowRect(&window);
+    EXPECT_GT(combo.left, field.right);
+    EXPECT_LE(combo.right, window.right);
+}
+
 // The ruler's marker dragged left of the ruler's start sets the current time to frame 0; the
 // bars pane takes the frame without moving the ruler again.
 TEST_F(TimelineTest, TheRulersMarkerSetsTheCurrentTime)
