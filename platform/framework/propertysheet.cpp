@@ -247,6 +247,19 @@ BOOL CPropertySheet::CreatePageWindow(CPropertyPage* pPage)
                                                          : pPage->Create(pPage->m_lpszTemplateName, this);
     if (!bCreated)
         return FALSE;
+    // A page is a plain child of the sheet whatever frame its template asks for: its caption
+    // is the text of its tab, never a title bar of its own inside the tab. The page keeps the
+    // client size of its template.
+    constexpr DWORD kFrameStyles = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    constexpr DWORD kFrameExStyles = WS_EX_DLGMODALFRAME;
+    if ((pPage->GetStyle() & kFrameStyles) != 0 || (pPage->GetExStyle() & kFrameExStyles) != 0) {
+        CRect client;
+        pPage->GetClientRect(&client);
+        pPage->ModifyStyle(kFrameStyles, 0);
+        pPage->ModifyStyleEx(kFrameExStyles, 0);
+        pPage->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(),
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     // The sheet's keyboard handling reaches into the page; the page lies above the tab
     // control, which does not draw over it.
     pPage->ModifyStyleEx(0, WS_EX_CONTROLPARENT);

@@ -24,8 +24,8 @@ std::vector<std::string>& Events()
 // A page with one edit bound to a string; typing marks the page modified.
 class CTestPage : public CPropertyPage {
 public:
-    explicit CTestPage(const char* name)
-        : m_name(name), m_template(WS_CHILD | DS_CONTROL, 0, 0, 160, 80, name, "MS Sans Serif")
+    explicit CTestPage(const char* name, DWORD dwStyle = WS_CHILD | DS_CONTROL)
+        : m_name(name), m_template(dwStyle, 0, 0, 160, 80, name, "MS Sans Serif")
     {
         m_template.Add("Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 5, 5, 100, 12, IDC_VALUE);
         m_lpDialogTemplate = m_template.Get();
@@ -207,6 +207,54 @@ TEST_F(PropertySheetTest, TheSheetIsWideEnoughForEveryTab)
     sheet.ScreenToClient(&page);
     EXPECT_GE(page.Width(), last.right - 8) << "the page area follows the tab row";
     sheet.DestroyWindow();
+}
+
+// Whatever frame a page's template asks for, the page sits in the tab as a plain child of its
+// template's client size: no title bar of its own inside the tab; its caption names the tab.
+TEST_F(PropertySheetTest, APageHasNoTitleBarOfItsOwnWhateverItsTemplateAsks)
+{
+    struct Case {
+        const char* name;
+        DWORD dwStyle;
+    } cases[] = {
+        {"Plain", WS_CHILD | DS_CONTROL},
+        {"Fill", WS_CHILD | WS_CAPTION},
+        {"Framed", WS_CHILD | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME},
+        {"Sizing", WS_CHILD | WS_THICKFRAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestPage page(c.name, c.dwStyle);
+        CPropertySheet sheet("Properties", &m_owner);
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create(&m_owner));
+        Pump();
+        EXPECT_EQ(page.GetStyle() & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME), 0u);
+        EXPECT_EQ(page.GetExStyle() & WS_EX_DLGMODALFRAME, 0u);
+        // The whole window is client area, of the template's size.
+        CRect window, client;
+        page.GetWindowRect(&window);
+        page.GetClientRect(&client);
+        EXPECT_EQ(window.Size(), client.Size());
+        RECT units{0, 0, 160, 80};
+        ::MapDialogRect(page.m_hWnd, &units);
+        EXPECT_EQ(client.Width(), units.right);
+        EXPECT_EQ(client.Height(), units.bottom);
+        // The page fills the tab's display area from its top-left corner.
+        CWnd* pTab = sheet.GetTabControl();
+        CRect display;
+        pTab->GetWindowRect(&display);
+        pTab->SendMessage(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+        EXPECT_EQ(window.TopLeft(), display.TopLeft());
+        char text[32] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        ASSERT_TRUE(pTab->SendMessage(TCM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_STREQ(text, c.name);
+        sheet.DestroyWindow();
+    }
 }
 
 TEST_F(PropertySheetTest, PagesAddedAndRemovedWhileTheSheetIsShownKeepTabsAndSelectionInStep)
