@@ -2,6 +2,9 @@
 
 #include "platform/framework/exceptions.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -26,6 +29,12 @@ BOOL AfxCreateTempFileBeside(LPCSTR lpszTarget, CString& rTempName, CFileExcepti
 
 void AfxReplaceFile(LPCSTR lpszTempName, LPCSTR lpszTarget)
 {
+    // The temporary file was made private; the document takes the permissions of the file it
+    // replaces, or those of a new file.
+    const std::string tempHost = platform::PathToHost(lpszTempName);
+    const std::string targetHost = platform::PathToHost(lpszTarget);
+    if (!tempHost.empty() && !targetHost.empty())
+        ::chmod(tempHost.c_str(), platform::FileModeForTarget(targetHost));
     if (!::MoveFileEx(lpszTempName, lpszTarget, MOVEFILE_REPLACE_EXISTING))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszTarget);
 }

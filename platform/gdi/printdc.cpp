@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <new>
 #include <unistd.h>
 
@@ -143,6 +144,10 @@ int PrinterDC::startDoc(const DOCINFO* info)
         SetLastError(ERROR_PATH_NOT_FOUND);
         return SP_ERROR;
     }
+    // An output file takes the permissions of the one it replaces, or a new file's; a spool
+    // file stays private.
+    if (!m_targetHost.empty())
+        fchmod(fileno(m_file), FileModeForTarget(m_targetHost));
     m_writer = PsPageWriter(m_file);
     m_failed = false;
     m_inPage = false;

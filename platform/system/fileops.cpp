@@ -111,6 +111,28 @@ bool copyHostFile(const std::string& source, const std::string& target, bool fai
 
 } // namespace
 
+mode_t FileModeForTarget(const std::string& hostTarget)
+{
+    struct stat info;
+    if (stat(hostTarget.c_str(), &info) == 0)
+        return info.st_mode & 07777;
+    // The mask is read from the kernel's status file: setting it to read it back would race
+    // with other threads creating files.
+    mode_t mask = 022;
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status != nullptr) {
+        char line[256];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status) != nullptr)
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value & 0777);
+                break;
+            }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
 bool FileWriteAtomically(const std::string& hostPath, const std::string& content, mode_t newMode)
 {
     std::string target = hostPath;

@@ -53,6 +53,11 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 // file it names. False with the last error set on failure.
 bool FileWriteAtomically(const std::string& hostPath, const std::string& content, mode_t newMode);
 
+// The permission bits for a file that is written elsewhere and then put in place of `hostTarget`
+// (a private temporary file renamed over it): the target's own when it exists, else those of a
+// file newly made there under the process's file-creation mask.
+mode_t FileModeForTarget(const std::string& hostTarget);
+
 // FILETIME (100 ns since 1601) of a host time, and back.
 FILETIME FileTimeFromUnix(int64_t seconds, long nanoseconds);
 void FileTimeToUnix(const FILETIME& time, int64_t* seconds, long* nanoseconds);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -74,6 +75,19 @@ std::string ReadHostFile(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+int HostFileMode(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+ScopedUmask::ScopedUmask(unsigned mask) : m_saved(umask(static_cast<mode_t>(mask))) {}
+
+ScopedUmask::~ScopedUmask()
+{
+    umask(static_cast<mode_t>(m_saved));
 }
 
 void SetEnv(const char* name, const char* value)

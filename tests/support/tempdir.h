@@ -24,6 +24,21 @@ std::string ReadHostFile(const std::string& path);
 // The bytes of a canonical PCM RIFF WAVE file holding the samples.
 std::string WaveFileBytes(unsigned bits, unsigned channels, unsigned rate, const std::string& samples);
 
+// The permission bits of a host file (-1 when it cannot be read).
+int HostFileMode(const std::string& path);
+
+// Sets the process's file-creation mask for the life of the object.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    unsigned m_saved;
+};
+
 // Sets or (value null) removes an environment variable for the rest of the test program.
 void SetEnv(const char* name, const char* value);
 

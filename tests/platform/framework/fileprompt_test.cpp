@@ -9,6 +9,9 @@
 #include "platform/system/paths.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/display.h"
+#include "tests/support/tempdir.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -198,6 +201,20 @@ TEST_F(FilePromptTest, SaveAsOfASavedDocumentStartsAtItsFileAndSaveDoesNotAsk)
     EXPECT_EQ(shown.folder, m_folder + "\\sub");
     EXPECT_EQ(pDoc->GetPathName(), Path("sub") + "\\other.tst");
     EXPECT_EQ(StgIsStorageFile(pDoc->GetPathName()), S_OK);
+}
+
+TEST_F(FilePromptTest, ASavedFileHasTheModeOfTheFileItReplacesOrANewFiles)
+{
+    // The document is written to a private temporary file first and renamed into place.
+    testing_support::ScopedUmask mask(027);
+    CTestDoc* pDoc = NewDocument();
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_TRUE(pDoc->DoSave(Path("new.tst")));
+    EXPECT_EQ(testing_support::HostFileMode(HostPath("new.tst")), 0640);
+    ASSERT_EQ(chmod(HostPath("new.tst").c_str(), 0604), 0);
+    ASSERT_TRUE(pDoc->DoSave(Path("new.tst")));
+    EXPECT_EQ(testing_support::HostFileMode(HostPath("new.tst")), 0604);
+    pDoc->OnCloseDocument();
 }
 
 TEST_F(FilePromptTest, FileOpenAsksForTheFileAndOpensIt)

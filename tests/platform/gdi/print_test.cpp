@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 
 using testing_support::RenderedPage;
@@ -260,6 +261,27 @@ TEST_F(PrintTest, PagesRenderWhereTheyWereDrawn)
     ASSERT_TRUE(testing_support::RenderPostScript(out, 72, 2, &page, &messages)) << messages;
     EXPECT_EQ(page.pixel(18 + 10, 18 + 10), 0x0000FFu);
     EXPECT_EQ(page.pixel(18 + 160, 18 + 260), 0xFFFFFFu); // the raster is cleared at StartPage
+}
+
+TEST_F(PrintTest, AnOutputFileHasTheModeOfTheFileItReplacesOrANewFiles)
+{
+    testing_support::ScopedUmask mask(027);
+    testing_support::WriteHostFile(host("shared.ps"), "old");
+    ASSERT_EQ(chmod(host("shared.ps").c_str(), 0604), 0);
+    struct Case {
+        const char* output;
+        const char* name;
+        int mode;
+    };
+    for (const Case& c : {Case{"D:\\new.ps", "new.ps", 0640}, Case{"D:\\shared.ps", "shared.ps", 0604}}) {
+        HDC dc = fileDC(72);
+        ASSERT_GT(startDoc(dc, c.output), 0);
+        ASSERT_GT(StartPage(dc), 0);
+        ASSERT_GT(EndPage(dc), 0);
+        ASSERT_GT(EndDoc(dc), 0);
+        DeleteDC(dc);
+        EXPECT_EQ(testing_support::HostFileMode(host(c.name)), c.mode) << c.name;
+    }
 }
 
 TEST_F(PrintTest, AbortedAndFailedJobsLeaveNoFile)
