@@ -51,6 +51,12 @@ int sign(int64_t v)
     return v > 0 ? 1 : v < 0 ? -1 : 0;
 }
 
+// Device units of a whole number of pixels.
+int64_t pixelUnits(int64_t pixels, int precision)
+{
+    return pixels * (int64_t{1} << precision);
+}
+
 // 4c, plus one for each of the thresholds 11, 31 and 52 that the coverage c (64ths) reaches,
 // shifted down to the depth.
 uint8_t greyLevel(int coverage, int bitsPerPixel)
@@ -167,7 +173,7 @@ PlayerPoint PlayerRasterTable::keptInBitmap(PlayerPoint p) const
     // Device units y up; the bitmap's rows count down from y 0.
     const int s = m_scaling.precision;
     const auto kept = [s](int32_t v, int low, int high) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, int64_t{low} << s, int64_t{high} << s));
+        return static_cast<int32_t>(std::clamp<int64_t>(v, pixelUnits(low, s), pixelUnits(high, s)));
     };
     return {kept(p.x, m_firstColumn - 1, m_endColumn + 1), kept(p.y, -m_endRow - 1, -m_firstRow + 1)};
 }
@@ -179,7 +185,7 @@ void PlayerRasterTable::cellBegin(PlayerPoint p)
     m_walk.column = p.x >> s;
     m_walk.row = p.y >> s;
     m_walk.entry = kFirstCell;
-    m_walk.entryX = p.x - (m_walk.column << s);
+    m_walk.entryX = static_cast<double>(p.x - pixelUnits(m_walk.column, s));
     m_walk.x = p.x;
     m_walk.y = p.y;
 }
@@ -245,7 +251,7 @@ void PlayerRasterTable::cellLine(PlayerPoint from, PlayerPoint to)
                 break;
             }
             const int row = below ? bandLow : bandHigh;
-            const int64_t edge = int64_t{below ? bandLow : bandHigh + 1} << s;
+            const int64_t edge = pixelUnits(below ? bandLow : bandHigh + 1, s);
             const double x = xAt(edge);
             // Its column, never past the end's (rounding aside, it lies between).
             const int column = std::clamp(static_cast<int>(std::floor(x / (1 << s))), std::min(w.column, endColumn),
@@ -253,14 +259,14 @@ void PlayerRasterTable::cellLine(PlayerPoint from, PlayerPoint to)
             cellLeave(kBottom, below ? kBottom : kTop, x, static_cast<double>(edge), column - w.column, row - w.row);
             continue;
         }
-        if (dy == 0 && y0 == int64_t{w.row} << s) {
+        if (dy == 0 && y0 == pixelUnits(w.row, s)) {
             // Along the cell's bottom edge nothing is covered: out by the bottom and into the
             // end's cell by its bottom.
             cellLeave(kBottom, kBottom, static_cast<double>(x1), static_cast<double>(y1), endColumn - w.column, 0);
             break;
         }
-        const int64_t xb = int64_t{dx > 0 ? w.column + 1 : w.column} << s;
-        const int64_t yb = int64_t{dy > 0 ? w.row + 1 : w.row} << s;
+        const int64_t xb = pixelUnits(dx > 0 ? w.column + 1 : w.column, s);
+        const int64_t yb = pixelUnits(dy > 0 ? w.row + 1 : w.row, s);
         // Which boundary the line reaches first: compare (xb - x0) / dx with (yb - y0) / dy.
         int order = w.column == endColumn ? 1 : w.row == endRow ? -1 : 0;
         if (order == 0) {
@@ -276,7 +282,7 @@ void PlayerRasterTable::cellLine(PlayerPoint from, PlayerPoint to)
                       sign(dx), sign(dy));
     }
     // The last piece, in the end's cell.
-    const double bottom = static_cast<double>(int64_t{w.row} << s);
+    const double bottom = static_cast<double>(pixelUnits(w.row, s));
     w.area += (static_cast<double>(x1) - w.x) * ((w.y - bottom) + (static_cast<double>(y1) - bottom));
     w.x = static_cast<double>(x1);
     w.y = static_cast<double>(y1);

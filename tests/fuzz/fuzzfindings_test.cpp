@@ -74,6 +74,8 @@ const Finding kFindings[] = {
     // Found by the font resource target: glyphs of thousands of edges over thousands of rows
     // are refused once their scan would pass its work limit.
     {"pfr", "found-slow-scan", FuzzPlayFontResource, Outcome::Bounded},
+    // Grey levels of glyphs left of the origin: pixel cells at negative columns.
+    {"pfr", "found-ub-grey-cells", FuzzPlayFontResource, Outcome::Accepted},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
     // Binary metafiles with pattern fills, damaged by hand: a pattern filled with itself plays
     // a few levels deep; a fill whose procedure is missing or unreadable is not drawn and the
