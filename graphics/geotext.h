@@ -35,6 +35,8 @@ public:
     WGeoText(POINT point, const char* pszText);
     // A copy of the story that shares nothing with it and is not being edited.
     WGeoText(const WGeoText& other);
+    // The geometry of a story made elsewhere (frame 1 placing it), taken over.
+    explicit WGeoText(std::unique_ptr<CTextStory> pStory);
     ~WGeoText() override;
 
     CTextStory* GetStory() const { return m_pStory.get(); }
@@ -71,6 +73,12 @@ public:
     // rotation; without it only the vertical shift (the characters back on the baseline).
     BOOL SetParagraphFlag(LONG nValue);
 
+    // Takes a copy of the text to pieces at the story's split level, each split taking the last
+    // piece off, until a split yields nothing or the copy's level changes: the pieces in
+    // reading order, each placed where it stood, with the rest of the copy first. Empty when
+    // the story does not split.
+    std::vector<std::unique_ptr<WGeoText>> SplitApart() const;
+
     WGeoShape* Clone() const override;
     // The outline of the laid-out glyphs through the frame's matrix; a single move-to node at
     // the bounds' left and top when the text has no glyph.
@@ -105,15 +113,3 @@ private:
     std::unique_ptr<CTextStory> m_pStory;
 };
 
-// How finely a graphic text breaks apart: by its lines when it has several, else by the words
-// of its line, else by its characters; not at all for one character (or none).
-enum : LONG {
-    kGeoTextSplitNone = 0,
-    kGeoTextSplitCharacters = 1,
-    kGeoTextSplitWords = 2,
-    kGeoTextSplitLines = 3,
-};
-LONG GeoTextSplitLevel(CTextStory* pStory);
-// The pieces of the text at the level, in text order, each a copy of the text holding only its
-// piece and placed where the piece stood. White space between the pieces is dropped.
-std::vector<std::unique_ptr<WGeoText>> GeoTextSplit(const WGeoText& text, LONG nLevel);

@@ -12,6 +12,7 @@
 #include "platform/framework/lists.h"
 #include "text/texteditops.h"
 #include "text/textproof.h"
+#include "text/textsplit.h"
 #include "udx/udx.h"
 
 #include <algorithm>
@@ -484,17 +485,19 @@ int WGraphicText::CanBreakApart() const
     const WGeoText* pGeo = GetGeoText();
     if (!pGeo || pGeo->IsEmpty())
         return 0;
-    return GeoTextSplitLevel(pGeo->GetStory()) != kGeoTextSplitNone || WGraphicShape::CanBreakApart();
+    return TxtGetSplitLevel(pGeo->GetStory()) != kTxtSplitNone || WGraphicShape::CanBreakApart();
 }
 
 CObList* WGraphicText::BreakApart()
 {
     const WGeoText* pGeo = GetGeoText();
-    const LONG nLevel = pGeo ? GeoTextSplitLevel(pGeo->GetStory()) : kGeoTextSplitNone;
-    if (nLevel == kGeoTextSplitNone)
+    std::vector<std::unique_ptr<WGeoText>> pieces;
+    if (pGeo)
+        pieces = pGeo->SplitApart();
+    if (pieces.empty())
         return WGraphicShape::BreakApart();
     CObList* pList = new CObList(10);
-    for (std::unique_ptr<WGeoText>& pPiece : GeoTextSplit(*pGeo, nLevel)) {
+    for (std::unique_ptr<WGeoText>& pPiece : pieces) {
         auto* pText = new WGraphicText(pPiece.release());
         pText->InitAttributes(nullptr, nullptr);
         pList->AddTail(pText);

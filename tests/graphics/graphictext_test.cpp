@@ -355,13 +355,22 @@ TEST_F(GraphicTextTest, BreakingApartKeepsEveryPieceWhereItStood)
         const char* name;
         const char* text;
         std::vector<std::string> pieces;
+        LONG turn; // tenths of a degree
     } cases[] = {
-        {"lines", "ab cd\rxy", {"ab cd", "xy"}},
-        {"words", "ab  cd e", {"ab", "cd", "e"}},
-        {"characters", "abc", {"a", "b", "c"}},
+        {"lines", "ab cd\rxy", {"ab cd", "xy"}, 0},
+        // A word keeps the blanks after it.
+        {"words", "ab  cd e", {"ab  ", "cd ", "e"}, 0},
+        {"characters", "abc", {"a", "b", "c"}, 0},
+        {"turned lines", "ab cd\rxy", {"ab cd", "xy"}, 300},
+        {"turned words", "ab  cd e", {"ab  ", "cd ", "e"}, -450},
     };
     for (const auto& c : cases) {
         Ref<WGraphicText> text = Make(POINT{kInch, kInch}, c.text);
+        if (c.turn != 0) {
+            WAffineMatrix turn;
+            turn.Rotate(c.turn);
+            ASSERT_EQ(text->Transform(turn), 1) << c.name;
+        }
         ASSERT_EQ(text->CanBreakApart(), 1) << c.name;
         std::unique_ptr<CObList> pList(text->BreakApart());
         ASSERT_EQ(pList->GetCount(), static_cast<int>(c.pieces.size())) << c.name;
