@@ -10,6 +10,7 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +26,10 @@ std::string commandLine(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool bFlag = !arg.empty() && (arg[0] == '-' || arg[0] == '/') && !std::filesystem::exists(arg);
-        if (!bFlag) {
+        // "C:\deck.vst" is already the program's own form of a path.
+        bool bDrivePath = arg.size() >= 3 && std::isalpha(static_cast<unsigned char>(arg[0])) && arg[1] == ':' &&
+                          platform::PathIsSeparator(arg[2]);
+        if (!bFlag && !bDrivePath) {
             std::error_code error;
             std::filesystem::path absolute = std::filesystem::absolute(arg, error);
             if (!error)

@@ -196,7 +196,7 @@ HMENU ClrBuildOptionsMenu(ClrColorDialogRecord* record, BOOL withHelp)
         HMENU sizes = ::CreatePopupMenu();
         for (int i = 0; i < kGridSizes; ++i) {
             const int columns = i < kGridSizes - 1 ? i + 3 : 25;
-            char text[16];
+            char text[32]; // room for any two ints, which the compiler checks for
             std::snprintf(text, sizeof text, "%dx%d", columns, columns);
             ::AppendMenu(sizes, MF_STRING, ClrCmdGridSize + static_cast<UINT>(i), text);
         }

@@ -270,6 +270,24 @@ TEST_F(ShowAppTest, ANameOnTheCommandLineOpensThatPresentation)
     EXPECT_STRCASEEQ(pView->GetDocument()->GetPathName(), platform::PathFromHost(file).c_str());
 }
 
+TEST_F(ShowAppTest, TheProgramOpensAFileNamedOnItsCommandLineByEitherKindOfPath)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    const std::string file = HostPath("given.vst");
+    TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(Exit(), 0);
+
+    // The program itself, without a screen: a file it cannot open would show a message box,
+    // whose text it writes to its error output.
+    for (const std::string& name : {file, platform::PathFromHost(file)}) {
+        std::string output;
+        EXPECT_EQ(RunProgram({std::string(VISTELLE_BIN_DIR) + "/vistelle", name}, &output), 0) << name;
+        EXPECT_EQ(output.find("given.vst"), std::string::npos) << name << ": " << output;
+    }
+}
+
 TEST_F(ShowAppTest, TheProgramWithAMissingConfigurationFolderSaysSoOnceAndEndsWithAFailure)
 {
     // The program itself, without a screen, for a user whose configuration folder is gone.
