@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <string>
-#include <vector>
 
 using recorder::CharNode;
 using recorder::LogicalRec;
@@ -223,7 +221,7 @@ int establishHints(FontRecorder* recorder, const FontRecorderInfo& given, FontRe
         if (measured != kFrOk)
             return measured;
     }
-    std::vector<int32_t> blues;
+    recorder::BlueValues blues;
     for (uint16_t i = 0; i + 1 < given.blueCount; i += 2) {
         const int inserted = recorder::InsertZone(&blues, given.blueValues[i], given.blueValues[i + 1], limits);
         if (inserted != kFrOk)
@@ -231,14 +229,14 @@ int establishHints(FontRecorder* recorder, const FontRecorderInfo& given, FontRe
     }
     if (given.blueCount == 0)
         recorder::FindZones(references, baselineLimitOf(resolution), limits, &blues);
-    font->blueCount = static_cast<uint8_t>(blues.size());
-    std::copy(blues.begin(), blues.end(), font->blues);
+    font->blueCount = static_cast<uint8_t>(blues.count);
+    std::copy(blues.values, blues.values + blues.count, font->blues);
     font->stdVerticalStem = given.stdVerticalStem > 0 ? given.stdVerticalStem
                                                       : static_cast<uint16_t>(recorder::VerticalStemOf(references));
     font->stdHorizontalStem = given.stdHorizontalStem > 0
                                   ? given.stdHorizontalStem
                                   : static_cast<uint16_t>(recorder::HorizontalStemOf(references));
-    recorder->largestBlueCount = std::max(recorder->largestBlueCount, static_cast<uint8_t>(blues.size()));
+    recorder->largestBlueCount = std::max(recorder->largestBlueCount, static_cast<uint8_t>(blues.count));
     return kFrOk;
 }
 
@@ -369,11 +367,22 @@ int FontRecorderOpen(FontRecorder** out, void* arena, uint32_t arenaSize, FontRe
 namespace {
 
 // The physical font with this ID, -1 for none.
-int fontWithId(const FontRecorder& recorder, const std::string& id)
+// A font ID as the recorder keeps it: at most 254 characters and a terminating zero.
+struct FontId {
+    char text[kMaxFontId + 1];
+    size_t length;
+    explicit FontId(const char* given) : length(strnlen(given, kMaxFontId))
+    {
+        std::memcpy(text, given, length);
+        text[length] = 0;
+    }
+};
+
+int fontWithId(const FontRecorder& recorder, const FontId& id)
 {
     for (ArenaRef ref = recorder.physical; ref;) {
         const PhysicalRec* font = ArenaAt<PhysicalRec>(recorder.arena, ref);
-        if (font->idLength == id.size() && std::memcmp(ArenaAt<uint8_t>(recorder.arena, font->id), id.data(), id.size()) == 0)
+        if (font->idLength == id.length && std::memcmp(ArenaAt<uint8_t>(recorder.arena, font->id), id.text, id.length) == 0)
             return font->number;
         ref = font->link;
     }
@@ -381,13 +390,13 @@ int fontWithId(const FontRecorder& recorder, const std::string& id)
 }
 
 // A new physical font from what the client's information procedure gives; *number its number.
-int makePhysicalFont(FontRecorder* recorder, const std::string& id, FontRecorderInfoProc info,
+int makePhysicalFont(FontRecorder* recorder, const FontId& id, FontRecorderInfoProc info,
                      FontRecorderLookupProc lookup, FontRecorderOutlineProc outline, int* number)
 {
     FontRecorderInfo given = {};
     given.outlineResolution = 1000;
     given.metricsResolution = 1000;
-    info(id.c_str(), &given, recorder->client);
+    info(id.text, &given, recorder->client);
     if (given.outlineResolution > 2048)
         return kFrBadOutlineResolution;
     if (given.metricsResolution > 2048)
@@ -413,17 +422,17 @@ int makePhysicalFont(FontRecorder* recorder, const std::string& id, FontRecorder
     if (hints != kFrOk)
         return hints;
     // The record, its ID (right behind it) and short auxiliary data go in together.
-    const auto idBytes = static_cast<uint32_t>(id.size() + 1);
+    const auto idBytes = static_cast<uint32_t>(id.length + 1);
     const uint32_t shortAux = given.auxSize < 256 ? given.auxSize : 0;
     int result = recorder::EnsureRoom(recorder, sizeof(PhysicalRec) + idBytes + kArenaAlign + shortAux, 0);
     const ArenaRef ref = result == kFrOk ? recorder::TakeStructure(recorder, sizeof(PhysicalRec) + idBytes, &result) : 0;
     if (!ref)
         return result;
     const ArenaRef idRef = ref + sizeof(PhysicalRec);
-    std::memcpy(ArenaAt<uint8_t>(recorder->arena, idRef), id.c_str(), idBytes);
+    std::memcpy(ArenaAt<uint8_t>(recorder->arena, idRef), id.text, idBytes);
     font.number = recorder->physicalCount++;
     font.id = idRef;
-    font.idLength = static_cast<uint8_t>(id.size());
+    font.idLength = static_cast<uint8_t>(id.length);
     *ArenaAt<PhysicalRec>(recorder->arena, ref) = font;
     ArenaLink* link = &recorder->physical;
     while (*link)
@@ -502,8 +511,8 @@ int encodeCharacter(FontRecorder* recorder, const recorder::OrderedContours& con
 
     recorder::ArenaSection section(recorder);
     recorder::ArenaSharing sharing(recorder);
-    const recorder::StemFinder stems = [recorder, outlineResolution, &contours](const recorder::ContourRange& which,
-                                                                                 recorder::ControlLists* controls) {
+    auto stems = [recorder, outlineResolution, &contours](const recorder::ContourRange& which,
+                                                          recorder::ControlLists* controls) {
         return controlsOf(recorder, outlineResolution, contours, which, controls);
     };
     return recorder::EncodeCharacterGlyph(contours, stems, &section, recorder->largeArena ? &sharing : nullptr, size,
@@ -542,7 +551,7 @@ int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLo
 {
     if (!usable(recorder) || recorder->drawing || recorder->servingBitmap || !fontId || !spec || !info || !outline)
         return kFrBadState;
-    const std::string id(fontId, strnlen(fontId, kMaxFontId));
+    const FontId id(fontId);
     int physical = fontWithId(*recorder, id);
     if (physical < 0) {
         const int made = makePhysicalFont(recorder, id, info, lookup, outline, &physical);

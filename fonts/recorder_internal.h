@@ -10,8 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <vector>
+#include <type_traits>
+#include <utility>
 
 namespace recorder {
 
@@ -38,6 +38,28 @@ struct RecPoint {
     int32_t y;
     bool control;
     uint16_t flags;
+};
+
+// A callable passed down a call without being copied: it refers to the caller's function
+// object, which must outlive it, and takes no memory of its own.
+template <class Signature>
+class CallableRef;
+template <class R, class... Args>
+class CallableRef<R(Args...)> {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same<std::decay_t<F>, CallableRef>::value>>
+    CallableRef(F&& f) // made from any callable, as a function pointer is
+        : m_object(const_cast<void*>(static_cast<const void*>(&f))),
+          m_call([](void* object, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<Args>(args)...);
+          })
+    {
+    }
+    R operator()(Args... args) const { return m_call(m_object, std::forward<Args>(args)...); }
+
+private:
+    void* m_object;
+    R (*m_call)(void*, Args...);
 };
 
 // Walks the items a container gives by index (its item(i)), from begin() to end().
@@ -446,7 +468,7 @@ public:
     virtual ~GlyphSharing() = default;
     // Calls visit with the glyphs entered with this signature, in the order entered, while it
     // returns true.
-    virtual void Visit(const GlyphSignature& signature, const std::function<bool(const SharedGlyph&)>& visit) const = 0;
+    virtual void Visit(const GlyphSignature& signature, CallableRef<bool(const SharedGlyph&)> visit) const = 0;
     // Enters a glyph: 0, or the recorder's result when no room can be had for it.
     virtual int Enter(const SharedGlyph& glyph) = 0;
     // Looks a new glyph (its record and bytes) up among the entered ones, allowing the kinds
@@ -458,7 +480,7 @@ public:
 };
 
 // The control values of some contours of a set: 0, or the recorder's result.
-typedef std::function<int(const ContourRange& which, ControlLists* controls)> StemFinder;
+typedef CallableRef<int(const ContourRange& which, ControlLists* controls)> StemFinder;
 
 // A character's glyph program: one simple string, or with sharing an earlier equal string or a
 // compound over earlier strings (a glyph of 2 to 5 outer contours always becomes a compound of
@@ -472,9 +494,15 @@ struct ZoneLimits {
     int32_t gap;
 };
 ZoneLimits ZoneLimitsOf(uint16_t resolution, uint8_t blueScale, uint8_t blueFuzz);
-// Puts a zone (bottom, top) among the ascending pairs of blue values: 0, or the recorder's
-// result for too many values, a zone upside down, too tall or too close to another.
-int InsertZone(std::vector<int32_t>* blues, int32_t bottom, int32_t top, const ZoneLimits& limits);
+// The alignment zones of a font: ascending pairs of blue values, at most eight values.
+struct BlueValues {
+    static constexpr size_t kCapacity = 8;
+    int32_t values[kCapacity];
+    size_t count = 0;
+};
+// Puts a zone (bottom, top) among the blue values: 0, or the recorder's result for too many
+// values, a zone upside down, too tall or too close to another.
+int InsertZone(BlueValues* blues, int32_t bottom, int32_t top, const ZoneLimits& limits);
 
 // The reference characters measured for the zones and stems a client leaves out: "O", "H",
 // "x", "v", "o", "7", "0", "n".
@@ -484,7 +512,7 @@ extern const uint16_t kReferenceCodes[kReferenceCount];
 // the font lacks): the baseline zone from the round characters' overshoot to the flat ones'
 // bottom, then cap height, x-height and figure zones where they fit.
 void FindZones(const ControlLists references[kReferenceCount], int32_t baselineLimit, const ZoneLimits& limits,
-               std::vector<int32_t>* blues);
+               BlueValues* blues);
 // The standard stem widths: of "n" (else "H") across, of "o" (else "O") upright; 0 for none.
 int32_t VerticalStemOf(const ControlLists references[kReferenceCount]);
 int32_t HorizontalStemOf(const ControlLists references[kReferenceCount]);

@@ -592,7 +592,7 @@ int KeepAuxData(FontRecorder* recorder, int number, const uint8_t* data, uint32_
     return kFrOk;
 }
 
-void ArenaSharing::Visit(const GlyphSignature& signature, const std::function<bool(const SharedGlyph&)>& visit) const
+void ArenaSharing::Visit(const GlyphSignature& signature, CallableRef<bool(const SharedGlyph&)> visit) const
 {
     const FontRecorder& recorder = *m_recorder;
     const PhysicalRec* font = CurrentFont(recorder);

@@ -10,7 +10,6 @@
 #include "fonts/recorderstore.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace recorder {
 
@@ -278,7 +277,7 @@ private:
 class ArenaSharing : public GlyphSharing {
 public:
     explicit ArenaSharing(FontRecorder* recorder) : m_recorder(recorder) {}
-    void Visit(const GlyphSignature& signature, const std::function<bool(const SharedGlyph&)>& visit) const override;
+    void Visit(const GlyphSignature& signature, CallableRef<bool(const SharedGlyph&)> visit) const override;
     int Enter(const SharedGlyph& glyph) override;
 
 private:

@@ -129,6 +129,19 @@ size_t collectEdges(const Contour& contour, const Axis& axis, Edge* edges)
     return count;
 }
 
+// Sorts a contour's edges by coordinate where they lie, edges of one coordinate keeping their
+// order (there are at most 24: an insertion sort, which takes no memory).
+void sortByCoordinate(Edge* edges, size_t count)
+{
+    for (size_t i = 1; i < count; ++i) {
+        const Edge edge = edges[i];
+        size_t j = i;
+        for (; j > 0 && edge.coordinate < edges[j - 1].coordinate; --j)
+            edges[j] = edges[j - 1];
+        edges[j] = edge;
+    }
+}
+
 // A contour's edges among those of a stem search: where they start, how many there are and how
 // many have been taken.
 struct EdgeList {
@@ -237,8 +250,7 @@ int searchStems(const OrderedContours& set, const ContourRange& which, const Axi
                 e->end = start;
             }
         }
-        std::stable_sort(edges, edges + own.count,
-                         [](const Edge& x, const Edge& y) { return x.coordinate < y.coordinate; });
+        sortByCoordinate(edges, own.count);
     }
     EdgeMerge edges(all, lists, which.size());
     while (edges.peek() && !edges.peek()->lower)

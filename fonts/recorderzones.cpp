@@ -8,7 +8,6 @@
 namespace recorder {
 namespace {
 
-constexpr size_t kMaxBlueValues = 8;
 
 // The reference characters' places in the list.
 enum Reference { kBigO, kBigH, kSmallX, kSmallV, kSmallO, kSeven, kZero, kSmallN };
@@ -33,27 +32,31 @@ ZoneLimits ZoneLimitsOf(uint16_t resolution, uint8_t blueScale, uint8_t blueFuzz
     return {(resolution + blueScale / 2) / blueScale, 2 * blueFuzz};
 }
 
-int InsertZone(std::vector<int32_t>* blues, int32_t bottom, int32_t top, const ZoneLimits& limits)
+int InsertZone(BlueValues* blues, int32_t bottom, int32_t top, const ZoneLimits& limits)
 {
-    if (blues->size() >= kMaxBlueValues)
+    if (blues->count + 2 > BlueValues::kCapacity)
         return kFrTooManyBlueValues;
     if (top < bottom)
         return kFrZoneUpsideDown;
     if (top - bottom > limits.maxHeight)
         return kFrZoneTooTall;
+    int32_t* values = blues->values;
     size_t at = 0;
-    for (; at < blues->size(); at += 2) {
-        if ((*blues)[at] > top + limits.gap)
+    for (; at < blues->count; at += 2) {
+        if (values[at] > top + limits.gap)
             break;
-        if ((*blues)[at + 1] >= bottom - limits.gap)
+        if (values[at + 1] >= bottom - limits.gap)
             return kFrZonesTooClose;
     }
-    blues->insert(blues->begin() + static_cast<long>(at), {bottom, top});
+    std::copy_backward(values + at, values + blues->count, values + blues->count + 2);
+    values[at] = bottom;
+    values[at + 1] = top;
+    blues->count += 2;
     return kFrOk;
 }
 
 void FindZones(const ControlLists references[kReferenceCount], int32_t baselineLimit, const ZoneLimits& limits,
-               std::vector<int32_t>* blues)
+               BlueValues* blues)
 {
     int32_t overshootBottom = 0;
     for (Reference round : {kBigO, kSmallO, kZero}) {

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <set>
 #include <vector>
@@ -904,13 +906,12 @@ int checkerboardImage(FontRecorder* recorder, const void*, int32_t, int32_t, voi
     CheckerboardImages& images = *gCheckerboard;
     if (!images.add)
         return 0;
-    std::vector<uint8_t> bits(64 * 8);
+    uint8_t bits[64 * 8];
     for (size_t row = 0; row < 64; ++row)
-        std::fill(bits.begin() + static_cast<long>(row * 8), bits.begin() + static_cast<long>(row * 8 + 8),
-                  row % 2 ? 0xAA : 0x55);
+        std::fill(bits + row * 8, bits + row * 8 + 8, row % 2 ? 0xAA : 0x55);
     const FontRecorderBitmap bitmap = {0, 0, 64, 64, 0, 0, 1, 1, 0};
     images.before = recorder->arena;
-    images.added = FontRecorderAddBitmap(recorder, &bitmap, bits.data());
+    images.added = FontRecorderAddBitmap(recorder, &bitmap, bits);
     images.after = recorder->arena;
     return images.added == kFrOk ? 0 : 1;
 }
@@ -982,6 +983,89 @@ TEST(RecorderArenaTest, ImageThatFindsNoRoomIsRefusedCleanly)
     EXPECT_GT(refusedImages, 0);
 }
 
+// Heap allocations made while gCountHeap is set.
+bool gCountHeap = false;
+long gHeapCalls = 0;
+
+// The reference characters a font's lookup hands out, built before anything is counted.
+const std::vector<TestChar>* gReferences = nullptr;
+
+const void* lookUpReference(uint16_t code, void*)
+{
+    for (const TestChar& ch : *gReferences)
+        if (ch.code == code)
+            return &ch;
+    return nullptr;
+}
+
+TEST(RecorderArenaTest, RecordingTakesNoMemoryOutsideTheArena)
+{
+    // Fonts measured from reference characters, characters with curves, holes, many lines to
+    // fit and parts to share, images, and arenas that go through the memory modes: from
+    // opening to closing, the recorder allocates nothing beyond the arena it is given (the
+    // client's procedures here allocate nothing either).
+    std::vector<TestChar> chars = manyChars(150);
+    chars.push_back(comb(0x400, 3));
+    chars.push_back(polygonCircle(0x401, 128));
+    chars.push_back({0x402, 0, ring(0, 0, 500, 700, 60), 600, 0});
+    chars.push_back({0x403, 0, joined(ring(0, 0, 250, 350, 40), ring(300, 0, 550, 350, 40)), 600, 0});
+    chars.push_back({0x404, 0, joined(ring(0, 0, 500, 700, 60), ring(600, 0, 850, 350, 30)), 900, 0});
+    const std::vector<TestChar> references = {{'O', 0, ring(0, -10, 600, 710, 80), 700, 0},
+                                              {'H', 0, rectangle(0, 0, 100, 700), 700, 0},
+                                              {'o', 0, ring(0, -10, 500, 510, 70), 600, 0},
+                                              {'n', 0, rectangle(0, 0, 90, 500), 600, 0}};
+    gReferences = &references;
+    const std::vector<TestChar> many = manyChars(1200);
+    const struct {
+        const char* name;
+        uint32_t arena;
+        FontRecorderInfoProc info;
+        const std::vector<TestChar>* chars;
+        recorder::MemoryMode mode; // the memory mode it ends in
+    } cases[] = {
+        {"large arena", kFontRecorderLargeArena, testFontInfo, &chars, recorder::kAllInArena},
+        {"images", kFontRecorderLargeArena, checkerboardFontInfo, &chars, recorder::kGlyphsSpilled},
+        {"small arena", 6000, testFontInfo, &chars, recorder::kBlocksSpilled},
+        {"large arena giving up sharing", kFontRecorderLargeArena, checkerboardFontInfo, &many,
+         recorder::kSharingDropped},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TestChar>& all = *c.chars;
+        MemoryStore memory;
+        memory.bytes.reserve(8 << 20);
+        memory.resource.reserve(8 << 20);
+        std::vector<uint8_t> arena(c.arena);
+        CheckerboardImages images;
+        gCheckerboard = &images;
+        int results[5] = {};
+        // In the small arenas some characters and images find no room even so; nothing else
+        // fails.
+        int otherFailures = 0;
+        FontRecorder* recorder = nullptr;
+        int logical = -1;
+        gHeapCalls = 0;
+        gCountHeap = true;
+        results[0] = FontRecorderOpen(&recorder, arena.data(), c.arena, memoryWrite, memoryRead, collectResource, &memory);
+        results[1] = FontRecorderSetFont(recorder, "T", &kPlain, c.info, lookUpReference, drawTestChar, &logical);
+        for (const TestChar& ch : all) {
+            const int added = FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii);
+            otherFailures += added != kFrOk && added != kFrNoMemory && added != kFrBitmapFailed ? 1 : 0;
+        }
+        results[2] = FontRecorderSetFont(recorder, "U", &kPlain, testFontInfo, lookUpReference, drawTestChar, &logical);
+        results[3] = FontRecorderFinish(recorder);
+        results[4] = FontRecorderClose(recorder);
+        gCountHeap = false;
+        gCheckerboard = nullptr;
+        EXPECT_EQ(gHeapCalls, 0) << c.name;
+        for (int result : results)
+            EXPECT_EQ(result, kFrOk) << c.name;
+        EXPECT_EQ(otherFailures, 0) << c.name;
+        EXPECT_GT(memory.resource.size(), 1000u) << c.name;
+        EXPECT_EQ(recorder->mode, c.mode) << c.name;
+    }
+    gReferences = nullptr;
+}
+
 TEST(RecorderArenaTest, ArenaThatCannotSpill)
 {
     const std::vector<TestChar> chars = manyChars(120);
@@ -1016,3 +1100,27 @@ TEST(RecorderArenaTest, ArenaThatCannotSpill)
 
 } // namespace
 } // namespace fonttest
+
+// Heap allocations are counted while a test asks for it. Memory comes from malloc and goes
+// back to free, which the compiler cannot see pair with new and delete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size)
+{
+    if (fonttest::gCountHeap)
+        ++fonttest::gHeapCalls;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+#pragma GCC diagnostic pop
