@@ -392,6 +392,9 @@ CFrameClipboard* CShowDoc::GetFrameClipboard()
 int CShowDoc::SerializeFrames(CArchive& ar, CFrameSelection* pSelection)
 {
     document_internal::FillLoadBrackets brackets;
+    // Frame data is read back only by this program: full-colour patterns travel with their
+    // tile images, as in a presentation's file.
+    document_internal::TileImageArchive tileImages(ar, ar.IsStoring());
     CDocument* pFormer = ar.m_pDocument;
     ar.m_pDocument = this;
     // FIXME: pages read here keep the backgrounds, layouts and masters read with them until

@@ -2,6 +2,7 @@
 // shape filled with one opens again with the same fill and draws the same pixels; a run-time
 // show stores the fill record as its player reads it, without the image.
 #include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
@@ -22,6 +23,7 @@
 #include "tests/document/doctestobjects.h"
 #include "tests/document/largepresentation.h"
 #include "tests/document/transactiontest.h"
+#include "tests/support/archivebytes.h"
 #include "tests/support/tempdir.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
@@ -215,6 +217,32 @@ TEST_F(TileFillFileTest, AShapeWithAFullColourPatternOpensAgainWithItsFillAndPix
         // Saved again, the next opening finds the same.
         ASSERT_TRUE(loaded.OnSaveDocument(DocPath("pattern.vst")));
     }
+}
+
+TEST_F(TileFillFileTest, ACopiedShapeArrivesInAnotherPresentationWithItsPattern)
+{
+    // Copying, pasting and dragging frames go through the document's own frame data.
+    AddPatternSquare();
+    WGraphicShape* pShape = ShapeOf(*m_pDoc);
+    ASSERT_NE(pShape, nullptr);
+    const Bytes before = Drawn(pShape);
+    CFrameSelection copied;
+    copied.Select(m_pDoc->GetSlide(0)->GetChildAt(0), 1, 0, 1);
+    const Bytes sent = StoreBytes([&](CArchive& ar) { m_pDoc->SerializeFrames(ar, &copied); });
+    copied.DeselectAll(0);
+
+    CShowDoc other;
+    other.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(other.OnNewDocument());
+    CFrameSelection pasted;
+    LoadBytes(sent, [&](CArchive& ar) { other.SerializeFrames(ar, &pasted); });
+    ASSERT_EQ(pasted.GetChildCount(), 1);
+    auto* pContent = static_cast<CDrawObjectFrame*>(pasted.GetChildAt(0))->GetContent();
+    auto* pArrived = dynamic_cast<WGraphicShape*>(static_cast<CMiniDrawObject*>(pContent)->GetWrapped());
+    ASSERT_NE(pArrived, nullptr);
+    ASSERT_EQ(pArrived->GetFillHandle()->GetType(), FillTypeFullColorPattern);
+    EXPECT_EQ(Drawn(pArrived), before);
+    pasted.DeselectAll(0);
 }
 
 TEST_F(TileFillFileTest, APresentationStoresTheImageAndARunTimeShowTheRecordAlone)
