@@ -155,7 +155,11 @@ private:
     void MarkDirty() { m_bLayoutDirty = 1; }
     void ClearPieces();
     // Splits the story at the level into pieces; FALSE without any.
-    BOOL SplitInto(const CTextStory& story, const CTextStory& bulletSource, LONG nLevel);
+    BOOL SplitInto(std::unique_ptr<CTextStory> pStory, LONG nLevel);
+    // Takes the story, which stands displaced by at from the frame's place, apart down to the
+    // level with the text engine's splits, making its pieces from its end back to its start;
+    // pLastText is the text piece made last, to which a paragraph's bullet piece belongs.
+    void TakeApart(std::unique_ptr<CTextStory> pStory, POINT at, LONG nLevel, CFrame*& pLastText);
     // A text piece (or a bullet piece) holding the story, its text displaced by (dx, dy) from
     // the frame's own place; null when it lays out no line.
     CFrame* MakePiece(std::unique_ptr<CTextStory> pStory, POINT displacement, int bBullet);

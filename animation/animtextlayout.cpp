@@ -9,7 +9,7 @@
 #include "document/pageformat.h"
 #include "document/showdoc.h"
 #include "objects/textobject.h"
-#include "text/textstory.h"
+#include "text/textsplit.h"
 #include "views/animview.h"
 #include "views/drawenv.h"
 
@@ -18,16 +18,13 @@
 
 namespace {
 
-// Split levels of the text engine that the split options use.
-enum : LONG { LevelNone = 0, LevelWords = 2, LevelLines = 3, LevelParagraphs = 5 };
-
 LONG splitLevelOf(LONG nOption)
 {
     switch (nOption) {
-    case WAnimTextActor::SplitParagraphs: return LevelParagraphs;
-    case WAnimTextActor::SplitLines: return LevelLines;
-    case WAnimTextActor::SplitWords: return LevelWords;
-    default: return LevelNone;
+    case WAnimTextActor::SplitParagraphs: return kTxtSplitParagraphs;
+    case WAnimTextActor::SplitLines: return kTxtSplitLines;
+    case WAnimTextActor::SplitWords: return kTxtSplitWords;
+    default: return kTxtSplitNone;
     }
 }
 
@@ -69,24 +66,6 @@ AnimPair between(AnimPair from, AnimPair to, double dWay)
                     from.y + static_cast<LONG>(std::trunc((to.y - from.y) * dWay))};
 }
 
-bool isWhite(const TextCell& cell)
-{
-    return TxtCellKind(cell) == kCellKindChar && (cell.code == ' ' || cell.code == 9 || cell.code == 13);
-}
-
-bool startsWithBullet(const CTextPara& para)
-{
-    return para.length() > 0 && TxtCellKind(*para.CellAt(0)) == kCellKindBullet;
-}
-
-// A part of the text: cells from..to-1 of a paragraph.
-struct TextPart {
-    LONG nParagraph;
-    LONG nFrom;
-    LONG nTo;
-    bool bBullet;
-};
-
 std::unique_ptr<CTextStory> copyOf(const CTextStory& source)
 {
     auto pCopy = std::make_unique<CTextStory>();
@@ -96,82 +75,16 @@ std::unique_ptr<CTextStory> copyOf(const CTextStory& source)
     return pCopy;
 }
 
-// A story holding only the part, laid out; null when it cannot be made or lays out no line.
-std::unique_ptr<CTextStory> storyOf(const CTextStory& source, const TextPart& part)
+// Whether the story holds anything that draws: a piece of blanks is no piece.
+bool hasInk(const CTextStory& story)
 {
-    std::unique_ptr<CTextStory> pStory = copyOf(source);
-    if (!pStory)
-        return nullptr;
-    for (LONG i = pStory->ParagraphCount() - 1; i > part.nParagraph; --i)
-        (void)pStory->RemoveParagraph(i);
-    for (LONG i = 0; i < part.nParagraph; ++i)
-        (void)pStory->RemoveParagraph(0);
-    CTextPara* pPara = pStory->Paragraph(0);
-    if (part.nTo < pPara->length())
-        pPara->DeleteRange(part.nTo, pPara->length());
-    if (part.nFrom > 0)
-        pPara->DeleteRange(0, part.nFrom);
-    pStory->InvalidateLayout();
-    if (!pStory->LayoutThroughFrame(0) || pStory->LineCount() == 0)
-        return nullptr;
-    return pStory;
-}
-
-// How far the part's text stood, in the laid-out source, from where its own story lays it:
-// the caret before its first cell against the start of its own first line.
-POINT displacementOf(const CTextStory& source, const TextPart& part, const CTextStory& piece)
-{
-    const LONG nLine = source.FindLine(part.nParagraph, part.nFrom);
-    if (nLine < 0)
-        return POINT{0, 0};
-    const LONG x = source.LineCaretX(nLine, part.nFrom) - piece.LineCaretX(0, 0);
-    const LONG y = source.Line(nLine)->y - piece.Line(0)->y;
-    return POINT{x, y};
-}
-
-// The parts of one laid-out paragraph at the level, in reading order. A leading bullet goes
-// with the first part, or is a part of its own with bBulletsSeparate.
-void partsOfParagraph(const CTextStory& story, LONG p, LONG nLevel, bool bBulletsSeparate,
-                      std::vector<TextPart>& parts)
-{
-    const CTextPara& para = *story.Paragraph(p);
-    const bool bBullet = startsWithBullet(para);
-    const LONG nTextStart = bBullet && bBulletsSeparate ? 1 : 0;
-    if (bBullet && bBulletsSeparate)
-        parts.push_back(TextPart{p, 0, 1, true});
-    if (nLevel == LevelParagraphs) {
-        if (para.length() > nTextStart)
-            parts.push_back(TextPart{p, nTextStart, para.length(), false});
-        return;
+    for (LONG p = 0; p < story.ParagraphCount(); ++p) {
+        const CTextPara& para = *story.Paragraph(p);
+        for (LONG i = 0; i < para.length(); ++i)
+            if (para.CellAt(i)->code > 32)
+                return true;
     }
-    for (LONG i = 0; i < story.LineCount(); ++i) {
-        const TextLine* pLine = story.Line(i);
-        if (pLine->paragraph != p || pLine->frame != 0)
-            continue;
-        LONG nStart = 0, nEnd = 0;
-        (void)story.GetLineRange(i, &nStart, &nEnd);
-        nStart = std::max(nStart, nTextStart);
-        if (nEnd < nStart)
-            continue;
-        if (nLevel == LevelLines) {
-            parts.push_back(TextPart{p, nStart, nEnd + 1, false});
-            continue;
-        }
-        for (LONG o = nStart; o <= nEnd;) {
-            LONG ws = o, we = o;
-            para.WordBounds(o, &ws, &we);
-            ws = std::max(ws, o);
-            we = std::min(std::max(we, o), nEnd);
-            bool bInk = false;
-            for (LONG c = ws; c <= we; ++c)
-                bInk = bInk || !isWhite(*para.CellAt(c));
-            // A bullet that travels with its text is part of the first word.
-            const bool bLoneBullet = ws == 0 && we == 0 && bBullet;
-            if (bInk && !bLoneBullet)
-                parts.push_back(TextPart{p, bBullet && ws == 1 ? 0 : ws, we + 1, false});
-            o = we + 1;
-        }
-    }
+    return false;
 }
 
 } // namespace
@@ -182,14 +95,14 @@ BOOL WAnimTextActor::Rebuild()
     m_bLayoutDirty = 0;
     const LONG nLevel = splitLevelOf(m_nSplitOption);
     CFrame* pFrame = GetFrame();
-    if (nLevel == LevelNone || !pFrame || !pFrame->IsKind(KindDrawObjectFrame))
+    if (nLevel == kTxtSplitNone || !pFrame || !pFrame->IsKind(KindDrawObjectFrame))
         return FALSE;
     const auto* pContent =
         dynamic_cast<const CTextObject*>(static_cast<CDrawObjectFrame*>(pFrame)->GetContent());
     if (!pContent)
         return FALSE;
-    const CTextStory* pSource = pContent->GetStory();
-    if (!pSource || !pSource->valid() || TxtGetTextLength(pSource, -1) <= 0)
+    auto* pSource = const_cast<CTextStory*>(pContent->GetStory());
+    if (!pSource || !pSource->valid() || TxtGetSplitLevel(pSource) == kTxtSplitNone)
         return FALSE;
     std::unique_ptr<CTextStory> pCopy = copyOf(*pSource);
     if (!pCopy)
@@ -208,44 +121,72 @@ BOOL WAnimTextActor::Rebuild()
     if (pEntry || pExit)
         pFrame->SetTransitions(nullptr, nullptr);
 
-    if (!SplitInto(*pCopy, *pSource, nLevel))
+    if (!SplitInto(std::move(pCopy), nLevel))
         return FALSE;
     return Layout();
 }
 
-BOOL WAnimTextActor::SplitInto(const CTextStory& story, const CTextStory& /*bulletSource*/, LONG nLevel)
+BOOL WAnimTextActor::SplitInto(std::unique_ptr<CTextStory> pStory, LONG nLevel)
 {
-    auto* pLaidOut = const_cast<CTextStory*>(&story);
-    if (!pLaidOut->LayoutThroughFrame(0))
-        return FALSE;
-    std::vector<TextPart> parts;
-    for (LONG p = 0; p < story.ParagraphCount(); ++p)
-        partsOfParagraph(story, p, nLevel, m_bBulletsSeparate != 0, parts);
-    // Pieces go in at the front, so the last part is made first: the collection then holds
+    // Pieces go in at the front, so the last piece is made first: the collection then holds
     // the pieces in reading order, the order in which they enter.
     CFrame* pLastText = nullptr;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-        std::unique_ptr<CTextStory> pPart = storyOf(story, *it);
-        if (!pPart)
-            continue;
-        const POINT displacement = displacementOf(story, *it, *pPart);
-        CFrame* pPiece = MakePiece(std::move(pPart), displacement, it->bBullet);
-        if (!pPiece)
-            continue;
-        if (!it->bBullet) {
-            pLastText = pPiece;
-            continue;
-        }
-        // The paragraph's bullet goes with its first text piece, made just before.
-        if (pLastText)
-            m_bulletMap[pLastText] = pPiece;
-        pLastText = nullptr;
-    }
+    TakeApart(std::move(pStory), POINT{0, 0}, nLevel, pLastText);
     return m_nPieceCount > 0;
+}
+
+void WAnimTextActor::TakeApart(std::unique_ptr<CTextStory> pStory, POINT at, LONG nLevel,
+                               CFrame*& pLastText)
+{
+    const LONG own = TxtGetSplitLevel(pStory.get());
+    const bool bSeparate = m_bBulletsSeparate != 0;
+    // A story splits on while it splits at least as finely as asked; a leading bullet comes
+    // off as a piece of its own when bullets are separate, else its paragraph splits into lines.
+    const bool bFurther = own == kTxtSplitBullet ? bSeparate || nLevel <= kTxtSplitLines
+                                                 : own != kTxtSplitNone && own >= nLevel;
+    if (bFurther) {
+        const LONG step = own == kTxtSplitBullet && !bSeparate ? kTxtSplitLines : own;
+        bool bSplit = false;
+        std::unique_ptr<CTextStory> pBullet;
+        POINT bulletAt{};
+        for (;;) {
+            CTextStory* pMade = nullptr;
+            POINT offset{};
+            if (!TxtSplitStory(pStory.get(), step, &pMade, &offset))
+                break;
+            bSplit = true;
+            const POINT partAt{at.x + offset.x, at.y + offset.y};
+            if (step == kTxtSplitBullet) {
+                pBullet.reset(pMade);
+                bulletAt = partAt;
+                break;
+            }
+            TakeApart(std::unique_ptr<CTextStory>(pMade), partAt, nLevel, pLastText);
+            if (TxtGetSplitLevel(pStory.get()) != own)
+                break;
+        }
+        if (bSplit) {
+            TakeApart(std::move(pStory), at, nLevel, pLastText);
+            // The paragraph's bullet goes with its first text piece, made just before.
+            if (pBullet)
+                if (CFrame* pPiece = MakePiece(std::move(pBullet), bulletAt, TRUE)) {
+                    if (pLastText)
+                        m_bulletMap[pLastText] = pPiece;
+                    pLastText = nullptr;
+                }
+            return;
+        }
+    }
+    if (!hasInk(*pStory))
+        return;
+    if (CFrame* pPiece = MakePiece(std::move(pStory), at, FALSE))
+        pLastText = pPiece;
 }
 
 CFrame* WAnimTextActor::MakePiece(std::unique_ptr<CTextStory> pStory, POINT displacement, int bBullet)
 {
+    if (!pStory->LayoutThroughFrame(0) || pStory->LineCount() == 0)
+        return nullptr;
     WorldRect rect;
     GetFrame()->GetRect(&rect, nullptr);
     WorldRectOffset(&rect, displacement.x, displacement.y);

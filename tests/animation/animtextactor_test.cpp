@@ -17,6 +17,7 @@
 #include "platform/framework/file.h"
 #include "tests/text/textfixture.h"
 #include "tests/udx/udxtestenv.h"
+#include "text/texteditops.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
 
@@ -129,6 +130,16 @@ protected:
         if (bShow)
             env.m_nFlags |= CDrawEnv::ShowMode;
         m_pFrame->Draw(&env);
+    }
+
+    // The picture's pixels, row by row.
+    std::vector<COLORREF> Picture()
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                pixels.push_back(GetPixel(m_context.GetDC(), x, y));
+        return pixels;
     }
 
     // The bounding box of the ink (non-white pixels); empty (right < left) without ink.
@@ -307,6 +318,81 @@ TEST_F(TextActorTest, TheShowDrawsThePiecesWhereTheyAreAndTheTextOnlyWhenStill)
     EXPECT_NEAR(box.right, still.right, 1);
     EXPECT_NEAR(box.top, still.top, 1);
     EXPECT_NEAR(box.bottom, still.bottom, 1);
+}
+
+TEST_F(TextActorTest, PiecesAtHomeDrawTheTextExactlyAsItStands)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        LONG nSplit;
+        int nPieces;
+    } cases[] = {
+        {"words of two paragraphs", "one two\rthree four", WAnimTextActor::SplitWords, 4},
+        {"lines of two paragraphs", "one two\rthree four", WAnimTextActor::SplitLines, 2},
+        {"paragraphs", "one two\rthree four\rfive", WAnimTextActor::SplitParagraphs, 3},
+        {"lines of a wrapped paragraph",
+         "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi",
+         WAnimTextActor::SplitLines, -1},
+        {"words of a wrapped paragraph", "alpha beta gamma delta epsilon zeta eta theta iota kappa",
+         WAnimTextActor::SplitWords, 10},
+    };
+    for (const auto& c : cases) {
+        WAnimTextActor* pActor = AddText(c.text, c.nSplit, 20, 0);
+        ASSERT_TRUE(pActor->Rebuild()) << c.name;
+        if (c.nPieces >= 0) {
+            EXPECT_EQ(pActor->GetPieceCount(), c.nPieces) << c.name;
+        } else {
+            EXPECT_GT(pActor->GetPieceCount(), 1) << c.name;
+        }
+        DrawAt(25, false);
+        const std::vector<COLORREF> still = Picture();
+        // Every piece is home from frame 20 on.
+        DrawAt(25, true);
+        const std::vector<COLORREF> show = Picture();
+        int nInk = 0, nDiffering = 0;
+        for (size_t i = 0; i < still.size(); ++i) {
+            nInk += still[i] != RGB(255, 255, 255);
+            nDiffering += still[i] != show[i];
+        }
+        EXPECT_GT(nInk, 0) << c.name;
+        EXPECT_EQ(nDiffering, 0) << c.name;
+    }
+}
+
+TEST_F(TextActorTest, SeparateBulletsComeOffTheirParagraphsAndGoWithTheirFirstPiece)
+{
+    WAnimTextActor* pActor = AddText("one two\rthree", WAnimTextActor::SplitWords, 20, 0);
+    CTextStory* pStory = static_cast<CTextObject*>(m_pFrame->GetContent())->GetStory();
+    TextAttrSet bullet{};
+    pStory->Paragraph(0)->GetAttrsAt(0, bullet);
+    bullet.marks = kTxtMarkBullet;
+    bullet.marks2 = 0;
+    bullet.bulletOn = 1;
+    ASSERT_EQ(TxtSetRangeAttrs(pStory, bullet, 1, 0, -1), 1);
+    ASSERT_TRUE(TxtHasBullet(pStory, 0));
+    ASSERT_TRUE(TxtHasBullet(pStory, 1));
+    pActor->SetSetting(WAnimTextActor::SettingBulletsSeparate, 1);
+    ASSERT_TRUE(pActor->Rebuild());
+    ASSERT_EQ(pActor->GetPieceCount(), 3);
+    ASSERT_EQ(pActor->GetBulletPieceCount(), 2);
+    // Each paragraph's bullet belongs to its first word; the text pieces hold no bullet.
+    const CFrame* pFirst = pActor->GetPiece(0);
+    const CFrame* pThird = pActor->GetPiece(2);
+    EXPECT_NE(pActor->GetBulletOf(pFirst), nullptr);
+    EXPECT_EQ(pActor->GetBulletOf(pActor->GetPiece(1)), nullptr);
+    EXPECT_NE(pActor->GetBulletOf(pThird), nullptr);
+    EXPECT_NE(pActor->GetBulletOf(pFirst), pActor->GetBulletOf(pThird));
+    for (int i = 0; i < pActor->GetPieceCount(); ++i) {
+        const auto* pText = static_cast<const CTextObject*>(
+            static_cast<const CDrawObjectFrame*>(pActor->GetPiece(i))->GetContent());
+        EXPECT_FALSE(TxtHasBullet(pText->GetStory(), -1)) << i;
+    }
+    // Home, bullets and words draw the text as it stands.
+    DrawAt(25, false);
+    const std::vector<COLORREF> still = Picture();
+    DrawAt(25, true);
+    EXPECT_EQ(Picture(), still);
 }
 
 TEST_F(TextActorTest, TheFramesTransitionsGoToEveryPiece)
