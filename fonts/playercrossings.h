@@ -18,45 +18,56 @@ struct PlayerCrossingTables {
     uint32_t regionBytes;
 };
 
-// A crossing as the row's walk sees it: the first pixel whose centre lies at or right of it
-// (left), the pixel after the last one whose centre lies at or left of it (right), its place
-// to within a sixteenth of a pixel and whether the edge goes up (+1) or down (-1).
-struct PlayerCrossing {
-    int left;
-    int right;
-    double x;
-    int winding;
-};
-
+// The crossings of a band's rows: a crossing's column is the pixel its edge's place at the
+// row's centre rounds to (the pixels from a rising edge's column up to a falling edge's lie
+// inside), its flag byte says whether the edge goes up the page, how often it was asked to
+// bridge to the next row (the side a pixel kept for a too thin span takes) and whether it
+// makes a turn of the outline with a crossing next to it. A row's head keeps the row's flags.
 class PlayerCrossingBand {
 public:
+    static constexpr uint16_t kNone = 0xFFFF;
+    // Crossing flags.
+    static constexpr uint8_t kUp = 0x80;
+    static constexpr uint8_t kHints = 0x03;
+    static constexpr uint8_t kTurnDownUpFirst = 0x04;  // a turn whose crossings go down, then up, left to right:
+    static constexpr uint8_t kTurnDownUpSecond = 0x08; // the one before the turn, the one after it
+    static constexpr uint8_t kTurnUpDownFirst = 0x10;  // and those of the other kind
+    static constexpr uint8_t kTurnUpDownSecond = 0x20;
+    // Row flags.
+    static constexpr uint8_t kElementCount = 0x03; // elements of a compound glyph that cross the row (to 2)
+    static constexpr uint8_t kConnectChecked = 0x08; // the row's spans do not pair with those above
+    static constexpr uint8_t kConnectAlways = 0x10;  // band top, turns, overlapping elements
+    static constexpr uint8_t kTurnsDownUp = 0x20;
+    static constexpr uint8_t kTurnsUpDown = 0x40;
+    static constexpr uint8_t kCrossedByElement = 0x80; // by the element being decoded
+
     explicit PlayerCrossingBand(const PlayerCrossingTables& tables) : m_t(tables) {}
     // Starts the band of rows [first, first + rows), with fewer rows when the tables cannot
     // head them and hold a crossing besides; false when they cannot hold even one row.
     bool Begin(int first, int rows);
     int first() const { return m_first; }
     int rows() const { return m_rows; }
-    // Adds the crossing at x (pixels) of a row of the band; false once the tables are full.
-    bool Add(int row, double x, int winding);
+    bool Holds(int row) const { return row >= m_first && row < m_first + m_rows; }
+    // Adds a crossing to a row of the band, after those of its column and before those right
+    // of it; kNone once the tables are full.
+    uint16_t Add(int row, int column, bool up);
     // Crossings passed over while adding, over every band: the work of keeping rows in order.
     uint64_t walked() const { return m_walked; }
-    // Calls visit(const PlayerCrossing&) for the crossings of a row of the band, left to right.
-    template <typename Visit>
-    void EachCrossing(int row, Visit visit) const
-    {
-        for (uint16_t at = Head(row); at != kNone; at = Next(at))
-            visit(Crossing(at));
-    }
-    // A row's first crossing, the one after a crossing (kNone after the last), and what a
-    // crossing holds.
-    static constexpr uint16_t kNone = 0xFFFF;
     uint16_t Head(int row) const { return m_t.links[row - m_first]; }
     uint16_t Next(uint16_t at) const { return m_t.links[at]; }
-    PlayerCrossing Crossing(uint16_t at) const;
-    // Moves a crossing onto the boundary before pixel column: pixels left of it are on one
-    // side, column and those right of it on the other. Its place in the row is the caller's
-    // to keep.
-    void MoveToBoundary(uint16_t at, int column);
+    int Column(uint16_t at) const { return m_t.columns[at]; }
+    void SetColumn(uint16_t at, int column) { m_t.columns[at] = static_cast<int16_t>(column); }
+    bool Up(uint16_t at) const { return (m_t.flags[at] & kUp) != 0; }
+    uint8_t Flags(uint16_t at) const { return m_t.flags[at]; }
+    void Mark(uint16_t at, uint8_t flags) { m_t.flags[at] |= flags; }
+    // One more bridge hint, up to three.
+    void Hint(uint16_t at);
+    uint8_t RowFlags(int row) const { return m_t.flags[row - m_first]; }
+    void MarkRow(int row, uint8_t flags) { m_t.flags[row - m_first] |= flags; }
+    void SetRowFlags(int row, uint8_t flags) { m_t.flags[row - m_first] = flags; }
+    // Where a row's winding comes back to 0 while turns of both kinds are open (a tip beside a
+    // notch), the crossing and the one after it meet in the middle of the gap between them.
+    void MergeTurns(int row);
 
 private:
     PlayerCrossingTables m_t;

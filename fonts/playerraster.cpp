@@ -96,6 +96,9 @@ void PlayerRasterTable::BeginContour(PlayerPoint p, bool)
     m_start = m_last = point(p);
     m_startPoint = m_lastPoint = p;
     m_open = true;
+    m_contourCrossed = false;
+    m_lastCrossing = m_contourFirst = PlayerCrossingBand::kNone;
+    m_contourCrossings = 0;
     if (grey() && !m_measuring && !m_full)
         cellBegin(keptInBitmap(p));
 }
@@ -132,17 +135,23 @@ void PlayerRasterTable::EndContour()
     // The contour closes on its start.
     if (!grey()) {
         edge(m_last, m_start);
+        // Where the contour turns back at its start.
+        if (!m_measuring && !m_full && m_contourCrossings >= 2 && m_lastRow == m_contourFirstRow &&
+            m_lastCrossing != PlayerCrossingBand::kNone && m_contourFirst != PlayerCrossingBand::kNone &&
+            m_lastCrossing != m_contourFirst)
+            markTurn(m_lastRow, m_lastCrossing, m_contourFirst);
         return;
     }
     cellLine(m_lastPoint, m_startPoint);
     cellEnd();
 }
 
+// A black-and-white edge adds a crossing at each row centre it passes, in the band, at the
+// pixel its place rounds to. Where it turns back from the row the edge before it ended on, the
+// two crossings are marked as a turn.
 void PlayerRasterTable::edge(Point a, Point b)
 {
-    EdgeLines e = edgeLines(a, b);
-    if (m_turned)
-        e.winding = -e.winding;
+    const EdgeLines e = edgeLines(a, b);
     if (e.first >= e.end)
         return;
     if (m_measuring) {
@@ -153,19 +162,90 @@ void PlayerRasterTable::edge(Point a, Point b)
     }
     if (m_full)
         return;
-    const int bandFirst = m_band.first();
-    const int bandEnd = bandFirst + m_band.rows();
+    // The rows in the order the edge crosses them (y down: an edge up the page starts low).
+    const bool upPage = e.winding < 0;
+    const int firstRow = upPage ? e.end - 1 : e.first, lastRow = upPage ? e.first : e.end - 1;
     // A glyph read again differently stays within the bitmap.
     const double low = m_firstColumn - 1.0, high = m_endColumn + 1.0;
-    for (int line = std::max(e.first, bandFirst); line < std::min(e.end, bandEnd); ++line) {
-        const double x = std::clamp(e.x0 + (line - e.first) * e.step, low, high);
-        if (!m_band.Add(line, x, e.winding)) {
+    uint16_t first = PlayerCrossingBand::kNone, last = PlayerCrossingBand::kNone;
+    const int from = std::max(e.first, m_band.first()), to = std::min(e.end, m_band.first() + m_band.rows());
+    for (int row = from; row < to; ++row) {
+        const double x = std::clamp(e.x0 + (row - e.first) * e.step, low, high);
+        const uint16_t at = m_band.Add(row, static_cast<int>(std::floor(x + 0.5)), upPage != m_turned);
+        if (at == PlayerCrossingBand::kNone) {
             m_full = true;
             return;
         }
+        m_band.MarkRow(row, PlayerCrossingBand::kCrossedByElement);
+        first = row == firstRow ? at : first;
+        last = row == lastRow ? at : last;
     }
+    if (m_contourCrossed && m_lastRow == firstRow && m_lastCrossing != PlayerCrossingBand::kNone &&
+        first != PlayerCrossingBand::kNone)
+        markTurn(firstRow, m_lastCrossing, first);
+    if (!m_contourCrossed) {
+        m_contourCrossed = true;
+        m_contourFirstRow = firstRow;
+        m_contourFirst = first;
+    }
+    m_lastRow = lastRow;
+    m_lastCrossing = last;
+    m_contourCrossings += std::max(0, to - from);
     if (m_band.walked() > kMaxWalked)
         finish(kFpNoMemory);
+}
+
+// Two crossings of one row that the outline passes on its way up and back down (or down and
+// back up): marked by their order across the row, a crossing going down left of one going up
+// or the other way round, and the pair of rows where the outline does not go on (the row and
+// the one above when it turns back down, else the row and the one below) joined with their
+// turns in mind.
+void PlayerRasterTable::markTurn(int row, uint16_t before, uint16_t after)
+{
+    using B = PlayerCrossingBand;
+    if (m_turned)
+        std::swap(before, after);
+    const bool beforeUp = m_band.Up(before);
+    const bool downUp =
+        beforeUp ? m_band.Column(after) < m_band.Column(before) : m_band.Column(before) < m_band.Column(after);
+    m_band.Mark(before, downUp ? B::kTurnDownUpFirst : B::kTurnUpDownFirst);
+    m_band.Mark(after, downUp ? B::kTurnDownUpSecond : B::kTurnUpDownSecond);
+    if (m_band.RowFlags(row) & (downUp ? B::kTurnsUpDown : B::kTurnsDownUp))
+        m_mergeNeeded = true;
+    m_band.MarkRow(row, downUp ? B::kTurnsDownUp : B::kTurnsUpDown);
+    const int joined = beforeUp ? row - 1 : row;
+    if (m_band.Holds(joined))
+        m_band.MarkRow(joined, B::kConnectAlways);
+}
+
+bool PlayerRasterTable::BeginElement(PlayerPoint, PlayerPoint)
+{
+    if (!grey() && !m_measuring && !m_full)
+        for (int row = m_band.first(); row < m_band.first() + m_band.rows(); ++row)
+            m_band.SetRowFlags(row, m_band.RowFlags(row) & ~PlayerCrossingBand::kCrossedByElement);
+    return true;
+}
+
+// Rows that two elements of a compound glyph cross are joined to their neighbours in full: the
+// elements' contours may overlap.
+bool PlayerRasterTable::EndElement()
+{
+    using B = PlayerCrossingBand;
+    if (grey() || m_measuring || m_full)
+        return true;
+    for (int row = m_band.first(); row < m_band.first() + m_band.rows(); ++row) {
+        const uint8_t flags = m_band.RowFlags(row);
+        if (!(flags & B::kCrossedByElement))
+            continue;
+        const int elements = std::min(2, (flags & B::kElementCount) + 1);
+        m_band.SetRowFlags(row, static_cast<uint8_t>((flags & ~(B::kCrossedByElement | B::kElementCount)) | elements));
+        if (elements == 2) {
+            m_band.MarkRow(row, B::kConnectAlways);
+            if (m_band.Holds(row - 1))
+                m_band.MarkRow(row - 1, B::kConnectAlways);
+        }
+    }
+    return true;
 }
 
 PlayerPoint PlayerRasterTable::keptInBitmap(PlayerPoint p) const
@@ -366,7 +446,14 @@ void PlayerRasterTable::addCell(int row, int column, int record)
 bool PlayerRasterTable::beginBand(int first, int rows)
 {
     m_full = false;
-    return grey() ? m_cells.Begin(first, rows, m_firstColumn, m_endColumn) : m_band.Begin(first, rows);
+    if (grey())
+        return m_cells.Begin(first, rows, m_firstColumn, m_endColumn);
+    m_mergeNeeded = false;
+    if (!m_band.Begin(first, rows))
+        return false;
+    // The band's top row is joined to the row below in full: its crossings are new.
+    m_band.MarkRow(first, PlayerCrossingBand::kConnectAlways);
+    return true;
 }
 
 void PlayerRasterTable::closeBitmap()
@@ -481,113 +568,245 @@ bool PlayerRasterTable::EndChar()
     return false;
 }
 
-namespace {
+void PlayerRasterTable::run(int row, int first, int end)
+{
+    first = std::max(first, m_firstColumn);
+    end = std::min(end, m_endColumn);
+    if (end > first)
+        m_device->SetRun(row - m_firstRow, first - m_firstColumn, end - m_firstColumn);
+}
 
-// The spans of a row by the non-zero rule, one at a time: from the crossing where the winding
-// leaves 0 to the one where it comes back.
-class RowSpans {
-public:
-    RowSpans(const PlayerCrossingBand& band, uint16_t head) : m_band(band), m_at(head) {}
-    // The next span's two crossings and the crossings either side of it (kNone at the ends).
-    bool Next(uint16_t* before, uint16_t* start, uint16_t* end, uint16_t* after)
-    {
-        *before = m_last;
-        *start = m_at;
-        int winding = 0;
-        for (; m_at != PlayerCrossingBand::kNone; m_at = m_band.Next(m_at)) {
-            winding += m_band.Crossing(m_at).winding;
-            if (winding == 0 && m_at != *start) {
-                *end = m_last = m_at;
-                *after = m_at = m_band.Next(m_at);
-                return true;
+// Whether a crossing is a turn that does not go on into the other row of the pair: in the
+// upper row the second crossing of a turn going up and the first going down, in the lower row
+// the other way round.
+bool PlayerRasterTable::turnOf(uint16_t at, bool upperRow) const
+{
+    using B = PlayerCrossingBand;
+    const uint8_t firsts = B::kTurnDownUpFirst | B::kTurnUpDownFirst;
+    const uint8_t seconds = B::kTurnDownUpSecond | B::kTurnUpDownSecond;
+    return (m_band.Flags(at) & (m_band.Up(at) == upperRow ? seconds : firsts)) != 0;
+}
+
+// The group of a row that starts at a crossing: up to the crossing where the winding of its
+// other crossings and the winding of its turns are both back at 0. With skipEmpty, groups of
+// turns alone are passed over. False when the row has no (closed) group left.
+bool PlayerRasterTable::nextGroup(uint16_t from, bool upperRow, bool skipEmpty, Group* group) const
+{
+    while (from != PlayerCrossingBand::kNone) {
+        int winding = 0, turns = 0;
+        *group = {from, PlayerCrossingBand::kNone, PlayerCrossingBand::kNone, 0};
+        for (uint16_t at = from; at != PlayerCrossingBand::kNone; at = m_band.Next(at)) {
+            const int step = m_band.Up(at) ? 1 : -1;
+            if (turnOf(at, upperRow)) {
+                turns += step;
+            } else {
+                winding += step;
+                ++group->counted;
+            }
+            if (winding == 0 && turns == 0) {
+                group->end = at;
+                group->after = m_band.Next(at);
+                break;
             }
         }
-        return false;
+        if (group->end == PlayerCrossingBand::kNone)
+            return false;
+        if (group->counted > 0 || !skipEmpty)
+            return true;
+        from = group->after;
     }
-    int Count()
-    {
-        uint16_t a, b, c, d;
-        int n = 0;
-        while (Next(&a, &b, &c, &d))
-            ++n;
-        return n;
-    }
+    return false;
+}
 
-private:
-    const PlayerCrossingBand& m_band;
-    uint16_t m_at;
-    uint16_t m_last = PlayerCrossingBand::kNone;
-};
-
-} // namespace
-
-// Joins a row to the row below where their spans pair up one for one: a span that ends before
-// its partner below starts (or starts after it ends), when neither of them touches any other
-// span of the other row, is drawn with its partner to the middle of the gap, so that a thin
-// slanted stroke stays connected from row to row.
-void PlayerRasterTable::connectRows(int row)
+uint16_t PlayerRasterTable::pastTurns(uint16_t at, uint16_t stop, bool upperRow) const
 {
+    while (at != stop && turnOf(at, upperRow))
+        at = m_band.Next(at);
+    return at;
+}
+
+// Joins a group of a row to its partner in the row below: a group too thin for a pixel's
+// centre is told which way its partner lies, and wherever both rows are outside the outline
+// between their spans, the two nearest crossings either side of the gap meet in its middle, so
+// that the spans touch at least at a corner.
+void PlayerRasterTable::bridge(const Group& upper, const Group& lower)
+{
+    const auto hintThin = [&](const Group& thin, const Group& other) {
+        if (m_band.Column(thin.start) != m_band.Column(thin.end))
+            return;
+        if (m_band.Column(other.start) < m_band.Column(thin.start))
+            m_band.Hint(thin.start);
+        if (m_band.Column(other.end) > m_band.Column(thin.end))
+            m_band.Hint(thin.end);
+    };
+    hintThin(upper, lower);
+    hintThin(lower, upper);
     const uint16_t none = PlayerCrossingBand::kNone;
-    if (RowSpans(m_band, m_band.Head(row)).Count() != RowSpans(m_band, m_band.Head(row + 1)).Count())
-        return;
-    // Where the neighbouring span that a crossing ends (or starts) reaches, counting the pixel
-    // a span too thin for a centre keeps.
-    const auto reachEnd = [&](uint16_t at) {
-        const PlayerCrossing c = m_band.Crossing(at);
-        return std::max(c.right, static_cast<int>(std::floor(c.x)) + 1);
-    };
-    const auto reachFirst = [&](uint16_t at) {
-        const PlayerCrossing c = m_band.Crossing(at);
-        return std::min(c.left, static_cast<int>(std::floor(c.x)));
-    };
-    RowSpans above(m_band, m_band.Head(row)), below(m_band, m_band.Head(row + 1));
-    uint16_t b0, s0, e0, a0, b1, s1, e1, a1;
-    while (above.Next(&b0, &s0, &e0, &a0) && below.Next(&b1, &s1, &e1, &a1)) {
-        const int aboveFirst = m_band.Crossing(s0).left, aboveEnd = m_band.Crossing(e0).right;
-        const int belowFirst = m_band.Crossing(s1).left, belowEnd = m_band.Crossing(e1).right;
-        if (aboveEnd < belowFirst) {
-            if ((b1 == none || reachEnd(b1) < aboveFirst) && (a0 == none || reachFirst(a0) > belowEnd)) {
-                const int middle = (aboveEnd + belowFirst) >> 1;
-                m_band.MoveToBoundary(e0, middle);
-                m_band.MoveToBoundary(s1, middle);
-            }
-        } else if (belowEnd < aboveFirst) {
-            if ((b0 == none || reachEnd(b0) < belowFirst) && (a1 == none || reachFirst(a1) > aboveEnd)) {
-                const int middle = (belowEnd + aboveFirst) >> 1;
-                m_band.MoveToBoundary(s0, middle);
-                m_band.MoveToBoundary(e1, middle);
-            }
+    uint16_t at[2] = {pastTurns(upper.start, upper.after, true), pastTurns(lower.start, lower.after, false)};
+    const uint16_t stop[2] = {upper.after, lower.after};
+    int winding[2] = {0, 0};
+    uint16_t closed[2] = {none, none}; // the crossing where each row's winding last came back to 0
+    while (at[0] != stop[0] || at[1] != stop[1]) {
+        const int side = at[0] != stop[0] && (at[1] == stop[1] || m_band.Column(at[0]) <= m_band.Column(at[1])) ? 0 : 1;
+        winding[side] += m_band.Up(at[side]) ? 1 : -1;
+        if (winding[side] == 0)
+            closed[side] = at[side];
+        at[side] = pastTurns(m_band.Next(at[side]), stop[side], side == 0);
+        if (winding[0] != 0 || winding[1] != 0 || (at[0] == stop[0] && at[1] == stop[1]))
+            continue;
+        const uint16_t next[2] = {at[0] != stop[0] ? at[0] : none, at[1] != stop[1] ? at[1] : none};
+        const uint16_t pairs[4][2] = {{closed[0], next[0]}, {closed[1], next[1]}, {closed[0], next[1]}, {closed[1], next[0]}};
+        const uint16_t* best = nullptr;
+        for (const auto& pair : pairs)
+            if (pair[0] != none && pair[1] != none &&
+                (!best || std::abs(m_band.Column(pair[1]) - m_band.Column(pair[0])) <
+                              std::abs(m_band.Column(best[1]) - m_band.Column(best[0]))))
+                best = pair;
+        if (best) {
+            const int middle = (m_band.Column(best[0]) + m_band.Column(best[1])) >> 1;
+            m_band.SetColumn(best[0], middle);
+            m_band.SetColumn(best[1], middle);
         }
     }
 }
 
-// Runs at pixel centres by the non-zero rule, the band's first rows (each joined to the one
-// below it first, when that is in the band).
+// A row joined to the row below in full: their groups are matched in order, a group taking in
+// the groups after it until both hold as many crossings that go on into the other row, and
+// each pair bridged.
+void PlayerRasterTable::connectRow(int row)
+{
+    uint16_t from[2] = {m_band.Head(row), m_band.Head(row + 1)};
+    Group upper, lower, more;
+    while (nextGroup(from[0], true, true, &upper) && nextGroup(from[1], false, true, &lower)) {
+        while (upper.counted != lower.counted) {
+            const bool upperShort = upper.counted < lower.counted;
+            Group& grown = upperShort ? upper : lower;
+            if (!nextGroup(grown.after, upperShort, false, &more))
+                return;
+            grown.end = more.end;
+            grown.after = more.after;
+            grown.counted += more.counted;
+        }
+        bridge(upper, lower);
+        from[0] = upper.after;
+        from[1] = lower.after;
+    }
+}
+
+// A row whose spans pair one for one with the row below's: each span is drawn, and a span
+// that ends before its partner below starts (or starts after it ends) meets it in the middle
+// of the gap; a partner too thin for a pixel's centre is told which way this span lies.
+void PlayerRasterTable::pairRow(int row)
+{
+    uint16_t below = m_band.Head(row + 1);
+    for (uint16_t left = m_band.Head(row); left != PlayerCrossingBand::kNone && m_band.Next(left) != PlayerCrossingBand::kNone;) {
+        const uint16_t right = m_band.Next(left);
+        const uint16_t belowRight = below != PlayerCrossingBand::kNone ? m_band.Next(below) : PlayerCrossingBand::kNone;
+        if (belowRight != PlayerCrossingBand::kNone) {
+            const auto meet = [&](uint16_t a, uint16_t b) {
+                const int middle = (m_band.Column(a) + m_band.Column(b)) >> 1;
+                m_band.SetColumn(a, middle);
+                m_band.SetColumn(b, middle);
+            };
+            if (m_band.Column(right) < m_band.Column(below))
+                meet(right, below);
+            else if (m_band.Column(belowRight) < m_band.Column(left))
+                meet(left, belowRight);
+            if (m_band.Column(below) == m_band.Column(belowRight)) {
+                if (m_band.Column(left) < m_band.Column(below))
+                    m_band.Hint(below);
+                if (m_band.Column(right) > m_band.Column(belowRight))
+                    m_band.Hint(belowRight);
+            }
+            below = m_band.Next(belowRight);
+        }
+        run(row, m_band.Column(left), m_band.Column(right));
+        left = m_band.Next(right);
+    }
+}
+
+// A row whose spans may not pair with the row above's is joined in full: its first crossing
+// lies left of the bitmap, its last right of it, or a pair of its crossings goes the same way
+// or holds no pixel's centre.
+void PlayerRasterTable::checkRow(int row)
+{
+    const uint16_t head = m_band.Head(row);
+    if (head == PlayerCrossingBand::kNone)
+        return;
+    bool full = m_band.Column(head) < m_firstColumn;
+    for (uint16_t left = head; left != PlayerCrossingBand::kNone && !full;) {
+        const uint16_t right = m_band.Next(left);
+        full = right == PlayerCrossingBand::kNone || m_band.Up(left) == m_band.Up(right) ||
+               m_band.Column(left) == m_band.Column(right) ||
+               (m_band.Next(right) == PlayerCrossingBand::kNone && m_band.Column(right) > m_endColumn);
+        left = right == PlayerCrossingBand::kNone ? right : m_band.Next(right);
+    }
+    if (full)
+        m_band.MarkRow(row, PlayerCrossingBand::kConnectChecked);
+}
+
+// A row's spans by the non-zero rule. A span too thin to hold a pixel's centre keeps one pixel,
+// on the side where there is room (a pixel's gap from the spans either side), or, with room on
+// both, on the side its crossings were told the row above or below lies.
+void PlayerRasterTable::emitRow(int row)
+{
+    const auto kept = [&](uint16_t at) { return std::clamp(m_band.Column(at), m_firstColumn, m_endColumn); };
+    int before = m_firstColumn - 2;
+    for (uint16_t at = m_band.Head(row); at != PlayerCrossingBand::kNone;) {
+        const uint16_t start = at;
+        uint16_t end = PlayerCrossingBand::kNone;
+        for (int winding = 0; at != PlayerCrossingBand::kNone && end == PlayerCrossingBand::kNone; at = m_band.Next(at)) {
+            winding += m_band.Up(at) ? 1 : -1;
+            end = winding == 0 ? at : end;
+        }
+        if (end == PlayerCrossingBand::kNone)
+            return;
+        const int first = kept(start), last = kept(end);
+        if (last > first) {
+            run(row, first, last);
+        } else if (last == first) {
+            const int gapBefore = first - before;
+            const int gapAfter = (at != PlayerCrossingBand::kNone ? kept(at) : m_endColumn + 2) - first;
+            const bool left = gapBefore > 0 && gapAfter >= 0 && first > m_firstColumn;
+            const bool right = gapAfter > 0 && gapBefore >= 0 && first < m_endColumn;
+            const int hintsLeft = m_band.Flags(start) & PlayerCrossingBand::kHints;
+            const int hintsRight = m_band.Flags(end) & PlayerCrossingBand::kHints;
+            if (left && (!right || hintsRight < hintsLeft))
+                run(row, first - 1, first);
+            else if (right)
+                run(row, first, first + 1);
+        }
+        before = last;
+    }
+}
+
+// The band's rows from the top, each joined to the row below it first (the last row of the
+// bitmap has none): in full when its flags ask for it, else span by span.
 void PlayerRasterTable::emitBlackWhite(int rows)
 {
+    using B = PlayerCrossingBand;
     const int end = m_band.first() + m_band.rows();
+    const auto bothTurns = [&](int row) {
+        return (m_band.RowFlags(row) & (B::kTurnsDownUp | B::kTurnsUpDown)) == (B::kTurnsDownUp | B::kTurnsUpDown);
+    };
+    if (m_mergeNeeded)
+        for (int row = m_band.first(); row + 1 < end; ++row)
+            if (bothTurns(row))
+                m_band.MergeTurns(row);
     for (int row = m_band.first(); row < m_band.first() + rows; ++row) {
-        if (row + 1 < end)
-            connectRows(row);
-        int winding = 0;
-        PlayerCrossing previous = {};
-        bool started = false;
-        m_band.EachCrossing(row, [&](const PlayerCrossing& c) {
-            // Centres on the outline count as inside; a span too thin to hold a centre keeps
-            // the pixel it lies in, so that thin strokes do not break up.
-            if (started && winding != 0) {
-                int first = previous.left;
-                int end = c.right;
-                if (first >= end) {
-                    first = static_cast<int>(std::floor((previous.x + c.x) / 2));
-                    end = first + 1;
-                }
-                m_device->SetRun(row - m_firstRow, first - m_firstColumn, end - m_firstColumn);
-            }
-            winding += c.winding;
-            previous = c;
-            started = true;
-        });
+        if (row + 1 == end) {
+            if (bothTurns(row))
+                m_band.MergeTurns(row);
+            emitRow(row);
+            continue;
+        }
+        if (m_band.RowFlags(row) & (B::kConnectChecked | B::kConnectAlways)) {
+            connectRow(row);
+            emitRow(row);
+        } else {
+            pairRow(row);
+        }
+        checkRow(row + 1);
     }
 }
 

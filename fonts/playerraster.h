@@ -42,6 +42,8 @@ public:
                       const PlayerRasterFrame& frame, PlayerBitmapDevice* device);
 
     void TurnContours(bool turned) override { m_turned = turned; }
+    bool BeginElement(PlayerPoint, PlayerPoint) override;
+    bool EndElement() override;
     void BeginContour(PlayerPoint p, bool inner) override;
     void CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth) override;
     void LineTo(PlayerPoint p) override;
@@ -93,7 +95,24 @@ private:
     bool beginBand(int first, int rows);
     void edge(Point a, Point b);
     bool finishMeasure();
-    void connectRows(int row);
+    // Black and white: a row group (from a crossing to the one where its winding and its turns'
+    // winding are back at 0) and the members that join a row to the row below and emit it.
+    struct Group {
+        uint16_t start;
+        uint16_t end;
+        uint16_t after;
+        int counted; // crossings that are not turns of this pair of rows
+    };
+    void markTurn(int row, uint16_t before, uint16_t after);
+    bool turnOf(uint16_t at, bool upperRow) const;
+    bool nextGroup(uint16_t from, bool upperRow, bool skipEmpty, Group* group) const;
+    uint16_t pastTurns(uint16_t at, uint16_t stop, bool upperRow) const;
+    void bridge(const Group& upper, const Group& lower);
+    void connectRow(int row);
+    void pairRow(int row);
+    void checkRow(int row);
+    void emitRow(int row);
+    void run(int row, int first, int end);
     void emitBlackWhite(int rows);
     void emitGrey();
     bool finish(int result);
@@ -127,5 +146,14 @@ private:
     Point m_last = {};
     bool m_open = false;
     bool m_turned = false;
+    // Black and white, per contour: the last row an edge crossed and its crossing there (kNone
+    // outside the band), the first such row and crossing, and how many crossings it added.
+    int m_lastRow = 0;
+    uint16_t m_lastCrossing = PlayerCrossingBand::kNone;
+    int m_contourFirstRow = 0;
+    uint16_t m_contourFirst = PlayerCrossingBand::kNone;
+    bool m_contourCrossed = false;
+    int64_t m_contourCrossings = 0;
+    bool m_mergeNeeded = false; // the band has rows with turns of both kinds
     bool m_bitmapOpen = false; // opened on the device and not yet closed
 };

@@ -25,34 +25,78 @@ struct Tables {
     PlayerCrossingTables tables;
 };
 
-TEST(PlayerCrossingsTest, CrossingsKeepTheirPixelDecisionsInOrder)
+// Crossings of a band's rows: linked in column order (a crossing after those of its column),
+// with their direction, bridge hints counting to three, and the row's flags in its head.
+TEST(PlayerCrossingsTest, CrossingsKeepTheirColumnsInOrder)
 {
     Tables t(8);
     PlayerCrossingBand band(t.tables);
     ASSERT_TRUE(band.Begin(10, 2));
-    // Added out of order; walked left to right. A crossing on a centre is inside on both sides.
-    const double added[] = {5.0, 3.5, 2.25, 2.2};
-    for (double x : added)
-        ASSERT_TRUE(band.Add(11, x, x > 3 ? 1 : -1)) << x;
+    // Added out of order; walked left to right.
+    const struct {
+        int column;
+        bool up;
+    } added[] = {{5, true}, {3, false}, {2, true}, {3, true}};
+    for (const auto& a : added)
+        ASSERT_NE(band.Add(11, a.column, a.up), PlayerCrossingBand::kNone) << a.column;
     std::vector<std::string> walked;
-    band.EachCrossing(11, [&](const PlayerCrossing& c) {
-        walked.push_back(std::to_string(c.left) + " " + std::to_string(c.right) + " " + std::to_string(c.winding));
-    });
-    const std::vector<std::string> expected = {"2 2 -1", "2 2 -1", "3 4 1", "5 5 1"};
+    for (uint16_t at = band.Head(11); at != PlayerCrossingBand::kNone; at = band.Next(at))
+        walked.push_back(std::to_string(band.Column(at)) + (band.Up(at) ? " up" : " down"));
+    const std::vector<std::string> expected = {"2 up", "3 down", "3 up", "5 up"};
     EXPECT_EQ(walked, expected);
-    bool none = true;
-    band.EachCrossing(10, [&](const PlayerCrossing&) { none = false; });
-    EXPECT_TRUE(none) << "the other row of the band has none";
+    EXPECT_EQ(band.Head(10), PlayerCrossingBand::kNone) << "the other row of the band has none";
+    const uint16_t first = band.Head(11);
+    for (int i = 0; i < 5; ++i)
+        band.Hint(first);
+    EXPECT_EQ(band.Flags(first), PlayerCrossingBand::kUp | 3) << "hints stop at three";
+    band.MarkRow(11, PlayerCrossingBand::kTurnsDownUp);
+    band.MarkRow(11, PlayerCrossingBand::kConnectAlways);
+    EXPECT_EQ(band.RowFlags(11), PlayerCrossingBand::kTurnsDownUp | PlayerCrossingBand::kConnectAlways);
+    EXPECT_EQ(band.RowFlags(10), 0);
     // Two heads and four crossings of eight entries: two more fit.
-    EXPECT_TRUE(band.Add(10, 1.0, 1));
-    EXPECT_TRUE(band.Add(10, 1.0, -1));
-    EXPECT_FALSE(band.Add(10, 1.0, 1));
-    // A band is cut to leave room for a crossing; tables of one entry hold no band.
+    EXPECT_NE(band.Add(10, 1, true), PlayerCrossingBand::kNone);
+    EXPECT_NE(band.Add(10, 1, false), PlayerCrossingBand::kNone);
+    EXPECT_EQ(band.Add(10, 1, true), PlayerCrossingBand::kNone);
+    // A band is cut to leave room for a crossing, and starts with clear rows; tables of one
+    // entry hold no band.
     ASSERT_TRUE(band.Begin(0, 100));
     EXPECT_EQ(band.rows(), 7);
+    EXPECT_EQ(band.RowFlags(1), 0);
     Tables one(1);
     PlayerCrossingBand none1(one.tables);
     EXPECT_FALSE(none1.Begin(0, 1));
+}
+
+// Turns of both kinds in one row: where the winding comes back to 0 while turns of both kinds
+// are open, the crossing and the next meet in the middle of the gap; a gap between turns of one
+// kind, or one after which every turn is closed, stays.
+TEST(PlayerCrossingsTest, GapsBetweenTurnsOfBothKindsClose)
+{
+    using B = PlayerCrossingBand;
+    const struct {
+        const char* name;
+        uint8_t marks[4]; // of crossings at columns 0 (up), 2 (down), 5 (up), 7 (down)
+        const char* columns;
+    } cases[] = {
+        {"both kinds open", {B::kTurnDownUpFirst, B::kTurnUpDownSecond, 0, 0}, "0 3 3 7"},
+        {"one kind", {B::kTurnDownUpFirst, B::kTurnDownUpSecond, 0, 0}, "0 2 5 7"},
+        {"both kinds closed", {B::kTurnDownUpFirst | B::kTurnUpDownFirst, B::kTurnDownUpSecond | B::kTurnUpDownSecond, 0, 0},
+         "0 2 5 7"},
+        {"no turns", {0, 0, 0, 0}, "0 2 5 7"},
+    };
+    for (const auto& c : cases) {
+        Tables t(8);
+        B band(t.tables);
+        ASSERT_TRUE(band.Begin(0, 1));
+        const int columns[] = {0, 2, 5, 7};
+        for (int i = 0; i < 4; ++i)
+            band.Mark(band.Add(0, columns[i], i % 2 == 0), c.marks[i]);
+        band.MergeTurns(0);
+        std::string after;
+        for (uint16_t at = band.Head(0); at != B::kNone; at = band.Next(at))
+            after += (after.empty() ? "" : " ") + std::to_string(band.Column(at));
+        EXPECT_EQ(after, c.columns) << c.name;
+    }
 }
 
 // Cell records of grey output: linked in column order, those left of the band's columns only
@@ -259,7 +303,9 @@ TEST(PlayerCrossingsTest, GlyphsInTooManyBandsAreRefused)
 // A thin slanted stroke whose rows' spans lie apart is joined from row to row: each span and
 // its partner in the next row are drawn to the middle of the gap between them, so that they
 // touch at a corner (spans of four pixels where the centres give two). Shapes whose rows touch
-// already are drawn as their centres say.
+// already are drawn as their centres say. Spans too thin for a pixel's centre keep a pixel on
+// the side their neighbours lie, and where the outline turns back within a row, the rows are
+// joined as the turn says.
 TEST(PlayerCrossingsTest, ThinSlantedStrokesStayConnected)
 {
     // At 64 pixels per em a pixel is 16 units.
@@ -272,6 +318,15 @@ TEST(PlayerCrossingsTest, ThinSlantedStrokesStayConnected)
         {"shallow hairline", {{0, 0}, {640, 160}, {640, 168}, {0, 8}}, "-11 39 40, -10 35 39, -9 31 35, -8 27 31, -7 23 27, -6 19 23, -5 15 19, -4 11 15, -3 7 11, -2 3 7, -1 0 3"},
         // The same the other way: the gaps are closed on the other side.
         {"falling hairline", {{0, 160}, {640, 0}, {640, 8}, {0, 168}}, "-11 0 1, -10 1 5, -9 5 9, -8 9 13, -7 13 17, -6 17 21, -5 21 25, -4 25 29, -3 29 33, -2 33 37, -1 37 40"},
+        // A hairline a quarter of a pixel thick, rising a pixel in three rows: a row whose span
+        // holds no pixel's centre keeps the pixel on the side the row above reaches (without
+        // that hint, the pixel right of the span, a row late at each step).
+        {"steep hairline", {{160, 0}, {164, 0}, {196, 160}, {192, 160}}, "-10 12 13, -9 12 13, -8 11 12, -7 11 12, -6 11 12, -5 11 12, -4 11 12, -3 10 11, -2 10 11, -1 10 11"},
+        {"thin V", {{100, 160}, {106, 160}, {160, 4}, {214, 160}, {220, 160}, {162, 0}, {158, 0}}, "-10 6 7, -10 13 14, -9 6 7, -9 13 14, -8 7 8, -8 12 13, -7 7 8, -7 12 13, -6 8 9, -6 11 12, -5 8 9, -5 11 12, -4 8 9, -4 11 12, -3 9 10, -3 10 11, -2 9 10, -2 10 11, -1 9 10, -1 10 11"},
+        // The middle peak of a thin W turns back between the centres of rows -6 and -7: its
+        // two crossings in row -6 are a turn, so row -7 is joined to row -6 without them (the
+        // peak is not bridged up into the right stroke) and row -6 to row -5 with them.
+        {"thin W", {{0, 160}, {6, 160}, {40, 4}, {80, 100}, {120, 4}, {154, 160}, {160, 160}, {122, 0}, {118, 0}, {80, 90}, {42, 0}, {38, 0}}, "-10 0 1, -10 9 10, -9 0 1, -9 9 10, -8 0 1, -8 9 10, -7 1 2, -7 9 10, -6 1 2, -6 4 5, -6 5 6, -6 8 9, -5 1 2, -5 4 6, -5 8 9, -4 1 2, -4 3 4, -4 6 7, -4 8 9, -3 2 3, -3 3 4, -3 6 7, -3 8 9, -2 2 3, -2 3 4, -2 6 7, -2 8 9, -1 1 2, -1 2 3, -1 6 7, -1 7 8"},
         // A stroke two pixels thick: its spans overlap and stay as they are.
         {"thick slant", {{0, 0}, {320, 160}, {320, 192}, {0, 32}}, "-12 19 20, -11 17 20, -10 15 19, -9 13 17, -8 11 15, -7 9 13, -6 7 11, -5 5 9, -4 3 7, -3 1 5, -2 0 3, -1 0 1"},
     };
