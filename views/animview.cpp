@@ -540,6 +540,24 @@ BOOL WAnimView::GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect)
     return TRUE;
 }
 
+int WAnimView::OnSelectionChanging(LPARAM lArg)
+{
+    return AnnounceSelection(CSlideView::OnSelectionChanging(lArg));
+}
+
+int WAnimView::OnSelectionChanged(LPARAM lArg)
+{
+    return AnnounceSelection(CSlideView::OnSelectionChanged(lArg));
+}
+
+int WAnimView::AnnounceSelection(int nToolResult)
+{
+    CFrameSelection* pSelection = GetSelection();
+    if (GetCurrentTool() && pSelection)
+        pSelection->NotifyChanged();
+    return nToolResult;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Command states
 

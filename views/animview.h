@@ -45,6 +45,12 @@ public:
     // The object's rectangle at the current time; a selected animated frame's also holds every
     // key point of its motion path.
     BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect) override;
+    // The selected animated frames show their motion paths: after the tool has heard of the
+    // change, the selection announces it (update hint 1006 for it and each member), so that the
+    // paths of the frames leaving it are repainted away and those of the frames joining it
+    // drawn.
+    int OnSelectionChanging(LPARAM lArg) override;
+    int OnSelectionChanged(LPARAM lArg) override;
     // The graphic editor does not edit in the animation views.
     BOOL CanEditSelection() override { return FALSE; }
     // A new zoom also drops the page's snapshots: they are pictures at the old scale.
@@ -83,6 +89,9 @@ protected:
     void StopRunningAnimation();
     // The document's views hear of the current time.
     void AnnounceTime();
+    // With a tool, the selection and each of its members announce a change (hint 1006); the
+    // tool's answer to the selection change is passed on.
+    int AnnounceSelection(int nToolResult);
     // Stops and moves to the time, announced and drawn (the start or the end).
     void JumpTo(const WTime& time);
     // Makes the time the current time, announced when asked, and draws the step.

@@ -386,6 +386,52 @@ TEST_F(AnimViewTest, TheSelectedFramesMotionPathShowsWhileTheViewStands)
     EXPECT_FALSE(HasPixelOf(near, kPath));
 }
 
+// Selecting and deselecting with the mouse repaints the motion path at once: it comes with the
+// selection and goes with it, without anything else repainting the view.
+TEST_F(AnimViewTest, TheMotionPathComesAndGoesWithTheSelection)
+{
+    CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{508000, -254000});
+    pShape->GetAnimObject()->SetOffsetKey(AnimPair{0, 0}, WTime());
+    m_pView->GetSelection()->DeselectAll(1);
+    m_pView->Invalidate(FALSE);
+    platform::WinPumpMessages();
+    const RECT client = ClientOnScreen(m_pView->m_hWnd);
+    auto screenAt = [&](POINT page) {
+        m_pView->LPtoDP(&page);
+        return POINT{client.left + page.x, client.top + page.y};
+    };
+    // Three quarters of the way from the corner (-63500, 63500), clear of the square.
+    const POINT path = screenAt(POINT{317500, -127000});
+    const RECT near{path.x - 3, path.y - 3, path.x + 4, path.y + 4};
+    const COLORREF kPath = RGB(255, 0, 0);
+    auto click = [&](POINT page) {
+        const POINT at = screenAt(page);
+        platform::ClockAdvance(GetDoubleClickTime() + 10);
+        platform::WinInjectMouseMove(at.x, at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y);
+        platform::WinPumpMessages();
+    };
+    ASSERT_FALSE(HasPixelOf(near, kPath));
+    m_pDoc->SetModifiedFlag(FALSE);
+    struct Step {
+        const char* what;
+        POINT click;
+        bool bPath;
+    } steps[] = {
+        {"the square selected", {0, 0}, true},
+        {"an empty place clicked", {-762000, -508000}, false},
+        {"the square selected again", {0, 0}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        click(step.click);
+        EXPECT_EQ(m_pView->GetSelection()->HasMember(pShape) != 0, step.bPath);
+        EXPECT_EQ(HasPixelOf(near, kPath), step.bPath);
+    }
+    EXPECT_FALSE(m_pDoc->IsModified()) << "selecting changes nothing in the presentation";
+}
+
 // Times changed through the timeline's adapter (one undo step each) show in the animation
 // view at its current time.
 TEST_F(AnimViewTest, TimesChangedThroughTheTimelineShowAtTheCurrentTime)
