@@ -100,6 +100,8 @@ protected:
     void OnFileOpen();
     void OnAppExit();
     BOOL OnOpenRecentFile(UINT nID);
+    // The File menu's recent-file item becomes the list of recent files.
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
