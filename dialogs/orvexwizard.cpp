@@ -139,6 +139,7 @@ BOOL COrvexWizard::SetActivePage(int nPage)
         if (HWND hWndButton = ::GetDlgItem(m_hWnd, static_cast<int>(button.nID)))
             ::ShowWindow(hWndButton, (m_nCurrentMask & button.nBit) ? SW_SHOW : SW_HIDE);
     Layout();
+    UpdateDefaultButton();
     return TRUE;
 }
 
@@ -154,6 +155,39 @@ void COrvexWizard::EnableButton(UINT nID, BOOL bEnable)
 {
     if (HWND hWndButton = ::GetDlgItem(m_hWnd, static_cast<int>(nID)))
         ::EnableWindow(hWndButton, bEnable);
+    UpdateDefaultButton();
+}
+
+UINT COrvexWizard::DefaultButton() const
+{
+    if (IsModeless())
+        return 0;
+    for (UINT nBit : {BUTTON_NEXT, BUTTON_FINISH, BUTTON_OK}) {
+        if (!(m_nCurrentMask & nBit))
+            continue;
+        for (const ButtonInfo& button : s_buttons) {
+            if (button.nBit != nBit)
+                continue;
+            HWND hWndButton = ::GetDlgItem(m_hWnd, static_cast<int>(button.nID));
+            if (hWndButton != nullptr && ::IsWindowEnabled(hWndButton))
+                return button.nID;
+        }
+    }
+    return 0;
+}
+
+void COrvexWizard::UpdateDefaultButton()
+{
+    if (m_hWnd != nullptr)
+        SendMessage(DM_SETDEFID, DefaultButton());
+}
+
+void COrvexWizard::OnOK()
+{
+    // Without a default button Enter comes here; only a shown OK button ends the wizard so.
+    if (HWND hWndOK = ::GetDlgItem(m_hWnd, IDOK);
+        (m_nCurrentMask & BUTTON_OK) && hWndOK != nullptr && ::IsWindowEnabled(hWndOK))
+        CPropertySheet::OnOK();
 }
 
 int COrvexWizard::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -270,6 +304,9 @@ void COrvexWizard::Layout()
 BOOL COrvexWizard::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The dialog manager keeps a default button only from here on, not while the window is
+    // being made.
+    UpdateDefaultButton();
     // The focus went to the active page when the window was made.
     return FALSE;
 }

@@ -8,6 +8,10 @@
 // Back and Next step through the pages and keep Back disabled on the first page and Next
 // disabled on the last; button 6 steps like Next, button 7 cancels and Finish ends like the
 // sheet's OK, unless a derived wizard overrides them.
+//
+// Enter presses the default button: the first of Next, Finish and OK that the active page
+// shows enabled. With none of them, Enter does nothing: the sheet's OK ends the wizard only
+// from the OK button.
 #pragma once
 
 #include "platform/framework/gdiobjects.h"
@@ -69,6 +73,8 @@ protected:
     virtual void OnButton7();
     virtual void OnFinish();
     BOOL OnInitDialog() override;
+    // Command IDOK, which Enter sends when the page has no default button.
+    void OnOK() override;
 
     DECLARE_MESSAGE_MAP()
 
@@ -90,7 +96,11 @@ private:
     void Layout();
     // Dialog units of the active page in pixels.
     RECT MapPageRect(int left, int top, int right, int bottom) const;
+    // Enables or disables a button; the default button follows.
     void EnableButton(UINT nID, BOOL bEnable);
+    // The id of the button Enter presses on the active page, 0 for none.
+    UINT DefaultButton() const;
+    void UpdateDefaultButton();
 
     UINT m_nCurrentMask = 0;
     UINT m_nAllButtons = 0;

@@ -151,6 +151,67 @@ TEST_F(OrvexWizardTest, BackAndNextWalkThePagesAndTheMasksChooseTheButtons)
     EXPECT_EQ(Log(), (std::vector<std::string>{"one apply", "two apply", "three apply"}));
 }
 
+// Enter presses the default button: Next on the pages before the last, then Finish, which the
+// last page shows beside its disabled Next.
+TEST_F(OrvexWizardTest, EnterStepsThroughThePagesWithNextAndEndsWithFinish)
+{
+    CTestWizard wizard(&m_owner, kBackNextCancel, kBackNextCancel, kBackFinishCancel | COrvexWizard::BUTTON_NEXT);
+    std::vector<int> pages;
+    std::vector<LRESULT> defaults;
+    for (int i = 0; i < 3; ++i)
+        m_owner.m_steps.push_back([&, i](HWND hWnd) {
+            pages.push_back(wizard.GetCurrentIndex());
+            defaults.push_back(::SendMessage(hWnd, DM_GETDEFID, 0, 0));
+            if (i == 2)
+                Log().clear();
+            Key(VK_RETURN);
+        });
+    // A wizard that Enter did not end is cancelled.
+    m_owner.m_steps.push_back([&](HWND hWnd) { Press(hWnd, IDCANCEL); });
+    EXPECT_EQ(wizard.DoModal(), IDOK);
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2}));
+    const LRESULT next = MAKELONG(COrvexWizard::ID_NEXT, DC_HASDEFID);
+    const LRESULT finish = MAKELONG(COrvexWizard::ID_FINISH, DC_HASDEFID);
+    EXPECT_EQ(defaults, (std::vector<LRESULT>{next, next, finish}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"one apply", "two apply", "three apply"}));
+}
+
+// What Enter does on a wizard's first page, by the buttons the page shows.
+TEST_F(OrvexWizardTest, EnterPressesTheFirstOfNextFinishAndOkThatThePageShows)
+{
+    struct Case {
+        const char* name;
+        UINT mask;
+        UINT nDefault;
+        INT_PTR nResult; // of the wizard, which the test cancels when Enter left it open
+        int nPageAfter;  // -1: the wizard ended
+    };
+    const Case cases[] = {
+        {"Next", kBackNextCancel, COrvexWizard::ID_NEXT, IDCANCEL, 1},
+        {"Finish", kBackFinishCancel, COrvexWizard::ID_FINISH, IDOK, -1},
+        {"OK", COrvexWizard::BUTTON_OK | COrvexWizard::BUTTON_CANCEL, IDOK, IDOK, -1},
+        {"none of them: the wizard stays", COrvexWizard::BUTTON_BACK | COrvexWizard::BUTTON_CANCEL, 0, IDCANCEL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestWizard wizard(&m_owner, c.mask, kBackNextCancel, kBackFinishCancel);
+        LRESULT nDefault = -1;
+        int nPageAfter = -1;
+        m_owner.m_steps.clear();
+        m_owner.m_steps.push_back([&](HWND hWnd) {
+            nDefault = ::SendMessage(hWnd, DM_GETDEFID, 0, 0);
+            Key(VK_RETURN);
+        });
+        m_owner.m_steps.push_back([&](HWND hWnd) {
+            nPageAfter = wizard.GetCurrentIndex();
+            Press(hWnd, IDCANCEL);
+        });
+        EXPECT_EQ(wizard.DoModal(), c.nResult);
+        EXPECT_EQ(nDefault, c.nDefault != 0 ? MAKELONG(c.nDefault, DC_HASDEFID) : 0);
+        EXPECT_EQ(nPageAfter, c.nPageAfter);
+    }
+}
+
 TEST_F(OrvexWizardTest, APageThatRefusesLeavesTheWizardOnTheOldPageWithItsButtons)
 {
     CTestWizard wizard(&m_owner, kBackNextCancel, kBackNextCancel, kBackFinishCancel);
