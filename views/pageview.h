@@ -122,7 +122,11 @@ public:
     BOOL SetRulerOrigin(POINT point);
     void GetRulerUnits(UnitType& rHorizontal, UnitType& rVertical);
     BOOL SetRulerUnits(UnitType nHorizontal, UnitType nVertical);
+    // Hands the rulers the scale of the zoom and puts their zero point back on its world point;
+    // every zoom, resize and scroll ends with it.
     void UpdateRulerScale();
+    // Scrolling keeps the rulers' zero point on its world point.
+    BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
     // Keeps the rulers on the mapping of every paint.
     void OnPrepareDC(CDC* pDC) override;
     // The sheet-tab behaviour made for the view's pages; null in views without page tabs.
@@ -255,6 +259,13 @@ protected:
     void centreOn(POINT world);
     // The client rectangle in world units.
     WorldRect clientWorldRect();
+    // Takes the scale and centres the world point, with the rulers following; FALSE, and
+    // nothing changed, when the scale would make a world unit larger than a pixel.
+    BOOL zoomTo(LONG nScale, POINT centre);
+    // The scale at which the world rectangle fills a client area of cx by cy pixels in its
+    // larger proportion.
+    LONG fitScale(const WorldRect& world, int cx, int cy);
+    static POINT centreOf(const WorldRect& world);
     void screenDpi(int* pX, int* pY);
 
     CPage m_page;

@@ -128,7 +128,11 @@ BOOL CPageView::ZoomToRect(const RECT* pDeviceRect)
     const double ratio =
         std::max(std::abs(device.right - device.left) / static_cast<double>(client.right),
                  std::abs(device.bottom - device.top) / static_cast<double>(client.bottom));
-    const LONG nScale = static_cast<LONG>(m_nViewScale * ratio);
+    return zoomTo(static_cast<LONG>(m_nViewScale * ratio), centreOf(m_visible));
+}
+
+BOOL CPageView::zoomTo(LONG nScale, POINT centre)
+{
     int nDpiX = 96;
     int nDpiY = 96;
     screenDpi(&nDpiX, &nDpiY);
@@ -137,9 +141,27 @@ BOOL CPageView::ZoomToRect(const RECT* pDeviceRect)
         return FALSE;
     m_nViewScale = nScale;
     ApplyZoom();
-    centreOn(POINT{(world.left + world.right) / 2, (world.top + world.bottom) / 2});
+    centreOn(centre);
     Invalidate(TRUE);
+    UpdateRulerScale();
     return TRUE;
+}
+
+LONG CPageView::fitScale(const WorldRect& world, int cx, int cy)
+{
+    int nDpiX = 96;
+    int nDpiY = 96;
+    screenDpi(&nDpiX, &nDpiY);
+    const double width = std::abs(world.right - world.left);
+    const double height = std::abs(world.top - world.bottom);
+    if (width / height >= static_cast<double>(cx) / cy)
+        return static_cast<LONG>(width / (static_cast<double>(cx) / nDpiX));
+    return static_cast<LONG>(height / (static_cast<double>(cy) / nDpiY));
+}
+
+POINT CPageView::centreOf(const WorldRect& world)
+{
+    return POINT{(world.left + world.right) / 2, (world.top + world.bottom) / 2};
 }
 
 void CPageView::SetFitPage(BOOL bOn)
@@ -177,21 +199,12 @@ void CPageView::OnSize(UINT nType, int cx, int cy)
         const bool bKnown = m_nLastClientWidth != 0 && m_nLastClientHeight != 0;
         const POINT centre = bKnown ? worldCentre(m_nLastClientWidth, m_nLastClientHeight)
                                     : POINT{0, 0};
-        int nDpiX = 96;
-        int nDpiY = 96;
-        screenDpi(&nDpiX, &nDpiY);
-        const double width = std::abs(m_visible.right - m_visible.left);
-        const double height = std::abs(m_visible.top - m_visible.bottom);
-        if (width / height >= static_cast<double>(cx) / cy)
-            m_nViewScale = static_cast<LONG>(width / (static_cast<double>(cx) / nDpiX));
-        else
-            m_nViewScale = static_cast<LONG>(height / (static_cast<double>(cy) / nDpiY));
+        m_nViewScale = fitScale(m_visible, cx, cy);
         ApplyZoom();
         // The first size a window gets shows the middle of what was asked for before it.
-        centreOn(bKnown ? centre
-                        : POINT{(m_visible.left + m_visible.right) / 2,
-                                (m_visible.top + m_visible.bottom) / 2});
+        centreOn(bKnown ? centre : centreOf(m_visible));
     }
+    UpdateRulerScale();
     // The scroll view shows its bars again for the desktop; fit-page mode has none.
     if (m_bPreview)
         ::ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
@@ -217,6 +230,7 @@ void CPageView::OnZoomOut()
     centreOn(centre);
     Invalidate(TRUE);
     m_visible = clientWorldRect();
+    UpdateRulerScale();
     CreateTool(this, ToolPageSelect, 1);
 }
 
@@ -231,6 +245,7 @@ void CPageView::OnZoomActualSize()
     ApplyZoom();
     centreOn(centre);
     Invalidate(TRUE);
+    UpdateRulerScale();
     m_visible = clientWorldRect();
 }
 
@@ -239,10 +254,15 @@ void CPageView::OnZoomToPage()
     const SIZE page = GetPageSize();
     const LONG w = page.cx + page.cx / 5;
     const LONG h = page.cy + page.cy / 5;
+    // The page's own rectangle is kept and fitted, not one rounded to whole pixels at the zoom
+    // of the moment: zoom to page then gives the scale and the scroll position of the first
+    // paint (which a resize fits the same way) whatever the zoom it starts from.
     m_visible = WorldRect{-w / 2, h / 2, w / 2, -h / 2};
-    RECT device{m_visible.left, m_visible.top, m_visible.right, m_visible.bottom};
-    LPtoDPRect(&device);
-    ZoomToRect(&device);
+    RECT client;
+    GetClientRect(&client);
+    // A window without a size yet fits the page when it gets one.
+    if (client.right > 0 && client.bottom > 0)
+        zoomTo(fitScale(m_visible, client.right, client.bottom), centreOf(m_visible));
 }
 
 void CPageView::OnZoomToSelection()

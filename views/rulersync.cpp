@@ -158,6 +158,14 @@ void CPageView::UpdateRulerScale()
     syncRulers();
 }
 
+BOOL CPageView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
+{
+    const BOOL bScrolled = CShowView::OnScrollBy(sizeScroll, bDoScroll);
+    if (bScrolled && bDoScroll)
+        UpdateRulerScale();
+    return bScrolled;
+}
+
 void CPageView::syncRulers()
 {
     WDesktopRulers* pRulers = rulersOf(this);

@@ -119,17 +119,9 @@ protected:
     // The stored form of the slide's frames (through one selection, whose own number is
     // stored with them).
     std::vector<BYTE> storedBytes() { return StoredFrames(m_pDoc, m_pSlide, m_stored); }
-    // Screen pixels of the view's client area, every third one.
-    std::vector<COLORREF> pixels()
-    {
-        RECT client{0, 0, 0, 0};
-        m_pView->GetClientRect(&client);
-        std::vector<COLORREF> out;
-        for (LONG y = 0; y < client.bottom; y += 3)
-            for (LONG x = 0; x < client.right; x += 3)
-                out.push_back(PixelAtDevice(m_pView, POINT{x, y}));
-        return out;
-    }
+    // Every screen pixel of the view's client area: drag feedback is often a one-pixel outline,
+    // which a sample of the pixels can miss wholly, depending on where the zoom puts the shape.
+    std::vector<COLORREF> pixels() { return ClientPixels(m_pView); }
     // Undo and redo the newest step twice: the bytes go back to before and forward to after
     // each time, so that neither rounding nor drift creeps in.
     void expectUndoRedo(const std::vector<BYTE>& before, const char* name)

@@ -380,13 +380,12 @@ TEST_F(TextToolHandlesTest, TheSelectToolsHandlesGoWhileATextIsEdited)
             handles.push_back(p);
         RECT client{0, 0, 0, 0};
         m_pView->GetClientRect(&client);
-        const LONG nColumns = (client.right + 2) / 3;
         for (size_t h = 0; h < handles.size(); ++h) {
             const POINT p = handles[h];
             if (p.x < 0 || p.y < 0 || p.x + 1 >= client.right || p.y + 1 >= client.bottom)
                 continue;
-            // The sampled pixel nearest the handle's centre lies inside its square.
-            const size_t i = static_cast<size_t>(((p.y + 1) / 3) * nColumns + (p.x + 1) / 3);
+            // The handle's centre pixel.
+            const size_t i = static_cast<size_t>(p.y * client.right + p.x);
             ASSERT_LT(i, plain.size()) << c.name;
             const char* whose = h < shapeHandles.size() ? "the shape's" : "the title's";
             EXPECT_EQ(editing[i], plain[i]) << c.name << ": " << whose << " handle at " << p.x << ", " << p.y;

@@ -525,5 +525,63 @@ TEST_F(PageViewTest, TheSelectionHandlesShowOnTheSheetAndOnTheDesktop)
     }
 }
 
+// Zoom to page after any other zoom gives back the first paint, pixel for pixel: the same scale,
+// the same visible rectangle and the same scroll position, however the zoom left them.
+TEST_F(PageViewTest, ZoomingBackToThePageGivesBackTheFirstPaint)
+{
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+    ASSERT_NE(pView, nullptr);
+    const std::vector<COLORREF> first = ClientPixels(pView);
+    const LONG nScale = pView->GetViewScale();
+    const CPoint position = pView->GetDeviceScrollPosition();
+    const WorldRect visible = pView->GetVisibleWorldRect();
+    // The first paint shows the page grown by a fifth, to the world unit.
+    const LONG w = m_pDoc->GetSlideFormat()->GetPageWidth() * 6 / 5;
+    const LONG h = m_pDoc->GetSlideFormat()->GetPageHeight() * 6 / 5;
+    EXPECT_EQ(visible.left, -w / 2);
+    EXPECT_EQ(visible.top, h / 2);
+    EXPECT_EQ(visible.right, w / 2);
+    EXPECT_EQ(visible.bottom, -h / 2);
+    const struct {
+        const char* name;
+        void (*zoom)(CPageView* pView);
+    } cases[] = {
+        {"zoomed onto the shape",
+         [](CPageView* pView) {
+             const RECT shape = deviceRectOf(pView, kShapeRect);
+             pView->ZoomToRect(&shape);
+         }},
+        {"a click near the picture",
+         [](CPageView* pView) {
+             RECT click = deviceRectOf(pView, kPictureRect);
+             click.right = click.left + 1;
+             click.bottom = click.top + 1;
+             pView->ZoomToRect(&click);
+         }},
+        {"actual size", [](CPageView* pView) { pView->SendMessage(WM_COMMAND, ID_ZOOM_ACTUAL_SIZE, 0); }},
+        {"zoomed out", [](CPageView* pView) { pView->SendMessage(WM_COMMAND, ID_ZOOM_OUT, 0); }},
+    };
+    for (const auto& c : cases) {
+        c.zoom(pView);
+        Pump();
+        ASSERT_NE(pView->GetViewScale(), nScale) << c.name;
+        pView->SendMessage(WM_COMMAND, ID_ZOOM_TO_PAGE, 0);
+        Pump();
+        EXPECT_EQ(pView->GetViewScale(), nScale) << c.name;
+        EXPECT_EQ(pView->GetDeviceScrollPosition().x, position.x) << c.name;
+        EXPECT_EQ(pView->GetDeviceScrollPosition().y, position.y) << c.name;
+        const WorldRect back = pView->GetVisibleWorldRect();
+        EXPECT_TRUE(back.left == visible.left && back.top == visible.top &&
+                    back.right == visible.right && back.bottom == visible.bottom)
+            << c.name;
+        const std::vector<COLORREF> pixels = ClientPixels(pView);
+        ASSERT_EQ(pixels.size(), first.size()) << c.name;
+        size_t nDiffer = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            nDiffer += pixels[i] != first[i];
+        EXPECT_EQ(nDiffer, 0u) << c.name;
+    }
+}
+
 } // namespace
 } // namespace viewtest

@@ -98,6 +98,69 @@ TEST_F(RulerSyncTest, TheRulersFollowTheZoomAndTheScrollPosition)
     EXPECT_EQ(again.top, before.top);
 }
 
+// Each zoom, scroll and resize hands the rulers the new scale and puts their zero point back on
+// its world point at once, before any paint: read straight after the step, the rulers show the
+// point's new place and an inch at the new scale, and the view reads the zero point back as the
+// same world point.
+TEST_F(RulerSyncTest, EveryZoomScrollAndResizeKeepsTheRulersAtOnce)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    RulerSet* set = m_pRulers->GetRulerSet();
+    const POINT zero{-300000, 250000};
+    pView->SetRulerOrigin(zero);
+    Command(0);
+    const struct {
+        const char* name;
+        void (*step)(CSlideView* pView);
+    } cases[] = {
+        {"zoomed to a rectangle",
+         [](CSlideView* pView) {
+             const RECT rect{150, 120, 350, 260};
+             pView->ZoomToRect(&rect);
+         }},
+        {"scrolled right", [](CSlideView* pView) { pView->SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0); }},
+        {"scrolled down", [](CSlideView* pView) { pView->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0); }},
+        {"zoomed out", [](CSlideView* pView) { pView->SendMessage(WM_COMMAND, ID_ZOOM_OUT, 0); }},
+        {"actual size", [](CSlideView* pView) { pView->SendMessage(WM_COMMAND, ID_ZOOM_ACTUAL_SIZE, 0); }},
+        {"resized",
+         [](CSlideView* pView) {
+             RECT rect;
+             pView->GetWindowRect(&rect);
+             pView->GetParent()->ScreenToClient(&rect);
+             pView->MoveWindow(rect.left, rect.top, (rect.right - rect.left) * 3 / 4,
+                               (rect.bottom - rect.top) * 3 / 4, FALSE);
+         }},
+        {"zoomed to the page", [](CSlideView* pView) { pView->SendMessage(WM_COMMAND, ID_ZOOM_TO_PAGE, 0); }},
+    };
+    for (const auto& c : cases) {
+        const LONG nScale = pView->GetViewScale();
+        const CPoint scroll = pView->GetDeviceScrollPosition();
+        c.step(pView);
+        ASSERT_TRUE(pView->GetViewScale() != nScale || pView->GetDeviceScrollPosition() != scroll)
+            << c.name;
+        // What the rulers show, read before anything converts a point for the view.
+        POINT shown{0, 0};
+        m_pRulers->GetOrigin(&shown);
+        const int nInchRight = RulerPixelOfValue(set, 1, 1.0);
+        const int nInchDown = RulerPixelOfValue(set, 2, 1.0);
+        POINT world{0, 0};
+        pView->GetRulerOrigin(world);
+        POINT origin = zero;
+        POINT inch{zero.x + 254000, zero.y - 254000};
+        pView->LPtoDP(&origin);
+        pView->LPtoDP(&inch);
+        EXPECT_NEAR(shown.x, origin.x, 1) << c.name;
+        EXPECT_NEAR(shown.y, origin.y, 1) << c.name;
+        EXPECT_NEAR(nInchRight, inch.x, 1) << c.name;
+        EXPECT_NEAR(nInchDown, inch.y, 1) << c.name;
+        // Within a pixel's rounding at the new scale.
+        const LONG nPixel = pView->GetViewScale() / 96 + 1;
+        EXPECT_NEAR(world.x, zero.x, nPixel) << c.name;
+        EXPECT_NEAR(world.y, zero.y, nPixel) << c.name;
+    }
+}
+
 // Moving the pointer over the view marks its place on both rulers.
 TEST_F(RulerSyncTest, ThePointerIsMarkedOnTheRulers)
 {
