@@ -184,7 +184,8 @@ TEST_F(MiniTextObjectTest, PiecesAreTextWrappers)
     std::vector<CDrawObject*> parts;
     pObject->BreakApart(parts);
     ASSERT_EQ(parts.size(), 2u);
-    const char* words[] = {"one", "two"};
+    // A word split off keeps the blank that followed it.
+    const char* words[] = {"one ", "two"};
     for (size_t i = 0; i < parts.size(); ++i) {
         auto* pPiece = dynamic_cast<CMiniTextObject*>(parts[i]);
         ASSERT_NE(pPiece, nullptr) << i;
