@@ -1101,17 +1101,41 @@ TEST(RecorderArenaTest, ArenaThatCannotSpill)
 } // namespace
 } // namespace fonttest
 
-// Heap allocations are counted while a test asks for it. Memory comes from malloc and goes
-// back to free, which the compiler cannot see pair with new and delete.
+// Heap allocations are counted while a test asks for it. Every form of new and delete that is
+// not aligned is replaced, so that memory from malloc always goes back to free (also under the
+// address sanitizer, which otherwise supplies the forms not replaced here); the compiler cannot
+// see that these pair.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size)
+namespace {
+void* countedAllocation(size_t size) noexcept
 {
     if (fonttest::gCountHeap)
         ++fonttest::gHeapCalls;
-    if (void* p = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+} // namespace
+
+void* operator new(size_t size)
+{
+    if (void* p = countedAllocation(size))
         return p;
     throw std::bad_alloc();
+}
+
+void* operator new[](size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return countedAllocation(size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    return countedAllocation(size);
 }
 
 void operator delete(void* p) noexcept
@@ -1119,7 +1143,27 @@ void operator delete(void* p) noexcept
     std::free(p);
 }
 
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
