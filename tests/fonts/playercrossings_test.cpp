@@ -438,5 +438,39 @@ TEST(PlayerCrossingsTest, StrokedOutlinesInGreyKeepTheirInsideEmpty)
     EXPECT_EQ(grey.runs.size(), black.runs.size()) << "the same rows, none of them grey";
 }
 
+// A compound glyph whose elements overlap (rows two elements cross are joined to their
+// neighbours in full) draws as the same contours in one simple glyph: an X of two strokes,
+// thin and thick, and two thin slants side by side.
+TEST(PlayerCrossingsTest, CompoundGlyphsDrawAsTheirContours)
+{
+    using Stroke = std::vector<std::pair<int16_t, int16_t>>;
+    const struct {
+        const char* name;
+        Stroke first, second;
+    } cases[] = {
+        {"thin X", {{0, 0}, {6, 0}, {166, 160}, {160, 160}}, {{160, 0}, {166, 0}, {6, 160}, {0, 160}}},
+        {"thick X", {{0, 0}, {40, 0}, {200, 160}, {160, 160}}, {{160, 0}, {200, 0}, {40, 160}, {0, 160}}},
+        {"slants", {{0, 0}, {3, 0}, {50, 160}, {47, 160}}, {{20, 0}, {23, 0}, {30, 160}, {27, 160}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> a = PfrPolygonProgram(c.first), b = PfrPolygonProgram(c.second);
+        // Both contours in one program: the first's records, then the second's after its flags.
+        std::vector<uint8_t> simple(a.begin(), a.end() - 1);
+        simple.insert(simple.end(), b.begin() + 1, b.end());
+        PfrFixtureFont f;
+        f.parts = {a, b};
+        // Two elements at no offset: sizes and 16-bit offsets of the parts.
+        f.chars = {{'C', {0x82, 0x0F, static_cast<uint8_t>(a.size()), 0, 0, 0x0F, static_cast<uint8_t>(b.size()), 0,
+                          static_cast<uint8_t>(a.size())}},
+                   {'S', simple}};
+        const std::vector<uint8_t> bytes = BuildPfr(f);
+        Ink compound, contours;
+        ASSERT_EQ(draw(bytes, 0, false, 'C', 64, 1, &compound), kFpOk) << c.name;
+        ASSERT_EQ(draw(bytes, 0, false, 'S', 64, 1, &contours), kFpOk) << c.name;
+        EXPECT_GE(compound.runs.size(), 10u) << c.name;
+        EXPECT_EQ(compound.runs, contours.runs) << c.name;
+    }
+}
+
 } // namespace
 } // namespace fonttest
