@@ -74,6 +74,9 @@ const Finding kFindings[] = {
     // Found by the font resource target: glyphs of thousands of edges over thousands of rows
     // are refused once their scan would pass its work limit.
     {"pfr", "found-slow-scan", FuzzPlayFontResource, Outcome::Bounded},
+    // A damaged font whose characters take much of the work the decoder allows each drawing:
+    // black and white, grey levels and outlines of all of them stay within a few seconds.
+    {"pfr", "found-slow-rows", FuzzPlayFontResource, Outcome::Bounded},
     // Grey levels of glyphs left of the origin: pixel cells at negative columns.
     {"pfr", "found-ub-grey-cells", FuzzPlayFontResource, Outcome::Accepted},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
