@@ -114,19 +114,28 @@ int intake(FontRecorder* recorder, bool taken)
     return kFrOk;
 }
 
-// Ends the contour being drawn; one without a segment goes.
+// Ends the contour being drawn: one with a segment is fitted and filed among the character's
+// contours. Either way its drawn points go; a contour that finds no room fails the outline.
 void closeContour(FontRecorder* recorder)
 {
     if (!recorder->drawnContour)
         return;
     DrawnContour contour(recorder);
-    if (!recorder::CloseContour(&contour))
-        recorder->arena.low = recorder->drawnContour;
+    if (recorder::CloseContour(&contour)) {
+        const int filed = recorder::FileContour(&recorder->arena, recorder->drawnContour, recorder->fittingTolerance,
+                                                &recorder->contourTree);
+        if (filed != kFrOk)
+            recorder->outlineFailed = true;
+        else
+            ++recorder->contourCount;
+    }
+    recorder->arena.low = recorder->drawnContour;
 }
 
-// Draws a character through an outline procedure: its contours in writing order, fitted into
-// records in the upper area, and its escapement point. Its drawn points are kept in the lower
-// area until they are fitted; kFrNoMemory when the points or the records found no room.
+// Draws a character through an outline procedure: its contours in writing order, each fitted
+// into a record in the upper area as it closes, and its escapement point. A contour's drawn
+// points are kept in the lower area until it closes; kFrNoMemory when the points, the records
+// or the fitting found no room.
 int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const void* charData, uint16_t resolution,
               recorder::OrderedContours* ordered, RecPoint* escapement)
 {
@@ -134,6 +143,9 @@ int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const voi
     const uint32_t mark = arena.low;
     recorder->drawnContour = 0;
     recorder->outlineFailed = false;
+    recorder->contourTree = 0;
+    recorder->contourCount = 0;
+    recorder->fittingTolerance = fittingTolerance(resolution);
     recorder->drawing = true;
     const int drawn = outline(recorder, charData, recorder->client);
     recorder->drawing = false;
@@ -146,7 +158,7 @@ int drawGlyph(FontRecorder* recorder, FontRecorderOutlineProc outline, const voi
     if (result == kFrOk) {
         const auto* point = reinterpret_cast<const recorder::ContourPoint*>(ArenaAt<recorder::ContourHead>(arena, last) + 1);
         *escapement = {point->x, point->y, false, 0};
-        result = recorder::OrderContours(&arena, ArenaAlignUp(mark), last, fittingTolerance(resolution), ordered);
+        result = recorder::OrderContours(&arena, recorder->contourTree, recorder->contourCount, ordered);
     }
     arena.low = mark;
     return result;

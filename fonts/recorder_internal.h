@@ -241,16 +241,20 @@ private:
     size_t m_count = 0;
 };
 
-// Orders the contours drawn into the lower area from `first` up to `end`. Each contour's
-// stretches between events are first fitted with cubics within the tolerance (outline units),
-// in drawing order, into a record in the upper area; the rest works on the fitted points.
-// Which contour lies inside which follows from their boxes and highest points; which way a
-// contour turns, from the corners and directions at its lowest and highest points (the area of
-// its points where they say nothing). Outer contours run counter-clockwise from their lowest
-// on-curve point and holes clockwise from their highest, the event flags of their on-curve
-// points seen along that direction. The drawn contours' events are marked where they lie. 0, or
-// kFrNoMemory when the records or the fitting found no room.
-int OrderContours(RecorderArena* arena, uint32_t first, uint32_t end, double tolerance, OrderedContours* ordered);
+// Files a closed contour drawn into the lower area at `head` in the containment tree of the
+// character's contours: its events are marked where its points lie and its stretches between
+// events fitted with cubics within the tolerance (outline units), in drawing order, into a
+// record in the upper area; its box, extreme points, turning and nesting are those of the
+// fitted points. Which contour lies inside which follows from their boxes and highest points;
+// which way a contour turns, from the corners and directions at its lowest and highest points
+// (the area of its points where they say nothing). 0, or kFrNoMemory when the record, its
+// points or the fitter's samples found no room.
+int FileContour(RecorderArena* arena, ArenaRef head, double tolerance, ArenaLink* tree);
+// Lists the `count` contours filed in the tree in writing order, in a table in the upper area.
+// Outer contours run counter-clockwise from their lowest on-curve point and holes clockwise
+// from their highest, the event flags of their on-curve points seen along that direction. 0,
+// or kFrNoMemory when the table found no room.
+int OrderContours(RecorderArena* arena, ArenaRef tree, size_t count, OrderedContours* ordered);
 
 // Where a contour's fitted points go, each in front of the one before: false when no room is
 // left for it.

@@ -666,46 +666,46 @@ private:
 
 } // namespace
 
-int OrderContours(RecorderArena* arena, uint32_t first, uint32_t end, double tolerance, OrderedContours* ordered)
+int FileContour(RecorderArena* arena, ArenaRef head, double tolerance, ArenaLink* tree)
 {
-    const ContourTree tree(*arena);
-    ArenaLink topLevel = 0;
-    size_t count = 0;
-    for (uint32_t at = first; at < end; ++count) {
-        const uint32_t n = ArenaAt<ContourHead>(*arena, at)->count;
-        Contour drawn(arena->base + at + sizeof(ContourHead), n, false);
-        at += sizeof(ContourHead) + n * uint32_t{sizeof(ContourPoint)};
-        // The stretches between events are fitted in drawing order; the contour's box, extreme
-        // points, turning and nesting are those of the fitted points.
-        markEvents(&drawn);
-        startAtEvent(&drawn);
-        const ArenaRef ref = ArenaTakeHigh(arena, sizeof(ContourRec));
-        if (!ref)
-            return kFrNoMemory;
-        UpperPoints points(arena);
-        LowerRoom samples(arena);
-        const int fitted = FitContour(drawn, tolerance, &samples, &points);
-        if (fitted != kFrOk)
-            return fitted;
-        const Contour contour(arena->base + points.lowest(), points.count(), true);
-        GlyphBox box;
-        for (const RecPoint p : contour)
-            box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
-        const RecPoint highest = contour[extremePoint(contour, true)];
-        *ArenaAt<ContourRec>(*arena, ref) = {0,         0,         points.lowest(), points.count(),
-                                             box,       highest.x, highest.y,       runsClockwise(contour, box),
-                                             0};
-        insertContour(tree, &topLevel, ref);
-    }
+    const uint32_t n = ArenaAt<ContourHead>(*arena, head)->count;
+    Contour drawn(arena->base + head + sizeof(ContourHead), n, false);
+    // The stretches between events are fitted in drawing order; the contour's box, extreme
+    // points, turning and nesting are those of the fitted points.
+    markEvents(&drawn);
+    startAtEvent(&drawn);
+    const ArenaRef ref = ArenaTakeHigh(arena, sizeof(ContourRec));
+    if (!ref)
+        return kFrNoMemory;
+    UpperPoints points(arena);
+    LowerRoom samples(arena);
+    const int fitted = FitContour(drawn, tolerance, &samples, &points);
+    if (fitted != kFrOk)
+        return fitted;
+    const Contour contour(arena->base + points.lowest(), points.count(), true);
+    GlyphBox box;
+    for (const RecPoint p : contour)
+        box = {std::min(box.minX, p.x), std::min(box.minY, p.y), std::max(box.maxX, p.x), std::max(box.maxY, p.y)};
+    const RecPoint highest = contour[extremePoint(contour, true)];
+    *ArenaAt<ContourRec>(*arena, ref) = {0,         0,         points.lowest(), points.count(),
+                                         box,       highest.x, highest.y,       runsClockwise(contour, box),
+                                         0};
+    insertContour(ContourTree(*arena), tree, ref);
+    return kFrOk;
+}
+
+int OrderContours(RecorderArena* arena, ArenaRef tree, size_t count, OrderedContours* ordered)
+{
+    const ContourTree records(*arena);
     const ArenaRef table = count ? ArenaTakeHigh(arena, static_cast<uint32_t>(count * sizeof(ArenaLink))) : 0;
     if (count && !table)
         return kFrNoMemory;
     size_t listed = 0;
-    levels(tree, topLevel, ArenaAt<ArenaLink>(*arena, table), &listed);
+    levels(records, tree, ArenaAt<ArenaLink>(*arena, table), &listed);
     *ordered = OrderedContours(arena, table, count);
     for (size_t c = 0; c < count; ++c) {
         // Outer contours are written counter-clockwise, holes clockwise.
-        const ContourRec& rec = tree[ArenaAt<ArenaLink>(*arena, table)[c]];
+        const ContourRec& rec = records[ArenaAt<ArenaLink>(*arena, table)[c]];
         Contour contour = ordered->contour(c);
         if ((rec.outer != 0) == (rec.clockwise != 0))
             reverseContour(&contour);

@@ -185,6 +185,11 @@ struct FontRecorder {
     // and its points, the last one being drawn (0: no move yet).
     ArenaRef drawnContour;
     bool outlineFailed; // no room was left for a point: the rest of the outline is passed over
+    // Its closed contours, fitted, in their containment tree in the upper area, and how far
+    // fitted curves may stray from the drawn points (outline units).
+    ArenaLink contourTree;
+    uint32_t contourCount;
+    double fittingTolerance;
 };
 
 namespace recorder {

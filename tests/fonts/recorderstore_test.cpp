@@ -816,12 +816,25 @@ TestChar polygonCircle(uint16_t code, int32_t sides)
     return ch;
 }
 
+// Small triangles side by side: many contours of few points, whose table in writing order
+// needs more room than the last one's points give back.
+TestChar triangles(uint16_t code, int32_t count)
+{
+    TestChar ch = {code, 0, {}, 100 * count, 0};
+    for (int32_t k = 0; k < count; ++k) {
+        ch.ops.push_back({'M', {100 * k, 0}});
+        ch.ops.push_back({'L', {100 * k + 80, 0}});
+        ch.ops.push_back({'L', {100 * k + 40, 60}});
+    }
+    return ch;
+}
+
 TEST(RecorderArenaTest, WorkingStorageThatFindsNoRoomRefusesTheCharacterCleanly)
 {
     // A character is recorded with every amount of free room from just its reserved room up to
     // plenty, so that each kind of working storage it takes in turn (its drawn points, the
-    // fitter's samples, its fitted contours, its stems' edges, its glyph program strings) is the
-    // one that finds no room. With a store it always
+    // fitter's samples, its fitted contours and their table, its stems' edges, its glyph
+    // program strings) is the one that finds no room. With a store it always
     // goes in, made room for; without one it goes in or is refused with no memory, the arena
     // left as it was and the recorder going on with a smaller character.
     const struct {
@@ -832,6 +845,7 @@ TEST(RecorderArenaTest, WorkingStorageThatFindsNoRoomRefusesTheCharacterCleanly)
         {"a comb of three parts", comb('b', 3)},
         {"a ring", {'b', 0, ring(0, 0, 500, 700, 60), 600, 0}},
         {"a circle of many lines", polygonCircle('b', 128)},
+        {"twelve triangles", triangles('b', 12)},
     };
     const TestChar square = {'a', 0, rectangle(0, 0, 600, 600), 700, 0};
     const uint32_t reserved = recorder::kCharacterRoom + 2 * kArenaAlign;
