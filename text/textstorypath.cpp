@@ -5,9 +5,11 @@
 
 #include "graphics/crv.h"
 #include "text/text_internal.h"
+#include "text/textsplit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -181,9 +183,21 @@ BOOL TxtFitToPath(CTextStory* story, const POINT* points, const BYTE* types, LON
     const LONG vertical = words[kTxtFitVertical];
     if (vertical == 0) {
         baseline = words[kTxtFitDistance];
-    } else if (vertical >= 1 && vertical <= 3 && para.length() > 0) {
+    } else if (vertical >= 1 && vertical <= 3) {
+        // The ink of the glyphs about the first line's baseline, from the outline of the
+        // laid-out text; text without glyphs has none and stands on the path.
         RECT box{};
-        (void)para.RangeBox(0, para.length() - 1, TextJustify{}, 0, 0, box, FALSE, set);
+        TextOutlineHeader header{};
+        POINT* glyphPoints = nullptr;
+        BYTE* glyphTypes = nullptr;
+        if (TxtBuildTextOutline(story, &header, &glyphPoints, &glyphTypes, nullptr, nullptr) &&
+            header.pointCount > 0) {
+            const LONG y0 = story->Line(0)->y;
+            box.top = story->state()->outlineBounds.top - y0;
+            box.bottom = story->state()->outlineBounds.bottom - y0;
+        }
+        std::free(glyphPoints);
+        std::free(glyphTypes);
         float sx = 1, sy = 1;
         MatGetScale(&transform, &sx, &sy);
         const double height = box.top * static_cast<double>(sy);

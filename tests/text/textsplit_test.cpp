@@ -560,3 +560,36 @@ TEST_F(TextOutlineTest, StoriesWithoutGlyphsOrOfSeveralParagraphsGiveNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextOutlineTest, TextOnAPathStandsOnTheInkOfItsGlyphs)
+{
+    // A straight path left to right along y = 0: vertical alignment 1 puts the lowest ink on
+    // the path, 2 the highest, 3 the middle, whether the glyphs reach below the baseline or not.
+    const POINT path[2] = {{-10000, 0}, {3000000, 0}};
+    const BYTE types[2] = {NodeMoveTo, NodeLineTo};
+    const struct {
+        const char* text;
+        LONG vertical;
+    } cases[] = {
+        {"ace", 1}, {"gyp", 1}, {"ace", 2}, {"Hgy", 2}, {"ace", 3}, {"Hgy", 3},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CTextStory> story = Make({c.text}, TRUE);
+        TextPathFit fit{};
+        fit.words[kTxtFitVertical] = c.vertical;
+        ASSERT_TRUE(TxtFitToPath(story.get(), path, types, 2, kTxtPathOpen, fit, FALSE)) << c.text;
+        Outline out = Build(*story);
+        ASSERT_TRUE(out.built) << c.text;
+        const RECT& ink = story->state()->outlineBounds;
+        const LONG onPath = c.vertical == 1 ? ink.bottom : c.vertical == 2 ? ink.top : (ink.top + ink.bottom) / 2;
+        // Placements keep whole percents of the size.
+        TextAttrSet set{};
+        story->Paragraph(0)->GetAttrsAt(0, set);
+        EXPECT_NEAR(onPath, 0, set.size / 100 + 2) << c.text << " " << c.vertical;
+        FreeHandles(out);
+    }
+}
+
+} // namespace
