@@ -106,19 +106,11 @@ void PrnRequestReset(PrintRequest* request)
         PrnJobToRequest(request, request->Job);
 }
 
-void PrnRequestToJob(PrintJobBlock* job, PrintRequest* request)
+void PrnRequestPagesToJob(PrintJobBlock* job, const PrintRequest* request)
 {
     if (!job || !request)
         return;
-    job->Request = request;
-    job->DrawPage = request->DrawPage;
-    job->PageOrientation = request->PageOrientation;
-    job->AppData = request->AppData;
-    job->ObjectPlayer = request->ObjectPlayer;
-    job->ClientKind = request->ClientKind;
     job->HasPageFormat = request->HasPageFormat;
-    job->Precision = request->Precision;
-    job->RequestOption = request->RequestOption; // sign-extended
     job->PageRect = request->PageRect;
     job->PrintArea = request->PageRect;
     // The page list and the page entries hold PageCount entries: a list of another length
@@ -133,6 +125,21 @@ void PrnRequestToJob(PrintJobBlock* job, PrintRequest* request)
     job->PageCount = request->PageCount;
     job->FirstPage = request->FirstPage;
     job->LastPage = request->LastPage;
+}
+
+void PrnRequestToJob(PrintJobBlock* job, PrintRequest* request)
+{
+    if (!job || !request)
+        return;
+    job->Request = request;
+    job->DrawPage = request->DrawPage;
+    job->PageOrientation = request->PageOrientation;
+    job->AppData = request->AppData;
+    job->ObjectPlayer = request->ObjectPlayer;
+    job->ClientKind = request->ClientKind;
+    job->Precision = request->Precision;
+    job->RequestOption = request->RequestOption; // sign-extended
+    PrnRequestPagesToJob(job, request);
     job->LayoutType = request->LayoutType;
     job->PagesDown = request->PagesDown;
     job->PagesAcross = request->PagesAcross;

@@ -88,6 +88,9 @@ PrintRequest* PrnRequestCreate();
 void PrnRequestFree(PrintRequest* request);
 // The reset values, the job block's defaults, and the job block copied back into the request.
 void PrnRequestReset(PrintRequest* request);
+// The request's pages into the block: page format flag, page rectangle, page count and range; a
+// list and entries of another count are dropped with their scan.
+void PrnRequestPagesToJob(PrintJobBlock* job, const PrintRequest* request);
 // Copies the request into the job block and back.
 void PrnRequestToJob(PrintJobBlock* job, PrintRequest* request);
 void PrnJobToRequest(PrintRequest* request, const PrintJobBlock* job);

@@ -3,6 +3,7 @@
 #include "views/showview.h"
 
 #include "document/frameselection.h"
+#include "document/notesgrouppageframe.h"
 #include "platform/framework/app.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
@@ -11,7 +12,11 @@
 #include "foundation/scaleddc.h"
 #include "printman/printrequest.h"
 #include "printman/printrun.h"
+#include "printman/ui/dlgsupport.h"
 #include "printman/ui/preview.h"
+#include "printman/ui/printdlg.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
 #include "views/drawenv.h"
 #include "views/handoutview.h"
 #include "views/outlinetext.h"
@@ -28,6 +33,15 @@ constexpr DWORD kDialogOptions = 0x23;
 constexpr int kTextSize = PrnRequestTextSize;
 
 enum PrintKind : int { KindSlides = 0, KindNotes = 1, KindHandouts = 2, KindOutline = 3 };
+
+// The panel the print dialog hosts: the kind of page to print and whether the pages print with
+// their backgrounds. The kinds' names are strings 11555 to 11558.
+constexpr UINT kPanelTemplate = 390;
+constexpr int kKindCombo = 1002;
+constexpr int kBackgroundsCheck = 1151;
+constexpr UINT kKindNames = 11555;
+// The print dialog's caption kind of each page kind: slide, notes page, handout page, outline page.
+constexpr LONG kCaptionKinds[] = {0, 2, 3, 4};
 
 // What the command hands the print manager with the request.
 struct PrintClient {
@@ -73,6 +87,12 @@ COutlineText* outlineOf(CShowView* view)
     return doc ? doc->GetOutlineText() : nullptr;
 }
 
+void bringUpToDate(CNotesGroupPageFrame* group)
+{
+    if (group)
+        group->UpdateFromOwner();
+}
+
 // The page range, the page rectangle and the page list of the client's kind; the last page
 // number written, or 0 when the kind has no page format or no pages.
 int PrintSetPageRange(CShowDoc* doc, PrintRequest* request)
@@ -86,8 +106,18 @@ int PrintSetPageRange(CShowDoc* doc, PrintRequest* request)
     int count = 0;
     switch (client->kind) {
     case KindSlides: count = doc->GetSlideCount(); break;
-    case KindNotes: count = doc->GetSpeakerNoteCount(); break;
-    case KindHandouts: count = doc->GetHandoutCount(); break;
+    // Notes pages and handouts follow the slides only when their group is brought up to date
+    // (their views do it when they open): a page made for new slides would not print.
+    case KindNotes:
+        bringUpToDate(doc->GetSpeakerNoteGroup());
+        doc->SelectSpeakerNote(0);
+        count = doc->GetSpeakerNoteCount();
+        break;
+    case KindHandouts:
+        bringUpToDate(doc->GetHandoutGroup());
+        doc->SelectHandout(0);
+        count = doc->GetHandoutCount();
+        break;
     default:
         if (outline && job)
             count = outline->Paginate(SIZE{job->PaperWidth, job->PaperHeight});
@@ -159,6 +189,61 @@ int PrintRenderPage(WUdxHead* pipeline, LONG page, LONG selectionOnly, PrintRequ
     return 1;
 }
 
+// The print dialog's panel. It finds the request through the print dialog, its parent.
+INT_PTR CALLBACK PrintHookProc(HWND panel, UINT message, WPARAM wParam, LPARAM)
+{
+    HWND dialog = GetParent(panel);
+    PrintJobBlock* job = PrnDlgJob(dialog);
+    PrintRequest* request = job ? job->Request : nullptr;
+    auto* client = request ? static_cast<PrintClient*>(request->AppData) : nullptr;
+    if (!client)
+        return FALSE;
+    switch (message) {
+    case WM_INITDIALOG: {
+        HWND combo = GetDlgItem(panel, kKindCombo);
+        for (int kind = KindSlides; kind <= KindOutline; ++kind) {
+            const LRESULT item = SendMessage(combo, CB_ADDSTRING, 0,
+                                             reinterpret_cast<LPARAM>(ResLoadString(kKindNames + static_cast<UINT>(kind))));
+            SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), kind);
+            if (kind == client->kind)
+                SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+        }
+        CheckDlgButton(panel, kBackgroundsCheck, client->check ? BST_CHECKED : BST_UNCHECKED);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDCANCEL:
+            PostMessage(dialog, WM_COMMAND, LOWORD(wParam), 0);
+            return TRUE;
+        case kKindCombo: {
+            if (HIWORD(wParam) != CBN_SELCHANGE)
+                return FALSE;
+            HWND combo = GetDlgItem(panel, kKindCombo);
+            const LRESULT item = SendMessage(combo, CB_GETCURSEL, 0, 0);
+            const int kind = item >= 0 ? static_cast<int>(SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0))
+                                       : client->kind;
+            if (kind != client->kind && kind >= KindSlides && kind <= KindOutline) {
+                client->kind = kind;
+                if (CShowDoc* doc = client->view->GetDocument())
+                    PrintSetPageRange(doc, request);
+                SendMessage(dialog, WM_COMMAND, PrnCmdPageKind, kCaptionKinds[kind]);
+                PrnRefreshPrintDialog(dialog);
+            }
+            return TRUE;
+        }
+        case kBackgroundsCheck:
+            client->check = IsDlgButtonChecked(panel, kBackgroundsCheck) == BST_CHECKED ? 1 : 0;
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
 char* newText(const char* text)
 {
     char* buffer = new char[kTextSize]();
@@ -195,6 +280,10 @@ void printFromView(CShowView* view, int (*ask)(PrintRequest*))
     request->UseDialog = 1;
     request->ShowProgress = 1;
     request->DialogOptions = kDialogOptions;
+    request->ChildDialogInstance = ResGetResourceInstance();
+    request->ChildDialogTemplate = kPanelTemplate;
+    request->ChildDialogProc = reinterpret_cast<void*>(PrintHookProc);
+    request->PageKind = kCaptionKinds[client.kind];
     request->ClientKind = 255;
     request->ColorContext = CRenderContext::GetApplicationColorContext();
     request->Title = newText(ResLoadString(kProgramName));
@@ -216,7 +305,8 @@ void printFromView(CShowView* view, int (*ask)(PrintRequest*))
     client.check = 1;
     if (request->PageCount > 0 && ask(request))
         PrnPrint(request);
-    if (COutlineText* outline = client.kind == KindOutline ? outlineOf(view) : nullptr)
+    // The outline may have laid out pages while its kind was chosen in the dialog.
+    if (COutlineText* outline = outlineOf(view))
         outline->FreePrintPages();
     delete[] request->Title;
     delete[] request->DocName;

@@ -778,6 +778,22 @@ int PrnDlgSelectAll(HWND dialog)
     return 1;
 }
 
+int PrnRefreshPrintDialog(HWND dialog)
+{
+    PrintJobBlock* job = PrnDlgJob(dialog);
+    if (!job || !job->Request)
+        return 0;
+    PrnRequestPagesToJob(job, job->Request);
+    // Other pages: nothing scanned or placed before describes them.
+    job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+    PrnCheckOrientation(job);
+    const bool several = job->PageCount > 1;
+    for (int id : {PrnIdRange, PrnIdRangeText, PrnIdParity})
+        PrnDlgEnable(dialog, id, several);
+    PrnDlgEnable(dialog, PrnIdSelection, job->HasPageFormat != 0);
+    return PrnDlgSelectAll(dialog);
+}
+
 void PrnRefreshCopies(HWND dialog, int copiesId, int collateId, PrintJobBlock* job, int keepBox)
 {
     if (!keepBox)

@@ -64,6 +64,11 @@ int PrnBuildPageList(HWND dialog, PrintJobBlock* job);
 // For the client's child dialog: the request's first page and page count become the range and
 // All is chosen; 0 when the window has no block.
 int PrnDlgSelectAll(HWND dialog);
+// For the client's child dialog, after it changed the request's pages (another kind of page):
+// the block takes the request's page format, page rectangle and count, the paper is turned when
+// the pages ask for it, the range controls follow the count, and All is chosen. 0 when the
+// window has no block.
+int PrnRefreshPrintDialog(HWND dialog);
 // Shows Copies in the copies box (unless `keepBox`), the collate check from Flags bit 6, and
 // enables collation when there are several copies of several pages.
 void PrnRefreshCopies(HWND dialog, int copiesId, int collateId, PrintJobBlock* job, int keepBox);

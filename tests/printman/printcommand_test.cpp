@@ -14,6 +14,7 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/print.h"
 #include "platform/system/paths.h"
+#include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
 #include "tests/support/program.h"
@@ -48,6 +49,21 @@ protected:
         Command(ID_NEW_PRESENTATION);
         auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
         return view && view->GetDocument() && view->GetDocument()->GetSlideCount() == 1 ? view : nullptr;
+    }
+
+    // Three slides with three shapes each, in colours of their own.
+    static void addColouredShapes(CShowDoc* doc)
+    {
+        const COLORREF colours[3][3] = {{RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255)},
+                                        {RGB(255, 200, 0), RGB(128, 0, 128), RGB(0, 160, 160)},
+                                        {RGB(40, 40, 40), RGB(255, 128, 128), RGB(100, 200, 50)}};
+        for (int i = 0; i < 3; ++i) {
+            const WorldRect shapes[3] = {{-1100000 + i * 50000, 800000, -300000, 100000},
+                                         {-200000, 600000 - i * 40000, 500000, -300000},
+                                         {600000, -200000, 1150000 - i * 60000, -850000}};
+            for (int s = 0; s < 3; ++s)
+                ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(shapes[s], colours[i][s]), doc->GetSlide(i), nullptr));
+        }
     }
 
     // A new slide after the last one.
@@ -172,6 +188,45 @@ std::string pngMessages(const std::string& file, const std::string& folder)
     return code == 0 ? output : "exit " + std::to_string(code) + ": " + output;
 }
 
+// The kinds of page a presentation prints: their count, pages and page format.
+struct PageKind {
+    const char* name;
+    int (CShowDoc::*count)() const;
+    CPageFrame* (CShowDoc::*page)(int) const;
+    CPageFormat* (CShowDoc::*format)() const;
+};
+constexpr PageKind kSlides{"slides", &CShowDoc::GetSlideCount, &CShowDoc::GetSlide, &CShowDoc::GetSlideFormat};
+constexpr PageKind kNotes{"notes", &CShowDoc::GetSpeakerNoteCount, &CShowDoc::GetSpeakerNote,
+                          &CShowDoc::GetSpeakerNoteFormat};
+constexpr PageKind kHandouts{"handouts", &CShowDoc::GetHandoutCount, &CShowDoc::GetHandout,
+                             &CShowDoc::GetHandoutFormat};
+
+// The printed file holds `pages` pages (at least one), Ghostscript renders it without a message,
+// and each page matches the document's page of that kind drawn as on screen.
+void expectPrintedAsDrawn(const std::string& out, const std::string& folder, CShowDoc* doc, const PageKind& kind,
+                          int pages)
+{
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(pngMessages(out, folder), "");
+    ASSERT_GT(pages, 0);
+    ASSERT_EQ(testing_support::CountPostScriptPages(out), pages);
+    const CPageFormat* format = (doc->*kind.format)();
+    const LONG w = format->GetPageWidth();
+    const LONG h = format->GetPageHeight();
+    const WorldRect pageRect{-w / 2, h / 2, w / 2, -h / 2};
+    for (int n = 1; n <= pages; ++n) {
+        SCOPED_TRACE(n);
+        RenderedPage printed;
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, n, &printed, &messages, {"-dUseFastColor=true"}))
+            << messages;
+        const std::vector<unsigned> drawn =
+            drawnAsOnScreen((doc->*kind.page)(n - 1), pageRect, printed.width, printed.height);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_GT(psnr(printed, drawn), kMinimumPsnr);
+    }
+}
+
 TEST_F(PrintCommandTest, SlidesNotesHandoutsAndOutlinePrint)
 {
     CShowView* view = startWithNewPresentation();
@@ -180,60 +235,24 @@ TEST_F(PrintCommandTest, SlidesNotesHandoutsAndOutlinePrint)
     addSlide(view);
     addSlide(view);
     ASSERT_EQ(doc->GetSlideCount(), 3);
-    const COLORREF colours[3][3] = {{RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255)},
-                                    {RGB(255, 200, 0), RGB(128, 0, 128), RGB(0, 160, 160)},
-                                    {RGB(40, 40, 40), RGB(255, 128, 128), RGB(100, 200, 50)}};
-    for (int i = 0; i < 3; ++i) {
-        const WorldRect shapes[3] = {{-1100000 + i * 50000, 800000, -300000, 100000},
-                                     {-200000, 600000 - i * 40000, 500000, -300000},
-                                     {600000, -200000, 1150000 - i * 60000, -850000}};
-        for (int s = 0; s < 3; ++s)
-            ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(shapes[s], colours[i][s]), doc->GetSlide(i), nullptr));
-    }
+    addColouredShapes(doc);
 
-    struct Kind {
-        const char* name;
+    struct Row {
+        const PageKind& kind;
         UINT viewCommand;
-        int (CShowDoc::*count)() const;
-        CPageFrame* (CShowDoc::*page)(int) const;
-        CPageFormat* (CShowDoc::*format)() const;
     };
-    const Kind kinds[] = {
-        {"slides", 0, &CShowDoc::GetSlideCount, &CShowDoc::GetSlide, &CShowDoc::GetSlideFormat},
-        {"notes", ID_VIEW_SPEAKER_NOTES, &CShowDoc::GetSpeakerNoteCount, &CShowDoc::GetSpeakerNote,
-         &CShowDoc::GetSpeakerNoteFormat},
-        {"handouts", ID_VIEW_HANDOUT, &CShowDoc::GetHandoutCount, &CShowDoc::GetHandout, &CShowDoc::GetHandoutFormat},
-    };
+    const Row rows[] = {{kSlides, 0}, {kNotes, ID_VIEW_SPEAKER_NOTES}, {kHandouts, ID_VIEW_HANDOUT}};
     const std::string title = ResLoadString(kProgramName);
-    for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        if (kind.viewCommand)
-            Command(kind.viewCommand);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind.name);
+        if (row.viewCommand)
+            Command(row.viewCommand);
         // Pages wider than high turn the paper when asked.
         platform::WinTestAnswerMessageBox(title.c_str(), IDYES);
-        const std::string out = HostPath((std::string(kind.name) + ".ps").c_str());
+        const std::string out = HostPath((std::string(row.kind.name) + ".ps").c_str());
         TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
         Command(ID_FILE_PRINT);
-        ASSERT_TRUE(std::filesystem::exists(out));
-        EXPECT_EQ(pngMessages(out, m_hostDir), "");
-        const int pages = (doc->*kind.count)();
-        ASSERT_GT(pages, 0);
-        ASSERT_EQ(testing_support::CountPostScriptPages(out), pages);
-        const CPageFormat* format = (doc->*kind.format)();
-        const LONG w = format->GetPageWidth();
-        const LONG h = format->GetPageHeight();
-        const WorldRect pageRect{-w / 2, h / 2, w / 2, -h / 2};
-        for (int n = 1; n <= pages; ++n) {
-            SCOPED_TRACE(n);
-            RenderedPage printed;
-            std::string messages;
-            ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, n, &printed, &messages, {"-dUseFastColor=true"}))
-                << messages;
-            const std::vector<unsigned> drawn =
-                drawnAsOnScreen((doc->*kind.page)(n - 1), pageRect, printed.width, printed.height);
-            ASSERT_FALSE(drawn.empty());
-            EXPECT_GT(psnr(printed, drawn), kMinimumPsnr);
-        }
+        expectPrintedAsDrawn(out, m_hostDir, doc, row.kind, (doc->*row.kind.count)());
     }
     // The outline prints from the outline view; it has no page of its own to compare with.
     Command(ID_VIEW_OUTLINE);
@@ -245,5 +264,75 @@ TEST_F(PrintCommandTest, SlidesNotesHandoutsAndOutlinePrint)
     EXPECT_GE(testing_support::CountPostScriptPages(outline), 1);
     EXPECT_EQ(Exit(), 0);
 }
+
+
+// The print dialog's panel chooses the kind of page, whatever the view: from the slide view of
+// a presentation whose notes and handout views were never opened, the notes pages (one per
+// slide, the slides added since included), the handouts and the outline print, each on paper
+// turned for its pages; the panel's captions name the kind.
+HWND panelOf(HWND dialog)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, 1002))
+            return child;
+    return nullptr;
+}
+
+TEST_F(PrintCommandTest, TheDialogsPanelChoosesTheKindOfPage)
+{
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    addSlide(view);
+    addSlide(view);
+    addColouredShapes(doc);
+
+    struct Row {
+        const char* name;
+        int kind; // the panel's entry
+        const PageKind* pages; // null: the outline
+        int expectedCount; // 0: the document's count of the kind
+        const char* rangeCaption;
+    };
+    const Row rows[] = {
+        {"notes", 1, &kNotes, 3, "Notes pa&ges:"},
+        {"handouts", 2, &kHandouts, 0, "Handout pa&ges:"},
+        {"outline", 3, nullptr, 0, "Outline pa&ges:"},
+        {"slides", 0, &kSlides, 3, "Sl&ides:"},
+    };
+    const std::string title = ResLoadString(kProgramName);
+    platform::WinTestAnswerMessageBox(title.c_str(), IDYES);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string out = HostPath((std::string(row.name) + "-chosen.ps").c_str());
+        std::string caption;
+        RunInNextDialog([&row, &caption](HWND dialog) {
+            HWND panel = panelOf(dialog);
+            ASSERT_NE(panel, nullptr);
+            HWND combo = GetDlgItem(panel, 1002);
+            ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 4);
+            SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(row.kind), 0);
+            SendMessage(panel, WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            char text[64] = "";
+            GetDlgItemText(dialog, 5013, text, sizeof text);
+            caption = text;
+            PostMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+        Command(ID_FILE_PRINT);
+        EXPECT_EQ(caption, row.rangeCaption);
+        ASSERT_EQ(view->GetDocument(), doc);
+        if (!row.pages) {
+            ASSERT_TRUE(std::filesystem::exists(out));
+            EXPECT_EQ(pngMessages(out, m_hostDir), "");
+            EXPECT_GE(testing_support::CountPostScriptPages(out), 1);
+            continue;
+        }
+        const int count = row.expectedCount ? row.expectedCount : (doc->*row.pages->count)();
+        expectPrintedAsDrawn(out, m_hostDir, doc, *row.pages, count);
+    }
+    EXPECT_EQ(Exit(), 0);
+}
+
 
 } // namespace
