@@ -806,14 +806,14 @@ TEST_F(TextTransitionPageTest, ATextFrameBringsThePageAndAnEffectIsWrittenInOneU
                            {1003, {34, 43, 70, 120}, true}, {1009, {108, 42, 14, 13}}, {1156, {34, 59, 56, 16}},
                            {1159, {34, 79, 70, 80}, true}, {1036, {7, 95, 100, 10}}, {1035, {7, 107, 50, 10}},
                            {1059, {60, 105, 50, 13}}, {1028, {144, 100, 68, 10}}});
-    // Only the word and line units are offered; the unit box names the unit shown.
+    // Only the paragraph and line units are offered; the unit box names the unit shown.
     std::vector<LONG> units;
     for (int i = 0; i < static_cast<int>(::SendMessage(textItem(TT::IDC_UNIT), CB_GETCOUNT, 0, 0)); ++i)
         units.push_back(static_cast<LONG>(::SendMessage(textItem(TT::IDC_UNIT), CB_GETITEMDATA, i, 0)));
     EXPECT_EQ(units, (std::vector<LONG>{1, 3}));
     char caption[64] = {};
     ::GetWindowText(textItem(TT::IDC_UNIT_CHECK), caption, sizeof caption);
-    EXPECT_STREQ(caption, "Animate each Word");
+    EXPECT_STREQ(caption, "Animate each Paragraph");
     // The exit list names the effect by its way out.
     char exitName[64] = {};
     ::SendMessage(textItem(TT::IDC_EXIT_EFFECT), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(exitName));
