@@ -1,7 +1,8 @@
 // The text layout of the rulers: indent knobs and tab stops dragged and added with the mouse
 // (their drags started by the press or by the owner told of it), gaps between bands dragged
 // (linked and not), the limit of 64 stops, drags that lose the capture or are cancelled
-// putting every value back without telling the owner of an end, and a ruler placed alone.
+// putting every value back without telling the owner of an end, and a ruler placed alone; the
+// measuring layout's vertical labels, written a character a line.
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
 #include "platform/gdi/gdi.h"
@@ -15,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -634,6 +638,126 @@ TEST_F(BandRulerTest, AGapDragThatLosesTheCapturePutsTheBandsBack)
     EXPECT_EQ(Bands().Pairs[0].Gap, kInch / 2);
     EXPECT_EQ(Bands().Pairs[0].Size, 2 * kInch);
     EXPECT_TRUE(notices().empty());
+}
+
+// The ink of one label's character: its rows (from the first inked one) and columns.
+struct Glyph {
+    int top = 0;
+    int bottom = 0; // past the last inked row
+    int left = 0;
+    int right = 0; // past the last inked column
+    std::vector<bool> ink;
+    bool operator==(const Glyph& other) const
+    {
+        return bottom - top == other.bottom - other.top && left == other.left && right == other.right &&
+               ink == other.ink;
+    }
+};
+
+// The measuring layout's vertical ruler, in inches at three quarters of 100 pixels an inch: the
+// major interval is an inch of 75 pixels, room for a whole label each.
+class VerticalLabelTest : public TextRulerTest {
+protected:
+    static constexpr double kScale = 0.75;
+    static constexpr int kInchPixels = 75;
+    static constexpr int kZeroY = 260;
+
+    void SetUp() override
+    {
+        TextRulerTest::SetUp();
+        MoveWindow(m_host, 0, 0, 300, 460, TRUE);
+        RulerResize(m_set, 3);
+        RulerSetStyle(m_set, RulerStyleMeasuring);
+        RulerSetScale(m_set, kScale, kScale);
+        RulerSetOrigin(m_set, POINT{100, kZeroY}, 3);
+        m_ruler = RulerGetWindow(m_set, RulerVertical);
+        Paint();
+    }
+    // Text ink on the vertical ruler at (x, y) of its client area.
+    bool inkAt(int x, int y)
+    {
+        POINT at{x, y};
+        ClientToScreen(m_ruler, &at);
+        HDC hdc = GetDCEx(nullptr, nullptr, DCX_LOCKWINDOWUPDATE);
+        const COLORREF colour = GetPixel(hdc, at.x, at.y);
+        ReleaseDC(nullptr, hdc);
+        return colour == GetSysColor(COLOR_BTNTEXT);
+    }
+    // The characters of the label at the tick row y, top to bottom: runs of inked rows within
+    // half an interval of the tick, left of where the ticks reach.
+    std::vector<Glyph> glyphsAround(int y)
+    {
+        RECT rect;
+        GetClientRect(m_ruler, &rect);
+        const int nTextRight = rect.right - 9;
+        std::vector<Glyph> glyphs;
+        bool bInRun = false;
+        for (int row = y - kInchPixels / 2; row <= y + kInchPixels / 2; ++row) {
+            std::vector<bool> line;
+            for (int x = rect.left + 1; x < nTextRight; ++x)
+                line.push_back(inkAt(x, row));
+            const bool bInk = std::find(line.begin(), line.end(), true) != line.end();
+            if (bInk && !bInRun)
+                glyphs.push_back(Glyph{row, row, nTextRight, rect.left + 1, {}});
+            if (bInk) {
+                Glyph& g = glyphs.back();
+                g.bottom = row + 1;
+                for (size_t i = 0; i < line.size(); ++i) {
+                    if (line[i]) {
+                        g.left = std::min(g.left, rect.left + 1 + static_cast<int>(i));
+                        g.right = std::max(g.right, rect.left + 2 + static_cast<int>(i));
+                    }
+                }
+                g.ink.insert(g.ink.end(), line.begin(), line.end());
+            }
+            bInRun = bInk;
+        }
+        return glyphs;
+    }
+
+};
+
+TEST_F(VerticalLabelTest, VerticalLabelsStandACharacterALineWithTheSeparatorOnTheTick)
+{
+    const struct {
+        const char* name;
+        int inches; // below the zero point; negative above it
+    } cases[] = {
+        {"one inch below the zero", 1},
+        {"two inches below the zero", 2},
+        {"one inch above the zero", -1},
+        {"two inches above the zero", -2},
+    };
+    std::map<int, Glyph> wholes;
+    std::vector<Glyph> decimals;
+    for (const auto& c : cases) {
+        const int y = kZeroY + c.inches * kInchPixels;
+        const std::vector<Glyph> glyphs = glyphsAround(y);
+        // " 1.0" from the bottom up: "0", the separator, "1"; the blank leaves no ink.
+        ASSERT_EQ(glyphs.size(), 3u) << c.name;
+        const Glyph& whole = glyphs[0];
+        const Glyph& separator = glyphs[1];
+        const Glyph& decimal = glyphs[2];
+        EXPECT_LE(separator.bottom - separator.top, 3) << c.name;
+        EXPECT_GE(separator.top, y - 2) << c.name;
+        EXPECT_LE(separator.bottom, y + 2) << c.name;
+        EXPECT_LT(whole.bottom, separator.top) << c.name;
+        EXPECT_GT(decimal.top, separator.bottom) << c.name;
+        // One character's width, five pixels in from the ruler's edge.
+        for (const Glyph& g : glyphs) {
+            EXPECT_GE(g.left, 5) << c.name;
+            EXPECT_LE(g.right - g.left, 8) << c.name;
+        }
+        decimals.push_back(decimal);
+        if (c.inches > 0)
+            wholes[c.inches] = whole;
+        else
+            EXPECT_TRUE(whole == wholes[-c.inches]) << c.name << ": reads as the position below";
+    }
+    // The whole numbers differ and the decimals are all "0": the label is read upward.
+    EXPECT_FALSE(wholes[1] == wholes[2]);
+    for (const Glyph& g : decimals)
+        EXPECT_TRUE(g == decimals[0]);
 }
 
 } // namespace
