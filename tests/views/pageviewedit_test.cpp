@@ -18,6 +18,9 @@
 #include "objects/minidrawobject.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
+#include "foundation/res.h"
+
+#include <string>
 
 namespace viewtest {
 namespace {
@@ -173,6 +176,50 @@ TEST_F(PageViewEditTest, DuplicateAddsAnOffsetCopyAsOneStep)
     EXPECT_EQ(m_pSlide->GetChildCount(), 3);
     select({});
     EXPECT_FALSE(state(ID_EDIT_DUPLICATE).m_bEnabled);
+}
+
+// The command of the presentation menu's Edit item with the label, 0 when there is none.
+UINT EditMenuCommand(const char* pLabel)
+{
+    HMENU hMenu = ::LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(3));
+    UINT nId = 0;
+    for (int i = 0; hMenu && i < ::GetMenuItemCount(hMenu) && nId == 0; ++i) {
+        char title[64] = {};
+        ::GetMenuString(hMenu, i, title, sizeof title, MF_BYPOSITION);
+        HMENU hEdit = ::GetSubMenu(hMenu, i);
+        if (std::string(title) != "&Edit" || hEdit == nullptr)
+            continue;
+        for (int j = 0; j < ::GetMenuItemCount(hEdit); ++j) {
+            char label[64] = {};
+            ::GetMenuString(hEdit, j, label, sizeof label, MF_BYPOSITION);
+            if (std::string(label) == pLabel)
+                nId = ::GetMenuItemID(hEdit, j);
+        }
+    }
+    if (hMenu)
+        ::DestroyMenu(hMenu);
+    return nId;
+}
+
+TEST_F(PageViewEditTest, TheEditMenusFrameCommandsWorkOnTheSelection)
+{
+    const char* const labels[] = {"Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Delete\tDel", "Select A&ll\tCtrl+A",
+                                  "D&uplicate"};
+    for (const char* pLabel : labels) {
+        const UINT nId = EditMenuCommand(pLabel);
+        ASSERT_NE(nId, 0U) << pLabel;
+        select({m_pShape});
+        EXPECT_EQ(CommandState(m_pFrame, nId).m_bEnabled, TRUE) << pLabel;
+    }
+
+    // Delete from the menu takes the selected frame off the page in one step.
+    select({m_pShape});
+    m_pFrame->SendMessage(WM_COMMAND, EditMenuCommand("&Delete\tDel"), 0);
+    Pump();
+    EXPECT_EQ(m_pSlide->IndexOfChild(m_pShape), -1);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 2);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->IndexOfChild(m_pShape), 0);
 }
 
 TEST_F(PageViewEditTest, FixedFillColoursAreFillSteps)
