@@ -21,7 +21,7 @@ class CCmdUI;
 class CDC;
 class CMatrix;
 class CMenu;
-class CRuntimeClass;
+struct CRuntimeClass;
 class CString;
 class CWnd;
 class WEditToolManager;
