@@ -177,10 +177,13 @@ int PrintRenderPage(WUdxHead* pipeline, LONG page, LONG selectionOnly, PrintRequ
     env.m_pPipeline = pipeline;
     env.m_pPageRect = &pageRect;
     DWORD flags = CDrawEnv::DrawContentDirectly;
-    if (client->check)
-        flags |= CDrawEnv::DrawPageBackgrounds;
+    // Printing the selection leaves out the page's fill and background, which are never
+    // selected: a frame left out answers 0, and a page whose fill answers 0 stops before it
+    // draws its own frames, the selected ones among them.
     if (selectionOnly & 1)
         flags |= CDrawEnv::DrawOnlySelected;
+    else if (client->check)
+        flags |= CDrawEnv::DrawPageBackgrounds;
     env.m_nFlags = flags;
     env.m_pViewSelection = (selectionOnly & 1) ? client->view->GetSelection() : nullptr;
     frame->Draw(&env);

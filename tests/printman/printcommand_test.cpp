@@ -5,6 +5,7 @@
 #include "app/appids.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
@@ -334,5 +335,51 @@ TEST_F(PrintCommandTest, TheDialogsPanelChoosesTheKindOfPage)
     EXPECT_EQ(Exit(), 0);
 }
 
+
+// Printing the selection: every slide prints with its selected shapes alone, without the
+// page's other shapes, fill and background; the slide of the selection has a fill of its own,
+// which is left out as the other shapes are (it stopped the page before its shapes were drawn).
+TEST_F(PrintCommandTest, TheSelectionPrintsTheSelectedShapesAlone)
+{
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    addSlide(view);
+    addSlide(view);
+    doc->SelectSlide(1);
+    CDrawObjectFrame* selected = AddRedRectangle(view, WorldRect{-1000000, 700000, 1000000, -700000});
+    ASSERT_NE(selected, nullptr);
+    view->GetSelection()->Select(selected, 1, 1, 0);
+    const WorldRect blue = {-1200000, -750000, -900000, -900000};
+    ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(blue, RGB(0, 0, 255)), view->GetActivePage(), nullptr));
+    const CPageFormat* format = doc->GetSlideFormat();
+    const LONG w = format->GetPageWidth(), h = format->GetPageHeight();
+    CDrawObjectFrame* fill = NewRectangle(WorldRect{-w / 2, h / 2, w / 2, -h / 2}, RGB(0, 160, 0));
+    ASSERT_TRUE(doc->GetSlide(1)->SetFillFrame(fill));
+    fill->Release();
+
+    platform::WinTestAnswerMessageBox(ResLoadString(kProgramName), IDYES);
+    const std::string out = HostPath("selection.ps");
+    RunInNextDialog([](HWND dialog) {
+        SendMessage(dialog, WM_COMMAND, 5011, 0);
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+    Command(ID_FILE_PRINT);
+
+    ASSERT_TRUE(std::filesystem::exists(out));
+    ASSERT_EQ(testing_support::CountPostScriptPages(out), 3);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 2, &page, &messages)) << messages;
+    const POINT inRed = pixelOf(page, 0, 0);
+    const POINT inBlue = pixelOf(page, -1050000, -825000);
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(inRed.x, inRed.y)), "red");
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(inBlue.x, inBlue.y)), "white");
+    // The other slides print empty.
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(inRed.x, inRed.y)), "white");
+    EXPECT_EQ(Exit(), 0);
+}
 
 } // namespace
