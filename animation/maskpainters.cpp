@@ -617,6 +617,10 @@ int paintPatternSplit(MaskPaintState& s)
         bOk = patternFill(s, hSheet, kSplitPatternTile, 0, 0, W, H, true);
         band(k, true);
     } else {
+        // Coming from the first half (or from no step at all) the pattern still lacks the
+        // middle that the steps up to half would have patterned.
+        if (p <= half)
+            bOk = patternFill(s, hSheet, kSplitPatternTile, trunc(w * p), 0, trunc(W - w * p), H, true);
         band(k, true);
         band(p, false);
     }
@@ -635,7 +639,6 @@ int paintSweep(MaskPaintState& s, bool bGrowing)
     const int W = s.nWidth, H = s.nHeight, N1 = s.nSteps + 1;
     const double W2 = W / 2.0, H2 = H / 2.0;
     const double full = halfDiagonal(s) + 2;
-    const float rho = bGrowing ? f32(full * s.nStep / N1) : f32(full);
     HDC hWork = CreateCompatibleDC(s.hdc);
     HBITMAP hBitmap = CreateBitmap(W, H, 1, 1, nullptr);
     if (!hWork || !hBitmap) {
@@ -649,8 +652,11 @@ int paintSweep(MaskPaintState& s, bool bGrowing)
     {
         DcSelect work(hWork, hBitmap);
         PatBlt(hWork, 0, 0, W, H, WHITENESS);
+        // The growing pie's radius grows with the step as its angle does, so the pie of the
+        // step before, taken away in the incremental form, has the radius of its own step.
         auto pie = [&](int step, Tools tools) {
             const double a = step * kTwoPi / N1;
+            const float rho = bGrowing ? f32(full * step / N1) : f32(full);
             FigureTools select(hWork, tools);
             if (!select.ok())
                 return false;

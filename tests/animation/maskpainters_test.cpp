@@ -209,6 +209,57 @@ TEST_F(MaskPainters, EveryEffectGrowsFromStepToStep)
     }
 }
 
+// The pixels in which two masks of the same size differ.
+int differing(const Mask& a, const Mask& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.black.size() && i < b.black.size(); ++i)
+        n += a.black[i] != b.black[i];
+    return n;
+}
+
+// The incremental form leaves out only what the steps before it have shown. A mask painted
+// afresh at a step (as an exit transition's is at each of its steps) holds everything up to
+// that step, and the masks of the steps one after another add up to the whole mask of each
+// step. The growing pie's edges at two radii fall on slightly different pixels, a seam of a
+// few of them; the pattern then split's incremental rectangles keep their pen's edges, so only
+// its fresh masks are compared.
+TEST_F(MaskPainters, IncrementalMasksHoldWhatTheWholeMasksShow)
+{
+    constexpr int kNoSum = -1;
+    struct Case {
+        int nEffect, nOption;
+        int nSeam;  // pixels the steps added up may differ in
+    } cases[] = {
+        {2, 0, 0},  {17, 0, 0}, {18, 0, 0}, {19, 0, 0}, {20, 0, 0},  {22, 0, 0},
+        {23, 0, 0}, {25, 1, 0}, {31, 0, 0}, {32, 0, 0}, {34, 8, 30}, {34, 9, 30},
+        {35, 8, 0}, {36, 0, 0}, {37, 0, 0}, {38, 0, kNoSum},
+    };
+    constexpr int kSteps = 8, kWidth = 120, kHeight = 90;
+    for (const Case& c : cases) {
+        auto whole = make(c.nEffect, kSteps, c.nOption, 0);
+        auto incremental = make(c.nEffect, kSteps, c.nOption, 1);
+        Mask sum;
+        for (int k = 1; k <= kSteps; ++k) {
+            SCOPED_TRACE(testing::Message() << "effect " << c.nEffect << " option " << c.nOption << " step " << k);
+            const Mask expected = render(*whole, k, kWidth, kHeight);
+            ASSERT_EQ(expected.nWidth, kWidth);
+            auto fresh = make(c.nEffect, kSteps, c.nOption, 1);
+            EXPECT_EQ(differing(render(*fresh, k, kWidth, kHeight), expected), 0) << "painted afresh";
+            const Mask step = render(*incremental, k, kWidth, kHeight);
+            if (sum.black.empty()) {
+                sum = step;
+            } else {
+                for (size_t i = 0; i < sum.black.size(); ++i)
+                    sum.black[i] = sum.black[i] || step.black[i];
+            }
+            if (c.nSeam != kNoSum) {
+                EXPECT_LE(differing(sum, expected), c.nSeam) << "added up";
+            }
+        }
+    }
+}
+
 TEST_F(MaskPainters, OptionsAnEffectDoesNotKnowGiveNoMask)
 {
     struct Case {
