@@ -17,12 +17,29 @@ bool isArrayMode(const PrnJob* job) { return job->State && job->State->ArrayMode
 
 } // namespace
 
-WUdxPostScriptSink::WUdxPostScriptSink(WUdxStage* head, PrnJob* job) : WUdxHookedSink(head), m_pJob(job) {}
+WUdxPostScriptSink::WUdxPostScriptSink(WUdxStage* head, PrnJob* job) : WUdxHookedSink(head), m_pJob(job)
+{
+    if (m_pJob) {
+        m_savedDrawCallback = m_pJob->DrawCallback;
+        m_savedCallbackData = m_pJob->CallbackData;
+        m_pJob->DrawCallback = drawPatternContent;
+        m_pJob->CallbackData = this;
+    }
+}
 
 WUdxPostScriptSink::~WUdxPostScriptSink()
 {
     if (m_fontHandle)
         FMCloseFont(m_fontHandle);
+    if (m_pJob) {
+        m_pJob->DrawCallback = m_savedDrawCallback;
+        m_pJob->CallbackData = m_savedCallbackData;
+    }
+}
+
+void WUdxPostScriptSink::drawPatternContent(PrnJob*, DWORD object, void* sink)
+{
+    static_cast<WUdxPostScriptSink*>(sink)->CallWithSubPipeline(nullptr, static_cast<LONG>(object));
 }
 
 void WUdxPostScriptSink::expand(const UdxAttributePair* pair, Work* work)

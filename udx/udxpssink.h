@@ -64,7 +64,13 @@ private:
     void closeWrap();
     void endText();
 
+    // The engine draws the content of a pattern fill through this sink's nested pipeline.
+    static void drawPatternContent(PrnJob* job, DWORD object, void* sink);
+
     PrnJob* m_pJob;
+    // The engine's drawing procedure that this sink replaced, given back when it goes.
+    PSDrawItemProc m_savedDrawCallback = nullptr;
+    void* m_savedCallbackData = nullptr;
     Work m_work = {};
     bool m_spreadText = false;
     bool m_textOpen = false;

@@ -8,6 +8,7 @@
 #include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "fills/tiledraw.h"
 #include "foundation/res.h"
 #include "foundation/scaleddc.h"
 #include "printman/printrequest.h"
@@ -17,6 +18,7 @@
 #include "printman/ui/printdlg.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
+#include "udx/udx.h"
 #include "views/drawenv.h"
 #include "views/handoutview.h"
 #include "views/outlinetext.h"
@@ -186,7 +188,13 @@ int PrintRenderPage(WUdxHead* pipeline, LONG page, LONG selectionOnly, PrintRequ
         flags |= CDrawEnv::DrawPageBackgrounds;
     env.m_nFlags = flags;
     env.m_pViewSelection = (selectionOnly & 1) ? client->view->GetSelection() : nullptr;
+    // The tiles of pattern and texture fills are drawn by the fill module, as on screen.
+    const UdxClientHooks fillHooks = {FillDrawPatternObject, nullptr, nullptr, nullptr, nullptr};
+    UdxClientHooks previous{};
+    const bool hooked = UdxExchangeClientHooks(pipeline, &fillHooks, &previous) != 0;
     frame->Draw(&env);
+    if (hooked)
+        UdxExchangeClientHooks(pipeline, &previous, nullptr);
     // The pipeline is the print run's, not the environment's.
     env.m_pPipeline = nullptr;
     return 1;

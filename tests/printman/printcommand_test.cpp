@@ -10,7 +10,12 @@
 #include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "fills/fillhandle.h"
+#include "fills/fillrecords.h"
+#include "fills/tileimage.h"
 #include "foundation/res.h"
+#include "imaging/imgimage.h"
+#include "objects/minidrawobject.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/print.h"
@@ -25,6 +30,9 @@
 #include "views/viewids.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <filesystem>
 
 using testing_support::RenderedPage;
@@ -379,6 +387,53 @@ TEST_F(PrintCommandTest, TheSelectionPrintsTheSelectedShapesAlone)
     // The other slides print empty.
     ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
     EXPECT_EQ(testing_support::ColourClass(page.pixel(inRed.x, inRed.y)), "white");
+    EXPECT_EQ(Exit(), 0);
+}
+
+
+// A shape with a full-colour pattern fill prints its tiles: a tile image of two red and two blue
+// pixels, half an inch each, shows both colours inside the shape (it printed empty).
+TEST_F(PrintCommandTest, AFullColourPatternPrintsItsTiles)
+{
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    std::unique_ptr<ImgImage, BOOL (*)(ImgImage*)> pixels(ImgCreate(IMG_TYPE_RGB, 2, 2, 0, 0), ImgDestroy);
+    ASSERT_NE(pixels, nullptr);
+    const BYTE colours[4][3] = {{0, 0, 255}, {255, 0, 0}, {255, 0, 0}, {0, 0, 255}};
+    for (LONG i = 0; i < 4; ++i)
+        std::memcpy(ImgPixelAddress(pixels.get(), i % 2, i / 2), colours[i], 3);
+    const DWORD image = FillTileImageRegister(pixels.get());
+    ASSERT_NE(image, 0u);
+    FillPatternTile tile = {};
+    tile.header.type = FillTypeFullColorPattern;
+    tile.tile.tileWidth = tile.tile.tileHeight = 254000;
+    tile.tileRect[1] = tile.tileRect[2] = 254000;
+    tile.imageId = image;
+    const WorldRect rect = {-1000000, 700000, 1000000, -700000};
+    CDrawObjectFrame* shape = NewRectangle(rect, RGB(255, 255, 255));
+    shape->GetContent()->SetFill(WFillHandle::WFillHandleFromRecord(&tile.header, FALSE));
+    FillTileImageRelease(image);
+    ASSERT_TRUE(doc->AddFrameToGroup(shape, doc->GetSlide(0), nullptr));
+
+    platform::WinTestAnswerMessageBox(ResLoadString(kProgramName), IDYES);
+    const std::string out = HostPath("pattern.ps");
+    TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+    Command(ID_FILE_PRINT);
+
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(pngMessages(out, m_hostDir), "");
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    std::map<std::string, int> seen;
+    for (LONG x = rect.left + 60000; x < rect.right; x += 127000)
+        for (LONG y = rect.bottom + 60000; y < rect.top; y += 127000) {
+            const POINT at = pixelOf(page, x, y);
+            ++seen[testing_support::ColourClass(page.pixel(at.x, at.y))];
+        }
+    EXPECT_GT(seen["red"], 10);
+    EXPECT_GT(seen["blue"], 10);
     EXPECT_EQ(Exit(), 0);
 }
 
