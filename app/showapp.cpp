@@ -44,6 +44,8 @@
 #include "graphics/geotext.h"
 #include "objects/bitmapobject.h"
 #include "objects/drawobject.h"
+#include "objects/sound/sounddevice.h"
+#include "objects/sound/waveeditwnd.h"
 #include "objects/textservices.h"
 #include "platform/framework/cmdline.h"
 #include "platform/framework/doctemplate.h"
@@ -474,7 +476,11 @@ int CShowApp::ExitInstance()
 
 BOOL CShowApp::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_shortcutFilter.PreTranslateMessage(pMsg))
+    // The sound editor is a window of its own with its own shortcuts: the presentation's must
+    // not take its keys (Ctrl+Z there would undo a step of the presentation, not of the sound).
+    const CWnd* pEditor = SndEditorWindow();
+    const bool bForEditor = pEditor && pMsg && pMsg->hwnd && ::GetAncestor(pMsg->hwnd, GA_ROOT) == pEditor->GetSafeHwnd();
+    if (!bForEditor && m_shortcutFilter.PreTranslateMessage(pMsg))
         return TRUE;
     if (m_hWndFindReplace != nullptr && ::IsWindow(m_hWndFindReplace) && ::IsDialogMessage(m_hWndFindReplace, pMsg))
         return TRUE;

@@ -25,6 +25,9 @@ namespace {
 constexpr UINT IDR_WAVE_EDITOR = 3011;
 constexpr UINT IDS_WAVE_EDITOR_TITLE = 3159;
 constexpr UINT IDS_KEEP_SOUND_EDITS = 197;
+// Why the sound did not play: no sound output at all, or any other failure.
+constexpr UINT IDS_NO_SOUND_OUTPUT = 3166;
+constexpr UINT IDS_SOUND_NOT_PLAYED = 3167;
 // Pane texts: the selection start, the selection end (each a time) and the format.
 constexpr UINT IDS_PANE_START = 3074;
 constexpr UINT IDS_PANE_END = 3079;
@@ -149,10 +152,19 @@ void WSndEditWindow::NotifyPosition()
         m_pDoc->NotifyPosition();
 }
 
+void WSndEditWindow::Tell(LPCSTR text)
+{
+    MessageBox(text, ResLoadString(IDS_WAVE_EDITOR_TITLE), MB_OK | MB_ICONEXCLAMATION);
+}
+
 void WSndEditWindow::OnPlay()
 {
-    if (m_pDoc)
-        m_pDoc->Play(0);
+    if (!m_pDoc)
+        return;
+    // The sound shows nothing itself: a sound that does not start is told here, so that the
+    // button never seems to do nothing.
+    if (m_pDoc->Play(0) != 0)
+        Tell(ResLoadString(waveOutGetNumDevs() == 0 ? IDS_NO_SOUND_OUTPUT : IDS_SOUND_NOT_PLAYED));
 }
 
 void WSndEditWindow::OnPause()
@@ -232,7 +244,7 @@ void WSndEditWindow::OnRecord()
     if (const int nError = m_pDoc->Record()) {
         char text[256] = {};
         mciGetErrorString(static_cast<MCIERROR>(nError), text, sizeof text);
-        MessageBox(text, ResLoadString(IDS_WAVE_EDITOR_TITLE), MB_OK | MB_ICONEXCLAMATION);
+        Tell(text);
     }
 }
 

@@ -75,6 +75,8 @@ protected:
     // The tool bar at the frame's top with the editor's buttons; FALSE when it cannot be made.
     BOOL CreateToolBar();
 
+    // A message box with the editor's title.
+    void Tell(LPCSTR text);
     void OnPlay();
     void OnPause();
     void OnStop();

@@ -6,6 +6,7 @@
 #include "objects/sound/sampleeffects.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/sounddoc.h"
+#include "objects/sound/soundmixer.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/wavefile.h"
 #include "objects/sound/wavetoolbar.h"
@@ -20,6 +21,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/objects/sound/soundtest.h"
+#include "tests/support/tempdir.h"
 
 #include <cstring>
 #include <filesystem>
@@ -220,6 +222,45 @@ TEST_F(WaveEditorTest, ARecordingThatCannotStartIsToldAndLeavesTheSoundStopped)
     EXPECT_EQ(SND_STATE_STOPPED, s->GetState());
     EXPECT_TRUE(probe(editor, ID_SND_RECORD).enabled);
     EXPECT_FALSE(s->IsModified());
+}
+
+// Play tells why a sound does not start, instead of seeming to do nothing; with an output the
+// sound plays and nothing is shown.
+TEST_F(WaveEditorTest, APlayThatCannotStartIsTold)
+{
+    hooks.strings[3166] = "No sound output.";
+    hooks.strings[3167] = "Not played.";
+    struct Case {
+        const char* driver;
+        int state;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"disk", SND_STATE_PLAYING, nullptr},
+        {"no-such-driver", SND_STATE_STOPPED, "No sound output."},
+    };
+    for (const Case& c : cases) {
+        SndShutdown();
+        platform::WaveOutShutdown();
+        testing_support::SetEnv("SDL_AUDIODRIVER", c.driver);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox("Sound Editor", IDOK);
+        WWaveObject* s = sound(c.driver, std::string(8820, '\x90'));
+        ASSERT_EQ(1, s->OpenEditor(nullptr)) << c.driver;
+        WWaveEditWindow* editor = SndEditorWindow();
+        command(editor, ID_SND_PLAY);
+        EXPECT_EQ(c.state, s->GetState()) << c.driver;
+        const auto& boxes = platform::WinTestMessageBoxes();
+        ASSERT_EQ(c.told ? 1u : 0u, boxes.size()) << c.driver;
+        if (c.told) {
+            EXPECT_EQ("Sound Editor", boxes[0].caption);
+            EXPECT_EQ(c.told, boxes[0].text);
+        }
+        command(editor, ID_SND_STOP);
+        editor->DestroyWindow();
+        platform::WinPumpMessages();
+    }
+    testing_support::SetEnv("SDL_AUDIODRIVER", "disk");
 }
 
 TEST_F(WaveEditorTest, ZoomStopsAtOneAndAtTheWidestScrollArea)
