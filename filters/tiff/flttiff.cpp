@@ -2,7 +2,8 @@
 // arrive as 8-bit grey and 8-bit paletted pages as 8-bit paletted images, read by rows; every
 // other kind libtiff can turn into colour (RGB, other depths, tiled pages, CMYK, YCbCr) arrives
 // as 24-bit blue, green, red through libtiff's RGBA reader; an alpha sample makes the second page
-// the picture's mask, set where a pixel is at least half opaque. Sizes are checked before anything is allocated, and libtiff's own
+// the picture's mask, set where a pixel is at least half opaque, and the colours arrive as they
+// are without the alpha, as the mask shows them fully opaque. Sizes are checked before anything is allocated, and libtiff's own
 // allocations are bounded.
 
 #include "filters/fltmodule.h"
@@ -12,6 +13,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -64,7 +66,8 @@ struct Page {
     LONG sourceBits = 0;
     PageKind kind = PageKind::Colour;
     bool whiteIsZero = false;
-    bool alpha = false; // a colour page with an alpha sample
+    bool alpha = false;      // a colour page with an alpha sample
+    bool associated = false; // whose colours are stored multiplied by the alpha
     BYTE palette[256 * 3] = {};
     LONG paletteCount = 0;
 
@@ -141,9 +144,19 @@ bool readPage(const FilterRequest* request, Page& p)
     p.kind = PageKind::Colour;
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
-    if (TIFFGetField(p.tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extra)
-        for (uint16_t i = 0; i < extraCount; ++i)
-            p.alpha = p.alpha || extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA;
+    if (TIFFGetField(p.tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extra) {
+        for (uint16_t i = 0; i < extraCount && !p.alpha; ++i) {
+            p.alpha = extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA;
+            p.associated = extra[i] == EXTRASAMPLE_ASSOCALPHA;
+            // The RGBA reader multiplies unassociated colours by their alpha; told the alpha is
+            // associated it hands them over as stored.
+            if (extra[i] == EXTRASAMPLE_UNASSALPHA) {
+                std::vector<uint16_t> kinds(extra, extra + extraCount);
+                kinds[i] = EXTRASAMPLE_ASSOCALPHA;
+                if (!TIFFSetField(p.tiff, TIFFTAG_EXTRASAMPLES, extraCount, kinds.data())) return false;
+            }
+        }
+    }
     return TIFFRGBAImageOK(p.tiff, message) != 0;
 }
 
@@ -200,6 +213,15 @@ bool readRgba(Page& p, uint32_t* raster)
                                      ORIENTATION_TOPLEFT, 1) != 0;
 }
 
+// A colour component stored multiplied by its alpha, divided by it again (rounded, at most 255);
+// a transparent pixel keeps what it holds.
+BYTE unmultiplied(uint32_t component, uint32_t alpha)
+{
+    if (alpha == 0 || alpha == 255) return static_cast<BYTE>(component);
+    uint32_t value = (component * 255 + alpha / 2) / alpha;
+    return static_cast<BYTE>(value > 255 ? 255 : value);
+}
+
 // Reads the page as RGBA top row first and packs it in place into blue, green, red rows.
 bool readColour(Page& p, BYTE* pixels)
 {
@@ -210,9 +232,10 @@ bool readColour(Page& p, BYTE* pixels)
     // before it is read.
     for (size_t i = 0; i < count; ++i) {
         uint32_t v = raster[i];
-        pixels[i * 3] = static_cast<BYTE>(TIFFGetB(v));
-        pixels[i * 3 + 1] = static_cast<BYTE>(TIFFGetG(v));
-        pixels[i * 3 + 2] = static_cast<BYTE>(TIFFGetR(v));
+        uint32_t alpha = p.associated ? TIFFGetA(v) : 255;
+        pixels[i * 3] = unmultiplied(TIFFGetB(v), alpha);
+        pixels[i * 3 + 1] = unmultiplied(TIFFGetG(v), alpha);
+        pixels[i * 3 + 2] = unmultiplied(TIFFGetR(v), alpha);
     }
     return true;
 }

@@ -285,7 +285,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"EmptyFile", Bytes{}, FLT_ERR_FILE_SIZE}),
     DamagedFileName);
 
-// The configuration file the program ships names the TIFF module.
 TiffPage withAlpha(uint16_t kind, std::vector<Bytes> rows)
 {
     TiffPage p = page(PHOTOMETRIC_RGB, 4, std::move(rows));
@@ -315,6 +314,37 @@ TEST_F(FilterTest, TiffAlphaBecomesTheMask)
     }
 }
 
+// Beside the mask, the colours arrive as they are without the alpha, the mask showing them fully
+// opaque: unassociated colours as stored (libtiff's reader would multiply them by the alpha),
+// associated ones divided by it.
+TEST_F(FilterTest, TiffColoursWithAlphaArriveUnmultiplied)
+{
+    startWith({ModuleSection("TIFF Import", "flttiff.so", "772", "*.TIF")});
+    auto sixteenBit = [](TiffPage p) {
+        p.bits = 16;
+        p.width /= 2;
+        return p;
+    };
+    struct Case {
+        const char* name;
+        TiffPage page;
+        std::vector<Bytes> rows; // blue, green, red
+    } cases[] = {
+        {"unassociated", withAlpha(EXTRASAMPLE_UNASSALPHA, {{200, 100, 50, 128, 200, 100, 50, 255}}),
+         {{50, 100, 200, 50, 100, 200}}},
+        {"associated", withAlpha(EXTRASAMPLE_ASSOCALPHA, {{128, 64, 32, 128, 10, 20, 30, 255}}), {{64, 128, 255, 30, 20, 10}}},
+        {"unassociated16",
+         sixteenBit(withAlpha(EXTRASAMPLE_UNASSALPHA, {{0xC8, 0xC8, 0x64, 0x64, 0x32, 0x32, 0x80, 0x80}})),
+         {{50, 100, 200}}},
+    };
+    for (const Case& c : cases) {
+        ImportResult r = import(writeFile("t.tif", writeTiff(c.page)));
+        ASSERT_EQ(r.result, 1) << c.name << std::hex << r.errorCode;
+        EXPECT_EQ(RowsOf(r.image), c.rows) << c.name;
+    }
+}
+
+// The configuration file the program ships names the TIFF module.
 TEST_F(FilterTest, ProgramConfigurationLoadsTheTiffModule)
 {
     startProgramFilters();
