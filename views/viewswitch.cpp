@@ -232,7 +232,8 @@ void CShowView::OnUpdateViewLayouts(CCmdUI* pCmdUI)
         return;
     }
     CPageFrame* pPage = GetActivePage();
-    pCmdUI->Enable(pPage && pPage->GetKind() == KindPageFrame && pPage->GetMaster());
+    // Slides and the other page kinds are pages too: any page with a master leads to it.
+    pCmdUI->Enable(pPage && pPage->IsKind(KindPageFrame) && pPage->GetMaster());
     pCmdUI->SetCheck(DocHasView(RUNTIME_CLASS(CSlideLayoutView)) ||
                      DocHasView(RUNTIME_CLASS(CSpeakerNoteLayoutView)) ||
                      DocHasView(RUNTIME_CLASS(CHandoutLayoutView)));

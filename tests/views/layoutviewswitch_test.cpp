@@ -4,8 +4,8 @@
 #include "tests/app/apptestsupport.h"
 
 #include "app/mainframe.h"
-#include "document/objectkind.h"
 #include "document/pageframe.h"
+#include "document/showdoc.h"
 #include "views/handoutview.h"
 #include "views/masterview.h"
 #include "views/layoutview.h"
@@ -36,21 +36,24 @@ TEST_F(ShowAppTest, TheLayoutCommandsShowTheLayoutViewsInThePresentationWindow)
     };
     for (const Case& c : cases) {
         Command(c.nFrom);
-        CRuntimeClass* pExpected = c.pClass;
         if (c.nLayout == ID_VIEW_LAYOUTS && c.nFrom == ID_VIEW_SLIDE) {
-            // From a slide, show-layouts is enabled only over a page that has a master;
-            // elsewhere the view stays. The notes views always lead to their layouts.
+            // A slide is a page: with a master it leads to that master's view.
             auto* pFrom = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
             ASSERT_NE(pFrom, nullptr) << c.shot;
-            CPageFrame* pPage = pFrom->GetActivePage();
-            if (!pPage || pPage->GetKind() != KindPageFrame || !pPage->GetMaster())
-                pExpected = pFrom->GetRuntimeClass();
+            CShowDoc* pDoc = pFrom->GetDocument();
+            CPageFrame* pSlide = pDoc->GetCurrentSlide();
+            ASSERT_NE(pSlide, nullptr) << c.shot;
+            ASSERT_NE(pDoc->FindMaster(CMasterView::kFirstMasterId + 1), nullptr) << c.shot;
+            pSlide->SetMaster(pDoc->FindMaster(CMasterView::kFirstMasterId + 1));
         }
         Command(c.nLayout);
         Shoot(c.shot);
         CView* pNow = MainFrame()->GetActiveChildView();
         ASSERT_NE(pNow, nullptr) << c.shot;
-        EXPECT_STREQ(pNow->GetRuntimeClass()->m_lpszClassName, pExpected->m_lpszClassName) << c.shot;
+        EXPECT_STREQ(pNow->GetRuntimeClass()->m_lpszClassName, c.pClass->m_lpszClassName) << c.shot;
+        if (auto* pMaster = dynamic_cast<CMasterView*>(pNow)) {
+            EXPECT_EQ(pMaster->GetMasterId(), CMasterView::kFirstMasterId + 1) << c.shot;
+        }
         // The layout's sheet is on the screen.
         EXPECT_TRUE(HasPixelOf(ClientOnScreen(pNow->m_hWnd), RGB(255, 255, 255))) << c.shot;
     }
