@@ -268,7 +268,13 @@ BOOL TxtSetRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, 
 
     CTextPara& first = *story->Paragraph(sp);
     const bool caretOnly = sp == ep && so == eo;
-    if (caretOnly && first.length() > (isBullet(first, 0) ? 1 : 0)) {
+    const bool typing = caretOnly && first.length() > (isBullet(first, 0) ? 1 : 0);
+    // The caret or highlight shown was measured on the lines as they were broken: the host
+    // repaints the changed text, and the feedback drawn then is measured where the text is.
+    // Only characters still to be typed leave the lines as they are.
+    if (editing && !(typing && !paragraphGroups))
+        TxtForgetEditFeedback(story);
+    if (typing) {
         setTyping(state, set);
         if (paragraphGroups) {
             const LONG moved = first.ApplyParaAttrs(set);

@@ -374,6 +374,54 @@ TEST_F(StoryEditTest, CaretAndSelectionAreDrawnInvertedAndRemovedExactly)
     SdcDetachDC(sdc);
 }
 
+// A change of the whole text while a selection shows (a sheet, a ruler drag): the host repaints
+// the text, and the highlight drawn then covers the characters where the new lines put them.
+TEST_F(StoryEditTest, TheHighlightRepaintedAfterAChangeFollowsTheMovedText)
+{
+    struct Case {
+        const char* name;
+        DWORD alignment;
+        int left, right; // pixel columns of "ab" after the change
+    };
+    const Case cases[] = {
+        {"left", 1, 0, 20},
+        {"centre", 2, 10, 30},
+        {"right", 3, 20, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(60, 120);
+        ScaledDC* sdc = SdcAttachDC(canvas.dc());
+        ASSERT_NE(sdc, nullptr);
+        SdcSetMapMode(sdc, MM_ANISOTROPIC);
+        SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+        SdcSetViewportExt(sdc, 100, -100, nullptr);
+        // "abc" is 300 wide in a frame 500 wide; "ab" shows at pixels 0 to 20.
+        stories.set.alignment = 0;
+        Make({"abc"}, 500);
+        TxtSetCaret(story.get(), sdc, 0, 0);
+        TxtSetSelectionEnd(story.get(), sdc, 0, 2);
+        ASSERT_EQ(canvas.inkCount(), 20 * 100);
+        TextAttrSet set{};
+        set.marks = kTxtMarkAlignment;
+        set.alignment = c.alignment;
+        EXPECT_TRUE(TxtSetRangeAttrs(story.get(), set, 1, 0, 0));
+        // The stand-in host resolves every paragraph to its one set, which takes the change.
+        stories.set.alignment = c.alignment;
+        // The host's repaint: the text area afresh, the lines laid out, the feedback drawn.
+        canvas.fill(RGB(255, 255, 255));
+        Fix();
+        TxtDrawEditFeedback(story.get(), sdc);
+        EXPECT_EQ(canvas.inkCount(), 20 * 100);
+        EXPECT_EQ(canvas.pixel(c.left, 50), RGB(0, 0, 0));
+        EXPECT_EQ(canvas.pixel(c.right - 1, 50), RGB(0, 0, 0));
+        EXPECT_EQ(canvas.pixel(c.right, 50), RGB(255, 255, 255));
+        TxtEndEdit(story.get(), sdc, nullptr);
+        EXPECT_EQ(canvas.inkCount(), 0) << "removed where it was drawn";
+        SdcDetachDC(sdc);
+    }
+}
+
 TEST_F(StoryEditTest, SetCaretClampsIntoTheText)
 {
     Make({"ab", "cd", "efg"});
