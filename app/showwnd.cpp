@@ -366,6 +366,7 @@ void CScreenShowWnd::SetUpSlide()
     m_prevSlideTime = WTime();
     m_slideTime = WTime();
     m_pSlideEnd = m_pCurrentSlide ? m_pCurrentSlide->GetEndTime() : nullptr;
+    m_bExitShown = 0;
     m_bPenArmed = 0;
     m_bPlaying = 1;
     m_showTime = WTime();
@@ -698,6 +699,8 @@ void CScreenShowWnd::RunTransition()
                         DcWindow window(m_hWnd);
                         BitBlt(window.dc(), 0, 0, m_nScreenWidth, m_nScreenHeight, hImage, 0, 0, SRCCOPY);
                     }
+                    if (!m_bEntryTransition)
+                        m_bExitShown = 1;
                     if (m_stepObserver)
                         m_stepObserver(m_pTransition->GetCurrentStep());
                 }
@@ -737,7 +740,10 @@ void CScreenShowWnd::OnPaint()
     {
         DcSave save(hImage);
         IntersectClipRect(hImage, box.left, box.top, box.right, box.bottom);
-        DrawSlide(m_pRenderContext, m_pDrawEnv, m_slideTime, box);
+        // Once its exit transition has taken the slide away, the slide (its background too)
+        // does not come back: the screen stays white until the next slide.
+        if (!m_bExitShown)
+            DrawSlide(m_pRenderContext, m_pDrawEnv, m_slideTime, box);
         for (const auto& pStroke : m_strokes)
             pStroke->Draw(hImage);
     }

@@ -192,6 +192,8 @@ private:
     int m_bTransitionPending = 0;
     WTransition* m_pTransition = nullptr;
     WBitmapObject* m_pTransitionPicture = nullptr;
+    // 1 once a step of the slide's exit transition has reached the window.
+    int m_bExitShown = 0;
     int m_bPenArmed = 0;
     int m_bStrokesExist = 0;
     POINT m_lastPenPoint = {0, 0};

@@ -229,6 +229,45 @@ TEST_F(ShowWindowTest, AnExitTransitionHidesTheSlideStepByStepOnWhite)
     Key(VK_ESCAPE);
 }
 
+// Once the exit transition has taken the red slide away, its fill does not come back: not while
+// the show waits at the slide's end, also when the window is painted again, and not under the
+// next slide's entry wipe, whose part still to come stays white.
+TEST_F(ShowWindowTest, ASlideHiddenByItsExitTransitionStaysAway)
+{
+    const POINT left{kWidth / 10, kRow}, right{kWidth - 100, kRow};
+    for (int bAdvance : {0, 1}) {
+        SCOPED_TRACE(bAdvance ? "advancing" : "waiting");
+        MakePresentation();
+        m_pDoc->GetPreferences()->m_bAdvanceAutomatically = bAdvance;
+        m_pDoc->GetSlide(0)->SetTransitions(nullptr, new WMaskTransition(1, WTime(0, 0, 1), 0, 4, 0));
+        GiveEntry(1, 1, 0);
+        Command(ID_RUN_SHOW);
+        CScreenShowWnd* pShow = Show();
+        std::vector<StepSeen> seen;
+        pShow->SetStepObserver([&](int nStep) {
+            seen.push_back(StepSeen{pShow->GetCurrentIndex(), nStep,
+                                    {ScreenPixel(left.x, left.y), ScreenPixel(right.x, right.y)}});
+        });
+        // The exit is drawn at the 20th tick; the 21st waits or moves on.
+        Ticks(21);
+        ASSERT_EQ(seen.size(), 4u);
+        if (!bAdvance) {
+            ASSERT_TRUE(pShow->IsWaiting());
+            pShow->Invalidate(FALSE);
+            platform::WinPumpMessages();
+            EXPECT_EQ(ScreenPixel(left.x, left.y), kWhite);
+            EXPECT_EQ(ScreenPixel(right.x, right.y), kWhite);
+            Key(VK_RETURN);
+        }
+        ASSERT_EQ(pShow->GetCurrentIndex(), 1);
+        Ticks(2);
+        ASSERT_EQ(seen.size(), 8u);
+        EXPECT_EQ(seen[5].colours, (std::vector<COLORREF>{kGreen, kWhite}));
+        Key(VK_ESCAPE);
+        Command(ID_FILE_CLOSE);
+    }
+}
+
 TEST_F(ShowWindowTest, ATransitionThatGivesNoMaskIsSkippedAndTheSlideShows)
 {
     MakePresentation();
