@@ -574,4 +574,54 @@ TEST_F(PrintRunTest, CellsPlacedInTheDialogsPrintWhereTheyWerePlaced)
     EXPECT_EQ(testing_support::ColourClass(page.pixel(second.x, second.y)), "blue");
 }
 
+
+// A linear fountain from black to white across a rectangle of 4 x 2 inches prints from black at
+// its first edge to white at its last, as on screen, whichever way it runs (it ran over the
+// rectangle's diagonal, so both ends printed grey).
+struct FountainCase {
+    LONG angle;   // millionths of a degree
+    POINT first;  // pixels inside the first edge and the last, from the rectangle's centre
+    POINT last;
+};
+
+int drawFountainPage(WUdxHead* pipeline, LONG, LONG, PrintRequest* request)
+{
+    const auto* which = static_cast<const FountainCase*>(request->AppData);
+    FillFountain fountain{};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = 1;
+    PSOptionsInit(&fountain.psOptions);
+    fountain.angle = which->angle;
+    fountain.steps = 50;
+    fountain.stopCount = 2;
+    fountain.stops[0] = {PrintTestRgb(0, 0, 0), 0, 0};
+    fountain.stops[1] = {PrintTestRgb(255, 255, 255), 100, 0};
+    UdxAttributePair pair{&fountain.header, nullptr, nullptr, 0, nullptr};
+    WorldRect rect{-2 * kInch, kInch, 2 * kInch, -kInch};
+    return UdxDrawRectFromBounds(pipeline, &pair, &rect, nullptr, nullptr);
+}
+
+TEST_F(PrintRunTest, ALinearFountainRunsFromEdgeToEdge)
+{
+    const FountainCase cases[] = {
+        {0, {-140, 0}, {140, 0}},
+        {90000000, {0, 68}, {0, -68}},
+    };
+    for (const FountainCase& c : cases) {
+        SCOPED_TRACE(c.angle);
+        PrintRequest* r = PrintFileTest::request(1, "D:\\", "fountain.ps", drawFountainPage,
+                                                 const_cast<FountainCase*>(&c));
+        EXPECT_EQ(PrnPrint(r), 1);
+        PrnRequestFree(r);
+        RenderedPage page;
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(host("fountain.ps"), kDpi, 1, &page, &messages,
+                                                      {"-dUseFastColor=true"}))
+            << messages;
+        const auto level = [&page](POINT p) { return page.pixel(306 + p.x, 396 + p.y) & 0xFF; };
+        EXPECT_LT(level(c.first), 16u);
+        EXPECT_GT(level(c.last), 239u);
+    }
+}
+
 } // namespace
