@@ -46,6 +46,7 @@
 #include "objects/drawobject.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/waveeditwnd.h"
+#include "objects/sound/wavetoolbar.h"
 #include "objects/textservices.h"
 #include "platform/framework/cmdline.h"
 #include "platform/framework/doctemplate.h"
@@ -485,6 +486,19 @@ BOOL CShowApp::PreTranslateMessage(MSG* pMsg)
     if (m_hWndFindReplace != nullptr && ::IsWindow(m_hWndFindReplace) && ::IsDialogMessage(m_hWndFindReplace, pMsg))
         return TRUE;
     return CWinApp::PreTranslateMessage(pMsg);
+}
+
+BOOL CShowApp::OnIdle(LONG lCount)
+{
+    const BOOL bMore = CWinApp::OnIdle(lCount);
+    // The sound editor is a frame of its own outside the main window: its tool bar follows the
+    // sound's state as the main window's bars follow theirs. (Its status bar is kept by the
+    // editor, which writes the panes as the sound changes.)
+    WWaveEditWindow* pEditor = SndEditorWindow();
+    CWnd* pBar = pEditor && pEditor->GetSafeHwnd() && pEditor->IsWindowVisible() ? pEditor->GetToolBar() : nullptr;
+    if (lCount <= 0 && pBar && pBar->GetSafeHwnd())
+        pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    return bMore;
 }
 
 // ---------------------------------------------------------------------------------------------

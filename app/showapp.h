@@ -34,6 +34,7 @@ public:
     int ExitInstance() override;
     // The user's keyboard shortcuts first, then the find/replace dialog, then the framework.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnIdle(LONG lCount) override;
     // The framework's opening by name, telling the user (string 61350) when the document is
     // open already.
     CDocument* OpenDocumentFile(LPCSTR lpszFileName) override;

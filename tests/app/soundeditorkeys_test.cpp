@@ -1,4 +1,5 @@
-// The sound editor's shortcut keys reach the editor, not the presentation behind it.
+// The sound editor inside the program: its shortcut keys reach the editor, not the presentation
+// behind it, and its tool bar follows the sound's state.
 #include "app/mainframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
@@ -6,6 +7,10 @@
 #include "objects/sound/sounddoc.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/waveeditwnd.h"
+#include "objects/sound/wavetoolbar.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/framework/statusbar.h"
+#include "platform/framework/toolbar.h"
 #include "platform/framework/app.h"
 #include "platform/framework/view.h"
 #include "platform/window/display.h"
@@ -86,6 +91,49 @@ TEST_F(SoundEditorKeysTest, UndoInTheEditorLeavesThePresentationAlone)
     // The same key in the presentation's window still undoes the presentation's last step.
     ctrlKey(pView->GetSafeHwnd(), 'Z');
     EXPECT_EQ(0, soundsOn(pDoc));
+}
+
+// The buttons that the editor's update rules switch, as the tool bar shows them after the
+// program's idle time.
+TEST_F(SoundEditorKeysTest, TheToolBarFollowsTheSound)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    Command(kNewSound);
+    WWaveEditWindow* pEditor = SndEditorWindow();
+    ASSERT_NE(nullptr, pEditor);
+    WWaveObject* pSound = pEditor->GetWaveDoc()->GetSound();
+    WWaveToolBar* pBar = pEditor->GetToolBar();
+    ASSERT_NE(nullptr, pBar);
+    auto enabled = [&](UINT id) {
+        AfxGetApp()->OnIdle(0);
+        const int index = pBar->CommandToIndex(id);
+        EXPECT_GE(index, 0) << id;
+        return (pBar->GetButtonStyle(index) & TBBS_DISABLED) == 0;
+    };
+    struct Case {
+        const char* when;
+        UINT id;
+        bool on;
+    };
+    // A new sound is empty: nothing to play; stopped: nothing to pause; at zoom 1.
+    for (const Case& c : {Case{"empty", ID_SND_PLAY, false}, Case{"stopped", ID_SND_PAUSE, false},
+             Case{"zoom 1", ID_SND_ZOOM_OUT, false}, Case{"zoom 1", ID_SND_ZOOM_IN, true},
+             Case{"stopped", ID_SND_RECORD, true}})
+        EXPECT_EQ(c.on, enabled(c.id)) << c.when << " " << c.id;
+    pSound->SetSelectionBytes(0, 0);
+    ASSERT_EQ(1, pSound->ReplaceSelection(std::string(11025, '\x90').data(), 11025));
+    pSound->SetSelectionBytes(0, 11025);
+    EXPECT_TRUE(enabled(ID_SND_PLAY));
+    // The status bar keeps showing its panes, which have no update rule.
+    auto* pStatus = dynamic_cast<CStatusBar*>(pEditor->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE));
+    ASSERT_NE(nullptr, pStatus);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(0u, pStatus->GetPaneStyle(i) & SBPS_DISABLED) << i;
+        EXPECT_FALSE(pStatus->GetPaneText(i).IsEmpty()) << i;
+    }
+    pEditor->SendMessage(WM_COMMAND, ID_SND_ZOOM_IN);
+    EXPECT_TRUE(enabled(ID_SND_ZOOM_OUT));
 }
 
 } // namespace
