@@ -157,6 +157,11 @@ HWND mdiCreate(HWND hClient, const MDICREATESTRUCT* mcs)
         cx = client.right * 3 / 4;
         cy = client.bottom * 3 / 4;
     }
+    // A child asked for without a width or a height gets the default one, as the system does.
+    if (cx == 0)
+        cx = client.right * 3 / 4;
+    if (cy == 0)
+        cy = client.bottom * 3 / 4;
     const UINT id = state->idFirstChild + static_cast<UINT>(n);
     HWND hChild = ::CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, style, x, y, cx, cy, hClient,
                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),

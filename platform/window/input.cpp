@@ -226,10 +226,14 @@ bool mouseMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool
     }
     if (down && !capture) {
         Wnd* top = WndTopLevel(target);
-        if (top && top->parent && top != WndActive()) {
+        // Every press outside the active window asks for activation, also a press on a child
+        // of the active window: that is how a multiple-document child frame or a view in a
+        // splitter becomes the active one.
+        if (top && top->parent && target != WndActive()) {
             LRESULT ma = WndSend(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
                                  MAKELPARAM(static_cast<WORD>(hit), msg));
-            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && WndGet(top->handle))
+            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && top != WndActive() &&
+                WndGet(top->handle))
                 WndActivate(top, true);
             if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) {
                 *eat = true;
