@@ -4,7 +4,9 @@
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/sounddoc.h"
 #include "objects/sound/wavedialogs.h"
+#include "objects/sound/soundmixer.h"
 #include "objects/sound/soundobject.h"
+#include "objects/sound/waveplayer.h"
 #include "objects/sound/wavetoolbar.h"
 #include "objects/sound/waveview.h"
 #include "platform/framework/app.h"
@@ -163,8 +165,11 @@ void WSndEditWindow::OnPlay()
         return;
     // The sound shows nothing itself: a sound that does not start is told here, so that the
     // button never seems to do nothing.
-    if (m_pDoc->Play(0) != 0)
-        Tell(ResLoadString(waveOutGetNumDevs() == 0 ? IDS_NO_SOUND_OUTPUT : IDS_SOUND_NOT_PLAYED));
+    const int nError = m_pDoc->Play(0);
+    if (nError == 0)
+        return;
+    const bool bNoOutput = nError == SND_OUTPUT_NOT_OPENED && SndOutputPlayer().GetError() == WAVE_PLAYER_NOT_OPENED;
+    Tell(ResLoadString(bNoOutput ? IDS_NO_SOUND_OUTPUT : IDS_SOUND_NOT_PLAYED));
 }
 
 void WSndEditWindow::OnPause()

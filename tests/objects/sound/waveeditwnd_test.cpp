@@ -232,20 +232,24 @@ TEST_F(WaveEditorTest, APlayThatCannotStartIsTold)
     hooks.strings[3167] = "Not played.";
     struct Case {
         const char* driver;
+        std::string file; // where the driver writes what it plays
         int state;
         const char* told;
     };
+    // The second and third: no audio driver at all, and a driver whose device does not open.
     const Case cases[] = {
-        {"disk", SND_STATE_PLAYING, nullptr},
-        {"no-such-driver", SND_STATE_STOPPED, "No sound output."},
+        {"disk", m_audioFile, SND_STATE_PLAYING, nullptr},
+        {"no-such-driver", m_audioFile, SND_STATE_STOPPED, "No sound output."},
+        {"disk", host("no-such-folder/played.raw"), SND_STATE_STOPPED, "No sound output."},
     };
     for (const Case& c : cases) {
         SndShutdown();
         platform::WaveOutShutdown();
         testing_support::SetEnv("SDL_AUDIODRIVER", c.driver);
+        testing_support::SetEnv("SDL_DISKAUDIOFILE", c.file.c_str());
         platform::WinTestClearAnswers();
         platform::WinTestAnswerMessageBox("Sound Editor", IDOK);
-        WWaveObject* s = sound(c.driver, std::string(8820, '\x90'));
+        WWaveObject* s = sound(c.driver + std::to_string(&c - cases), std::string(8820, '\x90'));
         ASSERT_EQ(1, s->OpenEditor(nullptr)) << c.driver;
         WWaveEditWindow* editor = SndEditorWindow();
         command(editor, ID_SND_PLAY);
@@ -261,6 +265,7 @@ TEST_F(WaveEditorTest, APlayThatCannotStartIsTold)
         platform::WinPumpMessages();
     }
     testing_support::SetEnv("SDL_AUDIODRIVER", "disk");
+    testing_support::SetEnv("SDL_DISKAUDIOFILE", m_audioFile.c_str());
 }
 
 TEST_F(WaveEditorTest, ZoomStopsAtOneAndAtTheWidestScrollArea)
