@@ -714,21 +714,22 @@ void WBitmapObject::drawRops(CDrawEnv* pEnv, CRenderContext& source, const RECT&
     // Each pass stretches the whole of one bitmap over the destination, starting at its upper
     // edge (y up) with a negative height. A shrunk picture keeps one of the pixels that fall
     // together: the device's own mode ANDs them, which leaves dark false colours in a colour
-    // picture. The masks keep that mode, which keeps their black.
+    // picture. Its own mask keeps the same pixels, so that what shows is never a transparent
+    // pixel's black; the environment's masks keep the device's mode, which keeps their black.
+    HBITMAP hPicture = static_cast<HBITMAP>(m_pBitmap->GetSafeHandle());
+    HBITMAP hMask = handleOf(m_pMask);
+    HBITMAP hEnvMask = handleOf(pEnv->m_pMask);
     auto pass = [&](HBITMAP hBitmap, DWORD dwRop) {
         if (!hBitmap)
             return;
         DcSelect selected(source.GetDC(), hBitmap);
-        const bool bPicture = hBitmap == m_pBitmap->GetSafeHandle();
-        const int nOldMode = bPicture ? SetStretchBltMode(pContext->GetDC(), COLORONCOLOR) : 0;
+        const bool bOwn = hBitmap == hPicture || hBitmap == hMask;
+        const int nOldMode = bOwn ? SetStretchBltMode(pContext->GetDC(), COLORONCOLOR) : 0;
         pContext->StretchBlt(dest.left, dest.bottom, dest.right - dest.left, dest.top - dest.bottom,
                              &source, 0, 0, w, h, dwRop);
         if (nOldMode)
             SetStretchBltMode(pContext->GetDC(), nOldMode);
     };
-    HBITMAP hPicture = static_cast<HBITMAP>(m_pBitmap->GetSafeHandle());
-    HBITMAP hMask = handleOf(m_pMask);
-    HBITMAP hEnvMask = handleOf(pEnv->m_pMask);
     if (!hMask && !hEnvMask) {
         pass(hPicture, SRCCOPY);
     } else if (!hMask) {

@@ -354,6 +354,25 @@ TEST_F(DrawTarget, AShrunkPictureKeepsTheColoursOfItsRows)
     pObject->Release();
 }
 
+// A picture with its own mask shrunk onto fewer pixels shows, at each pixel, a row that the mask
+// shows or what lies beneath, never the black a transparent row holds: rows of red alternate
+// with transparent rows, and a mask shrunk by another rule than the picture let the black through.
+TEST_F(DrawTarget, AShrunkMaskedPictureNeverShowsItsTransparentBlack)
+{
+    RECT all = {0, 0, 300, 300};
+    HBRUSH hGreen = CreateSolidBrush(kGreen);
+    FillRect(m_context.GetDC(), &all, hGreen);
+    DeleteObject(hGreen);
+    WBitmapObject* pObject = NewPicture(4, 300, [](int, int y) { return y % 2 ? kBlack : kRed; });
+    pObject->SetMask(NewMask(4, 300, [](int, int y) { return y % 2 == 1; }));
+    EXPECT_TRUE(pObject->Draw(&m_env));
+    for (int y = 150; y < 250; ++y) {
+        const COLORREF c = At(100, y);
+        EXPECT_TRUE(c == kRed || c == kGreen) << "row " << y << " shows " << std::hex << c;
+    }
+    pObject->Release();
+}
+
 TEST_F(DrawTarget, MasksDecideWhatShowsThrough)
 {
     struct MaskCase {
