@@ -333,8 +333,10 @@ WWaveEditWindow::~WWaveEditWindow()
 
 BOOL WWaveEditWindow::CreateEditor(CWnd* parent)
 {
+    // The face colour fills what the bars and the view leave of the client area.
     const LPCSTR className = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
-        LoadCursor(nullptr, IDC_ARROW), nullptr, LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDI_PROGRAM)));
+        LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+        LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDI_PROGRAM)));
     if (!Create(className, ResLoadString(IDS_WAVE_EDITOR_TITLE), WS_CAPTION | WS_SYSMENU, CRect(0, 0, 595, 275),
             parent, MAKEINTRESOURCE(IDR_WAVE_EDITOR)))
         return FALSE;

@@ -386,6 +386,31 @@ TEST_F(WaveEditorTest, TheWaveformIsDrawnOverItsCentreLine)
     EXPECT_EQ(std::string::npos, inverted.find_first_not_of(",GK")) << inverted;
 }
 
+// The frame's own strip between the tool bar and the waveform is painted afresh, so that what
+// another window left there goes.
+TEST_F(WaveEditorTest, TheStripBetweenToolBarAndWaveformIsRepainted)
+{
+    ASSERT_EQ(1, sound("Strip", "abcd")->OpenEditor(nullptr));
+    WWaveEditWindow* editor = SndEditorWindow();
+    CRect bar, view;
+    editor->GetToolBar()->GetWindowRect(&bar);
+    editor->GetWaveView()->GetWindowRect(&view);
+    editor->ScreenToClient(&bar);
+    editor->ScreenToClient(&view);
+    ASSERT_LT(bar.bottom, view.top) << "no strip";
+    const CRect strip(view.left, bar.bottom, view.right, view.top);
+    HDC dc = ::GetDC(editor->GetSafeHwnd());
+    HBRUSH stale = ::CreateSolidBrush(RGB(255, 255, 255));
+    ::FillRect(dc, &strip, stale);
+    ::DeleteObject(stale);
+    ::ReleaseDC(editor->GetSafeHwnd(), dc);
+    editor->RedrawWindow(&strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    dc = ::GetDC(editor->GetSafeHwnd());
+    const COLORREF seen = ::GetPixel(dc, strip.left + 10, strip.top);
+    ::ReleaseDC(editor->GetSafeHwnd(), dc);
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), seen);
+}
+
 // A sound that goes away takes its editor with it.
 TEST_F(WaveEditorTest, TheEditorGoesWithItsSound)
 {
