@@ -665,6 +665,9 @@ void CScreenShowWnd::RunTransition()
         SetPageMapping(&picture);
         CDrawEnv env(&picture);
         env.m_nFlags = m_pDrawEnv->m_nFlags;
+        // The slide meets the show here first: a text built piece by piece pauses the show
+        // through this window before its first piece.
+        env.m_hOtherWnd = m_hWnd;
         DrawSlide(&picture, &env, m_transitionTime, whole);
     }
     HDC hImage = m_pRenderContext->GetDC();

@@ -1,10 +1,12 @@
 // The full-screen slide show of the running program on the headless display and the virtual
 // clock: the steps of a wipe and of a box transition on the screen, slides advancing after
-// their time, waiting at a slide's end, the show flag, the pen and its menu commands, and
-// Escape back to the view.
+// their time, waiting at a slide's end, the show flag, exits that take the slide away, a text
+// built word by word, the pen and its menu commands, and Escape back to the view.
 #include "apptestsupport.h"
 
 #include "animation/animactor.h"
+#include "animation/animtextactor.h"
+#include "objects/textobject.h"
 #include "animation/masktransition.h"
 #include "app/appids.h"
 #include "app/preferences.h"
@@ -405,6 +407,55 @@ TEST_F(ShowWindowTest, AnObjectsEntryTransitionShowsItsPixelsStepByStep)
         Ticks(36 - nDone + 1);
     }
     Key(VK_ESCAPE);
+}
+
+// A text built word by word: the show pauses before the first word, also when the slide comes
+// in through an entry transition, and Space lets the words come one at a time, pausing after
+// each has arrived (a word takes a third of the entry's 18 frames).
+TEST_F(ShowWindowTest, ABuiltTextPausesTheShowBeforeEachWord)
+{
+    for (bool bEntry : {false, true}) {
+        SCOPED_TRACE(bEntry ? "with an entry transition" : "without a transition");
+        MakePresentation();
+        const WorldRect rect{-508000, 254000, 508000, -254000};
+        auto* pText = new CTextObject(rect);
+        pText->SetText("one two three");
+        auto* pFrame = new CDrawObjectFrame(pText);
+        pFrame->SetRectAtTime(&rect, nullptr);
+        const WTime zero, end(0, 0, 1);
+        pFrame->SetStartTime(&zero);
+        pFrame->SetEndTime(&end);
+        m_pDoc->AddFrameToGroup(pFrame, m_pDoc->GetSlide(0), nullptr);
+        auto* pActor = new WAnimTextActor(nullptr, pFrame);
+        pFrame->SetAnimObject(pActor, 1);
+        pActor->Release();
+        pActor->SetSetting(WAnimTextActor::SettingSplit, WAnimTextActor::SplitWords);
+        WTime entry;
+        entry.SetFrames(18);
+        pActor->SetEntryDuration(entry);
+        pActor->SetBuildMode(1);
+        if (bEntry)
+            GiveEntry(0, 1, 0);
+
+        Command(ID_RUN_SHOW);
+        CScreenShowWnd* pShow = Show();
+        // The transition is made pending and drawn by the first two ticks.
+        Ticks(bEntry ? 2 : 0);
+        EXPECT_FALSE(pShow->IsPlaying());
+        EXPECT_LE(pShow->GetSlideTime().GetTotalFrames(), 1);
+        // Each pause comes as the word arrives home, at frames 6, 12 and 18.
+        for (int nWord = 1; nWord <= 3; ++nWord) {
+            SCOPED_TRACE(nWord);
+            Key(VK_SPACE);
+            EXPECT_TRUE(pShow->IsPlaying());
+            for (int i = 0; i < 8 && pShow->IsPlaying(); ++i)
+                Ticks(1);
+            EXPECT_FALSE(pShow->IsPlaying());
+            EXPECT_EQ(pShow->GetSlideTime().GetTotalFrames(), 6 * nWord);
+        }
+        Key(VK_ESCAPE);
+        Command(ID_FILE_CLOSE);
+    }
 }
 
 TEST_F(ShowWindowTest, TheShowStartsAtTheFirstShownSlideAndEndsAfterTheLast)
