@@ -6,9 +6,9 @@
 
 #include "foundation/cfg.h"
 #include "foundation/dib.h"
+#include "foundation/dibdraw.h"
 #include "foundation/scaleddc.h"
 #include "platform/gdi/dcscope.h"
-#include "platform/system/globalmem.h"
 #include "platform/system/profile.h"
 #include "printman/printfit.h"
 #include "printman/printrequest.h"
@@ -506,34 +506,66 @@ const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewStat
 
 namespace {
 
+// What the page draws covers the sheet; where it left the paper white, what lies beneath (a page
+// of an overlapping cell drawn before) stays, as on the printed sheet. With the mask white where
+// the page is white: ((sheet ^ page) & mask) ^ page keeps the sheet there and the page elsewhere.
+// A shrinking stretch ANDs the pixels it merges, so that a line one pixel wide survives on the
+// white page wherever it lies (taking each block's first pixel loses the last row and column,
+// where the page's right and bottom edges are).
+void stretchDrawn(HDC hdc, const RECT& destination, HDC page, const RECT& source)
+{
+    const int w = source.right, h = source.bottom;
+    const int dw = destination.right - destination.left, dh = destination.bottom - destination.top;
+    HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
+    HDC maskDc = mask ? CreateCompatibleDC(hdc) : nullptr;
+    const int mode = SetStretchBltMode(hdc, STRETCH_ANDSCANS);
+    if (!maskDc) {
+        StretchBlt(hdc, destination.left, destination.top, dw, dh, page, source.left, source.top, w, h, SRCCOPY);
+    } else {
+        DcSelect selected(maskDc, mask);
+        const COLORREF pageBack = SetBkColor(page, RGB(255, 255, 255));
+        BitBlt(maskDc, 0, 0, w, h, page, source.left, source.top, SRCCOPY);
+        SetBkColor(page, pageBack);
+        const COLORREF text = SetTextColor(hdc, RGB(0, 0, 0));
+        const COLORREF back = SetBkColor(hdc, RGB(255, 255, 255));
+        StretchBlt(hdc, destination.left, destination.top, dw, dh, page, source.left, source.top, w, h, SRCINVERT);
+        StretchBlt(hdc, destination.left, destination.top, dw, dh, maskDc, 0, 0, w, h, SRCAND);
+        StretchBlt(hdc, destination.left, destination.top, dw, dh, page, source.left, source.top, w, h, SRCINVERT);
+        SetTextColor(hdc, text);
+        SetBkColor(hdc, back);
+    }
+    SetStretchBltMode(hdc, mode);
+    if (maskDc)
+        DeleteDC(maskDc);
+    if (mask)
+        DeleteObject(mask);
+}
+
+// Turns the stretch's run of pixels along one axis the other way over the same pixels: a
+// negative extent runs back from its start pixel inclusive.
+void reverse(LONG* start, LONG* end)
+{
+    const LONG step = *start < *end ? -1 : 1;
+    const LONG first = *start;
+    *start = *end + step;
+    *end = first + step;
+}
+
 void drawImage(HDC hdc, const RECT& destination, const PreviewImage& image)
 {
-    const RECT& source = image.Source;
-    if (image.Dib) {
-        auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(image.Dib));
-        if (!header)
-            return;
-        const int mode = SetStretchBltMode(hdc, COLORONCOLOR);
-        StretchDIBits(hdc, destination.left, destination.top, destination.right - destination.left,
-                      destination.bottom - destination.top, 0, 0, header->biWidth, std::abs(header->biHeight),
-                      DibGetBits(header), reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
-        SetStretchBltMode(hdc, mode);
-        GlobalUnlock(image.Dib);
-        return;
+    // A packed DIB is made a device bitmap for the drawing.
+    HBITMAP made = image.Bitmap ? nullptr : DibToBitmap(hdc, image.Dib);
+    HBITMAP bitmap = image.Bitmap ? image.Bitmap : made;
+    HDC memory = bitmap ? CreateCompatibleDC(hdc) : nullptr;
+    if (memory) {
+        {
+            DcSelect selected(memory, bitmap);
+            stretchDrawn(hdc, destination, memory, image.Source);
+        }
+        DeleteDC(memory);
     }
-    HBITMAP bitmap = image.Bitmap;
-    HDC memory = CreateCompatibleDC(hdc);
-    if (!memory)
-        return;
-    {
-        DcSelect image(memory, bitmap);
-        const int mode = SetStretchBltMode(hdc, COLORONCOLOR);
-        StretchBlt(hdc, destination.left, destination.top, destination.right - destination.left,
-                   destination.bottom - destination.top, memory, source.left, source.top, source.right,
-                   source.bottom, SRCCOPY);
-        SetStretchBltMode(hdc, mode);
-    }
-    DeleteDC(memory);
+    if (made)
+        DeleteObject(made);
 }
 
 // Where a cell's page is drawn (world, page frame) and the rectangle its item gets.
@@ -626,13 +658,15 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
                 drawPlaceholder(hdc, destination);
             } else {
                 if (const PreviewImage* image = PrnPreviewPageImage(hdc, job, state, entryIndex)) {
-                    RECT target = destination;
+                    // The image has a pixel on each of the page's far edges: it ends a pixel past
+                    // the rectangle, so that what lies on the right and bottom edges shows.
+                    RECT target{destination.left, destination.top, destination.right + 1, destination.bottom + 1};
                     if (state->Mapping.Mirrored)
-                        std::swap(target.left, target.right);
+                        reverse(&target.left, &target.right);
                     // A page turned in its cell is drawn upside down.
                     if (cell.Rotation == 180) {
-                        std::swap(target.left, target.right);
-                        std::swap(target.top, target.bottom);
+                        reverse(&target.left, &target.right);
+                        reverse(&target.top, &target.bottom);
                     }
                     drawImage(hdc, target, *image);
                 }

@@ -5,6 +5,7 @@
 
 #include "fills/fillrecords.h"
 #include "foundation/cfg.h"
+#include "printman/imposition.h"
 #include "printman/printrun.h"
 #include "udx/udx.h"
 #include "platform/system/profile.h"
@@ -327,6 +328,113 @@ TEST_F(PreviewDrawTest, TheColourCommandShowsPlatesInGreyAndBack)
         const COLORREF shown = At(canvas, centre.x, centre.y);
         EXPECT_NE(shown, kPaper);
         EXPECT_EQ(isGrey(shown), !colour);
+    }
+}
+
+
+// A page that draws the outline of a 2 x 1 inch rectangle around its centre, unfilled, with the
+// outline width of `g_outlineWidth` (0: the thinnest line).
+LONG g_outlineWidth = 0;
+int drawOutlined(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    OutlineRecord outline{};
+    OutlineRecordInitDefault(&outline, TRUE);
+    outline.width = g_outlineWidth;
+    UdxAttributePair pair{nullptr, &outline, nullptr, 0, nullptr};
+    const WorldRect rect{-kInch, kInch / 2, kInch, -kInch / 2};
+    return UdxDrawRectFromBounds(pipeline, &pair, &rect, nullptr, nullptr);
+}
+
+bool IsInk(COLORREF c)
+{
+    return c != kPaper && c != kDesk;
+}
+
+// Whether a pixel within `reach` pixels of p along the other axis is ink.
+bool InkNear(const Canvas& canvas, POINT p, bool alongX, int reach)
+{
+    for (int d = -reach; d <= reach; ++d)
+        if (IsInk(alongX ? canvas.pixel(p.x + d, p.y) : canvas.pixel(p.x, p.y + d)))
+            return true;
+    return false;
+}
+
+class PreviewOutlineTest : public PreviewDrawTest {
+protected:
+    void StartOutlinedJob(int pages, LONG layout)
+    {
+        StartJob(pages, 1, 1, layout);
+        m_job->DrawPage = drawOutlined;
+        m_job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+        ASSERT_EQ(PrnScanResources(m_job, 1, nullptr, 1), 1);
+    }
+};
+
+TEST_F(PreviewOutlineTest, AnOutlineOnThePageEdgesShowsAllFourSides)
+{
+    // The page's bounds are the outline's: its sides lie on the first and last pixel rows and
+    // columns of the page image, which the stretch onto the sheet must keep.
+    struct Case {
+        LONG width;
+        int size;
+        bool mirrored;
+    };
+    const Case cases[] = {{0, 400, false},    {2540, 400, false}, {0, 333, false},
+                          {2540, 517, false}, {0, 400, true},     {2540, 333, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << ", window " << c.size << ", mirrored "
+                                        << c.mirrored);
+        g_outlineWidth = c.width;
+        StartOutlinedJob(1, 1);
+        CreateControl(c.size, c.size);
+        m_job->Flags2 |= PrnFlag2ContentsShown;
+        if (c.mirrored)
+            m_job->Flags2 |= PrnFlag2Mirror;
+        Canvas canvas(c.size, c.size);
+        Paint(canvas);
+        ASSERT_EQ(State()->ItemCount, 1);
+        const RECT r = State()->Items[0].DeviceRect;
+        const LONG midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+        EXPECT_TRUE(InkNear(canvas, POINT{r.left, midY}, true, 1)) << "left";
+        EXPECT_TRUE(InkNear(canvas, POINT{midX, r.top}, false, 1)) << "top";
+        EXPECT_TRUE(InkNear(canvas, POINT{r.right, midY}, true, 1)) << "right";
+        EXPECT_TRUE(InkNear(canvas, POINT{midX, r.bottom}, false, 1)) << "bottom";
+        EXPECT_FALSE(IsInk(canvas.pixel(midX, midY))) << "the inside stays paper";
+        // The next case starts a job of its own.
+        DestroyWindow(m_parent);
+        m_parent = nullptr;
+        PrnEngineStop(m_job);
+        m_job = nullptr;
+        PrnRequestFree(m_request);
+        m_request = nullptr;
+    }
+}
+
+TEST_F(PreviewOutlineTest, OverlappingCellsShowEveryPage)
+{
+    // Three placed cells, each new one half an inch right of and below the one before at full
+    // size: every page's outline shows, also where a later cell's empty paper lies over it.
+    g_outlineWidth = 2540;
+    StartOutlinedJob(3, 9);
+    CreateControl(kSize, kSize);
+    ASSERT_EQ(LaySetCellCount(m_job->Layout, 3), 1);
+    m_job->Flags2 |= PrnFlag2ContentsShown;
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    ASSERT_EQ(State()->ItemCount, 3);
+    const WorldRect& pageRect = m_job->PageRect;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // The middle of the outline's lower side (0, -0.5 inch on its page) where the page
+        // rectangle is mapped onto the cell; for the first two pages the next cell covers it.
+        const WorldRect& cell = State()->Items[i].CellRect;
+        const LONG x = cell.left + MulDiv(-pageRect.left, cell.right - cell.left, pageRect.right - pageRect.left);
+        const LONG y = cell.top - MulDiv(pageRect.top + kInch / 2, cell.top - cell.bottom, pageRect.top - pageRect.bottom);
+        EXPECT_TRUE(InkNear(canvas, PrnPreviewToDevice(State()->Mapping, POINT{x, y}), false, 1));
+        if (i < 2) {
+            const WorldRect& next = State()->Items[i + 1].CellRect;
+            EXPECT_TRUE(x > next.left && x < next.right && y < next.top && y > next.bottom);
+        }
     }
 }
 
