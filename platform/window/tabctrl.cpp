@@ -287,6 +287,15 @@ LRESULT tabHandler(TabCtrl& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TCM_GETROWCOUNT: return t.count() > 0 ? 1 : 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_NCHITTEST: {
+        // Only the tabs belong to the control: the rest lets the point through to the windows
+        // shown in its display area, which are siblings beneath it.
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(hwnd, &pt);
+        if (hitTest(t, pt, nullptr) < 0)
+            return HTTRANSPARENT;
+        return CtlDefault(&t, hwnd, msg, wParam, lParam);
+    }
     case WM_LBUTTONDOWN: {
         int i = hitTest(t, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, nullptr);
         if (i < 0)

@@ -4,6 +4,7 @@
 // closing or cancelling leaves.
 #include "tests/app/apptestsupport.h"
 #include "tests/dialogs/dialogshot.h"
+#include "tests/support/input.h"
 
 #include "app/appids.h"
 #include "dialogs/backgroundlayoutproperties.h"
@@ -405,15 +406,28 @@ TEST_F(ImportCollectionTest, PickedBackgroundsJoinThePresentationInOneStepAndClo
     }
 }
 
-// A double click on a picture of the collection's sorter (a press, a release, the double
-// click and its release, as the mouse sends them) at the picture of the page.
-void DoubleClickPicture(CThumbnailView* pView, int nIndex)
+// The middle of the picture of a page of the collection's sorter, in the view's client area.
+LPARAM PictureMiddle(CThumbnailView* pView, int nIndex)
 {
     const RECT picture = pView->GetImageRect(nIndex);
     const CPoint scroll = pView->GetDeviceScrollPosition();
-    const LPARAM at = MAKELPARAM((picture.left + picture.right) / 2 - scroll.x, (picture.top + picture.bottom) / 2 - scroll.y);
+    return MAKELPARAM((picture.left + picture.right) / 2 - scroll.x, (picture.top + picture.bottom) / 2 - scroll.y);
+}
+
+// A click on a picture of the collection's sorter: a press and a release, as the mouse sends them.
+void ClickPicture(CThumbnailView* pView, int nIndex)
+{
+    const LPARAM at = PictureMiddle(pView, nIndex);
     pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
     pView->SendMessage(WM_LBUTTONUP, 0, at);
+}
+
+// A double click on a picture of the collection's sorter (a click, then the double click and
+// its release, as the mouse sends them).
+void DoubleClickPicture(CThumbnailView* pView, int nIndex)
+{
+    ClickPicture(pView, nIndex);
+    const LPARAM at = PictureMiddle(pView, nIndex);
     pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     pView->SendMessage(WM_LBUTTONUP, 0, at);
 }
@@ -708,6 +722,47 @@ TEST_F(CollectionTest, BrowserShowsEachCollectionOnItsTabAndOkStartsAPresentatio
         EXPECT_EQ(pNewDoc->GetSlide(0)->GetLayout()->GetTemplateId(), 8002) << "and its layout";
         Shoot("new-with-look");
         EXPECT_TRUE(HasPixelOf(ClientOnScreen(pAfter->m_hWnd), RGB(0, 150, 220))) << "the look's band";
+    }
+}
+
+// The user picks a slide by clicking its picture, on the first tab as shown at opening and on a
+// tab chosen afterwards; OK starts the presentation with the look of the clicked slide.
+TEST_F(CollectionTest, BrowserTakesTheLookOfTheClickedSlide)
+{
+    const struct {
+        int nTab;
+        int nSlide;
+    } cases[] = {{0, 1}, {0, 2}, {2, 1}, {3, 0}};
+    for (const auto& c : cases) {
+        CString expected;
+        CView* pBefore = MainFrame()->GetActiveChildView();
+        RunInNextDialog([&](HWND hDlg) {
+            auto* pDialog = dynamic_cast<CCollectionBrowserDlg*>(CWnd::FromHandlePermanent(hDlg));
+            ASSERT_NE(pDialog, nullptr);
+            if (c.nTab != 0)
+                selectTab(hDlg, c.nTab);
+            CSorterView* pSorter = pDialog->GetSorter();
+            ASSERT_NE(pSorter, nullptr);
+            CShowDoc* pShown = pSorter->GetDocument();
+            ASSERT_EQ(pShown, pDialog->GetCollection(c.nTab));
+            pShown->GetSlide(c.nSlide)->GetBackground()->GetName(expected);
+            // Through the display's queue, so that the click finds its window as the mouse's does.
+            const LPARAM at = PictureMiddle(pSorter, c.nSlide);
+            testing_support::MousePress(pSorter->m_hWnd, GET_X_LPARAM(at), GET_Y_LPARAM(at));
+            testing_support::MouseRelease(pSorter->m_hWnd, GET_X_LPARAM(at), GET_Y_LPARAM(at));
+            Pump();
+            testing_support::PassDoubleClickTime();
+            EXPECT_EQ(pShown->GetCurrentSlideIndex(), c.nSlide) << "tab " << c.nTab << ", slide " << c.nSlide;
+            ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        Command(ID_COLLECTION_BROWSER);
+        CView* pAfter = MainFrame()->GetActiveChildView();
+        ASSERT_NE(pAfter, pBefore) << "a new presentation";
+        auto* pNewDoc = dynamic_cast<CShowDoc*>(pAfter->GetDocument());
+        ASSERT_NE(pNewDoc, nullptr);
+        CString name;
+        pNewDoc->GetSlide(0)->GetBackground()->GetName(name);
+        EXPECT_STREQ(name, expected) << "tab " << c.nTab << ", slide " << c.nSlide;
     }
 }
 

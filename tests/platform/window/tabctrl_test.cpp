@@ -122,6 +122,28 @@ TEST_F(TabCtrlTest, TabsSitSideBySideAndHitTestingFindsThem)
     }
 }
 
+// A page window made after the control over its display area lies beneath it in z-order; the
+// point still reaches the page there, while the tabs stay the control's.
+TEST_F(TabCtrlTest, TheDisplayAreaLetsThePointThroughToThePageBeneath)
+{
+    HWND page = control("STATIC", "", SS_NOTIFY, 20, 60, 280, 90, 51);
+    ASSERT_NE(page, nullptr);
+    RECT tabRect = itemRect(1);
+    const struct {
+        POINT client; // of the tab control
+        HWND expected;
+    } cases[] = {
+        {{150, 100}, page},
+        {{(tabRect.left + tabRect.right) / 2, (tabRect.top + tabRect.bottom) / 2}, tab},
+        {{5, 100}, parent}, // beside the page: nothing beneath but the parent
+    };
+    for (const auto& c : cases) {
+        POINT screen = c.client;
+        ClientToScreen(tab, &screen);
+        EXPECT_EQ(WindowFromPoint(screen), c.expected) << c.client.x << "," << c.client.y;
+    }
+}
+
 TEST_F(TabCtrlTest, TheDisplayAreaLiesBesideTheTabsInsideTheFrameAndAdjustsBack)
 {
     for (DWORD style : {TCS_TABS, TCS_BOTTOM, TCS_BUTTONS}) {
