@@ -188,6 +188,12 @@ int CCollectionPropPage::ApplyChosenTo(CShowDoc* pDoc, const std::vector<CPageFr
     return 1;
 }
 
+BOOL CCollectionPropPage::CanDelete()
+{
+    UpdateData(TRUE);
+    return m_nSourceIndex == 0;
+}
+
 int CCollectionPropPage::ApplySelected()
 {
     CShowView* pView = CObjectSheet::GetActiveView();

@@ -34,6 +34,9 @@ public:
     // Gives the picked page to the pages, inside the document's open undo step. 0 when nothing
     // is picked.
     int ApplyChosenTo(CShowDoc* pDoc, const std::vector<CPageFrame*>& targets);
+    // Whether a page may be deleted from the thumbnails: only while they show the presentation's
+    // own pages, not those of a collection file (read from the controls first).
+    BOOL CanDelete();
     // Keeps the page in step with the active view at the collection sheet's idle time: a view
     // of another presentation gets its own thumbnails, else the thumbnails are brought up to date.
     virtual void Refresh();

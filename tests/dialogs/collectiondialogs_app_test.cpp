@@ -35,6 +35,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/views/viewcmdtest.h"
+#include "views/backgroundsorterview.h"
 #include "views/showview.h"
 #include "views/sorterview.h"
 #include "views/thumbnailview.h"
@@ -325,6 +326,69 @@ TEST_F(CollectionTest, BackgroundSourcesListTheCollectionFilesAndRefuseOneOpenAs
     choose(0);
     EXPECT_EQ(pPage->GetShownGroup(), pDoc->GetSlideBackgroundGroup());
     EXPECT_TRUE(pPage->GetSortView()->HasViewFlags(CCollectionPropPage::FLAGS_OWN));
+}
+
+// Delete in the background thumbnails deletes the picked background when no slide uses it, in
+// one undo step; the first remaining background becomes the picked one and the default. A
+// background in use, or one of a collection file, is refused with a message and stays.
+TEST_F(CollectionTest, DeleteInTheBackgroundThumbnailsDeletesAnUnusedBackgroundOfThePresentation)
+{
+    CPageFrame* pUsed = m_pDoc->GetSlide(0)->GetBackground();
+    CPageFrame* pSpare = AddBackground();
+    m_pDoc->SetDefaultSlideBackground(static_cast<CBackgroundPageFrame*>(pSpare));
+    Command(CCollectionSheetFrame::ID_BACKGROUNDS);
+    ASSERT_NE(Sheet(), nullptr);
+    CBackgroundPropPage* pPage = Sheet()->GetBackgroundPage();
+    HWND hCombo = ::GetDlgItem(pPage->m_hWnd, CCollectionPropPage::IDC_SOURCE);
+    const auto choose = [&](int nEntry) {
+        ::SendMessage(hCombo, CB_SETCURSEL, nEntry, 0);
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(CCollectionPropPage::IDC_SOURCE, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(hCombo));
+    };
+    const auto pressDelete = [&] {
+        pPage->GetSortView()->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+        pPage->GetSortView()->SendMessage(WM_KEYUP, VK_DELETE, 0);
+    };
+    CGroupFrame* pOwn = m_pDoc->GetSlideBackgroundGroup();
+    ASSERT_EQ(pOwn->GetChildCount(), 2);
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+
+    const struct {
+        const char* name;
+        bool bCollection;
+        CFrame* pPick;
+        UINT nMessage; // 0: deleted
+    } cases[] = {
+        {"in use", false, pUsed, CBackgroundSorterView::IDS_BACKGROUND_IN_USE},
+        {"from a collection file", true, nullptr, CBackgroundSorterView::IDS_DELETE_REFUSED},
+        {"unused", false, pSpare, 0},
+    };
+    for (const auto& c : cases) {
+        choose(c.bCollection ? 1 : 0);
+        CGroupFrame* pShown = pPage->GetShownGroup();
+        ASSERT_NE(pShown, nullptr) << c.name;
+        const int nShown = pShown->GetChildCount();
+        Pick(pPage, c.pPick ? c.pPick : pShown->GetChildAt(0));
+        const size_t nBoxes = platform::WinTestMessageBoxes().size();
+        pressDelete();
+        if (c.nMessage) {
+            ASSERT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 1) << c.name;
+            EXPECT_EQ(platform::WinTestMessageBoxes().back().text, static_cast<LPCSTR>(ResLoadString(c.nMessage)))
+                << c.name;
+            EXPECT_EQ(pShown->GetChildCount(), nShown) << c.name;
+            EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore) << c.name;
+            continue;
+        }
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes) << c.name;
+        ASSERT_EQ(pOwn->GetChildCount(), 1) << c.name;
+        EXPECT_EQ(pOwn->GetChildAt(0), pUsed);
+        EXPECT_TRUE(pOwn->GetOwnSelection()->HasMember(pUsed));
+        EXPECT_EQ(m_pDoc->GetDefaultSlideBackground(), pUsed);
+        EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(IDS_UNDO_DELETE));
+        m_pDoc->Undo(nullptr);
+        EXPECT_EQ(pOwn->GetChildCount(), 2);
+        EXPECT_EQ(m_pDoc->GetDefaultSlideBackground(), pSpare) << "the default comes back too";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
