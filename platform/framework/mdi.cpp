@@ -177,6 +177,7 @@ void CMDIFrameWnd::OnWindowNew()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_MDIACTIVATE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
@@ -369,6 +370,16 @@ void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd)
     ::SendMessage(pMDIFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenu),
                   reinterpret_cast<LPARAM>(pMDIFrame->GetWindowMenuPopup(hMenu)));
     pMDIFrame->DrawMenuBar();
+}
+
+void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CFrameWnd::OnSize(nType, cx, cy);
+    // The main frame's caption carries the document of a maximized child: maximizing or
+    // restoring the active child changes it.
+    CMDIFrameWnd* pMDIFrame = GetMDIFrame();
+    if (pMDIFrame != nullptr && pMDIFrame->MDIGetActive() == this)
+        pMDIFrame->OnUpdateFrameTitle(TRUE);
 }
 
 void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)

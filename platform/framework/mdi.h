@@ -89,6 +89,7 @@ protected:
     CCreateContext* GetCreateContext(LPCREATESTRUCT lpcs) override;
     // The child became active (bActivate) or stopped being active.
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    void OnSize(UINT nType, int cx, int cy);
 
     DECLARE_MESSAGE_MAP()
 };

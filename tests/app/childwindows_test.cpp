@@ -1,7 +1,8 @@
 // The presentation windows in the running program: Window › New Window opens a second window
 // onto the presentation, Tile lays the windows out without overlap, and a press in a window
 // that is not the active one (in its view or on its caption) makes it the active window; a new
-// window opened beside windows that are not maximised gets a usable size.
+// window opened beside windows that are not maximised gets a usable size, and the main
+// window's caption names the document of a maximised window.
 #include "tests/app/apptestsupport.h"
 
 #include "app/mainframe.h"
@@ -67,6 +68,24 @@ TEST_F(ShowAppTest, NewWindowsHaveASizeAndAPressMakesAWindowTheActiveOne)
     RECT third = WindowOnScreen(pThird->m_hWnd);
     EXPECT_GE(third.right - third.left, (mdi.right - mdi.left) / 2);
     EXPECT_GE(third.bottom - third.top, (mdi.bottom - mdi.top) / 2);
+
+    // Maximizing the window puts its document in the main window's caption; restoring takes
+    // it out again.
+    struct Step {
+        UINT nCommand;
+        bool bDocumentInCaption;
+    };
+    const Step steps[] = {{SC_MAXIMIZE, true}, {SC_RESTORE, false}};
+    for (const Step& step : steps) {
+        pThird->SendMessage(WM_SYSCOMMAND, step.nCommand, 0);
+        platform::WinPumpMessages();
+        CString caption;
+        MainFrame()->GetWindowText(caption);
+        CString document;
+        pThird->GetWindowText(document);
+        EXPECT_EQ(caption.Find(document) >= 0, step.bDocumentInCaption)
+            << static_cast<const char*>(caption) << " / " << static_cast<const char*>(document);
+    }
 }
 
 } // namespace
