@@ -24,6 +24,7 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/mdi.h"
 #include "platform/gdi/dcscope.h"
+#include "tools/editor/shapeedittool.h"
 #include "tools/rulermanager.h"
 #include "tools/showtool.h"
 #include "views/desktopsite.h"
@@ -95,6 +96,8 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND_RANGE(ID_NODE_COMMAND_FIRST, ID_NODE_COMMAND_LAST, OnNodeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_NODE_COMMAND_FIRST, ID_NODE_COMMAND_LAST, OnUpdateNodeCommand)
     ON_COMMAND_RANGE(ID_VIEW_BACKGROUND, ID_VIEW_OUTLINE, OnViewSwitch)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_BACKGROUND, ID_VIEW_OUTLINE, OnUpdateViewSwitch)
     ON_COMMAND_RANGE(ID_VIEW_ANIMATION, ID_VIEW_ANIMATION, OnViewSwitch)
@@ -872,6 +875,17 @@ void CShowView::OnUpdateEditClear(CCmdUI* pCmdUI)
 {
     CFrameSelection* pSelection = GetSelection();
     pCmdUI->Enable(pSelection && pSelection->GetChildCount() > 0);
+}
+
+void CShowView::OnNodeCommand(UINT nId)
+{
+    OfferCommand(nId);
+}
+
+void CShowView::OnUpdateNodeCommand(CCmdUI* pCmdUI)
+{
+    if (!OfferUpdate(pCmdUI))
+        pCmdUI->ContinueRouting();
 }
 
 void CShowView::OnEditUndo()

@@ -254,6 +254,9 @@ protected:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnEditRedo();
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // The graphic editor's node commands go to the tool alone.
+    void OnNodeCommand(UINT nId);
+    void OnUpdateNodeCommand(CCmdUI* pCmdUI);
     void OnViewSwitch(UINT nId);
     void OnUpdateViewSwitch(CCmdUI* pCmdUI);
     void OnUpdateMasterSwitch(CCmdUI* pCmdUI);

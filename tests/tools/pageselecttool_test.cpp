@@ -31,6 +31,7 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
 #include "platform/window/display.h"
+#include "tools/editor/shapeedittool.h"
 #include "tools/pagesites.h"
 #include "tools/showtool.h"
 #include "tools/toolids.h"
@@ -41,6 +42,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace viewtest {
@@ -837,6 +839,44 @@ TEST_F(PageToolTest, TheShapeEditToolDragsANodeOfTheSelectedCurveAsOneUndoStep)
     const LONG nMoved = pPath->GetPoints()[1].y;
     EXPECT_LE(std::abs(nMoved - world(POINT{end.x, end.y + 40}).y), pixel());
     expectUndoRedo(before, "node drag");
+}
+
+// The node commands (the node-editing roll-up's buttons) reach the shape edit tool through the
+// view: with the middle node of a curve selected, delete is enabled and takes the node out in
+// one step.
+TEST_F(PageToolTest, TheNodeCommandsReachTheShapeEditToolThroughTheView)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{300, 300};
+    const POINT corner{s.x + 80, s.y};
+    const POINT finish{s.x + 80, s.y + 60};
+    for (const auto& ends : {std::pair<POINT, POINT>{s, corner}, std::pair<POINT, POINT>{corner, finish}}) {
+        click(ends.first);
+        MouseMoveTo(m_hView, ends.second.x, ends.second.y);
+        Pump();
+        click(ends.second);
+    }
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    CFrame* pCurve = m_pSlide->GetChildAt(nChildren);
+    auto* pObject = dynamic_cast<WGraphicObject*>(
+        dynamic_cast<CDrawObjectFrame*>(pCurve)->GetContent()->GetGraphicObject());
+    ASSERT_NE(pObject, nullptr);
+    ASSERT_EQ(std::unique_ptr<WPath>(pObject->CopyPath())->GetCount(), 3);
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    pSelection->DeselectAll(1);
+    pSelection->Select(pCurve, 0, 1, 0);
+    command(ID_TOOL_SHAPE_EDIT);
+    const std::vector<BYTE> before = storedBytes();
+    click(corner);
+    EXPECT_EQ(CommandState(m_pFrame, ID_NODE_DELETE).m_bEnabled, TRUE);
+    m_pFrame->SendMessage(WM_COMMAND, ID_NODE_DELETE, 0);
+    Pump();
+    std::unique_ptr<WPath> pPath(pObject->CopyPath());
+    ASSERT_EQ(pPath->GetCount(), 2);
+    EXPECT_LE(std::abs(pPath->GetPoints()[1].y - world(finish).y), pixel());
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
+    expectUndoRedo(before, "node delete");
 }
 
 TEST_F(PageToolTest, ArrowKeysNudgeTheSelectionByTwoPixels)
