@@ -258,7 +258,7 @@ TEST_F(CustomizeTreeTest, TheDefaultMenuOffersEveryCommandOfThePresentationMenus
     HTREEITEM arrange = Find(tree, "Arrange");
     ASSERT_NE(arrange, nullptr);
     EXPECT_EQ(Shape(tree, arrange), "Bring to Front Send to Back Bring Forward Send Backward Group Ungroup "
-                                    "Combine Convert to Curves Fit to Page Clear Transformations");
+                                    "Combine Break Apart Convert to Curves Fit to Page Clear Transformations");
 }
 
 TEST_F(CustomizeTreeTest, TheToolBarTreeShowsMenusAsSingleNodesAndCategoryItems)
