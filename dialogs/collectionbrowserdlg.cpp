@@ -126,7 +126,11 @@ void CCollectionBrowserDlg::showCollection(int nCollection)
     CollectionMakeThumbnails(pDoc->GetSlideGroup(), pDoc->GetSlideFormat());
     pSorter->SetPageGroup(pDoc->GetSlideGroup());
     CreateTool(pSorter, ToolThumbnail, 0);
-    pSorter->Invalidate(TRUE);
+    // The tab control lies above the sorter and repaints its body over it when its tab changes:
+    // it paints first, then the sorter whole, with its border and scroll bar.
+    if (CWnd* pTabs = GetDlgItem(IDC_TABS))
+        pTabs->UpdateWindow();
+    pSorter->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
 }
 
 void CCollectionBrowserDlg::OnTabChange(NMHDR*, LRESULT* pResult)

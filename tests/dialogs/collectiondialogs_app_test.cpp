@@ -807,6 +807,16 @@ TEST_F(CollectionTest, BrowserTakesTheLookOfTheClickedSlide)
                 selectTab(hDlg, c.nTab);
             CSorterView* pSorter = pDialog->GetSorter();
             ASSERT_NE(pSorter, nullptr);
+            if (c.nTab != 0) {
+                // The tab control above the sorter repaints its body on the change; the sorter's
+                // border and scroll bar show again over it.
+                Pump();
+                RECT frame;
+                ::GetWindowRect(pSorter->m_hWnd, &frame);
+                RECT scrollBar = frame;
+                scrollBar.left = frame.right - ::GetSystemMetrics(SM_CXVSCROLL) - 2;
+                EXPECT_TRUE(HasPixelOf(scrollBar, RGB(0, 0, 0))) << "tab " << c.nTab << ": the scroll bar's dark edges";
+            }
             CShowDoc* pShown = pSorter->GetDocument();
             ASSERT_EQ(pShown, pDialog->GetCollection(c.nTab));
             pShown->GetSlide(c.nSlide)->GetBackground()->GetName(expected);
