@@ -343,7 +343,13 @@ int WGuideLineDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
     RECT cancel{0, 0, 0, 0};
     RECT apply{0, 0, 0, 0};
     MoveSheetButtons(GetSafeHwnd(), &cancel, &apply);
-    const WPARAM hFont = static_cast<WPARAM>(SendMessage(WM_GETFONT));
+    // The sheet's dialog font; while the sheet is being created it answers none, and then its
+    // own buttons carry it.
+    WPARAM hFont = static_cast<WPARAM>(SendMessage(WM_GETFONT));
+    if (!hFont) {
+        if (HWND hOk = ::GetDlgItem(GetSafeHwnd(), IDOK))
+            hFont = static_cast<WPARAM>(::SendMessage(hOk, WM_GETFONT, 0, 0));
+    }
     m_clear.Create(ResLoadString(IDS_CLEAR), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                    cancel, this, IdDeleteAll);
     // Plain check boxes: the handlers check them.

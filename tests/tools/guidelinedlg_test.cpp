@@ -195,6 +195,19 @@ TEST_F(GuidelineSheetTest, TheSheetsOwnControlsReportTheirChanges)
     EXPECT_EQ(m_pSheet->changes.back().nKind, WGuideLineDlg::ChangeCancelled);
 }
 
+TEST_F(GuidelineSheetTest, TheSheetsOwnControlsWriteInTheSheetsFont)
+{
+    open();
+    HWND hSheet = m_pSheet->GetSafeHwnd();
+    const LRESULT font = ::SendMessage(::GetDlgItem(hSheet, IDOK), WM_GETFONT, 0, 0);
+    ASSERT_NE(font, 0);
+    for (int nId : {WGuideLineDlg::IdShow, WGuideLineDlg::IdSnap, WGuideLineDlg::IdDeleteAll}) {
+        HWND hControl = ::GetDlgItem(hSheet, nId);
+        ASSERT_NE(hControl, nullptr) << nId;
+        EXPECT_EQ(::SendMessage(hControl, WM_GETFONT, 0, 0), font) << nId;
+    }
+}
+
 TEST_F(GuidelineSheetTest, TypingAValidNumberEnablesAddAndMoveOnlyWithAnEntrySelected)
 {
     open();
