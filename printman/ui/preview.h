@@ -199,8 +199,10 @@ RECT PrnPreviewRectToDevice(const PreviewMapping& mapping, const WorldRect& worl
 // Paints the preview of the job's current sheet into `hdc` (a client area of width x height).
 void PrnPreviewPaint(HDC hdc, int width, int height, PrintJobBlock* job, PreviewState* state);
 // The image of the page entry, rendered through the client's page drawing when not cached; null
-// when it cannot be made. The state keeps it.
-const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LONG entry);
+// when it cannot be made. The state keeps it. `size` is the pixel distance between the page's
+// left and right and its top and bottom edges where it is drawn: the image has one pixel more
+// each way, so that it goes onto the preview pixel for pixel and keeps what lies on every edge.
+const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LONG entry, SIZE size);
 // Releases every cached image.
 void PrnPreviewFreeImages(PreviewState* state);
 // Appends an item for the world rectangle; 0 when the array cannot grow.

@@ -30,7 +30,7 @@ constexpr LONG kTileInset = 25400;  // 0.1 inch
 constexpr LONG kMinimumCell = 2;
 constexpr LONG kCompositeMode = 5;
 constexpr LONG kNoProgress = 2;
-// Page images are rendered at the preview's size, at most this many pixels a side.
+// Page images are rendered at the size they are drawn, at most this many pixels a side.
 constexpr LONG kLargestImage = 4000;
 constexpr COLORREF kHandleBlue = RGB(0, 0, 255);
 constexpr char kConfigSection[] = "Config";
@@ -434,7 +434,7 @@ void PrnPreviewActivateHandles(PrintJobBlock* job, PreviewState* state, PreviewI
     }
 }
 
-const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LONG entryIndex)
+const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LONG entryIndex, SIZE size)
 {
     if (!job->Pages || entryIndex < 0 || entryIndex >= job->PageCount || !job->DrawPage || !job->PsState)
         return nullptr;
@@ -442,7 +442,10 @@ const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewStat
         state->Images.resize(static_cast<size_t>(job->PageCount));
     PreviewImage& slot = state->Images[static_cast<size_t>(entryIndex)].Slots[slotOf(job)];
     const bool plate = job->PreviewPlateMode != kCompositeMode;
-    if ((slot.Bitmap || slot.Dib) && (!plate || slot.Plate == job->PreviewPlate))
+    const LONG w = std::clamp<LONG>(std::abs(size.cx), 1, kLargestImage);
+    const LONG h = std::clamp<LONG>(std::abs(size.cy), 1, kLargestImage);
+    if ((slot.Bitmap || slot.Dib) && (!plate || slot.Plate == job->PreviewPlate) && slot.Source.right == w + 1 &&
+        slot.Source.bottom == h + 1)
         return &slot;
     freeImage(&slot);
 
@@ -450,9 +453,6 @@ const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewStat
     const WorldRect& b = entry.Bounds;
     const LONG boundsW = std::max<LONG>(b.right - b.left, 1);
     const LONG boundsH = std::max<LONG>(b.top - b.bottom, 1);
-    const PreviewMapping& mapping = state->Mapping;
-    const LONG w = std::clamp<LONG>(MulDiv(boundsW, mapping.Pixels, mapping.Extent), 1, kLargestImage);
-    const LONG h = std::clamp<LONG>(MulDiv(boundsH, mapping.Pixels, mapping.Extent), 1, kLargestImage);
     HBITMAP bitmap = CreateCompatibleBitmap(hdc, w + 1, h + 1);
     if (!bitmap)
         return nullptr;
@@ -509,16 +509,13 @@ namespace {
 // What the page draws covers the sheet; where it left the paper white, what lies beneath (a page
 // of an overlapping cell drawn before) stays, as on the printed sheet. With the mask white where
 // the page is white: ((sheet ^ page) & mask) ^ page keeps the sheet there and the page elsewhere.
-// A shrinking stretch ANDs the pixels it merges, so that a line one pixel wide survives on the
-// white page wherever it lies (taking each block's first pixel loses the last row and column,
-// where the page's right and bottom edges are).
 void stretchDrawn(HDC hdc, const RECT& destination, HDC page, const RECT& source)
 {
     const int w = source.right, h = source.bottom;
     const int dw = destination.right - destination.left, dh = destination.bottom - destination.top;
     HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
     HDC maskDc = mask ? CreateCompatibleDC(hdc) : nullptr;
-    const int mode = SetStretchBltMode(hdc, STRETCH_ANDSCANS);
+    const int mode = SetStretchBltMode(hdc, COLORONCOLOR);
     if (!maskDc) {
         StretchBlt(hdc, destination.left, destination.top, dw, dh, page, source.left, source.top, w, h, SRCCOPY);
     } else {
@@ -657,9 +654,10 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
             if (!(job->Flags2 & PrnFlag2ContentsShown)) {
                 drawPlaceholder(hdc, destination);
             } else {
-                if (const PreviewImage* image = PrnPreviewPageImage(hdc, job, state, entryIndex)) {
-                    // The image has a pixel on each of the page's far edges: it ends a pixel past
-                    // the rectangle, so that what lies on the right and bottom edges shows.
+                const SIZE size{destination.right - destination.left, destination.bottom - destination.top};
+                if (const PreviewImage* image = PrnPreviewPageImage(hdc, job, state, entryIndex, size)) {
+                    // The image has a pixel on each of the page's edges: it ends a pixel past the
+                    // rectangle, so that what lies on the right and bottom edges shows.
                     RECT target{destination.left, destination.top, destination.right + 1, destination.bottom + 1};
                     if (state->Mapping.Mirrored)
                         reverse(&target.left, &target.right);

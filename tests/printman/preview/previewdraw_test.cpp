@@ -332,29 +332,32 @@ TEST_F(PreviewDrawTest, TheColourCommandShowsPlatesInGreyAndBack)
 }
 
 
-// A page that draws the outline of a 2 x 1 inch rectangle around its centre, unfilled, with the
-// outline width of `g_outlineWidth` (0: the thinnest line).
+// A page that draws a 2 x 1 inch rectangle around its centre with the default (green) outline
+// of width `g_outlineWidth` (0: the thinnest line), filled blue when `g_filled` is set.
+constexpr COLORREF kOutline = RGB(0, 128, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
 LONG g_outlineWidth = 0;
+bool g_filled = false;
 int drawOutlined(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
 {
     OutlineRecord outline{};
     OutlineRecordInitDefault(&outline, TRUE);
     outline.width = g_outlineWidth;
-    UdxAttributePair pair{nullptr, &outline, nullptr, 0, nullptr};
+    FillUniform fill{};
+    fill.header.type = FillTypeUniform;
+    fill.color.model = ClrModelRGB;
+    fill.color.comp[0] = 255; // blue
+    PSOptionsInit(&fill.psOptions);
+    UdxAttributePair pair{g_filled ? &fill.header : nullptr, &outline, nullptr, 0, nullptr};
     const WorldRect rect{-kInch, kInch / 2, kInch, -kInch / 2};
     return UdxDrawRectFromBounds(pipeline, &pair, &rect, nullptr, nullptr);
 }
 
-bool IsInk(COLORREF c)
-{
-    return c != kPaper && c != kDesk;
-}
-
-// Whether a pixel within `reach` pixels of p along the other axis is ink.
-bool InkNear(const Canvas& canvas, POINT p, bool alongX, int reach)
+// Whether a pixel within `reach` pixels of p along the other axis has the outline's colour.
+bool OutlineNear(const Canvas& canvas, POINT p, bool alongX, int reach)
 {
     for (int d = -reach; d <= reach; ++d)
-        if (IsInk(alongX ? canvas.pixel(p.x + d, p.y) : canvas.pixel(p.x, p.y + d)))
+        if ((alongX ? canvas.pixel(p.x + d, p.y) : canvas.pixel(p.x, p.y + d)) == kOutline)
             return true;
     return false;
 }
@@ -378,13 +381,15 @@ TEST_F(PreviewOutlineTest, AnOutlineOnThePageEdgesShowsAllFourSides)
         LONG width;
         int size;
         bool mirrored;
+        bool filled;
     };
-    const Case cases[] = {{0, 400, false},    {2540, 400, false}, {0, 333, false},
-                          {2540, 517, false}, {0, 400, true},     {2540, 333, true}};
+    const Case cases[] = {{0, 400, false, false},    {2540, 400, false, false}, {0, 333, false, true},
+                          {2540, 517, false, true},  {0, 400, true, false},     {2540, 333, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << ", window " << c.size << ", mirrored "
-                                        << c.mirrored);
+                                        << c.mirrored << ", filled " << c.filled);
         g_outlineWidth = c.width;
+        g_filled = c.filled;
         StartOutlinedJob(1, 1);
         CreateControl(c.size, c.size);
         m_job->Flags2 |= PrnFlag2ContentsShown;
@@ -395,11 +400,11 @@ TEST_F(PreviewOutlineTest, AnOutlineOnThePageEdgesShowsAllFourSides)
         ASSERT_EQ(State()->ItemCount, 1);
         const RECT r = State()->Items[0].DeviceRect;
         const LONG midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
-        EXPECT_TRUE(InkNear(canvas, POINT{r.left, midY}, true, 1)) << "left";
-        EXPECT_TRUE(InkNear(canvas, POINT{midX, r.top}, false, 1)) << "top";
-        EXPECT_TRUE(InkNear(canvas, POINT{r.right, midY}, true, 1)) << "right";
-        EXPECT_TRUE(InkNear(canvas, POINT{midX, r.bottom}, false, 1)) << "bottom";
-        EXPECT_FALSE(IsInk(canvas.pixel(midX, midY))) << "the inside stays paper";
+        EXPECT_TRUE(OutlineNear(canvas, POINT{r.left, midY}, true, 1)) << "left";
+        EXPECT_TRUE(OutlineNear(canvas, POINT{midX, r.top}, false, 1)) << "top";
+        EXPECT_TRUE(OutlineNear(canvas, POINT{r.right, midY}, true, 1)) << "right";
+        EXPECT_TRUE(OutlineNear(canvas, POINT{midX, r.bottom}, false, 1)) << "bottom";
+        EXPECT_EQ(canvas.pixel(midX, midY), c.filled ? kBlue : kPaper);
         // The next case starts a job of its own.
         DestroyWindow(m_parent);
         m_parent = nullptr;
@@ -415,6 +420,7 @@ TEST_F(PreviewOutlineTest, OverlappingCellsShowEveryPage)
     // Three placed cells, each new one half an inch right of and below the one before at full
     // size: every page's outline shows, also where a later cell's empty paper lies over it.
     g_outlineWidth = 2540;
+    g_filled = false;
     StartOutlinedJob(3, 9);
     CreateControl(kSize, kSize);
     ASSERT_EQ(LaySetCellCount(m_job->Layout, 3), 1);
@@ -430,7 +436,7 @@ TEST_F(PreviewOutlineTest, OverlappingCellsShowEveryPage)
         const WorldRect& cell = State()->Items[i].CellRect;
         const LONG x = cell.left + MulDiv(-pageRect.left, cell.right - cell.left, pageRect.right - pageRect.left);
         const LONG y = cell.top - MulDiv(pageRect.top + kInch / 2, cell.top - cell.bottom, pageRect.top - pageRect.bottom);
-        EXPECT_TRUE(InkNear(canvas, PrnPreviewToDevice(State()->Mapping, POINT{x, y}), false, 1));
+        EXPECT_TRUE(OutlineNear(canvas, PrnPreviewToDevice(State()->Mapping, POINT{x, y}), false, 1));
         if (i < 2) {
             const WorldRect& next = State()->Items[i + 1].CellRect;
             EXPECT_TRUE(x > next.left && x < next.right && y < next.top && y > next.bottom);
