@@ -4,13 +4,11 @@
 #include "fills/texture_internal.h"
 #include "foundation/tmp.h"
 #include "imaging/imgimage.h"
-#include "imaging/imgstream.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
-#include "platform/system/mmio.h"
+#include "players/zmf/zmfrecorder.h"
 #include "udx/udximage.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,33 +16,14 @@ namespace {
 
 using ImagePtr = std::unique_ptr<ImgImage, BOOL (*)(ImgImage*)>;
 
-// A memory file over the caller's bytes.
-HMMIO openMemory(char* bytes, DWORD size, DWORD mode)
-{
-    MMIOINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.fccIOProc = FOURCC_MEM;
-    info.pchBuffer = bytes;
-    info.cchBuffer = static_cast<LONG>(size);
-    return mmioOpen(nullptr, &info, mode);
-}
-
 // The image engine's stream of the image: u32 size and the bytes. A stream that cannot be made
 // fails the store.
 void storeImage(CArchive& ar, const ImgImage* image)
 {
-    const DWORD size = ImgLayoutImageStream(image, IMG_STREAM_FILE_HEADER_BYTES, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr, nullptr, nullptr);
-    if (size == 0 || size > 0x7FFFFFFF)
+    std::vector<uint8_t> bytes;
+    if (!ZmfImageStream(image, &bytes) || bytes.size() > 0x7FFFFFFF)
         FillThrowDamaged();
-    std::vector<char> bytes(size);
-    HMMIO file = openMemory(bytes.data(), size, MMIO_READWRITE);
-    const bool written =
-        file && ImgWriteImage(file, image) && mmioSeek(file, 0, SEEK_CUR) == static_cast<LONG>(size);
-    if (file)
-        mmioClose(file, 0);
-    if (!written)
-        FillThrowDamaged();
+    const DWORD size = static_cast<DWORD>(bytes.size());
     ar << size;
     ar.Write(bytes.data(), size);
 }
@@ -61,13 +40,9 @@ ImagePtr loadImage(CArchive& ar)
     ar.EnsureAvailable(size);
     std::vector<char> bytes(size);
     FillReadExact(ar, bytes.data(), size);
-    HMMIO file = openMemory(bytes.data(), size, MMIO_READ);
-    if (!file)
-        AfxThrowMemoryException();
-    ImagePtr image(ImgReadImage(file), ImgDestroy);
-    const bool whole = image && mmioSeek(file, 0, SEEK_CUR) == static_cast<LONG>(size);
-    mmioClose(file, 0);
-    if (!whole)
+    size_t used = 0;
+    ImagePtr image(ZmfImageFromStream(bytes.data(), size, &used), ImgDestroy);
+    if (!image || used != size)
         FillThrowDamaged();
     return image;
 }

@@ -2,14 +2,11 @@
 
 #include "graphics/affinematrix.h"
 #include "imaging/imgimage.h"
-#include "imaging/imgstream.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
-#include "platform/system/mmio.h"
 #include "players/zmf/zmfrecorder.h"
 #include "udx/udximage.h"
 
-#include <cstring>
 #include <vector>
 
 // Schema 1 kept only the bounds; schema 2 adds the picture.
@@ -59,15 +56,7 @@ ImgImage* loadStream(CArchive& ar)
     std::vector<char> bytes(static_cast<size_t>(nBytes));
     if (ar.Read(bytes.data(), static_cast<UINT>(nBytes)) != static_cast<UINT>(nBytes))
         AfxThrowArchiveException(CArchiveException::endOfFile);
-    MMIOINFO file;
-    std::memset(&file, 0, sizeof file);
-    file.fccIOProc = FOURCC_MEM;
-    file.pchBuffer = bytes.data();
-    file.cchBuffer = nBytes;
-    HMMIO mmio = mmioOpen(nullptr, &file, MMIO_READ);
-    ImgImage* pImage = mmio ? ImgReadImage(mmio) : nullptr;
-    if (mmio)
-        mmioClose(mmio, 0);
+    ImgImage* pImage = ZmfImageFromStream(bytes.data(), bytes.size(), nullptr);
     if (!pImage)
         AfxThrowArchiveException(CArchiveException::badSchema);
     return pImage;

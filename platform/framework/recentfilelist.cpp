@@ -5,30 +5,31 @@
 #include "platform/framework/cmenu.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 #include <algorithm>
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+using platform::PathIsSeparator;
 
 // The length of the part of a path that names its root: "C:\", "\\server\share\" or "\".
 int rootLength(const CString& path)
 {
     int n = path.GetLength();
     if (n >= 2 && path[1] == ':')
-        return n >= 3 && isSeparator(path[2]) ? 3 : 2;
-    if (n >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+        return n >= 3 && PathIsSeparator(path[2]) ? 3 : 2;
+    if (n >= 2 && PathIsSeparator(path[0]) && PathIsSeparator(path[1])) {
         // Past the server's and the share's names.
         int i = 2, names = 0;
         while (i < n && names < 2) {
-            if (isSeparator(path[i]))
+            if (PathIsSeparator(path[i]))
                 ++names;
             ++i;
         }
         return i;
     }
-    return n >= 1 && isSeparator(path[0]) ? 1 : 0;
+    return n >= 1 && PathIsSeparator(path[0]) ? 1 : 0;
 }
 
 // The path shortened to at most nMax characters where it can be: the root, "...", and as many
@@ -42,7 +43,7 @@ CString abbreviate(const CString& path, int nMax)
     // Take whole names from the end while they fit after the root.
     int nStart = path.GetLength();
     for (int i = path.GetLength() - 1; i >= nRoot; --i) {
-        if (!isSeparator(path[i]))
+        if (!PathIsSeparator(path[i]))
             continue;
         if (nStart != path.GetLength() && root.GetLength() + path.GetLength() - i > nMax)
             break;
@@ -158,7 +159,7 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
         nCurDir = 0;
     // The current folder without a trailing separator, so that its length is where a file's
     // name starts.
-    while (nCurDir > 0 && isSeparator(szCurDir[nCurDir - 1]))
+    while (nCurDir > 0 && PathIsSeparator(szCurDir[nCurDir - 1]))
         --nCurDir;
 
     UINT nIndex = pCmdUI->m_nIndex;

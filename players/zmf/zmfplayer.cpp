@@ -9,6 +9,7 @@
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfpixelmap.h"
+#include "players/zmf/zmfrecorder.h"
 #include "players/zmf/zmfrecordreader.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgstream.h"
@@ -842,15 +843,7 @@ UdxImage* ZmfPlayer::loadImage(int n)
             ImgDestroy(wrapped);
         return copy;
     }
-    MMIOINFO file;
-    std::memset(&file, 0, sizeof file);
-    file.fccIOProc = FOURCC_MEM;
-    file.pchBuffer = reinterpret_cast<HPSTR>(stream.data());
-    file.cchBuffer = static_cast<LONG>(stream.size());
-    HMMIO mmio = mmioOpen(nullptr, &file, MMIO_READ);
-    ImgImage* image = mmio != nullptr ? ImgReadImage(mmio) : nullptr;
-    if (mmio != nullptr)
-        mmioClose(mmio, 0);
+    ImgImage* image = ZmfImageFromStream(stream.data(), stream.size(), nullptr);
     UdxImage* copy = image != nullptr ? UdxCreateImageCopy(image) : nullptr;
     if (image != nullptr)
         ImgDestroy(image);

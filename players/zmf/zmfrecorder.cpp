@@ -100,6 +100,28 @@ bool ZmfImageStream(const ImgImage* image, std::vector<uint8_t>* bytes)
     return done;
 }
 
+ImgImage* ZmfImageFromStream(const void* bytes, size_t size, size_t* used)
+{
+    if (used != nullptr)
+        *used = 0;
+    if (size == 0 || size > 0x7FFFFFFF)
+        return nullptr;
+    MMIOINFO file;
+    std::memset(&file, 0, sizeof file);
+    file.fccIOProc = FOURCC_MEM;
+    // The memory file only reads: the buffer is not written through.
+    file.pchBuffer = static_cast<HPSTR>(const_cast<void*>(bytes));
+    file.cchBuffer = static_cast<LONG>(size);
+    HMMIO mmio = mmioOpen(nullptr, &file, MMIO_READ);
+    if (mmio == nullptr)
+        return nullptr;
+    ImgImage* image = ImgReadImage(mmio);
+    if (image != nullptr && used != nullptr)
+        *used = static_cast<size_t>(mmioSeek(mmio, 0, SEEK_CUR));
+    mmioClose(mmio, 0);
+    return image;
+}
+
 uint32_t ZmfStoredFontAttributes(uint32_t style)
 {
     uint32_t stored = 0;

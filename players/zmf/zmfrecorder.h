@@ -332,5 +332,10 @@ private:
 // The engine's image stream ("RI") of the image; false when it cannot be written.
 bool ZmfImageStream(const ImgImage* image, std::vector<uint8_t>* bytes);
 
+// The image read from the first `size` bytes, an engine image stream (the caller destroys it);
+// null when they do not begin with one. `used`, when given, receives the bytes the image took,
+// so that a caller can insist on one whole stream.
+ImgImage* ZmfImageFromStream(const void* bytes, size_t size, size_t* used);
+
 // The font manager's style word as the font table stores it (the inverse of ZmfFontAttributes).
 uint32_t ZmfStoredFontAttributes(uint32_t style);
