@@ -144,6 +144,10 @@ LRESULT memoryProcedure(LPSTR infoBytes, UINT message, LPARAM param1, LPARAM par
         return MMSYSERR_NOERROR;
     case MMIOM_READ: {
         const LONG count = static_cast<LONG>(std::min<LPARAM>(param2, file->memorySize - file->memoryPosition));
+        // A memory file over no bytes has no block at all, and a null block is no source even
+        // for nothing.
+        if (count <= 0)
+            return 0;
         memcpy(reinterpret_cast<char*>(param1), file->memory + file->memoryPosition, static_cast<size_t>(count));
         file->memoryPosition += count;
         file->info.lDiskOffset = file->memoryPosition;
@@ -162,6 +166,8 @@ LRESULT memoryProcedure(LPSTR infoBytes, UINT message, LPARAM param1, LPARAM par
             }
         }
         const LONG count = static_cast<LONG>(std::min<LPARAM>(param2, file->memorySize - file->memoryPosition));
+        if (count <= 0)
+            return 0;
         memcpy(file->memory + file->memoryPosition, reinterpret_cast<const char*>(param1), static_cast<size_t>(count));
         file->memoryPosition += count;
         file->info.lDiskOffset = file->memoryPosition;

@@ -377,6 +377,16 @@ TEST(Mmio, MemoryFiles)
     EXPECT_EQ(mmioWrite(file, data.data(), 100), 100);
     EXPECT_EQ(mmioSeek(file, 0, SEEK_END), 128) << "grown in steps of 64 bytes";
     mmioClose(file, 0);
+
+    // Over no bytes at all (an empty file read into memory): reads and writes move nothing.
+    MMIOINFO empty {};
+    empty.fccIOProc = FOURCC_MEM;
+    file = mmioOpen(nullptr, &empty, MMIO_READWRITE);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(mmioRead(file, text, 4), 0);
+    EXPECT_EQ(mmioWrite(file, "ab", 2), 0);
+    EXPECT_EQ(mmioSeek(file, 0, SEEK_END), 0);
+    mmioClose(file, 0);
 }
 
 struct FourccCase {
