@@ -2,6 +2,7 @@
 #include "platform/gdi/blt.h"
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
@@ -42,14 +43,17 @@ std::vector<SourceRange> axisMap(int destLength, int srcStart, int srcLength, bo
 {
     std::vector<SourceRange> map(static_cast<size_t>(std::max(to - from, 0)));
     for (int i = from; i < to; ++i) {
-        int j = mirror ? destLength - 1 - i : i;
-        int first = srcStart + static_cast<int>(int64_t(j) * srcLength / destLength);
-        int end = srcStart + static_cast<int>(int64_t(j + 1) * srcLength / destLength);
+        // In 64 bits: a source starting near the end of the 32-bit range would pass it before
+        // the range is clipped to the source.
+        int64_t j = mirror ? int64_t(destLength) - 1 - i : i;
+        int64_t first = srcStart + j * srcLength / destLength;
+        int64_t end = srcStart + (j + 1) * srcLength / destLength;
         if (end <= first)
             end = first + 1;
-        first = std::max(first, 0);
-        end = std::min(end, srcLimit);
-        map[static_cast<size_t>(i - from)] = first < end ? SourceRange{first, end} : SourceRange{-1, -1};
+        first = std::max<int64_t>(first, 0);
+        end = std::min<int64_t>(end, srcLimit);
+        map[static_cast<size_t>(i - from)] =
+            first < end ? SourceRange{static_cast<int>(first), static_cast<int>(end)} : SourceRange{-1, -1};
     }
     return map;
 }
@@ -59,8 +63,8 @@ std::vector<SourceRange> axisMap(int destLength, int srcStart, int srcLength, bo
 void normalise(int& start, int& length, bool& mirror)
 {
     if (length < 0) {
-        start += length + 1;
-        length = -length;
+        start = ClampToInt(int64_t(start) + length + 1);
+        length = ClampToInt(-int64_t(length));
         mirror = !mirror;
     }
 }
@@ -364,7 +368,7 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
     std::unique_ptr<Surface> copy;
     const Surface* source = usesSource ? src->surface : nullptr;
     if (source == target) {
-        int y0 = std::max(sy, 0), y1 = std::min(sy + sh, source->height());
+        int y0 = std::max(sy, 0), y1 = ClampToInt(std::min<int64_t>(int64_t(sy) + sh, source->height()));
         if (y1 <= y0)
             return TRUE;
         copy = std::make_unique<Surface>(source->width(), y1 - y0, source->bitCount(), 4);
@@ -377,15 +381,23 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
     }
 
     POINT o = dst.origin();
-    int left = dx + o.x, top = dy + o.y;
+    // The destination's corner may lie anywhere in the 32-bit range, and beyond it once the
+    // origin is added: only the part inside the clip, which lies on the surface, is taken
+    // into 32 bits again.
+    const int64_t left = int64_t(dx) + o.x, top = int64_t(dy) + o.y;
     ClipView clip(dst.effectiveClip());
     uint32_t mask = target->pixelMask();
     // Only the part of the destination inside the clip is mapped and visited.
     RECT bounds = clip.bounds();
-    int xFrom = std::clamp<int>(bounds.left - left, 0, dw), xTo = std::clamp<int>(bounds.right - left, 0, dw);
-    int yFrom = std::clamp<int>(bounds.top - top, 0, dh), yTo = std::clamp<int>(bounds.bottom - top, 0, dh);
+    auto xFrom = static_cast<int>(std::clamp<int64_t>(bounds.left - left, 0, dw));
+    auto xTo = static_cast<int>(std::clamp<int64_t>(bounds.right - left, 0, dw));
+    auto yFrom = static_cast<int>(std::clamp<int64_t>(bounds.top - top, 0, dh));
+    auto yTo = static_cast<int>(std::clamp<int64_t>(bounds.bottom - top, 0, dh));
     if (xFrom >= xTo || yFrom >= yTo)
         return TRUE;
+    // The visited part on the surface.
+    const auto visibleLeft = static_cast<int>(left + xFrom), visibleRight = static_cast<int>(left + xTo);
+    const auto visibleTop = static_cast<int>(top + yFrom), visibleBottom = static_cast<int>(top + yTo);
 
     if (!usesSource) {
         // Without a source the code is a ROP2 of pattern and destination, painted by spans.
@@ -394,14 +406,14 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
             none.width = none.height = 1;
             none.pixels.assign(1, 0);
         }
-        SpanPainter painter(*target, usesPattern ? pattern : none, Rop3AsRop2(code), left + xFrom,
-                            left + xTo, false);
+        SpanPainter painter(*target, usesPattern ? pattern : none, Rop3AsRop2(code), visibleLeft, visibleRight,
+                            false);
         if (clip.isRectangle()) {
-            painter.fillRows(top + yFrom, top + yTo, left + xFrom, left + xTo);
+            painter.fillRows(visibleTop, visibleBottom, visibleLeft, visibleRight);
             return TRUE;
         }
-        for (int y = top + yFrom; y < top + yTo; ++y)
-            clip.forSpan(y, left + xFrom, left + xTo, [&](int a, int b) { painter.fill(y, a, b); });
+        for (int y = visibleTop; y < visibleBottom; ++y)
+            clip.forSpan(y, visibleLeft, visibleRight, [&](int a, int b) { painter.fill(y, a, b); });
         return TRUE;
     }
 
@@ -412,10 +424,10 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
     bool mono = source->bitCount() == 1;
     if (straight && (mono || source->bitCount() == 32) && target->bitCount() == 32) {
         int64_t shiftX = int64_t(sx) - left, shiftY = int64_t(sy) - top;
-        auto x0 = static_cast<int>(std::max<int64_t>(left + xFrom, -shiftX));
-        auto x1 = static_cast<int>(std::min<int64_t>(left + xTo, source->width() - shiftX));
-        auto y0 = static_cast<int>(std::max<int64_t>(top + yFrom, -shiftY));
-        auto y1 = static_cast<int>(std::min<int64_t>(top + yTo, source->height() - shiftY));
+        auto x0 = static_cast<int>(std::max<int64_t>(visibleLeft, -shiftX));
+        auto x1 = static_cast<int>(std::min<int64_t>(visibleRight, source->width() - shiftX));
+        auto y0 = static_cast<int>(std::max<int64_t>(visibleTop, -shiftY));
+        auto y1 = static_cast<int>(std::min<int64_t>(visibleBottom, source->height() - shiftY));
         if (x0 >= x1 || y0 >= y1)
             return TRUE;
         RowPattern rowPattern(*target, usesPattern ? &pattern : nullptr, x0, x1);
@@ -470,8 +482,8 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         if (first == xs.end())
             return TRUE;
         auto last = std::find_if(xs.rbegin(), xs.rend(), valid).base();
-        int x0 = left + xFrom + static_cast<int>(first - xs.begin());
-        int x1 = left + xFrom + static_cast<int>(last - xs.begin());
+        int x0 = visibleLeft + static_cast<int>(first - xs.begin());
+        int x1 = visibleLeft + static_cast<int>(last - xs.begin());
         int s0 = source->width(), s1 = 0;
         for (auto it = first; it != last; ++it) {
             s0 = std::min(s0, it->first);
@@ -480,8 +492,8 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         RowPattern rowPattern(*target, usesPattern ? &pattern : nullptr, x0, x1);
         StretchRows rows(*source, stretchMode, &*first, static_cast<size_t>(last - first), s0, s1,
                          mono ? monoInk(dst, *src, *target) : std::array<uint32_t, 2>{});
-        for (int y = top + yFrom; y < top + yTo; ++y) {
-            const SourceRange& yr = ys[static_cast<size_t>(y - top - yFrom)];
+        for (int y = visibleTop; y < visibleBottom; ++y) {
+            const SourceRange& yr = ys[static_cast<size_t>(y - visibleTop)];
             if (yr.first < 0)
                 continue;
             const uint32_t* gathered = rows.gather(yr);
@@ -506,8 +518,8 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
     } else {
         converter = std::make_unique<PixelConverter>(*source, *target);
     }
-    auto column = [&](int x) -> const SourceRange& { return xs[static_cast<size_t>(x - left - xFrom)]; };
-    auto sourceRow = [&](int y) -> const SourceRange& { return ys[static_cast<size_t>(y - top - yFrom)]; };
+    auto column = [&](int x) -> const SourceRange& { return xs[static_cast<size_t>(x - visibleLeft)]; };
+    auto sourceRow = [&](int y) -> const SourceRange& { return ys[static_cast<size_t>(y - visibleTop)]; };
 
     auto sourcePixel = [&](int x, int y) -> int64_t {
         const SourceRange& xr = column(x);
@@ -518,8 +530,8 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         return convert ? convert(raw) : (*converter)(raw);
     };
     Rop3Masks rop3(code);
-    for (int y = top + yFrom; y < top + yTo; ++y) {
-        clip.forSpan(y, left + xFrom, left + xTo, [&](int a, int b) {
+    for (int y = visibleTop; y < visibleBottom; ++y) {
+        clip.forSpan(y, visibleLeft, visibleRight, [&](int a, int b) {
             for (int x = a; x < b; ++x) {
                 int64_t value = sourcePixel(x, y);
                 if (value < 0)
@@ -554,14 +566,14 @@ BltSource sourceOf(DeviceContext& dc)
 void deviceExtent(const DeviceContext& dc, int x, int y, int w, int h, int& ox, int& oy, int& ow, int& oh)
 {
     auto far = [](int start, int extent) {
-        return static_cast<LONG>(std::clamp<int64_t>(int64_t(start) + extent, INT32_MIN, INT32_MAX));
+        return static_cast<LONG>(ClampToInt(int64_t(start) + extent));
     };
     POINT a = DcLPtoDP(dc, POINT{x, y});
     POINT b = DcLPtoDP(dc, POINT{far(x, w), far(y, h)});
     ox = a.x;
     oy = a.y;
-    ow = b.x - a.x;
-    oh = b.y - a.y;
+    ow = ClampToInt(int64_t(b.x) - a.x);
+    oh = ClampToInt(int64_t(b.y) - a.y);
 }
 
 } // namespace
@@ -605,8 +617,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     int sx, sy, sw, sh;
     deviceExtent(*sdc, xSrc, ySrc, srcWidth, srcHeight, sx, sy, sw, sh);
     BltSource source = sourceOf(*sdc);
-    return BltTransfer(*dc, dx, dy, dw, dh, &source, sx + sdc->origin().x, sy + sdc->origin().y,
-                       sw, sh, rop, dc->state().stretchMode);
+    return BltTransfer(*dc, dx, dy, dw, dh, &source, ClampToInt(int64_t(sx) + sdc->origin().x),
+                       ClampToInt(int64_t(sy) + sdc->origin().y), sw, sh, rop, dc->state().stretchMode);
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)

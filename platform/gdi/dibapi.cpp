@@ -14,11 +14,6 @@ using namespace platform;
 
 namespace {
 
-int wide(int64_t v)
-{
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // Header of a DIB whose layout we produce (GetDIBits) or receive, whatever the header kind.
 BITMAPINFOHEADER infoHeaderOf(const DibInfo& dib)
 {
@@ -234,13 +229,13 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     std::unique_ptr<Surface> view = DibSurface(dib, bits);
     // Bottom-up DIBs count source rows from the bottom. A caller's (or a file's) values may be
     // anything: the sums are taken wide and held to 32 bits.
-    int sy = dib.topDown ? ySrc : wide(int64_t(dib.height) - ySrc - srcHeight);
+    int sy = dib.topDown ? ySrc : ClampToInt(int64_t(dib.height) - ySrc - srcHeight);
     POINT a = DcLPtoDP(*dc, POINT{xDest, yDest});
-    POINT b = DcLPtoDP(*dc, POINT{wide(int64_t(xDest) + destWidth), wide(int64_t(yDest) + destHeight)});
+    POINT b = DcLPtoDP(*dc, POINT{ClampToInt(int64_t(xDest) + destWidth), ClampToInt(int64_t(yDest) + destHeight)});
     BltSource source;
     source.surface = view.get();
-    if (!BltTransfer(*dc, a.x, a.y, b.x - a.x, b.y - a.y, &source, xSrc, sy, srcWidth, srcHeight,
-                     rop, dc->state().stretchMode))
+    if (!BltTransfer(*dc, a.x, a.y, ClampToInt(int64_t(b.x) - a.x), ClampToInt(int64_t(b.y) - a.y), &source, xSrc, sy,
+                     srcWidth, srcHeight, rop, dc->state().stretchMode))
         return 0;
     return srcHeight < 0 ? -srcHeight : srcHeight;
 }
@@ -269,7 +264,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     std::unique_ptr<Surface> view = DibSurface(block, bits);
     int w = static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF));
     int h = static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF));
-    int sy = dib.topDown ? wide(int64_t(ySrc) - startScan) : wide(int64_t(startScan) + lines - ySrc - h);
+    int sy = dib.topDown ? ClampToInt(int64_t(ySrc) - startScan) : ClampToInt(int64_t(startScan) + lines - ySrc - h);
     POINT a = DcLPtoDP(*dc, POINT{xDest, yDest});
     BltSource source;
     source.surface = view.get();

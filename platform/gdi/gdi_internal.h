@@ -3,6 +3,8 @@
 
 #include "platform/gdi/dc.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace platform {
@@ -30,6 +32,14 @@ BOOL DcGetState(HDC hdc, T DcState::*member, T* out)
         return FALSE;
     *out = dc->state().*member;
     return TRUE;
+}
+
+// A sum or difference of coordinates taken in 64 bits, held to the 32-bit range: values from
+// a caller or a file may lie anywhere in it, and the ends stay ends instead of wrapping round.
+inline int ClampToInt(int64_t value)
+{
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Rounds half away from zero, as coordinate conversions do; values beyond LONG saturate and

@@ -410,6 +410,40 @@ TEST(HugeCoordinates, DrawOnlyTheVisiblePart)
     DeleteObject(region);
 }
 
+// Block transfers whose coordinates lie at the ends of the 32-bit range, as a damaged
+// metafile gives them: what falls on the surface is drawn, nothing else, and no sum passes the
+// range on the way.
+TEST(HugeCoordinates, TransfersAtTheEndsOfTheRange)
+{
+    constexpr int kMax = 2147483647;
+    constexpr int kMin = -kMax - 1;
+    struct Case {
+        const char* name;
+        int x, y, width, height;        // destination
+        int sx, sy, sWidth, sHeight;     // source (a black 2 by 2 bitmap)
+        bool bInked;                     // whether pixel (4, 4) turns black
+    };
+    const Case cases[] = {
+        {"source_past_the_last_column", 0, 0, 16, 16, kMax - 1, 0, 2, 2, false},
+        {"source_past_the_last_row", 0, 0, 16, 16, 0, kMax - 1, 2, 2, false},
+        {"mirrored_source_before_the_first_column", 0, 0, 16, 16, kMin, 0, -2, 2, false},
+        {"destination_from_the_first_column", kMin, 0, kMax, 16, 0, 0, 2, 2, false},
+        {"mirrored_destination_from_the_last_column", kMax, 0, kMin, 16, 0, 0, 2, 2, true},
+        {"mirrored_destination_over_the_surface", 15, 15, -16, -16, 0, 0, 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(16, 16);
+        HDC source = CreateCompatibleDC(canvas.dc());
+        HBITMAP bits = CreateBitmap(2, 2, 1, 32, nullptr); // black
+        HGDIOBJ old = SelectObject(source, bits);
+        StretchBlt(canvas.dc(), c.x, c.y, c.width, c.height, source, c.sx, c.sy, c.sWidth, c.sHeight, SRCCOPY);
+        SelectObject(source, old);
+        DeleteObject(bits);
+        DeleteDC(source);
+        EXPECT_EQ(canvas.pixel(4, 4), c.bInked ? RGB(0, 0, 0) : RGB(255, 255, 255)) << c.name;
+    }
+}
+
 // The dash pattern runs on where the clip cuts a line, so a clipped line shows the same
 // dashes as the unclipped one.
 TEST(Lines, DashPhaseSurvivesClipping)
