@@ -56,8 +56,11 @@ bool testPaintTiff(const BYTE* d, size_t n)
 bool testBmp(const BYTE* d, size_t n)
 {
     if (n < 18 || !at(d, n, 0, "BM")) return false;
+    // The core and OS/2 headers and every size of the info header: plain, with the bit-field
+    // masks, with the alpha mask, version 4 and version 5.
     DWORD headerSize = le32(d + 14);
-    return headerSize == 12 || headerSize == 40 || headerSize == 64;
+    return headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
+           headerSize == 108 || headerSize == 124;
 }
 
 bool testTarga(const BYTE* d, size_t n)
@@ -97,14 +100,20 @@ bool testMmIiPair(const BYTE* d, size_t n)
     return n >= 5 && (bytesAt(d, n, 0, big, 4) || bytesAt(d, n, 0, little, 4));
 }
 
-// Walks the markers of a JPEG stream from its start to the first frame header.
+// Walks the markers of a JPEG stream from its start to the first frame header. After the start
+// of the image, bytes between markers (left by a segment whose length is wrong, such as a
+// damaged EXIF block) and fill bytes before a marker are passed over, as decoders do.
 bool testJpeg(const BYTE* d, size_t n)
 {
     if (bytesAt(d, n, 0, kTiffLittle, 4) || bytesAt(d, n, 0, kTiffBig, 4)) return true;
     bool started = false;
     size_t i = 0;
     while (i + 1 < n) {
-        if (d[i] != 0xFF) return false;
+        if (d[i] != 0xFF || (started && d[i + 1] == 0xFF)) {
+            if (!started) return false;
+            ++i;
+            continue;
+        }
         BYTE code = d[i + 1];
         size_t advance;
         if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
@@ -119,7 +128,7 @@ bool testJpeg(const BYTE* d, size_t n)
         } else if (code == 0xDF) {
             advance = 3;
         } else if (code == 0xC4 || code == 0xCC || code == 0xDA || code == 0xDB || code == 0xDE ||
-                   (code >= 0xE0 && code <= 0xEE) || code == 0xFE) {
+                   (code >= 0xE0 && code <= 0xEF) || code == 0xFE) {
             if (i + 4 > n) return false;
             advance = 2 + ((d[i + 2] << 8) | d[i + 3]);
         } else if (code == 0xC0 || code == 0xC1 || code == 0xC2) {

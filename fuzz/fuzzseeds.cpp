@@ -644,6 +644,22 @@ void gdiMetafileSeeds()
     writeSeed("fltemf", "picture.emf", emf);
 }
 
+// The pictures and metafiles of other programs that the filter tests compare with independent
+// decoders, each in the corpus of the filter that reads its kind.
+void foreignPictureSeeds()
+{
+    static const struct {
+        const char* extension;
+        const char* target;
+    } kTargets[] = {{".bmp", "fltbmp"}, {".gif", "fltgif"}, {".jpg", "fltjpeg"}, {".png", "fltpng"},
+                    {".tif", "flttiff"}, {".emf", "fltemf"}, {".wmf", "fltwmf"}};
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(VISTELLE_FOREIGN_FIXTURES, error))
+        for (const auto& kind : kTargets)
+            if (entry.path().extension() == kind.extension)
+                writeSeed(kind.target, entry.path().filename().string(), readHostFile(entry.path().string()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -668,6 +684,7 @@ int main(int argc, char** argv)
     pixelMapSeeds();
     gdiMetafileSeeds();
     playerSeeds();
+    foreignPictureSeeds();
     std::error_code error;
     std::filesystem::remove_all(FuzzFolder(), error);
     MemTerm();

@@ -1,5 +1,6 @@
 // The BMP filter module: reads device-independent bitmap files (a 14-byte file header, a 12-byte
-// core or 40-byte or larger info header, the colour table or bit-field masks, the rows) of 1, 4,
+// core or an info header of 40 bytes or more: 52 and 56 with the masks inside, version 4 of 108
+// and version 5 of 124 bytes; the colour table or bit-field masks, the rows) of 1, 4,
 // 8, 16, 24 and 32 bits a pixel, bottom-up or top-down, or run-length encoded at 4 and 8 bits, and
 // delivers the rows to the request's row sink: paletted depths as they are, 24 bits as blue,
 // green, red, 16 and 32 bits through their red, green and blue masks as blue, green, red. Every
@@ -21,8 +22,11 @@ constexpr DWORD kCompressionNone = 0;
 constexpr DWORD kCompressionRle8 = 1;
 constexpr DWORD kCompressionRle4 = 2;
 constexpr DWORD kCompressionBitFields = 3;
-// The red, green and blue masks, after a 40-byte info header or inside a longer one.
+constexpr DWORD kCompressionAlphaBitFields = 6;
+// The red, green and blue masks, after a 40-byte info header or inside a longer one; with
+// alpha bit fields an alpha mask follows them.
 constexpr size_t kMaskBytes = 12;
+constexpr size_t kAlphaMaskBytes = 16;
 
 DWORD le16(const BYTE* p) { return p[0] | (p[1] << 8); }
 DWORD le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24); }
@@ -108,17 +112,21 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
         planes = le16(h + 12);
         depth = le16(h + 14);
         layout.compression = le32(h + 16);
-        if (layout.compression > kCompressionBitFields) return false;
-        if (layout.compression == kCompressionBitFields) {
+        if (layout.compression > kCompressionBitFields && layout.compression != kCompressionAlphaBitFields)
+            return false;
+        if (layout.compression == kCompressionBitFields || layout.compression == kCompressionAlphaBitFields) {
             // Inside a longer header the masks follow its first 40 bytes; after a plain info
-            // header they come before the rows.
+            // header they come before the rows. The alpha mask is not used: the colours arrive
+            // as they are.
+            const size_t maskBytes = layout.compression == kCompressionBitFields ? kMaskBytes : kAlphaMaskBytes;
             if (headerSize == kInfoHeader) {
-                if (n - headerEnd < kMaskBytes) return false;
-                headerEnd += kMaskBytes;
+                if (n - headerEnd < maskBytes) return false;
+                headerEnd += maskBytes;
             } else if (headerSize < kInfoHeader + kMaskBytes) {
                 return false;
             }
             masks = h + kInfoHeader;
+            layout.compression = kCompressionBitFields;
         }
         used = le32(h + 32);
         entryBytes = 4;

@@ -1,9 +1,11 @@
 // The GIF filter module: reads the first picture of a GIF file with giflib and delivers it as
 // an 8-bit paletted image of the file's screen size. The picture's own colour table wins over
 // the global one; screen pixels outside the picture take the background colour; interlaced
-// pictures are put back into row order. The transparent colour that a graphics control block
-// before the picture names makes the second page the picture's mask: every screen pixel of
-// another colour is shown. Sizes are checked before anything is allocated and every colour index is bounded.
+// pictures are put back into row order. The transparent index that a graphics control block
+// before the picture names makes the second page the picture's mask: every pixel the picture
+// stores with that index is hidden, and so is the screen around the picture, which takes the
+// transparent index; every other pixel is shown. Sizes are checked before anything is
+// allocated and every colour index is bounded.
 
 #include "filters/fltmodule.h"
 
@@ -91,8 +93,7 @@ bool describe(FilterRequest* request, const Frame& f)
     request->bitsPerPixel = 8;
     request->pageCount = 1;
     request->maskPage = nullptr;
-    // A transparent colour past the table matches no pixel: those take the first colour.
-    if (f.transparent >= 0 && f.transparent < f.paletteCount) FltModuleNameMaskPage(request);
+    if (f.transparent >= 0) FltModuleNameMaskPage(request);
     return FltModuleSetPalette(request, f.palette, f.paletteCount);
 }
 
@@ -119,6 +120,7 @@ LONG pictureRow(LONG n, LONG height, bool interlaced)
 }
 
 // Decodes the picture's rows into the screen-sized canvas; parts outside the screen are cut.
+// The indices stay as stored, even past the colour table, for the mask.
 bool decodeInto(Frame& f, BYTE* canvas, BYTE* line)
 {
     const GifImageDesc& image = f.gif->Image;
@@ -127,14 +129,20 @@ bool decodeInto(Frame& f, BYTE* canvas, BYTE* line)
         LONG y = image.Top + pictureRow(n, image.Height, image.Interlace);
         if (y >= f.height || image.Left >= f.width) continue;
         LONG count = image.Width < f.width - image.Left ? image.Width : f.width - image.Left;
-        BYTE* out = canvas + static_cast<size_t>(y) * f.width + image.Left;
-        // The code size may allow indices past the colour table: those take the first colour.
-        for (LONG x = 0; x < count; ++x) out[x] = line[x] < f.paletteCount ? line[x] : 0;
+        memcpy(canvas + static_cast<size_t>(y) * f.width + image.Left, line, static_cast<size_t>(count));
     }
     return true;
 }
 
-// The mask page: the screen's pixels of another colour than the transparent one are shown.
+// The code size may allow indices past the colour table: those take the first colour.
+void boundIndices(const Frame& f, BYTE* canvas)
+{
+    const size_t size = static_cast<size_t>(f.width) * f.height;
+    for (size_t i = 0; i < size; ++i)
+        if (canvas[i] >= f.paletteCount) canvas[i] = 0;
+}
+
+// The mask page: the screen's pixels of another index than the transparent one are shown.
 bool sendMask(FilterRequest* request, const Frame& f, const BYTE* canvas)
 {
     if (f.transparent < 0) return false;
@@ -162,15 +170,21 @@ LONG convert(FilterRequest* request)
     if (!canvas || !line) {
         FltModuleFail(request, FLT_ERR_MEMORY);
     } else {
-        memset(canvas, f.background, size);
-        if (!decodeInto(f, canvas, line))
+        // Around a transparent picture the screen is transparent too; else it shows the
+        // background colour.
+        memset(canvas, f.transparent >= 0 ? f.transparent : f.background, size);
+        if (!decodeInto(f, canvas, line)) {
             FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
-        else if (FltModuleIsMaskPass(request) ? sendMask(request, f, canvas)
-                                               : FltModuleSendHeader(request) &&
-                                                     FltModuleSendRows(request, canvas, f.width, 0, f.height))
-            result = 1;
-        else
-            FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
+        } else {
+            bool sent;
+            if (FltModuleIsMaskPass(request)) {
+                sent = sendMask(request, f, canvas);
+            } else {
+                boundIndices(f, canvas);
+                sent = FltModuleSendHeader(request) && FltModuleSendRows(request, canvas, f.width, 0, f.height);
+            }
+            result = sent ? 1 : FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
+        }
     }
     free(line);
     free(canvas);

@@ -2,13 +2,17 @@
 // depth, and on conversion decodes it with libjpeg and delivers the rows one by one to the
 // request's row sink: grey images as 8-bit grey, colour and ink (CMYK, YCCK) images as 24-bit
 // blue, green, red.
-// A warning about damaged data (a stream that ends early, a bad marker) fails the conversion
-// instead of filling the rest of the picture with grey.
+// A warning about damaged frame data (a stream that ends early, a bad code, a segment cut short)
+// fails the conversion instead of filling the rest of the picture with grey. Markers the decoder
+// does not need (EXIF, XMP, colour profiles, multi-picture data and what follows the picture) are
+// passed over: bytes between the markers before the frame, an unknown JFIF revision or Adobe
+// transform and a damaged colour profile do not stop a picture whose frame data is sound.
 
 #include "filters/fltmodule.h"
 
 #include <cstdio> // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+#include <jerror.h> // the message codes
 
 #include <csetjmp>
 #include <cstdlib>
@@ -21,13 +25,27 @@ constexpr long kMaxDecoderMemory = 256L * 1024 * 1024;
 struct ErrorManager {
     jpeg_error_mgr base;
     jmp_buf jump;
+    bool readingHeader; // the markers before the first scan are being read
 };
 
 [[noreturn]] void onError(j_common_ptr info) { longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
+// Warnings about the markers around the picture, which the picture's data does not need.
+bool aboutMarkers(const ErrorManager& errors)
+{
+    switch (errors.base.msg_code) {
+    case JWRN_EXTRANEOUS_DATA: return errors.readingHeader;
+    case JWRN_JFIF_MAJOR:
+    case JWRN_ADOBE_XFORM:
+    case JWRN_BOGUS_ICC: return true;
+    default: return false;
+    }
+}
+
 void onMessage(j_common_ptr info, int level)
 {
-    if (level < 0) onError(info); // a warning means damaged data
+    const auto& errors = *reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && !aboutMarkers(errors)) onError(info); // any other warning means damaged data
 }
 
 struct Session {
@@ -56,7 +74,9 @@ LONG dotsPerKilometre(int unit, unsigned density)
 // Reads the header into the request. Called inside the session's error frame.
 bool describe(FilterRequest* request, Session& s)
 {
+    s.errors.readingHeader = true;
     jpeg_read_header(&s.info, TRUE);
+    s.errors.readingHeader = false;
     if (!FltModuleSizeAllowed(s.info.image_width, s.info.image_height)) return false;
     request->width = static_cast<LONG>(s.info.image_width);
     request->height = static_cast<LONG>(s.info.image_height);

@@ -3,8 +3,10 @@
 // other kind libtiff can turn into colour (RGB, other depths, tiled pages, CMYK, YCbCr) arrives
 // as 24-bit blue, green, red through libtiff's RGBA reader; an alpha sample makes the second page
 // the picture's mask, set where a pixel is at least half opaque, and the colours arrive as they
-// are without the alpha, as the mask shows them fully opaque. Sizes are checked before anything is allocated, and libtiff's own
-// allocations are bounded.
+// are without the alpha, as the mask shows them fully opaque. The orientation tag is applied:
+// a page stored mirrored, upside down or turned by a quarter arrives upright, the turned ones
+// with width and height exchanged. Sizes are checked before anything is allocated, and
+// libtiff's own allocations are bounded.
 
 #include "filters/fltmodule.h"
 
@@ -61,8 +63,9 @@ enum class PageKind { Grey, Paletted, Colour };
 struct Page {
     FltModuleReader reader{};
     TIFF* tiff = nullptr;
-    LONG width = 0;
+    LONG width = 0; // as shown, after the orientation
     LONG height = 0;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
     LONG sourceBits = 0;
     PageKind kind = PageKind::Colour;
     bool whiteIsZero = false;
@@ -108,6 +111,9 @@ void readColourMap(Page& p)
     p.paletteCount = 256;
 }
 
+// Orientations 5 to 8 store the picture's columns as rows.
+bool turned(uint16_t orientation) { return orientation >= ORIENTATION_LEFTTOP; }
+
 // Opens the file in the request's view and reads its first page's description.
 bool readPage(const FilterRequest* request, Page& p)
 {
@@ -121,8 +127,10 @@ bool readPage(const FilterRequest* request, Page& p)
     TIFFGetFieldDefaulted(p.tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(p.tiff, TIFFTAG_ORIENTATION, &orientation);
     if (!FltModuleSizeAllowed(width, height)) return false;
-    p.width = static_cast<LONG>(width);
-    p.height = static_cast<LONG>(height);
+    if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) orientation = ORIENTATION_TOPLEFT;
+    p.orientation = orientation;
+    p.width = static_cast<LONG>(turned(orientation) ? height : width);
+    p.height = static_cast<LONG>(turned(orientation) ? width : height);
     p.sourceBits = bits * samples;
     // Rows are read as stored only when stored top row first, left to right; the RGBA reader
     // turns other pages round.
@@ -207,10 +215,47 @@ bool readRows(Page& p, BYTE* pixels)
     return true;
 }
 
+// Where the stored pixel at column c of row r lands in the upright picture (shownWidth wide):
+// each orientation names the corner and the edge that stored row 0 and column 0 lie on.
+size_t shownIndex(uint16_t orientation, size_t r, size_t c, size_t storedWidth, size_t storedHeight, size_t shownWidth)
+{
+    size_t x = c, y = r;
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT: x = storedWidth - 1 - c; break;
+    case ORIENTATION_BOTRIGHT: x = storedWidth - 1 - c; y = storedHeight - 1 - r; break;
+    case ORIENTATION_BOTLEFT: y = storedHeight - 1 - r; break;
+    case ORIENTATION_LEFTTOP: x = r; y = c; break;
+    case ORIENTATION_RIGHTTOP: x = storedHeight - 1 - r; y = c; break;
+    case ORIENTATION_RIGHTBOT: x = storedHeight - 1 - r; y = storedWidth - 1 - c; break;
+    case ORIENTATION_LEFTBOT: x = r; y = storedWidth - 1 - c; break;
+    default: break;
+    }
+    return y * shownWidth + x;
+}
+
+// Reads the page as RGBA into the raster, upright and top row first. libtiff's reader only
+// mirrors, so it reads the rows as stored and they are put in their places here.
 bool readRgba(Page& p, uint32_t* raster)
 {
-    return TIFFReadRGBAImageOriented(p.tiff, static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height), raster,
-                                     ORIENTATION_TOPLEFT, 1) != 0;
+    const bool swap = turned(p.orientation);
+    const uint32_t storedWidth = static_cast<uint32_t>(swap ? p.height : p.width);
+    const uint32_t storedHeight = static_cast<uint32_t>(swap ? p.width : p.height);
+    if (p.orientation == ORIENTATION_TOPLEFT)
+        return TIFFReadRGBAImageOriented(p.tiff, storedWidth, storedHeight, raster, ORIENTATION_TOPLEFT, 1) != 0;
+    const size_t count = static_cast<size_t>(storedWidth) * storedHeight;
+    auto* stored = static_cast<uint32_t*>(malloc(count * 4));
+    if (!stored) return false;
+    // Told the page is stored upright, the reader hands the rows over as they are.
+    bool read = TIFFSetField(p.tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+                TIFFReadRGBAImageOriented(p.tiff, storedWidth, storedHeight, stored, ORIENTATION_TOPLEFT, 1) != 0;
+    TIFFSetField(p.tiff, TIFFTAG_ORIENTATION, p.orientation);
+    if (read)
+        for (size_t r = 0; r < storedHeight; ++r)
+            for (size_t c = 0; c < storedWidth; ++c)
+                raster[shownIndex(p.orientation, r, c, storedWidth, storedHeight, static_cast<size_t>(p.width))] =
+                    stored[r * storedWidth + c];
+    free(stored);
+    return read;
 }
 
 // A colour component stored multiplied by its alpha, divided by it again (rounded, at most 255);

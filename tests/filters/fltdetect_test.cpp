@@ -132,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"Gif89", bytes("GIF89a.."), 0, FLT_TYPE_GIF},
                       DetectCase{"BmpInfoHeader", bmpHeader(40, 54), 0, FLT_TYPE_BMP},
                       DetectCase{"BmpCoreHeader", bmpHeader(12, 26), 0, FLT_TYPE_BMP},
-                      DetectCase{"BmpOtherHeaderSize", bmpHeader(108, 54), 0, FLT_TYPE_TEXT},
+                      DetectCase{"BmpBitFieldsHeader", bmpHeader(52, 80), 0, FLT_TYPE_BMP},
+                      DetectCase{"BmpAlphaBitFieldsHeader", bmpHeader(56, 80), 0, FLT_TYPE_BMP},
+                      DetectCase{"BmpVersion4Header", bmpHeader(108, 130), 0, FLT_TYPE_BMP},
+                      DetectCase{"BmpVersion5Header", bmpHeader(124, 150), 0, FLT_TYPE_BMP},
+                      DetectCase{"BmpOtherHeaderSize", bmpHeader(100, 130), 0, FLT_TYPE_TEXT},
                       // The header size at 14 needs four bytes: sixteen bytes hold only two.
                       DetectCase{"BmpCutInsideHeaderSize", bmpHeader(40, 16), 0, FLT_TYPE_TEXT},
                       DetectCase{"Png", padded(kPngSignature, 40), 0, FLT_TYPE_PNG},
@@ -140,6 +144,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"JpegWithStart", jpegStart(true), 0, FLT_TYPE_JPEG},
                       DetectCase{"JpegProgressive", jpegStart(true, 0xC2), 0, FLT_TYPE_JPEG},
                       DetectCase{"JpegOfInk", jpegStart(true, 0xC0, 4), 0, FLT_TYPE_JPEG},
+                      // The last application marker is as much a marker as the others.
+                      DetectCase{"JpegWithApplication15",
+                                 [] {
+                                     Bytes b = jpegStart(true);
+                                     b[3] = 0xEF;
+                                     return b;
+                                 }(),
+                                 0, FLT_TYPE_JPEG},
+                      // A segment whose length falls short of its contents leaves bytes before the
+                      // next marker; fill bytes may come before a marker.
+                      DetectCase{"JpegWithBytesBetweenMarkers",
+                                 [] {
+                                     Bytes b = jpegStart(true);
+                                     b.insert(b.begin() + 20, {0x01, 0x02, 0x00, 0xFF, 0xFF});
+                                     return b;
+                                 }(),
+                                 0, FLT_TYPE_JPEG},
+                      DetectCase{"JpegBytesBeforeTheStartAreNotPassedOver",
+                                 [] {
+                                     Bytes b = jpegStart(true);
+                                     b.insert(b.begin(), {0x01, 0x02});
+                                     return b;
+                                 }(),
+                                 0, FLT_TYPE_TEXT},
                       DetectCase{"JpegOfTwoComponentsIsNotTaken", jpegStart(true, 0xC0, 2), 0, 0},
                       DetectCase{"JpegLosslessFrameIsNotTaken", jpegStart(true, 0xC3), 0, 0},
                       DetectCase{"JpegFrameWithoutStart", jpegStart(false), 0, FLT_TYPE_TEXT},

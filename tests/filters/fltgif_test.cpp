@@ -187,7 +187,8 @@ TEST_F(FilterTest, TransparentGifGetsItsMask)
         {"colour 1", writeGif(3, 2, table(4), 0, transparent(plain(kRows), 1)), {{0xA0}, {0xC0}}},
         {"background", writeGif(4, 3, table(4), 3, transparent(placed(1, 1, {{1, 2}}), 3)), {{0x00}, {0x60}, {0x00}}},
         {"none", writeGif(3, 2, table(4), 0, plain(kRows)), {}},
-        {"past the table", writeGif(3, 2, table(4), 0, transparent(plain(kRows), 9)), {}},
+        // An index past the table hides the pixels stored with it, which here are none.
+        {"past the table", writeGif(3, 2, table(4), 0, transparent(plain(kRows), 9)), {{0xE0}, {0xE0}}},
     };
     for (const Case& c : cases) {
         ImportResult r = import(writeFile("t.gif", c.file));

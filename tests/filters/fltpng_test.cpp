@@ -20,7 +20,8 @@ void appendBytes(png_structp png, png_bytep data, size_t count)
 
 // A PNG of the given kind; rows are in PNG order (RGB, 16-bit big-endian, packed sub-byte).
 Bytes writePng(int width, int height, int colourType, int depth, const Bytes& pixels,
-               const std::vector<png_color>& palette = {}, bool interlaced = false)
+               const std::vector<png_color>& palette = {}, bool interlaced = false,
+               const png_color_16* transparent = nullptr)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -30,6 +31,7 @@ Bytes writePng(int width, int height, int colourType, int depth, const Bytes& pi
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (transparent) png_set_tRNS(png, info, nullptr, 0, transparent);
     png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     size_t rowBytes = png_get_rowbytes(png, info);
@@ -101,6 +103,7 @@ TEST_F(FilterTest, TransparentPngGetsItsMask)
 {
     startWith({PngSection()});
     png_color grey{7, 7, 7};
+    png_color_16 greyTwo{0, 0, 0, 0, 2}, grey16{0, 0, 0, 0, 0x1234}, colour{0, 1, 2, 3, 0};
     struct Case {
         const char* name;
         Bytes file;
@@ -112,6 +115,13 @@ TEST_F(FilterTest, TransparentPngGetsItsMask)
         {"grey alpha", writePng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, Bytes{9, 0, 9, 255}), {{0x40}}},
         {"opaque", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2()), {}},
         {"palette", writePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, Bytes{0, 0}, {grey}), {}},
+        // A transparent colour is a sample value at the picture's own depth: the pixels of
+        // exactly that value are hidden.
+        {"grey of 2 bits", writePng(8, 1, PNG_COLOR_TYPE_GRAY, 2, Bytes{0x1B, 0x1B}, {}, false, &greyTwo), {{0xDD}}},
+        {"grey of 16 bits", writePng(2, 1, PNG_COLOR_TYPE_GRAY, 16, Bytes{0x12, 0x34, 0x12, 0xFF}, {}, false, &grey16),
+         {{0x40}}},
+        {"truecolour", writePng(3, 1, PNG_COLOR_TYPE_RGB, 8, Bytes{1, 2, 3, 1, 2, 4, 1, 2, 3}, {}, false, &colour),
+         {{0x40}}},
     };
     for (const Case& c : cases) {
         ImportResult r = import(writeFile("t.png", c.file));
