@@ -7,7 +7,9 @@
 #include "players/wmfplyr/wmftext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -102,27 +104,35 @@ int polyPolygonRecord(EmfParserState& st, Params& p, bool small)
     return WmfPathDraw(st, true);
 }
 
-void addPen(EmfParserState& st, const WmfPen& pen)
+// The most objects a file's handle table may hold: its header counts them in 16 bits.
+constexpr uint32_t kMostHandles = 0xFFFF;
+
+// An object is kept at the handle its record names, where the records that select and delete it
+// name it too; a handle past the table's bounds keeps nothing.
+void putObject(EmfParserState& st, uint32_t handle, int32_t kind, int32_t index)
+{
+    if (handle == 0 || handle > kMostHandles)
+        return;
+    if (st.objects.size() <= handle)
+        st.objects.resize(size_t(handle) + 1, WmfObject{kWmfObjectFree, 0});
+    st.objects[handle] = WmfObject{kind, index};
+}
+
+void addPen(EmfParserState& st, uint32_t handle, const WmfPen& pen)
 {
     st.pens.push_back(pen);
-    WmfAddObject(st, kWmfObjectPen, int32_t(st.pens.size() - 1));
+    putObject(st, handle, kWmfObjectPen, int32_t(st.pens.size() - 1));
 }
 
-void addBrush(EmfParserState& st, const WmfBrush& brush)
+void addBrush(EmfParserState& st, uint32_t handle, const WmfBrush& brush)
 {
     st.brushes.push_back(brush);
-    WmfAddObject(st, kWmfObjectBrush, int32_t(st.brushes.size() - 1));
+    putObject(st, handle, kWmfObjectBrush, int32_t(st.brushes.size() - 1));
 }
 
-void addFont(EmfParserState& st, const LOGFONT& font)
-{
-    st.fonts.push_back(font);
-    WmfAddObject(st, kWmfObjectFont, int32_t(st.fonts.size() - 1));
-}
-
-// A stock object is entered as a created one and selected; a stock object without a pen, brush
-// or font of its own enters nothing. Either way later indexes shift by one.
-int selectStock(EmfParserState& st, uint32_t k)
+// A stock object's pen, brush or font becomes the current one; stock objects without one (the
+// palette, the grey brush, the DC pen and brush) change nothing.
+void selectStock(EmfParserState& st, uint32_t k)
 {
     HGDIOBJ stock = GetStockObject(static_cast<int>(k));
     bool brush = k == WHITE_BRUSH || k == LTGRAY_BRUSH || k == DKGRAY_BRUSH || k == BLACK_BRUSH || k == NULL_BRUSH;
@@ -131,28 +141,65 @@ int selectStock(EmfParserState& st, uint32_t k)
     if (brush) {
         LOGBRUSH lb{};
         GetObject(stock, sizeof lb, &lb);
-        addBrush(st, WmfBrush{lb.lbStyle, lb.lbColor, uint32_t(lb.lbHatch)});
+        st.state.brush = WmfBrush{lb.lbStyle, lb.lbColor, uint32_t(lb.lbHatch)};
     } else if (pen) {
         LOGPEN lp{};
         GetObject(stock, sizeof lp, &lp);
-        addPen(st, WmfPen{lp.lopnStyle, lp.lopnWidth.x, lp.lopnWidth.y, lp.lopnColor});
+        st.state.pen = WmfPen{lp.lopnStyle, lp.lopnWidth.x, lp.lopnWidth.y, lp.lopnColor};
     } else if (font) {
         LOGFONT lf{};
         GetObject(stock, sizeof lf, &lf);
-        addFont(st, lf);
+        st.state.font = lf;
     }
-    int result = kWmfGoOn;
-    if (brush || pen || font) {
-        // The entry just made: the slot the last object took.
-        int32_t kind = brush ? kWmfObjectBrush : pen ? kWmfObjectPen : kWmfObjectFont;
-        int32_t index = int32_t((brush ? st.brushes.size() : pen ? st.pens.size() : st.fonts.size()) - 1);
-        for (size_t slot = 0; slot < st.objects.size(); ++slot)
-            if (st.objects[slot].kind == kind && st.objects[slot].index == index)
-                result = WmfSelectSlot(st, slot);
+}
+
+// The packed DIB of an object record (its header and colour table at offsets 12 and 16 of the
+// record, its bits at 20 and 24) as one block; empty when the record holds none.
+std::vector<BYTE> objectDib(Params& p, size_t at)
+{
+    uint32_t headerAt = p.u32(at), headerSize = p.u32(at + 4), bitsAt = p.u32(at + 8), bitsSize = p.u32(at + 12);
+    std::vector<BYTE> dib;
+    if (p.bad() || headerSize == 0 || !p.has(headerAt, headerSize) || !p.has(bitsAt, bitsSize))
+        return dib;
+    dib.assign(p.at(headerAt), p.at(headerAt) + headerSize);
+    dib.insert(dib.end(), p.at(bitsAt), p.at(bitsAt) + bitsSize);
+    return dib;
+}
+
+// EMR_CREATEMONOBRUSH and EMR_CREATEDIBPATTERNBRUSHPT: a pattern brush paints as the average
+// colour of its pattern.
+void patternBrushRecord(EmfParserState& st, Params& p)
+{
+    const std::vector<BYTE> dib = objectDib(p, 16);
+    addBrush(st, p.u32(8), WmfBrush{BS_SOLID, WmfDibAverage(dib.data(), dib.size()), 0});
+}
+
+// EMR_EXTCREATEPEN: a pen of any style, width, end cap and join, drawn with a brush (solid,
+// hatched, a pattern or none) and with its own dash pattern when its style is the user's.
+// Cosmetic pens are one unit wide whatever their record says.
+int extCreatePenRecord(EmfParserState& st, Params& p)
+{
+    const uint32_t style = p.u32(28), brushStyle = p.u32(36), dashCount = p.u32(48);
+    WmfPen pen{style, p.s32(32), 0, p.u32(40)};
+    if ((style & PS_TYPE_MASK) != PS_GEOMETRIC)
+        pen.widthX = 1;
+    if (brushStyle == BS_NULL) {
+        pen.style = (style & ~PS_STYLE_MASK) | PS_NULL;
+    } else if (brushStyle == BS_PATTERN || brushStyle == BS_DIBPATTERN || brushStyle == BS_DIBPATTERNPT) {
+        const std::vector<BYTE> dib = objectDib(p, 12);
+        pen.colour = WmfDibAverage(dib.data(), dib.size());
     }
-    if (result == kWmfGoOn)
-        ++st.stockCount;
-    return result;
+    if ((style & PS_STYLE_MASK) == PS_USERSTYLE) {
+        if (dashCount > 0x7FFFFFFF / 4 || !p.has(52, size_t(dashCount) * 4))
+            return kWmfRefused;
+        // The outline's dashes count in pen widths; the record's in logical units.
+        const double unit = std::max(pen.widthX, int32_t(1));
+        pen.dashCount = WORD(std::min<uint32_t>(dashCount, OUTLINE_MAX_DASHES));
+        for (WORD i = 0; i < pen.dashCount; ++i)
+            pen.dashes[i] = SHORT(std::clamp(std::lround(p.u32(52 + size_t(i) * 4) / unit), 1L, 0x7FFFL));
+    }
+    addPen(st, p.u32(8), pen);
+    return kWmfGoOn;
 }
 
 LOGFONT readFont(Params& p)
@@ -173,6 +220,121 @@ LOGFONT readFont(Params& p)
         font.lfFaceName[i] = static_cast<char>(byte);
     }
     return font;
+}
+
+// EMR_SETWORLDTRANSFORM and EMR_MODIFYWORLDTRANSFORM: the transform at offset 8 (eM11, eM12,
+// eM21, eM22, eDx, eDy as 32-bit floats) set, or put before or after the current one.
+void worldTransformRecord(EmfParserState& st, Params& p, uint32_t mode)
+{
+    float v[6];
+    for (size_t i = 0; i < 6; ++i) {
+        uint32_t bits = p.u32(8 + i * 4);
+        std::memcpy(&v[i], &bits, sizeof bits);
+        // A transform that is not finite is not taken.
+        if (!std::isfinite(v[i]))
+            return;
+    }
+    AffineMatrix given;
+    given.a = v[0];
+    given.b = v[2];
+    given.tx = v[4];
+    given.c = v[1];
+    given.d = v[3];
+    given.ty = v[5];
+    WmfDrawingState& s = st.state;
+    AffineMatrix current = s.world;
+    if (!s.worldSet)
+        MatSetIdentity(&current);
+    switch (mode) {
+    case MWT_IDENTITY: MatSetIdentity(&s.world); break;
+    case MWT_LEFTMULTIPLY:
+        s.world = given;
+        MatMultiply(&s.world, &current);
+        break;
+    case MWT_RIGHTMULTIPLY:
+        s.world = current;
+        MatMultiply(&s.world, &given);
+        break;
+    case MWT_SET: s.world = given; break;
+    default: return;
+    }
+    s.worldSet = !MatIsIdentity(&s.world);
+    s.transformValid = 0;
+}
+
+// EMR_POLYBEZIER, EMR_POLYBEZIERTO, EMR_POLYLINETO and their 16-bit forms: count at offset 24,
+// points from 28. The "to" forms start at the current position and leave it at their end.
+int curveRecord(EmfParserState& st, Params& p, bool bezier, bool fromCurrent, bool small)
+{
+    uint32_t count = p.u32(24);
+    size_t step = small ? 4 : 8;
+    if (count > 0x7FFFFFFF / step || !p.has(28, size_t(count) * step))
+        return kWmfRefused;
+    if (count == 0)
+        return kWmfGoOn;
+    WmfPathStart(st, count + 1);
+    for (uint32_t i = 0; i < count; ++i) {
+        const POINT point = pointAt(p, 28 + i * step, small);
+        const uint32_t k = fromCurrent ? i + 1 : i; // the node's place after the start
+        if (k == 0) {
+            WmfPathAdd(st, point, kWmfNodeMove);
+            continue;
+        }
+        if (i == 0)
+            WmfPathAdd(st, st.state.current, kWmfNodeMove);
+        WmfPathAdd(st, point, !bezier ? kWmfNodeLine : k % 3 == 0 ? kWmfNodeCurveEnd : kWmfNodeControl);
+    }
+    if (fromCurrent)
+        st.state.current = st.points.back();
+    // A Bézier needs three points a piece: a last piece cut short is not drawn.
+    if (bezier)
+        while (st.types.size() > 1 && st.types.back() == kWmfNodeControl) {
+            st.points.pop_back();
+            st.types.pop_back();
+        }
+    return WmfPathDraw(st, false);
+}
+
+// EMR_BITBLT, EMR_STRETCHBLT, EMR_ALPHABLEND and EMR_TRANSPARENTBLT: destination at 24 to 36,
+// raster operation at 40, source at 44 and 48, its bitmap's header and bits at 84 to 96 and,
+// for the stretching forms, its size at 100 and 104. The bitmap is drawn as it is; a transfer
+// without one paints the brush, black or white as its raster operation says.
+int blockTransferRecord(EmfParserState& st, Params& p, bool stretching)
+{
+    const LONG x = p.s32(24), y = p.s32(28), width = p.s32(32), height = p.s32(36);
+    const std::vector<BYTE> dib = objectDib(p, 84);
+    if (p.bad())
+        return kWmfRefused;
+    if (!dib.empty()) {
+        WmfDibPlacement d{x, y, width, height, p.s32(44), p.s32(48), width, height};
+        if (stretching) {
+            d.srcWidth = p.s32(100);
+            d.srcHeight = p.s32(104);
+        }
+        // The source's y counts down from the top row; the placement's counts up from the bottom.
+        if (dib.size() < 12)
+            return kWmfRefused;
+        const BYTE* h = dib.data();
+        const bool core = (h[0] | h[1] << 8) == 12;
+        const int64_t stored = core ? int16_t(h[6] | h[7] << 8) : int32_t(uint32_t(h[8] | h[9] << 8 | h[10] << 16) | uint32_t(h[11]) << 24);
+        d.srcY = LONG(std::clamp<int64_t>(std::abs(stored) - d.srcY - int64_t(d.srcHeight), INT32_MIN, INT32_MAX));
+        return WmfDrawDib(st, dib.data(), dib.size(), d);
+    }
+    const uint32_t rop = p.u32(40);
+    COLORREF colour;
+    if (rop == BLACKNESS)
+        colour = RGB(0, 0, 0);
+    else if (rop == WHITENESS)
+        colour = RGB(255, 255, 255);
+    else if (rop != PATCOPY)
+        return kWmfGoOn;
+    WmfPathStart(st, 5);
+    const POINT corners[] = {{x, y + height}, {x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+    const BYTE types[] = {kWmfNodeMove | kWmfNodeClose, kWmfNodeLine, kWmfNodeLine, kWmfNodeLine,
+                          kWmfNodeLine | kWmfNodeClose};
+    for (size_t i = 0; i < 5; ++i)
+        WmfPathAdd(st, corners[i], types[i]);
+    return WmfPathFill(st, rop == PATCOPY ? nullptr : &colour);
 }
 
 void scaleExtent(SIZE& ext, int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom)
@@ -265,7 +427,15 @@ int EmfParserDispatch(const BYTE* record, size_t size, EmfParserState* st)
     switch (type) {
     case EMR_HEADER: result = headerRecord(*st, record, size, p); break;
     case EMR_SAVEDC: st->saved.push_back(s); break;
-    case EMR_RESTOREDC: result = WmfRestore(*st, p.s32(8)); break;
+    case EMR_RESTOREDC: {
+        // Writers name the save counted back from the latest (-1 the latest); one that was
+        // never made leaves the state as it is.
+        const int32_t level = p.s32(8);
+        const int64_t absolute = level < 0 ? int64_t(st->saved.size()) + level + 1 : level;
+        if (absolute >= 1 && absolute <= int64_t(st->saved.size()))
+            result = WmfRestore(*st, int(absolute));
+        break;
+    }
     case EMR_SETWINDOWEXTEX: s.windowExt = SIZE{p.s32(8), p.s32(12)}; s.transformValid = 0; break;
     case EMR_SETWINDOWORGEX: s.windowOrg = POINT{p.s32(8), p.s32(12)}; s.transformValid = 0; break;
     case EMR_SETVIEWPORTEXTEX: s.viewportExt = SIZE{p.s32(8), p.s32(12)}; s.transformValid = 0; break;
@@ -292,25 +462,56 @@ int EmfParserDispatch(const BYTE* record, size_t size, EmfParserState* st)
     case EMR_SETTEXTCOLOR: s.textColour = p.u32(8); break;
     case EMR_SETBKCOLOR: s.bkColour = p.u32(8); break;
     case EMR_MOVETOEX: s.current = POINT{p.s32(8), p.s32(12)}; break;
-    case EMR_CREATEPEN: addPen(*st, WmfPen{p.u32(12), p.s32(16), p.s32(20), p.u32(24)}); break;
-    case EMR_CREATEBRUSHINDIRECT: addBrush(*st, WmfBrush{p.u32(12), p.u32(16), p.u32(20)}); break;
-    case EMR_EXTCREATEFONTINDIRECTW: addFont(*st, readFont(p)); break;
-    case EMR_CREATEPALETTE: WmfAddObject(*st, kWmfObjectPlaceholder, 0); break;
+    case EMR_CREATEPEN: addPen(*st, p.u32(8), WmfPen{p.u32(12), p.s32(16), p.s32(20), p.u32(24)}); break;
+    case EMR_EXTCREATEPEN: result = extCreatePenRecord(*st, p); break;
+    case EMR_CREATEBRUSHINDIRECT: addBrush(*st, p.u32(8), WmfBrush{p.u32(12), p.u32(16), p.u32(20)}); break;
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT: patternBrushRecord(*st, p); break;
+    case EMR_EXTCREATEFONTINDIRECTW:
+        st->fonts.push_back(readFont(p));
+        putObject(*st, p.u32(8), kWmfObjectFont, int32_t(st->fonts.size() - 1));
+        break;
+    case EMR_CREATEPALETTE: putObject(*st, p.u32(8), kWmfObjectPlaceholder, 0); break;
     case EMR_SELECTOBJECT: {
+        // A handle that names no object (one the player does not keep, or none at all) selects
+        // nothing: the picture goes on with the objects it has.
         uint32_t index = p.u32(8);
         if (index & 0x80000000u)
-            result = selectStock(*st, index & 0x7FFFFFFF);
-        else if (index > 0)
-            result = WmfSelectSlot(*st, size_t(index) - 1 + size_t(st->stockCount));
+            selectStock(*st, index & 0x7FFFFFFF);
+        else if (index < st->objects.size())
+            result = WmfSelectSlot(*st, index);
         break;
     }
     case EMR_DELETEOBJECT: {
-        size_t slot = size_t(p.u32(8)) - 1 + size_t(st->stockCount);
-        if (p.u32(8) == 0 || slot >= st->objects.size())
-            return kWmfRefused;
-        st->objects[slot].kind = kWmfObjectFree;
+        uint32_t index = p.u32(8);
+        if (index < st->objects.size())
+            st->objects[index].kind = kWmfObjectFree;
         break;
     }
+    case EMR_SETWORLDTRANSFORM: worldTransformRecord(*st, p, MWT_SET); break;
+    case EMR_MODIFYWORLDTRANSFORM: worldTransformRecord(*st, p, p.u32(32)); break;
+    case EMR_BEGINPATH:
+        st->pathOpen = true;
+        st->pathPoints.clear();
+        st->pathTypes.clear();
+        st->figureStart = 0;
+        break;
+    case EMR_ENDPATH: st->pathOpen = false; break;
+    case EMR_ABORTPATH:
+        st->pathOpen = false;
+        st->pathPoints.clear();
+        st->pathTypes.clear();
+        break;
+    case EMR_CLOSEFIGURE: WmfCloseFigure(*st); break;
+    case EMR_FILLPATH: result = WmfDrawKeptPath(*st, false, true); break;
+    case EMR_STROKEPATH: result = WmfDrawKeptPath(*st, true, false); break;
+    case EMR_STROKEANDFILLPATH: result = WmfDrawKeptPath(*st, true, true); break;
+    case EMR_POLYBEZIER: result = curveRecord(*st, p, true, false, false); break;
+    case EMR_POLYBEZIER16: result = curveRecord(*st, p, true, false, true); break;
+    case EMR_POLYBEZIERTO: result = curveRecord(*st, p, true, true, false); break;
+    case EMR_POLYBEZIERTO16: result = curveRecord(*st, p, true, true, true); break;
+    case EMR_POLYLINETO: result = curveRecord(*st, p, false, true, false); break;
+    case EMR_POLYLINETO16: result = curveRecord(*st, p, false, true, true); break;
     case EMR_POLYLINE: result = polyRecord(*st, p, false, false); break;
     case EMR_POLYLINE16: result = polyRecord(*st, p, false, true); break;
     case EMR_POLYGON: result = polyRecord(*st, p, true, false); break;
@@ -343,8 +544,10 @@ int EmfParserDispatch(const BYTE* record, size_t size, EmfParserState* st)
         result = WmfDrawArc(*st, box, WmfAngleOf(box, p.s32(32), p.s32(36)), WmfAngleOf(box, p.s32(24), p.s32(28)), kind);
         break;
     }
-    case EMR_BITBLT:
-    case EMR_STRETCHBLT: result = kWmfRefused; break;
+    case EMR_BITBLT: result = blockTransferRecord(*st, p, false); break;
+    case EMR_STRETCHBLT:
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT: result = blockTransferRecord(*st, p, true); break;
     case EMR_EXTTEXTOUTA:
     case EMR_EXTTEXTOUTW: result = textRecord(*st, p, type == EMR_EXTTEXTOUTW); break;
     case EMR_STRETCHDIBITS: result = stretchDibRecord(*st, p); break;

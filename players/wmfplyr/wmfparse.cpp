@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -41,42 +42,28 @@ private:
     bool m_bad = false;
 };
 
-// The colour of a pattern brush record: white for a device bitmap; else the average of the
-// first 8 x 8 pixels of its DIB (full colour table), black for depths it cannot average.
+// The colour of a pattern brush record: white for a device bitmap; else its DIB's average.
 COLORREF patternColour(Params& p)
 {
     if (p.u16(8) != 0)
         return RGB(255, 255, 255);
     const size_t dib = 10;
-    uint32_t headerSize = p.u32(dib);
-    int32_t width = int32_t(p.u32(dib + 4));
-    uint32_t bits = p.u16(dib + 14);
-    size_t table = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
-    if (p.bad() || headerSize < 40 || width <= 0 || (bits != 24 && table == 0))
-        return RGB(0, 0, 0);
-    size_t pixelsAt = dib + headerSize + table * 4;
-    size_t stride = (size_t(width) * bits + 31) / 32 * 4;
-    unsigned sum[3] = {0, 0, 0};
-    for (size_t y = 0; y < 8; ++y)
-        for (size_t x = 0; x < 8; ++x) {
-            size_t row = pixelsAt + y * stride;
-            size_t colourAt = 0;
-            if (bits == 24) {
-                colourAt = row + x * 3;
-            } else {
-                size_t bit = x * bits;
-                if (!p.has(row + bit / 8, 1))
-                    return RGB(0, 0, 0);
-                unsigned byte = p.at(row + bit / 8)[0];
-                unsigned index = (byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                colourAt = dib + headerSize + index * 4;
-            }
-            if (!p.has(colourAt, 3))
-                return RGB(0, 0, 0);
-            for (int c = 0; c < 3; ++c)
-                sum[c] += p.at(colourAt)[c];
-        }
-    return RGB((sum[2] + 32) / 64, (sum[1] + 32) / 64, (sum[0] + 32) / 64);
+    return p.has(dib, 0) ? WmfDibAverage(p.at(dib), p.size() - dib) : RGB(0, 0, 0);
+}
+
+// A block painted by its raster operation: white, black or the brush; others paint nothing.
+int patternBlock(WmfParserState& st, uint32_t rop, LONG x, LONG y, LONG w, LONG h)
+{
+    if (rop != WHITENESS && rop != BLACKNESS && rop != PATCOPY)
+        return kWmfGoOn;
+    WmfPathStart(st, 5);
+    WmfPathAdd(st, POINT{x, y}, kMove | kClose);
+    WmfPathAdd(st, POINT{x + w, y}, kLine);
+    WmfPathAdd(st, POINT{x + w, y + h}, kLine);
+    WmfPathAdd(st, POINT{x, y + h}, kLine);
+    WmfPathAdd(st, POINT{x, y}, kLine | kClose);
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    return WmfPathFill(st, rop == PATCOPY ? nullptr : rop == WHITENESS ? &white : &black);
 }
 
 int shapeRecord(WmfParserState& st, Params& p, WORD function)
@@ -135,20 +122,7 @@ int shapeRecord(WmfParserState& st, Params& p, WORD function)
         return WmfPathDraw(st, false);
     }
     case META_RECTANGLE: return WmfDrawRectangle(st, p.s16(12), p.s16(10), p.s16(8), p.s16(6));
-    case META_PATBLT: {
-        uint32_t rop = p.u32(6);
-        LONG x = p.s16(16), y = p.s16(14), w = p.s16(12), h = p.s16(10);
-        if (rop != WHITENESS && rop != BLACKNESS && rop != PATCOPY)
-            return kWmfGoOn;
-        WmfPathStart(st, 5);
-        WmfPathAdd(st, POINT{x, y}, kMove | kClose);
-        WmfPathAdd(st, POINT{x + w, y}, kLine);
-        WmfPathAdd(st, POINT{x + w, y + h}, kLine);
-        WmfPathAdd(st, POINT{x, y + h}, kLine);
-        WmfPathAdd(st, POINT{x, y}, kLine | kClose);
-        const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
-        return WmfPathFill(st, rop == PATCOPY ? nullptr : rop == WHITENESS ? &white : &black);
-    }
+    case META_PATBLT: return patternBlock(st, p.u32(6), p.s16(16), p.s16(14), p.s16(12), p.s16(10));
     case META_ELLIPSE:
         return WmfDrawArc(st, RECT{p.s16(12), p.s16(10), p.s16(8), p.s16(6)}, 0, kWmfFullTurn, WmfArcKind::Ellipse);
     case META_ARC:
@@ -224,6 +198,57 @@ int dibRecord(WmfParserState& st, Params& p, WORD function)
     if (p.bad() || !p.has(dib, 0))
         return kWmfRefused;
     return WmfDrawDib(st, p.at(dib), p.size() - dib, d);
+}
+
+// META_BITBLT and META_STRETCHBLT. Without a bitmap (a record of the function's own size) they
+// paint as META_PATBLT; with one, a device bitmap follows the placement (type, width, height,
+// bytes a row, planes, bits a pixel, then the rows top row first). A monochrome device bitmap
+// is drawn as playback draws one: its 0 bits in the text colour, its 1 bits in the background
+// colour. A colour device bitmap's pixels mean what the device that wrote them meant, which is
+// not known here: it is passed over.
+int deviceBitmapRecord(WmfParserState& st, Params& p, WORD function)
+{
+    const bool stretch = function == META_STRETCHBLT;
+    const size_t plainSize = (size_t(function >> 8) + 3) * 2;
+    if (p.size() == plainSize) {
+        const size_t at = stretch ? 20 : 16; // the destination's height, width, y, x
+        return patternBlock(st, p.u32(6), p.s16(at + 6), p.s16(at + 4), p.s16(at + 2), p.s16(at));
+    }
+    const size_t bitmap = stretch ? 26 : 22;
+    WmfDibPlacement d{};
+    if (stretch)
+        d = {p.s16(24), p.s16(22), p.s16(20), p.s16(18), p.s16(16), p.s16(14), p.s16(12), p.s16(10)};
+    else
+        d = {p.s16(20), p.s16(18), p.s16(16), p.s16(14), p.s16(12), p.s16(10), p.s16(16), p.s16(14)};
+    const int width = p.s16(bitmap + 2), height = p.s16(bitmap + 4), rowBytes = p.s16(bitmap + 6);
+    if (p.bad() || !p.has(bitmap + 8, 2))
+        return kWmfRefused;
+    if (p.at(bitmap + 8)[0] != 1 || p.at(bitmap + 8)[1] != 1)
+        return kWmfGoOn;
+    if (width <= 0 || height <= 0 || rowBytes < (width + 7) / 8 || !p.has(bitmap + 10, size_t(rowBytes) * size_t(height)))
+        return kWmfRefused;
+    // The same bits as a DIB: rows bottom-up, each padded to four bytes, the table the colours.
+    const size_t dibRow = (size_t(width) + 31) / 32 * 4;
+    std::vector<BYTE> dib(40 + 8 + dibRow * size_t(height), 0);
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    std::memcpy(dib.data(), &header, sizeof header);
+    const COLORREF colours[2] = {st.state.textColour, st.state.bkColour};
+    for (int i = 0; i < 2; ++i) {
+        dib[40 + i * 4] = GetBValue(colours[i]);
+        dib[41 + i * 4] = GetGValue(colours[i]);
+        dib[42 + i * 4] = GetRValue(colours[i]);
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(dib.data() + 48 + dibRow * size_t(height - 1 - y), p.at(bitmap + 10 + size_t(rowBytes) * size_t(y)),
+                    size_t((width + 7) / 8));
+    // The source's y counts down from the top row; the placement's up from the bottom.
+    d.srcY = height - d.srcY - d.srcHeight;
+    return WmfDrawDib(st, dib.data(), dib.size(), d);
 }
 
 } // namespace
@@ -368,7 +393,7 @@ int WmfParserDispatch(const BYTE* record, size_t size, WmfParserState* st)
         break;
     }
     case META_BITBLT:
-    case META_STRETCHBLT: result = kWmfRefused; break;
+    case META_STRETCHBLT: result = deviceBitmapRecord(*st, p, function); break;
     case META_TEXTOUT:
     case META_EXTTEXTOUT: result = textRecord(*st, p, function); break;
     case META_DIBBITBLT:

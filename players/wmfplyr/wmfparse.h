@@ -65,9 +65,12 @@ struct WmfObject {
 };
 
 struct WmfPen {
-    uint32_t style;
+    uint32_t style; // the line style, with an enhanced pen's end cap and join bits
     int32_t widthX, widthY;
     COLORREF colour;
+    // An enhanced pen's own dash pattern (a user style) in multiples of its width.
+    WORD dashCount = 0;
+    SHORT dashes[OUTLINE_MAX_DASHES] = {};
 };
 
 struct WmfBrush {
@@ -100,6 +103,9 @@ struct WmfDrawingState {
     POINT mirror{0, 0};
     AffineMatrix matrix{};
     int32_t keepAspect = 0;
+    // An enhanced metafile's world transform, applied before the mapping when set.
+    bool worldSet = false;
+    AffineMatrix world{};
 };
 
 struct WmfParserState {
@@ -125,6 +131,12 @@ struct WmfParserState {
     // Where the picture's logical space is put after the mapping and the header's scale: the
     // destination's left and bottom corner. The records' own viewport origin counts from it.
     POINT placement{0, 0};
+    // An enhanced metafile's path bracket: while open, shapes are kept (in world units) instead
+    // of drawn, until a record strokes or fills them. figureStart is the open figure's first node.
+    bool pathOpen = false;
+    std::vector<POINT> pathPoints;
+    std::vector<BYTE> pathTypes;
+    size_t figureStart = 0;
 };
 
 // Sets the initial drawing state for a destination rectangle (world units, y up: left, top,

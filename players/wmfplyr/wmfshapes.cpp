@@ -21,15 +21,27 @@ void buildOutline(WmfParserState& st)
     o.penMatrix = WmfMatrix(st);
     static const SHORT dashes[5][6] = {{5, 5}, {1, 5}, {1, 5, 4, 5}, {1, 5, 1, 5, 4, 5}};
     static const WORD dashCounts[] = {2, 2, 4, 6};
-    uint32_t style = s.pen.style;
-    if (style == PS_SOLID || style == PS_INSIDEFRAME) {
+    static const SHORT alternate[] = {1, 1};
+    // Enhanced pens carry their end cap and join beside the line style.
+    uint32_t style = st.enhanced ? s.pen.style & PS_STYLE_MASK : s.pen.style;
+    if (style == PS_SOLID || style == PS_INSIDEFRAME || (style == PS_USERSTYLE && s.pen.dashCount == 0)) {
         o.flags = OutlineKindSolid;
     } else if (style >= PS_DASH && style <= PS_DASHDOTDOT) {
         o.flags = OutlineKindDashed;
         o.dashCount = dashCounts[style - 1];
         std::memcpy(o.dashes, dashes[style - 1], sizeof(SHORT) * o.dashCount);
+    } else if (style == PS_USERSTYLE || style == PS_ALTERNATE) {
+        o.flags = OutlineKindDashed;
+        o.dashCount = style == PS_USERSTYLE ? s.pen.dashCount : 2;
+        std::memcpy(o.dashes, style == PS_USERSTYLE ? s.pen.dashes : alternate, sizeof(SHORT) * o.dashCount);
     } else if (style == PS_NULL) {
         o.flags = OutlineKindNone;
+    }
+    if (st.enhanced) {
+        // The pen's own cap and join; round is what both are when none is named.
+        const uint32_t cap = s.pen.style & PS_ENDCAP_MASK, join = s.pen.style & PS_JOIN_MASK;
+        o.lineCap = cap == PS_ENDCAP_FLAT ? 0 : cap == PS_ENDCAP_SQUARE ? 2 : 1;
+        o.lineJoin = join == PS_JOIN_MITER ? 0 : join == PS_JOIN_BEVEL ? 2 : 1;
     }
     // Enhanced metafile pens follow the matrix whatever their width and are at least 3 wide.
     if (style != PS_NULL && (st.enhanced || s.pen.widthX > 0))
@@ -149,6 +161,8 @@ const AffineMatrix& WmfMatrix(WmfParserState& st)
         return s.matrix;
     AffineMatrix& m = s.matrix;
     MatSetIdentity(&m);
+    if (s.worldSet)
+        m = s.world;
     MatTranslate(&m, -s.windowOrg.x, -s.windowOrg.y);
     // A zero window extent (a damaged file) counts as one unit.
     float sx = static_cast<float>(double(s.viewportExt.cx) / (s.windowExt.cx ? s.windowExt.cx : 1));
@@ -204,10 +218,37 @@ int output(WmfParserState& st, bool world = false)
 
 } // namespace
 
+namespace {
+
+// Adds the shape in the buffer to the open path bracket, in world units. A shape that starts
+// where the open figure ends (a line or curve on from the current position) goes on with that
+// figure instead of starting one.
+void keepInPath(WmfParserState& st)
+{
+    MatTransformPoints(st.points.data(), &WmfMatrix(st), int(st.points.size()));
+    size_t first = 0;
+    const bool open = st.figureStart < st.pathTypes.size() && !(st.pathTypes.back() & kWmfNodeClose);
+    if (open && st.types[0] == kWmfNodeMove && st.pathPoints.back().x == st.points[0].x &&
+        st.pathPoints.back().y == st.points[0].y)
+        first = 1;
+    for (size_t i = first; i < st.points.size(); ++i) {
+        if ((st.types[i] & ~kWmfNodeClose) == kWmfNodeMove)
+            st.figureStart = st.pathPoints.size();
+        st.pathPoints.push_back(st.points[i]);
+        st.pathTypes.push_back(st.types[i]);
+    }
+}
+
+} // namespace
+
 int WmfPathDraw(WmfParserState& st, bool withBrush)
 {
     if (st.points.empty())
         return kWmfGoOn;
+    if (st.pathOpen) {
+        keepInPath(st);
+        return kWmfGoOn;
+    }
     buildOutline(st);
     buildFill(st, withBrush);
     return output(st);
@@ -233,6 +274,87 @@ int WmfPathPaint(WmfParserState& st, COLORREF colour, bool world)
     st.fill.header.type = FillTypeUniform;
     st.fill.color = WmfColourOf(colour);
     return output(st, world);
+}
+
+COLORREF WmfDibAverage(const BYTE* dib, size_t size)
+{
+    auto has = [size](size_t offset, size_t count) { return offset <= size && count <= size - offset; };
+    auto le = [dib](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | dib[at + size_t(i)];
+        return v;
+    };
+    if (!has(0, 16))
+        return RGB(0, 0, 0);
+    uint32_t headerSize = le(0, 4);
+    int32_t width = int32_t(le(4, 4));
+    uint32_t bits = le(14, 2);
+    size_t table = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
+    if (headerSize < 40 || width <= 0 || (bits != 24 && table == 0))
+        return RGB(0, 0, 0);
+    size_t pixelsAt = headerSize + table * 4;
+    size_t stride = (size_t(width) * bits + 31) / 32 * 4;
+    unsigned sum[3] = {0, 0, 0};
+    for (size_t y = 0; y < 8; ++y)
+        for (size_t x = 0; x < 8; ++x) {
+            size_t row = pixelsAt + y * stride;
+            size_t colourAt = 0;
+            if (bits == 24) {
+                colourAt = row + x * 3;
+            } else {
+                size_t bit = x * bits;
+                if (!has(row + bit / 8, 1))
+                    return RGB(0, 0, 0);
+                unsigned byte = dib[row + bit / 8];
+                unsigned index = (byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                colourAt = headerSize + index * 4;
+            }
+            if (!has(colourAt, 3))
+                return RGB(0, 0, 0);
+            for (int c = 0; c < 3; ++c)
+                sum[c] += dib[colourAt + size_t(c)];
+        }
+    return RGB((sum[2] + 32) / 64, (sum[1] + 32) / 64, (sum[0] + 32) / 64);
+}
+
+void WmfCloseFigure(WmfParserState& st)
+{
+    if (st.figureStart >= st.pathTypes.size())
+        return;
+    st.pathTypes[st.figureStart] |= kWmfNodeClose;
+    st.pathTypes.back() |= kWmfNodeClose;
+    // A closed figure is done: what comes next starts its own.
+    st.figureStart = st.pathTypes.size();
+}
+
+int WmfDrawKeptPath(WmfParserState& st, bool stroke, bool fill)
+{
+    st.points.swap(st.pathPoints);
+    st.types.swap(st.pathTypes);
+    st.pathPoints.clear();
+    st.pathTypes.clear();
+    st.figureStart = 0;
+    st.pathOpen = false;
+    if (st.points.empty())
+        return kWmfGoOn;
+    // A filled figure is closed whether or not it says so.
+    if (fill)
+        for (size_t i = 0, start = 0; i < st.types.size(); ++i) {
+            if ((st.types[i] & ~kWmfNodeClose) == kWmfNodeMove)
+                start = i;
+            if (i + 1 == st.types.size() || (st.types[i + 1] & ~kWmfNodeClose) == kWmfNodeMove) {
+                st.types[start] |= kWmfNodeClose;
+                st.types[i] |= kWmfNodeClose;
+            }
+        }
+    const WmfPen pen = st.state.pen;
+    if (!stroke)
+        st.state.pen.style = PS_NULL;
+    buildOutline(st);
+    st.state.pen = pen;
+    buildFill(st, fill);
+    return output(st, true);
 }
 
 int WmfRestore(WmfParserState& st, int level)

@@ -38,6 +38,18 @@ int WmfDrawRectangle(WmfParserState& state, LONG left, LONG top, LONG right, LON
 // A rectangle whose corners are quarter ellipses of the given width and height.
 int WmfDrawRoundRect(WmfParserState& state, const RECT& box, LONG cornerWidth, LONG cornerHeight);
 
+// An enhanced metafile's path bracket (state.pathOpen): WmfPathDraw keeps shapes in it instead
+// of drawing them. WmfCloseFigure closes its open figure; WmfDrawKeptPath draws what it holds
+// with the current pen (when stroked) and brush (when filled, every figure closed) and empties
+// it. kWmfGoOn.
+void WmfCloseFigure(WmfParserState& state);
+int WmfDrawKeptPath(WmfParserState& state, bool stroke, bool fill);
+
+// The colour a pattern of the packed DIB in `size` bytes paints as: the average of its first
+// 8 x 8 pixels (1, 4, 8 bits a pixel with a full colour table, or 24 bits); black for other
+// depths or when those pixels pass the bytes.
+COLORREF WmfDibAverage(const BYTE* dib, size_t size);
+
 // META_RESTOREDC's rule: -1 pops the latest save, 1..depth restores that save; else refused.
 int WmfRestore(WmfParserState& state, int level);
 // A new object in the first free slot of the object table, else at its end.

@@ -264,7 +264,7 @@ uint32_t le32(const BYTE* p)
 
 // True when the DIB's header and colour table lie inside its bytes; the rows are checked by the
 // image engine against the block they are copied into.
-bool headerFits(const BYTE* dib, size_t size, bool* oneBit)
+bool headerFits(const BYTE* dib, size_t size)
 {
     if (size < 12)
         return false;
@@ -281,7 +281,6 @@ bool headerFits(const BYTE* dib, size_t size, bool* oneBit)
         entryBytes = 4;
     }
     uint64_t entries = used ? used : bits <= 8 ? uint64_t(1) << bits : 0;
-    *oneBit = bits == 1;
     return entries <= 256 && headerSize + entries * entryBytes <= size;
 }
 
@@ -289,8 +288,7 @@ bool headerFits(const BYTE* dib, size_t size, bool* oneBit)
 
 int WmfDrawDib(WmfParserState& st, const BYTE* dib, size_t size, const WmfDibPlacement& d)
 {
-    bool oneBit = false;
-    if (!headerFits(dib, size, &oneBit))
+    if (!headerFits(dib, size))
         return kWmfRefused;
     if (d.srcWidth == 0 || d.srcHeight == 0)
         return kWmfGoOn;
@@ -331,9 +329,12 @@ int WmfDrawDib(WmfParserState& st, const BYTE* dib, size_t size, const WmfDibPla
     st.outline.color = WmfColourOf(RGB(0, 0, 0));
     st.outline.width = 1;
     st.outline.stretch = 100;
+    // Every DIB, one-bit ones too, is drawn in the colours of its own table: drawn as a one-bit
+    // stencil, its set bits would take the outline's black and its clear bits none, which turns
+    // a black-on-white picture round and loses any other two colours.
     int result = kWmfGoOn;
     if (st.output.drawBitmap && st.output.drawBitmap(st.pipeline, image, W, -H, &imageRect, &part, &m,
-                                                     &st.fill.header, &st.outline, oneBit) != 0)
+                                                     &st.fill.header, &st.outline, 0) != 0)
         result = kWmfBitmapRefused;
     UdxReleaseImage(image);
     return result;

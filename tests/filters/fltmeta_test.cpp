@@ -9,8 +9,11 @@
 #include "fills/fillrecords.h"
 #include "foundation/affine.h"
 #include "platform/system/globalmem.h"
+#include "platform/system/paths.h"
+#include "tests/support/program.h"
 #include "udx/udxstage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -159,6 +162,54 @@ TEST_F(MetafileModuleTest, PicturesOpenAtTheirSizeAndDrawTheirShapesThere)
             EXPECT_NEAR(p.bounds.top, halves[i].top, c.unit) << c.name << " square " << i;
             EXPECT_NEAR(p.bounds.bottom, halves[i].bottom, c.unit) << c.name << " square " << i;
         }
+    }
+}
+
+// An enhanced metafile as drawing programs write it (tests/fixtures/filters/foreign): an extended
+// pen, a stock brush selected between the objects that records later name by their handles, a
+// filled path and records the player does not draw. It comes in whole, each filled shape where
+// the independent reader draws it.
+TEST_F(MetafileModuleTest, AnEnhancedMetafileOfAnotherProgramDrawsWhereAnIndependentReaderDoes)
+{
+    if (!testing_support::ProgramInstalled("emf2svg-conv") || !testing_support::ProgramInstalled("rsvg-convert"))
+        GTEST_SKIP() << "emf2svg-conv (emf2svg) or rsvg-convert (librsvg2-bin) is not installed";
+    const std::string file = std::string(VISTELLE_TEST_DATA) + "/fixtures/filters/foreign/emf-extended-pen.emf";
+    const std::string windowsPath = platform::PathFromHost(file);
+    FilterRequest request = requestFor(windowsPath, FLT_IMPORT_COMMAND_FLAGS);
+    PathCatcher catcher;
+    ASSERT_EQ(convert(request, catcher), 1) << std::hex << m_errorCode;
+    const std::string svg = m_folder + "/reference.svg";
+    std::string output;
+    ASSERT_EQ(testing_support::RunProgram({"/usr/bin/emf2svg-conv", "-i", file, "-o", svg}, &output), 0);
+    testing_support::RenderedPage page;
+    ASSERT_TRUE(testing_support::RenderSvg(svg, &page));
+    const double width = double(request.bounds[2]) - request.bounds[0];
+    const double height = double(request.bounds[1]) - request.bounds[3];
+    // The file draws on 400 x 300 units. The pen, 8 units wide, covers the rectangle's fill by
+    // half its width all round; the triangle has no pen.
+    const double unitX = 1.0 / 400, unitY = 1.0 / 300;
+    const struct {
+        const char* colour;
+        BYTE bgr[3];
+        double penHalf;
+    } shapes[] = {{"yellow", {0, 0xDD, 0xFF}, 4}, {"blue", {0xFF, 0, 0}, 0}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.colour);
+        const auto drawn = std::find_if(catcher.paths.begin(), catcher.paths.end(), [&](const DrawnPath& p) {
+            return p.fillType == 1 && memcmp(p.colour, shape.bgr, 3) == 0;
+        });
+        ASSERT_NE(drawn, catcher.paths.end());
+        const testing_support::ColourBox box = testing_support::FindColour(page, shape.colour);
+        ASSERT_GE(box.right, 0);
+        // The shape's place as a share of the picture, within two pixels of the reader's.
+        const double slack = 2.0 / page.width;
+        const double insetX = shape.penHalf * unitX, insetY = shape.penHalf * unitY;
+        EXPECT_NEAR((drawn->bounds.left - request.bounds[0]) / width + insetX, double(box.left) / page.width, slack);
+        EXPECT_NEAR((drawn->bounds.right - request.bounds[0]) / width - insetX, double(box.right + 1) / page.width,
+                    slack);
+        EXPECT_NEAR((request.bounds[1] - drawn->bounds.top) / height + insetY, double(box.top) / page.height, slack);
+        EXPECT_NEAR((request.bounds[1] - drawn->bounds.bottom) / height - insetY, double(box.bottom + 1) / page.height,
+                    slack);
     }
 }
 

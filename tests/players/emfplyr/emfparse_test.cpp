@@ -1,5 +1,6 @@
-// The enhanced metafile player: stock selections, hatches, pens, mapping and the header's
-// scale, on records recorded by the platform's enhanced metafile DC or made by hand.
+// The enhanced metafile player: objects and stock selections, hatches, pens, paths, transforms,
+// mapping and the header's scale, on records recorded by the platform's enhanced metafile DC or
+// made by hand.
 #include "players/emfplyr/emfparse.h"
 
 #include "platform/gdi/metafile.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -55,25 +58,218 @@ private:
 
 constexpr uint32_t kStock = 0x80000000u;
 
-TEST(EmfParse, StockSelectionsShiftTheObjectIndexes)
+// The bits of a 32-bit float, as the transform records store them.
+uint32_t floatBits(float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+TEST(EmfParse, ObjectsLiveAtTheHandleTheirRecordNames)
 {
     EmfPlayer player;
     EXPECT_EQ(player.record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(1, 0, 0), 0}), kWmfGoOn);
     EXPECT_EQ(player.record(EMR_CREATEBRUSHINDIRECT, {2, BS_SOLID, RGB(2, 0, 0), 0}), kWmfGoOn);
-    // The stock black brush takes slot 2 and makes index 1 mean slot 1.
+    // A stock selection takes no handle: handle 1 is still the first brush after it.
     EXPECT_EQ(player.record(EMR_SELECTOBJECT, {kStock | BLACK_BRUSH}), kWmfGoOn);
     EXPECT_EQ(player.state().state.brush.colour, RGB(0, 0, 0));
     EXPECT_EQ(player.record(EMR_SELECTOBJECT, {1}), kWmfGoOn);
-    EXPECT_EQ(player.state().state.brush.colour, RGB(2, 0, 0));
-    // The grey brush enters nothing, selects nothing, and still counts.
+    EXPECT_EQ(player.state().state.brush.colour, RGB(1, 0, 0));
     EXPECT_EQ(player.record(EMR_SELECTOBJECT, {kStock | GRAY_BRUSH}), kWmfGoOn);
-    EXPECT_EQ(player.state().stockCount, 2);
-    EXPECT_EQ(player.state().objects.size(), 3u);
-    EXPECT_EQ(player.record(EMR_SELECTOBJECT, {0}), kWmfGoOn); // index 0 does nothing
-    EXPECT_EQ(player.record(EMR_SELECTOBJECT, {2}), kWmfRefused);
-    EXPECT_EQ(player.record(EMR_DELETEOBJECT, {1}), kWmfGoOn); // slot 2, the stock brush's
-    EXPECT_EQ(player.state().objects[2].kind, kWmfObjectFree);
-    EXPECT_EQ(player.record(EMR_DELETEOBJECT, {5}), kWmfRefused);
+    EXPECT_EQ(player.state().state.brush.colour, RGB(1, 0, 0));
+    // Handles that name nothing, or an object deleted, select nothing and stop nothing.
+    EXPECT_EQ(player.record(EMR_SELECTOBJECT, {9}), kWmfGoOn);
+    EXPECT_EQ(player.record(EMR_DELETEOBJECT, {2}), kWmfGoOn);
+    EXPECT_EQ(player.record(EMR_SELECTOBJECT, {2}), kWmfGoOn);
+    EXPECT_EQ(player.record(EMR_DELETEOBJECT, {40}), kWmfGoOn);
+    EXPECT_EQ(player.state().state.brush.colour, RGB(1, 0, 0));
+    // A handle given again holds the new object.
+    EXPECT_EQ(player.record(EMR_CREATEBRUSHINDIRECT, {2, BS_SOLID, RGB(3, 0, 0), 0}), kWmfGoOn);
+    EXPECT_EQ(player.record(EMR_SELECTOBJECT, {2}), kWmfGoOn);
+    EXPECT_EQ(player.state().state.brush.colour, RGB(3, 0, 0));
+}
+
+// An 8 x 8 one-bit DIB whose pixels are all index 1, with black and blue entries.
+std::vector<uint32_t> bluePattern()
+{
+    std::vector<uint32_t> dib = {40, 8, 8, 1 | 1u << 16, 0, 32, 0, 0, 0, 0, 0x000000, 0x0000FF}; // entries 0x00RRGGBB
+    dib.insert(dib.end(), 8, 0xFFFFFFFF);
+    return dib;
+}
+
+TEST(EmfParse, ExtendedPensDrawWithTheirCapsJoinsDashesAndBrushes)
+{
+    const uint32_t geometric = PS_GEOMETRIC;
+    struct Case {
+        const char* name;
+        uint32_t style;
+        int32_t width;
+        uint32_t brushStyle;
+        std::vector<uint32_t> dashes;
+        bool pattern; // the blue pattern DIB follows the pen
+        WORD flags, cap, join;
+        LONG outlineWidth;
+        std::vector<SHORT> outlineDashes;
+        COLORREF colour;
+    };
+    const WORD solid = OutlineKindSolid | OutlineFollowsPenMatrix, dashed = OutlineKindDashed | OutlineFollowsPenMatrix;
+    const Case cases[] = {
+        {"RoundIsWhatNoneNamed", geometric | PS_SOLID, 10, BS_SOLID, {}, false, solid, 1, 1, 10, {}, RGB(9, 8, 7)},
+        {"FlatAndMiter", geometric | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 10, BS_SOLID, {}, false, solid, 0, 0, 10,
+         {}, RGB(9, 8, 7)},
+        {"SquareAndBevel", geometric | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 10, BS_SOLID, {}, false, solid, 2, 2,
+         10, {}, RGB(9, 8, 7)},
+        {"DashedStyle", geometric | PS_DASH, 10, BS_SOLID, {}, false, dashed, 1, 1, 10, {5, 5}, RGB(9, 8, 7)},
+        // The record's dashes are logical units; the outline's count in pen widths.
+        {"UserDashes", geometric | PS_USERSTYLE | PS_ENDCAP_FLAT, 4, BS_SOLID, {12, 4, 4, 4}, false, dashed, 0, 1, 4,
+         {3, 1, 1, 1}, RGB(9, 8, 7)},
+        {"Alternate", PS_ALTERNATE, 1, BS_SOLID, {}, false, dashed, 1, 1, 3, {1, 1}, RGB(9, 8, 7)},
+        // A cosmetic pen is one unit wide whatever its record says, so at least 3.
+        {"CosmeticIsThin", PS_SOLID, 25, BS_SOLID, {}, false, solid, 1, 1, 3, {}, RGB(9, 8, 7)},
+        {"HatchedBrushDrawsInItsColour", geometric | PS_SOLID, 6, BS_HATCHED, {}, false, solid, 1, 1, 6, {},
+         RGB(9, 8, 7)},
+        {"NullBrushDrawsNothing", geometric | PS_SOLID, 6, BS_NULL, {}, false, OutlineKindNone, 1, 1, 6, {},
+         RGB(9, 8, 7)},
+        {"PatternBrushDrawsInItsAverage", geometric | PS_SOLID, 6, BS_DIBPATTERNPT, {}, true, solid, 1, 1, 6, {},
+         RGB(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfPlayer player;
+        const uint32_t dashesEnd = uint32_t(52 + c.dashes.size() * 4);
+        const std::vector<uint32_t> dib = c.pattern ? bluePattern() : std::vector<uint32_t>{};
+        const uint32_t dibHeader = c.pattern ? 48 : 0, dibBits = c.pattern ? 32 : 0;
+        std::vector<uint32_t> values = {5, dashesEnd, dibHeader, dashesEnd + dibHeader, dibBits, c.style,
+                                        uint32_t(c.width), c.brushStyle, RGB(9, 8, 7), 0, uint32_t(c.dashes.size())};
+        values.insert(values.end(), c.dashes.begin(), c.dashes.end());
+        values.insert(values.end(), dib.begin(), dib.end());
+        ASSERT_EQ(player.record(EMR_EXTCREATEPEN, values), kWmfGoOn);
+        ASSERT_EQ(player.record(EMR_SELECTOBJECT, {5}), kWmfGoOn);
+        ASSERT_EQ(player.record(EMR_RECTANGLE, {0, 0, 10, 10}), kWmfGoOn);
+        ASSERT_EQ(player.drawn().size(), 1u);
+        const OutlineRecord& o = player.drawn()[0].outline;
+        EXPECT_EQ(o.flags, c.flags);
+        EXPECT_EQ(o.lineCap, c.cap);
+        EXPECT_EQ(o.lineJoin, c.join);
+        EXPECT_EQ(o.width, c.outlineWidth);
+        EXPECT_EQ(std::vector<SHORT>(o.dashes, o.dashes + o.dashCount), c.outlineDashes);
+        EXPECT_EQ(CapturedColour(o.color), c.colour);
+    }
+}
+
+TEST(EmfParse, ADashCountPastItsRecordIsRefused)
+{
+    EmfPlayer player;
+    EXPECT_EQ(player.record(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, PS_GEOMETRIC | PS_USERSTYLE, 4, BS_SOLID, 0, 0, 3, 1}),
+              kWmfRefused);
+}
+
+TEST(EmfParse, RecordsItDoesNotDrawArePassedOver)
+{
+    EmfPlayer player;
+    const std::pair<uint32_t, std::vector<uint32_t>> records[] = {
+        {250, {1, 2, 3}},                          // no record of the format at all
+        {EMR_INTERSECTCLIPRECT, {0, 0, 5, 5}},     // clipping is not kept
+        {98, {1}},                                 // colour management
+        {EMR_RESTOREDC, {uint32_t(-3)}},           // a save that was never made
+        {EMR_SELECTPALETTE, {7}},
+    };
+    for (const auto& r : records)
+        EXPECT_EQ(player.record(r.first, r.second), kWmfGoOn) << r.first;
+    EXPECT_EQ(player.record(EMR_RECTANGLE, {0, 0, 10, 10}), kWmfGoOn);
+    EXPECT_EQ(player.drawn().size(), 1u);
+}
+
+TEST(EmfParse, BlockTransfersWithoutABitmapPaintAsTheirOperationSays)
+{
+    struct Case {
+        const char* name;
+        uint32_t rop;
+        bool drawn;
+        COLORREF colour;
+    } cases[] = {
+        {"PatternCopyPaintsTheBrush", PATCOPY, true, RGB(1, 2, 3)},
+        {"WhitenessPaintsWhite", WHITENESS, true, RGB(255, 255, 255)},
+        {"BlacknessPaintsBlack", BLACKNESS, true, RGB(0, 0, 0)},
+        {"ASourceCopyWithoutSourcePaintsNothing", SRCCOPY, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfPlayer player;
+        ASSERT_EQ(player.record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(1, 2, 3), 0}), kWmfGoOn);
+        ASSERT_EQ(player.record(EMR_SELECTOBJECT, {1}), kWmfGoOn);
+        std::vector<uint32_t> values = {0, 0, 9, 9, 2, 3, 4, 5, c.rop, 0, 0};
+        values.resize(23, 0); // the source's transform, colour, usage and bitmap: none
+        EXPECT_EQ(player.record(EMR_BITBLT, values), kWmfGoOn);
+        ASSERT_EQ(player.drawn().size(), c.drawn ? 1u : 0u);
+        if (!c.drawn)
+            continue;
+        const DrawnPath& d = player.drawn()[0];
+        EXPECT_EQ(d.outline.flags & OutlineKindMask, OutlineKindNone);
+        EXPECT_EQ(CapturedColour(d.fill.color), c.colour);
+        // (2, 3) to (6, 8) in logical units, the world's y up.
+        EXPECT_EQ(d.points[1].x, 2);
+        EXPECT_EQ(d.points[1].y, 1000 - 3);
+        EXPECT_EQ(d.points[3].x, 6);
+        EXPECT_EQ(d.points[3].y, 1000 - 8);
+    }
+}
+
+TEST(EmfParse, APathIsKeptUntilItIsFilledOrStroked)
+{
+    EmfPlayer player;
+    ASSERT_EQ(player.record(EMR_BEGINPATH, {}), kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_MOVETOEX, {0, 0}), kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_LINETO, {10, 0}), kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_LINETO, {10, 10}), kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_CLOSEFIGURE, {}), kWmfGoOn);
+    // A curve from the current position, three points a piece.
+    ASSERT_EQ(player.record(EMR_MOVETOEX, {20, 20}), kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_POLYBEZIERTO16, {0, 0, 0, 0, 3, 21 | 22u << 16, 23 | 24u << 16, 25 | 26u << 16}),
+              kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_ENDPATH, {}), kWmfGoOn);
+    EXPECT_TRUE(player.drawn().empty());
+    ASSERT_EQ(player.record(EMR_STROKEANDFILLPATH, {0, 0, 0, 0}), kWmfGoOn);
+    ASSERT_EQ(player.drawn().size(), 1u);
+    const DrawnPath& d = player.drawn()[0];
+    // Both figures are closed for the fill: the triangle as recorded, the curve as filled.
+    EXPECT_EQ(d.types, (std::vector<BYTE>{0x0C, 0x44, 0x4C, 0x0C, 0xC0, 0xC0, 0x8C}));
+    EXPECT_EQ(d.points[6].x, 25);
+    EXPECT_EQ(d.points[6].y, 1000 - 26);
+    EXPECT_EQ(d.fill.header.type, FillTypeUniform);
+    EXPECT_EQ(d.outline.flags & OutlineKindMask, OutlineKindSolid);
+    // The path is used up.
+    EXPECT_EQ(player.record(EMR_FILLPATH, {0, 0, 0, 0}), kWmfGoOn);
+    EXPECT_EQ(player.drawn().size(), 1u);
+}
+
+TEST(EmfParse, TheWorldTransformComesBeforeTheMapping)
+{
+    EmfPlayer player;
+    ASSERT_EQ(player.record(EMR_RECTANGLE, {0, 0, 20, 10}), kWmfGoOn);
+    // Twice as large, then moved by (5, 5) before it: the same rectangle from (5, 5) on.
+    ASSERT_EQ(player.record(EMR_SAVEDC, {}), kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_SETWORLDTRANSFORM, {floatBits(2), 0, 0, floatBits(2), 0, 0}), kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_MODIFYWORLDTRANSFORM,
+                            {floatBits(1), 0, 0, floatBits(1), floatBits(2.5f), floatBits(2.5f), MWT_LEFTMULTIPLY}),
+              kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_RECTANGLE, {0, 0, 10, 5}), kWmfGoOn);
+    // Restoring the save brings back the identity.
+    ASSERT_EQ(player.record(EMR_RESTOREDC, {uint32_t(-1)}), kWmfGoOn);
+    ASSERT_EQ(player.record(EMR_RECTANGLE, {0, 0, 20, 10}), kWmfGoOn);
+    ASSERT_EQ(player.drawn().size(), 3u);
+    std::vector<POINT> moved = player.drawn()[0].points;
+    for (POINT& p : moved) {
+        p.x += 5;
+        p.y -= 5;
+    }
+    auto same = [](const std::vector<POINT>& a, const std::vector<POINT>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const POINT& p, const POINT& q) { return p.x == q.x && p.y == q.y; });
+    };
+    EXPECT_TRUE(same(player.drawn()[1].points, moved));
+    EXPECT_TRUE(same(player.drawn()[2].points, player.drawn()[0].points));
 }
 
 TEST(EmfParse, RecordsOfTheStateAndMapping)
@@ -99,9 +295,9 @@ TEST(EmfParse, RecordsOfTheStateAndMapping)
          }},
         {"ScaleByZeroKeepsTheExtent", {{EMR_SCALEVIEWPORTEXTEX, {5, 0, 5, 0}}}, kWmfGoOn,
          [](const EmfParserState& s) { EXPECT_EQ(s.state.viewportExt.cx, 1000); }},
-        {"RestoreWithoutSave", {{EMR_RESTOREDC, {uint32_t(-1)}}}, kWmfRefused, nullptr},
+        {"RestoreWithoutSaveIsPassedOver", {{EMR_RESTOREDC, {uint32_t(-1)}}}, kWmfGoOn, nullptr},
         {"SecondHeader", {{EMR_HEADER, {0, 0, 10, 10}}, {EMR_HEADER, {0, 0, 10, 10}}}, kWmfRefused, nullptr},
-        {"BlockTransfersEndThePlay", {{EMR_BITBLT, {0, 0, 0, 0}}}, kWmfRefused, nullptr},
+        {"ATransferCutShortIsRefused", {{EMR_BITBLT, {0, 0, 0, 0}}}, kWmfRefused, nullptr},
         {"PolygonCountPastTheRecord", {{EMR_POLYGON, {0, 0, 0, 0, 9, 1, 1}}}, kWmfRefused, nullptr},
         {"PolyPolygonCountsDisagree", {{EMR_POLYPOLYGON, {0, 0, 0, 0, 1, 3, 2, 0, 0, 1, 1, 2, 2}}}, kWmfRefused,
          nullptr},

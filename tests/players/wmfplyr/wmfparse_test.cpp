@@ -231,7 +231,10 @@ TEST(WmfParse, RecordsOfTheStateAndObjectTable)
              EXPECT_EQ(s.state.justifyQuotient, 3);
              EXPECT_EQ(s.state.justifyRemainder, 2);
          }},
-        {"DeviceBitmapTransfersEndThePlay", {{META_BITBLT, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, kWmfRefused, nullptr},
+        // A device bitmap transfer without its bitmap paints as its raster operation says; one
+        // whose bitmap header is cut short is refused.
+        {"DeviceTransferWithoutBitmapGoesOn", {{META_BITBLT, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, kWmfGoOn, nullptr},
+        {"DeviceBitmapCutShort", {{META_BITBLT, 0x0020, 0x00CC, 0, 0, 4, 4, 0, 0, 0, 4}}, kWmfRefused, nullptr},
         {"PolygonCountPastTheRecord", {{META_POLYGON, 50, 1, 1}}, kWmfRefused, nullptr},
         {"ScaleByZeroKeepsTheExtent",
          {{META_SCALEWINDOWEXT, 0, 2, 0, 3}},

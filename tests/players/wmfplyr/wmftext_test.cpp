@@ -2,6 +2,8 @@
 // pipeline into a memory DC and compared with the platform's own playing of the same metafile;
 // damaged text and bitmap records refused without reading past them.
 #include "players/plyfront.h"
+#include "imaging/imgmapped.h"
+#include "udx/udximage.h"
 
 #include "fonts/fontmanager.h"
 #include "platform/gdi/text.h"
@@ -199,6 +201,64 @@ TEST_F(PlayerCanvasTest, BitmapsLandWhereThePlatformDrawsThem)
         }
 }
 
+// A 4 x 4 DIB of one bit a pixel with the two table entries: the left half 0 bits, the right
+// half 1 bits.
+std::vector<BYTE> halvesDib(COLORREF zero, COLORREF one)
+{
+    std::vector<BYTE> dib(40 + 8 + 4 * 4, 0);
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = 4;
+    h.biHeight = 4;
+    h.biPlanes = 1;
+    h.biBitCount = 1;
+    std::memcpy(dib.data(), &h, 40);
+    const COLORREF entries[] = {zero, one};
+    for (int i = 0; i < 2; ++i) {
+        dib[40 + i * 4] = GetBValue(entries[i]);
+        dib[41 + i * 4] = GetGValue(entries[i]);
+        dib[42 + i * 4] = GetRValue(entries[i]);
+    }
+    for (int row = 0; row < 4; ++row)
+        dib[48 + row * 4] = 0x30; // pixels 2 and 3 set
+    return dib;
+}
+
+TEST_F(PlayerCanvasTest, OneBitBitmapsKeepTheColoursOfTheirTable)
+{
+    struct Case {
+        const char* name;
+        COLORREF zero, one;
+    } cases[] = {
+        {"black then white", RGB(0, 0, 0), RGB(255, 255, 255)},
+        {"white then black", RGB(255, 255, 255), RGB(0, 0, 0)},
+        {"red then blue", RGB(255, 0, 0), RGB(0, 0, 255)},
+    };
+    for (bool enhanced : {false, true})
+        for (const Case& c : cases) {
+            std::string name = std::string(c.name) + (enhanced ? " (enhanced)" : " (windows)");
+            m_canvas.fill(RGB(255, 255, 255));
+            Canvas reference(kSize, kSize);
+            std::vector<BYTE> dib = halvesDib(c.zero, c.one);
+            auto draw = [&](HDC dc) {
+                StretchDIBits(dc, 20, 20, 80, 80, 0, 0, 4, 4, dib.data() + 48,
+                              reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS, SRCCOPY);
+            };
+            ASSERT_EQ(enhanced ? playEmf(draw, reference) : playWmf(draw, reference), kPlyComplete) << name;
+            // Each colour that shows on white covers its half, as the platform draws it.
+            for (COLORREF colour : {c.zero, c.one}) {
+                if (colour == RGB(255, 255, 255))
+                    continue;
+                Ink played = inkOf(m_canvas, colour), expected = inkOf(reference, colour);
+                ASSERT_FALSE(expected.empty()) << name;
+                ASSERT_FALSE(played.empty()) << name << " colour " << colour;
+                EXPECT_NEAR(played.box.left, expected.box.left, 2) << name << " colour " << colour;
+                EXPECT_NEAR(played.box.right, expected.box.right, 2) << name << " colour " << colour;
+                EXPECT_NEAR(played.count, expected.count, expected.count / 10) << name << " colour " << colour;
+            }
+        }
+}
+
 // The players' text and bitmap output, captured.
 struct Captured {
     int texts = 0, bitmaps = 0;
@@ -207,6 +267,7 @@ struct Captured {
     int32_t angle = -1;
     LONG width = 0, minusHeight = 0;
     int oneBit = -1;
+    std::vector<COLORREF> table; // a paletted image's colours
 };
 
 int captureText(WUdxHead* pipeline, int32_t, const void*, LONG, const FillRecord*, const OutlineRecord*,
@@ -221,14 +282,21 @@ int captureText(WUdxHead* pipeline, int32_t, const void*, LONG, const FillRecord
     return 0;
 }
 
-int captureBitmap(WUdxHead* pipeline, UdxImage*, LONG width, LONG minusHeight, const WorldRect*, const WorldRect*,
-                  const AffineMatrix*, const FillRecord*, const OutlineRecord*, int oneBit)
+int captureBitmap(WUdxHead* pipeline, UdxImage* image, LONG width, LONG minusHeight, const WorldRect*,
+                  const WorldRect*, const AffineMatrix*, const FillRecord*, const OutlineRecord*, int oneBit)
 {
     auto* c = reinterpret_cast<Captured*>(pipeline);
     ++c->bitmaps;
     c->width = width;
     c->minusHeight = minusHeight;
     c->oneBit = oneBit;
+    c->table.clear();
+    MappedImage* mapped = image ? UdxGetImage(image) : nullptr;
+    if (mapped && mapped->image && mapped->image->colorTable) {
+        const BYTE* entries = ImgTableEntries(mapped->image->colorTable);
+        for (SHORT i = 0; i < mapped->image->colorTable->count; ++i)
+            c->table.push_back(RGB(entries[i * 3 + 2], entries[i * 3 + 1], entries[i * 3]));
+    }
     return 0;
 }
 
@@ -413,6 +481,24 @@ TEST(WmfText, ABitmapReportsItsSizeAndWhetherItIsOneBit)
     EXPECT_EQ(player.captured().width, 6);
     EXPECT_EQ(player.captured().minusHeight, -3);
     EXPECT_EQ(player.captured().oneBit, 0);
+}
+
+TEST(WmfText, AMonochromeDeviceBitmapTakesTheTextAndBackgroundColours)
+{
+    CapturingWmf player;
+    ASSERT_EQ(player.record({META_SETTEXTCOLOR, 0x00FF, 0}), kWmfGoOn);    // red for 0 bits
+    ASSERT_EQ(player.record({META_SETBKCOLOR, 0xFF00, 0x0000}), kWmfGoOn); // green for 1 bits
+    // META_BITBLT of a 4 x 2 device bitmap (two bytes a row), placed at (0, 0).
+    std::vector<uint16_t> r{META_BITBLT, 0x0020, 0x00CC, 0, 0, 2, 4, 0, 0, 0, 4, 2, 2, 0x0101, 0x00F0, 0x0050};
+    ASSERT_EQ(player.record(r), kWmfGoOn);
+    ASSERT_EQ(player.captured().bitmaps, 1);
+    EXPECT_EQ(player.captured().width, 4);
+    EXPECT_EQ(player.captured().minusHeight, -2);
+    EXPECT_EQ(player.captured().table, (std::vector<COLORREF>{RGB(255, 0, 0), RGB(0, 255, 0)}));
+    // A colour device bitmap means what its device meant: passed over.
+    r[13] = 0x0801;
+    EXPECT_EQ(player.record(r), kWmfGoOn);
+    EXPECT_EQ(player.captured().bitmaps, 1);
 }
 
 TEST(WmfText, CharactersAreBytesWidenedAndEscapementTurnsTheLine)
