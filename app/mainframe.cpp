@@ -42,6 +42,7 @@
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
 #include "platform/framework/view.h"
+#include "platform/window/display.h"
 #include "platform/window/window.h"
 #include "tools/showtool.h"
 #include "views/animview.h"
@@ -160,6 +161,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_COMMAND(32799, OnNothing)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_WM_SYSCOMMAND()
     ON_COMMAND(ID_SEND_FAX, OnSendFax)
     ON_COMMAND(904, OnNothing)
     ON_UPDATE_COMMAND_UI(904, OnUpdateEnabled)
@@ -341,7 +343,34 @@ void CMainFrame::RestorePlacement(int nCmdShow)
         if (fields[1] == SW_SHOWMAXIMIZED && (nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWNOACTIVATE))
             nCmdShow = SW_SHOWMAXIMIZED;
     }
+    // On a desktop the frame fills the program's native window, which the user sizes and
+    // places: the frame follows it.
+    if (platform::WinScreenNativeState() != 0 && (nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWNOACTIVATE))
+        nCmdShow = SW_SHOWMAXIMIZED;
     ShowWindow(nCmdShow);
+}
+
+void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    // On a desktop the frame's own minimise, maximise and restore act on the native window
+    // that shows it, as the buttons of any program's window do; the frame stays maximised
+    // inside that window and follows its size.
+    if (IsZoomed()) {
+        switch (nID & 0xFFF0) {
+        case SC_MINIMIZE:
+            if (platform::WinScreenShowNative(SW_MINIMIZE))
+                return;
+            break;
+        case SC_MAXIMIZE:
+        case SC_RESTORE:
+            if (platform::WinScreenShowNative(platform::WinScreenNativeState() == SW_SHOWMAXIMIZED ? SW_RESTORE
+                                                                                                   : SW_MAXIMIZE))
+                return;
+            break;
+        default: break;
+        }
+    }
+    WOrvexMDIFrameWnd::OnSysCommand(nID, lParam);
 }
 
 void CMainFrame::OnClose()

@@ -68,6 +68,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
     void OnDestroy();
+    void OnSysCommand(UINT nID, LPARAM lParam);
     LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnOnScreenPaletteNote(WPARAM wParam, LPARAM lParam);
     void OnToggleOnScreenPalette();

@@ -17,6 +17,7 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/media/mmsystem.h"
 #include "platform/window/controls.h"
+#include "platform/window/display.h"
 #include "platform/window/menu.h"
 #include "platform/window/resload.h"
 #include "platform/window/window.h"
@@ -172,10 +173,7 @@ END_MESSAGE_MAP()
 
 CScreenShowWnd::CScreenShowWnd()
 {
-    m_nScreenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    m_nScreenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-    m_cornerRect = RECT{m_nScreenWidth - kCornerSize, m_nScreenHeight - kCornerSize, m_nScreenWidth,
-                        m_nScreenHeight};
+    MeasureScreen();
     // The presentation's sounds get their events only on a system with a wave output device.
     WAVEOUTCAPS caps{};
     m_bSoundDevicePresent = waveOutGetDevCaps(WAVE_MAPPER, &caps, sizeof caps) == MMSYSERR_NOERROR ? 1 : 0;
@@ -222,6 +220,19 @@ UINT CScreenShowWnd::GetTimerPeriod()
 // ---------------------------------------------------------------------------------------------
 // Start and end
 
+void CScreenShowWnd::MeasureScreen()
+{
+    const int nWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int nHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    // The transition picture is screen-sized; one of another size is made again on next use.
+    if (nWidth != m_nScreenWidth || nHeight != m_nScreenHeight)
+        releaseBitmap(m_pTransitionPicture);
+    m_nScreenWidth = nWidth;
+    m_nScreenHeight = nHeight;
+    m_cornerRect = RECT{m_nScreenWidth - kCornerSize, m_nScreenHeight - kCornerSize, m_nScreenWidth,
+                        m_nScreenHeight};
+}
+
 void CScreenShowWnd::SyncSettings()
 {
     m_pSettings = std::make_unique<CPreferences>(*m_pDoc->GetPreferences());
@@ -255,6 +266,12 @@ BOOL CScreenShowWnd::beginShow(CShowDoc* pDoc, int bSingleSlide)
         }
         m_nCurrentIndex = i;
     }
+    // On a desktop the whole screen is the user's display: the native window covers it first,
+    // so that this window and its images are made at that size.
+    if (!m_bFullScreen)
+        m_bFullScreen = platform::WinScreenSetFullScreen(true) ? 1 : 0;
+    MeasureScreen();
+    SetWindowPos(nullptr, 0, 0, m_nScreenWidth, m_nScreenHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (!m_pSettings->m_bShowCursor) {
         m_hSavedCursor = ::SetCursor(nullptr);
         m_bCursorHidden = 1;
@@ -303,6 +320,11 @@ void CScreenShowWnd::EndShow()
     if (m_bScreenSaverWasActive)
         ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, SPIF_SENDCHANGE);
     m_bScreenSaverWasActive = 0;
+    // The native window goes back to its size and place, and the program's windows with it.
+    if (m_bFullScreen) {
+        platform::WinScreenSetFullScreen(false);
+        m_bFullScreen = 0;
+    }
 }
 
 void CScreenShowWnd::Pause(int bPenArmed)

@@ -146,6 +146,9 @@ protected:
 private:
     // The common start of both commands; FALSE when there is nothing to show.
     BOOL beginShow(CShowDoc* pDoc, int bSingleSlide);
+    // The screen's size and the corner rectangle, taken again at each start because the screen
+    // may have grown to the whole display.
+    void MeasureScreen();
     void SyncSettings();
     void SetUpSlide();
     void PrepareImages();
@@ -218,5 +221,7 @@ private:
     int m_bScreenSaverWasActive = 0;
     int m_nScreenWidth = 0;
     int m_nScreenHeight = 0;
+    // 1 while the native window covers the display for the show.
+    int m_bFullScreen = 0;
     StepObserver m_stepObserver;
 };

@@ -102,21 +102,39 @@ bool DisplayReadSavedSize(int* width, int* height)
     return true;
 }
 
-void DisplaySaveSize()
+bool DisplayReadSavedPlace(int* x, int* y)
+{
+    *x = *y = 0;
+    std::string file = sizeFile();
+    if (file.empty())
+        return false;
+    // A place is kept only together with a size; a missing key reads as the sentinel.
+    constexpr int kNone = -kMaxSavedSide - 1;
+    char text[16] = {};
+    GetPrivateProfileString("Window", "X", "", text, sizeof text, file.c_str());
+    const int left = text[0] ? std::atoi(text) : kNone;
+    GetPrivateProfileString("Window", "Y", "", text, sizeof text, file.c_str());
+    const int top = text[0] ? std::atoi(text) : kNone;
+    if (left <= kNone || top <= kNone || left > kMaxSavedSide || top > kMaxSavedSide)
+        return false;
+    *x = left;
+    *y = top;
+    return true;
+}
+
+void DisplaySaveWindow(int x, int y, int width, int height)
 {
     std::string file = sizeFile();
     if (file.empty())
         return;
-    std::shared_ptr<Surface> screen = WinScreenSurface();
-    WritePrivateProfileString("Window", "Width", std::to_string(screen->width()).c_str(), file.c_str());
-    WritePrivateProfileString("Window", "Height", std::to_string(screen->height()).c_str(), file.c_str());
+    WritePrivateProfileString("Window", "Width", std::to_string(width).c_str(), file.c_str());
+    WritePrivateProfileString("Window", "Height", std::to_string(height).c_str(), file.c_str());
+    WritePrivateProfileString("Window", "X", std::to_string(x).c_str(), file.c_str());
+    WritePrivateProfileString("Window", "Y", std::to_string(y).c_str(), file.c_str());
 }
 
 void DisplayShutdown()
 {
-    // Only a native window's size is the user's to keep.
-    if (std::strcmp(installedName(), "sdl") == 0)
-        DisplaySaveSize();
     WinSetDisplayDriver(nullptr);
     installed().reset();
     installedName() = "";

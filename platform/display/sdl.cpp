@@ -112,6 +112,16 @@ class SdlDriver : public DisplayDriver {
 public:
     ~SdlDriver() override
     {
+        // The native window's size and place are the user's to keep; in full screen, the ones
+        // it goes back to.
+        if (m_window) {
+            SDL_Rect normal = m_normal;
+            if (!m_fullScreen) {
+                SDL_GetWindowPosition(m_window, &normal.x, &normal.y);
+                SDL_GetWindowSize(m_window, &normal.w, &normal.h);
+            }
+            DisplaySaveWindow(normal.x, normal.y, normal.w, normal.h);
+        }
         for (SDL_Cursor* c : m_cursors)
             if (c)
                 SDL_FreeCursor(c);
@@ -134,10 +144,11 @@ public:
             return false;
         m_wakeEvent = SDL_RegisterEvents(1);
         ClockUseReal();
-        fitScreenToDisplay();
+        SDL_Point place{static_cast<int>(SDL_WINDOWPOS_UNDEFINED), static_cast<int>(SDL_WINDOWPOS_UNDEFINED)};
+        fitScreenToDisplay(&place);
         std::shared_ptr<Surface> screen = WinScreenSurface();
-        m_window = SDL_CreateWindow("Vistelle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    screen->width(), screen->height(), SDL_WINDOW_RESIZABLE);
+        m_window = SDL_CreateWindow("Vistelle", place.x, place.y, screen->width(), screen->height(),
+                                    SDL_WINDOW_RESIZABLE);
         if (!m_window)
             return false;
         m_renderer = SDL_CreateRenderer(m_window, -1, 0);
@@ -196,6 +207,56 @@ public:
 
     void beep() override {}
 
+    bool setFullScreen(bool on, int* width, int* height) override
+    {
+        if (on == m_fullScreen)
+            return false;
+        if (on) {
+            SDL_GetWindowPosition(m_window, &m_normal.x, &m_normal.y);
+            SDL_GetWindowSize(m_window, &m_normal.w, &m_normal.h);
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) != 0)
+                return false;
+            // Where no window manager runs, nothing moves the window for the full-screen state:
+            // it takes the display's place and size itself, without its frame, and then asks a
+            // window manager, where one runs, for that state too.
+            SDL_SetWindowBordered(m_window, SDL_FALSE);
+            SDL_SetWindowPosition(m_window, display.x, display.y);
+            SDL_SetWindowSize(m_window, display.w, display.h);
+            SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            *width = display.w;
+            *height = display.h;
+        } else {
+            SDL_SetWindowFullscreen(m_window, 0);
+            SDL_SetWindowBordered(m_window, SDL_TRUE);
+            SDL_SetWindowSize(m_window, m_normal.w, m_normal.h);
+            SDL_SetWindowPosition(m_window, m_normal.x, m_normal.y);
+            *width = m_normal.w;
+            *height = m_normal.h;
+        }
+        m_fullScreen = on;
+        SDL_RaiseWindow(m_window);
+        return true;
+    }
+
+    bool showNative(int showCommand) override
+    {
+        switch (showCommand) {
+        case SW_MINIMIZE: SDL_MinimizeWindow(m_window); return true;
+        case SW_MAXIMIZE: SDL_MaximizeWindow(m_window); return true;
+        case SW_RESTORE: SDL_RestoreWindow(m_window); return true;
+        default: return false;
+        }
+    }
+
+    int nativeState() override
+    {
+        const Uint32 flags = SDL_GetWindowFlags(m_window);
+        return (flags & SDL_WINDOW_MINIMIZED)   ? SW_SHOWMINIMIZED
+               : (flags & SDL_WINDOW_MAXIMIZED) ? SW_SHOWMAXIMIZED
+                                                : SW_SHOWNORMAL;
+    }
+
     void wake() override
     {
         SDL_Event ev{};
@@ -204,9 +265,10 @@ public:
     }
 
 private:
-    // The native window opens at the size the user left it at the last exit, else at nine
-    // tenths of the display's usable area; either way no larger than that area.
-    void fitScreenToDisplay()
+    // The native window opens at the size and place the user left it at the last exit, else
+    // at nine tenths of the display's usable area where the window system puts it; never larger
+    // than that area, and at a kept place only while that place still lies on a display.
+    void fitScreenToDisplay(SDL_Point* place)
     {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
@@ -218,6 +280,20 @@ private:
             height = savedHeight;
         }
         WinScreenResize(std::min(width, usable.w), std::min(height, usable.h));
+        int x = 0, y = 0;
+        if (DisplayReadSavedPlace(&x, &y) && onSomeDisplay(x, y))
+            *place = SDL_Point{x, y};
+    }
+
+    static bool onSomeDisplay(int x, int y)
+    {
+        const SDL_Point corner{x, y};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds))
+                return true;
+        }
+        return false;
     }
 
     bool makeTexture(int width, int height)
@@ -312,6 +388,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     Uint32 m_wakeEvent = 0;
+    bool m_fullScreen = false;
+    SDL_Rect m_normal{}; // the native window's place and size before full screen
     std::vector<SDL_Cursor*> m_cursors;
     std::vector<std::string> m_dropped; // the files of the drop under way
 };

@@ -31,6 +31,18 @@ public:
     virtual void beep() = 0;
     // Ends a waitEvents early (called from any thread after a post).
     virtual void wake() = 0;
+    // The native window that shows the screen, for the window system's requests below. A
+    // backend without one (headless) keeps these answers: the screen is then the whole display.
+    // Full screen on: the native window covers its display without a frame (also where no
+    // window manager runs) and the size it now shows is answered; off: it goes back to the size
+    // and place it had before. FALSE when nothing changed.
+    virtual bool setFullScreen(bool /*on*/, int* /*width*/, int* /*height*/) { return false; }
+    // SW_MINIMIZE iconifies the native window, SW_MAXIMIZE maximises it and SW_RESTORE gives it
+    // back its normal size. FALSE when there is no native window.
+    virtual bool showNative(int /*showCommand*/) { return false; }
+    // The native window's state: SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED; 0 when
+    // there is none.
+    virtual int nativeState() { return 0; }
 };
 
 // Installs the driver (null removes it). Without a driver the window system is headless:
@@ -43,6 +55,17 @@ DisplayDriver* WinGetDisplayDriver();
 // window reachable.
 std::shared_ptr<Surface> WinScreenSurface();
 void WinScreenResize(int width, int height);
+
+// The screen covers the native window's whole display (a slide show) until it is switched off,
+// then comes back to the size it had; the windows follow as on any resize. FALSE when the
+// display has no native window: the screen is the whole display already.
+bool WinScreenSetFullScreen(bool on);
+// The native window that shows the screen is minimised, maximised or restored (SW_MINIMIZE,
+// SW_MAXIMIZE, SW_RESTORE); FALSE when there is none, so that the caller acts on the screen.
+bool WinScreenShowNative(int showCommand);
+// The native window's state (SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED); 0 when the
+// display has none.
+int WinScreenNativeState();
 
 // Input events in screen coordinates, queued as the hardware would queue them. Buttons are
 // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.

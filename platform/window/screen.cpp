@@ -71,6 +71,29 @@ void WinScreenResize(int width, int height)
     WndMarkScreenDirty();
 }
 
+bool WinScreenSetFullScreen(bool on)
+{
+    DisplayDriver* driver = g_driver;
+    int width = 0, height = 0;
+    if (!driver || !driver->setFullScreen(on, &width, &height))
+        return false;
+    // The native window's own resize event comes later; the caller sizes its windows now.
+    WinScreenResize(width, height);
+    return true;
+}
+
+bool WinScreenShowNative(int showCommand)
+{
+    DisplayDriver* driver = g_driver;
+    return driver && driver->showNative(showCommand);
+}
+
+int WinScreenNativeState()
+{
+    DisplayDriver* driver = g_driver;
+    return driver ? driver->nativeState() : 0;
+}
+
 int WinPumpMessages()
 {
     int count = 0;

@@ -2,22 +2,85 @@
 // font name, and the current tool of the active view hears of every command outside the
 // formatting set.
 #include "tests/app/apptestsupport.h"
+#include "tests/app/fakenativewindow.h"
 
 #include "app/mainframe.h"
 #include "controls/fontbox.h"
 #include "fonts/fontmanager.h"
 #include "objects/textattributes.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/window/display.h"
 #include "tools/showtool.h"
 #include "views/showview.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr UINT kFileNew = 33040;
 constexpr UINT kBold = 105;
+
+// A screen point of the frame's caption where the hit test answers the code; (-1, -1) when
+// the caption has none.
+POINT captionPoint(HWND hFrame, LRESULT nCode)
+{
+    RECT frame{};
+    ::GetWindowRect(hFrame, &frame);
+    for (int y = std::max(0, static_cast<int>(frame.top)); y < frame.top + 40; ++y)
+        for (int x = frame.right - 1; x > frame.right - 120; --x)
+            if (::SendMessage(hFrame, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == nCode)
+                return POINT{x, y};
+    return POINT{-1, -1};
+}
+
+void clickAt(POINT pt)
+{
+    platform::WinInjectMouseButton(VK_LBUTTON, true, pt.x, pt.y);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, pt.x, pt.y);
+    platform::WinPumpMessages();
+}
+
+// On a desktop the frame fills the program's native window: its caption buttons act on that
+// window, as any program's do, and the frame keeps filling it whatever its size.
+TEST_F(ShowAppTest, OnADesktopTheFramesButtonsActOnTheNativeWindowWhichTheFrameFills)
+{
+    FakeNativeWindow native(1280, 960);
+    // Even a normal placement of an older run leaves the frame filling the window.
+    WriteProfile("[Windows]\nMainWindow=0,1,-1,-1,-1,-1,40,30,600,500\n");
+    ASSERT_TRUE(Start());
+    HWND hFrame = MainFrame()->m_hWnd;
+    ASSERT_TRUE(::IsZoomed(hFrame));
+
+    const POINT minimise = captionPoint(hFrame, HTMINBUTTON);
+    ASSERT_GE(minimise.x, 0);
+    clickAt(minimise);
+    EXPECT_EQ(native.Commands(), std::vector<int>{SW_MINIMIZE});
+    EXPECT_TRUE(::IsZoomed(hFrame));
+    EXPECT_FALSE(::IsIconic(hFrame));
+
+    // The maximise box of the maximised frame maximises the native window, then restores it.
+    const POINT zoom = captionPoint(hFrame, HTMAXBUTTON);
+    ASSERT_GE(zoom.x, 0);
+    clickAt(zoom);
+    clickAt(zoom);
+    EXPECT_EQ(native.Commands(), (std::vector<int>{SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE}));
+    EXPECT_TRUE(::IsZoomed(hFrame));
+
+    // The native window's size is the screen's: the frame follows.
+    platform::WinScreenResize(900, 700);
+    platform::WinPumpMessages();
+    RECT client{};
+    ::GetClientRect(hFrame, &client);
+    RECT frame{};
+    ::GetWindowRect(hFrame, &frame);
+    EXPECT_LE(frame.left, 0);
+    EXPECT_GE(frame.right, 900);
+    EXPECT_GE(frame.bottom, 700);
+    Shoot("resized");
+}
 
 TEST_F(ShowAppTest, TheStoredFontNameChoosesTheDefaultFontOfNewText)
 {

@@ -3,6 +3,7 @@
 // their time, waiting at a slide's end, the show flag, exits that take the slide away, a text
 // built word by word, the pen and its menu commands, and Escape back to the view.
 #include "apptestsupport.h"
+#include "fakenativewindow.h"
 
 #include "animation/animactor.h"
 #include "animation/animtextactor.h"
@@ -456,6 +457,67 @@ TEST_F(ShowWindowTest, ABuiltTextPausesTheShowBeforeEachWord)
         Key(VK_ESCAPE);
         Command(ID_FILE_CLOSE);
     }
+}
+
+TEST_F(ShowWindowTest, OnADesktopTheShowCoversTheWholeDisplayAndTheWindowComesBackAfterwards)
+{
+    constexpr int kDisplayWidth = 1280, kDisplayHeight = 960;
+    FakeNativeWindow native(kDisplayWidth, kDisplayHeight);
+    MakePresentation();
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    ASSERT_NE(pShow, nullptr);
+    EXPECT_TRUE(native.IsFullScreen());
+    const RECT shown = WindowOnScreen(pShow->m_hWnd), display{0, 0, kDisplayWidth, kDisplayHeight};
+    EXPECT_TRUE(::EqualRect(&shown, &display));
+    Ticks(1);
+    Shoot("full-screen");
+    // The slide is drawn at the display's size: its fill reaches the far corner.
+    EXPECT_EQ(ScreenPixel(kDisplayWidth - 10, kDisplayHeight - 20), kRed);
+
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(pShow->IsWindowVisible());
+    EXPECT_FALSE(native.IsFullScreen());
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), kWidth);
+    EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), kHeight);
+    // The maximised main frame fills the screen again.
+    const RECT frame = WindowOnScreen(MainFrame()->m_hWnd);
+    EXPECT_LE(frame.right, kWidth + ::GetSystemMetrics(SM_CXFRAME));
+    EXPECT_GE(frame.right, kWidth);
+
+    // A second show covers the display again, at the same size.
+    Command(ID_RUN_SHOW);
+    EXPECT_TRUE(native.IsFullScreen());
+    Ticks(1);
+    EXPECT_EQ(ScreenPixel(kDisplayWidth - 10, kDisplayHeight - 20), kRed);
+    Key(VK_ESCAPE);
+}
+
+TEST_F(ShowWindowTest, ARightClickAdvancesAndAfterALeftClickResumes)
+{
+    MakePresentation();
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    ASSERT_NE(pShow, nullptr);
+    const auto click = [](int nButton) {
+        platform::WinInjectMouseButton(nButton, true, 200, 300);
+        platform::WinInjectMouseButton(nButton, false, 200, 300);
+        platform::WinPumpMessages();
+    };
+    click(VK_RBUTTON);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 1);
+    EXPECT_EQ(ScreenPixel(kWidth / 10, kRow), kGreen);
+    // A left click pauses and arms the pen; the right click then resumes the slide.
+    click(VK_LBUTTON);
+    EXPECT_FALSE(pShow->IsPlaying());
+    click(VK_RBUTTON);
+    EXPECT_TRUE(pShow->IsPlaying());
+    EXPECT_EQ(pShow->GetCurrentIndex(), 1);
+    click(VK_RBUTTON);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 2);
+    // After the last slide it ends, as Enter does.
+    click(VK_RBUTTON);
+    EXPECT_FALSE(pShow->IsWindowVisible());
 }
 
 TEST_F(ShowWindowTest, TheShowStartsAtTheFirstShownSlideAndEndsAfterTheLast)
