@@ -1,6 +1,7 @@
 // Entry point of the application: the display, the configuration folder, then the framework's
 // start of the one application object.
 #include "app/showapp.h"
+#include "app/userconfig.h"
 #include "foundation/cfg.h"
 #include "platform/display/display.h"
 #include "platform/system/modules.h"
@@ -65,6 +66,20 @@ void installHeadlessUser()
     });
 }
 
+// The configuration folder the program uses: the user's copy of the installed "config" folder
+// beside the program, so that nothing the program writes lands in the installed files; the
+// installed folder itself (null) when no copy can be made.
+std::string userConfigFolder()
+{
+    char program[MAX_PATH] = {};
+    DWORD nLength = ::GetModuleFileName(nullptr, program, MAX_PATH);
+    if (nLength == 0 || nLength >= MAX_PATH)
+        return std::string();
+    const std::filesystem::path installed =
+        std::filesystem::path(platform::PathToHost(program)).parent_path() / "config";
+    return AppPrepareUserConfig(installed.string());
+}
+
 void reportMessageBoxes()
 {
     for (const platform::WinTestMessageBoxRecord& box : platform::WinTestMessageBoxes())
@@ -78,7 +93,8 @@ int main(int argc, char** argv)
     // The application object lives for the whole run, and goes before the window system's
     // own tables are torn down at exit.
     CShowApp theApp;
-    CfgSeedConfigDir(nullptr);
+    const std::string configFolder = userConfigFolder();
+    CfgSeedConfigDir(configFolder.empty() ? nullptr : configFolder.c_str());
     if (!platform::DisplayInitialize()) {
         std::fprintf(stderr, "vistelle: no display can be opened (set VISTELLE_DISPLAY=headless to run without one)\n");
         return 1;

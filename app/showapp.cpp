@@ -515,10 +515,45 @@ CDocument* CShowApp::OpenDocumentFile(LPCSTR lpszFileName)
     DWORD nLen = ::GetFullPathName(path, MAX_PATH, szFull, nullptr);
     if (nLen > 0 && nLen < MAX_PATH && IsDocumentOpen(szFull)) {
         CString text;
-        text.Format(loadText(IDP_ALREADY_OPEN), szFull);
+        text.Format(loadText(IDP_ALREADY_OPEN), platform::PathForUser(szFull).c_str());
         AfxMessageBox(text, MB_ICONINFORMATION);
     }
-    return CWinApp::OpenDocumentFile(lpszFileName);
+    CDocument* pDoc = CWinApp::OpenDocumentFile(lpszFileName);
+    if (pDoc != nullptr && nLen > 0 && nLen < MAX_PATH && IsTemplateFile(szFull))
+        makeUntitledCopy(pDoc);
+    return pDoc;
+}
+
+void CShowApp::AddToRecentFileList(LPCSTR lpszPathName)
+{
+    char szFull[MAX_PATH];
+    DWORD nLen = ::GetFullPathName(lpszPathName, MAX_PATH, szFull, nullptr);
+    if (nLen > 0 && nLen < MAX_PATH && IsTemplateFile(szFull))
+        return;
+    CWinApp::AddToRecentFileList(lpszPathName);
+}
+
+BOOL CShowApp::IsTemplateFile(LPCSTR lpszPath) const
+{
+    if (m_strProgramDir.IsEmpty() || lpszPath == nullptr)
+        return FALSE;
+    const CString folder = m_strProgramDir + ResLoadString(CPresentationWizard::IDS_TEMPLATE_FOLDER);
+    const CString path(lpszPath);
+    return path.GetLength() > folder.GetLength() && path.Left(folder.GetLength()).CompareNoCase(folder) == 0;
+}
+
+void CShowApp::makeUntitledCopy(CDocument* pDoc)
+{
+    CDocTemplate* pTemplate = pDoc->GetDocTemplate();
+    if (pTemplate == nullptr)
+        return;
+    // The user works on an unnamed copy: no path, so that saving asks for a file instead of
+    // writing over the template or a file named after the document kind.
+    CString strName;
+    pTemplate->GetDocString(strName, CDocTemplate::docName);
+    pDoc->SetPathName("", FALSE);
+    pDoc->SetTitle(strName);
+    pDoc->SetModifiedFlag();
 }
 
 int CShowApp::IsDocumentOpen(LPCSTR lpszPath)
@@ -633,17 +668,8 @@ void CShowApp::OnPresentationWizard()
     CString strPath = m_strProgramDir;
     strPath += ResLoadString(CPresentationWizard::IDS_TEMPLATE_FOLDER);
     strPath += ResLoadString(nFile);
-    CDocument* pDoc = OpenDocumentFile(strPath);
-    CDocTemplate* pTemplate = pDoc ? pDoc->GetDocTemplate() : nullptr;
-    if (!pTemplate)
-        return;
-    // The user works on an unnamed copy: no path, so that saving asks for a file instead of
-    // writing over the template or a file named after the document kind.
-    CString strName;
-    pTemplate->GetDocString(strName, CDocTemplate::docName);
-    pDoc->SetPathName("", FALSE);
-    pDoc->SetTitle(strName);
-    pDoc->SetModifiedFlag();
+    // A file of the template folder opens as an untitled copy.
+    OpenDocumentFile(strPath);
 }
 
 namespace {

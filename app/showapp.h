@@ -36,8 +36,12 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnIdle(LONG lCount) override;
     // The framework's opening by name, telling the user (string 61350) when the document is
-    // open already.
+    // open already. A template of the program directory opens as a new untitled presentation.
     CDocument* OpenDocumentFile(LPCSTR lpszFileName) override;
+    // Templates of the program directory are not the user's files: they never join the list.
+    void AddToRecentFileList(LPCSTR lpszPathName) override;
+    // TRUE for a file of the program directory's template folder (a full path).
+    BOOL IsTemplateFile(LPCSTR lpszPath) const;
 
     // The resource library to load instead of the one that string 1139 names (a full path;
     // tests start the application outside the program directory).
@@ -102,6 +106,8 @@ private:
     void createDocTemplate();
     BOOL createMainFrame();
     void startQuery();
+    // The opened document becomes an untitled, modified presentation of the template's kind.
+    static void makeUntitledCopy(CDocument* pDoc);
     // Acts on a start-up dialog's result.
     void runStartupChoice(INT_PTR nResult, const CString& strRecent);
     // Stops what a (possibly partial) start-up started, in reverse order.

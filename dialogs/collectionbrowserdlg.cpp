@@ -10,6 +10,7 @@
 #include "foundation/res.h"
 #include "platform/framework/file.h"
 #include "platform/framework/msgmap.h"
+#include "platform/system/paths.h"
 #include "platform/window/commctrl.h"
 #include "tools/showtool.h"
 #include "views/sorterview.h"
@@ -85,7 +86,7 @@ BOOL CCollectionBrowserDlg::OnInitDialog()
         }
         if (!m_pCollections[i]) {
             CString strMessage;
-            strMessage.Format(ResLoadString(IDS_OPEN_FAILED), static_cast<LPCSTR>(strPath));
+            strMessage.Format(ResLoadString(IDS_OPEN_FAILED), platform::PathForUser(static_cast<LPCSTR>(strPath)).c_str());
             CString strCaption = ResLoadString(IDS_CAPTION);
             ::MessageBox(m_hWnd, strMessage, strCaption, MB_ICONWARNING);
             continue;

@@ -11,6 +11,7 @@
 #include "platform/framework/view.h"
 #include "platform/framework/docsave.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "platform/window/commdlg.h"
 
 #include <algorithm>
@@ -227,7 +228,7 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
     if (e != nullptr && e->IsKindOf(RUNTIME_CLASS(CUserException)))
         return;
     UINT nIDP = nIDPDefault;
-    CString fileName = lpszPathName != nullptr ? lpszPathName : "";
+    CString fileName = lpszPathName != nullptr ? platform::PathForUser(lpszPathName).c_str() : "";
     if (e != nullptr && e->IsKindOf(RUNTIME_CLASS(CFileException))) {
         const CFileException* pFileEx = static_cast<const CFileException*>(e);
         switch (pFileEx->m_cause) {

@@ -133,7 +133,7 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCu
         strName = path.Mid(nSlash + 1);
         return TRUE;
     }
-    strName = abbreviate(path, nMaxDispLen);
+    strName = abbreviate(platform::PathForUser(static_cast<LPCSTR>(path)).c_str(), nMaxDispLen);
     return TRUE;
 }
 

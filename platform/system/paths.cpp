@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
@@ -237,6 +238,16 @@ std::string PathToHost(const char* windowsPath)
         host = joinHost(host, name);
     }
     return host;
+}
+
+std::string PathForUser(const std::string& programPath)
+{
+    const bool bDrivePath = programPath.size() >= 3 && std::isalpha(static_cast<unsigned char>(programPath[0])) &&
+                            programPath[1] == ':' && PathIsSeparator(programPath[2]);
+    if (!bDrivePath)
+        return programPath;
+    const std::string host = PathToHost(programPath.c_str());
+    return host.empty() ? programPath : Utf8ToAnsi(host);
 }
 
 std::string PathFromHost(const std::string& hostPath)

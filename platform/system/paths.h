@@ -36,6 +36,12 @@ std::string PathToHost(const char* windowsPath);
 // drive's root holds the path.
 std::string PathFromHost(const std::string& hostPath);
 
+// The path as the user knows it from the host system, for texts the user reads (dialogs, lists,
+// messages): an absolute "X:\..." path becomes its host path ("C:\tmp\x.vst" shows as
+// "/tmp/x.vst"), in code page 1252. Any other text, or a drive without a root, comes back as
+// it is. The program keeps working with its own form; this is for showing only.
+std::string PathForUser(const std::string& programPath);
+
 // Sets the host folder of a drive letter ('A'..'Z', either case); an empty root removes the
 // drive. Overrides the environment. Returns false for a bad letter.
 bool PathSetDriveRoot(char drive, const std::string& hostRoot);

@@ -205,7 +205,8 @@ void listFolders(HWND dlg, const FileDialog& st)
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && std::strcmp(data.cFileName, ".") != 0)
             addUnique(list, std::string("[") + data.cFileName + "]");
     });
-    SetDlgItemText(dlg, IDC_FILE_PATH, st.folder.c_str());
+    // The user reads the folder as the host system names it.
+    SetDlgItemText(dlg, IDC_FILE_PATH, PathForUser(st.folder).c_str());
 }
 
 void changeFolder(HWND dlg, FileDialog& st, const std::string& folder, const std::string& patterns)

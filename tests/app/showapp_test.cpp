@@ -15,7 +15,9 @@
 #include "document/showdoc.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
+#include "platform/system/profile.h"
 #include "platform/system/registry.h"
+#include "platform/window/commdlg.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/recentfilelist.h"
 #include "platform/framework/view.h"
@@ -301,6 +303,65 @@ TEST_F(ShowAppTest, TheProgramWithAMissingConfigurationFolderSaysSoOnceAndEndsWi
     size_t nFirst = output.find("ORVEXAPP.INI");
     EXPECT_NE(nFirst, std::string::npos) << output;
     EXPECT_EQ(output.find("ORVEXAPP.INI", nFirst + 1), std::string::npos) << output;
+}
+
+TEST_F(ShowAppTest, TheProgramKeepsItsSettingsInTheUsersOwnFolder)
+{
+    // The program itself, without a screen, for a new user: nothing names a configuration yet.
+    const std::string user = HostPath("new-user");
+    std::filesystem::create_directories(user);
+    ::setenv("VISTELLE_CONFIG_HOME", user.c_str(), 1);
+    ::setenv("VISTELLE_REGISTRY", HostPath("new-registry.txt").c_str(), 1);
+    platform::RegistryReload();
+    std::string output;
+    EXPECT_EQ(RunProgram({std::string(VISTELLE_BIN_DIR) + "/vistelle"}, &output), 0) << output;
+
+    // The configuration it used and wrote is the user's copy ...
+    platform::RegistryReload();
+    HKEY hKey = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvex\\Tessaline\\6.0", 0, KEY_READ, &hKey), ERROR_SUCCESS);
+    char folder[MAX_PATH] = {};
+    DWORD nSize = sizeof folder;
+    EXPECT_EQ(RegQueryValueEx(hKey, "ConfigDir", nullptr, nullptr, reinterpret_cast<BYTE*>(folder), &nSize),
+              ERROR_SUCCESS);
+    RegCloseKey(hKey);
+    EXPECT_STRCASEEQ(folder, platform::PathFromHost(user + "/config").c_str());
+    const std::string copy = platform::PathFromHost(user + "/config/orvexapp.ini");
+    char value[MAX_PATH] = {};
+    GetPrivateProfileString("TempPaths", "Cleanup", "", value, sizeof value, copy.c_str());
+    EXPECT_STREQ(value, "1") << "the clean end is marked in the copy";
+    // ... whose folders still name the program directory.
+    GetPrivateProfileString("Config", "DataDir", "", value, sizeof value, copy.c_str());
+    EXPECT_EQ(std::filesystem::canonical(platform::PathToHost(value)),
+              std::filesystem::canonical(std::string(VISTELLE_BIN_DIR) + "/data"))
+        << value;
+    EXPECT_TRUE(std::filesystem::exists(user + "/config/orvexfnt.ini"));
+}
+
+// Dialogs, lists and messages show the user the system's own paths, not the program's.
+TEST_F(ShowAppTest, TheUserReadsPathsAsTheSystemNamesThem)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    const std::string file = HostPath("shown.vst");
+    TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+    Command(ID_FILE_SAVE_AS);
+    CString shown;
+    ASSERT_TRUE(m_app->m_pRecentFileList->GetDisplayName(shown, 0, nullptr, 0, 260));
+    EXPECT_EQ(std::string(shown), file);
+    // Opening it again tells the user it is open, under its own path.
+    m_app->OpenDocumentFile(platform::PathFromHost(file).c_str());
+    EXPECT_TRUE(SawMessageBox(file.c_str()));
+    // The file dialog names its folder the same way.
+    std::string folder;
+    RunInNextDialog([&folder](HWND hDlg) {
+        char text[MAX_PATH] = {};
+        ::GetDlgItemText(hDlg, IDC_FILE_PATH, text, sizeof text);
+        folder = text;
+        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(folder, std::filesystem::current_path().string());
 }
 
 TEST_F(ShowAppTest, PageViewsSitInTheirDesktopWindows)

@@ -21,7 +21,10 @@
 #include "objects/placeholdertext.h"
 #include "objects/textobject.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/framework/recentfilelist.h"
+#include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
+#include "tests/support/tempdir.h"
 #include "tests/views/viewcmdtest.h"
 #include "views/showview.h"
 
@@ -159,6 +162,41 @@ TEST_F(PresentationWizardTest, FinishOpensAnUnnamedModifiedCopyOfTheChosenTempla
     HWND hView = MainFrame()->GetActiveChildView()->m_hWnd;
     Shoot("training");
     EXPECT_TRUE(HasPixelOf(ClientOnScreen(hView), RGB(30, 120, 60))) << "the training look's band";
+}
+
+// The template file stays the program's: the recent-file list does not offer it, saving asks
+// for a name and the file is left as it was; opening a template by name gives a copy too.
+TEST_F(PresentationWizardTest, ATemplateNeverBecomesTheUsersFile)
+{
+    const std::string templateHost = std::string(VISTELLE_BIN_DIR) + "/wizard/report.vst";
+    const std::string before = testing_support::ReadHostFile(templateHost);
+    ASSERT_FALSE(before.empty());
+    RunWizard([](CPresentationWizard& wizard) {
+        Next(wizard);
+        ::SendMessage(TypeList(wizard), LB_SETCURSEL, 3, 0);
+        Finish(wizard);
+    });
+    CShowDoc* pDoc = activeDocument(MainFrame());
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_GE(pDoc->GetSlideCount(), 5);
+    CRecentFileList* pRecent = m_app->m_pRecentFileList;
+    ASSERT_NE(pRecent, nullptr);
+    EXPECT_TRUE((*pRecent)[0].IsEmpty()) << (*pRecent)[0];
+    const std::string saved = HostPath("report-copy.vst");
+    TypeNameInNextFileDialog(platform::PathFromHost(saved).c_str());
+    Command(ID_FILE_SAVE);
+    EXPECT_STRCASEEQ(pDoc->GetPathName(), platform::PathFromHost(saved).c_str());
+    EXPECT_EQ(testing_support::ReadHostFile(templateHost), before);
+    EXPECT_STRCASEEQ((*pRecent)[0], platform::PathFromHost(saved).c_str());
+    Command(ID_FILE_CLOSE);
+
+    // Named directly (a recent-file entry of an older run, the command line, File Open).
+    CDocument* pOpened = m_app->OpenDocumentFile(platform::PathFromHost(templateHost).c_str());
+    ASSERT_NE(pOpened, nullptr);
+    EXPECT_TRUE(pOpened->GetPathName().IsEmpty());
+    EXPECT_STRCASEEQ((*pRecent)[0], platform::PathFromHost(saved).c_str());
+    platform::WinTestAnswerMessageBox(nullptr, IDNO);
+    Command(ID_FILE_CLOSE);
 }
 
 // Every kind opens its own template: a title slide first, then slides of bulleted texts, all

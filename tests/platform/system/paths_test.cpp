@@ -116,4 +116,25 @@ TEST_F(PathsTest, RoundTripThroughTheWindowsForm)
     }
 }
 
+// What the user reads: the host's own path, in the program's code page; texts that are not
+// absolute program paths, and drives without a root, stay as they are.
+TEST_F(PathsTest, PathsShownToTheUserAreTheHostsOwn)
+{
+    struct Case {
+        const char* program;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"D:\\APP\\CONFIG\\ORVEXAPP.INI", m_root + "/App/Config/OrvexApp.ini"},
+        {"d:/mixed/new deck.vst", m_root + "/Mixed/new deck.vst"},
+        {"D:\\CAF\xC9\\x.vst", m_root + "/Caf\xE9/x.vst"},
+        {"Q:\\nowhere\\x.vst", "Q:\\nowhere\\x.vst"},
+        {"report.vst", "report.vst"},
+        {"", ""},
+    };
+    ASSERT_TRUE(platform::PathSetDriveRoot('Q', ""));
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::PathForUser(c.program), c.shown) << c.program;
+}
+
 } // namespace
