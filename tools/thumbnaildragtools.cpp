@@ -29,6 +29,26 @@ bool offersGroupPages(COleDataObject* pData, CGroupFrame* pGroup)
     return pData->IsDataAvailable(static_cast<CLIPFORMAT>(nFormat)) != FALSE;
 }
 
+// The gap between pages nearest the point, as a marker: after the page under the point when the
+// point lies in the right half of its cell, else before that page. Before a page is after the
+// page left of it on the same row, and before the row's first page at the start of a row, so
+// that the place before the first slide is as wide as any other. No page for an empty view.
+CFrame* nearestGap(CThumbnailView* pView, POINT pt, int* pnKind)
+{
+    *pnKind = CThumbnailView::DropAfter;
+    CFrame* pPage = pView->HitTest(pt, CThumbnailView::HitNearest);
+    if (!pPage)
+        return nullptr;
+    const int nIndex = pView->IndexOfPage(pPage);
+    const RECT cell = pView->GetCellRect(nIndex);
+    if (pt.x >= (cell.left + cell.right) / 2)
+        return pPage;
+    if (nIndex > 0 && pView->GetCellRect(nIndex - 1).top == cell.top)
+        return pView->PageAt(nIndex - 1);
+    *pnKind = CThumbnailView::DropBefore;
+    return pPage;
+}
+
 int indexIn(CGroupFrame* pGroup, const CFrame* pPage)
 {
     for (int i = 0; i < pGroup->GetChildCount(); ++i)
@@ -123,12 +143,7 @@ DWORD CThumbnailDropTool::OverImpl(CShowView* pView, COleDataObject* pData, DWOR
         CFrame* pPage = nullptr;
         int nKind = CThumbnailView::DropOnPage;
         if (offersGroupPages(pData, pThumbs->GetPageGroup())) {
-            pPage = pThumbs->HitTest(m_currentPoint, CThumbnailView::HitRightOfLeft);
-            nKind = CThumbnailView::DropAfter;
-            if (!pPage) {
-                pPage = pThumbs->HitTest(m_currentPoint, CThumbnailView::HitNearestRow);
-                nKind = CThumbnailView::DropBefore;
-            }
+            pPage = nearestGap(pThumbs, m_currentPoint, &nKind);
         } else {
             pPage = pThumbs->HitTest(m_currentPoint, CThumbnailView::HitNearest);
         }

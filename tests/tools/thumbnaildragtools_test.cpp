@@ -94,6 +94,39 @@ TEST_F(SlideDragTest, AControlDragInTheSorterInsertsACopyAfterTheMarkedSlide)
     EXPECT_EQ(m_pDoc->GetSlide(2), pThird);
 }
 
+// A slide dropped on the left half of a picture goes before that slide, on the right half
+// after it: the place before the first slide is as wide as any other.
+TEST_F(SlideDragTest, ASlideDroppedOnAPicturesLeftHalfGoesBeforeItAndOnItsRightHalfAfterIt)
+{
+    struct Case {
+        const char* name;
+        int nTarget;
+        bool bLeft;
+        std::vector<int> order; // the original indexes of the slides afterwards
+    };
+    const Case cases[] = {
+        {"left half of the first", 0, true, {2, 0, 1}},
+        {"right half of the first", 0, false, {0, 2, 1}},
+        {"left half of the second", 1, true, {0, 2, 1}},
+    };
+    const std::vector<CPageFrame*> slides{m_pDoc->GetSlide(0), m_pDoc->GetSlide(1), m_pDoc->GetSlide(2)};
+    for (const Case& c : cases) {
+        const RECT image = m_pSorter->GetImageRect(c.nTarget);
+        const int nQuarter = (image.right - image.left) / 4;
+        POINT to{c.bLeft ? image.left + nQuarter : image.right - nQuarter, (image.top + image.bottom) / 2};
+        m_pSorter->LPtoDP(&to);
+        dragSlide(2, m_pSorter, to, false);
+        ASSERT_EQ(m_pDoc->GetSlideCount(), 3) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(c.order[static_cast<size_t>(i)])])
+                << c.name << ", place " << i;
+        m_pSorter->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        Pump();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(i)]) << c.name << " undone";
+    }
+}
+
 TEST_F(SlideDragTest, InsertionMarkersAreLinesAtTheCellEdgeThatASecondDrawingRemoves)
 {
     struct Case {
