@@ -39,6 +39,7 @@ struct Tracker {
     UINT flags = 0;
     bool bar = false; // the owner's menu bar is part of the menu
     bool sysMenu = false; // the owner's system menu
+    bool byMouse = false; // a click on the bar opened it
     HMENU barMenu = nullptr;
     int barHot = -1;
     std::vector<Level> levels;
@@ -665,12 +666,14 @@ bool keyMessage(Tracker& t, WPARAM vk)
     switch (vk) {
     case VK_ESCAPE:
         // Escape closes the deepest popup; with none open (or the last of a popup menu) the
-        // menu ends. From a bar's first popup it goes back to the selected bar item.
+        // menu ends. From a bar's first popup opened with the keyboard it goes back to the
+        // selected bar item; one opened by a click ends, so that the keys reach the program
+        // again at once.
         if (t.levels.empty()) {
             t.done = true;
         } else {
             closeFrom(t, t.levels.size() - 1);
-            if (t.levels.empty() && !t.bar)
+            if (t.levels.empty() && (!t.bar || t.byMouse))
                 t.done = true;
         }
         return true;
@@ -883,6 +886,7 @@ void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
     Tracker t;
     t.owner = frame;
     t.bar = true;
+    t.byMouse = !keyboard;
     t.barMenu = bar;
     UINT chosen = track(t, bar, [&]() {
         if (!keyboard) {

@@ -585,6 +585,29 @@ TEST_F(MenuTest, TheMenuBarFollowsTheMouse)
     DestroyMenu(bar);
 }
 
+// Escape in a popup that a click on the bar opened ends the menu: the keys that follow reach the
+// window at once instead of a bar item left selected.
+TEST_F(MenuTest, EscapeInAPopupOpenedByAClickEndsTheMenu)
+{
+    HWND frame = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU bar = LoadMenu(m_library, MAKEINTRESOURCE(IDM_TEST_MENU));
+    SetMenu(frame, bar);
+    platform::WinPumpMessages();
+    RECT fileItem;
+    ASSERT_TRUE(GetMenuItemRect(frame, bar, 0, &fileItem));
+    int nIdleAfterEscape = 0;
+    onIdle(frame, [&](int step) {
+        if (step > 0)
+            ++nIdleAfterEscape;
+        key(VK_ESCAPE);
+    });
+    click(fileItem);
+    platform::WinPumpMessages();
+    EXPECT_EQ(nIdleAfterEscape, 0);
+    SetMenu(frame, nullptr);
+    DestroyMenu(bar);
+}
+
 // A mnemonic that one item carries chooses it at once; one that several items share selects the
 // next of them after the selected item, going round, and chooses nothing until Enter.
 TEST_F(MenuTest, AMnemonicSharedBySeveralItemsStepsThroughThemInsteadOfChoosing)
