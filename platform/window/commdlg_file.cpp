@@ -377,11 +377,12 @@ void confirm(HWND dlg, FileDialog& st, bool stored)
     EndDialog(dlg, IDOK);
 }
 
-int message(HWND dlg, const std::string& text, UINT type)
+// A message about the file at `path`, which the user reads as the host system names it.
+int message(HWND dlg, const std::string& path, const char* text, UINT type)
 {
     std::string caption(static_cast<size_t>(GetWindowTextLength(dlg)) + 1, '\0');
     GetWindowText(dlg, caption.data(), static_cast<int>(caption.size()));
-    return MessageBox(dlg, text.c_str(), caption.c_str(), type);
+    return MessageBox(dlg, (PathForUser(path) + text).c_str(), caption.c_str(), type);
 }
 
 void onOk(HWND dlg, FileDialog& st)
@@ -398,7 +399,7 @@ void onOk(HWND dlg, FileDialog& st)
         if (names.size() > 1) {
             for (const std::string& name : names) {
                 if (!st.save && GetFileAttributes(joinPath(st.folder, name).c_str()) == INVALID_FILE_ATTRIBUTES) {
-                    message(dlg, joinPath(st.folder, name) + "\nFile not found.\nPlease verify the correct file name was given.",
+                    message(dlg, joinPath(st.folder, name), "\nFile not found.\nPlease verify the correct file name was given.",
                             MB_OK | MB_ICONEXCLAMATION);
                     return;
                 }
@@ -429,18 +430,18 @@ void onOk(HWND dlg, FileDialog& st)
     DWORD flags = st.ofn->Flags;
     std::string folder = folderOf(path);
     if (!folder.empty() && !isFolder(folder)) {
-        message(dlg, path + "\nPath does not exist.\nPlease verify the correct path was given.",
+        message(dlg, path, "\nPath does not exist.\nPlease verify the correct path was given.",
                 MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     bool exists = GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (!st.save && (flags & OFN_FILEMUSTEXIST) && !exists) {
-        message(dlg, path + "\nFile not found.\nPlease verify the correct file name was given.",
+        message(dlg, path, "\nFile not found.\nPlease verify the correct file name was given.",
                 MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (st.save && (flags & OFN_OVERWRITEPROMPT) && exists &&
-        message(dlg, path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        message(dlg, path, " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
     confirm(dlg, st, storeResult(dlg, st, path));
 }

@@ -424,10 +424,10 @@ TEST_F(AppTest, SaveAndLoadFailuresAreReportedByTheirCause)
     CMemoryException memory;
     CUserException user;
     const Case cases[] = {
-        {&notFound, FALSE, "C:\\deck.tst\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+        {&notFound, FALSE, "/deck.tst\nCannot find this file.\nPlease verify that the correct path and file name are given."},
         {&diskFull, TRUE, "Destination disk drive is full."},
-        {&denied, TRUE, "Unable to write to C:\\deck.tst, it is read-only or opened by someone else."},
-        {&denied, FALSE, "Unable to read from C:\\deck.tst, it is opened by someone else."},
+        {&denied, TRUE, "Unable to write to /deck.tst, it is read-only or opened by someone else."},
+        {&denied, FALSE, "Unable to read from /deck.tst, it is opened by someone else."},
         {&badClass, FALSE, "Failed to open document."},
         {&badClass, TRUE, "Failed to save document."},
         {&memory, FALSE, "There is not enough memory."},

@@ -118,7 +118,8 @@ TEST_F(CommonDialogTest, TheFileDialogListsTheFolderByTheFilterAndReturnsTheType
     EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(folders, (std::vector<std::string>{"[..]", "[sub]"}));
     EXPECT_EQ(shownName, "*.txt");
-    EXPECT_EQ(shownFolder, m_folder);
+    // The user reads the folder as the host system names it.
+    EXPECT_EQ(shownFolder, m_hostDir);
     EXPECT_FALSE(readOnlyShown) << "OFN_HIDEREADONLY";
     EXPECT_EQ(std::string(dlg.GetPathName()), m_folder + "\\notes.txt");
     EXPECT_STREQ(dlg.GetFileName(), "notes.txt");
@@ -156,7 +157,7 @@ TEST_F(CommonDialogTest, TheFileDialogFollowsTheChosenFilterAndFolderAndAFileCli
     EXPECT_TRUE(readOnlyShown);
     EXPECT_EQ(allFiles, (std::vector<std::string>{"a.txt", "b.txt", "c.dat"}));
     EXPECT_EQ(subFiles, (std::vector<std::string>{"d.txt"}));
-    EXPECT_EQ(shownFolder, m_folder + "\\sub");
+    EXPECT_EQ(shownFolder, m_hostDir + "/sub");
     EXPECT_EQ(std::string(dlg.GetPathName()), m_folder + "\\sub\\d.txt");
     EXPECT_EQ(dlg.m_ofn.nFilterIndex, 2u);
 }
@@ -221,7 +222,7 @@ TEST_F(CommonDialogTest, SavingOverAnExistingFileAsksFirst)
         EXPECT_EQ(dlg.DoModal(), c.result) << c.what;
         m_dlgOwner.m_steps.clear();
         ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u) << c.what;
-        EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, m_folder + "\\a.txt already exists.\nDo you want to replace it?");
+        EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, m_hostDir + "/a.txt already exists.\nDo you want to replace it?");
         EXPECT_EQ(platform::WinTestMessageBoxes()[0].caption, "Save As");
     }
 }

@@ -169,7 +169,7 @@ TEST_F(FilePromptTest, SavingANewDocumentAsksForTheNameAndAddsTheDefaultExtensio
         EXPECT_TRUE(g_steps.empty());
         EXPECT_EQ(shown.title, "Save As");
         EXPECT_EQ(shown.name, startName) << "the title with the template's extension";
-        EXPECT_EQ(shown.folder, m_folder);
+        EXPECT_EQ(shown.folder, m_hostDir);
         EXPECT_EQ(shown.filters, kTestFilters);
 
         CString path = Path(c.saved);
@@ -198,7 +198,7 @@ TEST_F(FilePromptTest, SaveAsOfASavedDocumentStartsAtItsFileAndSaveDoesNotAsk)
     g_steps.push_back(Record(shown, [](HWND hDlg) { TypeName(hDlg, "other"); }));
     Command(ID_FILE_SAVE_AS);
     EXPECT_EQ(shown.name, "kept.tst");
-    EXPECT_EQ(shown.folder, m_folder + "\\sub");
+    EXPECT_EQ(shown.folder, m_hostDir + "/sub");
     EXPECT_EQ(pDoc->GetPathName(), Path("sub") + "\\other.tst");
     EXPECT_EQ(StgIsStorageFile(pDoc->GetPathName()), S_OK);
 }

@@ -25,12 +25,14 @@ TEST(RecentFileListTest, TheNameShownIsShortenedToTheFileOrToTheEndsOfItsPath)
     const Case cases[] = {
         {"in the current folder: the file's name", "C:\\work\\deck.vst", "C:\\work", "deck.vst"},
         {"the current folder compared without case", "C:\\work\\deck.vst", "c:\\WORK", "deck.vst"},
-        {"in a folder below the current one: the path", "C:\\work\\old\\deck.vst", "C:\\work", "C:\\work\\old\\deck.vst"},
-        {"elsewhere and short: the path", "D:\\talks\\deck.vst", "C:\\work", "D:\\talks\\deck.vst"},
+        {"in a folder below the current one: the path as the host names it", "C:\\work\\old\\deck.vst", "C:\\work",
+         "/work/old/deck.vst"},
+        {"a drive the host has no folder for: the path as it is", "D:\\talks\\deck.vst", "C:\\work",
+         "D:\\talks\\deck.vst"},
         {"long: the root and the last folders that fit", "C:\\Presentations\\2026\\Quarterly\\Final\\deck.vst",
-         "C:\\work", "C:\\...\\Final\\deck.vst"},
+         "C:\\work", "/.../Quarterly/Final/deck.vst"},
         {"a long name stays whole", "C:\\folder\\a_very_long_name_of_a_presentation.vst", "C:\\work",
-         "C:\\...\\a_very_long_name_of_a_presentation.vst"},
+         "/.../a_very_long_name_of_a_presentation.vst"},
         {"a network path keeps its server and share", "\\\\server\\share\\projects\\2026\\deck.vst", "C:\\work",
          "\\\\server\\share\\...\\deck.vst"},
     };
@@ -108,7 +110,7 @@ TEST_F(AppTest, TheRecentFileItemBecomesTheRecentFilesAndChoosingOneOpensIt)
     ASSERT_TRUE(pDoc->DoSave(deck));
     pDoc->OnCloseDocument();
     m_app->AddToRecentFileList("C:\\R&D\\gone.tst");
-    const std::vector<std::string> listed{"&New", "-", "&1 C:\\R&&D\\gone.tst", "&2 deck.tst", "-", "E&xit"};
+    const std::vector<std::string> listed{"&New", "-", "&1 /R&&D/gone.tst", "&2 deck.tst", "-", "E&xit"};
     EXPECT_EQ(open(), listed);
     EXPECT_EQ(file.GetMenuItemID(2), static_cast<UINT>(ID_FILE_MRU_FILE1));
     EXPECT_EQ(file.GetMenuItemID(3), static_cast<UINT>(ID_FILE_MRU_FILE2));
@@ -120,7 +122,7 @@ TEST_F(AppTest, TheRecentFileItemBecomesTheRecentFilesAndChoosingOneOpensIt)
     ASSERT_EQ(m_app->GetOpenDocumentCount(), 1);
     POSITION pos = m_app->m_pTemplate->GetFirstDocPosition();
     EXPECT_EQ(m_app->m_pTemplate->GetNextDoc(pos)->GetPathName(), deck);
-    EXPECT_EQ(open(), (std::vector<std::string>{"&New", "-", "&1 deck.tst", "&2 C:\\R&&D\\gone.tst", "-", "E&xit"}));
+    EXPECT_EQ(open(), (std::vector<std::string>{"&New", "-", "&1 deck.tst", "&2 /R&&D/gone.tst", "-", "E&xit"}));
 
     // A file that no longer opens is reported and leaves the list.
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
