@@ -11,6 +11,7 @@
 #include "app/vistellestatusbar.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
+#include "bars/toolbar/toolbaritem.h"
 #include "dialogs/presentationwizard.h"
 #include "document/showdoc.h"
 #include "foundation/cfg.h"
@@ -21,6 +22,7 @@
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/recentfilelist.h"
 #include "platform/framework/view.h"
+#include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
@@ -362,6 +364,50 @@ TEST_F(ShowAppTest, TheUserReadsPathsAsTheSystemNamesThem)
     });
     Command(ID_FILE_OPEN);
     EXPECT_EQ(folder, std::filesystem::current_path().string());
+}
+
+// Every button of the bars shown at first that names a command has a tip; the one the pointer rests on shows it.
+TEST_F(ShowAppTest, APointerRestingOnAToolBarButtonShowsItsTip)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    for (int nBar : {468, 11550, 518}) {
+        WOrvexToolBar* pBar = BarFindById(nBar == 468 ? 32992 : nBar, MainFrame());
+        ASSERT_NE(pBar, nullptr) << nBar;
+        for (int i = 0; i < pBar->GetItemCount(); ++i) {
+            WToolBarItem* pItem = pBar->GetItem(i);
+            // The object tools' button speaks only once a tool of its flyout was chosen.
+            if (pItem->IsSeparator() || pItem->GetCommandId() == 0)
+                continue;
+            CString tip;
+            pItem->GetTipText(tip);
+            EXPECT_FALSE(tip.IsEmpty()) << "bar " << nBar << ", command " << pItem->GetCommandId();
+        }
+    }
+    WOrvexToolBar* pStandard = BarFindById(11550, MainFrame());
+    ASSERT_NE(pStandard, nullptr);
+    int nSave = -1;
+    for (int i = 0; i < pStandard->GetItemCount(); ++i)
+        if (pStandard->GetItem(i)->GetCommandId() == ID_FILE_SAVE)
+            nSave = i;
+    ASSERT_GE(nSave, 0);
+    CRect button;
+    pStandard->GetItem(nSave)->GetRect(button);
+    pStandard->ClientToScreen(&button);
+    const CPoint over = button.CenterPoint();
+    platform::WinInjectMouseMove(over.x, over.y);
+    platform::WinPumpMessages();
+    // The application's message loop hands the move to the bar's filter first.
+    MSG move{pStandard->m_hWnd, WM_MOUSEMOVE, 0, 0, 0, over};
+    m_app->PreTranslateMessage(&move);
+    platform::ClockAdvance(650);
+    platform::WinPumpMessages();
+    ASSERT_NE(pStandard->m_hWndTip, nullptr);
+    char text[80] = {};
+    ::GetWindowText(pStandard->m_hWndTip, text, sizeof text);
+    EXPECT_STREQ(text, "Save");
+    EXPECT_TRUE(::IsWindowVisible(pStandard->m_hWndTip));
+    Shoot("save-tip");
 }
 
 TEST_F(ShowAppTest, PageViewsSitInTheirDesktopWindows)
