@@ -6,6 +6,7 @@
 // when the server goes away while the program is ending. The window system's library then ends
 // the process, and nothing may close the native window on the lost connection on the way out
 // (that can wait for ever): the demo reports at its very end whether the backend was left up.
+// On the SDL backend it reports where its native window opened.
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -121,6 +122,17 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("demo: backend %s\n", platform::DisplayBackendName());
+    // Where the native window opened on the host's screen (a size and place kept from an
+    // earlier run come back).
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* pNative = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetWindowFromID(id) : nullptr) {
+            int x = 0, y = 0, width = 0, height = 0;
+            SDL_GetWindowPosition(pNative, &x, &y);
+            SDL_GetWindowSize(pNative, &width, &height);
+            std::printf("demo: native window at %d,%d size %dx%d\n", x, y, width, height);
+            break;
+        }
+    }
 
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
