@@ -169,6 +169,29 @@ WorldRect transformRect(const WorldRect& rect, const AffineMatrix& matrix)
     return WorldRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
+constexpr BYTE kNodeKindMask = 0xC0, kNodeLine = 0x44, kNodeClose = 0x08;
+
+// The path with each closed figure ending on its first point: a filter marks a closed figure on
+// its first and last node, and the shape's outline draws only the segments it is given, so the
+// closing edge of a polygon would be missing.
+void closeFigures(const POINT* pPoints, const BYTE* pTypes, int nCount, std::vector<POINT>& points,
+                  std::vector<BYTE>& types)
+{
+    size_t start = 0;
+    for (int i = 0; i < nCount; ++i) {
+        if ((pTypes[i] & kNodeKindMask) == 0) start = points.size();
+        points.push_back(pPoints[i]);
+        types.push_back(pTypes[i]);
+        const bool last = i + 1 == nCount || (pTypes[i + 1] & kNodeKindMask) == 0;
+        if (!last || !(pTypes[i] & kNodeClose) || points.size() - start < 2) continue;
+        const POINT first = points[start];
+        if (first.x == pPoints[i].x && first.y == pPoints[i].y) continue;
+        types.back() &= static_cast<BYTE>(~kNodeClose);
+        points.push_back(first);
+        types.push_back(kNodeLine | kNodeClose);
+    }
+}
+
 // The geometry turned about the centre by a rotation in millionths of a degree.
 void rotateAbout(WGeoShape* pGeometry, LONG rotation, POINT centre)
 {
@@ -820,7 +843,12 @@ LONG CImportSink::DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const Aff
         addCel(pFrame, nWidth, nHeight);
         return 0;
     }
-    WorldRect rect = transformRect(*pRect, current);
+    // The bitmap's own matrix places its rectangle (a metafile's bitmap lies where its record
+    // puts it, at the size it gives); the flip and mirror it holds are in the pixels already.
+    WorldRect placed = pMatrix ? transformRect(*pRect, *pMatrix) : *pRect;
+    placed = WorldRect{std::min(placed.left, placed.right), std::max(placed.top, placed.bottom),
+                       std::max(placed.left, placed.right), std::min(placed.top, placed.bottom)};
+    WorldRect rect = transformRect(placed, current);
     pFrame->SetRectAtTime(&rect, nullptr);
     applyGroup(pFrame, true);
     addFrame(pFrame);
@@ -889,14 +917,17 @@ LONG CImportSink::DrawEllipse(const UdxAttributePair* pPair, LONG x, LONG y, LON
 LONG CImportSink::DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes)
 {
     if (nCount <= 0 || !pPoints || !pTypes) return 1;
-    std::vector<POINT> points(pPoints, pPoints + nCount);
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    closeFigures(pPoints, pTypes, nCount, points, types);
+    nCount = static_cast<int>(points.size());
     MatTransformPoints(points.data(), &GetCurrentMatrix(), nCount);
     WorldRect bounds;
     GeomPointsBounds(points.data(), nCount, &bounds);
     if (bounds.top == bounds.bottom) ++points[0].y;
     GeomPointsBounds(points.data(), nCount, &bounds);
     if (bounds.left == bounds.right) ++points[0].x;
-    auto* pPath = new WPath(points.data(), pTypes, nCount);
+    auto* pPath = new WPath(points.data(), types.data(), nCount);
     return addShape(new WGeoCurve(pPath), pPair);
 }
 

@@ -6,6 +6,9 @@
 #include "document/frame.h"
 #include "document/groupframe.h"
 #include "foundation/worldrect.h"
+#include "graphics/geocurve.h"
+#include "graphics/graphicobject.h"
+#include "graphics/path.h"
 #include "imaging/imgtypes.h"
 #include "objects/bitmapobject.h"
 #include "objects/dibpalette.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -96,6 +100,74 @@ TEST(ImportSink, ABitmapIsCollectedAtItsRectangleThroughTheCurrentMatrix)
     EXPECT_EQ(at.bottom, -10);
     // Without an image there is nothing to make.
     EXPECT_EQ(sink.DrawBitmap(nullptr, &rect, nullptr), 1);
+    UdxReleaseImage(image);
+}
+
+// A closed figure's outline ends where it began, as a polygon's does, whether or not the filter
+// repeats the first point; open figures and figures already back at their start stay as given.
+TEST(ImportSink, AClosedFigureEndsOnItsFirstPoint)
+{
+    const POINT triangle[] = {{0, 0}, {100, 0}, {0, 100}};
+    const POINT square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const struct {
+        const char* name;
+        std::vector<POINT> points;
+        std::vector<BYTE> types;
+        std::vector<BYTE> expected;
+    } cases[] = {
+        {"closed triangle", {triangle, triangle + 3}, {0x0C, 0x44, 0x4C}, {0x08, 0x40, 0x40, 0x48}},
+        {"open line", {triangle, triangle + 3}, {0x04, 0x44, 0x44}, {0x00, 0x40, 0x40}},
+        {"square back at its start", {square, square + 5}, {0x0C, 0x44, 0x44, 0x44, 0x4C}, {0x08, 0x40, 0x40, 0x40, 0x48}},
+        {"two closed figures",
+         {triangle[0], triangle[1], triangle[2], square[0], square[1], square[2]},
+         {0x0C, 0x44, 0x4C, 0x0C, 0x44, 0x4C},
+         {0x08, 0x40, 0x40, 0x48, 0x08, 0x40, 0x40, 0x48}},
+    };
+    for (const auto& c : cases) {
+        CImportSink sink;
+        ASSERT_EQ(sink.DrawPath(nullptr, int(c.points.size()), c.points.data(), c.types.data()), 0) << c.name;
+        ASSERT_EQ(sink.GetCollection()->GetChildCount(), 1) << c.name;
+        auto* frame = dynamic_cast<CDrawObjectFrame*>(sink.GetCollection()->GetChildAt(0));
+        ASSERT_NE(frame, nullptr) << c.name;
+        auto* graphic = dynamic_cast<WGraphicObject*>(frame->GetContent()->GetGraphicObject());
+        ASSERT_NE(graphic, nullptr) << c.name;
+        std::unique_ptr<WGeoShape> geometry(graphic->CloneGeometry());
+        auto* curve = dynamic_cast<WGeoCurve*>(geometry.get());
+        ASSERT_NE(curve, nullptr) << c.name;
+        const WPath* path = curve->GetPath();
+        // The node kinds and the closing bit.
+        std::vector<BYTE> kinds;
+        for (int i = 0; i < path->GetCount(); ++i)
+            kinds.push_back(path->GetTypes()[i] & 0xC8);
+        EXPECT_EQ(kinds, c.expected) << c.name;
+        const POINT first = path->GetPoints()[0], last = path->GetPoints()[path->GetCount() - 1];
+        if (c.expected.back() & 0x08) {
+            EXPECT_EQ(last.x, first.x) << c.name;
+            EXPECT_EQ(last.y, first.y) << c.name;
+        }
+    }
+}
+
+// A metafile's bitmap comes with the matrix that places its pixels: 100 units a pixel from
+// (1000, 2000) here, then the current matrix doubles it.
+TEST(ImportSink, ABitmapIsPlacedByItsOwnMatrixBeforeTheCurrentOne)
+{
+    CImportSink sink;
+    UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 4, 2, 0, 0);
+    ASSERT_NE(image, nullptr);
+    const AffineMatrix scale = scaled(2);
+    sink.PushTransform(&scale);
+    AffineMatrix placement = scaled(100);
+    MatTranslate(&placement, 1000, 2000);
+    const WorldRect pixels{0, 0, 4, -2};
+    EXPECT_EQ(sink.DrawBitmap(image, &pixels, &placement), 0);
+    ASSERT_EQ(sink.GetCollection()->GetChildCount(), 1);
+    WorldRect at{};
+    sink.GetCollection()->GetChildAt(0)->GetRectAtTime(&at, nullptr);
+    EXPECT_EQ(at.left, 2000);
+    EXPECT_EQ(at.top, 4000);
+    EXPECT_EQ(at.right, 2800);
+    EXPECT_EQ(at.bottom, 3600);
     UdxReleaseImage(image);
 }
 
