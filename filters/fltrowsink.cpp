@@ -15,6 +15,7 @@
 #include "fills/fillrecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -211,6 +212,27 @@ bool putShapedRows(const FilterServiceTable& services, MappedImage* mapped, cons
 // The mask page a source names (FilterRequest::maskPage): its page number and kind.
 constexpr LONG kMaskPageKindMask = 2;
 constexpr LONG kPassMask = 2;
+
+// The picture's world rectangle, centred on the origin: 10^10 / dots per kilometre is world
+// units per pixel, and an unknown resolution counts as 96 dots per inch so that the picture
+// still gets a size. A resolution so fine that a side would pass the range of a world
+// rectangle scales both sides down alike: the picture keeps its proportions at the largest
+// size a rectangle holds.
+WorldRect pictureWorldRect(LONG width, LONG height, LONG xResolution, LONG yResolution)
+{
+    constexpr double kDefaultResolution = 96 / 0.0254 * 1000;
+    // Half the largest side whose full width is still a LONG.
+    constexpr double kLargestHalf = 0x3FFFFFFF;
+    double halfWidth = width * 0.5 / (xResolution > 0 ? xResolution : kDefaultResolution) * 1e10;
+    double halfHeight = height * 0.5 / (yResolution > 0 ? yResolution : kDefaultResolution) * 1e10;
+    const double larger = std::max(std::fabs(halfWidth), std::fabs(halfHeight));
+    if (larger > kLargestHalf) {
+        halfWidth = halfWidth / larger * kLargestHalf;
+        halfHeight = halfHeight / larger * kLargestHalf;
+    }
+    const auto x = static_cast<LONG>(halfWidth), y = static_cast<LONG>(halfHeight);
+    return WorldRect{-x, y, x, -y};
+}
 
 // Converts the source's mask page through a copy of the request and gives the image the result
 // as its mask. A mask that cannot be had leaves the image without one: the picture itself is
@@ -606,14 +628,7 @@ LONG FilterDrawRasterResult(FilterRequest* request)
         width = request->bounds[2] - request->bounds[0] + 1;
         height = request->bounds[3] - request->bounds[1] + 1;
     }
-    // 10^10 / dots per kilometre is world units per pixel; an unknown resolution counts as
-    // 96 dots per inch so that the picture still gets a size.
-    constexpr double kDefaultResolution = 96 / 0.0254 * 1000;
-    double xResolution = request->xResolution > 0 ? request->xResolution : kDefaultResolution;
-    double yResolution = request->yResolution > 0 ? request->yResolution : kDefaultResolution;
-    auto halfWidth = static_cast<LONG>(width * 0.5 / xResolution * 1e10);
-    auto halfHeight = static_cast<LONG>(height * 0.5 / yResolution * 1e10);
-    WorldRect world{-halfWidth, halfHeight, halfWidth, -halfHeight};
+    WorldRect world = pictureWorldRect(width, height, request->xResolution, request->yResolution);
     const int nameLength = request->fileName ? static_cast<int>(strlen(request->fileName)) : 0;
     if (companion)
         services.UdxSetImageLinkName(image, reinterpret_cast<UdxImage*>(static_cast<intptr_t>(companion)),

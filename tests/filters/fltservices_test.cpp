@@ -346,7 +346,12 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"BlackWhite", blackWhiteBmp(0xF0), 2, {-10583, 1322, 10583, -1322}},
         // Without a resolution the picture is measured at 96 dots an inch instead of dividing
         // by zero.
-        DrawCase{"NoResolution", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, 0, Bytes(12, 0)), 5, {-2645, 2645, 2645, -2645}}),
+        DrawCase{"NoResolution", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, 0, Bytes(12, 0)), 5, {-2645, 2645, 2645, -2645}},
+        // 500 by 1 pixels at one dot a metre would be 2.5 × 10^9 units each side of the centre,
+        // past the range of a world rectangle: both sides shrink alike until the width is the
+        // largest a rectangle holds (2^30 - 1 each side); 5 × 10^6 / 2.5 × 10^9 of it is the height.
+        DrawCase{"WiderThanTheCoordinateRange", writePng(500, 1, PNG_COLOR_TYPE_GRAY, 8, 1, Bytes(500, 0)), 5,
+                 {-1073741823, 2147483, 1073741823, -2147483}}),
     [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FilterTest, WithoutTheDrawFlagTheSharedImageIsLeftToTheCaller)
