@@ -284,14 +284,15 @@ TEST_F(CommonDialogTest, TheFindDialogSendsTheRegisteredMessageWithItsFlags)
     EXPECT_STREQ(pDlg->GetFindString(), "dog");
     EXPECT_TRUE(pDlg->MatchCase());
 
+    // The dialog object frees itself with its window: its address is taken while it lives.
+    const auto frAddress = reinterpret_cast<LPARAM>(&pDlg->m_fr);
     Key(VK_ESCAPE);
     Pump();
     ASSERT_EQ(m_dlgOwner.m_finds.size(), 2u);
     EXPECT_TRUE(m_dlgOwner.m_finds[1].flags & FR_DIALOGTERM);
     EXPECT_EQ(m_dlgOwner.m_finds[1].pNotifier, pDlg) << "the owner hears of the end while the object lives";
     EXPECT_FALSE(::IsWindow(hDlg));
-    EXPECT_EQ(CFindReplaceDialog::GetNotifier(reinterpret_cast<LPARAM>(&pDlg->m_fr)), nullptr)
-        << "the object went with its window";
+    EXPECT_EQ(CFindReplaceDialog::GetNotifier(frAddress), nullptr) << "the object went with its window";
 }
 
 TEST_F(CommonDialogTest, TheReplaceDialogReportsReplaceAndReplaceAllWithBothTexts)

@@ -211,6 +211,9 @@ TEST_F(DialogTest, TheFirstDialogFindsTheCommonControlsOfItsTemplate)
             CDialog dlg;
             const bool bMade = dlg.CreateIndirect(t.Get(), &m_owner) && dlg.GetDlgItem(IDC_NAME) != nullptr &&
                                dlg.GetDlgItem(IDC_COUNT) != nullptr;
+            // exit runs no destructors: the dialog and its controls go first, or a leak check
+            // at exit would fail the process.
+            dlg.DestroyWindow();
             std::exit(bMade ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
