@@ -1,5 +1,7 @@
 // Every input that fuzzing found a fault with, replayed through the reader that found it: each
 // must give the program's ordinary answer, and in a sanitizer build no report at all.
+#include "filters/fltdetect.h"
+#include "fuzz/fuzzfilterimport.h"
 #include "fuzz/fuzzreaders.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,12 @@
 namespace {
 
 typedef bool (*Reader)(const uint8_t* data, size_t size);
+
+// The TIFF filter as its fuzz target drives it.
+bool ImportTiff(const uint8_t* data, size_t size)
+{
+    return FuzzPrepareFilters() && FuzzImportWithFilter(FLT_TYPE_TIFF, data, size);
+}
 
 enum class Outcome {
     Refused,  // the reader's ordinary error
@@ -45,6 +53,10 @@ const Finding kFindings[] = {
     {"archive", "found-leak-element-times", FuzzReadArchive, Outcome::Refused},
     {"archive", "found-leak-owner-group", FuzzReadArchive, Outcome::Refused},
     {"archive", "found-leak-owner-slide", FuzzReadArchive, Outcome::Refused},
+    // Objects a collection read as its elements (which it does not own) when the load fails
+    // after them: an orientation track, a collection.
+    {"archive", "found-leak-orientation-failed-load", FuzzReadArchive, Outcome::Refused},
+    {"archive", "found-leak-collection-failed-load", FuzzReadArchive, Outcome::Refused},
     {"dib", "repro-dibisvalid-short", FuzzReadDib, Outcome::Refused},
     {"dib", "repro-oom-palette", FuzzReadDib, Outcome::Refused},
     {"dib", "repro-palette-table", FuzzReadDib, Outcome::Refused},
@@ -71,6 +83,12 @@ const Finding kFindings[] = {
     {"gdimeta", "found-slow-wide-ellipse-pen", FuzzPlayGdiMetafile, Outcome::Bounded},
     // A DIB transfer whose source rows, counted from the bottom, pass the 32-bit range.
     {"gdimeta", "found-ub-dib-source-rows", FuzzPlayGdiMetafile, Outcome::Bounded},
+    // A block transfer whose source starts at the last coordinate of the 32-bit range.
+    {"gdimeta", "found-ub-blit-coordinate-overflow", FuzzPlayGdiMetafile, Outcome::Accepted},
+    // Resolutions so fine that the picture's width, or its height, in world units passes the
+    // coordinate range: the picture comes in at the largest size that holds.
+    {"flttiff", "found-ub-resolution-width-overflow", ImportTiff, Outcome::Accepted},
+    {"flttiff", "found-ub-resolution-height-overflow", ImportTiff, Outcome::Accepted},
     // Found by the font resource target: glyphs of thousands of edges over thousands of rows
     // are refused once their scan would pass its work limit.
     {"pfr", "found-slow-scan", FuzzPlayFontResource, Outcome::Bounded},
@@ -89,6 +107,8 @@ const Finding kFindings[] = {
     {"zmfplay", "made-texture-groups-huge", FuzzPlayBinaryMetafile, Outcome::Accepted},
     {"zmfplay", "made-procedure-index-huge", FuzzPlayBinaryMetafile, Outcome::Refused},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
+    // An empty file: a memory file over no bytes at all.
+    {"zmftext", "found-ub-empty-input-null-copy", FuzzPlayTextMetafile, Outcome::Refused},
 };
 
 void PrintTo(const Finding& finding, std::ostream* os)
@@ -96,12 +116,13 @@ void PrintTo(const Finding& finding, std::ostream* os)
     *os << finding.folder << "/" << finding.name;
 }
 
-std::vector<uint8_t> readFixture(const Finding& finding)
+// False when the file is missing; a finding may be an empty file.
+bool readFixture(const Finding& finding, std::vector<uint8_t>* bytes)
 {
     std::string path = std::string(VISTELLE_TEST_DATA) + "/fixtures/fuzz/" + finding.folder + "/" + finding.name + ".bin";
     std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
 }
 
 class FuzzFindingTest : public ::testing::TestWithParam<Finding> {
@@ -112,9 +133,11 @@ protected:
 TEST_P(FuzzFindingTest, GivesTheOrdinaryAnswer)
 {
     const Finding& finding = GetParam();
-    const std::vector<uint8_t> bytes = readFixture(finding);
-    ASSERT_FALSE(bytes.empty());
-    const bool bAccepted = finding.reader(bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(readFixture(finding, &bytes));
+    // The fuzzer hands an empty input over as a valid pointer to no bytes.
+    const uint8_t none = 0;
+    const bool bAccepted = finding.reader(bytes.empty() ? &none : bytes.data(), bytes.size());
     if (finding.outcome == Outcome::Refused) {
         EXPECT_FALSE(bAccepted);
     } else if (finding.outcome == Outcome::Accepted) {

@@ -1,0 +1,67 @@
+#include "fuzz/fuzzfilterimport.h"
+
+#include "filters/fltmanager.h"
+#include "filters/fltservices.h"
+#include "platform/system/globalmem.h"
+#include "platform/system/paths.h"
+
+#include <cstring>
+#include <string>
+
+bool FuzzPrepareFilters()
+{
+    static const bool bStarted = [] {
+        std::string bin = VISTELLE_BIN_DIR;
+        // The readers' preparation (FuzzPrepare) moves drive C to a private folder: the program
+        // directory then lies on no drive and gets one of its own.
+        if (platform::PathFromHost(bin).empty())
+            platform::PathSetDriveRoot('P', bin);
+        FltMgrSetFolders((platform::PathFromHost(bin + "/config") + "\\").c_str(),
+                         (platform::PathFromHost(bin + "/modules") + "\\").c_str());
+        FilterStartup block{};
+        block.size = FILTER_STARTUP_SIZE;
+        block.flags = FLT_PROGRAM_START_FLAGS;
+        block.productName = FLT_PROGRAM_PRODUCT_NAME;
+        block.profileFile = FLT_PROGRAM_PROFILE_FILE;
+        return FltMgrStartup(&block) != 0;
+    }();
+    return bStarted;
+}
+
+bool FuzzImportWithFilter(LONG typeId, const uint8_t* data, size_t size)
+{
+    static FilterDrawingTable table = [] {
+        FilterDrawingTable t{};
+        t.DrawBitmap = [](void*, const UdxAttributePair*, UdxImage*, int, const WorldRect*, const AffineMatrix*,
+                          const WorldRect*, LONG, LONG) -> LONG { return 0; };
+        // Text and sounds are taken and dropped as well.
+        t.BeginTextDefinition = [](void*, const void*) -> LONG { return 0; };
+        t.EndTextDefinition = [](void*) -> LONG { return 0; };
+        t.BeginParagraph = [](void*, const void*) -> LONG { return 0; };
+        t.EndParagraph = [](void*) -> LONG { return 0; };
+        t.AddCharacters = [](void*, int, const WORD*, const void*) -> LONG { return 0; };
+        t.BeginDocument = [](void*, const void*) -> LONG { return 0; };
+        t.EndDocument = [](void*) -> LONG { return 0; };
+        t.AddSound = [](void*, const void*) -> LONG { return 0; };
+        return t;
+    }();
+    HGLOBAL source = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+    if (!source)
+        return false;
+    if (size)
+        memcpy(GlobalLock(source), data, size);
+    else
+        GlobalLock(source);
+    GlobalUnlock(source);
+    FilterRequest request{};
+    request.size = FILTER_REQUEST_SIZE;
+    request.flags = FLT_IMPORT_COMMAND_FLAGS;
+    request.sourceHandle = source;
+    request.typeId = typeId;
+    request.drawTable = &table;
+    const bool bConverted = FltMgrOpenSource(&request) && FltMgrPrepare(&request) && FltMgrConvert(&request);
+    (void)FltMgrCloseSource(&request);
+    FltMgrFreeErrorText(&request);
+    GlobalFree(source);
+    return bConverted;
+}
