@@ -11,6 +11,7 @@
 #include "platform/framework/file.h"
 #include "platform/framework/frame.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ BOOL CShowRollupManager::loadLayout()
     CString format;
     AfxLoadString(IDP_ROLLUP_LAYOUT_DAMAGED, format);
     CString text;
-    text.Format(format, path.c_str());
+    text.Format(format, platform::PathForUser(path).c_str());
     AfxMessageBox(text, MB_ICONEXCLAMATION);
     return FALSE;
 }

@@ -5,6 +5,7 @@
 #include "foundation/res.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/profile.h"
+#include "platform/system/paths.h"
 #include "platform/system/resource.h"
 #include "platform/window/window.h"
 
@@ -32,7 +33,7 @@ BOOL CALLBACK hlpNotInstalled(HWND, LPCSTR helpFile, UINT, ULONG_PTR)
     char text[kHelpTextSize * 2];
     fndLoadString(IDS_HELP_NOT_INSTALLED, format, sizeof(format));
     fndLoadString(IDS_HELP_CAPTION, caption, sizeof(caption));
-    std::snprintf(text, sizeof(text), format, helpFile ? helpFile : "");
+    std::snprintf(text, sizeof(text), format, platform::PathForUser(helpFile ? helpFile : "").c_str());
     fndMessageBox(text, caption, MB_OK | MB_ICONASTERISK);
     return FALSE;
 }

@@ -13,6 +13,7 @@
 #include "platform/gdi/text.h"
 #include "platform/system/files.h"
 #include "platform/system/mmio.h"
+#include "platform/system/paths.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
@@ -169,7 +170,8 @@ void sysSave(HWND dialog)
     bool saved = folder[0] != '\0' && sysWriteFile(path, sysReport(dialog));
     SendMessage(pages, CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
     sysFillPage(dialog, static_cast<int>(shown));
-    std::string message = sysFormat(saved ? IDS_SYSINFO_SAVED : IDS_SYSINFO_NOT_CREATED, path.c_str());
+    std::string message = sysFormat(saved ? IDS_SYSINFO_SAVED : IDS_SYSINFO_NOT_CREATED,
+                                    platform::PathForUser(path).c_str());
     MessageBox(dialog, message.c_str(), sysWindowText(dialog).c_str(), MB_OK | MB_ICONASTERISK);
 }
 

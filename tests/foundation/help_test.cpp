@@ -124,7 +124,8 @@ TEST_F(HelpTest, WithoutAViewerTheUserIsToldHelpIsNotInstalled)
     HelpSetEngine(nullptr);
     EXPECT_FALSE(HelpShowContext("C:\\VISTELLE\\vistelle.hlp", m_dialog, 42));
     ASSERT_EQ(hooks.boxes.size(), 1u);
-    EXPECT_EQ(hooks.boxes[0].text, "Help is not installed. The help file C:\\VISTELLE\\vistelle.hlp cannot be shown.");
+    // The file is named as the host system does.
+    EXPECT_EQ(hooks.boxes[0].text, "Help is not installed. The help file /VISTELLE/vistelle.hlp cannot be shown.");
     EXPECT_EQ(hooks.boxes[0].caption, "Help");
 }
 

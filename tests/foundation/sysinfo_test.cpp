@@ -191,7 +191,7 @@ TEST_F(SysInfoTest, SavingWritesEveryPageAndKeepsThePageShown)
     const auto& boxes = platform::WinTestMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "System Information");
-    EXPECT_EQ(boxes[0].text, "The system information was saved in C:\\APP\\CONFIG\\sysinfo.txt.");
+    EXPECT_EQ(boxes[0].text, "The system information was saved in " + host("app/config/sysinfo.txt") + ".");
 
     std::ifstream in(host("app/config/sysinfo.txt"), std::ios::binary);
     ASSERT_TRUE(in.good());
