@@ -23,7 +23,7 @@ function(vistelle_test target)
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${target} PRIVATE ${VISTELLE_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} vst_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} vst_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     VISTELLE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests"
     VISTELLE_BIN_DIR="${VISTELLE_BIN_DIR}")

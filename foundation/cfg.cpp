@@ -41,6 +41,8 @@ struct CfgValueCache {
 
 struct CfgState {
     bool located = false;
+    // Every operation locates the files again while they are missing; the user hears of it once.
+    bool warned = false;
     char configDir[MAX_PATH] = {};
     char appIniPath[MAX_PATH] = {};
     char prnIniPath[MAX_PATH] = {};
@@ -70,6 +72,9 @@ bool cfgEnsureLocated()
 // texts.
 void cfgWarn(UINT formatId, LPCSTR first, LPCSTR second, LPCSTR third)
 {
+    if (cfgState().warned)
+        return;
+    cfgState().warned = true;
     char caption[31];
     char format[256];
     fndLoadString(IDS_CFG_WARNING_CAPTION, caption, sizeof caption);

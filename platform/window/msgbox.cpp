@@ -370,6 +370,25 @@ const std::vector<WinTestMessageBoxRecord>& WinTestMessageBoxes()
     return answers().asked;
 }
 
+std::string WndDescribeModalState()
+{
+    const auto caption = [](HWND hwnd) {
+        char text[256] = "";
+        GetWindowText(hwnd, text, sizeof text);
+        char name[64] = "";
+        GetClassName(hwnd, name, sizeof name);
+        return "\"" + std::string(text) + "\" (class " + name + ")";
+    };
+    std::string what;
+    for (const auto& box : boxes())
+        what += "message box " + caption(box.first) + ": \"" + box.second->text + "\"\n";
+    if (HWND active = GetActiveWindow())
+        what += "active window " + caption(active) + "\n";
+    if (HWND capture = GetCapture())
+        what += "mouse captured by " + caption(capture) + "\n";
+    return what.empty() ? "no window is open\n" : what;
+}
+
 } // namespace platform
 
 using namespace platform;

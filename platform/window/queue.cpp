@@ -5,6 +5,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/process.h"
 #include "platform/window/display.h"
+#include "platform/window/testhooks.h"
 #include "platform/window/wndclass.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ bool inRange(UINT msg, UINT first, UINT last)
 {
     return (first == 0 && last == 0) || (msg >= first && msg <= last);
 }
+
+// The longest single wait while stuck waits are watched.
+constexpr DWORD kStuckSliceMs = 100;
 
 bool windowMatches(HWND msgWindow, HWND filter)
 {
@@ -154,6 +158,33 @@ bool takeMessage(MSG* out, HWND filter, UINT first, UINT last, UINT flags)
     return WndTimerMessage(filterWnd, filter == reinterpret_cast<HWND>(-1), first, last, remove, out);
 }
 
+// The watch for stuck test programs (WinTestFailStuckWaits): its settings for the process, and
+// per thread the waiting done since the thread last got a message that somebody sent it.
+struct StuckWatch {
+    std::mutex lock;
+    std::function<void(const std::string&)> report;
+    DWORD realMs = 0;
+    DWORD virtualMs = 0;
+};
+
+StuckWatch& stuckWatch()
+{
+    static StuckWatch watch;
+    return watch;
+}
+
+thread_local uint64_t t_waitedRealMs = 0;
+thread_local uint64_t t_waitedVirtualMs = 0;
+
+// Timers and painting come by themselves; anything else was sent by someone and ends the waiting.
+void noteRetrieved(const MSG& msg)
+{
+    if (msg.message != WM_TIMER && msg.message != WM_PAINT) {
+        t_waitedRealMs = 0;
+        t_waitedVirtualMs = 0;
+    }
+}
+
 bool retrieve(MSG* msg, HWND filter, UINT first, UINT last, UINT flags)
 {
     WndCaretTick();
@@ -163,11 +194,40 @@ bool retrieve(MSG* msg, HWND filter, UINT first, UINT last, UINT flags)
         return false;
     QueueState& q = WndQueue();
     if (flags & PM_REMOVE) {
+        noteRetrieved(*msg);
         q.lastPos = MAKELONG(static_cast<WORD>(msg->pt.x), static_cast<WORD>(msg->pt.y));
         q.lastTime = static_cast<LONG>(msg->time);
     }
     if (WndHasHooks(WH_GETMESSAGE))
         WndCallHooks(WH_GETMESSAGE, HC_ACTION, flags & PM_REMOVE, reinterpret_cast<LPARAM>(msg));
+    return true;
+}
+
+// Reports the thread as stuck when it has waited past the watch's limits (or `never` says that
+// nothing can come at all); false when the watch is off.
+bool checkStuck(bool never)
+{
+    std::function<void(const std::string&)> report;
+    DWORD realMs = 0;
+    DWORD virtualMs = 0;
+    {
+        StuckWatch& watch = stuckWatch();
+        std::lock_guard<std::mutex> guard(watch.lock);
+        report = watch.report;
+        realMs = watch.realMs;
+        virtualMs = watch.virtualMs;
+    }
+    if (!report)
+        return false;
+    if (never || t_waitedRealMs >= realMs || t_waitedVirtualMs >= virtualMs) {
+        std::string what = "waited " + std::to_string(t_waitedRealMs) + " ms (virtual clock " +
+                           std::to_string(t_waitedVirtualMs) + " ms) for a message that nobody sends";
+        if (never)
+            what += " (virtual clock, no timer, no input, empty queue)";
+        report(what + ":\n" + WndDescribeModalState());
+        t_waitedRealMs = 0;
+        t_waitedVirtualMs = 0;
+    }
     return true;
 }
 
@@ -181,24 +241,55 @@ void waitForWork()
             return;
     if (ClockIsVirtual()) {
         if (timeout == INFINITE) {
+            if (checkStuck(true))
+                return;
             std::fprintf(stderr, "window system: waiting for a message that cannot come "
                                  "(virtual clock, no timer, no input, empty queue)\n");
             std::abort();
         }
         ClockAdvance(timeout);
+        t_waitedVirtualMs += timeout;
+        checkStuck(false);
         return;
     }
-    QueueState& q = WndQueue();
-    std::unique_lock<std::mutex> guard(q.lock);
-    if (!q.posted.empty())
-        return;
-    if (timeout == INFINITE)
-        q.wakeup.wait(guard);
-    else
-        q.wakeup.wait_for(guard, std::chrono::milliseconds(timeout));
+    // Under the watch, a wait lasts a slice at most, so a wait that never ends is seen.
+    bool watched = false;
+    {
+        StuckWatch& watch = stuckWatch();
+        std::lock_guard<std::mutex> guard(watch.lock);
+        watched = static_cast<bool>(watch.report);
+    }
+    if (watched && (timeout == INFINITE || timeout > kStuckSliceMs))
+        timeout = kStuckSliceMs;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        QueueState& q = WndQueue();
+        std::unique_lock<std::mutex> guard(q.lock);
+        if (!q.posted.empty())
+            return;
+        if (timeout == INFINITE)
+            q.wakeup.wait(guard);
+        else
+            q.wakeup.wait_for(guard, std::chrono::milliseconds(timeout));
+    }
+    if (watched) {
+        t_waitedRealMs += static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now() - start)
+                                                    .count());
+        checkStuck(false);
+    }
 }
 
 } // namespace
+
+void WinTestFailStuckWaits(std::function<void(const std::string&)> report, DWORD realMs, DWORD virtualMs)
+{
+    StuckWatch& watch = stuckWatch();
+    std::lock_guard<std::mutex> guard(watch.lock);
+    watch.report = std::move(report);
+    watch.realMs = realMs;
+    watch.virtualMs = virtualMs;
+}
 
 QueueState& WndQueue()
 {

@@ -4,6 +4,7 @@
 
 #include "platform/system/types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ void WinTestAnswerMessageBoxOnce(LPCSTR caption, int answer);
 void WinTestAnswerDialog(UINT templateId, INT_PTR answer);
 // For the dialog manager: TRUE with the answer when one is registered for the template.
 bool WinTestDialogAnswer(UINT templateId, INT_PTR* answer);
+// For test programs: a thread that waits for a message while nothing arrives that a user or the
+// test would send (input, a posted message, a sent message from another thread) for `realMs` of
+// real time spent waiting, or `virtualMs` of the virtual clock advanced by waiting, is stuck: a
+// message box, dialog, menu or tracking loop that nobody answers. `report` is called with what is
+// open (a message box's caption and text, the active window, the capture) and is expected not to
+// return (a test program fails at once). A null `report` turns the watch off.
+void WinTestFailStuckWaits(std::function<void(const std::string&)> report, DWORD realMs, DWORD virtualMs);
+
 // Forgets every answer and clears the records below.
 void WinTestClearAnswers();
 

@@ -218,6 +218,9 @@ void WndScrollBarTrack(Wnd* w, int bar, POINT screen);
 // other windows as usual); FALSE when WM_QUIT arrived (it is posted again).
 bool WndModalGet(MSG* msg, int filterCode);
 
+// For a stuck test (queue.cpp): what the thread is waiting on, the open message boxes first.
+std::string WndDescribeModalState();
+
 // Forgets the beeps recorded for tests (sysparams.cpp).
 void WndTestClearBeeps();
 

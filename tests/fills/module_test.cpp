@@ -10,6 +10,7 @@
 #include "fills/texture.h"
 #include "fills/vecpat.h"
 #include "foundation/cfg.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -96,6 +97,13 @@ TEST_F(ModuleTest, AttributeContextDefaults)
 // forgets their names again.
 class DialogContextTest : public FillsTest {
 protected:
+    void SetUp() override
+    {
+        FillsTest::SetUp();
+        // The configuration the program seeds at its first start: the files are looked for in
+        // the shipped custom folder.
+        ASSERT_EQ(CfgSeedConfigDir(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/config").c_str()), 1);
+    }
     void TearDown() override
     {
         TxrReset();

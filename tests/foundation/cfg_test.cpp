@@ -45,12 +45,14 @@ TEST_F(CfgTest, PathsOfTheLocatedFilesAreUpperCaseWithABackslash)
     EXPECT_STREQ(shortBuffer, "C:\\APP\\");
 }
 
-TEST_F(CfgTest, AMissingValueWarnsOnEveryCallUntilItIsSet)
+// Every operation tries again while the value is missing, but the user is told once.
+TEST_F(CfgTest, AMissingValueWarnsOnceAndIsFoundWhenSet)
 {
     setConfigDir(nullptr);
     EXPECT_EQ(cfgText(CfgGetConfigDir), "");
     EXPECT_EQ(CfgGetBigPalette(0), 0);
-    ASSERT_EQ(hooks.boxes.size(), 2u);
+    EXPECT_EQ(cfgText(CfgGetCustomDir), "");
+    ASSERT_EQ(hooks.boxes.size(), 1u);
     EXPECT_EQ(hooks.boxes[0].caption, "Configuration");
     EXPECT_EQ(hooks.boxes[0].text, "No key SOFTWARE\\Orvex\\Tessaline\\6.0 value ConfigDir");
     EXPECT_EQ(hooks.boxes[0].style, kFndBoxTaskModal | kFndBoxIconExclamation);
@@ -61,7 +63,7 @@ TEST_F(CfgTest, AMissingValueWarnsOnEveryCallUntilItIsSet)
     RegSetValueEx(key, "ConfigDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder), sizeof folder);
     RegCloseKey(key);
     EXPECT_EQ(cfgText(CfgGetConfigDir), "C:\\APP\\CONFIG\\");
-    EXPECT_EQ(hooks.boxes.size(), 2u);
+    EXPECT_EQ(hooks.boxes.size(), 1u);
 }
 
 // The warning goes through the window system's message box, with the texts of the library.

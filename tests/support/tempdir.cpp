@@ -33,6 +33,31 @@ std::string testRoot()
 
 } // namespace
 
+std::string UseOwnHome()
+{
+    const std::string home = FreshTempDir(".home");
+    const std::string scratch = FreshTempDir(".scratch");
+    const std::pair<const char*, std::string> folders[] = {
+        {"HOME", home},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"XDG_CACHE_HOME", home + "/.cache"},
+        {"XDG_DATA_HOME", home + "/.local/share"},
+        {"XDG_RUNTIME_DIR", scratch + "/run"},
+        {"TMPDIR", scratch + "/tmp"},
+        {"VISTELLE_TEMP", scratch + "/temp"},
+        {"VISTELLE_NAMED_OBJECTS", scratch + "/named"},
+    };
+    for (const auto& folder : folders) {
+        std::filesystem::create_directories(folder.second);
+        std::filesystem::permissions(folder.second, std::filesystem::perms::owner_all);
+        SetEnv(folder.first, folder.second.c_str());
+    }
+    // Chosen inside the home from the folders above.
+    SetEnv("VISTELLE_CONFIG_HOME", nullptr);
+    SetEnv("VISTELLE_REGISTRY", nullptr);
+    return home;
+}
+
 std::string FreshTempDir(const std::string& name)
 {
     std::filesystem::path dir = std::filesystem::path(testRoot()) / name;

@@ -9,6 +9,12 @@
 
 namespace testing_support {
 
+// Gives the test program a home of its own before any test runs: an empty folder (made anew at
+// each start) as HOME with its configuration, cache and data folders, and private temporary and
+// named-object folders, so that no test reads or writes the user's settings and no earlier run
+// or other program decides what a test sees. Returns the home's host path.
+std::string UseOwnHome();
+
 // Creates (emptying first) the folder <test tmp>/<name> and returns its host path.
 std::string FreshTempDir(const std::string& name);
 
