@@ -1017,18 +1017,20 @@ TEST(MetafileHostile, DamagedEnhancedRecordsStopOnlyThemselves)
 
 TEST(MetafileHostile, ExtremeValuesPlayWithoutOverflow)
 {
-    // Found by fuzzing (the file's first byte picks the format): spacing of text that adds up
-    // past 32 bits; in a sanitizer build any overflow is reported.
-    std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/fuzz/gdimeta/found-ub-text-spacing.bin",
-                     std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 1u);
-    HENHMETAFILE mf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size() - 1), bytes.data() + 1);
-    ASSERT_NE(mf, nullptr);
-    Canvas canvas(16, 16);
-    RECT rect{0, 0, 16, 16};
-    PlayEnhMetaFile(canvas.dc(), mf, &rect);
-    DeleteEnhMetaFile(mf);
+    // Found by fuzzing (the file's first byte picks the format, here enhanced): spacing of text
+    // that adds up past 32 bits, a block transfer from the last column of the 32-bit range; in
+    // a sanitizer build any overflow is reported.
+    for (const char* name : {"found-ub-text-spacing", "found-ub-blit-coordinate-overflow"}) {
+        std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/fuzz/gdimeta/" + name + ".bin", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 1u) << name;
+        HENHMETAFILE mf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size() - 1), bytes.data() + 1);
+        ASSERT_NE(mf, nullptr) << name;
+        Canvas canvas(16, 16);
+        RECT rect{0, 0, 16, 16};
+        PlayEnhMetaFile(canvas.dc(), mf, &rect);
+        DeleteEnhMetaFile(mf);
+    }
 }
 
 TEST(MetafileHostile, StaleAndNullHandlesFail)
