@@ -270,10 +270,15 @@ void WToolPage::EndCustomising()
     if (BarModule().customising != 1)
         return;
     BarModule().customising = 0;
-    if (CWnd* main = AfxGetMainWnd())
-        main->EnableWindow(FALSE);
-    if (CWnd* sheet = GetParent())
+    // The main window goes back to being the disabled owner of a sheet that is still up. When
+    // the sheet itself is going (its end hid it and enabled its owner before the pages are
+    // destroyed), the main window is left enabled, or nothing would take the mouse afterwards.
+    CWnd* sheet = GetParent();
+    if (sheet != nullptr && sheet->IsWindowVisible()) {
+        if (CWnd* main = AfxGetMainWnd())
+            main->EnableWindow(FALSE);
         sheet->EnableWindow(TRUE);
+    }
     BarIdleOnce();
 }
 

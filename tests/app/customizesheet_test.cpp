@@ -11,6 +11,7 @@
 #include "bars/customize/customizesheet.h"
 #include "bars/customize/keypage.h"
 #include "bars/customize/menupage.h"
+#include "bars/customize/toolbarsdialog.h"
 #include "bars/customize/toolpage.h"
 #include "bars/keyboardmanager.h"
 #include "bars/palette/palprop.h"
@@ -18,17 +19,21 @@
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
 #include "bars/toolbar/toolbaritem.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/display.h"
 #include "platform/window/menu.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "views/showview.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -56,6 +61,7 @@ LRESULT CALLBACK sheetIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 constexpr UINT kCustomize = 53350;
+constexpr UINT kToolBars = 33015;
 constexpr UINT kFileNew = 33040;
 constexpr int kStandard = 11550;
 constexpr const char* kRenamed = "Page &Layout...";
@@ -131,21 +137,35 @@ protected:
             platform::WinInjectKey(vk, true);
         for (auto vk = std::rbegin(keys); vk != std::rend(keys); ++vk)
             platform::WinInjectKey(*vk, false);
+        PumpTheProgram();
+    }
+    // A click at the screen point, through the program's own message loop.
+    void ClickInTheProgram(CPoint at)
+    {
+        platform::WinInjectMouseMove(at.x, at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y);
+        PumpTheProgram();
+    }
+    void PumpTheProgram()
+    {
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
             m_app->PumpMessage();
     }
-    // Ctrl+Shift+K typed into the keyboard page's shortcut edit for File Close, and Assign.
-    static void AssignCloseShortcut(WKeyPage* keys)
+    // Ctrl+Shift and the key typed into the keyboard page's shortcut edit for the command, and
+    // Assign.
+    static void AssignShortcut(WKeyPage* keys, const char* menu, const char* entry, UINT key)
     {
-        HTREEITEM close = Find(keys->m_tree, "File", "Close");
-        ASSERT_NE(close, nullptr);
-        keys->m_tree.SelectItem(close);
+        HTREEITEM command = Find(keys->m_tree, menu, entry);
+        ASSERT_NE(command, nullptr) << entry;
+        keys->m_tree.SelectItem(command);
         Pump();
-        for (UINT vk : std::initializer_list<UINT>{VK_CONTROL, VK_SHIFT, 'K'})
+        for (UINT vk : std::initializer_list<UINT>{VK_CONTROL, VK_SHIFT, key})
             keys->m_edit.OnKeyDown(vk);
         Click(keys, WKeyPage::IDC_ASSIGN);
     }
+    static void AssignCloseShortcut(WKeyPage* keys) { AssignShortcut(keys, "File", "Close", 'K'); }
     static std::string ReadBytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -373,6 +393,104 @@ TEST_F(CustomizeSheetAppTest, OkOnTheDefaultShortcutsSavesThemUnderANewName)
     Command(kFileNew);
     PressInTheProgram({VK_CONTROL, VK_SHIFT, 'K'});
     EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr) << "the saved shortcut works after a restart";
+    EXPECT_EQ(Exit(), 0);
+}
+
+// The customisation sheet and the tool bars dialog, one after the other in either order, closed
+// with OK or Cancel, leave a program that takes the mouse: a click on a shape selects it. The
+// sheet's tool-bar page enables the main window while it shows, so that buttons can be dragged
+// onto its bars; the window was left disabled when the sheet went with that page on top.
+TEST_F(CustomizeSheetAppTest, ClicksReachTheViewAfterTheSheetAndTheToolBarsDialog)
+{
+    ASSERT_TRUE(Start());
+    CShowView* pView = nullptr;
+    CDrawObjectFrame* pShape = NewSlideWithSelectedRedRectangle(&pView);
+    ASSERT_NE(pShape, nullptr);
+    CPoint centre(0, 0);
+    pView->LPtoDP(&centre);
+    pView->ClientToScreen(&centre);
+
+    // The sheet: Ctrl+Shift+O for View Outline on the keyboard page, the tool-bar page brought
+    // up, and the button pressed there. OK on the default shortcuts asks for a file of the
+    // user's own, which gets a name.
+    auto sheetSteps = [&](int button) {
+        RunInNextDialog([&, button](HWND) {
+            WCustomizeSheet* sheet = BarOpenCustomizeSheet();
+            ASSERT_NE(sheet, nullptr);
+            auto* keys = dynamic_cast<WKeyPage*>(sheet->GetActivePage());
+            ASSERT_NE(keys, nullptr);
+            AssignShortcut(keys, "View", "Outline", 'O');
+            ASSERT_TRUE(sheet->SetActivePage(2));
+            ASSERT_NE(dynamic_cast<WToolPage*>(sheet->GetActivePage()), nullptr);
+            Pump();
+            if (button == PSBTN_OK && m_app->GetKeyboardManager()->GetOpenFileTitle() == "vstdef.acl") {
+                g_fileName = "mine.acl";
+                g_sheetProc = reinterpret_cast<WNDPROC>(
+                    ::SetWindowLongPtr(sheet->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheetIdleProc)));
+            }
+            sheet->PressButton(button);
+        });
+    };
+    // The tool bars dialog: the Text bar's check box changed, then OK or Customize.
+    auto toolBarsSteps = [&](bool bCustomize) {
+        RunInNextDialog([bCustomize](HWND hDlg) {
+            auto* dialog = dynamic_cast<WToolBarsDialog*>(CWnd::FromHandlePermanent(hDlg));
+            ASSERT_NE(dialog, nullptr);
+            int text = -1;
+            for (int i = 0; i < dialog->m_list.GetItemCount(); ++i) {
+                if (dialog->m_list.GetItemText(i, 0) == "Text")
+                    text = i;
+            }
+            ASSERT_GE(text, 0);
+            dialog->ToggleItem(text);
+            if (bCustomize)
+                dialog->OnCustomize();
+            else
+                ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"sheet with OK, then the tool bars dialog",
+         [&] {
+             sheetSteps(PSBTN_OK);
+             Command(kCustomize);
+             EXPECT_EQ(g_fileName, nullptr) << "the shortcut file was saved";
+             toolBarsSteps(false);
+             Command(kToolBars);
+         }},
+        {"sheet with Cancel, then the tool bars dialog",
+         [&] {
+             sheetSteps(PSBTN_CANCEL);
+             Command(kCustomize);
+             toolBarsSteps(false);
+             Command(kToolBars);
+         }},
+        {"the tool bars dialog, then the sheet with OK",
+         [&] {
+             toolBarsSteps(false);
+             Command(kToolBars);
+             sheetSteps(PSBTN_OK);
+             Command(kCustomize);
+         }},
+        {"the sheet opened from the tool bars dialog, with OK",
+         [&] {
+             toolBarsSteps(true);
+             sheetSteps(PSBTN_OK);
+             Command(kToolBars);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.run();
+        pView->GetSelection()->DeselectAll(1);
+        Pump();
+        ClickInTheProgram(centre);
+        EXPECT_TRUE(pView->GetSelection()->HasMember(pShape)) << c.name << ": the click selected the shape";
+        EXPECT_TRUE(MainFrame()->IsWindowEnabled()) << c.name;
+    }
     EXPECT_EQ(Exit(), 0);
 }
 

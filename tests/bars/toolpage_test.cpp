@@ -198,10 +198,11 @@ TEST_F(ToolPageTest, TheMainWindowIsEnabledExactlyWhileThePageIsVisible)
     EXPECT_EQ(BarModule().customising, 1);
     EXPECT_TRUE(Frame()->IsWindowEnabled());
 
+    // A page that goes with its sheet leaves the main window enabled, as the end of the
+    // sheet's modal loop left it before destroying the sheet.
     CloseSheet();
     EXPECT_EQ(BarModule().customising, 0);
-    EXPECT_FALSE(Frame()->IsWindowEnabled()) << "the modal end restores it";
-    Frame()->EnableWindow(TRUE);
+    EXPECT_TRUE(Frame()->IsWindowEnabled());
 }
 
 TEST_F(ToolPageTest, DroppingABareButtonOntoABarCopiesItAndOntoTheSheetChangesNothing)
