@@ -306,6 +306,11 @@ void CPageView::OnShapeCommand(UINT nId)
     pDoc->AddTransaction(pReplace);
     if (bDone && nId == ID_ARRANGE_BREAK_APART)
         CreateTool(this, ToolPageSelect, 1);
+    // Removing the combined frames announced a change of the selection, which lifts the
+    // handles; the combined frame goes in without a word. The change is ended here, so that
+    // the handles come back around the new frame.
+    if (bDone && nId == ID_ARRANGE_COMBINE)
+        pSelection->EndChange();
 }
 
 void CPageView::OnUpdateShapeCommand(CCmdUI* pCmdUI)

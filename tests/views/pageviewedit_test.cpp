@@ -161,6 +161,38 @@ TEST_F(PageViewEditTest, CombineBreakApartAndConvertToCurvesAreStepsOfTheirOwn)
     EXPECT_NE(m_pSlide->IndexOfChild(pCopy), -1);
 }
 
+// Combine and Break Apart leave their result selected with its handles on the screen, also
+// after a whole repaint: the view differs from the same view with nothing selected.
+TEST_F(PageViewEditTest, CombineAndBreakApartShowTheHandlesOfTheirResult)
+{
+    select({m_pShape});
+    command(ID_EDIT_DUPLICATE);
+    ASSERT_EQ(m_pSlide->GetChildCount(), 4);
+    CFrame* pCopy = m_pSlide->GetChildAt(3);
+    select({m_pShape, pCopy});
+    m_pView->GetSelection()->EndChange();
+    Pump();
+    for (const UINT nId : {UINT(ID_ARRANGE_COMBINE), UINT(ID_ARRANGE_BREAK_APART)}) {
+        ASSERT_TRUE(state(nId).m_bEnabled) << nId;
+        command(nId);
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        ASSERT_GT(pSelection->GetChildCount(), 0) << nId;
+        const std::vector<COLORREF> shown = ClientPixels(m_pView);
+        m_pView->Invalidate(TRUE);
+        Pump();
+        const std::vector<COLORREF> repainted = ClientPixels(m_pView);
+        EXPECT_TRUE(shown == repainted) << nId;
+        CFrameSelection kept(*pSelection);
+        pSelection->DeselectAll(1);
+        m_pView->Invalidate(TRUE);
+        Pump();
+        EXPECT_TRUE(ClientPixels(m_pView) != repainted) << nId << ": no handles were shown";
+        pSelection->CopyFrom(kept);
+        pSelection->EndChange();
+        Pump();
+    }
+}
+
 TEST_F(PageViewEditTest, DuplicateAddsAnOffsetCopyAsOneStep)
 {
     select({m_pShape});
