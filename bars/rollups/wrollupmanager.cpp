@@ -10,6 +10,7 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/msgmap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -220,12 +221,19 @@ BOOL WRollupManager::AttachRollup(WRollup* rollup, int groupId)
 
 void WRollupManager::EnsureArea()
 {
-    if (!::IsRectEmpty(&m_area) || m_pFrame == nullptr || m_pFrame->GetSafeHwnd() == nullptr)
+    if (!::IsRectEmpty(&m_area))
         return;
+    m_area = FreeArea();
+}
+
+RECT WRollupManager::FreeArea() const
+{
     RECT free{};
+    if (m_pFrame == nullptr || m_pFrame->GetSafeHwnd() == nullptr)
+        return free;
     m_pFrame->RepositionBars(0, 0xFFFF, 0, CWnd::reposQuery, &free);
-    m_area = free;
-    m_pFrame->ClientToScreen(&m_area);
+    m_pFrame->ClientToScreen(&free);
+    return free;
 }
 
 void WRollupManager::ArrangeSide(WGroup* group)
@@ -286,6 +294,14 @@ WRollup* WRollupManager::OpenRollup(int rollupId, BOOL activate, CObject* object
             ArrangeSide(group);
     }
     if (atPoint) {
+        // A point over the frame's control bars (a roll-up opened from a toolbox button lies
+        // under the pointer) moves right and down into the free area, so that the new window
+        // does not cover the bars.
+        const RECT free = FreeArea();
+        if (!::IsRectEmpty(&free)) {
+            x = std::max(x, static_cast<int>(free.left));
+            y = std::max(y, static_cast<int>(free.top));
+        }
         group->m_placePoint = RECT{x, y, x, y};
         group->m_placing = 1;
     }

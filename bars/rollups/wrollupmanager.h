@@ -60,6 +60,9 @@ public:
     // Computes the area when it is still empty: the frame's client rectangle left free by its
     // control bars, in screen coordinates. It is not recomputed afterwards.
     void EnsureArea();
+    // The frame's client area left free by its control bars now, in screen coordinates; empty
+    // without a frame window.
+    RECT FreeArea() const;
     // Opens a roll-up, at a screen point when atPoint is set (the group then floats there).
     WRollup* OpenRollup(int rollupId, BOOL activate, CObject* object, BOOL atPoint, int x, int y);
     // Shows a roll-up in its group; null when the group's window cannot be made.

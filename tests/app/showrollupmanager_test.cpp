@@ -10,6 +10,9 @@
 #include "bars/rollups/wgroup.h"
 #include "bars/rollups/wgroup_internal.h"
 #include "bars/rollups/wrollup.h"
+#include "bars/toolbar/barmodule.h"
+#include "bars/toolbar/orvextoolbar.h"
+#include "bars/toolbar/toolbaritem.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
@@ -212,6 +215,41 @@ TEST_F(ShowRollupTest, ADamagedLayoutFileGivesTheDefaultsWithAMessage)
     std::ifstream in(path, std::ios::binary);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, garbage);
+}
+
+// A double click on the toolbox's shape tool button opens the node-editing roll-up at the
+// pointer, which lies on the toolbox: the roll-up moves clear of the bars into the free part
+// of the window, so that it does not cover the toolbox.
+TEST_F(ShowRollupTest, TheRollupOpenedFromTheToolboxLeavesTheToolboxUncovered)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    WOrvexToolBar* toolbox = BarFindById(32992, MainFrame());
+    ASSERT_NE(toolbox, nullptr);
+    WToolBarItem* shapeTool = toolbox->GetItem(1);
+    ASSERT_NE(shapeTool, nullptr);
+    ASSERT_EQ(shapeTool->GetItemId(), 32892);
+    CRect button;
+    shapeTool->GetRect(button);
+    toolbox->ClientToScreen(&button);
+    const CPoint at = button.CenterPoint();
+    platform::WinInjectMouseMove(at.x, at.y);
+    for (int i = 0; i < 2; ++i) {
+        platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y);
+    }
+    Pump();
+    WGroup* group = Manager()->FindGroup(1);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->HasWindow());
+    EXPECT_TRUE(Manager()->IsRollupOpen(1)) << "the double click opened the roll-up";
+    const RECT bar = Window(toolbox);
+    const RECT placed = Window(group);
+    RECT overlap{};
+    EXPECT_FALSE(::IntersectRect(&overlap, &bar, &placed))
+        << "roll-up at " << placed.left << "," << placed.top << ", toolbox right edge " << bar.right;
+    Shoot("clear of the toolbox");
+    EXPECT_EQ(Exit(), 0);
 }
 
 } // namespace
