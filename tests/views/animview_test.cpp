@@ -30,6 +30,7 @@
 #include "platform/window/window.h"
 #include "views/animpreview.h"
 #include "views/animview.h"
+#include "tests/support/input.h"
 #include "tests/support/tempdir.h"
 #include "tests/views/viewcmdtest.h"
 #include "tools/patheditool.h"
@@ -638,6 +639,56 @@ TEST_F(AnimViewTest, ThePathCommandsStartThePathToolAndTurnOffFrameCommands)
                          UINT(ID_EDIT_DUPLICATE)})
             EXPECT_FALSE(viewtest::CommandState(m_pView, nId).m_bEnabled) << nId;
     }
+}
+
+// The View menu of a presentation offers the path tool: Draw Motion Path, and a drag across
+// the page gives the selected frame, which had no animation, a path through the dragged points
+// as one undo step; Edit Nodes then picks the nodes of that path.
+TEST_F(AnimViewTest, TheViewMenuReachesThePathToolWhoseStrokeGivesTheFrameAPath)
+{
+    HMENU view = nullptr;
+    HMENU bar = ::GetMenu(MainFrame()->m_hWnd);
+    for (int i = 0; i < ::GetMenuItemCount(bar) && view == nullptr; ++i) {
+        HMENU popup = ::GetSubMenu(bar, i);
+        if (popup != nullptr && ::GetMenuState(popup, ID_VIEW_ANIMATION, MF_BYCOMMAND) != UINT(-1))
+            view = popup;
+    }
+    ASSERT_NE(view, nullptr);
+    for (UINT nId : {UINT(ID_ANIM_PATH_EDIT), UINT(ID_ANIM_PATH_DRAW)}) {
+        EXPECT_NE(::GetMenuState(view, nId, MF_BYCOMMAND), UINT(-1)) << nId;
+        EXPECT_TRUE(viewtest::CommandState(m_pView, nId).m_bEnabled) << nId;
+    }
+
+    CDrawObjectFrame* pShape = NewRectangle({-63500, 63500, 63500, -63500}, kBlue);
+    m_pDoc->GetSlide(0)->InsertChild(pShape, nullptr, 1);
+    pShape->Release();
+    m_pView->GetSelection()->Select(pShape, 0, 1, 1);
+    ASSERT_EQ(pShape->GetAnimObject(), nullptr);
+
+    Command(ID_ANIM_PATH_DRAW);
+    ASSERT_EQ(GetCurrentToolType(m_pView), ToolPathEdit);
+    auto* pTool = dynamic_cast<CPathEditTool*>(m_pView->GetCurrentTool());
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_EQ(pTool->GetMode(), CPathEditTool::DrawPath);
+    POINT from{0, 0};
+    m_pView->LPtoDP(&from);
+    const HWND hView = m_pView->m_hWnd;
+    testing_support::MousePress(hView, from.x, from.y);
+    testing_support::MouseMoveTo(hView, from.x + 40, from.y);
+    testing_support::MouseMoveTo(hView, from.x + 80, from.y + 30);
+    testing_support::MouseRelease(hView, from.x + 80, from.y + 30);
+    platform::WinPumpMessages();
+    WAnimObject* pAnimation = pShape->GetAnimObject();
+    ASSERT_NE(pAnimation, nullptr) << "the stroke made a path";
+    EXPECT_EQ(pAnimation->Orientation().GetKeyCount(WOrientation::TrackOffset), 3);
+    EXPECT_TRUE(viewtest::CommandState(m_pView, ID_EDIT_UNDO).m_bEnabled);
+
+    Command(ID_ANIM_PATH_EDIT);
+    pTool = dynamic_cast<CPathEditTool*>(m_pView->GetCurrentTool());
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_EQ(pTool->GetMode(), CPathEditTool::PickNodes);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pShape->GetAnimObject(), nullptr) << "undo takes the path away";
 }
 
 // A preview shows the source's children with the effects its owner chose, loops back to zero
