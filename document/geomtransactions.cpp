@@ -317,6 +317,9 @@ int CGuidelineTransaction::Do(CObject* pContext)
             UpdateViewsAt(m_nPosition);
             break;
         case TypeRemove:
+            // The views draw a guideline's feedback in exclusive-or: told before it goes, they
+            // take it off the screen (undoing an added guideline would leave it drawn).
+            UpdateViewsAt(m_nPosition);
             bResult = DeleteGuideline(m_nPosition);
             break;
         case TypeMove:

@@ -82,8 +82,12 @@ int CGuidelineDragTool::OnLButtonDown(CShowView* pView, UINT /*nFlags*/, POINT* 
         return 0;
     m_bHorizontal = bHorizontal;
     m_nStartPosition = nPosition;
+    // The feedback starts on the guideline itself, not at the press beside it, so that its
+    // first move takes the guideline's own line off the screen.
     m_origin = world;
-    m_lastPoint = *pPoint;
+    (bHorizontal ? m_origin.y : m_origin.x) = nPosition;
+    m_lastPoint = m_origin;
+    pView->LPtoDP(&m_lastPoint);
     m_bActive = 1;
     return 1;
 }
@@ -123,13 +127,14 @@ int CGuidelineDragTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint
                                                 nPosition, m_nStartPosition - nPosition,
                                                 pPageView->GetGuidelines(), 1, pDoc);
         }
-        // The views repaint the old and the new place, which takes the feedback away.
+        // The screen goes back to how it was before the drag; the change then updates the
+        // views, which take the guideline off its old place and draw it at its new one.
+        DrawFeedback(pView, c, m_origin);
         if (pChange->Do(pView)) {
             pDoc->BeginUndoStep(nName);
             pDoc->AddTransaction(pChange);
         } else {
             delete pChange;
-            DrawFeedback(pView, c, m_origin);
         }
     }
     // This tool is deleted by the base release: nothing of it is touched afterwards.

@@ -17,7 +17,29 @@
 #include "views/viewids.h"
 #include "views/viewstatus.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CPageView, CShowView)
+
+namespace {
+
+// Draws a guideline of the view's own array over its window in exclusive-or (update hint
+// HintGuideline): it appears, or goes when it was drawn before, without a repaint of the page.
+// The document's views of other page kinds hear of it too and leave it.
+void drawGuidelineFeedback(CPageView* pView, const CGuideline* pGuideline)
+{
+    CGuidelineArray* pGuidelines = pView->GetGuidelines();
+    if (!pGuideline || !pGuidelines || !pView->GetSafeHwnd() ||
+        std::find(pGuidelines->begin(), pGuidelines->end(), pGuideline) == pGuidelines->end())
+        return;
+    CRenderContext context;
+    context.InitForView(pView, nullptr);
+    RECT client{};
+    pView->GetClientRect(&client);
+    pView->DrawGuideline(&context, pGuideline, &client);
+}
+
+} // namespace
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CPageView, CShowView)
@@ -194,6 +216,7 @@ void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         if (IsSelected(pHint))
             RefreshStatusBar();
         break;
+    case CShowDoc::HintGuideline: drawGuidelineFeedback(this, dynamic_cast<CGuideline*>(pHint)); break;
     default: break;
     }
     CShowView::OnUpdate(pSender, lHint, pHint);

@@ -162,7 +162,7 @@ TEST_F(PageTransactionTest, NotesPagesTakeTheDocumentsFormatAndBackgroundOfTheir
 // ---------------------------------------------------------------------------------------------
 // Guidelines
 
-TEST_F(PageTransactionTest, AddingAGuidelineUpdatesTheViewsAndRemovingOneDoesNot)
+TEST_F(PageTransactionTest, AddingOrRemovingAGuidelineUpdatesTheViewsWithIt)
 {
     CGuidelineArray* pArray = m_doc.GetSlideGuidelines();
     CGuidelineTransaction add(CGuidelineTransaction::TypeAdd, 1, 500, 0, pArray, 1, &m_doc);
@@ -173,21 +173,25 @@ TEST_F(PageTransactionTest, AddingAGuidelineUpdatesTheViewsAndRemovingOneDoesNot
     EXPECT_EQ(m_view.m_hints, (std::vector<Hint>{{CShowDoc::HintGuideline, pAdded}}));
     m_view.m_hints.clear();
 
-    // Undone by a removal: no view update.
+    // Undone by a removal, whose hint still carries the guideline: the views take its
+    // exclusive-or feedback off before it goes.
     EXPECT_EQ(add.Undo(nullptr), 1);
     EXPECT_EQ(CShowDoc::FindGuideline(pArray, 1, 500), nullptr);
-    EXPECT_TRUE(m_view.m_hints.empty());
+    EXPECT_EQ(m_view.m_hints, (std::vector<Hint>{{CShowDoc::HintGuideline, pAdded}}));
+    m_view.m_hints.clear();
 
     // A removal takes out only the first guideline of that orientation and position.
     CShowDoc::AddGuideline(pArray, 0, 300);
     CShowDoc::AddGuideline(pArray, 1, 300);
     CShowDoc::AddGuideline(pArray, 1, 300);
+    CGuideline* pFirstAt300 = (*pArray)[1];
     CGuidelineTransaction remove(CGuidelineTransaction::TypeRemove, 1, 300, 0, pArray, 1, &m_doc);
     EXPECT_EQ(remove.Do(nullptr), 1);
     ASSERT_EQ(pArray->size(), 2u);
     EXPECT_EQ((*pArray)[0]->GetOrientation(), 0);
     EXPECT_EQ((*pArray)[1]->GetOrientation(), 1);
-    EXPECT_TRUE(m_view.m_hints.empty());
+    EXPECT_EQ(m_view.m_hints, (std::vector<Hint>{{CShowDoc::HintGuideline, pFirstAt300}}));
+    m_view.m_hints.clear();
     // Undone by an addition, whose hint carries the first guideline at that place.
     EXPECT_EQ(remove.Undo(nullptr), 1);
     EXPECT_EQ(pArray->size(), 3u);

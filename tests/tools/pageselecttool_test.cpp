@@ -734,10 +734,14 @@ TEST_F(PageToolTest, ASelectPressOnAGuidelineDragsItAndOffTheViewRemovesIt)
         // A guideline across an empty part of the page.
         const POINT at = device(POINT{0, 0});
         CShowDoc::AddGuideline(pGuidelines, 1, world(at).y);
+        m_pView->Invalidate();
+        Pump();
         const LONG nOld = pGuidelines->at(0)->GetPosition();
         const POINT to{at.x + 10, c.nDropY ? c.nDropY : at.y + 40};
-        drag({at, {at.x + 5, at.y + 20}, to});
+        // The press lies a pixel off the guideline, within the finder's reach.
+        drag({{at.x, at.y + 1}, {at.x + 5, at.y + 20}, to});
         EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect) << c.name;
+        expectScreenAsRepainted(c.name);
         EXPECT_EQ(CurrentUndoName(m_pDoc), c.nUndo) << c.name;
         if (c.nDropY) {
             EXPECT_TRUE(pGuidelines->empty()) << c.name;
@@ -749,6 +753,7 @@ TEST_F(PageToolTest, ASelectPressOnAGuidelineDragsItAndOffTheViewRemovesIt)
         ASSERT_EQ(pGuidelines->size(), 1u) << c.name;
         EXPECT_EQ(pGuidelines->at(0)->GetPosition(), nOld) << c.name;
         EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+        expectScreenAsRepainted(c.name);
     }
     CShowDoc::DeleteAllGuidelines(pGuidelines);
 }

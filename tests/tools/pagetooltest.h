@@ -122,6 +122,15 @@ protected:
     // Every screen pixel of the view's client area: drag feedback is often a one-pixel outline,
     // which a sample of the pixels can miss wholly, depending on where the zoom puts the shape.
     std::vector<COLORREF> pixels() { return ClientPixels(m_pView); }
+    // What the view shows is what a repaint of the whole view draws: no feedback is left over
+    // and no change is missing.
+    void expectScreenAsRepainted(const char* name)
+    {
+        const std::vector<COLORREF> shown = pixels();
+        m_pView->Invalidate(FALSE);
+        Pump();
+        EXPECT_EQ(pixels(), shown) << name;
+    }
     // Undo and redo the newest step twice: the bytes go back to before and forward to after
     // each time, so that neither rounding nor drift creeps in.
     void expectUndoRedo(const std::vector<BYTE>& before, const char* name)

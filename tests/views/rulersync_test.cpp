@@ -1,7 +1,7 @@
 // The page view on its desktop in the running application: the rulers stand beside the slide
 // view, read zero at the page's bottom-left corner and keep that zero and the zoom's scale when
 // the view zooms and scrolls; a line dragged out of the horizontal ruler adds a guideline as one
-// undo step; Escape or a lost capture ends any drag on the rulers without a change.
+// undo step, drawn at once and taken off by its undo; Escape or a lost capture ends any drag on the rulers without a change.
 #include "tests/views/rulerapptest.h"
 #include "tests/support/input.h"
 
@@ -207,6 +207,17 @@ TEST_F(RulerSyncTest, ALineDraggedOutOfTheRulerIsAnUndoableGuideline)
     POINT drop{200, 180};
     POINT dropScreen = drop;
     pView->ClientToScreen(&dropScreen);
+    // Every pixel of the view: the guideline is a dotted line one pixel wide.
+    const RECT view = ClientOnScreen(pView->GetSafeHwnd());
+    auto pixels = [&]() {
+        std::vector<COLORREF> out;
+        for (LONG y = view.top; y < view.bottom; ++y)
+            for (LONG x = view.left; x < view.right; ++x)
+                out.push_back(ScreenPixel(x, y));
+        return out;
+    };
+    Command(0);
+    const std::vector<COLORREF> before = pixels();
     platform::WinInjectMouseMove(press.x, press.y);
     platform::WinInjectMouseButton(VK_LBUTTON, true, press.x, press.y);
     platform::WinInjectMouseMove(press.x, press.y + 10);
@@ -219,8 +230,17 @@ TEST_F(RulerSyncTest, ALineDraggedOutOfTheRulerIsAnUndoableGuideline)
     pView->DPtoLP(&world);
     EXPECT_EQ(pGuidelines->back()->GetOrientation(), 1);
     EXPECT_EQ(pGuidelines->back()->GetPosition(), world.y);
+    // The guideline shows at once, as a repaint of the whole view draws it.
+    const std::vector<COLORREF> dropped = pixels();
+    EXPECT_NE(dropped, before) << "the new guideline is not drawn";
+    pView->Invalidate(FALSE);
+    Command(0);
+    EXPECT_EQ(pixels(), dropped);
+    // Its undo takes it off the screen.
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(pGuidelines->size(), nBefore);
+    Command(0);
+    EXPECT_EQ(pixels(), before) << "the undone guideline is still drawn";
 }
 
 // Escape during each drag on the rulers (a line out of either ruler, the zero point out of the
