@@ -516,7 +516,10 @@ void CPicEdit::OnKeyDown(UINT nChar, UINT, UINT)
     int nStart = 0;
     int nEnd = 0;
     GetSel(nStart, nEnd);
-    m_bKeyHandled = TRUE;
+    // Of the keys handled here only Backspace is followed by a character message, which must
+    // not be typed as well. A flag left set by a key without one (End, Home, the arrows, Delete)
+    // would swallow the next character the user types.
+    m_bKeyHandled = nChar == VK_BACK;
     switch (nChar) {
     case VK_BACK:
         onBackspace();
@@ -551,7 +554,6 @@ void CPicEdit::OnKeyDown(UINT nChar, UINT, UINT)
             m_bInsert = !m_bInsert;
         break;
     default:
-        m_bKeyHandled = FALSE;
         break;
     }
     m_nLastKey = nChar;

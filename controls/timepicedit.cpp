@@ -114,7 +114,6 @@ void CTimeFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     SetBlank(FALSE);
     CTimePicEdit* pOwner = m_pOwner;
     if (pOwner && (nChar == VK_UP || nChar == VK_DOWN)) {
-        m_bKeyHandled = TRUE;
         if (pOwner->StepField(nChar == VK_UP ? +1 : -1))
             pOwner->Notify();
         return;

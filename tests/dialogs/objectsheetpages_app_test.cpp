@@ -421,6 +421,39 @@ TEST_F(TransitionPageTest, ThePageFollowsTheSelectionAtIdleTime)
     EXPECT_FALSE(page()->IsModified());
 }
 
+// The user picks an effect, selects the whole duration with the keys and types a time over it:
+// the box takes every character typed after the selecting keys (none of them swallowed), the
+// effect stays, and Apply writes both.
+TEST_F(TransitionPageTest, ATimeTypedOverTheSelectedDurationIsTakenWholeWithTheEffect)
+{
+    open();
+    chooseEffect(CTransitionPropPage::IDC_ENTRY_EFFECT, kWipe);
+    HWND hEdit = ::GetWindow(item(CTransitionPropPage::IDC_ENTRY_DURATION), GW_CHILD);
+    ASSERT_NE(hEdit, nullptr);
+    ASSERT_TRUE(::IsWindowEnabled(hEdit));
+    RECT rc{};
+    ::GetClientRect(hEdit, &rc);
+    testing_support::PassDoubleClickTime();
+    testing_support::MousePress(hEdit, 1, rc.bottom / 2);
+    testing_support::MouseRelease(hEdit, 1, rc.bottom / 2);
+    Pump();
+    testing_support::KeyStroke(VK_HOME);
+    testing_support::KeyStroke(VK_END, true);
+    Pump();
+    testing_support::KeyText("00:01.00");
+    Pump();
+    AfxGetApp()->OnIdle(0);
+    Pump();
+    EXPECT_EQ(page()->GetEntry().nEffect, kWipe);
+    EXPECT_EQ(page()->GetEntry().nDuration, WTime::GetFrameRate());
+    press(ID_APPLY_NOW);
+    ASSERT_NE(m_pFirst->GetEntryTransition(), nullptr);
+    EXPECT_EQ(entryEffect(m_pFirst), 1);
+    EXPECT_EQ(m_pFirst->GetEntryTransition()->GetDuration().GetTotalFrames(), WTime::GetFrameRate());
+    const LRESULT nShown = comboSelection(CTransitionPropPage::IDC_ENTRY_EFFECT);
+    EXPECT_EQ(::SendMessage(item(CTransitionPropPage::IDC_ENTRY_EFFECT), CB_GETITEMDATA, nShown, 0), kWipe);
+}
+
 TEST_F(TransitionPageTest, TheSortersSelectedSlidesTakeTheEntryTogether)
 {
     m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
