@@ -105,7 +105,9 @@ void selectUserEntry(HWND dialog, ClrColorDialogRecord* record)
 }
 
 // After a view change: the colour's entry or grid cell is selected in the main view, which
-// reports it back, and the colour's entry in the user palette strip.
+// reports it back, and the colour's entry in the user palette strip. A colour the palette does
+// not hold stays as it is: the list always has an entry selected, and taking that one would
+// throw away a colour the user typed only because another palette was looked at.
 void announceView(HWND dialog, ClrColorDialogRecord* record)
 {
     if (record->mode == 4) {
@@ -116,9 +118,10 @@ void announceView(HWND dialog, ClrColorDialogRecord* record)
         }
         const int type = ClrNamePaletteType(record->context->dialogByte);
         const int index = PalFindColor(record->context, type, &lookup, nullptr, 0);
-        if (index >= 0)
+        if (index >= 0) {
             ::SendMessage(record->mainView, CCM_SELECTENTRY, static_cast<WPARAM>(index), 0);
-        ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_MAIN, 0);
+            ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_MAIN, 0);
+        }
     } else if (record->mode == 13) {
         const LRESULT cell = ::SendMessage(record->mainView, CCM_FINDCELL, 0, reinterpret_cast<LPARAM>(record->colour));
         ::SendMessage(record->mainView, CCM_SELECTCELL, static_cast<WPARAM>(cell), 0);

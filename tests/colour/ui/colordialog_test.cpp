@@ -375,6 +375,56 @@ TEST_F(ColourDialogTest, GroupsAndViewsRelabelAndRefillTheBoxes)
     EXPECT_EQ(label, ResLoadString(14652));
 }
 
+// A click at the middle of a dialog item, as the user makes it.
+void clickItem(HWND dialog, int id)
+{
+    HWND item = ::GetDlgItem(dialog, id);
+    RECT rect{};
+    ::GetClientRect(item, &rect);
+    testing_support::PassDoubleClickTime();
+    testing_support::MousePress(item, rect.right / 2, rect.bottom / 2);
+    testing_support::MouseRelease(item, rect.right / 2, rect.bottom / 2);
+}
+
+// The user types a CMYK colour that no palette holds, looks at the palettes and comes back:
+// the typed colour is still the dialog's, in the boxes and after OK. A palette view always has
+// one of its entries selected; the colour is not replaced by it.
+TEST_F(ColourDialogTest, ATypedColourSurvivesALookAtThePalettes)
+{
+    ColorValue colour = colourOf(ClrModelCMYK, 0, 100, 100, 0);
+    ASSERT_EQ(ClrInitialView(&colour, TRUE), ClrViewCmyk);
+    std::vector<double> shown;
+    run(&colour, [&](HWND dialog) {
+        // Into the cyan box: the whole text replaced by what is typed.
+        HWND edit = ::GetWindow(::GetDlgItem(dialog, IDC_CLRDLG_BOX_A), GW_CHILD);
+        ASSERT_NE(edit, nullptr);
+        testing_support::MousePress(edit, 2, 2);
+        testing_support::MouseRelease(edit, 2, 2);
+        testing_support::KeyStroke(VK_HOME);
+        testing_support::KeyStroke(VK_END, true);
+        testing_support::KeyText("37");
+        // Each step runs once the dialog has handled the input of the one before.
+        m_parent.m_steps.push_back([&](HWND dialog) {
+            clickItem(dialog, ClrGroupPalettes);
+            m_parent.m_steps.push_back([&](HWND dialog) {
+                EXPECT_EQ(::IsDlgButtonChecked(dialog, ClrGroupPalettes), BST_CHECKED);
+                // On to the spot inks, a palette that always has entries.
+                chooseRow(dialog, 2);
+                EXPECT_EQ(m_context.dialogByte, ClrViewSpotInks);
+                clickItem(dialog, ClrGroupModels);
+                m_parent.m_steps.push_back([&](HWND dialog) {
+                    for (int id : {IDC_CLRDLG_BOX_A, IDC_CLRDLG_BOX_B, IDC_CLRDLG_BOX_C, IDC_CLRDLG_BOX_D})
+                        shown.push_back(NbxGetValue(dialog, id, 16));
+                    press(dialog, IDOK);
+                });
+            });
+        });
+    });
+    EXPECT_EQ(shown, (std::vector<double>{37, 100, 100, 0}));
+    EXPECT_EQ(colour.model, ClrModelCMYK);
+    EXPECT_EQ(std::vector<int>(colour.comp, colour.comp + 4), (std::vector<int>{37, 100, 100, 0}));
+}
+
 TEST_F(ColourDialogTest, PickingFromTheUserPaletteStripTakesColourAndName)
 {
     ColorValue colour = rgb(10, 20, 30);
