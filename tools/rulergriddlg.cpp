@@ -27,6 +27,17 @@ void showItem(HWND hDialog, int nId, bool bShow)
         ::ShowWindow(hItem, bShow ? SW_SHOW : SW_HIDE);
 }
 
+// A frequency box counts grid lines per unit of its ruler. When the ruler page gave that ruler
+// another unit, the count is restated per the new unit, so that the spacing stays what it was:
+// 4 lines per inch become 0.157 per millimetre, not 4 per millimetre.
+void restateFrequency(HWND hPage, int nId, UnitType nFrom, UnitType nTo)
+{
+    const double dNewUnitInOld = UnitFromInternal(nFrom, 0.0, UnitToInternal(nTo, 0.0, 1.0));
+    if (nFrom == nTo || dNewUnitInOld <= 0.0)
+        return;
+    NbxSetValue(hPage, nId, NbxGetValue(hPage, nId, kNoConversion) * dNewUnitInOld, kNoConversion);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -139,11 +150,15 @@ BOOL WGridPage::OnSetActive()
         showUnitNames();
         return bResult;
     }
-    m_nUnitX = NbxGetUnit(hRuler, WRulerPage::IdOriginX);
-    m_nUnitY = NbxGetUnit(hRuler, WRulerPage::IdOriginY);
+    HWND hPage = GetSafeHwnd();
+    const UnitType nUnitX = NbxGetUnit(hRuler, WRulerPage::IdOriginX);
+    const UnitType nUnitY = NbxGetUnit(hRuler, WRulerPage::IdOriginY);
+    restateFrequency(hPage, IdFrequencyX, m_nUnitX, nUnitX);
+    restateFrequency(hPage, IdFrequencyY, m_nUnitY, nUnitY);
+    m_nUnitX = nUnitX;
+    m_nUnitY = nUnitY;
     showUnitNames();
     const double dScale = pOrigin->GetScale(WNumbox::SCALE_FACTOR);
-    HWND hPage = GetSafeHwnd();
     for (int nId : {static_cast<int>(IdFrequencyX), static_cast<int>(IdFrequencyY)})
         if (WNumbox* pBox = NbxFromItem(hPage, nId))
             pBox->SetScale(WNumbox::SCALE_FACTOR, dScale != 0.0 ? 1.0 / dScale : 1.0);

@@ -151,5 +151,33 @@ TEST_F(RulerGridSheetTest, TheGridPageTakesTheRulerPagesUnitAndScaleWhenItIsShow
     EXPECT_DOUBLE_EQ(dX, 4.0);
 }
 
+// The frequencies count lines per unit of their ruler: a ruler given millimetres on the ruler
+// page restates its count per millimetre, so that the grid keeps its spacing through OK; the
+// other ruler keeps its unit and its count.
+TEST_F(RulerGridSheetTest, ARulerUnitChosenOnTheRulerPageRestatesItsGridFrequency)
+{
+    open(0);
+    HWND hRuler = m_pSheet->GetRulerPage().GetSafeHwnd();
+    NbxSetScaleUnit(hRuler, WRulerPage::IdOriginX, UNIT_MILLIMETRE, 0.0);
+    ASSERT_TRUE(m_pSheet->SetActivePage(1));
+    Pump();
+    HWND hGrid = m_pSheet->GetGridPage().GetSafeHwnd();
+    // The box keeps the three decimals it shows.
+    const double dPerMillimetre = 4.0 / 25.4;
+    EXPECT_NEAR(NbxGetValue(hGrid, WGridPage::IdFrequencyX, -1), dPerMillimetre, 0.0005);
+    EXPECT_DOUBLE_EQ(NbxGetValue(hGrid, WGridPage::IdFrequencyY, -1), 2.0);
+    // Back on the ruler page and here again: the count is restated once only.
+    ASSERT_TRUE(m_pSheet->SetActivePage(0));
+    ASSERT_TRUE(m_pSheet->SetActivePage(1));
+    Pump();
+    EXPECT_NEAR(NbxGetValue(hGrid, WGridPage::IdFrequencyX, -1), dPerMillimetre, 0.0005);
+    ok();
+    double dX = 0.0;
+    double dY = 0.0;
+    m_pSheet->GetGridFrequency(&dX, &dY);
+    EXPECT_NEAR(dX, dPerMillimetre, 0.0005);
+    EXPECT_DOUBLE_EQ(dY, 2.0);
+}
+
 } // namespace
 } // namespace viewtest
