@@ -30,6 +30,8 @@ TEST_F(TextToolMenuTest, TheEditMenusChangeCaseAndBulletItemsWorkOnTheEditedText
 
     ASSERT_NE(StartEditing(pView, "mixed Case words"), nullptr);
     CTextObject* pText = EditedText(pView);
+    // As typed, type assist's corrections included.
+    const std::string strTyped(pText->GetText());
     testing_support::KeyStroke(VK_HOME, true);
     Command(0);
     RunInNextDialog([](HWND hDlg) {
@@ -55,7 +57,7 @@ TEST_F(TextToolMenuTest, TheEditMenusChangeCaseAndBulletItemsWorkOnTheEditedText
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(TxtHasBullet(pText->GetStory(), 0) != 0, bBullet);
     Command(ID_EDIT_UNDO);
-    EXPECT_EQ(std::string(pText->GetText()), "mixed Case words");
+    EXPECT_EQ(std::string(pText->GetText()), strTyped);
 }
 
 // The Edit menu's Find and Replace and their keys reach the slide view's commands, which open
