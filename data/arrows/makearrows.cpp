@@ -9,16 +9,10 @@
 // Every shape points along +x from the origin, where the outline's line stops, and its line end
 // offset reaches its tip, so the tip lies on the end of the path. The sizes suit a pen 127000
 // world units wide; the outline scales them by its width.
-#include "data/privateconfig.h"
+#include "data/customfiletool.h"
 #include "fills/arrowlib.h"
-#include "foundation/mem.h"
-#include "foundation/res.h"
-#include "platform/system/modules.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -62,13 +56,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: makearrows <program directory> <output file>\n");
         return 2;
     }
-    PrivateFolder folder("makearrows");
-    HMODULE resources = ::LoadLibrary(platform::PathFromHost(std::string(argv[1]) + "/VistIntl").c_str());
-    if (!resources || !PrivateConfigurationStart(folder) || !MemInit()) {
-        std::fprintf(stderr, "makearrows: no resource library or configuration\n");
+    CustomFileTool tool("makearrows");
+    if (!tool.Start(argv[1]))
         return 1;
-    }
-    ResSetResourceInstance(resources);
     // No library exists yet: the start finds no file and the appends write it.
     (void)ArrowLibStart();
     int nFailures = 0;
@@ -78,15 +68,5 @@ int main(int argc, char** argv)
         MemFree(block);
     }
     ArrowLibStop();
-    const std::string made = folder.Path() + "/custom/" + ResLoadString(kLibraryFileName);
-    MemTerm();
-    ResSetResourceInstance(nullptr);
-    ::FreeLibrary(resources);
-    std::error_code error;
-    std::filesystem::copy_file(made, argv[2], std::filesystem::copy_options::overwrite_existing, error);
-    if (nFailures || error) {
-        std::fprintf(stderr, "makearrows: the arrowhead library could not be written\n");
-        return 1;
-    }
-    return 0;
+    return tool.Finish(ResLoadString(kLibraryFileName), argv[2], nFailures == 0) ? 0 : 1;
 }

@@ -5,16 +5,11 @@
 // resource library, and copies the file made there to the output:
 //
 //     maketypeassist <program directory> <output file>
-#include "data/privateconfig.h"
-#include "foundation/mem.h"
-#include "foundation/res.h"
-#include "platform/system/modules.h"
+#include "data/customfiletool.h"
 #include "text/typeassist.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -47,13 +42,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: maketypeassist <program directory> <output file>\n");
         return 2;
     }
-    PrivateFolder folder("maketypeassist");
-    HMODULE resources = ::LoadLibrary(platform::PathFromHost(std::string(argv[1]) + "/VistIntl").c_str());
-    if (!resources || !PrivateConfigurationStart(folder) || !MemInit()) {
-        std::fprintf(stderr, "maketypeassist: no resource library or configuration\n");
+    CustomFileTool tool("maketypeassist");
+    if (!tool.Start(argv[1]))
         return 1;
-    }
-    ResSetResourceInstance(resources);
     const std::string name = ResLoadString(kTxtIdsTypeAssistFile);
     // No list exists yet: the object starts empty in the custom folder.
     CTypeAssist* assist = TypeAssistCreate(name.c_str());
@@ -66,15 +57,5 @@ int main(int argc, char** argv)
         nFailures += TypeAssistSave(assist) == 1 ? 0 : 1;
     }
     TypeAssistDestroy(assist);
-    const std::string made = folder.Path() + "/custom/" + name;
-    MemTerm();
-    ResSetResourceInstance(nullptr);
-    ::FreeLibrary(resources);
-    std::error_code error;
-    std::filesystem::copy_file(made, argv[2], std::filesystem::copy_options::overwrite_existing, error);
-    if (nFailures || error) {
-        std::fprintf(stderr, "maketypeassist: the type-assist list could not be written\n");
-        return 1;
-    }
-    return 0;
+    return tool.Finish(name, argv[2], nFailures == 0) ? 0 : 1;
 }
