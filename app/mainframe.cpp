@@ -103,7 +103,8 @@ constexpr StandardFormat kSlideFormats[] = {
 // The two sizes in which handouts differ from slides.
 constexpr StandardFormat kHandoutFormats[] = {{7, 16.54, 11.692963}, {8, 11.692963, 8.27}};
 
-// The formatting commands, as ranges of ids.
+// The formatting commands, as ranges of ids: they leave the text being edited open. Select All
+// (57642) is among them, since while a text is edited it selects that text's characters.
 struct IdRange {
     UINT first, last;
 };
@@ -112,7 +113,7 @@ constexpr IdRange kFormattingCommands[] = {
     {32829, 32829}, {32831, 32833}, {32860, 32860}, {32899, 32901}, {32908, 32908}, {32932, 32932},
     {32963, 32963}, {32972, 32975}, {32978, 32979}, {33023, 33027}, {33044, 33051}, {33062, 33063},
     {33066, 33066}, {33069, 33069}, {33120, 33124}, {53420, 53420}, {57634, 57635}, {57637, 57637},
-    {57640, 57640}, {57643, 57644}, {59904, 59904},
+    {57640, 57640}, {57642, 57644}, {59904, 59904},
 };
 
 // The items of the bars that the application makes itself: the two tool buttons of the toolbox

@@ -582,3 +582,10 @@ void EndGraphicTextIO(CArchive& ar)
     for (WGraphicText* pText : texts)
         pText->UpdatePath();
 }
+
+void CancelGraphicTextIO()
+{
+    PendingTexts& pending = pendingTexts();
+    pending.texts.clear();
+    pending.open = false;
+}

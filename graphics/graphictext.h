@@ -106,6 +106,7 @@ public:
     // their paths until the end, when the fonts and styles of the archive are known.
     friend void BeginGraphicTextIO(CArchive& ar);
     friend void EndGraphicTextIO(CArchive& ar);
+    friend void CancelGraphicTextIO();
 
 private:
     void notifyGeneral(int nPhase);
@@ -130,3 +131,6 @@ private:
 
 void BeginGraphicTextIO(CArchive& ar);
 void EndGraphicTextIO(CArchive& ar);
+// Ends the set of objects of an archive that failed: the texts read wait no longer and get no
+// path from it.
+void CancelGraphicTextIO();

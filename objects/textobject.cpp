@@ -309,18 +309,26 @@ int CTextObject::Draw(CDrawEnv* pEnv)
     if (!IsEmpty() && pEnv->m_pPipeline)
         (void)TxtRenderFrame(m_pStory.get(), pEnv->m_pPipeline, 0, nullptr, FALSE, FALSE, FALSE,
                              (pEnv->m_nFlags & CDrawEnv::RenderingMask) != 0);
-    // The view the text is edited in shows its caret or selection over the text.
-    if (m_pEditView && pEnv->m_pView == m_pEditView && pEnv->m_pRenderContext &&
-        (pEnv->m_nFlags & CDrawEnv::ScreenRendering) && IsEditing())
-        TxtDrawEditFeedback(m_pStory.get(), pEnv->m_pRenderContext->GetScaledDC());
-    SetTextRect(kept);
-    // On the screen an empty text shows where it stands and what it stands for.
-    if (!(pEnv->m_nFlags & CDrawEnv::DrawContentDirectly) && (IsEmpty() || IsOutlineMode())) {
-        if (pEnv->m_nFlags & CDrawEnv::ShowTextFrames)
+    const bool bEditedHere = m_pEditView && pEnv->m_pView == m_pEditView && pEnv->m_pRenderContext &&
+                             (pEnv->m_nFlags & CDrawEnv::ScreenRendering) && IsEditing();
+    // On the screen an empty text shows where it stands and what it stands for. A text being
+    // typed into keeps its frame too (the story asks for it while edited): each key repaints
+    // the lines it changed, and the frame must come back where their repaint crossed it.
+    const bool bFrameWhileEdited = bEditedHere &&
+                                   (m_pStory->state()->stateFlags & kTxtStateDrawFrameOutline) &&
+                                   !TxtIsSingleParagraph(m_pStory.get());
+    const bool bShowsWhere = IsEmpty() || IsOutlineMode();
+    if (!(pEnv->m_nFlags & CDrawEnv::DrawContentDirectly)) {
+        if ((bShowsWhere || bFrameWhileEdited) && (pEnv->m_nFlags & CDrawEnv::ShowTextFrames))
             DrawFrameBorder(pEnv);
-        if (pEnv->m_nFlags & CDrawEnv::ShowTextLabels)
+        if (bShowsWhere && (pEnv->m_nFlags & CDrawEnv::ShowTextLabels))
             DrawPlaceholder(pEnv);
     }
+    // The view the text is edited in shows its caret or selection over the text and its frame
+    // (an inverted caret on the frame's edge stays where it is drawn last).
+    if (bEditedHere)
+        TxtDrawEditFeedback(m_pStory.get(), pEnv->m_pRenderContext->GetScaledDC());
+    SetTextRect(kept);
     return 1;
 }
 

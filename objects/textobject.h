@@ -203,6 +203,8 @@ public:
     void OnMouseMove(CShowView* pView, UINT nFlags, const POINT* pWorld);
     void OnLButtonUp(CShowView* pView, UINT nFlags, const POINT* pWorld);
     void OnLButtonDblClk(CShowView* pView, UINT nFlags, const POINT* pWorld);
+    // Selects the whole text while editing.
+    void SelectAll(CShowView* pView);
     // Clipboard and the story's own undo history while editing; Clear deletes the selection.
     BOOL Copy(CShowView* pView);
     BOOL Cut(CShowView* pView);

@@ -184,6 +184,16 @@ void CTextObject::OnLButtonDblClk(CShowView* pView, UINT /*nFlags*/, const POINT
     (void)TxtExtendSelection(story, context.sdc(), kTxtMoveNextWord);
 }
 
+void CTextObject::SelectAll(CShowView* pView)
+{
+    if (!IsEditing())
+        return;
+    EditContext context(pView);
+    CTextStory* story = m_pStory.get();
+    (void)TxtMoveCaret(story, context.sdc(), kTxtMoveStoryStart);
+    (void)TxtExtendSelection(story, context.sdc(), kTxtMoveStoryEnd);
+}
+
 BOOL CTextObject::Copy(CShowView* /*pView*/)
 {
     return IsEditing() && TxtCopyToClipboard(m_pStory.get());

@@ -3,6 +3,7 @@
 #include "colour/colour.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
+#include "graphics/graphictext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/window/window.h"
@@ -179,6 +180,9 @@ BOOL TextArchiveBegin(CArchive& ar)
         return TRUE;
     CTextEnv* env = servicesState().env;
     TextArchiveStream stream{&ar};
+    // Graphic texts read in between build their outlines only once the batch's fonts and
+    // styles are known: outlines of the stream's numbers have another size.
+    BeginGraphicTextIO(ar);
     if (ar.IsStoring())
         (void)TxtBeginWriteBatch(env, &stream, TextArchiveStreamProc, nullptr);
     else
@@ -189,10 +193,13 @@ BOOL TextArchiveBegin(CArchive& ar)
 BOOL TextArchiveEnd(CArchive& ar)
 {
     CTextEnv* env = servicesState().env;
-    if (!env)
+    if (!env) {
+        EndGraphicTextIO(ar);
         return TRUE;
+    }
     TextArchiveStream stream{&ar};
     if (ar.IsStoring()) {
+        EndGraphicTextIO(ar);
         (void)TxtEndWriteBatch(env, &stream, TextArchiveStreamProc, nullptr);
         if (stream.cause != CArchiveException::none)
             TextArchiveThrow(stream);
@@ -205,10 +212,12 @@ BOOL TextArchiveEnd(CArchive& ar)
         if (e.m_cause != CArchiveException::endOfFile)
             throw;
         TxtCancelReadBatch(env);
+        EndGraphicTextIO(ar);
         return TRUE;
     }
     if (!TxtEndReadBatch(env, &stream, TextArchiveStreamProc, nullptr))
         TextArchiveThrow(stream);
+    EndGraphicTextIO(ar);
     return TRUE;
 }
 
@@ -221,6 +230,7 @@ TextArchiveScope::~TextArchiveScope()
 {
     if (m_bEnded)
         return;
+    CancelGraphicTextIO();
     TxtCancelWriteBatch(servicesState().env);
     TxtCancelReadBatch(servicesState().env);
 }

@@ -14,6 +14,9 @@ BOOL CTextPara::MapResources(void* context, TextFontRemapProc fontProc, TextPara
     TextAttrSet set{};
     if (!ResolveStyle(set) && fontProc)
         return FALSE;
+    // Widths taken before the mapping were measured against what the old numbers named in
+    // this sheet (the size a stored style carries among them): the next layout measures again.
+    m_paraFlags &= ~kParaMeasured;
     return MapRecordResources(fontProc, fillProc, outlineProc, set, context);
 }
 

@@ -288,10 +288,13 @@ BOOL TxtEndReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* co
         ok = FALSE;
     }
     if (ok && env->batchList) {
-        for (CTextStory* story : *env->batchList)
+        for (CTextStory* story : *env->batchList) {
             for (LONG i = 0; ok && i < story->ParagraphCount(); ++i)
                 ok = story->Paragraph(i)->MapResources(&mapping, RemapFont, nullptr, nullptr,
                                                        MapStyle);
+            // Lines broken while the story was read used the stream's numbers.
+            story->InvalidateLayout();
+        }
         ok = ok && TxtStyleRemapFonts(env->styleSheet, &mapping, RemapFont);
     }
     env->batchList.reset();

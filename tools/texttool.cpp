@@ -191,15 +191,17 @@ int CTextEditTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
 
     CTextObject* pText = EditableText(pTarget);
     if (!pText) {
-        if (m_pEditedFrame && pTarget != m_pEditedFrame) {
-            // A click outside the edited text ends editing; the select tool handles the click.
+        if (m_pEditedFrame && pTarget) {
+            // A click on another object ends editing; the select tool handles the click.
             FinishEditing(pView);
             toSelectTool(pView);
             if (CShowTool* pSelect = pView->GetCurrentTool())
                 pSelect->OnLButtonDown(pView, nFlags, pPoint);
             return 1;
         }
-        // A band shows the new frame while the button is down; its release makes the frame.
+        // A press on an empty spot ends the edited text and starts a new one: a band shows
+        // the new frame while the button is down, and its release makes the frame.
+        FinishEditing(pView);
         m_pEditedFrame = nullptr;
         m_bBandPending = 1;
         POINT press = device;
@@ -522,6 +524,11 @@ int CTextEditTool::OnCommand(CShowView* pView, UINT nId)
     case ID_EDIT_PASTE:
         nAnswer = pText->Paste(pView);
         break;
+    case ID_EDIT_SELECT_ALL:
+        // The edited text's characters, not the page's objects.
+        pText->SelectAll(pView);
+        nAnswer = 1;
+        break;
     case ID_EDIT_UNDO:
         nAnswer = pText->UndoText(pView);
         break;
@@ -609,6 +616,9 @@ int CTextEditTool::OnUpdateCommand(CShowView* /*pView*/, CCmdUI* pCmdUI)
         break;
     case ID_EDIT_PASTE:
         pCmdUI->Enable(TxtCanPaste());
+        break;
+    case ID_EDIT_SELECT_ALL:
+        pCmdUI->Enable(TRUE);
         break;
     case ID_EDIT_UNDO:
     case ID_EDIT_REDO: {

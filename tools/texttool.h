@@ -1,9 +1,10 @@
 // CTextEditTool: the page views' mode tool for text objects. A click into a text object starts
 // editing it (the object, over its story, does the editing); a click or drag on an empty spot
-// creates a new text frame (undo step 209) and edits it, and a new frame left empty goes again
-// when editing ends. While a text is edited the tool
-// takes the keyboard, the mouse inside the text, and the clipboard and undo commands of the
-// text, and it ends editing on a click outside, Esc or deactivation. Each entry into a text
+// creates a new text frame (undo step 209) and edits it, also while another text is edited, and
+// a new frame left empty goes again when editing ends. While a text is edited the tool takes
+// the keyboard, the mouse inside the text, and the clipboard and undo commands of the text, and
+// it ends editing on a click outside (a click on another object goes to the select tool), Esc
+// or deactivation. Each entry into a text
 // opens undo step 214 of the document. The desktop's rulers show the edited paragraph's indents
 // and tab stops meanwhile; Esc during a drag on them ends the drag alone.
 //

@@ -403,6 +403,8 @@ void CPageView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CPageView::OnUpdateSelectAll(CCmdUI* pCmdUI)
 {
+    if (OfferUpdate(pCmdUI))
+        return;
     CPageFrame* pPage = GetActivePage();
     pCmdUI->Enable(pPage && pPage->GetChildCount() > 0);
 }

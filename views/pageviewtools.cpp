@@ -165,6 +165,9 @@ void CPageView::OnUpdateToolFlyout(CCmdUI* pCmdUI)
 
 void CPageView::OnSelectAll()
 {
+    // The text tool selects the characters of the text it edits.
+    if (OfferCommand(ID_EDIT_SELECT_ALL))
+        return;
     CPageFrame* pPage = GetActivePage();
     CFrameSelection* pSelection = GetSelection();
     if (!pPage || !pSelection)

@@ -1,0 +1,130 @@
+// The text tool in the running application, used as a person would: a second text box dragged
+// out while another text is edited, Ctrl+A selecting the edited text, and the dashed frame of a
+// text box kept where the typed line is repainted.
+#include "tests/tools/texttoolapptest.h"
+
+#include "document/frameselection.h"
+#include "platform/framework/app.h"
+#include "document/pageframe.h"
+#include "text/texteditops.h"
+#include "text/textstory.h"
+#include "tools/toolids.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TextToolUseTest : public TextToolAppTest {
+protected:
+    // The texts of the page's text frames, in page order.
+    static std::vector<std::string> pageTexts(CSlideView* pView)
+    {
+        std::vector<std::string> texts;
+        CPageFrame* pPage = pView->GetActivePage();
+        for (int i = 0; pPage && i < pPage->GetChildCount(); ++i)
+            if (CTextObject* pText = CTextEditTool::EditableText(pPage->GetChildAt(i)))
+                texts.emplace_back(pText->GetText());
+        return texts;
+    }
+    // A drag between two client points of the view.
+    void dragOn(CSlideView* pView, POINT from, POINT to)
+    {
+        pView->ClientToScreen(&from);
+        pView->ClientToScreen(&to);
+        Press(from);
+        MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+        MoveTo(to);
+        ReleaseAt(to);
+    }
+    // The screen pixels of a column of the view's client area, rows top to bottom.
+    std::vector<COLORREF> column(CSlideView* pView, int x, int top, int bottom) const
+    {
+        std::vector<COLORREF> pixels;
+        POINT at{x, 0};
+        pView->ClientToScreen(&at);
+        POINT origin{0, top};
+        pView->ClientToScreen(&origin);
+        for (int y = 0; y < bottom - top; ++y)
+            pixels.push_back(ScreenPixel(at.x, origin.y + y));
+        return pixels;
+    }
+};
+
+TEST_F(TextToolUseTest, TheToolMakesASecondTextBoxWhileTheFirstIsEdited)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, "First"), nullptr);
+    // The user goes to the select tool and picks the text tool again: it edits the page's
+    // first text, and a drag on an empty spot makes the second box, typed into at once.
+    Command(ID_SELECT_TOOL);
+    Command(ID_TOOL_TEXT);
+    ASSERT_EQ(GetCurrentToolType(pView), ToolTextEdit);
+    dragOn(pView, POINT{150, 350}, POINT{550, 450});
+    EXPECT_EQ(GetCurrentToolType(pView), ToolTextEdit);
+    testing_support::KeyText("Second");
+    Command(0);
+    // A click on an empty spot while that one is edited makes a third.
+    dragOn(pView, POINT{600, 150}, POINT{600, 150});
+    testing_support::KeyText("Third");
+    Command(0);
+    EXPECT_EQ(pageTexts(pView), (std::vector<std::string>{"First", "Second", "Third"}));
+    Shoot("three-boxes");
+}
+
+TEST_F(TextToolUseTest, CtrlAWhileEditingSelectsTheEditedTextNotThePagesObjects)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    AddRedRectangle(pView, WorldRect{-1000000, -300000, -600000, -600000});
+    CTextStory* pStory = StartEditing(pView, "Typed words");
+    ASSERT_NE(pStory, nullptr);
+    CTextObject* pText = EditedText(pView);
+    // Ctrl+A as the program's message loop sees it: the accelerators come before the view.
+    platform::WinInjectKey(VK_CONTROL, true);
+    Command(0);
+    MSG keyDown{pView->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+    ASSERT_TRUE(AfxGetApp()->PreTranslateMessage(&keyDown)) << "Ctrl+A is an accelerator";
+    platform::WinInjectKey(VK_CONTROL, false);
+    Command(0);
+    EXPECT_EQ(EditedText(pView), pText) << "editing goes on";
+    EXPECT_EQ(pView->GetSelection()->GetChildCount(), 1) << "the rectangle is not selected";
+    ASSERT_TRUE(TxtHasSelection(pStory));
+    // Typing replaces the whole text.
+    testing_support::KeyText("New");
+    Command(0);
+    EXPECT_EQ(std::string(pText->GetText()), "New");
+}
+
+TEST_F(TextToolUseTest, TheDashedFrameOfATextBoxStaysWhereTheTypedLineIsRepainted)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, ""), nullptr);
+    CFrame* pFrame = pView->GetCurrentTool()->GetEditedText();
+    WorldRect rect{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&rect, nullptr);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    pView->LPtoDP(&corners[0]);
+    pView->LPtoDP(&corners[1]);
+    const int right = std::max(corners[0].x, corners[1].x) - 1;
+    const int top = std::min(corners[0].y, corners[1].y);
+    const int bottom = std::max(corners[0].y, corners[1].y);
+    const std::vector<COLORREF> empty = column(pView, right, top, bottom);
+    ASSERT_NE(std::count(empty.begin(), empty.end(), RGB(0x7F, 0x7F, 0x7F)), 0)
+        << "the new box shows its dashed frame";
+
+    testing_support::KeyText("A line typed");
+    Command(0);
+    EXPECT_EQ(column(pView, right, top, bottom), empty) << "the right edge of the frame after typing";
+    // A repaint of the whole view shows the same.
+    pView->Invalidate(TRUE);
+    Command(0);
+    EXPECT_EQ(column(pView, right, top, bottom), empty) << "the right edge after a repaint";
+    Shoot("typed");
+}
+
+} // namespace
