@@ -24,6 +24,9 @@ namespace {
 // More levels than any outline uses; a stored count above it is damage.
 constexpr LONG kMaxStoredLevels = 64;
 
+// How deep a text frame is made to measure a text that does not fit: 20 inches.
+constexpr LONG kGrowDepth = 5080000;
+
 constexpr char kParagraphEnd = 13;
 constexpr char kLineFeed = 10;
 
@@ -212,6 +215,30 @@ BOOL CTextObject::FitRectToText(WorldRect* pRect)
     const LONG cx = static_cast<LONG>((static_cast<int64_t>(pRect->left) + pRect->right) / 2);
     const LONG cy = static_cast<LONG>((static_cast<int64_t>(pRect->top) + pRect->bottom) / 2);
     *pRect = WorldRect{cx - nHalfWidth, cy + nHalfHeight, cx + nHalfWidth, cy - nHalfHeight};
+    return TRUE;
+}
+
+BOOL CTextObject::GrowToText()
+{
+    if (!m_pStory || TxtIsSingleParagraph(m_pStory.get()) || !m_pStory->LayoutThroughFrame(0))
+        return FALSE;
+    // A line that found no room in the frame is placed past the story's frames.
+    bool bOverflow = false;
+    for (LONG i = 0; i < m_pStory->LineCount() && !bOverflow; ++i)
+        bOverflow = m_pStory->Line(i)->frame >= m_pStory->FrameCount();
+    if (!bOverflow)
+        return FALSE;
+    OnNotify(this, PhaseBefore, ChangeGeometry);
+    // Laid out in a frame deep enough for any text, the text's extent gives the new depth.
+    WorldRect rect = normalised(m_rect);
+    rect.bottom = rect.top - kGrowDepth;
+    SetTextRect(rect);
+    RECT extent{0, 0, 0, 0};
+    if (m_pStory->LayoutThroughFrame(0) && TxtGetFrameTextExtent(m_pStory.get(), 0, &extent))
+        rect.bottom = rect.top - (extent.top - extent.bottom);
+    SetTextRect(rect);
+    SetModified(1);
+    OnNotify(this, PhaseAfter, ChangeGeometry);
     return TRUE;
 }
 

@@ -321,6 +321,10 @@ protected:
     void InvalidateText(CShowView* pView);
     // After an editing operation on the view's context, with its result.
     void RepaintAfterEdit(CShowView* pView, LONG result);
+    // When the laid-out text runs past the bottom of the text frame, the rectangle grows
+    // downwards to the text's height and the observers hear of the new geometry (the frame
+    // takes it); TRUE when it grew.
+    BOOL GrowToText();
 
 private:
     // A new story for the rectangle in the shared text environment; none when it cannot be

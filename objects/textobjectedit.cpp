@@ -60,8 +60,9 @@ void CTextObject::InvalidateText(CShowView* pView)
 void CTextObject::RepaintAfterEdit(CShowView* pView, LONG result)
 {
     // The story repainted the lines it laid out again; when a waiting key stopped it before
-    // the end, the rest is repainted whole (the next paint lays it out).
-    if (result == kTxtEditKeyWaiting)
+    // the end, the rest is repainted whole (the next paint lays it out). Text typed past the
+    // bottom of the frame makes the frame grow, and the grown frame is shown whole.
+    if (result == kTxtEditKeyWaiting || GrowToText())
         InvalidateText(pView);
 }
 

@@ -1,8 +1,10 @@
 // The text tool in the running application, used as a person would: a second text box dragged
-// out while another text is edited, Ctrl+A selecting the edited text, and the dashed frame of a
-// text box kept where the typed line is repainted.
+// out while another text is edited, Ctrl+A selecting the edited text, the dashed frame of a
+// text box kept where the typed line is repainted, and a box growing to the text typed past its
+// bottom.
 #include "tests/tools/texttoolapptest.h"
 
+#include "controls/fontbox.h"
 #include "document/frameselection.h"
 #include "platform/framework/app.h"
 #include "document/pageframe.h"
@@ -19,6 +21,8 @@ namespace {
 
 class TextToolUseTest : public TextToolAppTest {
 protected:
+    static constexpr LONG kInch = 254000;
+
     // The texts of the page's text frames, in page order.
     static std::vector<std::string> pageTexts(CSlideView* pView)
     {
@@ -125,6 +129,49 @@ TEST_F(TextToolUseTest, TheDashedFrameOfATextBoxStaysWhereTheTypedLineIsRepainte
     Command(0);
     EXPECT_EQ(column(pView, right, top, bottom), empty) << "the right edge after a repaint";
     Shoot("typed");
+}
+
+TEST_F(TextToolUseTest, ABoxTypedPastItsBottomGrowsDownToTheText)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    // A one-inch box, text of 36 points, two lines typed: the second does not fit.
+    CreateTool(pView, ToolTextEdit, 1);
+    Command(0);
+    if (CShowTool* pTool = pView->GetCurrentTool())
+        pTool->FinishEditing(pView);
+    POINT corners[2] = {{0, 0}, {kInch, -kInch}};
+    pView->LPtoDP(&corners[0]);
+    pView->LPtoDP(&corners[1]);
+    dragOn(pView, corners[0], corners[1]);
+    CTextObject* pText = EditedText(pView);
+    ASSERT_NE(pText, nullptr);
+    CFrame* pFrame = pView->GetCurrentTool()->GetEditedText();
+    WorldRect before{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&before, nullptr);
+    ASSERT_TRUE(FontSizeComboSelect(36));
+    Command(kFontSizeCommand);
+    testing_support::KeyText("One\rTwo");
+    Command(0);
+
+    // Every line lies in the frame, which kept its top and width and grew downwards.
+    CTextStory* pStory = pText->GetStory();
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    ASSERT_EQ(pStory->LineCount(), 2);
+    for (LONG i = 0; i < pStory->LineCount(); ++i)
+        EXPECT_LT(pStory->Line(i)->frame, pStory->FrameCount()) << "line " << i;
+    WorldRect after{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&after, nullptr);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_LT(after.bottom, before.bottom);
+    // Two lines of 36 points are more than one inch deep.
+    EXPECT_GT(after.top - after.bottom, kInch);
+    WorldRect textRect{0, 0, 0, 0};
+    pText->GetTextRect(&textRect);
+    EXPECT_EQ(std::min(textRect.top, textRect.bottom), after.bottom) << "the frame follows the text";
+    Shoot("grown");
 }
 
 } // namespace
