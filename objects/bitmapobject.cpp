@@ -695,13 +695,20 @@ void WBitmapObject::drawIntoPipeline(CDrawEnv* pEnv)
     if (!m_pBitmap || !pEnv->m_pPipeline)
         return;
     // The pipeline takes device-independent pixels: a 24-bit copy read from the display, drawn
-    // over the whole rectangle without mask or draw scales.
+    // over the whole rectangle without draw scales. The mask goes with it, so that transparent
+    // parts stay transparent in print: under them the picture's own pixels are black.
     ImgStartup();
     if (HGLOBAL hDib = DibFromBitmap(static_cast<HBITMAP>(m_pBitmap->GetSafeHandle()), false, 24, nullptr)) {
+        HBITMAP hMask = handleOf(m_pMask);
+        HGLOBAL hClear = hMask ? DibFromBitmap(hMask, false, 1, nullptr) : nullptr;
         // The image's lower-left corner, then its upper-right one (world y up).
         const WorldRect& r = *pEnv->m_pRect;
         const POINT corners[2] = {{r.left, r.bottom}, {r.right, r.top}};
-        (void)UdxDrawPackedDib(pEnv->m_pPipeline, hDib, corners);
+        // A mask that cannot be copied leaves nothing drawn rather than a black square.
+        if (!hMask || hClear)
+            (void)UdxDrawMaskedPackedDib(pEnv->m_pPipeline, hDib, hClear, corners);
+        if (hClear)
+            GlobalFree(hClear);
         GlobalFree(hDib);
     }
     ImgShutdown();

@@ -62,7 +62,7 @@ public:
     // Draws the whole bitmap into the environment's rectangle on its render context, through
     // the object's mask and the environment's mask. FALSE without a render context or a
     // rectangle. With CDrawEnv::DrawContentDirectly the picture goes into the environment's
-    // output pipeline as an image instead, and the answer is FALSE.
+    // output pipeline as an image with the object's mask instead, and the answer is FALSE.
     int Draw(CDrawEnv* pEnv) override;
     // A new object with its own device bitmap (converted through a DIB at the display's depth
     // with the application palette) and the same size, storage depth, OR pass and draw scales;

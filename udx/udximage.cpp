@@ -593,3 +593,54 @@ UdxResult UdxDrawPackedDib(WUdxHead* pipeline, HGLOBAL dib, const POINT* corners
     GlobalUnlock(dib);
     return result;
 }
+
+namespace {
+
+// A 1-bit image of the picture's size, set where the wrapped mask bitmap is black (shown).
+MappedImage* shownPixelsOf(const ImgImage* picture, const ImgImage* clear)
+{
+    if (!clear || clear->type != IMG_TYPE_BIT || clear->width != picture->width || clear->height != picture->height)
+        return nullptr;
+    MappedImage* shown = ImgCreateMappedImage(IMG_TYPE_BIT, nullptr, picture->width, picture->height,
+                                              picture->xResolution, picture->yResolution);
+    if (!shown)
+        return nullptr;
+    ImgImage* bits = shown->image;
+    if (!ImgApplyOperation(nullptr, bits, 0, 0, bits->width, bits->height, clear, 0, 0, clear->width,
+                           clear->height, IMG_OP_PASTE) ||
+        !ImgApplyOperation(nullptr, bits, 0, 0, bits->width, bits->height, bits, 0, 0, bits->width, bits->height,
+                           IMG_OP_INVERT)) {
+        ImgFreeMappedImage(shown);
+        return nullptr;
+    }
+    return shown;
+}
+
+} // namespace
+
+UdxResult UdxDrawMaskedPackedDib(WUdxHead* pipeline, HGLOBAL dib, HGLOBAL clear, const POINT* corners)
+{
+    if (!clear)
+        return UdxDrawPackedDib(pipeline, dib, corners);
+    void* bits = dib ? GlobalLock(dib) : nullptr;
+    if (!bits)
+        return UdxOutOfMemory;
+    void* clearBits = GlobalLock(clear);
+    ImgImage* raw = ImgWrapPackedDib(bits);
+    ImgImage* clearRaw = clearBits ? ImgWrapPackedDib(clearBits) : nullptr;
+    UdxImage* image = raw ? UdxWrapImage(raw) : nullptr;
+    MappedImage* shown = image ? shownPixelsOf(raw, clearRaw) : nullptr;
+    MappedImage* old = nullptr;
+    UdxResult result = UdxOutOfMemory;
+    if (shown && UdxApplyImageMask(image, shown, &old))
+        result = UdxDrawImage(pipeline, image, corners);
+    ImgFreeMappedImage(old);
+    ImgFreeMappedImage(shown);
+    UdxReleaseImage(image);
+    ImgDestroy(clearRaw);
+    ImgDestroy(raw);
+    if (clearBits)
+        GlobalUnlock(clear);
+    GlobalUnlock(dib);
+    return result;
+}

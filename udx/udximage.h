@@ -119,3 +119,9 @@ UdxResult UdxDrawRawImage(WUdxHead* pipeline, ImgImage* image, const POINT* corn
 // Draws a packed device-independent bitmap in global memory without copying its pixels; 201
 // when it cannot be locked or read.
 UdxResult UdxDrawPackedDib(WUdxHead* pipeline, HGLOBAL dib, const POINT* corners);
+// UdxDrawPackedDib for a picture with transparency: clear is a packed 1-bit bitmap of the
+// picture's size whose white pixels are transparent (a bitmap's mask as raster operations use
+// it). The image carries the mask, so every sink leaves those pixels out; without clear the
+// picture is drawn whole. 201 when either block cannot be locked or read, or the mask cannot be
+// made.
+UdxResult UdxDrawMaskedPackedDib(WUdxHead* pipeline, HGLOBAL dib, HGLOBAL clear, const POINT* corners);

@@ -2,6 +2,7 @@
 
 #include "foundation/geom.h"
 #include "foundation/mem.h"
+#include "imaging/imgimage.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
 
@@ -14,6 +15,55 @@ namespace {
 constexpr double kWorldToPoints = 0.003937007874015748 * 0.07200000000000001;
 
 bool isArrayMode(const PrnJob* job) { return job->State && job->State->ArrayMode != 0; }
+
+// The shown pixels of an image's mask (rows counted from the bottom) as rectangles over the
+// image rectangle, in the placement's coordinates: a row's runs of set pixels, each grown
+// upwards while the rows above repeat it, so that a plain outline gives few rectangles.
+void maskRectangles(const ImgImage* mask, const WorldRect& rect, const AffineMatrix* matrix,
+                    std::vector<POINT>* points, std::vector<BYTE>* types)
+{
+    const LONG width = mask->width, height = mask->height;
+    const LONG rectWidth = rect.right - rect.left, rectHeight = rect.top - rect.bottom;
+    auto worldX = [&](LONG x) { return rect.left + LONG((long long)x * rectWidth / width); };
+    auto worldY = [&](LONG y) { return rect.bottom + LONG((long long)y * rectHeight / height); };
+    struct Run {
+        LONG left, right, firstRow;
+    };
+    std::vector<Run> open, next;
+    auto close = [&](const Run& run, LONG endRow) {
+        const WorldRect box{worldX(run.left), worldY(endRow), worldX(run.right), worldY(run.firstRow)};
+        POINT corners[5];
+        BYTE kinds[5];
+        PSRectToPath(corners, kinds, &box);
+        if (matrix)
+            MatTransformPoints(corners, matrix, 5);
+        points->insert(points->end(), corners, corners + 5);
+        types->insert(types->end(), kinds, kinds + 5);
+    };
+    for (LONG y = 0; y <= height; ++y) {
+        next.clear();
+        const BYTE* row = y < height ? ImgPixelAddress(mask, 0, y) : nullptr;
+        for (LONG x = 0; row && x < width;) {
+            x += UdxCountBitRun(row, x, width, false);
+            const LONG run = UdxCountBitRun(row, x, width, true);
+            if (run <= 0)
+                break;
+            next.push_back(Run{x, x + run, y});
+            x += run;
+        }
+        // Runs are in left-to-right order in both rows: a run that goes on keeps its first row.
+        size_t k = 0;
+        for (const Run& was : open) {
+            while (k < next.size() && next[k].left < was.left)
+                ++k;
+            if (k < next.size() && next[k].left == was.left && next[k].right == was.right)
+                next[k].firstRow = was.firstRow;
+            else
+                close(was, y);
+        }
+        open.swap(next);
+    }
+}
 
 } // namespace
 
@@ -234,9 +284,27 @@ UdxResult WUdxPostScriptSink::DrawBitmap(const UdxAttributePair* pair, UdxImage*
         break;
     case 3:
     case 5:
-    case 6:
+    case 6: {
+        // An image with a mask is drawn through a clip to its shown pixels; a mask that shows
+        // nothing leaves nothing to draw.
+        MappedImage* mask = nullptr;
+        (void)UdxGetLargestImageVariant(image, &mask);
+        std::vector<POINT> shown;
+        std::vector<BYTE> shownTypes;
+        if (mask && mask->image->width > 0 && mask->image->height > 0) {
+            maskRectangles(mask->image, *imageRect, matrix, &shown, &shownTypes);
+            if (shown.empty())
+                break;
+            PSWrite(m_pJob, "@gs @np\r\n");
+            PSWritePathNodes(m_pJob, static_cast<int>(shown.size()), shown.data(), shownTypes.data(), FALSE, FALSE,
+                             nullptr, nullptr);
+            PSWrite(m_pJob, "clip @np\r\n");
+        }
         result = PSDrawImage(m_pJob, mapped, w, -h, rect, matrix, work.Fill(), work.Outline());
+        if (!shown.empty())
+            PSWrite(m_pJob, "@gr\r\n");
         break;
+    }
     case 1:
     case 4: {
         // The image stands for a placed file named by its reference.

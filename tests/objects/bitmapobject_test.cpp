@@ -424,13 +424,14 @@ TEST_F(DrawTarget, NothingToDrawOn)
 TEST_F(ShapeTarget, DirectDrawingSendsThePictureThroughThePipeline)
 {
     WBitmapObject* pObject = NewPicture(2, 2, [](int, int y) { return y ? kBlue : kRed; });
-    // Neither the own mask nor the draw scales play a part on this road.
-    pObject->AttachMask(NewMask(2, 2, [](int, int) { return true; }));
+    // The own mask goes with the picture, so that its transparent pixels (the right column
+    // here) leave what lies below; the draw scales play no part on this road.
+    pObject->AttachMask(NewMask(2, 2, [](int x, int) { return x == 1; }));
     pObject->SetDrawScales(3.0, 3.0);
     m_pEnv->m_nFlags |= CDrawEnv::DrawContentDirectly;
     EXPECT_FALSE(pObject->Draw(m_pEnv));
     // World 50..150 is device x 50..150, y 150..250; the picture stands upright.
-    const Probe probes[] = {{52, 152, kRed},   {147, 197, kRed},  {52, 203, kBlue}, {147, 247, kBlue},
+    const Probe probes[] = {{52, 152, kRed},   {147, 197, kGreen}, {52, 203, kBlue},  {147, 247, kGreen},
                             {45, 200, kGreen}, {155, 200, kGreen}, {100, 145, kGreen}, {100, 255, kGreen}};
     for (const Probe& p : probes)
         EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;

@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <filesystem>
+#include <functional>
 
 using testing_support::RenderedPage;
 
@@ -73,6 +74,36 @@ protected:
             for (int s = 0; s < 3; ++s)
                 ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(shapes[s], colours[i][s]), doc->GetSlide(i), nullptr));
         }
+    }
+
+    // A picture of 96 by 48 pixels imported through File > Import (the program's filters): one
+    // inch by half an inch at 96 dots an inch, centred on the slide. Its pixels (0xAARRGGBB)
+    // are `pixel` (x, y), y counted from the top.
+    void importPicture(const char* name, const std::function<unsigned(int, int)>& pixel)
+    {
+        UseProgramFilters();
+        constexpr int kWidth = 96, kHeight = 48;
+        std::vector<unsigned> argb(kWidth * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                argb[y * kWidth + x] = pixel(x, y);
+        const std::string png = HostPath(name);
+        ASSERT_TRUE(testing_support::WriteRgbaPngFile(png, kWidth, kHeight, argb));
+        TypeNameInNextFileDialog(platform::PathFromHost(png).c_str());
+        Command(ID_FILE_IMPORT);
+    }
+
+    // File > Print of the slides (the paper turned) into the file, rendered by Ghostscript as
+    // it renders any file.
+    void printSlides(const char* name, RenderedPage* page)
+    {
+        platform::WinTestAnswerMessageBox(ResLoadString(kProgramName), IDYES);
+        const std::string out = HostPath(name);
+        TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+        Command(ID_FILE_PRINT);
+        ASSERT_TRUE(std::filesystem::exists(out));
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, page, &messages)) << messages;
     }
 
     // A new slide after the last one.
@@ -434,6 +465,42 @@ TEST_F(PrintCommandTest, AFullColourPatternPrintsItsTiles)
         }
     EXPECT_GT(seen["red"], 10);
     EXPECT_GT(seen["blue"], 10);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// A picture with transparency (a PNG with an alpha channel) imported over a blue rectangle and
+// printed: its opaque pixels print in their colour, and through its transparent ones the blue
+// below shows, as on the screen. Before, the transparent pixels printed black.
+TEST_F(PrintCommandTest, AnImportedPicturesTransparentPixelsShowWhatLiesBelow)
+{
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(WorldRect{-508000, 254000, 508000, -254000}, RGB(0, 0, 255)),
+                                     doc->GetSlide(0), nullptr));
+    const int before = doc->GetSlide(0)->GetChildCount();
+    // Red but for its lower right quarter, which is transparent.
+    ASSERT_NO_FATAL_FAILURE(
+        importPicture("quarter.png", [](int x, int y) { return x < 48 || y < 24 ? 0xFFFF0000u : 0x00000000u; }));
+    ASSERT_EQ(doc->GetSlide(0)->GetChildCount(), before + 1);
+    RenderedPage page;
+    ASSERT_NO_FATAL_FAILURE(printSlides("picture.ps", &page));
+    const struct {
+        const char* where;
+        LONG x, y;
+        const char* colour;
+    } points[] = {
+        {"left half", -63500, 0, "red"},
+        {"upper right quarter", 63500, 30000, "red"},
+        {"lower right quarter", 63500, -30000, "blue"},
+        {"lower right quarter, near its corner", 120000, -55000, "blue"},
+        {"beside the picture", 300000, 0, "blue"},
+    };
+    for (const auto& p : points) {
+        const POINT at = pixelOf(page, p.x, p.y);
+        EXPECT_EQ(testing_support::ColourClass(page.pixel(at.x, at.y)), p.colour) << p.where;
+    }
+    doc->SetModifiedFlag(FALSE); // the import is not to be saved
     EXPECT_EQ(Exit(), 0);
 }
 

@@ -134,6 +134,26 @@ bool ReadPngFile(const std::string& pngFile, RenderedPage* out)
     return ok;
 }
 
+bool WriteRgbaPngFile(const std::string& pngFile, int width, int height, const std::vector<unsigned>& argb)
+{
+    if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    std::vector<unsigned char> rgba;
+    rgba.reserve(argb.size() * 4);
+    for (unsigned p : argb)
+        for (int shift : {16, 8, 0, 24})
+            rgba.push_back(static_cast<unsigned char>(p >> shift));
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    const bool ok = png_image_write_to_file(&image, pngFile.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
 bool RenderSvg(const std::string& svgFile, RenderedPage* out)
 {
     std::string png = svgFile + ".png";

@@ -32,6 +32,9 @@ bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage
 bool ProgramInstalled(const std::string& name);
 // Reads an 8-bit PNG file as RGB; false when it cannot be read.
 bool ReadPngFile(const std::string& pngFile, RenderedPage* out);
+// Writes an 8-bit PNG with an alpha channel; pixels top row first as 0xAARRGGBB. False when
+// the file cannot be written.
+bool WriteRgbaPngFile(const std::string& pngFile, int width, int height, const std::vector<unsigned>& argb);
 // Rasterises an SVG file with rsvg-convert at its own size; false when that fails.
 bool RenderSvg(const std::string& svgFile, RenderedPage* out);
 // Where the pixels of one colour class (see ColourClass) lie in a picture; right < 0 when none.

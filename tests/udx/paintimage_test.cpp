@@ -6,6 +6,7 @@
 #include "foundation/scaleddc.h"
 #include "imaging/imgimage.h"
 #include "platform/gdi/print.h"
+#include "platform/system/globalmem.h"
 #include "tests/support/canvas.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -286,6 +288,93 @@ TEST_F(PrinterImageTest, SinkPlacesATurnedImageAsOnTheScreen)
     EXPECT_EQ(at(450, 250), RGB(0, 0, 255));
     EXPECT_EQ(at(350, 200), kWhite);
     EXPECT_EQ(at(150, 150), kWhite);
+}
+
+// A packed device-independent bitmap in global memory: 24-bit pixels from rows of letters
+// (top row first; X red, anything else black, as a picture keeps its transparent pixels), or
+// with `mask` a 1-bit bitmap of black and white where X is black (shown) and the rest white.
+HGLOBAL packedBitmap(const std::vector<std::string>& rows, bool mask)
+{
+    const LONG width = static_cast<LONG>(rows[0].size()), height = static_cast<LONG>(rows.size());
+    const WORD bits = mask ? 1 : 24;
+    const size_t stride = ((width * bits + 31) / 32) * 4;
+    const size_t table = mask ? 2 * sizeof(RGBQUAD) : 0;
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + table + stride * height);
+    if (!block)
+        return nullptr;
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = bits;
+    BYTE* pixels = reinterpret_cast<BYTE*>(header + 1) + table;
+    if (mask) {
+        header->biClrUsed = 2;
+        auto* colours = reinterpret_cast<RGBQUAD*>(header + 1);
+        colours[1] = RGBQUAD{255, 255, 255, 0};
+    }
+    for (LONG y = 0; y < height; ++y) {
+        BYTE* row = pixels + stride * static_cast<size_t>(height - 1 - y); // bottom-up
+        for (LONG x = 0; x < width; ++x) {
+            const bool shown = rows[y][x] == 'X';
+            if (mask && !shown)
+                row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            else if (!mask && shown)
+                row[3 * x + 2] = 255;
+        }
+    }
+    GlobalUnlock(block);
+    return block;
+}
+
+// A picture with transparency printed on the page raster: where its mask is white the page
+// stays as it was (green here), elsewhere the picture's red prints, without a dark edge from
+// the black pixels under the transparent ones. 40 by 20 image pixels over 200 by 100 device
+// pixels: red, but for a transparent lower right quarter and a transparent hole of 4 by 4
+// pixels in the upper left quarter. The probes keep a pixel away from the edges, where the
+// resampling may take either neighbour.
+TEST_F(PrinterImageTest, APicturesTransparentPixelsLeaveThePageAsItWas)
+{
+    std::vector<std::string> shape(20, std::string(40, 'X'));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            if ((x >= 20 && y >= 10) || (x >= 6 && x < 10 && y >= 3 && y < 7))
+                shape[y][x] = '.';
+    RECT page{0, 0, GetDeviceCaps(m_dc, HORZRES), m_height};
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(m_dc, &page, green);
+    DeleteObject(green);
+    HGLOBAL picture = packedBitmap(shape, false);
+    HGLOBAL mask = packedBitmap(shape, true);
+    HGLOBAL otherSize = packedBitmap({"XX", "XX"}, true);
+    ASSERT_TRUE(picture && mask && otherSize);
+    WUdxHead* head = UdxOpen(UdxDeviceDisplay, &m_context);
+    ASSERT_NE(head, nullptr);
+    const POINT corners[2] = {{100 * 254, 100 * 254}, {300 * 254, 200 * 254}};
+    EXPECT_EQ(UdxDrawMaskedPackedDib(head, picture, otherSize, corners), UdxOutOfMemory);
+    EXPECT_EQ(UdxDrawMaskedPackedDib(head, picture, mask, corners), UdxOk);
+    UdxClose(head);
+    GlobalFree(otherSize);
+    GlobalFree(mask);
+    GlobalFree(picture);
+    // Image pixel (x, y) from the top covers device columns 100 + 5x.. and world rows 200 - 5y down.
+    int wrong = 0;
+    for (int y = 1; y < 19; ++y)
+        for (int x = 1; x < 39; ++x) {
+            const bool edge = x == 5 || x == 10 || x == 19 || x == 20 || y == 2 || y == 7 || y == 9 || y == 10;
+            if (edge)
+                continue;
+            const COLORREF expected = shape[y][x] == 'X' ? RGB(255, 0, 0) : RGB(0, 255, 0);
+            const COLORREF printed = at(100 + 5 * x + 2, 200 - 5 * y - 3);
+            if (printed != expected) {
+                ++wrong;
+                ADD_FAILURE() << "image pixel " << x << ", " << y << ": " << std::hex << printed;
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(at(95, 150), RGB(0, 255, 0));
+    EXPECT_EQ(at(305, 150), RGB(0, 255, 0));
 }
 
 struct StretchCase {

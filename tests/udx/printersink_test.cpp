@@ -327,17 +327,43 @@ UdxImage* solidImage(DWORD type, BYTE r, BYTE g, BYTE b)
     return wrapped;
 }
 
+// solidImage with a mask that shows its right half only.
+UdxImage* rightHalfShown(BYTE r, BYTE g, BYTE b)
+{
+    UdxImage* image = solidImage(IMG_TYPE_RGB, r, g, b);
+    MappedImage* mask = ImgCreateMappedImage(IMG_TYPE_BIT, nullptr, 4, 4, 0, 0);
+    if (!image || !mask) {
+        UdxReleaseImage(image);
+        ImgFreeMappedImage(mask);
+        return nullptr;
+    }
+    for (LONG y = 0; y < 4; ++y)
+        *ImgPixelAddress(mask->image, 0, y) = 0x30;
+    MappedImage* none = nullptr;
+    const int masked = UdxApplyImageMask(image, mask, &none);
+    ImgFreeMappedImage(none);
+    ImgFreeMappedImage(mask);
+    if (!masked) {
+        UdxReleaseImage(image);
+        return nullptr;
+    }
+    return image;
+}
+
 } // namespace
 
 // A red image (magenta and yellow ink) drawn on each plate over pixels 8..24 of the canvas: in
 // the plate's colour, as grey, left out on the printer's spot plate and black on the preview's.
+// Where a mask makes the image transparent (its left half) the plate stays white.
 TEST_F(PrinterSinkDeviceTest, ImagesPrintTheirPlatesChannel)
 {
     ASSERT_TRUE(ImgStartup());
     UdxImage* red = solidImage(IMG_TYPE_RGB, 255, 0, 0);
     UdxImage* grey = solidImage(IMG_TYPE_GREY, 128, 0, 0);
+    UdxImage* halfRed = rightHalfShown(255, 0, 0);
     ASSERT_NE(red, nullptr);
     ASSERT_NE(grey, nullptr);
+    ASSERT_NE(halfRed, nullptr);
     const WorldRect rect{8 * 2540, -8 * 2540, 24 * 2540, -24 * 2540};
     enum Expect { White, Ink, Grey, Black };
     struct Case {
@@ -356,6 +382,10 @@ TEST_F(PrinterSinkDeviceTest, ImagesPrintTheirPlatesChannel)
         {"spot plate of the preview", kSeparations | kPlatesInColour, spot(7, 100), true, red, Black},
         {"grey image on the black plate", kSeparations, cmyk(0, 0, 0, 100), false, grey, Grey},
         {"grey image on magenta", kSeparations, cmyk(0, 100, 0, 0), false, grey, White},
+        {"masked, composite", 0, cmyk(0, 100, 0, 0), false, halfRed, Ink},
+        {"masked, magenta plate in colour", kSeparations | kPlatesInColour, cmyk(0, 100, 0, 0), false, halfRed, Ink},
+        {"masked, magenta plate as grey", kSeparations, cmyk(0, 100, 0, 0), false, halfRed, Grey},
+        {"masked, spot plate of the preview", kSeparations | kPlatesInColour, spot(7, 100), true, halfRed, Black},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,8 +397,11 @@ TEST_F(PrinterSinkDeviceTest, ImagesPrintTheirPlatesChannel)
         std::unique_ptr<WUdxPrinterSink> sink(c.preview ? new WUdxPreviewSink(nullptr, &previewClient)
                                                         : new WUdxPrinterSink(nullptr, &m_client));
         ASSERT_EQ(sink->DrawBitmap(nullptr, c.image, 3, &rect, nullptr, nullptr, 0, 0), UdxOk);
-        const COLORREF inside = m_canvas.pixel(16, 16);
+        const COLORREF inside = m_canvas.pixel(20, 16);
         EXPECT_EQ(m_canvas.pixel(40, 40), RGB(255, 255, 255));
+        if (c.image == halfRed) {
+            EXPECT_EQ(m_canvas.pixel(11, 16), RGB(255, 255, 255)) << "under the transparent half";
+        }
         switch (c.expected) {
         case White:
             EXPECT_EQ(inside, RGB(255, 255, 255));
@@ -389,6 +422,7 @@ TEST_F(PrinterSinkDeviceTest, ImagesPrintTheirPlatesChannel)
     }
     UdxReleaseImage(red);
     UdxReleaseImage(grey);
+    UdxReleaseImage(halfRed);
     ImgShutdown();
 }
 

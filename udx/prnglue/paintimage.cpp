@@ -484,10 +484,17 @@ int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* sou
     BlitSettings settings(dc);
     DcSelect brush(dc, stencil ? foreBrush.get() : GetStockObject(WHITE_BRUSH));
     std::vector<BYTE> covered(size_t(plan.width) * plan.height);
+    // The variant's own mask goes through the same resampling as the colours, so that every
+    // pixel it shows has its colour and no dark pixel from under a transparent one shows.
+    ImageOwner maskWork(variantMask ? ImgCreate(IMG_TYPE_RGB, workWidth, workHeight, 0, 0) : nullptr);
+    ImageOwner maskTile(variantMask ? ImgCreate(IMG_TYPE_RGB, plan.width, plan.height, 0, 0) : nullptr);
+    if (variantMask && (!maskWork || !maskTile))
+        return 0;
 
     // The tile's pixels that show the image: its parallelogram (by pixel centres), the variant's
-    // own mask, the caller's mask and the clip path. False when none does.
-    auto coverTile = [&](const RECT& t) {
+    // own mask (looked up by the nearest pixel when ownMask), the caller's mask and the clip
+    // path. False when none does.
+    auto coverTile = [&](const RECT& t, bool ownMask) {
         const LONG tw = t.right - t.left, th = t.bottom - t.top;
         const bool exact = !upright || variantMask;
         bool any = false;
@@ -499,7 +506,7 @@ int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* sou
                     double u, v;
                     inverseP.apply(t.left + dx + 0.5, t.top + dy + 0.5, &u, &v);
                     in = u >= visLeft - 0.5 && u < visRight + 0.5 && v >= visBottom - 0.5 && v < visTop + 0.5;
-                    if (in && variantMask)
+                    if (in && variantMask && ownMask)
                         in = maskBit(variantMask->image, std::clamp(roundHalfAway(u), visLeft, visRight),
                                      std::clamp(roundHalfAway(v), visBottom, visTop));
                 }
@@ -530,7 +537,7 @@ int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* sou
         for (LONG y = lastRow; y >= plan.area.top; y -= stepY) {
             for (LONG x = lastColumn; x >= plan.area.left; x -= stepX) {
                 RECT t;
-                if (!tileAt(x, y, &t) || !coverTile(t))
+                if (!tileAt(x, y, &t) || !coverTile(t, true))
                     continue;
                 forCoveredRuns(covered, plan.width, t.right - t.left, t.bottom - t.top,
                                [&](LONG dx, LONG dy, LONG w, LONG h) {
@@ -556,7 +563,7 @@ int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* sou
             const LONG nb = std::max(visBottom, LONG(std::floor(needBox.y0)) - 3);
             const LONG nr = std::min({visRight, LONG(std::ceil(needBox.x1)) + 3, nl + workWidth - 1});
             const LONG nt = std::min({visTop, LONG(std::ceil(needBox.y1)) + 3, nb + workHeight - 1});
-            if (nr >= nl && nt >= nb && coverTile(t) &&
+            if (nr >= nl && nt >= nb && coverTile(t, false) &&
                 ImgPasteMappedImage(work.get(), 0, 0, nr - nl + 1, nt - nb + 1, mapped, nl, nb)) {
                 // Work pixels to tile pixels: rows of the tile counted from its bottom edge.
                 const Map toTile = Map::translate(nl, nb)
@@ -564,9 +571,24 @@ int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* sou
                                        .then(Map::translate(-double(t.left), -double(t.top)))
                                        .then(Map::scale(1, -1))
                                        .then(Map::translate(0, plan.height - 1));
+                auto resample = [&](const ImgImage* from, ImgImage* to) {
+                    return ImgTransform(nullptr, from, to, nullptr, toTile.a, toTile.b, toTile.tx, toTile.c,
+                                        toTile.d, toTile.ty);
+                };
+                // Set mask pixels paste as white, clear ones as black.
+                bool shown = true;
+                if (variantMask) {
+                    ImgFill(maskTile.get(), 0);
+                    shown = ImgPasteMappedImage(maskWork.get(), 0, 0, nr - nl + 1, nt - nb + 1, variantMask, nl,
+                                                nb) &&
+                            resample(maskWork.get(), maskTile.get());
+                    for (LONG dy = 0; shown && dy < th; ++dy)
+                        for (LONG dx = 0; dx < tw; ++dx)
+                            if (ImgPixelAddress(maskTile.get(), dx, plan.height - 1 - dy)[0] < 128)
+                                covered[size_t(dy) * plan.width + dx] = 0;
+                }
                 ImgFill(tile.get(), 0xFF);
-                if (ImgTransform(nullptr, work.get(), tile.get(), nullptr, toTile.a, toTile.b, toTile.tx, toTile.c,
-                                 toTile.d, toTile.ty)) {
+                if (shown && resample(work.get(), tile.get())) {
                     if (stencil)
                         bitmap->load(tile.get());
                     forCoveredRuns(covered, plan.width, tw, th, [&](LONG dx, LONG dy, LONG w, LONG h) {

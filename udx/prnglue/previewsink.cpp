@@ -69,7 +69,8 @@ UdxResult WUdxPreviewSink::drawPlateImage(const UdxAttributePair* pair, UdxImage
 {
     if (PrnCurrentPlate(m_pJob) != UdxPreviewSpotPlate)
         return WUdxPrinterSink::drawPlateImage(pair, image, kind, imageRect, matrix, part);
-    MappedImage* mapped = UdxGetLargestImageVariant(image, nullptr);
+    MappedImage* mask = nullptr;
+    MappedImage* mapped = UdxGetLargestImageVariant(image, &mask);
     ImgRect rect;
     if (!mapped || !ImgGetMappedRect(mapped, &rect))
         return UdxFailed;
@@ -81,7 +82,7 @@ UdxResult WUdxPreviewSink::drawPlateImage(const UdxAttributePair* pair, UdxImage
         ImgDestroy(black);
         return UdxFailed;
     }
-    return drawMadeImage(pair, black, imageRect, matrix, part);
+    return drawMadeImage(pair, black, mask, imageRect, matrix, part);
 }
 
 bool WUdxPreviewSink::skipTiledFills() const

@@ -331,14 +331,15 @@ UdxResult WUdxPrinterSink::drawPlateImage(const UdxAttributePair* pair, UdxImage
     const int plate = PrnCurrentPlate(m_pJob);
     if (plate == 4)
         return UdxOk;
-    MappedImage* mapped = UdxGetLargestImageVariant(image, nullptr);
+    MappedImage* mask = nullptr;
+    MappedImage* mapped = UdxGetLargestImageVariant(image, &mask);
     if (!mapped)
         return UdxFailed;
     const DWORD type = ImgGetMappedType(mapped);
     if (type == IMG_TYPE_GREY || type == IMG_TYPE_BIT)
         return plate == 3 ? paintClipped(pair, image, kind, imageRect, matrix, part) : UdxOk;
     ImgImage* made = makePlateImage(mapped, plate, (*m_pJob->flags & kPlatesInColour) != 0);
-    return made ? drawMadeImage(pair, made, imageRect, matrix, part) : UdxFailed;
+    return made ? drawMadeImage(pair, made, mask, imageRect, matrix, part) : UdxFailed;
 }
 
 ImgImage* WUdxPrinterSink::makePlateImage(MappedImage* mapped, int plate, bool inColour)
@@ -397,13 +398,23 @@ ImgImage* WUdxPrinterSink::makePlateImage(MappedImage* mapped, int plate, bool i
     return result;
 }
 
-UdxResult WUdxPrinterSink::drawMadeImage(const UdxAttributePair* pair, ImgImage* made, const WorldRect* imageRect,
-                                         const AffineMatrix* matrix, const WorldRect* part)
+UdxResult WUdxPrinterSink::drawMadeImage(const UdxAttributePair* pair, ImgImage* made, MappedImage* mask,
+                                         const WorldRect* imageRect, const AffineMatrix* matrix,
+                                         const WorldRect* part)
 {
     UdxImage* wrapped = UdxCreateImageCopy(made);
     ImgDestroy(made);
     if (!wrapped)
         return UdxFailed;
+    if (mask) {
+        MappedImage* none = nullptr; // the copy had no mask
+        const int masked = UdxApplyImageMask(wrapped, mask, &none);
+        ImgFreeMappedImage(none);
+        if (!masked) {
+            UdxReleaseImage(wrapped);
+            return UdxOutOfMemory;
+        }
+    }
     const UdxResult result = paintClipped(pair, wrapped, 5, imageRect, matrix, part);
     UdxReleaseImage(wrapped);
     return result;

@@ -77,9 +77,10 @@ protected:
     // Paints an image through the display, inside the clip path of the band being laid.
     UdxResult paintClipped(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
                            const AffineMatrix* matrix, const WorldRect* part);
-    // Draws an image made here through the display and destroys it.
-    UdxResult drawMadeImage(const UdxAttributePair* pair, ImgImage* made, const WorldRect* imageRect,
-                            const AffineMatrix* matrix, const WorldRect* part);
+    // Draws an image made here through the display and destroys it; with the source's mask
+    // (null: none) its transparent pixels leave the plate as it is.
+    UdxResult drawMadeImage(const UdxAttributePair* pair, ImgImage* made, MappedImage* mask,
+                            const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part);
     // Runs the client's nested-pipeline procedure on a new pipeline of this sink's kind drawing
     // with `context`.
     virtual UdxResult callNested(GduDrawContext* context, LONG value);
