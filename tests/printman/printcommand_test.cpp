@@ -504,4 +504,49 @@ TEST_F(PrintCommandTest, AnImportedPicturesTransparentPixelsShowWhatLiesBelow)
     EXPECT_EQ(Exit(), 0);
 }
 
+// Colours print as the screen shows them: shapes of several colours and a picture holding two
+// of them, printed to PostScript and rendered by Ghostscript as it renders any file (its own
+// colour profiles), come out within two levels of the colours given (the file carries whole
+// per cents). Before, they came out as a press would print their CMYK: bright green as
+// 0, 166, 80 and navy as a greyish violet.
+TEST_F(PrintCommandTest, PrintedColoursAreTheColoursOnTheScreen)
+{
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    const struct {
+        const char* name;
+        COLORREF colour;
+    } colours[] = {
+        {"bright green", RGB(0, 255, 0)}, {"navy", RGB(0, 0, 128)},       {"orange", RGB(255, 128, 0)},
+        {"light grey", RGB(192, 192, 192)}, {"dark red", RGB(128, 0, 0)}, {"sky", RGB(100, 180, 255)},
+    };
+    const LONG kStep = 300000;
+    const LONG left = -kStep * 3;
+    for (int i = 0; i < 6; ++i) {
+        const WorldRect box{left + i * kStep, 600000, left + i * kStep + 250000, 300000};
+        ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(box, colours[i].colour), doc->GetSlide(0), nullptr));
+    }
+    // Bright green on the left, navy on the right.
+    ASSERT_NO_FATAL_FAILURE(
+        importPicture("colours.png", [](int x, int) { return x < 48 ? 0xFF00FF00u : 0xFF000080u; }));
+    RenderedPage page;
+    ASSERT_NO_FATAL_FAILURE(printSlides("colours.ps", &page));
+    auto expectColour = [&](const char* name, LONG x, LONG y, COLORREF expected) {
+        const POINT at = pixelOf(page, x, y);
+        const unsigned printed = page.pixel(at.x, at.y);
+        const int channels[3][2] = {{int(printed >> 16) & 255, GetRValue(expected)},
+                                    {int(printed >> 8) & 255, GetGValue(expected)},
+                                    {int(printed) & 255, GetBValue(expected)}};
+        for (const auto& channel : channels)
+            EXPECT_NEAR(channel[0], channel[1], 2) << name << ": printed " << std::hex << printed;
+    };
+    for (int i = 0; i < 6; ++i)
+        expectColour(colours[i].name, left + i * kStep + 125000, 450000, colours[i].colour);
+    expectColour("picture, green half", -63500, 0, RGB(0, 255, 0));
+    expectColour("picture, navy half", 63500, 0, RGB(0, 0, 128));
+    doc->SetModifiedFlag(FALSE); // the import is not to be saved
+    EXPECT_EQ(Exit(), 0);
+}
+
 } // namespace
