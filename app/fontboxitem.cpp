@@ -45,7 +45,12 @@ void CFontBoxItem::TakeFocus()
 
 void CFontBoxItem::ApplyValue()
 {
-    if (m_control != nullptr)
+    if (m_control == nullptr)
+        return;
+    // The box commits what it shows: the size box a typed size or an entry chosen with the
+    // arrow keys. Telling the main frame may re-enter, so the window is looked up again.
+    m_pBox->Apply();
+    if (::IsWindow(m_pBox->GetSafeHwnd()))
         m_pBox->OnEnterKey();
 }
 

@@ -341,13 +341,18 @@ BOOL WTextToolCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, L
         reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kItemHeight;
         result = TRUE;
         break;
-    case WM_DRAWITEM:
-        // The very first draw request after creation is not answered.
-        if (m_firstDrawDone)
-            DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        m_firstDrawDone = TRUE;
+    case WM_DRAWITEM: {
+        // The very first request for the selection field after creation is not answered. An
+        // entry of the list is always drawn: one left out stays blank in the open list.
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const bool field = (draw->itemState & ODS_COMBOBOXEDIT) != 0;
+        if (m_firstDrawDone || !field)
+            DrawItem(draw);
+        if (field)
+            m_firstDrawDone = TRUE;
         result = TRUE;
         break;
+    }
     case WM_COMPAREITEM:
         result = CompareItem(reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
         break;

@@ -751,8 +751,12 @@ BOOL WOrvexToolBar::PreTranslateMessage(MSG* pMsg)
     const BarModuleState& m = BarModule();
     if (m.flyout.bar == nullptr || m.flyout.bar == this)
         TipFilter(pMsg->message, pMsg->pt.x, pMsg->pt.y);
+    // A control that wants every key for the moment (a combo box with its list dropped, which
+    // Enter confirms and Escape closes) handles them itself.
     if (pMsg->message == WM_KEYDOWN && ::IsChild(m_hWnd, pMsg->hwnd) &&
-        (pMsg->wParam == VK_TAB || pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        (pMsg->wParam == VK_TAB || pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) &&
+        !(::SendMessage(pMsg->hwnd, WM_GETDLGCODE, pMsg->wParam, reinterpret_cast<LPARAM>(pMsg)) &
+          DLGC_WANTALLKEYS)) {
         CRect rect;
         ::GetWindowRect(pMsg->hwnd, &rect);
         ScreenToClient(&rect);

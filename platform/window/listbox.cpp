@@ -572,6 +572,24 @@ void character(ListBox& lb, unsigned char ch)
         pick(lb, found, Pick::Move);
 }
 
+// A press on a dropped list's own scroll bar (the list holds the capture, so it comes as a client
+// press outside the client area) scrolls the list, which stays dropped and takes the capture
+// back. False when the press is elsewhere.
+bool scrollBarPress(ListBox& lb, POINT p)
+{
+    HWND hwnd = lb.hwnd;
+    POINT screen = p;
+    ClientToScreen(hwnd, &screen);
+    const LPARAM at = MAKELPARAM(screen.x, screen.y);
+    const LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, at);
+    if (hit != HTVSCROLL && hit != HTHSCROLL)
+        return false;
+    DefWindowProc(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), at);
+    if (IsWindow(hwnd) && IsWindowVisible(hwnd))
+        SetCapture(hwnd);
+    return true;
+}
+
 void mouseDown(ListBox& lb, POINT p, bool doubleClick)
 {
     HWND hwnd = lb.hwnd;
@@ -579,7 +597,8 @@ void mouseDown(ListBox& lb, POINT p, bool doubleClick)
         RECT client;
         GetClientRect(hwnd, &client);
         if (!PtInRect(&client, p)) { // a press outside the dropped list closes it
-            ComboListDone(lb.combo, false);
+            if (!scrollBarPress(lb, p))
+                ComboListDone(lb.combo, false);
             return;
         }
     } else if (!lb.combo && GetFocus() != hwnd) {

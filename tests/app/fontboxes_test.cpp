@@ -8,7 +8,10 @@
 #include "document/showdoc.h"
 #include "objects/textattributes.h"
 #include "platform/window/display.h"
+#include "tests/support/input.h"
 #include "views/showview.h"
+
+#include <string>
 
 namespace {
 
@@ -71,6 +74,110 @@ TEST_F(ShowAppTest, TheTextBarsBoxesChooseTheDefaultFontAndSize)
     ASSERT_TRUE(FontComboGetSelectedFont(&nFont));
     EXPECT_EQ(nFont, other);
     Shoot("boxes");
+    EXPECT_EQ(Exit(), 0);
+}
+
+// The size box used with the keys and the mouse as a user does: a size typed over the one shown
+// and Enter, an entry chosen with the arrow keys (list closed, then dropped) and Enter, and a
+// click on the dropped list's scroll bar, which scrolls the list and leaves it open for a
+// click on an entry. Each confirmed size becomes the default for new text. The starting size,
+// which no preset entry holds, shows in the box as its text.
+TEST_F(ShowAppTest, TheSizeBoxTakesTypedSizesKeyChoicesAndScrolling)
+{
+    using namespace testing_support;
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CShowDoc* pDoc = pView->GetDocument();
+    CWnd* pSize = MainFrame()->GetDescendantWindow(kFontSizeComboId, TRUE);
+    ASSERT_NE(pSize, nullptr);
+    const HWND hCombo = pSize->m_hWnd;
+    const HWND hEdit = ::GetWindow(hCombo, GW_CHILD);
+    ASSERT_NE(hEdit, nullptr);
+    auto size = [&] { return static_cast<int>(pDoc->GetDefaultTextAttributes()->m_nSize); };
+    auto shown = [&] {
+        char text[32] = {};
+        ::GetWindowText(hEdit, text, sizeof text);
+        return std::string(text);
+    };
+    // Input goes through the program's own message loop, whose bars see the keys first.
+    auto pump = [&] {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+            m_app->PumpMessage();
+    };
+    auto click = [&](HWND hWnd, int x, int y) {
+        MousePress(hWnd, x, y);
+        MouseRelease(hWnd, x, y);
+        pump();
+        PassDoubleClickTime();
+    };
+    auto key = [&](int vk) {
+        KeyStroke(vk);
+        pump();
+    };
+    auto selectedSize = [&] {
+        const LRESULT index = ::SendMessage(hCombo, CB_GETCURSEL, 0, 0);
+        return index < 0 ? -1 : static_cast<int>(::SendMessage(hCombo, CB_GETITEMDATA, index, 0));
+    };
+    MainFrame()->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    platform::WinPumpMessages();
+    EXPECT_EQ(FontSizePresetIndex(size()), -1);
+    EXPECT_EQ(shown(), std::to_string(size()));
+
+    // A typed size.
+    RECT field;
+    ::GetClientRect(hEdit, &field);
+    click(hEdit, 4, field.bottom / 2);
+    ::SendMessage(hEdit, EM_SETSEL, 0, -1);
+    KeyText("13");
+    pump();
+    key(VK_RETURN);
+    EXPECT_EQ(size(), 13);
+    EXPECT_EQ(shown(), "13");
+
+    // The arrow keys with the list closed, then with it dropped.
+    click(hEdit, 4, field.bottom / 2);
+    key(VK_UP);
+    const int nClosedChoice = selectedSize();
+    ASSERT_GT(nClosedChoice, 0);
+    key(VK_RETURN);
+    EXPECT_EQ(size(), nClosedChoice);
+    click(hEdit, 4, field.bottom / 2);
+    key(VK_DOWN);
+    ASSERT_TRUE(::SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+    key(VK_DOWN);
+    key(VK_DOWN);
+    const int nDroppedChoice = selectedSize();
+    ASSERT_GT(nDroppedChoice, 0);
+    ASSERT_NE(nDroppedChoice, nClosedChoice);
+    key(VK_RETURN);
+    EXPECT_FALSE(::SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(size(), nDroppedChoice);
+
+    // The dropped list's scroll bar, at its lower arrow.
+    RECT box;
+    ::GetClientRect(hCombo, &box);
+    click(hCombo, box.right - 4, box.bottom / 2);
+    ASSERT_TRUE(::SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+    const HWND hList = ::GetCapture();
+    ASSERT_NE(hList, nullptr);
+    ::SendMessage(hList, LB_SETTOPINDEX, 0, 0);
+    RECT list, listWindow;
+    ::GetClientRect(hList, &list);
+    ::GetWindowRect(hList, &listWindow);
+    POINT corner{0, 0};
+    ::ClientToScreen(hList, &corner);
+    const int barMiddle = list.right + (listWindow.right - corner.x - list.right) / 2;
+    click(hList, barMiddle, list.bottom - 4);
+    EXPECT_TRUE(::SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+    const LRESULT top = ::SendMessage(hList, LB_GETTOPINDEX, 0, 0);
+    EXPECT_EQ(top, 1);
+    click(hList, 4, 4);
+    EXPECT_FALSE(::SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(size(), static_cast<int>(::SendMessage(hCombo, CB_GETITEMDATA, top, 0)));
+    Shoot("chosen");
     EXPECT_EQ(Exit(), 0);
 }
 

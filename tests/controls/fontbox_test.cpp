@@ -259,17 +259,19 @@ TEST_F(FontBoxTest, EscapeInTheEditFieldReturnsToTheRememberedEntry)
     EXPECT_EQ(box.GetCurSel(), 2);
 }
 
-TEST_F(FontBoxTest, SizeEntriesAreSixteenPixelsAndDrawnAfterTheFirstRequest)
+// The first request for the selection field after creation is left out; entries of the list
+// are drawn from the first request on, so the open list shows every entry.
+TEST_F(FontBoxTest, SizeEntriesAreSixteenPixelsAndDrawnFromTheFirstRequest)
 {
     auto& box = attach(CreateFontSizeCombo());
     EXPECT_EQ(box.SendMessage(CB_GETITEMHEIGHT, 0, 0), 16);
-    auto drawn = [&](int index) {
+    auto drawn = [&](int index, UINT state = 0) {
         HDC hdc = CreateCompatibleDC(nullptr);
         HBITMAP bitmap = CreateCompatibleBitmap(hdc, 50, 16);
         HGDIOBJ old = SelectObject(hdc, bitmap);
         RECT all{0, 0, 50, 16};
         FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        DRAWITEMSTRUCT item{ODT_COMBOBOX, kFontSizeComboId, static_cast<UINT>(index), ODA_DRAWENTIRE, 0,
+        DRAWITEMSTRUCT item{ODT_COMBOBOX, kFontSizeComboId, static_cast<UINT>(index), ODA_DRAWENTIRE, state,
                             box.m_hWnd, hdc, all, box.GetItemData(index)};
         m_bar.SendMessage(WM_DRAWITEM, kFontSizeComboId, reinterpret_cast<LPARAM>(&item));
         std::vector<COLORREF> pixels;
@@ -282,9 +284,10 @@ TEST_F(FontBoxTest, SizeEntriesAreSixteenPixelsAndDrawnAfterTheFirstRequest)
         return pixels;
     };
     const std::vector<COLORREF> untouched(50 * 16, RGB(0, 0, 0));
-    EXPECT_EQ(drawn(0), untouched) << "the first request after creation";
     std::vector<COLORREF> eight = drawn(0);
-    EXPECT_NE(eight, untouched);
+    EXPECT_NE(eight, untouched) << "the list's first request after creation";
+    EXPECT_EQ(drawn(0, ODS_COMBOBOXEDIT), untouched) << "the field's first request after creation";
+    EXPECT_EQ(drawn(0, ODS_COMBOBOXEDIT), eight) << "the field's second request";
     EXPECT_NE(drawn(15), eight) << "72 is drawn as its own text";
 }
 
