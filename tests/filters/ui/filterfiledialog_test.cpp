@@ -294,7 +294,8 @@ TEST_F(FilterFileDialogTest, TheDialogStartsWhereTheLastConfirmationLeftIt)
     EXPECT_TRUE(bPreviewChecked);
     EXPECT_FALSE(bSizeLineShown);
     EXPECT_TRUE(bSlideChosen);
-    EXPECT_EQ(shownFolder, m_folder);
+    // The user reads the folder as the host system names it.
+    EXPECT_EQ(shownFolder, platform::PathForUser(m_folder));
     EXPECT_EQ(detailsCaption, "Details >>");
 }
 
