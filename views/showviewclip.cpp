@@ -295,7 +295,9 @@ void CShowView::OnEditPaste()
         return;
     COleDataObject data;
     data.AttachClipboard();
-    pasteAsOneStep(pDoc, &data, GetActivePage(), 0);
+    // The active group is the page a page view shows, and the page group of a sorter, which
+    // takes pasted pages at its end.
+    pasteAsOneStep(pDoc, &data, GetActiveGroup(), 0);
 }
 
 void CShowView::OnUpdateEditPaste(CCmdUI* pCmdUI)
@@ -306,7 +308,7 @@ void CShowView::OnUpdateEditPaste(CCmdUI* pCmdUI)
     COleDataObject data;
     data.AttachClipboard();
     pCmdUI->Enable(pDoc && clipboardHasFormats() &&
-                   pDoc->CanPasteFrom(&data, GetActivePage()) != 0);
+                   pDoc->CanPasteFrom(&data, GetActiveGroup()) != 0);
 }
 
 void CShowView::OnUpdateEditPasteSpecial(CCmdUI* pCmdUI)

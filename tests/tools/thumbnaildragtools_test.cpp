@@ -1,7 +1,7 @@
 // Dragging slides by drag and drop in the slide sorter: a Control-drag within the sorter adds
 // copies where the marker shows, and slides dragged to another presentation's sorter are
-// inserted there and removed here, each presentation recording one undo step; Escape ends a
-// drag without a change.
+// copied there, the presentation they came from keeping them; Escape ends a drag without a
+// change.
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
 
@@ -152,7 +152,10 @@ TEST_F(SlideDragTest, InsertionMarkersAreLinesAtTheCellEdgeThatASecondDrawingRem
     EXPECT_FALSE(m_pSorter->DrawDropFeedback(nullptr, m_pDoc->GetSlide(1), 3, TRUE));
 }
 
-TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereEachSideOneUndoStep)
+// A plain drag of a slide into another presentation's sorter copies it there: the slide stays
+// in its own presentation, which records no undo step, and undo in the other presentation
+// takes the copy away again.
+TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationAreCopiedThere)
 {
     m_pOtherDoc = new CShowDoc;
     m_pOtherDoc->m_bAutoDelete = FALSE;
@@ -168,26 +171,30 @@ TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereEachSideOneUndo
     Pump();
     auto* pOther = dynamic_cast<CSorterView*>(m_pOtherFrame->GetActiveView());
     ASSERT_NE(pOther, nullptr);
-    CPageFrame* pFirst = m_pDoc->GetSlide(0);
-    CPageFrame* pThird = m_pDoc->GetSlide(2);
-    const int nShapes = pFirst->GetChildCount();
+    std::vector<CPageFrame*> slides;
+    for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+        slides.push_back(m_pDoc->GetSlide(i));
+    const int nShapes = slides[1]->GetChildCount();
+    const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
 
-    // Slide 1 with its shapes onto the other sorter's first slide, which is selected there.
-    dragSlide(0, pOther, imageCentre(pOther, 0), false);
+    // Slide 2 with its shapes onto the other sorter's first slide, which is selected there.
+    dragSlide(1, pOther, imageCentre(pOther, 0), false);
     ASSERT_EQ(m_pOtherDoc->GetSlideCount(), 3);
     EXPECT_EQ(m_pOtherDoc->GetSlide(0), pOtherFirst);
+    EXPECT_NE(m_pOtherDoc->GetSlide(1), slides[1]);
     EXPECT_EQ(m_pOtherDoc->GetSlide(1)->GetChildCount(), nShapes);
     EXPECT_EQ(m_pOtherDoc->GetSlide(2), pOtherSecond);
-    ASSERT_EQ(m_pDoc->GetSlideCount(), 2);
-    EXPECT_EQ(m_pDoc->GetSlide(1), pThird);
+    ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
+    for (size_t i = 0; i < slides.size(); ++i)
+        EXPECT_EQ(m_pDoc->GetSlide(static_cast<int>(i)), slides[i]) << i;
+    EXPECT_EQ(slides[1]->GetChildCount(), nShapes);
+    EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
 
-    m_pSorter->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
-    Pump();
-    ASSERT_EQ(m_pDoc->GetSlideCount(), 3);
-    EXPECT_EQ(m_pDoc->GetSlide(0), pFirst);
     pOther->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
     Pump();
-    EXPECT_EQ(m_pOtherDoc->GetSlideCount(), 2);
+    ASSERT_EQ(m_pOtherDoc->GetSlideCount(), 2);
+    EXPECT_EQ(m_pOtherDoc->GetSlide(1), pOtherSecond);
+    EXPECT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
 }
 
 // A file dropped on the sorter that places nothing (a media file that is not there) is refused

@@ -1,5 +1,7 @@
 // The slide sorter: the grid of slides it paints, the reordering of slides by a drag, the
-// slides included in or left out of the show, and the choices kept in the preferences.
+// slides included in or left out of the show, the slides copied and pasted between two
+// presentations, and the choices kept in the preferences.
+#include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
 
 #include "app/preferences.h"
@@ -278,6 +280,54 @@ TEST_F(SorterViewTest, CursorKeysMoveTheSelectionAndScrollItIntoView)
     EXPECT_TRUE(pView->IsItemHidden(0));
     EXPECT_FALSE(pView->IsItemHidden(-1));
     EXPECT_FALSE(pView->IsItemHidden(kSlides));
+}
+
+// A slide copied in one presentation's sorter and pasted into another's: the copy with its
+// shapes goes to the end of the other presentation in one undo step, the original stays.
+TEST_F(SorterViewTest, ASlideCopiedInOneSorterPastesIntoAnotherPresentation)
+{
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    auto* pOtherDoc = new CShowDoc;
+    pOtherDoc->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(pOtherDoc->OnNewDocument());
+    pOtherDoc->SelectSlide(0);
+    CFrameWnd* pOtherFrame = OpenFrame(pOtherDoc, RUNTIME_CLASS(CSorterView), RECT{640, 0, 1024, 480});
+    ASSERT_NE(pOtherFrame, nullptr);
+    const HWND hOtherFrame = pOtherFrame->GetSafeHwnd();
+    Pump();
+    auto* pOther = dynamic_cast<CSorterView*>(pOtherFrame->GetActiveView());
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_EQ(pOtherDoc->GetSlideCount(), 1);
+    CPageFrame* pOtherFirst = pOtherDoc->GetSlide(0);
+    const int nSlides = m_pDoc->GetSlideCount();
+    CPageFrame* pFirst = m_pDoc->GetSlide(0);
+    const int nShapes = pFirst->GetChildCount();
+    ASSERT_GT(nShapes, 0);
+
+    ASSERT_EQ(pView->GetSelection()->GetChildCount(), 1);
+    ASSERT_EQ(pView->GetSelection()->GetChildAt(0), pFirst);
+    ASSERT_TRUE(CommandState(pView, ID_EDIT_COPY).m_bEnabled);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+    EXPECT_TRUE(CommandState(pOther, ID_EDIT_PASTE).m_bEnabled);
+    const int nSteps = pOtherDoc->GetTransactionManager()->GetUndoStack().GetCount();
+    pOther->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+    Pump();
+    ASSERT_EQ(pOtherDoc->GetSlideCount(), 2);
+    EXPECT_EQ(pOtherDoc->GetSlide(0), pOtherFirst);
+    EXPECT_EQ(pOtherDoc->GetSlide(1)->GetChildCount(), nShapes);
+    EXPECT_EQ(pOtherDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps + 1);
+    EXPECT_EQ(m_pDoc->GetSlideCount(), nSlides);
+    EXPECT_EQ(m_pDoc->GetSlide(0), pFirst);
+    EXPECT_EQ(pFirst->GetChildCount(), nShapes);
+
+    pOther->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    EXPECT_EQ(pOtherDoc->GetSlideCount(), 1);
+    if (::IsWindow(hOtherFrame))
+        pOtherFrame->DestroyWindow();
+    Pump();
+    delete pOtherDoc;
 }
 
 } // namespace
