@@ -174,7 +174,11 @@ void PrnPreparePageList(PrintJobBlock* job)
         job->Pages[i].PageNumber = list[i];
 }
 
-void PrnCheckOrientation(PrintJobBlock* job)
+namespace {
+
+// The orientation question; an interactive job asks only when mayAsk is set, and otherwise
+// goes by the answer it has.
+void checkOrientation(PrintJobBlock* job, bool mayAsk)
 {
     if (job->PagesDown > 1 || job->PagesAcross > 1)
         return;
@@ -191,7 +195,7 @@ void PrnCheckOrientation(PrintJobBlock* job)
     int answer;
     if (PrnPsPreference(kPrefAskOrientation, 1) == 0) {
         answer = kAnswerYes;
-    } else if (job->Interactive) {
+    } else if (job->Interactive && mayAsk) {
         answer = MessageBox(GetActiveWindow(), ResLoadString(kOrientationQuestion), job->Title,
                             MB_YESNO | MB_ICONQUESTION);
         job->OrientationAnswer = answer;
@@ -203,6 +207,18 @@ void PrnCheckOrientation(PrintJobBlock* job)
     job->DevMode->dmOrientation = h > w ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
     job->DevMode->dmFields |= DM_ORIENTATION;
     PrnQueryDevice(job, 0, 0);
+}
+
+} // namespace
+
+void PrnCheckOrientation(PrintJobBlock* job)
+{
+    checkOrientation(job, true);
+}
+
+void PrnRecheckOrientation(PrintJobBlock* job)
+{
+    checkOrientation(job, job->OrientationAnswer == 0);
 }
 
 int PrnScanResources(PrintJobBlock* job, int scanType, HWND owner, int resetPlacements)

@@ -16,6 +16,9 @@ int PrnEngineStop(PrintJobBlock* job);
 void PrnPreparePageList(PrintJobBlock* job);
 // Asks whether to turn the paper when the pages' orientation differs from the paper's.
 void PrnCheckOrientation(PrintJobBlock* job);
+// The same for other pages of a job whose user may have answered already: the answer given
+// holds (a yes turns the paper to suit these pages too), and only a job never asked asks.
+void PrnRecheckOrientation(PrintJobBlock* job);
 // Plays every page once into a resource-scan pipeline for its draw count and bounds and places
 // it on the paper; 1, or 0 when cancelled.
 int PrnScanResources(PrintJobBlock* job, int scanType, HWND owner, int resetPlacements);

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr UINT kProgramName = 528;
-constexpr DWORD kDialogOptions = 0x23;
+constexpr DWORD kDialogOptions = 0x2B;
 constexpr int kTextSize = PrnRequestTextSize;
 
 enum PrintKind : int { KindSlides = 0, KindNotes = 1, KindHandouts = 2, KindOutline = 3 };

@@ -786,7 +786,10 @@ int PrnRefreshPrintDialog(HWND dialog)
     PrnRequestPagesToJob(job, job->Request);
     // Other pages: nothing scanned or placed before describes them.
     job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
-    PrnCheckOrientation(job);
+    // The user was asked about the paper when the dialog opened or at an earlier change of
+    // kind: asked again at every change, a No given out of weariness left handouts on paper
+    // turned for the slides.
+    PrnRecheckOrientation(job);
     const bool several = job->PageCount > 1;
     for (int id : {PrnIdRange, PrnIdRangeText, PrnIdParity})
         PrnDlgEnable(dialog, id, several);

@@ -20,9 +20,13 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/print.h"
 #include "platform/system/paths.h"
+#include "platform/window/commctrl.h"
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
+#include "printman/printjob.h"
+#include "printman/ui/dlgsupport.h"
+#include "printman/ui/printdlg.h"
 #include "tests/support/program.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -550,3 +554,146 @@ TEST_F(PrintCommandTest, PrintedColoursAreTheColoursOnTheScreen)
 }
 
 } // namespace
+
+// The paper question is asked once per print dialog: the slides of the slide view are wider
+// than the paper and the user turns it; choosing notes pages and then handouts in the panel
+// asks nothing more (a No given to a repeated question left the handouts on turned paper),
+// the paper follows the pages chosen, and the handouts print on upright paper as drawn.
+TEST_F(PrintCommandTest, ThePaperQuestionIsAskedOnceAndItsAnswerFollowsThePagesChosen)
+{
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    addSlide(view);
+    addSlide(view);
+    addColouredShapes(doc);
+    const std::string title = ResLoadString(kProgramName);
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBoxOnce(title.c_str(), IDYES);
+    platform::WinTestAnswerMessageBox(title.c_str(), IDNO);
+    const std::string out = HostPath("handouts-after-slides.ps");
+    struct Paper {
+        bool upright;
+        size_t questions;
+    };
+    std::vector<Paper> papers;
+    RunInNextDialog([&papers](HWND dialog) {
+        PrintJobBlock* job = PrnDlgJob(dialog);
+        ASSERT_NE(job, nullptr);
+        auto paper = [job] { return Paper{job->PaperWidth < job->PaperHeight, platform::WinTestMessageBoxes().size()}; };
+        papers.push_back(paper());
+        HWND panel = panelOf(dialog);
+        ASSERT_NE(panel, nullptr);
+        HWND combo = GetDlgItem(panel, 1002);
+        for (int kind : {1, 2}) {
+            SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
+            SendMessage(panel, WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            papers.push_back(paper());
+        }
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+    Command(ID_FILE_PRINT);
+    ASSERT_EQ(papers.size(), 3u);
+    EXPECT_FALSE(papers[0].upright) << "slides";
+    EXPECT_EQ(papers[0].questions, 1u);
+    EXPECT_TRUE(papers[1].upright) << "notes";
+    EXPECT_TRUE(papers[2].upright) << "handouts";
+    EXPECT_EQ(papers[2].questions, 1u);
+    expectPrintedAsDrawn(out, m_hostDir, doc, kHandouts, doc->GetHandoutCount());
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    EXPECT_LT(page.width, page.height);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// File > Print Preview names the page it shows by the kind of the view it was given from.
+TEST_F(PrintCommandTest, ThePreviewNamesThePagesOfTheView)
+{
+    constexpr int kPreviewCaption = 5058;
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    platform::WinTestAnswerMessageBox(ResLoadString(kProgramName), IDYES);
+    const struct {
+        UINT viewCommand;
+        const char* page;
+    } rows[] = {{ID_VIEW_SPEAKER_NOTES, "(Notes page 1)"}, {ID_VIEW_HANDOUT, "(Handout page 1)"}, {ID_VIEW_SLIDE, "(Slide 1)"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.page);
+        Command(row.viewCommand);
+        std::string caption;
+        RunInNextDialog([&caption](HWND preview) {
+            char text[160] = "";
+            GetDlgItemText(preview, kPreviewCaption, text, sizeof text);
+            caption = text;
+            EndDialog(preview, 0);
+        });
+        Command(ID_FILE_PRINT_PREVIEW);
+        EXPECT_NE(caption.find(row.page), std::string::npos) << caption;
+    }
+    EXPECT_EQ(Exit(), 0);
+}
+
+// The child of a dialog (at any depth) that holds control id, null when none does.
+HWND childHolding(HWND dialog, int id)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgItem(child, id))
+            return child;
+        if (HWND deeper = childHolding(child, id))
+            return deeper;
+    }
+    return nullptr;
+}
+
+// File > Print > Options offers the Separations page between Layout and Prepress; separations
+// switched on there print one sheet per process plate of the slide.
+TEST_F(PrintCommandTest, TheOptionsOfferSeparationsThatPrintAPlateASheet)
+{
+    constexpr int kTabs = 5069;
+    constexpr int kSeparations = 6010;
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(AddRedRectangle(view, WorldRect{-1000000, 700000, 0, 0}), nullptr);
+    platform::WinTestAnswerMessageBox(ResLoadString(kProgramName), IDYES);
+    std::vector<std::string> tabs;
+    bool pageShown = false;
+    const std::string out = HostPath("separated.ps");
+    RunInNextDialog([this, &out, &tabs, &pageShown](HWND print) {
+        RunInNextDialog([this, &out, print, &tabs, &pageShown](HWND options) {
+            HWND tabControl = GetDlgItem(options, kTabs);
+            ASSERT_NE(tabControl, nullptr);
+            const LRESULT count = SendMessage(tabControl, TCM_GETITEMCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                char text[64] = "";
+                TCITEM item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                SendMessage(tabControl, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+                tabs.push_back(text);
+            }
+            SendMessage(tabControl, TCM_SETCURSEL, 1, 0);
+            NMHDR header{tabControl, static_cast<UINT_PTR>(kTabs), TCN_SELCHANGE};
+            SendMessage(options, WM_NOTIFY, kTabs, reinterpret_cast<LPARAM>(&header));
+            HWND page = childHolding(options, kSeparations);
+            ASSERT_NE(page, nullptr);
+            pageShown = IsWindowVisible(page) != FALSE;
+            HWND box = GetDlgItem(page, kSeparations);
+            SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+            SendMessage(page, WM_COMMAND, MAKEWPARAM(kSeparations, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+            PostMessage(options, WM_COMMAND, IDOK, 0);
+            PostMessage(print, WM_COMMAND, IDOK, 0);
+            TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+        });
+        PostMessage(print, WM_COMMAND, PrnIdOptions, 0);
+    });
+    Command(ID_FILE_PRINT);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Layout", "Separations", "Prepress"}));
+    EXPECT_TRUE(pageShown);
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(pngMessages(out, m_hostDir), "");
+    EXPECT_EQ(testing_support::CountPostScriptPages(out), 4);
+    EXPECT_EQ(Exit(), 0);
+}

@@ -210,7 +210,8 @@ TEST_F(PreviewMouseTest, CaptionNamesTheSheetAndItsPage)
 {
     StartJob(2);
     std::strcpy(m_job->DocName, "C:\\talks\\harbour.vst");
-    m_request->PageKind = 1;
+    // The page kinds count as the print dialogs' other texts do: 2 notes pages.
+    m_request->PageKind = 2;
     Shown();
     HWND caption = CreateWindowEx(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, m_parent, nullptr, nullptr, nullptr);
     ASSERT_NE(caption, nullptr);
