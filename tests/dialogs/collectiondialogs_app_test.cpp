@@ -22,6 +22,7 @@
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/layoutpageframe.h"
+#include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
@@ -35,6 +36,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/views/viewcmdtest.h"
+#include "text/textattrset.h"
 #include "views/backgroundsorterview.h"
 #include "views/showview.h"
 #include "views/sorterview.h"
@@ -649,6 +651,73 @@ TEST_F(InsertWizardPagesTest, TheNewSlidesTakeThePicksOfThePagesReachedInTheInse
         EXPECT_EQ(m_pDoc->GetSlideCount(), 1) << c.name;
         EXPECT_EQ(pFirst->GetLayout(), pFirstLayout) << c.name;
     }
+}
+
+// The title of the master a shared layout follows, made bold in the master view before a slide
+// is inserted from that layout: the new slide's title shows bold, and a later change of the
+// master (italic) reaches it too.
+TEST_F(InsertWizardPagesTest, AMastersTitleFormatReachesASlideInsertedFromASharedLayout)
+{
+    constexpr LONG kFirstMasterId = 9150;
+    auto* pShared = dynamic_cast<CPageFrame*>(OtherSharedLayout(m_pDoc->GetSlide(0)));
+    ASSERT_NE(pShared, nullptr);
+    CPageFrame* pMaster = pShared->GetMaster();
+    ASSERT_NE(pMaster, nullptr);
+    ASSERT_EQ(m_pDoc->FindMaster(pMaster->GetTemplateId()), pMaster);
+    auto textOf = [](CFrame* pFrame) {
+        auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+        return pDrawFrame ? dynamic_cast<CTextObject*>(pDrawFrame->GetContent()) : nullptr;
+    };
+    CTextObject* pMasterTitle = textOf(pMaster->GetTitleFrame());
+    ASSERT_NE(pMasterTitle, nullptr);
+    // The master's title selected in its master view and formatted from the main frame.
+    auto formatMasterTitle = [&](UINT nCommand) {
+        Command(ID_VIEW_MASTER1 + static_cast<UINT>(pMaster->GetTemplateId() - kFirstMasterId));
+        auto* pMasterView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pMasterView, nullptr);
+        ASSERT_EQ(pMasterView->GetActivePage(), pMaster);
+        pMasterView->GetSelection()->Select(pMaster->GetTitleFrame(), 0, 1, 1);
+        Command(nCommand);
+        Command(ID_VIEW_SLIDE);
+    };
+    formatMasterTitle(ID_TEXT_BOLD);
+    ASSERT_TRUE(pMasterTitle->GetLevelTextAttributes(0)->m_bBold);
+
+    RunWizard([&](CInsertSlideWizard& wizard) {
+        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
+        CLayoutPropPage* pLayouts = wizard.GetLayoutPage();
+        ::SendDlgItemMessage(pLayouts->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
+        Pick(pLayouts, pShared);
+        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+    });
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 2);
+    CPageFrame* pNew = m_pDoc->GetSlide(1);
+    ASSERT_EQ(pNew->GetMaster(), pMaster);
+    CTextObject* pTitle = textOf(pNew->GetTitleFrame());
+    ASSERT_NE(pTitle, nullptr);
+    pTitle->SetText("Results");
+    // The slide view draws the new slide, which takes over its owners' changes.
+    m_pDoc->SelectSlide(1);
+    auto redraw = [this] {
+        CView* pView = MainFrame()->GetActiveChildView();
+        ASSERT_NE(pView, nullptr);
+        pView->Invalidate(TRUE);
+        pView->UpdateWindow();
+        Pump();
+    };
+    redraw();
+    Shoot("inserted");
+    auto attributes = [pTitle] {
+        TextAttrSet set{};
+        pTitle->GetRangeAttrSet(&set, 0, pTitle->GetText().GetLength());
+        return CTextAttributes(set);
+    };
+    EXPECT_TRUE(attributes().m_bBold);
+    formatMasterTitle(ID_TEXT_ITALIC);
+    m_pDoc->SelectSlide(1);
+    redraw();
+    EXPECT_TRUE(attributes().m_bBold);
+    EXPECT_TRUE(attributes().m_bItalic);
 }
 
 TEST_F(InsertWizardPagesTest, CancelOnTheLayoutPageChangesNothing)
