@@ -6,6 +6,7 @@
 #include "platform/system/littleendian.h"
 #include "platform/system/profile.h"
 #include "platform/window/winuser.h"
+#include "platform/system/paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -190,7 +191,7 @@ BOOL CmsStartEngine()
         return TRUE;
     }
     clrFreeSlotTable();
-    clrMessageBox(clrFormatText(clrString(IDS_CLR_ENGINE_MISSING), {CMS_ENGINE_MARKER, folder}), "",
+    clrMessageBox(clrFormatText(clrString(IDS_CLR_ENGINE_MISSING), {CMS_ENGINE_MARKER, platform::PathForUser(folder)}), "",
                   MB_OK | MB_TASKMODAL);
     return FALSE;
 }

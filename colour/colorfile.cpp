@@ -3,6 +3,7 @@
 #include "colour/colorfile.h"
 
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "platform/window/winuser.h"
 
 #include <cstring>
@@ -65,7 +66,7 @@ void ClrColorFileMessage(int kind, const char* fileName)
     if (!state.messagesLoaded)
         ClrLoadColorMessages();
     const char* prefix = kind == 1 ? state.messages[MsgOpen] : kind == 2 ? state.messages[MsgKind2] : state.messages[MsgOther];
-    clrMessageBox(clrFormatText(state.messages[MsgFormat], {prefix, fileName ? fileName : ""}), state.messages[MsgError],
+    clrMessageBox(clrFormatText(state.messages[MsgFormat], {prefix, platform::PathForUser(fileName ? fileName : "")}), state.messages[MsgError],
                   MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 

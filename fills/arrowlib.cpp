@@ -9,6 +9,7 @@
 #include "platform/system/littleendian.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
+#include "platform/system/paths.h"
 
 #include <cstring>
 #include <string>
@@ -202,7 +203,7 @@ int ArrowReplaceFile(const std::string& temporary, const std::string& target)
     std::string text = format;
     std::string::size_type at = text.find("%s");
     if (at != std::string::npos)
-        text.replace(at, 2, target);
+        text.replace(at, 2, platform::PathForUser(target));
     MessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
+#include "platform/system/paths.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfplayer.h"
 #include "udx/udx.h"
@@ -78,7 +79,7 @@ std::string loadString(UINT id)
 std::string formatted(UINT id, const std::string& file)
 {
     char text[512] = {};
-    std::snprintf(text, sizeof text, ResLoadString(id), file.c_str());
+    std::snprintf(text, sizeof text, ResLoadString(id), platform::PathForUser(file).c_str());
     return text;
 }
 

@@ -21,6 +21,7 @@
 #include "colour/cms.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
+#include "platform/system/paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -388,7 +389,8 @@ BOOL keepTextPaletteChanges(HWND dialog, ClrColorDialogRecord* record)
     lstrcpyn(cmykExtension, ResLoadString(kCmykTextExtension), sizeof cmykExtension);
     lstrcpyn(inkExtension, ResLoadString(kInkTextExtension), sizeof inkExtension);
     char text[600];
-    std::snprintf(text, sizeof text, ResLoadString(cmyk ? kTextPaletteChanged : kTextPaletteChanged + 1), user.path,
+    std::snprintf(text, sizeof text, ResLoadString(cmyk ? kTextPaletteChanged : kTextPaletteChanged + 1),
+                  platform::PathForUser(user.path).c_str(),
                   cmykExtension, inkExtension);
     char caption[64];
     lstrcpyn(caption, ResLoadString(kCaption), sizeof caption);

@@ -7,6 +7,7 @@
 #include "platform/window/commdlg.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
+#include "platform/system/paths.h"
 
 #include <cstring>
 #include <strings.h>
@@ -143,7 +144,7 @@ BOOL ClrFileDialog(LPCSTR initialPath, HWND owner, const std::string& filter, co
 
 BOOL ClrAskSaveChanges(HWND owner, LPCSTR name, BOOL bNamed)
 {
-    const std::string text = bNamed ? formatted(IDS_DROP_CHANGES_NAMED, name != nullptr ? name : "")
+    const std::string text = bNamed ? formatted(IDS_DROP_CHANGES_NAMED, platform::PathForUser(name != nullptr ? name : ""))
                                     : std::string(ResLoadString(IDS_DROP_CHANGES));
     const std::string caption = ResLoadString(IDS_CAPTION);
     return ::MessageBox(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
@@ -160,7 +161,7 @@ void ClrFileErrorMessage(HWND owner, LPCSTR fileName, int code)
     case CLR_FILE_ERROR_KIND: id = IDS_NOT_A_PALETTE; break;
     default: return;
     }
-    const std::string text = formatted(id, fileName != nullptr ? fileName : "");
+    const std::string text = formatted(id, platform::PathForUser(fileName != nullptr ? fileName : ""));
     const std::string caption = ResLoadString(IDS_CAPTION);
     ::MessageBox(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

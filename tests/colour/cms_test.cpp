@@ -112,7 +112,8 @@ TEST_F(CmsTest, EngineStartNeedsTheMarkerFile)
     std::remove((m_folder + "/" + CMS_ENGINE_MARKER).c_str());
     EXPECT_EQ(CmsCreateTransform(), nullptr);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0], "missing CMSLibSF in " + winPath(m_folder) + "\\");
+    // The folder is named as the host system names it.
+    EXPECT_EQ(boxes()[0], "missing CMSLibSF in " + m_folder);
     EXPECT_FALSE(CmsCreateGlobalTransforms());
     EXPECT_EQ(CmsGetDefaultTransform(), nullptr);
     EXPECT_EQ(boxes().size(), 2u); // one box per start attempt

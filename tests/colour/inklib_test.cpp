@@ -154,7 +154,8 @@ TEST_F(InkLibraryTest, MissingFileShowsTheMessageAndUsesTheFallbackInk)
     EXPECT_EQ(ClrGetInkCount(), 1);
     EXPECT_EQ(name(1), "PANTONE Process Black CV");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0], "Cannot open " + dataDirSetting() + "inks.txt");
+    // The file is named as the host system names it.
+    EXPECT_EQ(boxes()[0], "Cannot open " + dataFolder() + "/inks.txt");
 }
 
 TEST_F(InkLibraryTest, LastReleaseFreesTheTable)

@@ -152,7 +152,8 @@ TEST_F(ShippedSetupTest, AMissingMarkerNamesItAndTheColourFolder)
     ASSERT_EQ(boxes().size(), 1u);
     const std::string message = boxes()[0];
     const size_t marker = message.find(CMS_ENGINE_MARKER " is missing");
-    const size_t folder = message.find(colourFolder());
+    // The folder is named as the host system names it.
+    const size_t folder = message.find(m_root + "/data");
     EXPECT_NE(marker, std::string::npos) << message;
     EXPECT_NE(folder, std::string::npos) << message;
     EXPECT_LT(marker, folder) << message;
@@ -169,7 +170,7 @@ TEST_F(ShippedSetupTest, AMissingInkFileIsNamedAndLeavesTheFallbackInk)
     const auto& shown = platform::WinTestMessageBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, text(14409));
-    EXPECT_EQ(shown[0].text, text(14406) + "\n" + dataDirSetting() + "SPOTINKS.TXT");
+    EXPECT_EQ(shown[0].text, text(14406) + "\n" + m_root + "/data/SPOTINKS.TXT");
 }
 
 // Every model and palette type has a distinct name of at most 9 characters, so the text form

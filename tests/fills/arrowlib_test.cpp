@@ -425,8 +425,8 @@ TEST_F(ArrowLibTest, FailedReplacementWarnsAndKeepsTheNewContentsAside)
     const auto& boxes = platform::WinTestMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Arrowheads");
-    EXPECT_EQ(boxes[0].text.rfind("The arrowhead library ", 0), 0u) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("ARROWS.ARR could not be replaced."), std::string::npos) << boxes[0].text;
+    // The library file is named as the host system names it.
+    EXPECT_EQ(boxes[0].text, "The arrowhead library " + libraryPath() + " could not be replaced.");
     EXPECT_EQ(boxes[0].type & MB_SYSTEMMODAL, static_cast<UINT>(MB_SYSTEMMODAL));
     EXPECT_EQ(readFile(temporaryPath()), libraryFile({two}));
     // The library keeps what its file last held.

@@ -259,6 +259,11 @@ TEST_F(ProofEngineDataTest, MissingOrDamagedLanguageData)
         CProofEngine& e = engine();
         EXPECT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "teh"), kProofFailed) << c.name;
         EXPECT_TRUE(boxShown(c.message)) << c.name;
+        if (c.message == IDS_PRF_MAIN_OPEN) {
+            // The file that could not be used is named, its folder as the host system names it.
+            EXPECT_NE(boxes().find("Folder: " + m_setup->host("app/data")), std::string::npos) << boxes();
+            EXPECT_EQ(boxes().find(":\\"), std::string::npos) << boxes();
+        }
         EXPECT_FALSE(e.IsConnected()) << c.name;
         EXPECT_EQ(dialog(), nullptr) << c.name;
         m_engine.reset();

@@ -136,7 +136,7 @@ TEST_F(ThesaurusTest, MissingThesaurusFileNamesItsPathAndCloses)
     std::vector<BYTE> word = bytes("large");
     EXPECT_FALSE(PrfRunThesaurusDialog(word, &m_owner));
     ASSERT_FALSE(platform::WinTestMessageBoxes().empty());
-    EXPECT_NE(platform::WinTestMessageBoxes().back().text.find("thesengl.dat"), std::string::npos)
+    EXPECT_NE(platform::WinTestMessageBoxes().back().text.find(m_setup->host("app/data/thesengl.dat")), std::string::npos)
         << platform::WinTestMessageBoxes().back().text;
     EXPECT_EQ(std::string(word.begin(), word.end()), "large");
 }

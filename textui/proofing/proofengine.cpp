@@ -234,10 +234,10 @@ void CProofEngine::ShowInfo(UINT stringId)
 
 void CProofEngine::ShowFile(const std::string& name, const std::string& directory)
 {
-    const std::string args[2] = {name, directory};
+    const std::string args[2] = {name, platform::PathForUser(directory)};
     std::string text;
     if (!ResFormatStrings(ResLoadString(IDS_PRF_FILE), args, 2, &text))
-        text = directory + name;
+        text = args[1] + name;
     MessageBox(m_hParent, text.c_str(), resString(IDS_PRF_MESSAGE_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 

@@ -206,7 +206,7 @@ BOOL CThesaurusEngine::SelectFile()
     std::memset(m_fileName, 0, sizeof(m_fileName));
     std::memcpy(m_fileName, file.data(), file.size());
     if (!std::ifstream(host + file)) {
-        Report(IDS_THS_NO_FILE, std::string(folder) + file);
+        Report(IDS_THS_NO_FILE, platform::PathForUser(std::string(folder) + file));
         return FALSE;
     }
     return TRUE;

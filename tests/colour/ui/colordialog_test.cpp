@@ -845,7 +845,8 @@ TEST_F(ColourDialogTest, OkOnAChangedTextPaletteAsksFirst)
     EXPECT_FALSE(m_context.userPalette.modified);
     const auto& boxes = platform::WinTestMessageBoxes();
     ASSERT_GE(boxes.size(), 2u);
-    EXPECT_NE(boxes[boxes.size() - 1].text.find("sky.cmy"), std::string::npos) << boxes.back().text;
+    // The palette file is named as the host system names it.
+    EXPECT_NE(boxes[boxes.size() - 1].text.find(file), std::string::npos) << boxes.back().text;
 }
 
 // The dialog run on its own (its user-interface context made as it opens) keeps the colour in
