@@ -18,6 +18,9 @@ namespace {
 constexpr UINT IDS_STARTUP_CAPTION = 1141;
 constexpr UINT IDS_STARTUP_RECENT_FORMAT = 1151;
 constexpr UINT IDS_STARTUP_FACE = 21583;
+// The heading and the text of the last presentation's row.
+constexpr UINT kLastHeading = 1173;
+constexpr UINT kLastText = 1174;
 
 // The static texts of both dialogs: control, string, bold.
 struct StaticText {
@@ -96,9 +99,15 @@ BOOL CStartUpQuery::OnInitDialog()
     for (int i = 0; i < 5; ++i)
         m_buttons[i].AutoLoad(kQueryButtons[i], this);
     setTexts(this, m_fonts, sizeof kTexts / sizeof kTexts[0]);
-    CString recent;
-    recent.Format(loadText(IDS_STARTUP_RECENT_FORMAT), static_cast<LPCSTR>(m_strRecentName));
-    if (CWnd* pItem = GetDlgItem(1174)) {
+    if (m_strRecentName.IsEmpty()) {
+        // Without a recent presentation there is nothing to continue with: the row is not
+        // offered, rather than inviting the user to continue with a blank name.
+        for (UINT nID : {IDC_STARTUP_LAST, kLastHeading, kLastText})
+            if (CWnd* pItem = GetDlgItem(static_cast<int>(nID)))
+                pItem->ShowWindow(SW_HIDE);
+    } else if (CWnd* pItem = GetDlgItem(static_cast<int>(kLastText))) {
+        CString recent;
+        recent.Format(loadText(IDS_STARTUP_RECENT_FORMAT), static_cast<LPCSTR>(m_strRecentName));
         pItem->SetFont(&m_fonts.m_regular);
         pItem->SetWindowText(recent);
     }

@@ -3,11 +3,13 @@
 // Close, Open, the recent-file list, File Exit and a second start; failures of start-up.
 #include "apptestsupport.h"
 
+#include "app/appids.h"
 #include "app/desktoppageview.h"
 #include "app/mainframe.h"
 #include "app/preferences.h"
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
+#include "app/startupdialogs.h"
 #include "app/vistellestatusbar.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
@@ -176,6 +178,45 @@ TEST_F(ShowAppTest, TheStartupQueryNewChoiceOpensAPresentationAndItsBoxIsKept)
     ASSERT_TRUE(Start(/*bAnswerQuery=*/false));
     EXPECT_NE(MainFrame()->GetActiveChildView(), nullptr);
     EXPECT_EQ(MainFrame()->GetPreferencesStore()->m_bShowStartupQuery, 1);
+}
+
+// The welcome screen offers to continue with the last presentation only when there is one: in
+// a fresh home it showed "Continue with ." beside a button that did nothing.
+TEST_F(ShowAppTest, TheStartupQueryOffersTheLastPresentationOnlyWhenThereIsOne)
+{
+    struct Case {
+        const char* recent;
+        bool bOffered;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {"C:\\talks\\quarter.vst", true, "Continue with quarter.vst."},
+    };
+    ASSERT_TRUE(Start());
+    // The query shows itself now rather than taking the start-up's answer.
+    platform::WinTestClearAnswers();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recent);
+        bool bButton = !c.bOffered, bHeading = !c.bOffered, bText = !c.bOffered;
+        char text[128] = {};
+        RunInNextDialog([&](HWND hDlg) {
+            bButton = ::IsWindowVisible(::GetDlgItem(hDlg, IDC_STARTUP_LAST)) != FALSE;
+            bHeading = ::IsWindowVisible(::GetDlgItem(hDlg, 1173)) != FALSE;
+            bText = ::IsWindowVisible(::GetDlgItem(hDlg, 1174)) != FALSE;
+            ::GetDlgItemText(hDlg, 1174, text, sizeof text);
+            EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hDlg, IDC_STARTUP_NEW)));
+            ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+        CStartUpQuery query(MainFrame(), c.recent);
+        EXPECT_EQ(query.DoModal(), IDCANCEL);
+        EXPECT_EQ(bButton, c.bOffered);
+        EXPECT_EQ(bHeading, c.bOffered);
+        EXPECT_EQ(bText, c.bOffered);
+        if (c.bOffered) {
+            EXPECT_STREQ(text, c.text);
+        }
+    }
 }
 
 TEST_F(ShowAppTest, AMissingResourceLibraryIsReportedAndStartupFails)
