@@ -182,6 +182,7 @@ Catalogue& catalogue()
     static Catalogue instance;
     if (!instance.listed) {
         instance.installed = listInstalledFaces();
+        FontAddSymbolFaces(instance.installed);
         std::sort(instance.installed.begin(), instance.installed.end(), recordBefore);
         instance.listed = true;
     }
@@ -459,6 +460,7 @@ BOOL GdiRescanInstalledFonts()
     const bool configured = FcInitReinitialize() == FcTrue;
     Catalogue& state = catalogue();
     state.installed = configured ? listInstalledFaces() : std::vector<std::shared_ptr<const FontFaceRecord>>();
+    FontAddSymbolFaces(state.installed);
     std::sort(state.installed.begin(), state.installed.end(), recordBefore);
     matches().clear();
     return configured ? TRUE : FALSE;

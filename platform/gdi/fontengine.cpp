@@ -18,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <strings.h>
+#include <tuple>
 
 namespace platform {
 
@@ -38,9 +39,12 @@ double clampEm(double pixels)
     return std::isnan(pixels) ? 1.0 : std::clamp(pixels, 1.0, kMaxEmPixels);
 }
 
-std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>& faceCache()
+// Faces by file, index and code map: a platform symbol face shares its file with a text face.
+using FaceKey = std::tuple<std::string, int, const char32_t*>;
+
+std::map<FaceKey, std::shared_ptr<FontFace>>& faceCache()
 {
-    static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> cache;
+    static std::map<FaceKey, std::shared_ptr<FontFace>> cache;
     return cache;
 }
 
@@ -220,7 +224,7 @@ void FontForgetFaces(const std::string& file)
 {
     auto& cache = faceCache();
     for (auto it = cache.begin(); it != cache.end();)
-        it = it->first.first == file ? cache.erase(it) : std::next(it);
+        it = std::get<0>(it->first) == file ? cache.erase(it) : std::next(it);
     auto& sizes = sharedSizes();
     for (auto it = sizes.begin(); it != sizes.end();)
         it = it->selection.record->file == file ? sizes.erase(it) : std::next(it);
@@ -245,7 +249,7 @@ FontFace::~FontFace()
 
 std::shared_ptr<FontFace> FontFace::Open(const FontFaceRecord& record)
 {
-    auto key = std::make_pair(record.file, record.index);
+    const FaceKey key(record.file, record.index, record.symbolCodes);
     auto& cache = faceCache();
     auto found = cache.find(key);
     if (found != cache.end())
@@ -261,6 +265,13 @@ std::shared_ptr<FontFace> FontFace::Open(const FontFaceRecord& record)
 UINT FontFace::glyphOfByte(BYTE byte) const
 {
     // The charmap is chosen on every call because faces are shared by many sizes.
+    if (m_record.symbolCodes) {
+        const char32_t c = m_record.symbolCodes[byte];
+        if (c == 0)
+            return 0;
+        FT_Select_Charmap(m_face, FT_ENCODING_UNICODE);
+        return FT_Get_Char_Index(m_face, c);
+    }
     if (m_msSymbol && FT_Select_Charmap(m_face, FT_ENCODING_MS_SYMBOL) == 0) {
         UINT glyph = FT_Get_Char_Index(m_face, 0xF000 + byte);
         return glyph ? glyph : FT_Get_Char_Index(m_face, byte);

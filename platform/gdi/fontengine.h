@@ -31,6 +31,9 @@ struct FontFaceRecord {
     bool italic = false;
     bool fixedPitch = false;
     bool symbol = false;  // its bytes are symbol codes (SYMBOL_CHARSET): see FontFaceIsSymbol
+    // A platform symbol face drawn from a text face's file: the Unicode character of each byte
+    // code (256 entries, 0 for a code without a glyph); null for the faces of font files.
+    const char32_t* symbolCodes = nullptr;
     int width = 100;      // fontconfig width class; 100 is normal
     FontFormat format = FontFormat::TrueType;
     bool isPrivate = false;

@@ -4,6 +4,8 @@
 #include "platform/gdi/fontengine.h"
 
 #include <iterator>
+#include <memory>
+#include <vector>
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
@@ -20,6 +22,11 @@ BYTE FontFamilyClass(const FontFaceRecord& record);
 // Whether a face's bytes are symbol codes: it has a symbol cmap or its own (custom) encoding,
 // or no Latin capital A.
 bool FontFaceIsSymbol(FT_Face face);
+
+// Adds the platform's own symbol faces (fontsymbolfaces.cpp) to the installed faces: each is
+// made from the faces of an installed family that holds its symbols, and is left out when no
+// such family is installed.
+void FontAddSymbolFaces(std::vector<std::shared_ptr<const FontFaceRecord>>& installed);
 
 // Closes the cached faces of a file (its private font was removed).
 void FontForgetFaces(const std::string& file);

@@ -345,7 +345,7 @@ TEST_F(ShowDocTest, NewDocumentHasDefaultTextAndBulletAttributes)
 int listBulletFaces(ScaledDC*)
 {
     return FMAddListEntry("Plain", "", 0x40, 0, 0, kFMSourceGdi, kFMValid) &&
-           FMAddListEntry("Standard Symbols PS", "", 0x40, 0, 0, kFMSourceGdi, kFMValid);
+           FMAddListEntry("Symbol", "", 0x40, 0, 0, kFMSourceGdi, kFMValid);
 }
 
 int listNoMoreFaces()
@@ -365,7 +365,7 @@ TEST_F(ShowDocTest, DefaultBulletsTakeTheFirstInstalledBulletFont)
     FMSetListSources(nullptr);
     ASSERT_NE(pBullets, nullptr);
     EXPECT_EQ(pBullets->m_nFont, 1);
-    EXPECT_EQ(pBullets->m_strFontName, CString("Standard Symbols PS"));
+    EXPECT_EQ(pBullets->m_strFontName, CString("Symbol"));
     EXPECT_EQ(doc.GetDefaultTextAttributes()->m_nFont, 0);
 }
 

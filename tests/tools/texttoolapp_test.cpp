@@ -174,4 +174,68 @@ TEST_F(TextToolUseTest, ABoxTypedPastItsBottomGrowsDownToTheText)
     Shoot("grown");
 }
 
+// A bullet turned on in a plain text box draws as a round bullet: the default bullet, code 33
+// of the presentation's bullet face, showed as "!" where that face fell to a text face. The
+// bullet's ink is one round blob, where "!" is a tall stem over a dot with empty rows between.
+TEST_F(TextToolUseTest, TheDefaultBulletOfATextBoxDrawsRound)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    // A box well inside the slide, so that the bullet hanging left of its text is on the slide.
+    const RECT box{350, 200, 750, 330};
+    CreateTool(pView, ToolTextEdit, 1);
+    Command(0);
+    if (CShowTool* pTool = pView->GetCurrentTool())
+        pTool->FinishEditing(pView);
+    dragOn(pView, POINT{box.left, box.top}, POINT{box.right, box.bottom});
+    testing_support::KeyText("Point");
+    Command(0);
+    Command(ID_TEXT_BULLET);
+    CTextObject* pText = EditedText(pView);
+    ASSERT_NE(pText, nullptr);
+    ASSERT_TRUE(pText->HasBulletAt(0));
+    Command(ID_SELECT_TOOL);
+    if (CFrameSelection* pSelection = pView->GetSelection()) {
+        pSelection->DeselectAll(1);
+        pSelection->EndChange();
+    }
+    pView->Invalidate(TRUE);
+    Command(0);
+    Shoot("bullet");
+
+    // The ink of the first glyph from the left of the box and the space before it: the bullet.
+    POINT origin{box.left - 50, box.top};
+    pView->ClientToScreen(&origin);
+    const int width = box.right - box.left + 50, height = box.bottom - box.top;
+    auto ink = [&](int x, int y) {
+        const COLORREF c = ScreenPixel(origin.x + x, origin.y + y);
+        return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96;
+    };
+    auto columnHasInk = [&](int x) {
+        for (int y = 0; y < height; ++y)
+            if (ink(x, y))
+                return true;
+        return false;
+    };
+    int left = 0;
+    while (left < width && !columnHasInk(left))
+        ++left;
+    ASSERT_LT(left, width) << "nothing drawn in the box";
+    int right = left;
+    while (right + 1 < width && columnHasInk(right + 1))
+        ++right;
+    std::vector<bool> rows(height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = left; x <= right && !rows[y]; ++x)
+            rows[y] = ink(x, y);
+    const int top = static_cast<int>(std::find(rows.begin(), rows.end(), true) - rows.begin());
+    const int bottom = height - 1 - static_cast<int>(std::find(rows.rbegin(), rows.rend(), true) - rows.rbegin());
+    const int glyphWidth = right - left + 1;
+    const int glyphHeight = bottom - top + 1;
+    EXPECT_EQ(std::count(rows.begin() + top, rows.begin() + bottom + 1, false), 0) << "the glyph has a gap: \"!\"";
+    EXPECT_GE(glyphWidth * 10, glyphHeight * 7) << glyphWidth << " x " << glyphHeight;
+    EXPECT_LE(glyphWidth * 7, glyphHeight * 10) << glyphWidth << " x " << glyphHeight;
+    EXPECT_GE(glyphHeight, 6) << "the bullet of a 24-point line";
+}
+
 } // namespace

@@ -3,11 +3,14 @@
 
 #include "platform/gdi/fontengine.h"
 #include "platform/gdi/text.h"
+#include "tests/support/canvas.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <string>
 #include <vector>
@@ -687,6 +690,56 @@ TEST(EnumFonts, FacesThenStyles)
     EXPECT_NE(findFace(symbolFaces, "Symbol"), nullptr);
     EXPECT_EQ(findFace(symbolFaces, "Arial"), nullptr);
     DeleteDC(dc);
+}
+
+// The bullet face that new presentations name draws its codes as the Unicode symbols they stand
+// for, pixel for pixel as the text face that lends them draws those characters; before, no such
+// face was installed and a default bullet, code 33, fell to a text face as "!".
+TEST(SymbolFaces, CommonBulletsDrawsItsCodesAsTheirUnicodeSymbols)
+{
+    struct Case {
+        BYTE code;
+        char16_t symbol;
+    } cases[] = {{33, u'\u2022'}, {34, u'\u25CF'}, {37, u'\u25A0'}, {55, u'\u2713'}, {53, u'\u27A2'}};
+    auto draw = [](const LOGFONT& lf, auto output) {
+        auto canvas = std::make_unique<Canvas>(48, 48);
+        PatBlt(canvas->dc(), 0, 0, 48, 48, WHITENESS);
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(canvas->dc(), font);
+        SetBkMode(canvas->dc(), TRANSPARENT);
+        output(canvas->dc());
+        SelectObject(canvas->dc(), old);
+        DeleteObject(font);
+        return canvas->rgb().rgb;
+    };
+    const LOGFONT bullets = makeLogFont("CommonBullets", -32, FW_NORMAL, false, SYMBOL_CHARSET);
+    const LOGFONT text = makeLogFont("DejaVu Sans", -32);
+    const std::vector<uint8_t> exclamation = draw(text, [](HDC dc) { TextOut(dc, 8, 4, "!", 1); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const char byte = static_cast<char>(c.code);
+        const std::vector<uint8_t> drawn = draw(bullets, [&](HDC dc) { TextOut(dc, 8, 4, &byte, 1); });
+        const std::vector<uint8_t> symbol = draw(text, [&](HDC dc) { TextOutW(dc, 8, 4, &c.symbol, 1); });
+        EXPECT_EQ(drawn, symbol);
+        EXPECT_NE(drawn, exclamation);
+        EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0), 0) << "no ink";
+    }
+
+    // It is listed among the symbol faces, and the face name reads back as asked.
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGFONT symbols{};
+    symbols.lfCharSet = SYMBOL_CHARSET;
+    std::vector<Enumerated> symbolFaces;
+    EnumFontFamiliesEx(dc, &symbols, collect, reinterpret_cast<LPARAM>(&symbolFaces), 0);
+    DeleteDC(dc);
+    const Enumerated* found = findFace(symbolFaces, "CommonBullets");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+    FontDC selected(bullets);
+    EXPECT_EQ(textFace(selected.dc()), "CommonBullets");
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(selected.dc(), &tm));
+    EXPECT_EQ(tm.tmCharSet, SYMBOL_CHARSET);
 }
 
 int CALLBACK stopAtFirst(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM lParam)
