@@ -100,6 +100,30 @@ void takeDefault(Request& entry)
     setKind(entry, kFMRequestDefault);
 }
 
+// A symbol face of the list asked for in a style it lacks (a bullet set in an italic
+// paragraph is stored as the symbol face in italic): its number, the style fitted to it. The
+// mapper offers text faces only, whose codes name other characters, so a symbol face is kept
+// whatever its style; -1 when the face is not a symbol face of the list.
+FontNumber symbolFaceInAnyStyle(LPCSTR faceName, uint32_t* style)
+{
+    struct Search {
+        LPCSTR face;
+        FontNumber found = -1;
+    } search{faceName};
+    (void)FMEnumFonts(
+        [](const FMFontInfo* info, void* data) {
+            auto* wanted = static_cast<Search*>(data);
+            if (platform::AnsiCompareNoCase(info->faceName, wanted->face) != 0)
+                return 1;
+            wanted->found = info->fontNumber;
+            return 0;
+        },
+        &search, 1);
+    if (search.found >= 0)
+        (void)FMFitStyleToFont(search.found, style);
+    return search.found;
+}
+
 int addInstalledFont(const FMFontInfo* info, void*)
 {
     RequestState& state = requestState();
@@ -227,7 +251,9 @@ int FMResolveFontRequests(FMFontRequestList* list, int dialogMode, HWND parent)
             style = 0;
             keyed = FMAskGdiForFace(entry.face, face, sizeof face, &style) != 0;
         }
-        const FontNumber found = keyed ? FMFindRequestedFont(face, style) : -1;
+        FontNumber found = keyed ? FMFindRequestedFont(face, style) : -1;
+        if (found < 0 && keyed)
+            found = symbolFaceInAnyStyle(face, &style);
         if (found >= 0) {
             entry.font = found;
             entry.resultStyle = style;

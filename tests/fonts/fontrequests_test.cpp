@@ -92,6 +92,36 @@ TEST_F(FontRequestTest, InstalledFacesAreFoundAndMissingOnesMapped)
     EXPECT_EQ(panose[1], 11);
 }
 
+// A symbol face asked for in a style it lacks (a bullet of an italic paragraph is stored as its
+// symbol face in italic) is that face in a style it has: the mapper would give a text face, whose
+// codes are other characters, and a stored bullet came back as a text face's middle dot.
+TEST_F(FontRequestTest, ASymbolFaceInAStyleItLacksStaysThatFace)
+{
+    constexpr uint32_t kItalic = 0x80;
+    FMFontInfo symbol{};
+    (void)FMEnumFonts(
+        [](const FMFontInfo* info, void* data) {
+            if (info->style & kItalic)
+                return 1;
+            *static_cast<FMFontInfo*>(data) = *info;
+            return 0;
+        },
+        &symbol, 1);
+    ASSERT_NE(symbol.faceName[0], 0) << "a symbol face without italic is installed";
+    FMFontRequestList* list = FMNewFontRequestList();
+    ASSERT_NE(list, nullptr);
+    const uint32_t italic = kItalic | kUnderline;
+    const int request = FMAddFontRequest(list, symbol.faceName, &italic, nullptr);
+    ASSERT_EQ(FMResolveFontRequests(list, 1, nullptr), 0);
+    FontNumber font = -1;
+    uint32_t style = 0;
+    EXPECT_EQ(FMGetResolvedFont(list, request, &font, &style), 1);
+    EXPECT_EQ(FMGetRequestKind(list, request), kFMRequestFound);
+    EXPECT_EQ(font, symbol.fontNumber);
+    EXPECT_EQ(style, kFMStyleNormal | kUnderline);
+    FMFreeFontRequestList(list);
+}
+
 TEST_F(FontRequestTest, WithMappingSwitchedOffMissingFacesGetTheDefaultFont)
 {
     FMapTable table;
