@@ -17,10 +17,13 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "objects/media/medianame.h"
+#include "objects/sound/sounddevice.h"
+#include "objects/sound/waveeditwnd.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/gdi/metafile.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
+#include "platform/window/testhooks.h"
 #include "tests/support/input.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
@@ -247,7 +250,8 @@ TEST_F(RoundTripTest, EverySlideDrawsAsBeforeAfterSaveCloseAndOpen)
 }
 
 // Every other kind of object a user puts into a presentation: lines drawn with the freehand tool,
-// a star, a picture and a metafile imported, a sound clip, slides inserted with another layout,
+// a star, a picture and a metafile imported, a sound clip, a new sound, a shape of the shape
+// library, fills and outlines changed, slides inserted with another layout,
 // the speaker notes of a slide and the master's title and body formatted. The slides, the notes
 // page and the master draw as before after save, close and open.
 TEST_F(RoundTripTest, EveryKindOfObjectDrawsAsBeforeAfterSaveCloseAndOpen)
@@ -307,6 +311,28 @@ TEST_F(RoundTripTest, EveryKindOfObjectDrawsAsBeforeAfterSaveCloseAndOpen)
     TypeNameInNextFileDialog(platform::PathFromHost(wave).c_str());
     Command(ID_INSERT_MEDIA_CLIP);
     ASSERT_EQ(children(), ++nChildren) << "the clip is placed";
+    // A new sound, its editor closed again as it opened, and a shape of the shape library.
+    Command(ID_SOUND_NEW);
+    ASSERT_EQ(children(), ++nChildren) << "the sound is placed";
+    if (WWaveEditWindow* pEditor = SndEditorWindow()) {
+        platform::WinTestAnswerMessageBoxOnce(nullptr, IDNO);
+        pEditor->SendMessage(WM_CLOSE);
+        platform::WinPumpMessages();
+    }
+    ASSERT_EQ(SndEditorWindow(), nullptr);
+    Command(ID_LIBRARY_SHAPE_FIRST + 3);
+    drag(at(0.40, 0.12), at(0.50, 0.28));
+    ASSERT_EQ(children(), ++nChildren) << "the library shape is placed";
+    // Fills and outlines changed: the star grey with a thick outline, the library shape given a
+    // fountain fill in the fountain dialog.
+    selectAt(at(0.74, 0.20));
+    ASSERT_EQ(view()->GetSelection()->GetChildCount(), 1) << "the star is picked";
+    Command(ID_FILL_GREY);
+    Command(ID_OUTLINE_WIDTH_8PT);
+    selectAt(at(0.45, 0.18));
+    ASSERT_EQ(view()->GetSelection()->GetChildCount(), 1) << "the library shape is picked";
+    RunInNextDialog([](HWND hDlg) { ::PostMessage(hDlg, WM_COMMAND, IDOK, 0); });
+    Command(ID_FILL_FOUNTAIN);
 
     // Two slides after it with another layout of the shared collection, picked in the wizard.
     RunInNextDialog([pDoc](HWND hWizard) {
@@ -370,6 +396,8 @@ TEST_F(RoundTripTest, EveryKindOfObjectDrawsAsBeforeAfterSaveCloseAndOpen)
     const std::vector<std::vector<COLORREF>> before = pages("saved");
     ASSERT_EQ(before.size(), 5u);
     saveCloseAndOpen("everything.vst");
+    // The sound draws nothing in the slide view: the first slide holds as many objects as before.
+    EXPECT_EQ(view()->GetDocument()->GetSlide(0)->GetChildCount(), nChildren);
     expectSame(before, pages("opened"), "page (slides, then notes and master)");
     EXPECT_EQ(Exit(), 0);
 }
