@@ -339,14 +339,13 @@ int CTextObject::Draw(CDrawEnv* pEnv)
     const bool bEditedHere = m_pEditView && pEnv->m_pView == m_pEditView && pEnv->m_pRenderContext &&
                              (pEnv->m_nFlags & CDrawEnv::ScreenRendering) && IsEditing();
     // On the screen an empty text shows where it stands and what it stands for. A text being
-    // typed into keeps its frame too (the story asks for it while edited): each key repaints
-    // the lines it changed, and the frame must come back where their repaint crossed it.
-    const bool bFrameWhileEdited = bEditedHere &&
-                                   (m_pStory->state()->stateFlags & kTxtStateDrawFrameOutline) &&
-                                   !TxtIsSingleParagraph(m_pStory.get());
-    const bool bShowsWhere = IsEmpty() || IsOutlineMode();
+    // typed into shows the story's frame marks instead: each key repaints the lines it
+    // changed, and the marks must come back where their repaint crossed them.
+    if (bEditedHere)
+        TxtShowFrameMarks(m_pStory.get(), pEnv->m_pRenderContext->GetScaledDC(), TRUE);
+    const bool bShowsWhere = (IsEmpty() && !bEditedHere) || IsOutlineMode();
     if (!(pEnv->m_nFlags & CDrawEnv::DrawContentDirectly)) {
-        if ((bShowsWhere || bFrameWhileEdited) && (pEnv->m_nFlags & CDrawEnv::ShowTextFrames))
+        if (bShowsWhere && (pEnv->m_nFlags & CDrawEnv::ShowTextFrames))
             DrawFrameBorder(pEnv);
         if (bShowsWhere && (pEnv->m_nFlags & CDrawEnv::ShowTextLabels))
             DrawPlaceholder(pEnv);

@@ -213,6 +213,26 @@ public:
     BOOL UndoText(CShowView* pView);
     BOOL RedoText(CShowView* pView);
     BOOL CanUndo() const;
+
+    // Dragging text with the mouse (textobjectdrop.cpp). Points are world units of the page.
+    // Whether the point lies on the selected text of the edited story.
+    BOOL IsPointInSelection(const POINT& world);
+    // Text is dragged over this text: a grey drop caret follows the point. A text at rest is
+    // put in edit mode for that (without an undo history of its own) until EndTextDrop.
+    void TrackTextDrop(CShowView* pView, const POINT& world);
+    // The drag left this text or ended: the drop caret goes, and a text put in edit mode for
+    // it returns to rest. FALSE when no drop caret was shown; otherwise *pPara and *pOffset
+    // (when given) receive where it stood.
+    BOOL EndTextDrop(CShowView* pView, LONG* pPara, LONG* pOffset);
+    // Moves (bCopy FALSE) or copies the edited text's selection to the position of its story,
+    // which then selects the text put there. FALSE, nothing changed, for a position inside the
+    // selection, a locked text, or when the selection's text cannot be taken.
+    BOOL MoveSelectionTo(CShowView* pView, LONG nPara, LONG nOffset, BOOL bCopy);
+    // The selection of the edited text in the engine's rich format (a new global block the
+    // caller frees); null without a selection or memory.
+    HGLOBAL TakeSelection();
+    // Puts rich data taken from a text at the position of the edited text and selects it.
+    BOOL InsertTextAt(CShowView* pView, HGLOBAL hRich, LONG nPara, LONG nOffset);
     // The find and replace dialog's request on the edited text (nothing in outline mode):
     // find the next occurrence, replace the selection and find the next, or replace every
     // occurrence; the user is asked whether to go on from the text's start.
@@ -359,4 +379,6 @@ private:
     std::vector<std::unique_ptr<CBulletAttributes>> m_levelBullets;
     // The view the object is edited in (not owned; only compared while drawing).
     CShowView* m_pEditView = nullptr;
+    // The story is in edit mode only to show the caret of a text dragged over it.
+    int m_bDropEdit = 0;
 };

@@ -25,6 +25,9 @@ struct ScaledDC;
 RECT TxtFrameBoxToWorld(const CTextStory* story, LONG frameIndex, LONG left, LONG top,
                         LONG right, LONG bottom);
 
+// Moves the drop caret of a story showing one to the position, redrawing it on the context.
+void TxtMoveDropCaret(CTextStory* story, ScaledDC* context, LONG paragraph, LONG offset);
+
 // A new handle sharing the attribute of h; null for a null h or when the copy cannot be made.
 WFillHandle* TxtCopyFill(const WFillHandle* h);
 WOutlineHandle* TxtCopyOutline(const WOutlineHandle* h);

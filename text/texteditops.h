@@ -149,6 +149,29 @@ void TxtDrawEditFeedback(CTextStory* story, ScaledDC* context);
 // whole text without it).
 void TxtForgetEditFeedback(CTextStory* story);
 
+// ---- Drop caret and selection stack (textstoryfeedback.cpp, textstorycaret.cpp).
+
+// Shows a second caret, grey, at the start of the selection while text is dragged over the
+// story (state flag 10); until it is hidden TxtSetCaretAtPoint moves only the drop caret and
+// records no undo step. Edit modes 1 and 2 only; nothing when it is shown already.
+void TxtShowDropCaret(CTextStory* story, ScaledDC* context);
+// Removes the drop caret; the selection stays as it was.
+void TxtHideDropCaret(CTextStory* story, ScaledDC* context);
+// Where the drop caret stands; FALSE (outputs 0) when none is shown.
+BOOL TxtGetDropCaret(const CTextStory* story, LONG* paragraph, LONG* offset);
+// Push (push TRUE) saves anchor, caret and the pending typing attributes on a stack of two
+// entries and drops the pending attributes; pop takes the last entry back, redrawing the caret
+// or highlight. 1 done, 0 refused: outside edit modes 1 and 2, a full stack on push, an empty
+// one on pop.
+LONG TxtPushSelection(CTextStory* story, BOOL push, ScaledDC* context);
+
+// ---- Frame marks (textstorymarks.cpp).
+
+// Draws (show) or removes the frame marks of every frame the host lets the engine draw into
+// (in edit mode 3 only the handles' frame; never in edit mode 2 or for frame id -1). Used when
+// editing starts and ends, and by hosts that repaint the text while it is edited.
+void TxtShowFrameMarks(CTextStory* story, ScaledDC* context, BOOL show);
+
 // ---- Text of a story (textstoryquery.cpp).
 
 // The story's characters with code 20 after each paragraph but the last and a terminating

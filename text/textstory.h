@@ -73,6 +73,7 @@ constexpr DWORD kTxtStateOutlineCurrent = 1u << 6;
 constexpr DWORD kTxtStateBaselineOnTop = 1u << 7;
 constexpr DWORD kTxtStateDrawFrameOutline = 1u << 8;
 constexpr DWORD kTxtStateDrawBaselines = 1u << 9;
+constexpr DWORD kTxtStateDropCaret = 1u << 10;
 constexpr DWORD kTxtStateSelectionHidden = 1u << 11;
 
 // The fit parameters of text laid along a path (32 bytes in the stored form).
@@ -88,11 +89,15 @@ struct TextPathRecord {
     TextPathFit fit{};
 };
 
-// A saved selection of the selection stack.
+// A saved selection of the selection stack: anchor and caret, and the pending typing
+// attributes of that moment with the handles they own (null when none were pending).
 struct TextSavedSelection {
     TextRange range;
-    LONG words[2];
+    std::unique_ptr<TextAttrSet> typingAttrs;
+    WFillHandle* typingFill = nullptr;
+    WOutlineHandle* typingOutline = nullptr;
 };
+constexpr LONG kTxtSelectionStackSize = 2;
 
 // The selection and working state of a story.
 // The character records a reader gave for the paragraph it is importing at the caret, by the
@@ -109,8 +114,10 @@ struct TextStoryState {
     DWORD stateFlags = kTxtStateSelectionChanged | kTxtStateBaselineOnTop |
                        kTxtStateDrawFrameOutline;
     TextRange selection;
-    TextRange secondRange;
-    TextSavedSelection selectionStack[2] = {};
+    // While a drop caret is shown (kTxtStateDropCaret): where it stands, as a collapsed range.
+    TextRange dropSlot;
+    TextSavedSelection selectionStack[kTxtSelectionStackSize];
+    LONG selectionDepth = 0;
     LONG pendingWord = 0;
     TextAttrSet typingAttrs{};
     // The handles of the pending typing attributes, owned.
@@ -138,6 +145,12 @@ struct TextStoryState {
     // The caret or highlight boxes (world units) inverted on the host's screen, while shown.
     std::vector<RECT> feedback;
     BOOL feedbackShown = FALSE;
+    // The drop caret's boxes inverted on the host's screen while it is shown there.
+    std::vector<RECT> dropFeedback;
+    TextStoryState() = default;
+    TextStoryState(const TextStoryState&) = delete;
+    TextStoryState& operator=(const TextStoryState&) = delete;
+    ~TextStoryState();
 };
 
 // Bits of StoryProps::propsFlags.
@@ -314,6 +327,15 @@ public:
     // the frame has no line.
     BOOL HitTest(LONG frameIndex, LONG x, LONG y, LONG* paragraph, LONG* offset,
                  BOOL nearestGap);
+    // A self-sizing story about to be edited (TxtBeginEdit): lays out every frame, keeps the
+    // box of the laid-out lines as the text extents and makes the first frame's first column
+    // as wide as that box.
+    void MeasureAutoSizeText();
+    // Text along a path after an edit at the offset of its paragraph: the text is fitted again
+    // from the start the last fit kept, so the characters before the edit keep their places
+    // and those from it on follow the path. FALSE, the text left on its lines, when the fit
+    // fails; TRUE without a path.
+    BOOL RefitOnEdit(LONG offset);
     // Removes the selected text and collapses the selection to its start, recording undo.
     // The index of the line where the removed range began (-1 when that paragraph has no
     // laid-out line), or -2 when the join would make a paragraph too long (refused, the user
@@ -361,6 +383,10 @@ public:
     // Makes or destroys the undo store (none for a limit of 0 or less).
     BOOL CreateUndoStore(LONG limit);
     void DestroyUndoStore();
+    // Draws the frame marks of the frame (its outline and column gaps dotted black), or removes
+    // them (erase: the same in white); only in edit mode 1 when the story shows frame marks
+    // (state flag 8) and has several paragraphs. The host is not asked here.
+    void DrawFrameMarks(ScaledDC* context, LONG frameIndex, BOOL erase);
     // Draws (show) or removes the caret or the selection highlight on the context by
     // inverting; what was inverted is remembered so that removing restores exactly it. Null
     // contexts are ignored.

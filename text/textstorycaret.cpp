@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -653,7 +655,9 @@ LONG TxtSetCaretAtPoint(CTextStory* story, ScaledDC* context, LONG frameIndex,
 {
     story->ClearTypingAttributes();
     story->state()->stateFlags |= kTxtStateSelectionChanged;
-    (void)story->RecordUndo(kTxtUndoCaret, kTxtUndoSelection, -1, -1);
+    const BOOL dropping = (story->state()->stateFlags & kTxtStateDropCaret) != 0;
+    if (!dropping)
+        (void)story->RecordUndo(kTxtUndoCaret, kTxtUndoSelection, -1, -1);
     LONG paragraph = 0, offset = 0;
     if (!point) {
         (void)story->LayoutThroughFrame(frameIndex);
@@ -663,7 +667,11 @@ LONG TxtSetCaretAtPoint(CTextStory* story, ScaledDC* context, LONG frameIndex,
         return 1;
     }
     offset = std::max<LONG>(offset, 0);
-    ReplaceSelection(story, context, TextRange{paragraph, offset, paragraph, offset});
+    // While text is dragged over the story only the drop caret follows the pointer.
+    if (dropping)
+        TxtMoveDropCaret(story, context, paragraph, offset);
+    else
+        ReplaceSelection(story, context, TextRange{paragraph, offset, paragraph, offset});
     return 1;
 }
 
@@ -713,4 +721,61 @@ BOOL TxtIsCaretVisible(CTextStory* story, ScaledDC* context)
     (void)SdcGetClipBox(context, &clip);
     const WorldRect box{clip.left, clip.top, clip.right, clip.bottom};
     return WorldRectContainsPoint(&box, at.x, at.y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection stack
+
+TextStoryState::~TextStoryState()
+{
+    for (TextSavedSelection& entry : selectionStack) {
+        TxtFreeFill(entry.typingFill);
+        TxtFreeOutline(entry.typingOutline);
+    }
+}
+
+LONG TxtPushSelection(CTextStory* story, BOOL push, ScaledDC* context)
+{
+    if (!InEditMode12(story))
+        return 0;
+    TextStoryState& state = *story->state();
+    if (push) {
+        if (state.selectionDepth >= kTxtSelectionStackSize)
+            return 0;
+        TextSavedSelection& entry = state.selectionStack[state.selectionDepth];
+        entry.range = state.selection;
+        entry.typingAttrs.reset();
+        if (state.stateFlags & kTxtStatePendingTyping) {
+            // The entry takes the pending attributes over with their handles; without memory
+            // for the copy it records none.
+            entry.typingAttrs.reset(new (std::nothrow) TextAttrSet(state.typingAttrs));
+            if (entry.typingAttrs) {
+                entry.typingFill = std::exchange(state.typingFill, nullptr);
+                entry.typingOutline = std::exchange(state.typingOutline, nullptr);
+            }
+        }
+        story->ClearTypingAttributes();
+        ++state.selectionDepth;
+        return 1;
+    }
+    if (state.selectionDepth <= 0) {
+        state.selectionDepth = 0;
+        return 0;
+    }
+    story->ShowCaretOrSelection(context, FALSE);
+    TextSavedSelection& entry = state.selectionStack[--state.selectionDepth];
+    state.selection = entry.range;
+    story->ClearTypingAttributes();
+    if (entry.typingAttrs) {
+        state.typingAttrs = *entry.typingAttrs;
+        state.typingFill = std::exchange(entry.typingFill, nullptr);
+        state.typingOutline = std::exchange(entry.typingOutline, nullptr);
+        state.typingAttrs.fill = state.typingFill;
+        state.typingAttrs.outline = state.typingOutline;
+        state.stateFlags |= kTxtStatePendingTyping;
+        entry.typingAttrs.reset();
+    }
+    story->ShowCaretOrSelection(context, TRUE);
+    state.stateFlags |= kTxtStateSelectionChanged;
+    return 1;
 }

@@ -127,6 +127,7 @@ BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* conte
         TxtClearCharHandles(story, context, TRUE, TRUE);
         return TRUE;
     }
+    TxtShowFrameMarks(story, context, TRUE);
 
     TextRange& selection = state.selection;
     const auto outside = [&](LONG p, LONG o) {
@@ -143,6 +144,9 @@ BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* conte
         }
     }
 
+    if ((settings.flags & kTxtStorySingleParagraph) && !(settings.flags & kTxtStoryFixedSize))
+        story->MeasureAutoSizeText();
+
     if (mode == 1 && (state.stateFlags & kTxtStateUndo) &&
         !story->CreateUndoStore(state.undoLimit)) {
         (void)TxtEndEdit(story, context, nullptr);
@@ -158,7 +162,10 @@ DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed)
     TextStoryState& state = *story->state();
     settings.editValue = 0;
     story->ClearTypingAttributes();
+    // The inverted caret goes before the marks are painted out in white over it.
+    TxtHideDropCaret(story, context);
     story->ShowCaretOrSelection(context, FALSE);
+    TxtShowFrameMarks(story, context, FALSE);
     if (changed) {
         RECT bounds{};
         (void)TxtGetFrameBounds(story, 0, &bounds);
@@ -202,6 +209,34 @@ DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed)
 LONG TxtGetEditMode(const CTextStory* story)
 {
     return static_cast<LONG>(story->settings()->editWord & kTxtStoryEditModeMask);
+}
+
+// The box of its laid-out text is kept as its text
+// extents (frame coordinates, y up), and the first frame becomes as wide as the text, so that
+// the caret and the repaints of an edit start from the text as it stands.
+void CTextStory::MeasureAutoSizeText()
+{
+    if (!LayoutThroughFrame(FrameCount() - 1))
+        return;
+    const LONG last = std::min(m_state->lastLine, LineCount() - 1);
+    if (last < 0)
+        return;
+    // Lines stand out right by their ascent where the options turn the text a quarter.
+    const bool ascentRight = (m_settings->flags & ((1u << 6) | (1u << 7))) != 0;
+    RECT extents{INT_MAX, 0, INT_MIN, 0};
+    for (LONG i = 0; i <= last; ++i) {
+        const TextLine& line = m_lines[static_cast<size_t>(i)];
+        const long long right = static_cast<long long>(line.x) + line.width +
+                                (ascentRight ? line.ascent : 0);
+        extents.left = std::min(extents.left, line.x);
+        extents.right = std::max(extents.right, TxtClampLong(right));
+    }
+    extents.top = TxtClampLong(static_cast<long long>(m_lines[0].y) + m_lines[0].ascent);
+    extents.bottom = TxtClampLong(static_cast<long long>(m_lines[static_cast<size_t>(last)].y) -
+                                  m_lines[static_cast<size_t>(last)].descent);
+    m_state->textExtents = extents;
+    m_frames[0]->shape.columns[0][0] =
+        TxtClampLong(static_cast<long long>(extents.right) - extents.left);
 }
 
 // ---------------------------------------------------------------------------------------------

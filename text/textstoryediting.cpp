@@ -20,11 +20,12 @@ BOOL StartsWithBullet(const CTextPara& para)
     return first && TxtCellKind(*first) == kCellKindBullet;
 }
 
-// After the lines were marked: with a context the text is laid out and repainted from the line
-// holding the edited position (one line before it too, which a word may have moved into); then
-// whether the caret is still in view.
+// After the lines were marked: text along a path is fitted to it again; with a context the
+// text is laid out and repainted from the line holding the edited position (one line before it
+// too, which a word may have moved into); then whether the caret is still in view.
 LONG ResultAfterChange(CTextStory* story, ScaledDC* context, LONG paragraph, LONG offset)
 {
+    (void)story->RefitOnEdit(offset);
     if (!context)
         return kTxtEditDone;
     const LONG relaid =

@@ -89,6 +89,29 @@ void InvertBoxes(ScaledDC* context, const std::vector<RECT>& boxes)
         (void)SdcInvertRect(context, &box);
 }
 
+// The drop caret: the caret's bar at the drop position with every other device row left out,
+// so that it shows grey beside the real caret or the highlight and inverts away as it came.
+void DropCaretBoxes(CTextStory* story, ScaledDC* context, std::vector<RECT>& boxes)
+{
+    TextStoryState& state = *story->state();
+    std::vector<RECT> bar;
+    std::swap(state.selection, state.dropSlot);
+    CaretBox(story, context, bar);
+    std::swap(state.selection, state.dropSlot);
+    for (const RECT& world : bar) {
+        RECT device{};
+        SdcWorldToDeviceRect(context, &world, &device);
+        const int top = std::min(device.top, device.bottom);
+        const int bottom = std::max(device.top, device.bottom);
+        for (int y = top; y < bottom; y += 2) {
+            const RECT row{device.left, y, device.right, y + 1};
+            RECT box{};
+            SdcDeviceToWorldRect(context, &row, &box);
+            boxes.push_back(box);
+        }
+    }
+}
+
 } // namespace
 
 void CTextStory::ShowCaretOrSelection(ScaledDC* context, BOOL show)
@@ -126,10 +149,72 @@ void TxtDrawEditFeedback(CTextStory* story, ScaledDC* context)
         InvertBoxes(context, state.feedback);
     else
         story->ShowCaretOrSelection(context, TRUE);
+    if (state.stateFlags & kTxtStateDropCaret) {
+        if (state.dropFeedback.empty())
+            DropCaretBoxes(story, context, state.dropFeedback);
+        InvertBoxes(context, state.dropFeedback);
+    }
 }
 
 void TxtForgetEditFeedback(CTextStory* story)
 {
     story->state()->feedback.clear();
     story->state()->feedbackShown = FALSE;
+    story->state()->dropFeedback.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drop caret
+
+void TxtShowDropCaret(CTextStory* story, ScaledDC* context)
+{
+    TextStoryState& state = *story->state();
+    const LONG mode = TxtGetEditMode(story);
+    if ((mode != 1 && mode != 2) || (state.stateFlags & kTxtStateDropCaret))
+        return;
+    state.dropSlot = state.selection;
+    state.dropSlot.Collapse(TRUE);
+    state.stateFlags |= kTxtStateDropCaret;
+    state.dropFeedback.clear();
+    if (context) {
+        DropCaretBoxes(story, context, state.dropFeedback);
+        InvertBoxes(context, state.dropFeedback);
+    }
+}
+
+void TxtHideDropCaret(CTextStory* story, ScaledDC* context)
+{
+    TextStoryState& state = *story->state();
+    if (!(state.stateFlags & kTxtStateDropCaret))
+        return;
+    if (context)
+        InvertBoxes(context, state.dropFeedback);
+    state.dropFeedback.clear();
+    state.stateFlags &= ~kTxtStateDropCaret;
+}
+
+BOOL TxtGetDropCaret(const CTextStory* story, LONG* paragraph, LONG* offset)
+{
+    const TextStoryState& state = *story->state();
+    const BOOL shown = (state.stateFlags & kTxtStateDropCaret) != 0;
+    if (paragraph)
+        *paragraph = shown ? state.dropSlot.caretPara : 0;
+    if (offset)
+        *offset = shown ? state.dropSlot.caretOffset : 0;
+    return shown;
+}
+
+void TxtMoveDropCaret(CTextStory* story, ScaledDC* context, LONG paragraph, LONG offset)
+{
+    TextStoryState& state = *story->state();
+    if (state.dropSlot.caretPara == paragraph && state.dropSlot.caretOffset == offset)
+        return;
+    if (context)
+        InvertBoxes(context, state.dropFeedback);
+    state.dropFeedback.clear();
+    state.dropSlot = TextRange{paragraph, offset, paragraph, offset};
+    if (context) {
+        DropCaretBoxes(story, context, state.dropFeedback);
+        InvertBoxes(context, state.dropFeedback);
+    }
 }

@@ -137,8 +137,18 @@ BOOL TxtGetPathFit(const CTextStory* story, TextPathFit* fit)
     return TRUE;
 }
 
-BOOL TxtFitToPath(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
-                  LONG kind, const TextPathFit& fit, BOOL reversed)
+namespace {
+
+// A character that keeps its distance along the path through a refit.
+struct PathAnchor {
+    LONG index;
+    double distance;
+};
+
+// The fit itself; with an anchor the start along the path is the one that leaves the anchor's
+// character where it stands (a refit after an edit) instead of where the parameters put it.
+BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
+                    LONG kind, const TextPathFit& fit, BOOL reversed, const PathAnchor* anchor)
 {
     if (!story || !story->valid() || !TxtIsSingleParagraph(story) || kind == 0 || !points ||
         !types)
@@ -250,7 +260,12 @@ BOOL TxtFitToPath(CTextStory* story, const POINT* points, const BYTE* types, LON
     // The start along the path: given, or from the alignment, kept for the next fit.
     const LONG horizontal = words[kTxtFitHorizontal];
     double start = 0;
-    if (words[kTxtFitFixedStart]) {
+    if (anchor && anchor->index < n) {
+        const size_t k = static_cast<size_t>(anchor->index);
+        start = anchor->distance - (at[k].x + widths[k] / 2.0) * direction;
+        if (!words[kTxtFitFixedStart])
+            record->fit.words[kTxtFitStart] = TxtRoundLong(start / length * 10000);
+    } else if (words[kTxtFitFixedStart]) {
         start = std::round(words[kTxtFitStart] * length * 0.0001);
     } else {
         double origin = direction > 0 ? 0 : length, term = -left;
@@ -312,6 +327,51 @@ BOOL TxtFitToPath(CTextStory* story, const POINT* points, const BYTE* types, LON
     story->state()->path = std::move(record);
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
     return TRUE;
+}
+
+} // namespace
+
+BOOL TxtFitToPath(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
+                  LONG kind, const TextPathFit& fit, BOOL reversed)
+{
+    return FitStoryToPath(story, points, types, count, kind, fit, reversed, nullptr);
+}
+
+BOOL CTextStory::RefitOnEdit(LONG offset)
+{
+    if (!TxtHasPath(this))
+        return TRUE;
+    // The record is replaced by the fit: its path and parameters are taken out first.
+    const TextPathRecord& record = *m_state->path;
+    const LONG count = static_cast<LONG>(record.nodeTypes.size());
+    std::vector<POINT> points(static_cast<size_t>(count));
+    for (LONG i = 0; i < count; ++i)
+        points[static_cast<size_t>(i)] = POINT{record.points[static_cast<size_t>(2 * i)],
+                                               record.points[static_cast<size_t>(2 * i + 1)]};
+    const std::vector<BYTE> types = record.nodeTypes;
+    const TextPathFit fit = record.fit;
+    const BOOL reversed = record.pathWords[0];
+    const LONG kind = record.pathWords[1];
+    // The first character stays where it stands on the path when the edit left it alone, so
+    // the text before the edit keeps its place (its line may have moved with the alignment);
+    // an edit at the start fits the text from the start the last fit kept.
+    PathAnchor anchor{-1, 0};
+    CTextPara& para = *Paragraph(0);
+    if (offset > 0 && para.length() > 0)
+        if (const TextPlacement* first = para.PlacementAt(0))
+            anchor = PathAnchor{0, static_cast<double>(first->pathDistance)};
+    TextPathFit kept = fit;
+    if (anchor.index < 0)
+        kept.words[kTxtFitFixedStart] = 1;
+    if (FitStoryToPath(this, points.data(), types.data(), count, kind, kept, reversed,
+                       anchor.index < 0 ? nullptr : &anchor)) {
+        m_state->path->fit.words[kTxtFitFixedStart] = fit.words[kTxtFitFixedStart];
+        return TRUE;
+    }
+    // The characters would stand where their old places put them against the changed lines.
+    Paragraph(0)->DropPlacements();
+    InvalidateLayout();
+    return FALSE;
 }
 
 BOOL TxtRemovePath(CTextStory* story, BOOL keep)

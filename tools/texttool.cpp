@@ -15,6 +15,7 @@
 #include "objects/textobject.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/system/globalmem.h"
 #include "platform/window/winuser.h"
 #include "text/textattrset.h"
 #include "text/texteditops.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,8 @@ constexpr int kUndoTextSize = 100;
 constexpr UINT kEscape = 27;
 // The press the tool sends itself on activation: the text it picked, not a point.
 constexpr LONG kActivationPoint = -1;
+// Device pixels the pointer must move, across or down, before a press on selected text drags it.
+constexpr int kTextDragDistance = 5;
 
 bool isPlaceholder(const CTextObject* pText)
 {
@@ -83,6 +87,12 @@ WorldRect frameRect(CFrame* pFrame)
     WorldRect rect{0, 0, 0, 0};
     pFrame->GetRectAtTime(&rect, nullptr);
     return normalised(rect);
+}
+
+bool frameHolds(CFrame* pFrame, POINT p)
+{
+    const WorldRect rect = frameRect(pFrame);
+    return p.x >= rect.left && p.x <= rect.right && p.y <= rect.top && p.y >= rect.bottom;
 }
 
 // What the selection of the edited text shares (the caret's attributes without a selection).
@@ -177,10 +187,8 @@ int CTextEditTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
     CFrame* pTarget = nullptr;
     if (device.x < 0 && device.y < 0) {
         pTarget = m_pEditedFrame;
-    } else if (m_pEditedFrame) {
-        const WorldRect rect = frameRect(m_pEditedFrame);
-        if (p.x >= rect.left && p.x <= rect.right && p.y <= rect.top && p.y >= rect.bottom)
-            pTarget = m_pEditedFrame;
+    } else if (m_pEditedFrame && frameHolds(m_pEditedFrame, p)) {
+        pTarget = m_pEditedFrame;
     }
     if (!pTarget) {
         m_pressPoint = p;
@@ -214,13 +222,30 @@ int CTextEditTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
         FinishEditing(pView);
     m_bCreatedHere = 0;
     pView->SetCapture();
+    if (pTarget == m_pEditedFrame && pText->IsEditing()) {
+        // A press on the selected text may start dragging it; the release tells.
+        if (!(nFlags & MK_SHIFT) && device.x >= 0 && pText->IsPointInSelection(p)) {
+            m_nTextDrag = TextDragPending;
+            m_dragPress = device;
+            return 1;
+        }
+        pText->OnLButtonDown(pView, nFlags, &p);
+        return 1;
+    }
+    enterText(pView, pTarget, &p);
+    return 1;
+}
+
+void CTextEditTool::enterText(CShowView* pView, CFrame* pTarget, const POINT* pWorld)
+{
+    CTextObject* pText = EditableText(pTarget);
     if (pTarget != m_pEditedFrame)
         pView->GetDocument()->BeginUndoStep(kIdsUndoEnterText);
     m_pEditedFrame = pTarget;
     selectOnly(pView, pTarget);
     if (pText->IsEditing()) {
-        pText->OnLButtonDown(pView, nFlags, &p);
-        return 1;
+        pText->OnLButtonDown(pView, 0, pWorld);
+        return;
     }
     // The text is edited where its frame shows it.
     const WorldRect rect = frameRect(pTarget);
@@ -230,9 +255,87 @@ int CTextEditTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
     if (normal.left != rect.left || normal.top != rect.top || normal.right != rect.right ||
         normal.bottom != rect.bottom)
         pText->SetTextRect(rect);
-    pText->BeginEdit(pView, &p);
+    pText->BeginEdit(pView, pWorld);
     invalidateFrame(pView, pTarget);
-    return 1;
+}
+
+CFrame* CTextEditTool::dropTargetAt(CShowView* pView, POINT world)
+{
+    if (m_pEditedFrame && frameHolds(m_pEditedFrame, world))
+        return m_pEditedFrame;
+    SIZE tolerance{0, 0};
+    pView->GetHitTolerance(&tolerance);
+    CFrame* pFrame = pView->FrameAtPoint(world, tolerance);
+    CTextObject* pText = EditableText(pFrame);
+    return pText && !pText->IsLocked() ? pFrame : nullptr;
+}
+
+void CTextEditTool::trackTextDrag(CShowView* pView, POINT device, POINT world)
+{
+    if (m_nTextDrag == TextDragPending) {
+        if (std::abs(device.x - m_dragPress.x) < kTextDragDistance &&
+            std::abs(device.y - m_dragPress.y) < kTextDragDistance)
+            return;
+        m_nTextDrag = TextDragMoving;
+        m_hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        ::SetCursor(m_hCursor);
+    }
+    CFrame* pTarget = dropTargetAt(pView, world);
+    if (pTarget != m_pDropFrame) {
+        if (CTextObject* pOld = EditableText(m_pDropFrame))
+            (void)pOld->EndTextDrop(pView, nullptr, nullptr);
+        m_pDropFrame = pTarget;
+    }
+    if (CTextObject* pText = EditableText(m_pDropFrame))
+        pText->TrackTextDrop(pView, world);
+}
+
+void CTextEditTool::dropText(CShowView* pView, UINT nFlags, POINT world)
+{
+    const int32_t nDrag = m_nTextDrag;
+    m_nTextDrag = TextDragNone;
+    m_hCursor = ::LoadCursor(nullptr, IDC_IBEAM);
+    CTextObject* pSource = editedText();
+    if (nDrag == TextDragPending) {
+        // A click on the selection without a drag places the caret there.
+        if (pSource)
+            pSource->OnLButtonDown(pView, nFlags, &world);
+        return;
+    }
+    CFrame* pTarget = std::exchange(m_pDropFrame, nullptr);
+    CTextObject* pText = EditableText(pTarget);
+    LONG nPara = 0, nOffset = 0;
+    if (!pText || !pText->EndTextDrop(pView, &nPara, &nOffset) || !pSource)
+        return;
+    const BOOL bCopy = (nFlags & MK_CONTROL) != 0;
+    if (pTarget == m_pEditedFrame) {
+        (void)pSource->MoveSelectionTo(pView, nPara, nOffset, bCopy);
+        markModified(pView);
+        return;
+    }
+    // Into another text: the selection is taken out of (or copied from) the edited text, whose
+    // editing ends, and put where the drop caret stood in the other, which is edited next.
+    HGLOBAL hRich = pSource->TakeSelection();
+    if (!hRich)
+        return;
+    if (!bCopy)
+        (void)pSource->Clear(pView);
+    FinishEditing(pView);
+    m_bCreatedHere = 0;
+    enterText(pView, pTarget, nullptr);
+    if (CTextObject* pEdited = editedText())
+        (void)pEdited->InsertTextAt(pView, hRich, nPara, nOffset);
+    ::GlobalFree(hRich);
+    markModified(pView);
+}
+
+void CTextEditTool::cancelTextDrag(CShowView* pView)
+{
+    if (m_nTextDrag == TextDragNone)
+        return;
+    m_nTextDrag = TextDragNone;
+    if (CTextObject* pText = EditableText(std::exchange(m_pDropFrame, nullptr)))
+        (void)pText->EndTextDrop(pView, nullptr, nullptr);
 }
 
 int CTextEditTool::OnLButtonDblClk(CShowView* pView, UINT nFlags, POINT* pPoint)
@@ -253,7 +356,9 @@ int CTextEditTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
     POINT q = *pPoint;
     pView->DPtoLP(&q);
     int nAnswer = 1;
-    if (CTextObject* pText = editedText()) {
+    if (m_nTextDrag != TextDragNone) {
+        dropText(pView, nFlags, q);
+    } else if (CTextObject* pText = editedText()) {
         pText->OnLButtonUp(pView, nFlags, &q);
         m_ruler.Follow(pView, m_pEditedFrame, pText);
     } else if (m_bBandPending) {
@@ -264,8 +369,10 @@ int CTextEditTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
     return nAnswer;
 }
 
-int CTextEditTool::OnCaptureLost(CShowView* /*pView*/)
+int CTextEditTool::OnCaptureLost(CShowView* pView)
 {
+    // A drag of text that lost the mouse drops nothing.
+    cancelTextDrag(pView);
     if (!m_bBandPending)
         return 0;
     // The band over this tool ended without a result (Esc, or another window took the mouse):
@@ -361,7 +468,10 @@ int CTextEditTool::OnMouseMove(CShowView* pView, UINT nFlags, POINT* pPoint)
     pView->DPtoLP(&p);
     CTextObject* pText = editedText();
     if (pText && ::GetCapture() == pView->GetSafeHwnd()) {
-        pText->OnMouseMove(pView, nFlags, &p);
+        if (m_nTextDrag != TextDragNone)
+            trackTextDrag(pView, *pPoint, p);
+        else
+            pText->OnMouseMove(pView, nFlags, &p);
         return 1;
     }
     SIZE tolerance{0, 0};
@@ -373,6 +483,7 @@ int CTextEditTool::OnMouseMove(CShowView* pView, UINT nFlags, POINT* pPoint)
 
 int CTextEditTool::CancelGesture(CShowView* pView)
 {
+    cancelTextDrag(pView);
     CTextObject* pText = editedText();
     if (!pText)
         return CShowTool::CancelGesture(pView);

@@ -4,7 +4,8 @@
 // a new frame left empty goes again when editing ends. While a text is edited the tool takes
 // the keyboard, the mouse inside the text, and the clipboard and undo commands of the text, and
 // it ends editing on a click outside (a click on another object goes to the select tool), Esc
-// or deactivation. Each entry into a text
+// or deactivation. Selected text dragged with the mouse moves (with Ctrl: is copied) to where
+// it is dropped, in the edited text or another. Each entry into a text
 // opens undo step 214 of the document. The desktop's rulers show the edited paragraph's indents
 // and tab stops meanwhile; Esc during a drag on them ends the drag alone.
 //
@@ -69,6 +70,20 @@ private:
     // Their updates: 1 when the update is the tool's, -1 for other commands.
     int textCommandUpdate(CTextObject& text, CCmdUI* pCmdUI);
     void characterSheet(CShowView* pView, CTextObject& text);
+    // Edits the text of the frame (a new undo step 214 when it is not the edited frame), the
+    // caret at the point (world units) or, without one, at the text's start.
+    void enterText(CShowView* pView, CFrame* pTarget, const POINT* pWorld);
+
+    // Dragging the edited text's selection: pending from a press on it until the pointer has
+    // moved kTextDragDistance pixels, then moving, the drop caret in the text under the
+    // pointer, until the release moves it there (Ctrl: copies it).
+    enum TextDrag : int32_t { TextDragNone, TextDragPending, TextDragMoving };
+    // The text frame under the point that may take dropped text, the edited one first; null.
+    CFrame* dropTargetAt(CShowView* pView, POINT world);
+    void trackTextDrag(CShowView* pView, POINT device, POINT world);
+    void dropText(CShowView* pView, UINT nFlags, POINT world);
+    // The drag ends without a drop.
+    void cancelTextDrag(CShowView* pView);
 
     CFrame* m_pEditedFrame = nullptr; // not owned
     HCURSOR m_hCursor = nullptr;
@@ -76,4 +91,7 @@ private:
     int32_t m_bBandPending = 0; // a press on an empty spot waits for its release
     int32_t m_bEscapeTaken = 0; // the Esc key ended a ruler drag: its character ends nothing
     CTextRulerLink m_ruler;
+    int32_t m_nTextDrag = TextDragNone;
+    POINT m_dragPress{0, 0};        // device point of the press that may start a text drag
+    CFrame* m_pDropFrame = nullptr; // the text showing the drop caret, not owned
 };

@@ -233,6 +233,202 @@ TEST_F(StoryEditTest, HandlesAreDrawnByInvertingAndGoWithTheEdit)
     SdcDetachDC(sdc);
 }
 
+// A host that keeps the engine from drawing into any frame, asked before everything else the
+// stand-in host answers.
+TextHostProc g_standInProc = nullptr;
+LONG CALLBACK VetoingHostProc(void* context, UINT message, UINT code, void* data)
+{
+    if (message == kTxtHostRequest && code == kTxtHostMayDraw) {
+        static_cast<TextHostFrameBlock*>(data)->answer = 0;
+        return 0;
+    }
+    return g_standInProc(context, message, code, data);
+}
+
+// The ink of a row or a column of the canvas between two coordinates (end excluded).
+int RowInk(const Canvas& canvas, int y, int from, int to)
+{
+    int n = 0;
+    for (int x = from; x < to; ++x)
+        n += canvas.pixel(x, y) != RGB(255, 255, 255);
+    return n;
+}
+int ColumnInk(const Canvas& canvas, int x, int from, int to)
+{
+    int n = 0;
+    for (int y = from; y < to; ++y)
+        n += canvas.pixel(x, y) != RGB(255, 255, 255);
+    return n;
+}
+
+// Frame marks: a frame 400 wide in two columns (150, gap 100, 150) and 600 deep, on a canvas
+// of ten units a pixel: its outline runs on rows 0 and 60 and columns 0 and 40, the gap's line
+// on column 20.
+TEST_F(StoryEditTest, FrameMarksShowWhileEditingWhereTheHostLetsThem)
+{
+    struct Case {
+        const char* name;
+        BOOL single;
+        bool veto;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"a text of paragraphs", FALSE, false, true},
+        {"the host keeps the engine out of the frame", FALSE, true, false},
+        {"a one-paragraph text shows none", TRUE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(60, 120);
+        ScaledDC* sdc = SdcAttachDC(canvas.dc());
+        ASSERT_NE(sdc, nullptr);
+        SdcSetMapMode(sdc, MM_ANISOTROPIC);
+        SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+        SdcSetViewportExt(sdc, 100, -100, nullptr);
+        Make({"ab", "cd"}, 400, c.single);
+        TxtEndEdit(story.get(), nullptr, nullptr);
+        TextFrameShape shape{};
+        TxtGetFrameShape(story.get(), 0, &shape);
+        shape.columnCount = 2;
+        shape.columns[0][0] = 150;
+        shape.columns[0][1] = 100;
+        shape.columns[1][0] = 150;
+        shape.extent1 = -600;
+        ASSERT_TRUE(TxtSetFrameShape(story.get(), 0, shape, FALSE));
+        g_standInProc = stories.env->host.hostProc;
+        if (c.veto)
+            stories.env->host.hostProc = VetoingHostProc;
+        ASSERT_TRUE(TxtBeginEdit(story.get(), 1, -1, sdc, FALSE, FALSE, 0));
+        // Dotted: some pixels of each edge inked and some not (the caret stands at the left
+        // of the top line).
+        const int top = RowInk(canvas, 0, 5, 35);
+        const int bottom = RowInk(canvas, 60, 5, 35);
+        const int gap = ColumnInk(canvas, 20, 12, 58);
+        const int right = ColumnInk(canvas, 40, 12, 58);
+        if (c.marks) {
+            for (int ink : {top, bottom, gap, right}) {
+                EXPECT_GT(ink, 5);
+                EXPECT_LT(ink, 35) << "dotted";
+            }
+            EXPECT_EQ(canvas.pixel(20, 30), RGB(0, 0, 0)) << "black";
+        } else {
+            EXPECT_EQ(top + bottom + gap + right, 0);
+        }
+        // Ending the edit takes the marks away with the caret.
+        TxtEndEdit(story.get(), sdc, nullptr);
+        EXPECT_EQ(canvas.inkCount(), 0);
+        stories.env->host.hostProc = g_standInProc;
+        SdcDetachDC(sdc);
+    }
+}
+
+// Editing a one-paragraph text that sizes itself measures the text first: "abc" is 300 wide,
+// its line stands on the frame's top edge with ascent 700 and descent 300.
+TEST_F(StoryEditTest, ASelfSizingTextIsMeasuredWhenItsEditStarts)
+{
+    Make({"abc"}, 5000, TRUE);
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    story->state()->textExtents = RECT{0, 0, 0, 0};
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    const RECT& extents = story->state()->textExtents;
+    EXPECT_EQ(extents.left, 0);
+    EXPECT_EQ(extents.right, 3 * texttest::kLetter);
+    EXPECT_EQ(extents.top, 7 * texttest::kSize / 10);
+    EXPECT_EQ(extents.bottom, -3 * texttest::kSize / 10);
+    EXPECT_EQ(story->Frame(0)->shape.columns[0][0], 3 * texttest::kLetter) << "the frame is as wide as the text";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drop caret and selection stack
+
+TEST_F(StoryEditTest, TheDropCaretFollowsThePointAndLeavesTheSelection)
+{
+    Canvas canvas(100, 120);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ASSERT_NE(sdc, nullptr);
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+    SdcSetViewportExt(sdc, 100, -100, nullptr);
+    Make({"abc def"});
+    TxtSetCaret(story.get(), sdc, 0, 0);
+    TxtSetSelectionEnd(story.get(), sdc, 0, 3);
+    const int highlight = canvas.inkCount();
+    ASSERT_EQ(highlight, 30 * 100) << "abc from the line's top to its bottom";
+    const LONG undo = UndoCount();
+    LONG p = -1, o = -1;
+    EXPECT_FALSE(TxtGetDropCaret(story.get(), &p, &o));
+
+    TxtShowDropCaret(story.get(), sdc);
+    ASSERT_TRUE(TxtGetDropCaret(story.get(), &p, &o));
+    EXPECT_EQ(o, 0) << "it starts at the selection's start";
+    // A point just past the gap after "d" (x 450, pixel 45): the drop caret goes there.
+    const POINT point{460, -500};
+    EXPECT_EQ(TxtSetCaretAtPoint(story.get(), sdc, 0, &point), 1);
+    ASSERT_TRUE(TxtGetDropCaret(story.get(), &p, &o));
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(o, 5);
+    EXPECT_EQ(Sel(), (TextRange{0, 0, 0, 3})) << "the selection stays";
+    EXPECT_EQ(UndoCount(), undo) << "the drop caret records nothing";
+    // Grey: every other row of its bar from the baseline (pixel 70) up, three pixels wide.
+    const int bar = ColumnInk(canvas, 45, 0, 100);
+    EXPECT_GE(bar, 30);
+    EXPECT_LE(bar, 40);
+    EXPECT_NE(canvas.pixel(45, 60), canvas.pixel(45, 61));
+    EXPECT_EQ(canvas.inkCount(), highlight + 3 * bar);
+    // A repaint of the text draws it where it stood.
+    TxtForgetEditFeedback(story.get());
+    canvas.fill(RGB(255, 255, 255));
+    TxtDrawEditFeedback(story.get(), sdc);
+    EXPECT_EQ(canvas.inkCount(), highlight + 3 * bar);
+
+    TxtHideDropCaret(story.get(), sdc);
+    EXPECT_FALSE(TxtGetDropCaret(story.get(), nullptr, nullptr));
+    EXPECT_EQ(canvas.inkCount(), highlight);
+    EXPECT_EQ(ColumnInk(canvas, 45, 0, 100), 0);
+    EXPECT_EQ(Sel(), (TextRange{0, 0, 0, 3}));
+    // Without the drop caret a point moves the caret again.
+    EXPECT_EQ(TxtSetCaretAtPoint(story.get(), sdc, 0, &point), 1);
+    EXPECT_EQ(Sel(), (TextRange{0, 5, 0, 5}));
+    TxtEndEdit(story.get(), sdc, nullptr);
+    EXPECT_EQ(canvas.inkCount(), 0);
+    SdcDetachDC(sdc);
+}
+
+TEST_F(StoryEditTest, TheSelectionStackKeepsTwoSelectionsAndTheirTypingAttributes)
+{
+    Make({"abc", "def"});
+    Select({0, 0}, {0, 2});
+    EXPECT_EQ(TxtPushSelection(story.get(), TRUE, nullptr), 1);
+    // A caret given bold waits with it for the next typed character.
+    Select({1, 1}, {1, 1});
+    TextAttrSet bold{};
+    bold.marks = kTxtMarkFace;
+    bold.styleWord = kTxtFaceBold;
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), bold, 0, 0, -1), 1);
+    ASSERT_TRUE(story->state()->stateFlags & kTxtStatePendingTyping);
+    EXPECT_EQ(TxtPushSelection(story.get(), TRUE, nullptr), 1);
+    EXPECT_FALSE(story->state()->stateFlags & kTxtStatePendingTyping) << "pushed with it";
+    Select({1, 3}, {0, 1});
+    EXPECT_EQ(TxtPushSelection(story.get(), TRUE, nullptr), 0) << "two entries at most";
+
+    EXPECT_EQ(TxtPushSelection(story.get(), FALSE, nullptr), 1);
+    EXPECT_EQ(Sel(), (TextRange{1, 1, 1, 1}));
+    ASSERT_TRUE(story->state()->stateFlags & kTxtStatePendingTyping);
+    Type("x");
+    EXPECT_EQ(story->Paragraph(1)->CellAt(1)->code, 'x');
+    TextAttrSet typed{};
+    story->Paragraph(1)->GetAttrsAt(1, typed);
+    EXPECT_EQ(typed.styleWord & kTxtStyleFace, kTxtFaceBold) << "the typing attributes came back";
+
+    EXPECT_EQ(TxtPushSelection(story.get(), FALSE, nullptr), 1);
+    EXPECT_EQ(Sel(), (TextRange{0, 0, 0, 2}));
+    EXPECT_FALSE(story->state()->stateFlags & kTxtStatePendingTyping);
+    EXPECT_EQ(TxtPushSelection(story.get(), FALSE, nullptr), 0) << "nothing left";
+    // At rest there is no selection to keep.
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    EXPECT_EQ(TxtPushSelection(story.get(), TRUE, nullptr), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Caret motions
 

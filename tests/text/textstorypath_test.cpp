@@ -247,6 +247,30 @@ TEST_F(StoryPathTest, APointFindsTheCharacterWhereThePathPutIt)
 
 // The caret stands after the character before it where the path put that character: centred
 // on a line 1000 long, "abc" starts 350 further on, so the caret before "c" is at 550.
+// An edit refits the text from the start the last fit found: up a vertical line, letter i
+// stands at (0, 100 i) turned a quarter, so "x" put in after "a" stands at (0, 100) and "b" and
+// "c" move on to 200 and 300; deleting it puts them back.
+TEST_F(StoryPathTest, AnEditFitsTheTextToItsPathAgain)
+{
+    const Path upwards = MakePath({{0, 0}, {0, 1000}}, false);
+    story = stories.Make(Frame(), {"abc"}, TRUE);
+    ASSERT_TRUE(TxtFitToPath(story.get(), upwards.points.data(), upwards.types.data(), 2,
+                             kTxtPathOpen, Fit(0, 0, 0), FALSE));
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    TxtSetCaret(story.get(), nullptr, 0, 1);
+    // The widths measuring would give are set before the refit measures the line.
+    ASSERT_EQ(TxtInsertChar(story.get(), 'x', nullptr, nullptr), kTxtEditDone);
+    texttest::StandInStories::GiveWidths(*story);
+    ASSERT_TRUE(story->RefitOnEdit(1));
+    EXPECT_EQ(Placements(), (std::vector<Placed>{{0, 0, 90}, {-10, 10, 90}, {-20, 20, 90},
+                                                  {-30, 30, 90}}));
+    ASSERT_EQ(TxtDeleteChars(story.get(), nullptr, kTxtDeletePrevious), kTxtEditDone);
+    texttest::StandInStories::GiveWidths(*story);
+    ASSERT_TRUE(story->RefitOnEdit(1));
+    EXPECT_EQ(Placements(), (std::vector<Placed>{{0, 0, 90}, {-10, 10, 90}, {-20, 20, 90}}));
+    TxtEndEdit(story.get(), nullptr, nullptr);
+}
+
 TEST_F(StoryPathTest, TheCaretFollowsTheCharactersOnThePath)
 {
     const Path across = MakePath({{0, 0}, {1000, 0}}, false);

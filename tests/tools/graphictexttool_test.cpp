@@ -37,6 +37,7 @@
 #include "tools/toolids.h"
 #include "views/viewids.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -467,6 +468,33 @@ TEST_F(GraphicTextToolTest, ChangeCaseAndSpellingActOnTheEditedText)
     AfxSetResourceHandle(hPrevious);
     app.m_pMainWnd = nullptr;
     platform::WinTestClearAnswers();
+}
+
+// Letters typed into a text along a path follow the path: twenty letters typed after the "H"
+// of "Hello" laid along the top of the rectangle (600000 wide, 500000 high, its outline taken
+// from its top left corner) each take the next place along it, so the text runs on round the
+// top right corner.
+TEST_F(GraphicTextToolTest, TypingIntoATextAlongAPathFitsTheLettersToThePath)
+{
+    CTextStory* pStory = helloAlongTheRectangle();
+    ASSERT_NE(pStory, nullptr);
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(device(letterOnPath(pStory, 1)));
+    ASSERT_NE(editorTool(), nullptr);
+    ASSERT_TRUE(editorTool()->IsEditing());
+    type("XXXXXXXXXXXXXXXXXXXX");
+    CTextStory* pEdited = editorTool()->GetText()->GetStory();
+    ASSERT_EQ(textIn(editorTool()->GetText()), "HXXXXXXXXXXXXXXXXXXXXello");
+    ASSERT_TRUE(TxtHasPath(pEdited));
+    // Each letter stands further along the path than the one before it.
+    CTextPara& para = *pEdited->Paragraph(0);
+    for (LONG i = 1; i < para.length(); ++i) {
+        ASSERT_NE(para.PlacementAt(i), nullptr);
+        EXPECT_GT(para.PlacementAt(i)->pathDistance, para.PlacementAt(i - 1)->pathDistance)
+            << "letter " << i;
+    }
+    EXPECT_GT(para.PlacementAt(para.length() - 1)->pathDistance, 600000)
+        << "the text went round the corner";
 }
 
 } // namespace

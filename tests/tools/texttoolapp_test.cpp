@@ -1,7 +1,7 @@
 // The text tool in the running application, used as a person would: a second text box dragged
-// out while another text is edited, Ctrl+A selecting the edited text, the dashed frame of a
-// text box kept where the typed line is repainted, and a box growing to the text typed past its
-// bottom.
+// out while another text is edited, Ctrl+A selecting the edited text, the frame marks of a
+// text box kept where the typed line is repainted, a box growing to the text typed past its
+// bottom, and selected text dragged within a box and into another.
 #include "tests/tools/texttoolapptest.h"
 
 #include "controls/fontbox.h"
@@ -42,6 +42,37 @@ protected:
         MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
         MoveTo(to);
         ReleaseAt(to);
+    }
+    // The screen point of a character position of the text, halfway up its line.
+    static POINT screenAt(CSlideView* pView, CTextObject* pText, LONG nPara, LONG nOffset)
+    {
+        CTextStory* pStory = pText->GetStory();
+        EXPECT_TRUE(pStory->LayoutThroughFrame(0));
+        const LONG nLine = pStory->FindLine(nPara, nOffset);
+        EXPECT_GE(nLine, 0);
+        const TextLine& line = *pStory->Line(nLine);
+        POINT at{pStory->LineCaretX(nLine, nOffset), line.y + line.ascent / 3};
+        MatTransformPoints(&at, &pStory->Frame(0)->shape.transform, 1);
+        pView->LPtoDP(&at);
+        pView->ClientToScreen(&at);
+        return at;
+    }
+    // A double click at the screen point.
+    void doubleClickAt(POINT p)
+    {
+        Press(p);
+        ReleaseAt(p);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, p.x, p.y);
+        Command(0);
+        ReleaseAt(p);
+    }
+    static std::string selectedText(CTextObject* pText)
+    {
+        LONG sp = 0, so = 0, ep = 0, eo = 0;
+        TxtGetSelection(pText->GetStory(), &sp, &so, &ep, &eo);
+        EXPECT_EQ(sp, ep);
+        return std::string(pText->GetText()).substr(static_cast<size_t>(so),
+                                                    static_cast<size_t>(eo - so));
     }
     // The screen pixels of a column of the view's client area, rows top to bottom.
     std::vector<COLORREF> column(CSlideView* pView, int x, int top, int bottom) const
@@ -114,12 +145,19 @@ TEST_F(TextToolUseTest, TheDashedFrameOfATextBoxStaysWhereTheTypedLineIsRepainte
     POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
     pView->LPtoDP(&corners[0]);
     pView->LPtoDP(&corners[1]);
-    const int right = std::max(corners[0].x, corners[1].x) - 1;
     const int top = std::min(corners[0].y, corners[1].y);
     const int bottom = std::max(corners[0].y, corners[1].y);
+    // The edited text shows the story's frame marks: dotted black on the frame's right edge.
+    int right = std::max(corners[0].x, corners[1].x);
+    const auto black = [&](int x) {
+        const std::vector<COLORREF> pixels = column(pView, x, top, bottom);
+        return std::count(pixels.begin(), pixels.end(), RGB(0, 0, 0));
+    };
+    if (black(right) == 0)
+        --right;
     const std::vector<COLORREF> empty = column(pView, right, top, bottom);
-    ASSERT_NE(std::count(empty.begin(), empty.end(), RGB(0x7F, 0x7F, 0x7F)), 0)
-        << "the new box shows its dashed frame";
+    ASSERT_GT(black(right), 0) << "the new box shows its frame marks";
+    ASSERT_LT(black(right), bottom - top) << "dotted";
 
     testing_support::KeyText("A line typed");
     Command(0);
@@ -236,6 +274,110 @@ TEST_F(TextToolUseTest, TheDefaultBulletOfATextBoxDrawsRound)
     EXPECT_GE(glyphWidth * 10, glyphHeight * 7) << glyphWidth << " x " << glyphHeight;
     EXPECT_LE(glyphWidth * 7, glyphHeight * 10) << glyphWidth << " x " << glyphHeight;
     EXPECT_GE(glyphHeight, 6) << "the bullet of a 24-point line";
+}
+
+} // namespace
+
+namespace {
+
+// The user double-clicks "One" in a box holding "One two three", which selects it with the
+// space after it, then drags it from its middle to the end of the text, Ctrl held when asked.
+class TextDragTest : public TextToolUseTest {
+protected:
+    void dragFirstWordToTheEnd(bool ctrl, const char* expected)
+    {
+        CSlideView* pView = OpenSlideView();
+        ASSERT_NE(pView, nullptr);
+        ASSERT_NE(StartEditing(pView, "One two three"), nullptr);
+        CTextObject* pText = EditedText(pView);
+        ASSERT_NE(pText, nullptr);
+        doubleClickAt(screenAt(pView, pText, 0, 1));
+        ASSERT_EQ(selectedText(pText), "One ");
+        const POINT from = screenAt(pView, pText, 0, 2);
+        const POINT to = screenAt(pView, pText, 0, 13);
+        Press(from);
+        MoveTo(POINT{(from.x + to.x) / 2, from.y});
+        // While the button is down the drop caret follows the pointer; nothing moved yet.
+        EXPECT_TRUE(TxtGetDropCaret(pText->GetStory(), nullptr, nullptr));
+        EXPECT_EQ(std::string(pText->GetText()), "One two three");
+        Shoot("dragging");
+        MoveTo(to);
+        if (ctrl) {
+            platform::WinInjectKey(VK_CONTROL, true);
+            Command(0);
+        }
+        ReleaseAt(to);
+        if (ctrl) {
+            platform::WinInjectKey(VK_CONTROL, false);
+            Command(0);
+        }
+        EXPECT_EQ(EditedText(pView), pText) << "editing goes on";
+        EXPECT_EQ(std::string(pText->GetText()), expected);
+        EXPECT_EQ(selectedText(pText), "One ") << "the dropped text is selected";
+        EXPECT_FALSE(TxtGetDropCaret(pText->GetStory(), nullptr, nullptr));
+        Shoot("dropped");
+    }
+};
+
+TEST_F(TextDragTest, SelectedTextDraggedInItsBoxMovesThere)
+{
+    dragFirstWordToTheEnd(false, "two threeOne ");
+}
+
+TEST_F(TextDragTest, SelectedTextDraggedWithCtrlIsCopied)
+{
+    dragFirstWordToTheEnd(true, "One two threeOne ");
+}
+
+TEST_F(TextToolUseTest, AClickOnTheSelectionWithoutADragPutsTheCaretThere)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, "One two three"), nullptr);
+    CTextObject* pText = EditedText(pView);
+    ASSERT_NE(pText, nullptr);
+    doubleClickAt(screenAt(pView, pText, 0, 5));
+    ASSERT_EQ(selectedText(pText), "two ");
+    const POINT at = screenAt(pView, pText, 0, 6);
+    Press(at);
+    ReleaseAt(at);
+    EXPECT_FALSE(TxtHasSelection(pText->GetStory()));
+    LONG nPara = -1, nOffset = -1;
+    TxtGetCaret(pText->GetStory(), &nPara, &nOffset);
+    EXPECT_EQ(nOffset, 6);
+    EXPECT_EQ(std::string(pText->GetText()), "One two three");
+}
+
+TEST_F(TextToolUseTest, SelectedTextDraggedIntoAnotherBoxMovesIntoIt)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, "Alpha"), nullptr);
+    CTextObject* pFirst = EditedText(pView);
+    // A second box below the first, typed into.
+    dragOn(pView, POINT{150, 350}, POINT{550, 450});
+    testing_support::KeyText("Beta gamma");
+    Command(0);
+    CTextObject* pSecond = EditedText(pView);
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_NE(pSecond, pFirst);
+    doubleClickAt(screenAt(pView, pSecond, 0, 7));
+    ASSERT_EQ(selectedText(pSecond), "gamma");
+    // Dropped at the end of the first box's text.
+    const POINT from = screenAt(pView, pSecond, 0, 8);
+    const POINT to = screenAt(pView, pFirst, 0, 5);
+    Press(from);
+    MoveTo(POINT{from.x, (from.y + to.y) / 2});
+    MoveTo(to);
+    EXPECT_TRUE(TxtGetDropCaret(pFirst->GetStory(), nullptr, nullptr))
+        << "the other box shows where the text goes";
+    Shoot("over-the-other-box");
+    ReleaseAt(to);
+    EXPECT_EQ(pageTexts(pView), (std::vector<std::string>{"Alphagamma", "Beta "}));
+    EXPECT_EQ(EditedText(pView), pFirst) << "the box the text went into is edited";
+    EXPECT_EQ(selectedText(pFirst), "gamma");
+    EXPECT_FALSE(pSecond->IsEditing());
+    Shoot("dropped-in-the-other-box");
 }
 
 } // namespace
