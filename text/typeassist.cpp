@@ -270,6 +270,22 @@ int TypeAssistInsert(LMList list, const WORD* word, const WORD* replacement)
     return LMInsertAt(list, at, bytes.data(), static_cast<int>(bytes.size())) > 0 ? 1 : 0;
 }
 
+int TypeAssistSetReplacement(LMList list, const WORD* word, const WORD* replacement)
+{
+    const int index = TypeAssistFind(list, word);
+    std::u16string w, old, r = FromWords(replacement);
+    if (index < 0 || r.size() > kTypeAssistMaxReplacement || !TypeAssistEntry(list, index, &w, &old))
+        return 0;
+    const std::vector<BYTE> bytes = EntryBytes(w, r);
+    return LMSetAt(list, index, bytes.data(), static_cast<int>(bytes.size())) > 0 ? 1 : 0;
+}
+
+int TypeAssistRemove(LMList list, const WORD* word)
+{
+    const int index = TypeAssistFind(list, word);
+    return index >= 0 && LMRemoveAt(list, index, nullptr, 0) >= 0 ? 1 : 0;
+}
+
 CTypeAssist* TypeAssistCreate(LPCSTR path)
 {
     CTypeAssist* assist = new (std::nothrow) CTypeAssist;

@@ -92,12 +92,18 @@ int TypeAssistSave(CTypeAssist* assist);
 int TypeAssistInsert(LMList list, const WORD* word, const WORD* replacement);
 // The index of the entry of the word (compared lower-cased), or -1.
 int TypeAssistFind(LMList list, const WORD* word);
+// Gives the entry of the word (compared lower-cased) the replacement; 0 when there is none or
+// the list refuses, else 1.
+int TypeAssistSetReplacement(LMList list, const WORD* word, const WORD* replacement);
+// Removes the entry of the word (compared lower-cased); 0 when there is none, else 1.
+int TypeAssistRemove(LMList list, const WORD* word);
 // The word and replacement of entry index; FALSE for a bad index or a damaged entry.
 BOOL TypeAssistEntry(LMList list, int index, std::u16string* word, std::u16string* replacement);
 // A new empty list with room for the option word.
 LMList TypeAssistNewList();
 
-// Runs the modal dialog on the environment's object (template 24015). TRUE unless the dialog
-// could not be made.
+// Runs the modal dialog on the environment's object (template 24015, typeassistdialog.cpp): the
+// five switches and the entries, edited on a working copy; OK keeps and saves them, Cancel
+// restores the switches and drops the copy. TRUE unless the dialog could not be made.
 struct CTextEnv;
 BOOL TxtRunTypeAssistDialog(HWND parent, CTextEnv* env);

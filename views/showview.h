@@ -321,6 +321,8 @@ protected:
     void OnUpdateSpellButton(CCmdUI* pCmdUI);
     // The proofing options dialog on the engine of the texts' environment.
     void OnProofOptions();
+    // The type-assist dialog of the environment every text object shares.
+    void OnTypeAssist();
     // The thesaurus on the first word of the one selected text; the chosen word replaces it in
     // one undo step.
     void OnThesaurus();

@@ -18,6 +18,7 @@
 #include "text/textenv.h"
 #include "text/textproof.h"
 #include "text/textstory.h"
+#include "text/typeassist.h"
 #include "textui/proofing/proofengine.h"
 #include "textui/proofing/proofids.h"
 #include "textui/proofing/proofoptions.h"
@@ -356,6 +357,15 @@ void CShowView::OnProofOptions()
     if (!pEnv)
         return;
     RunOptionsDialog(TxtGetProofEngine(pEnv));
+    TextServicesReleaseStory();
+}
+
+void CShowView::OnTypeAssist()
+{
+    CTextEnv* pEnv = TextServicesAcquireStory();
+    if (!pEnv)
+        return;
+    (void)TxtRunTypeAssistDialog(GetSafeHwnd(), pEnv);
     TextServicesReleaseStory();
 }
 

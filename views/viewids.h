@@ -253,6 +253,7 @@
 // The tool bar's spelling button: the spelling command under its own id.
 #define ID_TEXT_SPELLING_BUTTON 11522
 #define ID_TEXT_PROOF_OPTIONS 33026
+#define ID_TEXT_TYPE_ASSIST 32829
 #define ID_TEXT_THESAURUS 32831
 #define IDS_UNDO_TEXT 214
 // The character sheet of the selected text: its menu command and the text bar's font-name and
