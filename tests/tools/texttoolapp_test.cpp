@@ -9,6 +9,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
+#include "platform/window/menu.h"
 #include "text/textenv.h"
 #include "text/typeassist.h"
 #include "document/frameselection.h"
@@ -449,6 +450,9 @@ TEST_F(TypeAssistDialogTest, AnEntryAddedWithOkReplacesTheWordWhenTyped)
         ::SendDlgItemMessage(hDlg, 147, BM_CLICK, 0, 0);
     });
     const int nBefore = LMGetCount(pAssist->list);
+    // The Tools menu of the presentation's window offers it.
+    EXPECT_NE(::GetMenuState(::GetMenu(MainFrame()->GetSafeHwnd()), ID_TEXT_TYPE_ASSIST, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
     Command(ID_TEXT_TYPE_ASSIST);
     EXPECT_TRUE(bAddEnabled) << "a new word can be added";
     EXPECT_EQ(nLines, nBefore + 1);
