@@ -14,6 +14,7 @@
 #include "fonts/fontmanager.h"
 #include "foundation/res.h"
 #include "objects/placeholdertext.h"
+#include "objects/templateobject.h"
 #include "objects/textattributes.h"
 #include "platform/system/resource.h"
 
@@ -274,13 +275,13 @@ private:
             AddText(new CTextObject, PTPL_ATTR_TEXT, pRect);
             break;
         case PTPL_OBJECT_MAP:
+            AddContent(new WTemplateObject(KindMapObject), pRect);
+            break;
         case PTPL_OBJECT_CHART:
+            AddContent(new WTemplateObject(KindChartObject), pRect);
+            break;
         case PTPL_OBJECT_EMBEDDED:
-            // FIXME: the embedded-object placeholders (template objects of types 30, 29 and 28)
-            // come with the content objects; until then only their number on a master is taken,
-            // so that the later placeholders keep theirs.
-            if (m_nPageKind == BuildMasters)
-                ++m_nCounter;
+            AddContent(new WTemplateObject(KindOleObject), pRect);
             break;
         default:
             break;

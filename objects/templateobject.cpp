@@ -1,12 +1,17 @@
 #include "objects/templateobject.h"
 
+#include "fills/fillrecords.h"
 #include "fonts/fontmanager.h"
+#include "foundation/dib.h"
 #include "foundation/res.h"
+#include "imaging/imgmemory.h"
 #include "objects/textattributes.h"
 #include "objects/textobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/window/resload.h"
+#include "udx/udx.h"
+#include "udx/udximage.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
 
@@ -164,17 +169,15 @@ int WTemplateObject::DrawFilled(CDrawEnv* pEnv)
         drawPicture(pEnv, m_pFitted.get(), TRUE);
         return 1;
     }
-    // Without its picture the placeholder shows its outline.
-    CRenderContext* pContext = pEnv->m_pRenderContext;
-    if (pContext && pContext->GetDC() && pEnv->m_pRect) {
+    // Without its picture the placeholder shows its outline, thin and grey.
+    if (pEnv->m_pPipeline && pEnv->m_pRect) {
         const WorldRect r = upright(*pEnv->m_pRect);
-        HDC hdc = pContext->GetDC();
-        HPEN hPen = CreatePen(PS_SOLID, 1, kFrameColour);
-        HGDIOBJ hOldPen = SelectObject(hdc, hPen);
-        const POINT outline[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
-        pContext->Polyline(outline, 5);
-        SelectObject(hdc, hOldPen);
-        DeleteObject(hPen);
+        OutlineRecord outline;
+        OutlineRecordInitDefault(&outline, TRUE);
+        outline.width = 1;
+        outline.color.comp[0] = outline.color.comp[1] = outline.color.comp[2] = GetRValue(kFrameColour);
+        const UdxAttributePair pair = {nullptr, &outline, nullptr, 0, nullptr};
+        (void)UdxDrawRectFromBounds(pEnv->m_pPipeline, &pair, &r, nullptr, nullptr);
     }
     return 1;
 }
@@ -223,7 +226,7 @@ WorldRect WTemplateObject::PictureRect(const WorldRect& rect, LONG w, LONG h, BO
 void WTemplateObject::drawPicture(CDrawEnv* pEnv, CBitmap* pPicture, BOOL bFitted)
 {
     CRenderContext* pContext = pEnv->m_pRenderContext;
-    if (!pContext || !pContext->GetDC() || !pEnv->m_pRect)
+    if (!pContext || !pEnv->m_pPipeline || !pEnv->m_pRect)
         return;
     BITMAP info = {};
     if (!pPicture->GetBitmap(&info) || info.bmWidth <= 0 || info.bmHeight <= 0)
@@ -232,11 +235,16 @@ void WTemplateObject::drawPicture(CDrawEnv* pEnv, CBitmap* pPicture, BOOL bFitte
     RECT size = {0, info.bmHeight, info.bmWidth, 0};
     pContext->DPtoLPRect(&size);
     const LONG w = std::labs(size.right - size.left), h = std::labs(size.bottom - size.top);
-    const RECT device = pEnv->ToDevice(PictureRect(*pEnv->m_pRect, w, h, bFitted));
-    HDC hdcPicture = CreateCompatibleDC(pContext->GetDC());
-    HGDIOBJ hOld = SelectObject(hdcPicture, pPicture->GetSafeHandle());
-    StretchBlt(pContext->GetDC(), device.left, device.top, device.right - device.left, device.bottom - device.top,
-               hdcPicture, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(hdcPicture, hOld);
-    DeleteDC(hdcPicture);
+    const WorldRect r = upright(PictureRect(*pEnv->m_pRect, w, h, bFitted));
+    // Like every picture, it goes through the pipeline as a 24-bit image, so that the sinks
+    // and filters behind the display see it.
+    ImgStartup();
+    HGLOBAL hDib = DibFromBitmap(static_cast<HBITMAP>(pPicture->GetSafeHandle()), false, 24, nullptr);
+    if (hDib) {
+        // The picture's lower-left corner, then its upper-right one (world y up).
+        const POINT corners[2] = {{r.left, r.bottom}, {r.right, r.top}};
+        (void)UdxDrawPackedDib(pEnv->m_pPipeline, hDib, corners);
+        DibFreeGlobal(&hDib);
+    }
+    ImgShutdown();
 }

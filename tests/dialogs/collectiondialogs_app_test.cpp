@@ -27,6 +27,7 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "foundation/res.h"
+#include "objects/templateobject.h"
 #include "objects/textattributes.h"
 #include "objects/textobject.h"
 #include "platform/framework/frameworkids.h"
@@ -37,12 +38,14 @@
 #include "platform/window/testhooks.h"
 #include "tests/views/viewcmdtest.h"
 #include "text/textattrset.h"
+#include "tools/toolids.h"
 #include "views/backgroundsorterview.h"
 #include "views/showview.h"
 #include "views/sorterview.h"
 #include "views/thumbnailview.h"
 #include "views/viewids.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -718,6 +721,88 @@ TEST_F(InsertWizardPagesTest, AMastersTitleFormatReachesASlideInsertedFromAShare
     redraw();
     EXPECT_TRUE(attributes().m_bBold);
     EXPECT_TRUE(attributes().m_bItalic);
+}
+
+// A slide inserted from the "Chart" layout carries the layout's chart placeholder: the slide
+// view shows it as a grey dotted frame round the chart picture with its caption below, and a
+// double click on it says that no chart program is there to fill it.
+TEST_F(InsertWizardPagesTest, ASlideFromTheChartLayoutShowsItsChartPlaceholder)
+{
+    constexpr LONG kChartLayoutId = 8006;
+    CGroupFrame* pGallery = m_pDoc->GetSlideLayoutGallery();
+    ASSERT_NE(pGallery, nullptr);
+    CFrame* pChartLayout = pGallery->FindByTemplateId(kChartLayoutId);
+    ASSERT_NE(pChartLayout, nullptr);
+    RunWizard([&](CInsertSlideWizard& wizard) {
+        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
+        CLayoutPropPage* pLayouts = wizard.GetLayoutPage();
+        ::SendDlgItemMessage(pLayouts->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
+        Pick(pLayouts, pChartLayout);
+        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+    });
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 2);
+    CPageFrame* pNew = m_pDoc->GetSlide(1);
+    CDrawObjectFrame* pFrame = nullptr;
+    WTemplateObject* pPlaceholder = nullptr;
+    for (int i = 0; i < pNew->GetChildCount() && !pPlaceholder; ++i) {
+        pFrame = dynamic_cast<CDrawObjectFrame*>(pNew->GetChildAt(i));
+        pPlaceholder = pFrame ? dynamic_cast<WTemplateObject*>(pFrame->GetContent()) : nullptr;
+    }
+    ASSERT_NE(pPlaceholder, nullptr);
+    EXPECT_EQ(pPlaceholder->GetPlaceholderKind(), 29);
+
+    m_pDoc->SelectSlide(1);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->GetActivePage(), pNew);
+    pView->Invalidate(TRUE);
+    pView->UpdateWindow();
+    Pump();
+    Shoot("chart-placeholder");
+    WorldRect rect;
+    pFrame->GetRectAtTime(&rect, nullptr);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    for (POINT& corner : corners) {
+        pView->LPtoDP(&corner);
+        pView->ClientToScreen(&corner);
+    }
+    const LONG left = std::min(corners[0].x, corners[1].x), right = std::max(corners[0].x, corners[1].x);
+    const LONG top = std::min(corners[0].y, corners[1].y), bottom = std::max(corners[0].y, corners[1].y);
+    ASSERT_GT(right - left, 100);
+    ASSERT_GT(bottom - top, 100);
+    // The dotted frame: grey on some pixels of its top edge, not on all.
+    int nGrey = 0;
+    for (LONG x = left + 2; x < right - 2; ++x)
+        nGrey += ScreenPixel(x, top) == RGB(127, 127, 127) || ScreenPixel(x, top + 1) == RGB(127, 127, 127);
+    EXPECT_GT(nGrey, (right - left) / 5);
+    EXPECT_LT(nGrey, right - left - 4);
+    // The picture stands in the middle; the page shows plainly between it and the frame.
+    const LONG cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const COLORREF page = ScreenPixel(left + 6, cy);
+    EXPECT_TRUE(HasPixelOf(RECT{left + 6, top + 6, right - 6, bottom - 6}, page));
+    bool bPicture = false;
+    for (LONG y = cy - 10; y <= cy + 10 && !bPicture; ++y)
+        for (LONG x = cx - 10; x <= cx + 10 && !bPicture; ++x)
+            bPicture = ScreenPixel(x, y) != page;
+    EXPECT_TRUE(bPicture);
+    // The caption in the lower third: the pixels of its letters.
+    bool bCaption = false;
+    for (LONG y = top + (bottom - top) * 2 / 3; y < bottom - 4 && !bCaption; ++y)
+        for (LONG x = left + 4; x < right - 4 && !bCaption; ++x)
+            bCaption = ScreenPixel(x, y) != page && ScreenPixel(x, y) != RGB(127, 127, 127);
+    EXPECT_TRUE(bCaption);
+
+    // A double click asks for the chart program, which is not there; the placeholder stays.
+    testing_support::PassDoubleClickTime();
+    POINT at{cx, cy};
+    pView->ScreenToClient(&at);
+    for (int i = 0; i < 2; ++i) {
+        testing_support::MousePress(pView->m_hWnd, at.x, at.y);
+        testing_support::MouseRelease(pView->m_hWnd, at.x, at.y);
+        Pump();
+    }
+    EXPECT_TRUE(SawMessageBox(ResLoadString(IDS_NO_CHART_PROGRAM)));
+    EXPECT_EQ(pFrame->GetContent(), pPlaceholder);
 }
 
 TEST_F(InsertWizardPagesTest, CancelOnTheLayoutPageChangesNothing)

@@ -11,6 +11,7 @@
 #include "fills/fillhandle.h"
 #include "foundation/res.h"
 #include "objects/placeholdertext.h"
+#include "objects/templateobject.h"
 #include "objects/textattributes.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
@@ -231,6 +232,20 @@ TEST_F(PageTemplateTest, BuiltInSlideLayoutsFollowMaster9151)
             EXPECT_EQ(pChild->GetTemplateId(), pChild->GetKind() == KindTitleTextObject ? 1 : 2) << i << "/" << j;
         }
     }
+    // The object layouts carry a placeholder of their kind each, in the body's place.
+    const struct {
+        LONG nLayout;
+        int nKind;
+    } objectLayouts[] = {{8006, KindChartObject}, {8007, KindChartObject}, {8008, KindOleObject}, {8009, KindMapObject}};
+    for (const auto& c : objectLayouts) {
+        CPageFrame* pLayout = dynamic_cast<CPageFrame*>(m_pLayouts->FindByTemplateId(c.nLayout));
+        ASSERT_NE(pLayout, nullptr) << c.nLayout;
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pLayout->GetChildAt(pLayout->GetChildCount() - 1));
+        ASSERT_NE(pFrame, nullptr) << c.nLayout;
+        auto* pPlaceholder = dynamic_cast<WTemplateObject*>(pFrame->GetContent());
+        ASSERT_NE(pPlaceholder, nullptr) << c.nLayout;
+        EXPECT_EQ(pPlaceholder->GetPlaceholderKind(), c.nKind) << c.nLayout;
+    }
     CPageFrame* pBulleted = dynamic_cast<CPageFrame*>(m_pLayouts->FindByTemplateId(8002));
     ASSERT_NE(pBulleted, nullptr);
     EXPECT_NE(pBulleted->GetTitleFrame(), nullptr);
@@ -377,11 +392,17 @@ TEST_F(PageTemplateTest, MasterPlaceholdersAreNumberedAndLayoutsFollowMasterElem
     ASSERT_EQ(m_builder.BuildPages(200, PageTemplateBuilder::BuildMasters, m_pMasters, &m_slides, nullptr),
               PageTemplateBuilder::BuildDone);
     CPageFrame* pMaster = PageAt(m_pMasters, 0);
-    // FIXME: the chart placeholder (number 3) joins them with the template objects.
-    ASSERT_EQ(pMaster->GetChildCount(), 3);
-    EXPECT_EQ(pMaster->GetChildAt(0)->GetTemplateId(), 1);
-    EXPECT_EQ(pMaster->GetChildAt(1)->GetTemplateId(), 2);
-    EXPECT_EQ(pMaster->GetChildAt(2)->GetTemplateId(), 4);
+    ASSERT_EQ(pMaster->GetChildCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pMaster->GetChildAt(i)->GetTemplateId(), i + 1);
+    // The chart placeholder, third: a template object for charts on its rectangle.
+    auto* pChartFrame = dynamic_cast<CDrawObjectFrame*>(pMaster->GetChildAt(2));
+    ASSERT_NE(pChartFrame, nullptr);
+    auto* pChart = dynamic_cast<WTemplateObject*>(pChartFrame->GetContent());
+    ASSERT_NE(pChart, nullptr);
+    EXPECT_EQ(pChart->GetPlaceholderKind(), KindChartObject);
+    EXPECT_EQ(pChartFrame->IsTemplate(), 1);
+    EXPECT_TRUE(SameRect(RectOf(pChartFrame), PercentRect(10, 80, 20, 85)));
 
     ASSERT_EQ(m_builder.BuildPages(201, PageTemplateBuilder::BuildLayouts, m_pLayouts, &m_slides, m_pMasters),
               PageTemplateBuilder::BuildDone);
