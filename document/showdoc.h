@@ -247,7 +247,8 @@ public:
     // nUndoName in a step of that name opened only once there is something to place (pasted
     // files: the step their first import opens), so that a paste or drop that places nothing
     // leaves the history as it was. The frames of a drag in progress inside the program are
-    // placed themselves. 1 when placed.
+    // placed themselves. 1 when placed; 0 also when the placement would change nothing (frames
+    // on a layout or master page), so that a drop there is refused.
     int Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, LONG nUndoName = 0);
     // As Paste, reading only the given format.
     int PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat,

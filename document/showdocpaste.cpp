@@ -234,6 +234,32 @@ bool firstPageIs(const CFrameSelection* pSelection, int nKind)
     return pFirst && pFirst->IsKind(nKind);
 }
 
+// Placements that leave the document as it is: frames on a layout or master page, text as
+// such, layouts and backgrounds from pages of another kind, and frames for a page group none
+// of whose pages is picked.
+bool placesNothing(LONG nCode, const CFrameSelection* pSelection, CFrame* pTarget)
+{
+    switch (nCode) {
+    case CShowDoc::PlaceFramesInLayout:
+    case CShowDoc::PlaceFramesInMaster:
+    case CShowDoc::PlaceText:
+        return true;
+    case CShowDoc::PlaceFramesInPage:
+        if (dynamic_cast<CGroupPageFrame*>(pTarget)) {
+            const CFrameSelection* pOwn = static_cast<CGroupFrame*>(pTarget)->GetOwnSelection();
+            return !pOwn || pOwn->GetChildCount() == 0;
+        }
+        return false;
+    default:
+        break;
+    }
+    if (nCode >= PlaceLayoutOnSlide && nCode <= PlaceLayoutOnSpeakerNoteLayout)
+        return !firstPageIs(pSelection, KindLayoutPageFrame);
+    if (nCode >= PlaceBackgroundOnSlide && nCode <= PlaceBackgroundsInGroup)
+        return !firstPageIs(pSelection, KindBackgroundPageFrame);
+    return false;
+}
+
 // The pages of a group, in order.
 template <typename Visit>
 void forEachPageOf(CGroupFrame* pGroup, Visit visit)
@@ -648,6 +674,13 @@ int CShowDoc::PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter
     CFrameSelection* pFrames = ReadFramesToPlace(pData, pTarget, nFormat);
     if (!pFrames)
         return 0;
+    // A paste that would change nothing opens no step and is not taken, so that the source
+    // of a dragged move keeps its frames (a drop of frames on a layout or master page).
+    if (placesNothing(PlacementCode(placementFormat(pFrames), pTarget), pFrames, pTarget)) {
+        pFrames->DeselectAll(0);
+        pFrames->Release();
+        return 0;
+    }
     if (nUndoName != 0)
         BeginUndoStep(nUndoName);
     const int nResult = PlaceFrames(pFrames, pTarget, pAfter);

@@ -5,6 +5,9 @@
 
 #include "app/appids.h"
 #include "app/mainframe.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/transactionmanager.h"
@@ -19,6 +22,7 @@
 #include "platform/window/window.h"
 #include "tests/support/tempdir.h"
 #include "views/showview.h"
+#include "views/viewids.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -117,6 +121,40 @@ TEST_F(FileDropTest, DroppedPicturesBecomeFramesOnTheSlideInOneUndoStep)
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
     Command(ID_EDIT_REDO);
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 2);
+}
+
+// Frames pasted on a master page are not placed there, and the paste leaves no empty Paste
+// step behind: the history, its redo step included, and the saved state stay as they were.
+TEST_F(FileDropTest, FramesPastedOnAMasterLeaveTheHistoryAsItWas)
+{
+    constexpr LONG kFirstMasterId = 9150;
+    CDrawObjectFrame* pShape = AddRedRectangle(m_pView, WorldRect{-254000, 254000, 254000, -254000});
+    ASSERT_NE(pShape, nullptr);
+    m_pView->GetSelection()->Select(pShape, 1, 1, 0);
+    Command(ID_EDIT_COPY);
+    const int nOnSlide = m_pSlide->GetChildCount();
+    Command(ID_EDIT_PASTE);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nOnSlide + 1);
+    Command(ID_EDIT_UNDO);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nOnSlide);
+    ASSERT_EQ(redoSteps(), 1);
+    const int nSteps = undoSteps();
+
+    CPageFrame* pMaster = m_pSlide->GetMaster();
+    ASSERT_NE(pMaster, nullptr);
+    Command(ID_VIEW_MASTER1 + static_cast<UINT>(pMaster->GetTemplateId() - kFirstMasterId));
+    auto* pMasterView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pMasterView, nullptr);
+    ASSERT_EQ(pMasterView->GetActivePage(), pMaster);
+    const int nOnMaster = pMaster->GetChildCount();
+    m_pDoc->SetModifiedFlag(FALSE);
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(pMaster->GetChildCount(), nOnMaster);
+    EXPECT_EQ(undoSteps(), nSteps);
+    EXPECT_EQ(redoSteps(), 1);
+    EXPECT_FALSE(m_pDoc->IsModified());
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nOnSlide + 1);
 }
 
 // A damaged picture, a file of no known kind and a missing file among the dropped ones are

@@ -1069,13 +1069,16 @@ TEST_F(ShowViewClipTest, PastedPagesImportTheLayoutsAndBackgroundsTheyBring)
         int nNewLayouts;
         int nNewBackgrounds;
         int nNewSlides;
+        // A page that is no layout travels under the layout format but places nothing: the
+        // paste is not taken.
+        bool bPlaced;
     };
     const Case cases[] = {
-        {"a layout onto a slide", pLayout, m_pSlide, 1, 0, 0},
-        {"a background onto a slide", pBackground, m_pSlide, 0, 1, 0},
-        {"a slide into the slide group", pSlide, m_pDoc->GetSlideGroup(), 1, 1, 1},
+        {"a layout onto a slide", pLayout, m_pSlide, 1, 0, 0, true},
+        {"a background onto a slide", pBackground, m_pSlide, 0, 1, 0, true},
+        {"a slide into the slide group", pSlide, m_pDoc->GetSlideGroup(), 1, 1, 1, true},
         {"a speaker-notes page onto a slide", m_pDoc->GetSpeakerNoteGroup()->GetChildAt(0),
-         m_pSlide, 0, 0, 0},
+         m_pSlide, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1090,7 +1093,7 @@ TEST_F(ShowViewClipTest, PastedPagesImportTheLayoutsAndBackgroundsTheyBring)
         COleDataObject data;
         data.AttachClipboard();
         m_pDoc->BeginUndoStep(IDS_UNDO_PASTE);
-        ASSERT_TRUE(m_pDoc->Paste(&data, c.pTarget, nullptr));
+        ASSERT_EQ(m_pDoc->Paste(&data, c.pTarget, nullptr) != 0, c.bPlaced);
         ASSERT_EQ(pLayouts->GetChildCount(), nLayouts + c.nNewLayouts);
         ASSERT_EQ(pBackgrounds->GetChildCount(), nBackgrounds + c.nNewBackgrounds);
         ASSERT_EQ(m_pDoc->GetSlideCount(), nSlides + c.nNewSlides);
