@@ -1,7 +1,9 @@
 // The presentation's container items: an object of another program embedded in or linked into
 // the presentation is a client item of the document, shown on a page by a draw-object frame
 // whose content (COleObject) holds the item; the item holds the frame. Chart and map items are
-// told apart by their classes only.
+// told apart by their classes only. The programs that serve these objects do not run here, so
+// an item is never activated, never changes on its own and never reports a new extent; what
+// would need them is listed in the README.
 #pragma once
 
 #include "platform/framework/oleclientitem.h"
@@ -28,8 +30,15 @@ public:
     // presentation file the items come before the page tree, which refers back to the frame.
     void Serialize(CArchive& ar) override;
 
+    // Keeps the frame in step with the object's extent (hundredths of a millimetre; a world
+    // unit is 1/254000 inch, so an extent value times 100 is a length in world units): the
+    // given extent, else the item's own. The first extent sizes the frame from its first
+    // corner; later ones scale the frame's size (perhaps set by the user) by how much the
+    // extent changed. The content remembers the extent applied. 1 when the frame changed; 0
+    // when the extent is the one last applied, or without a frame, content or extent.
+    int UpdateFrameFromExtent(const SIZE* pExtent);
     // The frame keeps its left and lower edges and takes the item's extent times 100 as its
-    // width and height. 0 without a frame or an extent.
+    // width and height; the content remembers the extent. 0 without a frame or an extent.
     int FitFrameToExtent();
 
 private:

@@ -39,7 +39,14 @@ public:
     // The two-pass mask of played pictures.
     WBitmapObject* RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect) override;
 
+    // The size at which an active chart was last drawn, and the extent its item last applied to
+    // the frame (hundredths of a millimetre; 0 until then).
     SIZE GetChartSize() const { return SIZE{m_nChartWidth, m_nChartHeight}; }
+    void SetChartSize(SIZE size)
+    {
+        m_nChartWidth = size.cx;
+        m_nChartHeight = size.cy;
+    }
 
 private:
     CShowCntrItem* m_pItem = nullptr;

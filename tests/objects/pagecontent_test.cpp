@@ -235,6 +235,70 @@ TEST_F(PresentationContentTest, ForeignContentLoadsDrawsAndSavesBackUnchanged)
     }
 }
 
+// The frame of an item follows the object's extent (hundredths of a millimetre, times 100 in
+// world units): the first extent sizes it from its first corner; later extents scale the size
+// the frame has, also one the user gave it; the extent last applied changes nothing and is
+// remembered with the content.
+TEST_F(PresentationContentTest, AnItemsFrameFollowsItsExtent)
+{
+    constexpr LONG kInch = 254000;
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CPageFrame* pSlide = doc.GetCurrentSlide();
+    ASSERT_NE(nullptr, pSlide);
+    ILockBytes* pBytes = nullptr;
+    ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes));
+    IStorage* pForeign = nullptr;
+    ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                                 &pForeign));
+    pBytes->Release();
+    writeStream(pForeign, "\2OlePres000", bluePresentation());
+    auto* pItem = new CShowCntrItem(&doc);
+    ASSERT_TRUE(pItem->CreateFromStorage(pForeign));
+    pForeign->Release();
+    EXPECT_EQ(0, pItem->UpdateFrameFromExtent(nullptr)) << "no frame";
+    auto* pContent = new COleObject;
+    pContent->SetItem(pItem);
+    CDrawObjectFrame* pFrame = place(pSlide, pContent, WorldRect{100, 200, 100, 200});
+    pItem->SetFrame(pFrame);
+    auto rectOf = [pFrame] {
+        WorldRect r;
+        pFrame->GetRectAtTime(&r, nullptr);
+        return r;
+    };
+
+    // The cached picture's extent, 1000 x 1000: a frame 100000 world units square.
+    ASSERT_EQ(1, pItem->UpdateFrameFromExtent(nullptr));
+    WorldRect r = rectOf();
+    EXPECT_EQ(100, r.left);
+    EXPECT_EQ(200, r.top);
+    EXPECT_EQ(100 + 100000, r.right);
+    EXPECT_EQ(200 - 100000, r.bottom);
+    EXPECT_EQ(1000, pContent->GetChartSize().cx);
+    EXPECT_EQ(0, pItem->UpdateFrameFromExtent(nullptr)) << "the extent last applied";
+
+    // The user makes the frame 3 inches wide; the object doubles its width: 6 inches.
+    const WorldRect sized{0, 2 * kInch, 3 * kInch, 0};
+    pFrame->SetRectAtTime(&sized, nullptr);
+    const SIZE doubled = {2000, 1000};
+    ASSERT_EQ(1, pItem->UpdateFrameFromExtent(&doubled));
+    r = rectOf();
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(6 * kInch, r.right);
+    EXPECT_EQ(2 * kInch, r.top);
+    EXPECT_EQ(0, r.bottom);
+    EXPECT_EQ(2000, pContent->GetChartSize().cx);
+
+    // Fitting takes the extent itself from the lower left corner.
+    ASSERT_EQ(1, pItem->FitFrameToExtent());
+    r = rectOf();
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(0, r.bottom);
+    EXPECT_EQ(100000, r.right);
+    EXPECT_EQ(100000, r.top);
+    EXPECT_EQ(1000, pContent->GetChartSize().cx);
+}
+
 // A file whose item lacks its storage is refused as a whole.
 TEST_F(PresentationContentTest, AnItemWithoutItsStorageIsRefused)
 {
