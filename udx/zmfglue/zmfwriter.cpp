@@ -646,8 +646,9 @@ UdxResult WUdxZmfWriter::BeginTextDefinition(const void* record)
     UdxResult result = ensurePage();
     if (result != UdxOk)
         return result;
+    // Text definitions do not nest: a second one is a failed record of the file.
     if (m_textStream)
-        return UdxZmfBadScope;
+        return UdxZmfWriteFailed;
     result = recorded(m_recorder->BeginTextStream(record != nullptr), nullptr);
     if (result == UdxOk) {
         m_textStream = true;
@@ -899,7 +900,8 @@ UdxResult WUdxZmfWriter::PassUserData(const void* data, LONG length)
 
 UdxResult WUdxZmfWriter::StoreDataBlock(const void* data, LONG length)
 {
-    if (length <= 0 || data == nullptr)
+    // The preview belongs before the pages, never inside a procedure being written.
+    if (length <= 0 || data == nullptr || m_writingProcedures)
         return UdxZmfMisused;
     if (m_page != 0)
         return UdxOk;

@@ -784,6 +784,10 @@ TEST_F(ZmfPlayerTest, WriterBookKeeping)
     EXPECT_EQ(head->CloseReference(third), UdxFailed);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, third);
+    // Text definitions do not nest: the second is refused as a failed record.
+    EXPECT_EQ(UdxBeginTextDefinition(head, nullptr), UdxOk);
+    EXPECT_EQ(UdxBeginTextDefinition(head, nullptr), UdxZmfWriteFailed);
+    EXPECT_EQ(UdxEndTextDefinition(head), UdxOk);
     // A layer of the same value twice on a page is refused.
     EXPECT_EQ(head->BeginLayer(3), UdxOk);
     EXPECT_EQ(head->EndLayer(), UdxOk);
