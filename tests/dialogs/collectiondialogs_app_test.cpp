@@ -586,6 +586,17 @@ protected:
         });
         Command(ID_INSERT_SLIDES);
     }
+    // One slide inserted with the wizard from the layout of the shared collection.
+    void InsertSlideFromSharedLayout(CFrame* pLayout)
+    {
+        RunWizard([pLayout](CInsertSlideWizard& wizard) {
+            wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
+            CLayoutPropPage* pLayouts = wizard.GetLayoutPage();
+            ::SendDlgItemMessage(pLayouts->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
+            Pick(pLayouts, pLayout);
+            wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+        });
+    }
     static std::string Caption(CWnd& wnd)
     {
         CString text;
@@ -686,13 +697,7 @@ TEST_F(InsertWizardPagesTest, AMastersTitleFormatReachesASlideInsertedFromAShare
     formatMasterTitle(ID_TEXT_BOLD);
     ASSERT_TRUE(pMasterTitle->GetLevelTextAttributes(0)->m_bBold);
 
-    RunWizard([&](CInsertSlideWizard& wizard) {
-        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
-        CLayoutPropPage* pLayouts = wizard.GetLayoutPage();
-        ::SendDlgItemMessage(pLayouts->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
-        Pick(pLayouts, pShared);
-        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
-    });
+    InsertSlideFromSharedLayout(pShared);
     ASSERT_EQ(m_pDoc->GetSlideCount(), 2);
     CPageFrame* pNew = m_pDoc->GetSlide(1);
     ASSERT_EQ(pNew->GetMaster(), pMaster);
@@ -733,13 +738,7 @@ TEST_F(InsertWizardPagesTest, ASlideFromTheChartLayoutShowsItsChartPlaceholder)
     ASSERT_NE(pGallery, nullptr);
     CFrame* pChartLayout = pGallery->FindByTemplateId(kChartLayoutId);
     ASSERT_NE(pChartLayout, nullptr);
-    RunWizard([&](CInsertSlideWizard& wizard) {
-        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
-        CLayoutPropPage* pLayouts = wizard.GetLayoutPage();
-        ::SendDlgItemMessage(pLayouts->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
-        Pick(pLayouts, pChartLayout);
-        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
-    });
+    InsertSlideFromSharedLayout(pChartLayout);
     ASSERT_EQ(m_pDoc->GetSlideCount(), 2);
     CPageFrame* pNew = m_pDoc->GetSlide(1);
     CDrawObjectFrame* pFrame = nullptr;

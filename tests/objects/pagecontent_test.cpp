@@ -96,6 +96,19 @@ std::string hex(const std::string& bytes)
     return out;
 }
 
+// A new compound storage in memory, or null.
+IStorage* memoryStorage()
+{
+    ILockBytes* pBytes = nullptr;
+    if (CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes) != S_OK)
+        return nullptr;
+    IStorage* pStorage = nullptr;
+    const HRESULT hr =
+        StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStorage);
+    pBytes->Release();
+    return hr == S_OK ? pStorage : nullptr;
+}
+
 // A presentation stream caching an enhanced metafile that fills its picture in blue.
 std::string bluePresentation()
 {
@@ -175,12 +188,8 @@ TEST_F(PresentationContentTest, ForeignContentLoadsDrawsAndSavesBackUnchanged)
         place(pSlide, pPicture, m_rect);
         place(pSlide, new WTemplateObject(28), WorldRect{100, 200, 200, 100});
 
-        ILockBytes* pBytes = nullptr;
-        ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes));
-        IStorage* pForeign = nullptr;
-        ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                                     &pForeign));
-        pBytes->Release();
+        IStorage* pForeign = memoryStorage();
+        ASSERT_NE(nullptr, pForeign);
         writeStream(pForeign, "CONTENTS", std::string(kForeignBytes, sizeof kForeignBytes));
         writeStream(pForeign, "\2OlePres000", bluePresentation());
         auto* pItem = new CShowCntrItem(&doc);
@@ -246,12 +255,8 @@ TEST_F(PresentationContentTest, AnItemsFrameFollowsItsExtent)
     ASSERT_TRUE(doc.OnNewDocument());
     CPageFrame* pSlide = doc.GetCurrentSlide();
     ASSERT_NE(nullptr, pSlide);
-    ILockBytes* pBytes = nullptr;
-    ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes));
-    IStorage* pForeign = nullptr;
-    ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                                 &pForeign));
-    pBytes->Release();
+    IStorage* pForeign = memoryStorage();
+    ASSERT_NE(nullptr, pForeign);
     writeStream(pForeign, "\2OlePres000", bluePresentation());
     auto* pItem = new CShowCntrItem(&doc);
     ASSERT_TRUE(pItem->CreateFromStorage(pForeign));
@@ -305,11 +310,8 @@ TEST_F(PresentationContentTest, AnItemWithoutItsStorageIsRefused)
     {
         CShowDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
-        IStorage* pEmpty = nullptr;
-        ILockBytes* pBytes = nullptr;
-        ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes));
-        ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pEmpty));
-        pBytes->Release();
+        IStorage* pEmpty = memoryStorage();
+        ASSERT_NE(nullptr, pEmpty);
         auto* pItem = new CShowCntrItem(&doc);
         ASSERT_TRUE(pItem->CreateFromStorage(pEmpty));
         pEmpty->Release();
