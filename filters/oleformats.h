@@ -5,6 +5,7 @@
 // Conventions: user-interface thread only; failures answer 0 or null and show nothing.
 #pragma once
 
+#include "foundation/worldrect.h"
 #include "platform/ole/storage.h"
 #include "platform/system/mmio.h"
 #include "platform/window/clipboard.h"
@@ -50,3 +51,15 @@ void OleRemoveStreamIO();
 // MMIO_READWRITE choose the access. The storage must stay open until the file is closed. Null
 // on failure.
 HMMIO OleOpenStreamFile(IStorage* storage, LPCSTR streamName, DWORD flags);
+
+// ---- Items into the output pipeline (oleitemdraw.cpp) ----
+
+class COleClientItem;
+class WUdxHead;
+
+// Plays the item's cached presentation into the pipeline over the destination (world units,
+// y up): an enhanced or Windows metafile through the metafile players, a DIB as an image. No
+// object's program runs here, so the cache is drawn as stored, whatever the pipeline; the
+// aspect is the one the item draws with. 0 when drawn; 1 without an item, pipeline,
+// destination or picture, or when the picture cannot be read.
+int OleItemToPipeline(COleClientItem* item, const WorldRect* destination, WUdxHead* pipeline, DWORD aspect);

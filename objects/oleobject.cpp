@@ -2,6 +2,7 @@
 
 #include "document/showcntritem.h"
 #include "document/showdoc.h"
+#include "filters/oleformats.h"
 #include "objects/contentrender.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/cmdtarget.h"
@@ -9,6 +10,8 @@
 #include "platform/framework/exceptions.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(COleObject, CDrawObject, VERSIONABLE_SCHEMA | 1)
 
@@ -54,10 +57,17 @@ int COleObject::Draw(CDrawEnv* pEnv)
 {
     if (!m_pItem || !pEnv)
         return 1;
-    // FIXME: printing and metafile recording play the item's presentation into the output
-    // pipeline, which has no call for a foreign picture yet; the item is not drawn there.
-    if (pEnv->m_nFlags & kPipelineOptions)
+    // Printing, thumbnails and metafile recording play the item's picture into the output
+    // pipeline over the frame's rectangle.
+    if (pEnv->m_nFlags & kPipelineOptions) {
+        if (pEnv->m_pPipeline && pEnv->m_pRect) {
+            const WorldRect& r = *pEnv->m_pRect;
+            const WorldRect upright{std::min(r.left, r.right), std::max(r.top, r.bottom), std::max(r.left, r.right),
+                                    std::min(r.top, r.bottom)};
+            (void)OleItemToPipeline(m_pItem, &upright, pEnv->m_pPipeline, m_pItem->GetDrawAspect());
+        }
         return 1;
+    }
     CRenderContext* pContext = pEnv->m_pRenderContext;
     if (!pContext || !pContext->GetDC() || !pEnv->m_pRect)
         return 1;

@@ -27,6 +27,7 @@ public:
     int GetKind() const override;
     BOOL IsKind(int nKind) const override;
     // On the display the item draws its picture into the rectangle the environment points to;
+    // into an output pipeline (printing, thumbnails, metafiles) the picture is played there.
     // 1. Nothing without an item.
     int Draw(CDrawEnv* pEnv) override;
     // CloneIntoDocument with the item's document; null without an item or document.

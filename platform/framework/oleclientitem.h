@@ -70,6 +70,11 @@ public:
     // Plays the cached picture into the rectangle (logical units of the DC). FALSE without
     // a picture or when it cannot be played.
     BOOL Draw(CDC* pDC, LPCRECT lpBounds);
+    // The cached picture as stored: its format (CF_METAFILEPICT, CF_DIB or CF_ENHMETAFILE; 0
+    // without a picture) and its bytes (a metafile's records, a packed DIB or an enhanced
+    // metafile's bits), owned by the item.
+    UINT GetPresentationFormat() const { return m_picture.nFormat; }
+    const std::vector<BYTE>& GetPresentationBytes() const { return m_picture.bytes; }
     // Leaves the document and deletes the item.
     void Delete();
 

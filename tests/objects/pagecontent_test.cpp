@@ -14,6 +14,7 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/testhooks.h"
 #include "tests/objects/contenttarget.h"
+#include "tests/support/embeddeditem.h"
 #include "tests/support/tempdir.h"
 
 #include <cstdlib>
@@ -23,24 +24,14 @@
 
 namespace {
 
+using testing_support::FilledPresentation;
+using testing_support::NewItemStorage;
+using testing_support::NewMemoryStorage;
+using testing_support::WriteStorageStream;
+
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kPlaceholderGrey = RGB(189, 189, 189);
 constexpr char kForeignBytes[] = "the other program's own data \x01\x02\x03";
-
-void putDword(std::string& out, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void writeStream(IStorage* pStorage, const char* name, const std::string& bytes)
-{
-    IStream* pStream = nullptr;
-    ASSERT_EQ(S_OK, pStorage->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStream));
-    ULONG written = 0;
-    ASSERT_EQ(S_OK, pStream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written));
-    pStream->Release();
-}
 
 std::string readStream(IStorage* pStorage, const char* name)
 {
@@ -94,41 +85,6 @@ std::string hex(const std::string& bytes)
     for (unsigned char c : bytes)
         out += {digits[c >> 4], digits[c & 15]};
     return out;
-}
-
-// A new compound storage in memory, or null.
-IStorage* memoryStorage()
-{
-    ILockBytes* pBytes = nullptr;
-    if (CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes) != S_OK)
-        return nullptr;
-    IStorage* pStorage = nullptr;
-    const HRESULT hr =
-        StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStorage);
-    pBytes->Release();
-    return hr == S_OK ? pStorage : nullptr;
-}
-
-// A presentation stream caching an enhanced metafile that fills its picture in blue.
-std::string bluePresentation()
-{
-    HDC hdc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
-    RECT all = {0, 0, 40, 40};
-    HBRUSH brush = CreateSolidBrush(kBlue);
-    FillRect(hdc, &all, brush);
-    DeleteObject(brush);
-    HENHMETAFILE hMeta = CloseEnhMetaFile(hdc);
-    std::string bits(GetEnhMetaFileBits(hMeta, 0, nullptr), '\0');
-    GetEnhMetaFileBits(hMeta, static_cast<UINT>(bits.size()), reinterpret_cast<BYTE*>(bits.data()));
-    DeleteEnhMetaFile(hMeta);
-    std::string stream;
-    putDword(stream, 0xFFFFFFFF);
-    putDword(stream, CF_ENHMETAFILE);
-    putDword(stream, 4); // no target device
-    for (DWORD v : {DWORD{DVASPECT_CONTENT}, DWORD{0xFFFFFFFF}, DWORD{0}, DWORD{0}, DWORD{1000}, DWORD{1000}})
-        putDword(stream, v);
-    putDword(stream, static_cast<DWORD>(bits.size()));
-    return stream + bits;
 }
 
 class PresentationContentTest : public ShapeTarget {
@@ -188,10 +144,10 @@ TEST_F(PresentationContentTest, ForeignContentLoadsDrawsAndSavesBackUnchanged)
         place(pSlide, pPicture, m_rect);
         place(pSlide, new WTemplateObject(28), WorldRect{100, 200, 200, 100});
 
-        IStorage* pForeign = memoryStorage();
+        IStorage* pForeign = NewMemoryStorage();
         ASSERT_NE(nullptr, pForeign);
-        writeStream(pForeign, "CONTENTS", std::string(kForeignBytes, sizeof kForeignBytes));
-        writeStream(pForeign, "\2OlePres000", bluePresentation());
+        WriteStorageStream(pForeign, "CONTENTS", std::string(kForeignBytes, sizeof kForeignBytes));
+        WriteStorageStream(pForeign, "\2OlePres000", FilledPresentation(kBlue));
         auto* pItem = new CShowCntrItem(&doc);
         ASSERT_TRUE(pItem->CreateFromStorage(pForeign));
         pForeign->Release();
@@ -244,6 +200,33 @@ TEST_F(PresentationContentTest, ForeignContentLoadsDrawsAndSavesBackUnchanged)
     }
 }
 
+// Printing and metafile recording draw an embedded object through the output pipeline: its
+// cached picture (here an enhanced metafile filling it in blue) is played over the frame.
+TEST_F(PresentationContentTest, AnEmbeddedObjectPlaysItsPictureIntoThePipeline)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CPageFrame* pSlide = doc.GetCurrentSlide();
+    ASSERT_NE(nullptr, pSlide);
+    IStorage* pForeign = NewItemStorage(kBlue);
+    ASSERT_NE(nullptr, pForeign);
+    auto* pItem = new CShowCntrItem(&doc);
+    ASSERT_TRUE(pItem->CreateFromStorage(pForeign));
+    pForeign->Release();
+    auto* pContent = new COleObject;
+    pContent->SetItem(pItem);
+    CDrawObjectFrame* pFrame = place(pSlide, pContent, WorldRect{200, 200, 300, 100});
+    pItem->SetFrame(pFrame);
+
+    m_pEnv->m_nFlags = CDrawEnv::DrawContentDirectly;
+    pFrame->Draw(m_pEnv);
+    const Probe probes[] = {
+        {250, 150, kBlue}, {205, 105, kBlue}, {295, 195, kBlue}, {195, 150, kGreen}, {250, 95, kGreen},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(p.colour, At(p.x, p.y)) << p.x << "," << p.y;
+}
+
 // The frame of an item follows the object's extent (hundredths of a millimetre, times 100 in
 // world units): the first extent sizes it from its first corner; later extents scale the size
 // the frame has, also one the user gave it; the extent last applied changes nothing and is
@@ -255,9 +238,8 @@ TEST_F(PresentationContentTest, AnItemsFrameFollowsItsExtent)
     ASSERT_TRUE(doc.OnNewDocument());
     CPageFrame* pSlide = doc.GetCurrentSlide();
     ASSERT_NE(nullptr, pSlide);
-    IStorage* pForeign = memoryStorage();
+    IStorage* pForeign = NewItemStorage(kBlue);
     ASSERT_NE(nullptr, pForeign);
-    writeStream(pForeign, "\2OlePres000", bluePresentation());
     auto* pItem = new CShowCntrItem(&doc);
     ASSERT_TRUE(pItem->CreateFromStorage(pForeign));
     pForeign->Release();
@@ -310,7 +292,7 @@ TEST_F(PresentationContentTest, AnItemWithoutItsStorageIsRefused)
     {
         CShowDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
-        IStorage* pEmpty = memoryStorage();
+        IStorage* pEmpty = NewMemoryStorage();
         ASSERT_NE(nullptr, pEmpty);
         auto* pItem = new CShowCntrItem(&doc);
         ASSERT_TRUE(pItem->CreateFromStorage(pEmpty));

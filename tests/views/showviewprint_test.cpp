@@ -8,14 +8,17 @@
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
+#include "document/showcntritem.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "objects/oleobject.h"
 #include "objects/placeholdertext.h"
 #include "foundation/res.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "printman/printrequest.h"
+#include "tests/support/embeddeditem.h"
 #include "tests/support/program.h"
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
@@ -115,6 +118,48 @@ TEST_F(ViewPrintCommandTest, ThreeSlideOutlinePrintsTitlesNumbersAndRule)
                        (record->textTop + record->textBottom) / 2));
     EXPECT_FALSE(darkIn(page, -paper.cx / 2, record->textBottom - kInch / 10, paper.cx / 2, -paper.cy / 2));
     EXPECT_FALSE(darkIn(page, -paper.cx / 2, paper.cy / 2, paper.cx / 2, record->textTop + kInch / 10));
+    EXPECT_EQ(Exit(), 0);
+}
+
+// An object embedded from another program prints: File > Print from the slide view plays the
+// picture cached with the object (blue) into the print, where the slide has nothing else blue.
+TEST_F(ViewPrintCommandTest, AnEmbeddedObjectPrintsItsPicture)
+{
+    ASSERT_TRUE(Start());
+    Command(ID_NEW_PRESENTATION);
+    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    CPageFrame* slide = doc->GetCurrentSlide();
+    ASSERT_NE(slide, nullptr);
+    IStorage* storage = testing_support::NewItemStorage(RGB(0, 0, 255));
+    ASSERT_NE(storage, nullptr);
+    auto* item = new CShowCntrItem(doc);
+    ASSERT_TRUE(item->CreateFromStorage(storage));
+    storage->Release();
+    auto* content = new COleObject;
+    content->SetItem(item);
+    auto* frame = new CDrawObjectFrame(content);
+    const WorldRect at{-kInch, kInch, kInch, -kInch};
+    frame->SetRectAtTime(&at, nullptr);
+    ASSERT_TRUE(doc->AddFrameToGroup(frame, slide, nullptr));
+    item->SetFrame(frame);
+
+    std::string out = HostPath("object.ps");
+    TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+    Command(ID_FILE_PRINT);
+    ASSERT_TRUE(std::filesystem::exists(out));
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    int blue = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            const unsigned p = page.pixel(x, y);
+            blue += ((p >> 16) & 255) < 64 && ((p >> 8) & 255) < 64 && (p & 255) > 192;
+        }
+    // Two inches square on the slide, printed at the scale that fits the slide on the paper.
+    EXPECT_GT(blue, kDpi * kDpi);
     EXPECT_EQ(Exit(), 0);
 }
 
