@@ -28,6 +28,12 @@ bool FontFaceIsSymbol(FT_Face face);
 // such family is installed.
 void FontAddSymbolFaces(std::vector<std::shared_ptr<const FontFaceRecord>>& installed);
 
+// The PANOSE family kind a platform symbol face reports (Latin Pictorial) in place of the kind
+// of the text face it is made from, at this offset of its OS/2 table: font mappers that look for
+// a text face of like PANOSE must never take a face whose codes are symbols.
+constexpr BYTE kFontPanosePictorial = 5;
+constexpr size_t kFontOs2PanoseOffset = 32;
+
 // Closes the cached faces of a file (its private font was removed).
 void FontForgetFaces(const std::string& file);
 

@@ -138,6 +138,8 @@ UINT GetOutlineTextMetrics(HDC hdc, UINT size, OUTLINETEXTMETRIC* metrics)
     otm.otmTextMetrics = logicalMetrics(*dc, *font);
     if (haveOs2) {
         std::memcpy(&otm.otmPanoseNumber, os2->panose, sizeof(otm.otmPanoseNumber));
+        if (font->face().record().symbolCodes)
+            otm.otmPanoseNumber.bFamilyType = kFontPanosePictorial;
         otm.otmfsSelection = os2->fsSelection & 0x21;  // italic and bold bits of the face
         otm.otmfsType = os2->fsType;
         otm.otmAscent = y(os2->sTypoAscender);
@@ -289,6 +291,9 @@ DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, LPVOID buffer, DWORD size)
     std::vector<FT_Byte> data(length);
     if (FT_Load_Sfnt_Table(ft, tag, 0, data.data(), &length) != 0)
         return GDI_ERROR;
+    if (tag == FT_MAKE_TAG('O', 'S', '/', '2') && font->face().record().symbolCodes &&
+        length > kFontOs2PanoseOffset)
+        data[kFontOs2PanoseOffset] = kFontPanosePictorial;
     DWORD copied = std::min(size, available);
     std::memcpy(buffer, data.data() + offset, copied);
     return copied;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fonttest {
 namespace {
@@ -120,6 +121,33 @@ TEST_F(FontRequestTest, ASymbolFaceInAStyleItLacksStaysThatFace)
     EXPECT_EQ(font, symbol.fontNumber);
     EXPECT_EQ(style, kFMStyleNormal | kUnderline);
     FMFreeFontRequestList(list);
+}
+
+// A missing face with the PANOSE number of any text face is never mapped to a symbol face, whose
+// codes are other characters, also where a symbol face of the platform is drawn from that text
+// face's file (text of a missing sans-serif face came back as bullets).
+TEST_F(FontRequestTest, AMissingFaceIsNeverMappedToASymbolFace)
+{
+    std::vector<FontNumber> textFonts;
+    (void)FMEnumFonts(
+        [](const FMFontInfo* info, void* data) {
+            if (!(info->flags & kFMInfoSymbol))
+                static_cast<std::vector<FontNumber>*>(data)->push_back(info->fontNumber);
+            return 1;
+        },
+        &textFonts, 0);
+    ASSERT_FALSE(textFonts.empty());
+    for (FontNumber text : textFonts) {
+        uint8_t panose[10] = {};
+        if (!FMLookupFontMapping(text, kFMStyleNormal, panose))
+            continue;
+        SCOPED_TRACE(faceOf(text));
+        FontNumber font = -1;
+        uint32_t style = 0;
+        int substituted = -1;
+        ASSERT_EQ(FMResolveFontName("No Such Face", kFMStyleNormal, panose, &font, &style, &substituted), 1);
+        EXPECT_FALSE(info(font).flags & kFMInfoSymbol) << faceOf(font);
+    }
 }
 
 TEST_F(FontRequestTest, WithMappingSwitchedOffMissingFacesGetTheDefaultFont)
