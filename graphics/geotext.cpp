@@ -6,6 +6,7 @@
 #include "graphics/georect.h"
 #include "graphics/geotextpage.h"
 #include "graphics/path.h"
+#include "graphics/texttracker.h"
 #include "objects/textservices.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -271,6 +272,11 @@ LONG pathKindOf(const WGeoShape* pGeometry)
 }
 
 } // namespace
+
+void WGeoText::CreateTracker()
+{
+    SetTracker(new WTextTracker(this));
+}
 
 BOOL WGeoText::FitToGeometry(WGeoShape* pGeometry, const TextPathFit& fit)
 {

@@ -40,6 +40,8 @@ public:
     ~WGeoText() override;
 
     CTextStory* GetStory() const { return m_pStory.get(); }
+    // A text tracker: single characters moved with the mouse or the arrow keys.
+    void CreateTracker() override;
     // The index of frame 1 in the story.
     LONG FrameIndex() const;
     // Whether the story is one empty paragraph.

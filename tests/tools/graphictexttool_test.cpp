@@ -497,6 +497,44 @@ TEST_F(GraphicTextToolTest, TypingIntoATextAlongAPathFitsTheLettersToThePath)
         << "the text went round the corner";
 }
 
+// The shape edit tool on a graphic text moves single characters: a press on the "e" of "Hello"
+// selects it and a drag of it moves it alone, as one undo step; the other letters stay.
+TEST_F(GraphicTextToolTest, TheShapeEditToolDragsOneLetterOfAGraphicText)
+{
+    CFrame* pFrame = makeHello();
+    command(ID_SELECT_TOOL);
+    WorldRect b;
+    textOf(pFrame)->GetBounds(&b);
+    click(device(POINT{(b.left + b.right) / 2, (b.top + b.bottom) / 2}));
+    ASSERT_EQ(m_pView->GetSelection()->GetChildCount(), 1);
+    const std::vector<BYTE> before = storedBytes();
+    command(ID_TOOL_SHAPE_EDIT);
+    CTextStory* pStory = textOf(pFrame)->GetGeoText()->GetStory();
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    // Where "e" stands, a little above its baseline, and a drag of half an inch down.
+    const LONG size = pStory->Line(0)->ascent;
+    POINT at = letterOnPath(pStory, 1);
+    at.x += size / 5;
+    at.y += size / 3;
+    const POINT from = device(at);
+    const POINT to = device(POINT{at.x, at.y - 127000});
+    drag({from, POINT{from.x, (from.y + to.y) / 2}, to});
+
+    CTextStory* pMoved = textOf(pFrame)->GetGeoText()->GetStory();
+    CTextPara& para = *pMoved->Paragraph(0);
+    for (LONG i = 0; i < para.length(); ++i) {
+        TextAttrSet set{};
+        para.GetAttrsAt(i, set);
+        if (i == 1)
+            EXPECT_LT(set.vertOffset, 0) << "the e went down";
+        else
+            EXPECT_EQ(set.vertOffset, 0) << "letter " << i << " stays";
+    }
+    EXPECT_EQ(textIn(textOf(pFrame)->GetGeoText()), "Hello");
+    command(ID_SELECT_TOOL);
+    expectUndoRedo(before, "a letter moved");
+}
+
 } // namespace
 } // namespace viewtest
 
