@@ -201,11 +201,9 @@ LONG TxtDragCharHandles(CTextStory* story, ScaledDC* context, const POINT* point
     POINT at{};
     if (!point || !ToFrame(story, *point, &at))
         return 1;
-    // The first move only starts the drag; later ones move the feedback.
-    if (!(state.charEditFlags & kDragDrawn)) {
-        state.charEditFlags |= kDragDrawn;
-        return 1;
-    }
+    // Every move, the first too, shows the selected characters moved by the point less the
+    // start; a single arrow key's nudge is one move.
+    state.charEditFlags |= kDragDrawn;
     story->ShowCaretOrSelection(context, FALSE);
     state.dragOffset = POINT{TxtClampLong(static_cast<long long>(at.x) - state.dragStart.x),
                              TxtClampLong(static_cast<long long>(at.y) - state.dragStart.y)};

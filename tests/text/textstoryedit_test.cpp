@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -183,9 +184,11 @@ TEST_F(StoryEditTest, HandlesAreHitToggledAndSelectedByRectangle)
     EXPECT_FALSE(story->Paragraph(0)->CellAt(1)->cellFlags & kCellPickMark);
 }
 
+// A drag of one move (an arrow key's nudge) moves the characters as a drag of several does.
 TEST_F(StoryEditTest, DraggingSelectedHandlesShiftsExactlyThoseCharacters)
 {
-    for (const BOOL apply : {TRUE, FALSE}) {
+    for (const auto& [apply, oneMove] : {std::pair<BOOL, bool>{TRUE, false}, {FALSE, false}, {TRUE, true}}) {
+        SCOPED_TRACE(oneMove ? "one move" : "two moves");
         Make({"abc"});
         TxtEndEdit(story.get(), nullptr, nullptr);
         ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
@@ -194,7 +197,9 @@ TEST_F(StoryEditTest, DraggingSelectedHandlesShiftsExactlyThoseCharacters)
         const POINT start{story->LineCaretX(0, 1), story->Line(0)->y};
         const POINT moved{start.x + 100, start.y - 200};
         TxtBeginCharDrag(story.get(), &start);
-        EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &start), 1);
+        if (!oneMove) {
+            EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &start), 1);
+        }
         EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &moved), 1);
         EXPECT_TRUE(TxtEndCharDrag(story.get(), nullptr, apply));
         // Offsets in percent of the size 1000: 100 units are 10 %.
