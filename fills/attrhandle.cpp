@@ -53,6 +53,16 @@ void WAttrHandle<Attr, List>::releaseUnlisted(Attr* pAttr)
 }
 
 template <class Attr, class List>
+BOOL WAttrHandle<Attr, List>::ReleaseUnheld(Attr* pAttr)
+{
+    if (pAttr->m_nRefCount > 0)
+        return FALSE;
+    const BOOL bNow = s_pLoadList == nullptr;
+    releaseUnlisted(pAttr);
+    return bNow;
+}
+
+template <class Attr, class List>
 void WAttrHandle<Attr, List>::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

@@ -47,6 +47,10 @@ public:
     static BOOL BeginLoad();
     static int EndLoad();
     static BOOL IsLoading() { return s_pLoadList != nullptr; }
+    // Lets go of an attribute that a failed load made and no handle holds, as its last handle
+    // would: deleted now, or at the end of the open load bracket, where it may wait already.
+    // TRUE when it was deleted now; FALSE while a handle holds it or it waits for the bracket.
+    static BOOL ReleaseUnheld(Attr* pAttr);
 
 protected:
     explicit WAttrHandle(List* pList) : m_pList(pList) {}

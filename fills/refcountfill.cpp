@@ -1,5 +1,6 @@
 #include "fills/refcountfill.h"
 
+#include "fills/attrhandle.h"
 #include "fills/blocklists.h"
 #include "fills/fillarchive_internal.h"
 #include "fills/fillmodule.h"
@@ -260,6 +261,11 @@ int WRefCountFill::GetOverprint() const
     if (!pOptions)
         return 0;
     return pOptions->overprint ? 1 : 2;
+}
+
+BOOL WRefCountFill::DeleteUnheld()
+{
+    return WAttrHandle<WRefCountFill, WRCFillList>::ReleaseUnheld(this);
 }
 
 void WRefCountFill::Serialize(CArchive& ar)

@@ -54,6 +54,10 @@ public:
     // Sets the owner pointer in the record's pattern object (types 9 to 11).
     void SetPatternObjectOwner();
 
+    // A failed load that made the attribute frees it as its handles would: only when none
+    // holds it, and at the end of an open load bracket, which may list it already.
+    BOOL DeleteUnheld() override;
+
     LONG m_nRefCount = 0;
     DWORD m_dwTag = 0;
 

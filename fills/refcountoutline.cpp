@@ -1,6 +1,7 @@
 #include "fills/refcountoutline.h"
 
 #include "fills/arrowlib.h"
+#include "fills/attrhandle.h"
 #include "fills/blocklists.h"
 #include "fills/dashstyles.h"
 #include "fills/fillarchive_internal.h"
@@ -114,6 +115,11 @@ int WRefCountOutline::GetOverprint() const
     if (m_record.flags == OutlineKindNone)
         return 0;
     return m_record.psOptions.overprint == 1 ? 1 : 2;
+}
+
+BOOL WRefCountOutline::DeleteUnheld()
+{
+    return WAttrHandle<WRefCountOutline, WRCOutlineList>::ReleaseUnheld(this);
 }
 
 void WRefCountOutline::Serialize(CArchive& ar)

@@ -46,6 +46,10 @@ public:
     // damaged data.
     void Serialize(CArchive& ar) override;
 
+    // A failed load that made the attribute frees it as its handles would: only when none
+    // holds it, and at the end of an open load bracket, which may list it already.
+    BOOL DeleteUnheld() override;
+
     LONG m_nRefCount = 0;
     OutlineRecord m_record;
 };

@@ -13,9 +13,18 @@ void WObject::Release()
         return;
     if (!m_observers.empty() && m_nNotify)
         NotifyObservers(PhaseGoingAway, ChangeDeleted, nullptr);
-    // An object let go while a file loads must not be handed out by a later back-reference.
-    CArchive::ForgetLoadedObject(this);
     delete this;
+}
+
+BOOL WObject::DeleteUnheld()
+{
+    // A loaded object starts with no reference of its own (see Serialize): one its holders
+    // gave back entirely, or that none took, is freed here.
+    if (m_nRefCount > 0)
+        return FALSE;
+    m_nRefCount = 1;
+    Release();
+    return TRUE;
 }
 
 void WObject::AddObserver(WObject* pObserver)

@@ -37,6 +37,8 @@ public:
     // Drops one reference; the last one tells the observers (PhaseGoingAway, ChangeDeleted) when
     // notifying is on and deletes the object.
     virtual void Release();
+    // Frees the object, as its last Release would, when no counted reference holds it.
+    BOOL DeleteUnheld() override;
     // Appends the observer unless it is already there and sends it PhaseAttached in either
     // case. While the object notifies, the request waits until the walk has ended.
     virtual void AddObserver(WObject* pObserver);

@@ -637,6 +637,25 @@ void CArchive::TruncateLoadMap(size_t nMark)
     m_nMapCount = static_cast<DWORD>(nMark);
 }
 
+void CArchive::FreeOrphans(size_t nFrom)
+{
+    // An object is made while its maker loads, so makers come before what they made: walking
+    // forwards, an object whose maker is gone and that no counted reference holds has no
+    // owner left, and freeing it frees (and forgets) what it owns in turn. An object still
+    // held waits for its holders; one freed later lets go of it, so the walk repeats until it
+    // frees nothing more.
+    for (bool bFreed = true; bFreed;) {
+        bFreed = false;
+        for (size_t i = nFrom; i < m_loadArray.size(); ++i) {
+            const LoadEntry& entry = m_loadArray[i];
+            if (!entry.pOb || !entry.bCreated || m_loadArray[entry.nCreator].pOb)
+                continue;
+            if (entry.pOb->DeleteUnheld())
+                bFreed = true;
+        }
+    }
+}
+
 void CArchive::ForgetLoadedObject(const CObject* pOb)
 {
     for (CArchive* pArchive = t_pLoadingArchives; pArchive; pArchive = pArchive->m_pNextLoading) {
@@ -722,15 +741,26 @@ CObject* CArchive::ReadObjectReference(const CRuntimeClass* pClassRefRequested, 
     LoadEntry entry;
     entry.pOb = pOb.get();
     entry.bLoading = true;
+    entry.bCreated = true;
+    entry.nCreator = m_nLoadingEntry;
     AddLoadEntry(entry);
+    const size_t nEnclosing = m_nLoadingEntry;
+    m_nLoadingEntry = nIndex;
     try {
         pOb->Serialize(*this);
     } catch (...) {
-        // The object and whatever was read inside it are gone: forget their indices so that
-        // nothing can refer back to them.
+        m_nLoadingEntry = nEnclosing;
+        // The object and whatever was read inside it are gone: what it owned goes with it,
+        // what nobody took is freed here, and their indices are forgotten so that nothing can
+        // refer back to them.
+        if (!m_loadArray[nIndex].pOb)
+            (void)pOb.release(); // a holder inside it freed it already
+        pOb.reset();
+        FreeOrphans(nIndex + 1);
         TruncateLoadMap(nMark);
         throw;
     }
+    m_nLoadingEntry = nEnclosing;
     if (!m_loadArray[nIndex].pOb) {
         // The object was freed while it loaded (a holder inside it let it go): there is
         // nothing left to hand out or to delete.

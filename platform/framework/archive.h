@@ -139,6 +139,8 @@ private:
         CObject* pOb = nullptr;          // set for an object entry, null once it is freed
         UINT nSchema = 0;                // schema read with a class
         bool bLoading = false;           // its ReadObject has not returned
+        bool bCreated = false;           // made by this archive (not mapped by MapObject)
+        size_t nCreator = 0;             // the entry of the object loading when it was made, or 0
     };
     // The position in m_loadArray of each object in it, looked up when an object is freed
     // during the load: an open-addressing table with linear probing, at most half full, so an
@@ -169,6 +171,8 @@ private:
     void AddLoadEntry(const LoadEntry& entry);
     // Forgets the entries from nMark on (of objects deleted with a failed load).
     void TruncateLoadMap(size_t nMark);
+    // Frees the objects made from entry nFrom on that a failed load left with no owner.
+    void FreeOrphans(size_t nFrom);
     void LinkLoading();
     void UnlinkLoading();
 
@@ -202,4 +206,6 @@ private:
     bool m_bLinked = false;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     int m_nLoadDepth = 0;
+    // The entry of the innermost object being loaded, 0 outside any.
+    size_t m_nLoadingEntry = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/framework/object.h"
 
+#include "platform/framework/archive.h"
+
 #include <cstring>
 
 namespace {
@@ -12,6 +14,17 @@ CRuntimeClass* s_pFirstRegisteredClass = nullptr;
 
 CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)),
                                        NON_SERIAL_SCHEMA, nullptr, nullptr, nullptr};
+
+CObject::~CObject()
+{
+    CArchive::ForgetLoadedObject(this);
+}
+
+BOOL CObject::DeleteUnheld()
+{
+    delete this;
+    return TRUE;
+}
 
 CObject* CRuntimeClass::CreateObject() const
 {

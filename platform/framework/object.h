@@ -36,9 +36,15 @@ struct CRuntimeClass {
 class CObject {
 public:
     virtual CRuntimeClass* GetRuntimeClass() const;
-    virtual ~CObject() = default;
+    // Tells the archives loading on this thread, so that a freed object is never handed out
+    // by a back-reference.
+    virtual ~CObject();
     // Writes or reads the object's own data; the base writes nothing.
     virtual void Serialize(CArchive& ar);
+    // Deletes the object unless holders share it by counted references (the last of them
+    // frees it); TRUE when it was deleted. A failed load frees with it what it made and no
+    // owner took.
+    virtual BOOL DeleteUnheld();
 
     BOOL IsKindOf(const CRuntimeClass* pClass) const;
     BOOL IsSerializable() const;

@@ -394,6 +394,33 @@ TEST_F(ArchiveTest, EveryTruncationOfAValidStreamRaisesEndOfFileAndLeaksNothing)
     }
 }
 
+// Nodes that own nothing, inside one that owns its children: a load cut short anywhere frees
+// what it made, whichever object's reading stopped, also the objects only a loose node refers
+// to (which no owner would delete).
+TEST_F(ArchiveTest, EveryTruncationThroughLooseNodesLeavesNothingBehind)
+{
+    CTestNode root;
+    CLooseNode loose, inner;
+    CTestLeaf first, second;
+    loose.m_children.Add(&first);
+    loose.m_children.Add(&inner);
+    loose.m_pPeer = &first;
+    inner.m_children.Add(&second);
+    inner.m_values.Add(7);
+    root.m_children.Add(&loose);
+    root.m_pPeer = &root;
+    const Bytes bytes = StoreBytes([&](CArchive& ar) { ar << &root; });
+    root.m_children.RemoveAll();
+    const int nLive = CCounted::s_nLive;
+    for (size_t nLength = 0; nLength < bytes.size(); ++nLength) {
+        Bytes truncated(bytes.begin(), bytes.begin() + static_cast<long>(nLength));
+        EXPECT_THROW(LoadBytes(truncated, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CTestNode)); }),
+                     CArchiveException)
+            << "length " << nLength;
+        ASSERT_EQ(CCounted::s_nLive, nLive) << "leak at length " << nLength;
+    }
+}
+
 // Damaged copies of a valid stream (bytes changed, cut out or added at random, with a fixed
 // seed) either load or raise the archive exception; nothing else happens.
 TEST_F(ArchiveTest, DamagedStreamsOnlyRaiseTheArchiveException)
