@@ -27,8 +27,9 @@ struct FileDialog {
     std::string folder; // the listed folder, a full program path
     std::vector<std::pair<std::string, std::string>> filters; // description, patterns (';' between)
     size_t filter = 0;
-    HWND child = nullptr; // the caller's child dialog of the Explorer style
-    bool ready = false;   // set up: notifications go out from now on
+    HWND child = nullptr;        // the caller's child dialog of the Explorer style
+    LPCCHOOKPROC hook = nullptr; // the child's procedure, when the caller gave one
+    bool ready = false;          // set up: notifications go out from now on
 };
 
 bool explorerStyle(const OPENFILENAME& ofn)
@@ -217,14 +218,14 @@ void changeFolder(HWND dlg, FileDialog& st, const std::string& folder, const std
     notify(dlg, st, CDN_FOLDERCHANGE);
 }
 
-DLGPROC childProcOf(const OPENFILENAME& ofn);
+DLGPROC childProcOf(FileDialog& st);
 
 // Makes the caller's child dialog and places it below the standard controls, the dialog grown
 // to hold it. False when it cannot be made.
 bool makeChild(HWND dlg, FileDialog& st)
 {
     LPOPENFILENAME ofn = st.ofn;
-    DLGPROC proc = childProcOf(*ofn);
+    DLGPROC proc = childProcOf(st);
     if (ofn->Flags & OFN_ENABLETEMPLATE) {
         st.child = CreateDialogParam(ofn->hInstance, ofn->lpTemplateName, dlg, proc, reinterpret_cast<LPARAM>(ofn));
     } else {
@@ -518,11 +519,24 @@ void onCommand(HWND dlg, FileDialog& st, int id, int code)
 
 INT_PTR CALLBACK emptyChildProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
-DLGPROC childProcOf(const OPENFILENAME& ofn)
+// The caller's hook answers a UINT_PTR, a dialog procedure an INT_PTR: calling the hook through
+// the dialog procedure's type is undefined, so the child's procedure calls it through its own,
+// found in the file dialog's state on the parent.
+INT_PTR CALLBACK hookedChildProc(HWND child, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if ((ofn.Flags & OFN_ENABLEHOOK) && ofn.lpfnHook)
-        return reinterpret_cast<DLGPROC>(ofn.lpfnHook);
-    return emptyChildProc;
+    auto* st = reinterpret_cast<FileDialog*>(GetWindowLongPtr(GetParent(child), DWLP_USER));
+    if (!st || !st->hook)
+        return emptyChildProc(child, msg, wParam, lParam);
+    return static_cast<INT_PTR>(st->hook(child, msg, wParam, lParam));
+}
+
+// The child's procedure: the caller's hook when it gave one, kept in the state for the call.
+DLGPROC childProcOf(FileDialog& st)
+{
+    if (!(st.ofn->Flags & OFN_ENABLEHOOK) || !st.ofn->lpfnHook)
+        return emptyChildProc;
+    st.hook = st.ofn->lpfnHook;
+    return hookedChildProc;
 }
 
 // Copies a text answer of a CDM_ query into the caller's buffer: the length with the NUL.
