@@ -500,6 +500,14 @@ int main(int argc, char** argv)
     ::setenv("VISTELLE_CONFIG_HOME", user.Path().c_str(), 1);
     ::setenv("VISTELLE_REGISTRY", (user.Path() + "/registry.txt").c_str(), 1);
     ::setenv("VISTELLE_DISPLAY", "headless", 1);
+    // The program's named objects (the temporary files' instance semaphore) and its temporary
+    // files are the tool's own, so that a program or test running meanwhile neither holds up the
+    // build nor shares an instance number, and with it temporary files, with the tool.
+    const std::string objects = user.Path() + "/objects";
+    std::error_code error;
+    std::filesystem::create_directory(objects, error);
+    ::setenv("VISTELLE_NAMED_OBJECTS", objects.c_str(), 1);
+    ::setenv("VISTELLE_TEMP", (user.Path() + "/temp").c_str(), 1);
     platform::RegistryReload();
     if (!platform::DisplayInitialize() ||
         CfgSeedConfigDir(platform::PathFromHost(programDir + "/config").c_str()) != 1) {
