@@ -268,6 +268,36 @@ TEST_F(PrinterImageTest, DestinationPaintsItsPartOnly)
     EXPECT_EQ(at(690, 300), RGB(0, 0, 255));
 }
 
+// An image far wider than the device rectangle it is drawn on needs a work image of more pixels
+// than one image may hold: 200 million one-bit pixels over 10 device pixels make tiles that each
+// need about 1.4 thousand million image pixels. The painter reports that it could not paint,
+// the page stays blank, and the sinks pass the failure on as out of memory.
+TEST_F(PrinterImageTest, AWorkImageThatCannotBeMadeIsReportedAndPassedOn)
+{
+    UdxImage* image = UdxCreateImage(IMG_TYPE_BIT, nullptr, 200000000, 1, 0, 0);
+    ASSERT_NE(image, nullptr);
+    const WorldRect source = rect(100, 110, 110, 100);
+    const int mode = GetMapMode(m_dc);
+    POINT origin{};
+    GetViewportOrgEx(m_dc, &origin);
+    EXPECT_EQ(UdxPaintBitmap(&m_context, image, &source, nullptr, nullptr, nullptr, nullptr), UdxPaintNoMemory);
+    WUdxHead* head = UdxOpen(UdxDeviceDisplay, &m_context);
+    ASSERT_NE(head, nullptr);
+    const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
+    EXPECT_EQ(UdxDrawBitmap(head, &pair, image, 5, &source, nullptr, nullptr, 0, 0), UdxOutOfMemory);
+    UdxClose(head);
+    UdxReleaseImage(image);
+    for (int y = 96; y < 114; ++y)
+        for (int x = 96; x < 114; ++x)
+            ASSERT_EQ(at(x, y), kWhite) << x << "," << y;
+    // The device context's mapping is put back on the failure too.
+    EXPECT_EQ(GetMapMode(m_dc), mode);
+    POINT after{};
+    GetViewportOrgEx(m_dc, &after);
+    EXPECT_EQ(after.x, origin.x);
+    EXPECT_EQ(after.y, origin.y);
+}
+
 // The sinks place an image by a matrix applied to the world; the painter turns it about the
 // destination's corner, so the sink converts between the two.
 TEST_F(PrinterImageTest, SinkPlacesATurnedImageAsOnTheScreen)

@@ -255,9 +255,10 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
             ClrInitRgbWhite(&background.color);
             ClrInitRgbBlack(&foreground.color);
         }
-        (void)UdxPaintImage(m_pClient, image, imageRect, &about, part, back, &foreground.header, nullptr, clipPoints,
-                            clipTypes, clipCount);
-        return UdxOk;
+        return UdxPaintImage(m_pClient, image, imageRect, &about, part, back, &foreground.header, nullptr,
+                             clipPoints, clipTypes, clipCount) == UdxPaintNoMemory
+                   ? UdxOutOfMemory
+                   : UdxOk;
     }
     ImgRect pixels;
     ImgGetMappedRect(mapped, &pixels);
@@ -559,16 +560,14 @@ UdxResult WUdxDisplaySink::DrawBitmap(const UdxAttributePair* pair, UdxImage* im
                                       const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part,
                                       LONG, LONG)
 {
-    (void)paintImage(pair, image, kind, imageRect, matrix, part, 0, nullptr, nullptr);
-    return UdxOk;
+    return paintImage(pair, image, kind, imageRect, matrix, part, 0, nullptr, nullptr);
 }
 
 UdxResult WUdxDisplaySink::DrawImageInRect(const UdxAttributePair* pair, UdxImage* image, int kind, int count,
                                            const POINT* points, const BYTE* types, const WorldRect* imageRect,
                                            const WorldRect* part, const AffineMatrix* matrix, LONG)
 {
-    (void)paintImage(pair, image, kind, imageRect, matrix, part, count, points, types);
-    return UdxOk;
+    return paintImage(pair, image, kind, imageRect, matrix, part, count, points, types);
 }
 
 bool WUdxDisplaySink::EnsureWorkBuffers()

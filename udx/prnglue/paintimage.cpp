@@ -115,35 +115,6 @@ bool maskBit(const ImgImage* mask, LONG x, LONG y)
     return (ImgPixelAddress(mask, 0, y)[x >> 3] >> (7 - (x & 7))) & 1;
 }
 
-// The visible image pixels (inclusive) pasted into one RGB image and stretched once over the
-// destination's device rectangle; a negative device extent flips or mirrors the pixels, so the
-// device receives positive extents.
-void paintOneStretch(GduDrawContext* context, MappedImage* mapped, const Map& W, const WorldRect& dest, LONG left,
-                     LONG bottom, LONG right, LONG top)
-{
-    const LONG width = right - left + 1, height = top - bottom + 1;
-    ImageOwner work(ImgCreate(1, width, height, 0, 0));
-    if (!work || !ImgPasteMappedImage(work.get(), 0, 0, width, height, mapped, left, bottom))
-        return;
-    double x0, y0, x1, y1;
-    W.apply(dest.left, dest.top, &x0, &y0);
-    W.apply(dest.right, dest.bottom, &x1, &y1);
-    const LONG dx = roundHalfAway(x0), dy = roundHalfAway(y0);
-    const LONG dw = roundHalfAway(x1) - dx, dh = roundHalfAway(y1) - dy;
-    ImgRect all = {0, height - 1, width - 1, 0};
-    if (dh < 0 && !ImgFlipRect(nullptr, work.get(), &all))
-        return;
-    if (dw < 0 && !ImgMirrorRect(nullptr, work.get(), &all))
-        return;
-    std::unique_ptr<BITMAPINFO, decltype(&std::free)> info(ImgMakeBitmapInfo(1, width, height, work.get()),
-                                                          &std::free);
-    if (!info)
-        return;
-    StretchDIBits(context->dc->hdc, dw < 0 ? dx + dw : dx, dh < 0 ? dy + dh : dy, std::abs(dw), std::abs(dh), 0, 0,
-                  width, height, work->pixels, info.get(), DIB_RGB_COLORS, SRCCOPY);
-    UdxImageProgress(context, 1).Step();
-}
-
 } // namespace
 
 void UdxSetOneStretchSwitch(UdxSwitchReader reader) { s_oneStretchSwitch = reader; }
@@ -364,259 +335,396 @@ void forCoveredRuns(const std::vector<BYTE>& covered, LONG stride, LONG width, L
     }
 }
 
-} // namespace
 
-int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
-                  const WorldRect* destination, const FillRecord* background, const FillRecord* foreground,
-                  MappedImage* mask, const POINT* clipPoints, const BYTE* clipTypes, int clipCount)
+// The setup of one image on one device: where the destination lands, which variant and which
+// of its pixels show, and how they are to be painted. Everything the passes share.
+struct ImagePaintPlan {
+    GduDrawContext* context = nullptr;
+    HDC dc = nullptr;
+    bool printer = false;
+    const WorldRect* source = nullptr;
+    WorldRect dest{};
+    Map device;          // world to device pixels
+    Map W;               // the matrix about the destination's lower-left corner, then the device
+    Map P;               // image pixels onto the device
+    Map inverseP;
+    RECT visible{};      // the destination's device box, clipped on displays
+    MappedImage* mapped = nullptr;
+    MappedImage* variantMask = nullptr;
+    bool stencil = false; // a one-bit image
+    bool upright = false; // P keeps the axes
+    // The visible image pixels (inclusive).
+    LONG visLeft = 0, visBottom = 0, visRight = 0, visTop = 0;
+    // The colours of a one-bit image: its dark pixels in the foreground, the rest of its area
+    // in the background (none: the page shows through).
+    COLORREF backColour = 0, foreColour = 0;
+    bool paintBackground = false;
+    bool hasForeground = false;
+};
+
+// The device clip rectangle of a display (normalised); false when its clip region is empty.
+bool deviceClip(ScaledDC* sdc, RECT* clip)
 {
-    if (!context || !context->dc || !image || !source)
-        return 0;
-    const WorldRect dest = destination ? *destination : *source;
-    ScaledDC* sdc = context->dc;
-    HDC dc = sdc->hdc;
-    const bool printer = UdxIsPrinterDC(dc);
-    RECT clip = {};
-    if (!printer) {
-        RECT clipWorld;
-        if (SdcGetClipBox(sdc, &clipWorld) == NULLREGION)
-            return 1;
-        SdcWorldToDeviceRect(sdc, &clipWorld, &clip);
-        clip = {std::min(clip.left, clip.right), std::min(clip.top, clip.bottom), std::max(clip.left, clip.right),
-                std::max(clip.top, clip.bottom)};
-    }
-    TextMapping text(dc);
-    Map device;
-    if (!deviceMap(sdc, &device))
-        return 0;
-    const Map W = worldToDevice(matrix, dest.left, dest.bottom, device);
-    const Box destBox = mapBox(W, dest.left, dest.bottom, dest.right, dest.top);
-    RECT visible = {roundHalfAway(destBox.x0), roundHalfAway(destBox.y0), roundHalfAway(destBox.x1),
-                    roundHalfAway(destBox.y1)};
-    if (!printer && !IntersectRect(&visible, &visible, &clip))
-        return 0;
-    if (visible.right <= visible.left || visible.bottom <= visible.top)
-        return 0;
+    RECT clipWorld;
+    if (SdcGetClipBox(sdc, &clipWorld) == NULLREGION)
+        return false;
+    SdcWorldToDeviceRect(sdc, &clipWorld, clip);
+    *clip = {std::min(clip->left, clip->right), std::min(clip->top, clip->bottom), std::max(clip->left, clip->right),
+             std::max(clip->top, clip->bottom)};
+    return true;
+}
+
+// Fills the plan; false when nothing of the image shows (or its mapping cannot be inverted).
+// The real device context is in MM_TEXT with zero origins while this runs.
+bool planImagePaint(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
+                    const WorldRect* destination, const FillRecord* background, const FillRecord* foreground,
+                    const RECT& clip, ImagePaintPlan* plan)
+{
+    ImagePaintPlan& p = *plan;
+    p.context = context;
+    p.dc = context->dc->hdc;
+    p.printer = UdxIsPrinterDC(p.dc);
+    p.source = source;
+    p.dest = destination ? *destination : *source;
+    if (!deviceMap(context->dc, &p.device))
+        return false;
+    p.W = worldToDevice(matrix, p.dest.left, p.dest.bottom, p.device);
+    const Box destBox = mapBox(p.W, p.dest.left, p.dest.bottom, p.dest.right, p.dest.top);
+    p.visible = {roundHalfAway(destBox.x0), roundHalfAway(destBox.y0), roundHalfAway(destBox.x1),
+                 roundHalfAway(destBox.y1)};
+    if (!p.printer && !IntersectRect(&p.visible, &p.visible, &clip))
+        return false;
+    if (p.visible.right <= p.visible.left || p.visible.bottom <= p.visible.top)
+        return false;
 
     // The variant suited to the destination's device size.
-    MappedImage* variantMask = nullptr;
-    MappedImage* mapped =
-        UdxGetImageVariant(image, visible.right - visible.left, visible.bottom - visible.top, &variantMask);
-    if (!mapped)
-        return 0;
-    const bool stencil = ImgGetMappedBitsPerPixel(mapped) == 1;
+    p.mapped = UdxGetImageVariant(image, p.visible.right - p.visible.left, p.visible.bottom - p.visible.top,
+                                  &p.variantMask);
+    if (!p.mapped)
+        return false;
+    p.stencil = ImgGetMappedBitsPerPixel(p.mapped) == 1;
     ImgRect pixels;
-    ImgGetMappedRect(mapped, &pixels);
+    ImgGetMappedRect(p.mapped, &pixels);
     const LONG imageWidth = pixels.right - pixels.left + 1, imageHeight = pixels.top - pixels.bottom + 1;
     if (imageWidth <= 0 || imageHeight <= 0)
-        return 0;
+        return false;
     // Image pixels onto the device; a zero extent counts as 1.
     const double sourceWidth = double(source->right) - source->left, sourceHeight = double(source->top) - source->bottom;
-    const Map P = Map::translate(-0.25, -0.25)
-                      .then(Map::scale(sourceWidth / std::max<LONG>(imageWidth - 1, 1),
-                                       sourceHeight / std::max<LONG>(imageHeight - 1, 1)))
-                      .then(Map::translate(source->left, source->bottom))
-                      .then(W);
-    Map inverseP;
-    if (!P.invert(&inverseP))
-        return 0;
-    // The visible image pixels (inclusive).
-    LONG visLeft = 0, visBottom = 0, visRight = imageWidth - 1, visTop = imageHeight - 1;
-    if (!EqualRect(reinterpret_cast<const RECT*>(&dest), reinterpret_cast<const RECT*>(source))) {
+    p.P = Map::translate(-0.25, -0.25)
+              .then(Map::scale(sourceWidth / std::max<LONG>(imageWidth - 1, 1),
+                               sourceHeight / std::max<LONG>(imageHeight - 1, 1)))
+              .then(Map::translate(source->left, source->bottom))
+              .then(p.W);
+    if (!p.P.invert(&p.inverseP))
+        return false;
+    p.visRight = imageWidth - 1;
+    p.visTop = imageHeight - 1;
+    if (!EqualRect(reinterpret_cast<const RECT*>(&p.dest), reinterpret_cast<const RECT*>(source))) {
         const Map toImage = Map::translate(-double(source->left), -double(source->bottom))
                                 .then(Map::scale((imageWidth - 1) / (sourceWidth ? sourceWidth : 1),
                                                  (imageHeight - 1) / (sourceHeight ? sourceHeight : 1)));
-        const Box box = mapBox(toImage, dest.left, dest.bottom, dest.right, dest.top);
-        visLeft = std::max<LONG>(visLeft, LONG(std::floor(box.x0)));
-        visBottom = std::max<LONG>(visBottom, LONG(std::floor(box.y0)));
-        visRight = std::min<LONG>(visRight, LONG(std::ceil(box.x1)));
-        visTop = std::min<LONG>(visTop, LONG(std::ceil(box.y1)));
-        if (visRight < visLeft || visTop < visBottom)
-            return 0;
+        const Box box = mapBox(toImage, p.dest.left, p.dest.bottom, p.dest.right, p.dest.top);
+        p.visLeft = std::max<LONG>(p.visLeft, LONG(std::floor(box.x0)));
+        p.visBottom = std::max<LONG>(p.visBottom, LONG(std::floor(box.y0)));
+        p.visRight = std::min<LONG>(p.visRight, LONG(std::ceil(box.x1)));
+        p.visTop = std::min<LONG>(p.visTop, LONG(std::ceil(box.y1)));
+        if (p.visRight < p.visLeft || p.visTop < p.visBottom)
+            return false;
     }
+    p.upright = p.P.axisParallel();
+    p.paintBackground = p.stencil && fillColour(background, context, &p.backColour);
+    p.hasForeground = p.stencil && fillColour(foreground, context, &p.foreColour);
+    return true;
+}
 
-    const bool upright = P.axisParallel();
-    const bool clipped = clipCount > 0 && clipPoints && clipTypes;
-    // The colours of a one-bit image: its dark pixels in the foreground, the rest of its area in
-    // the background (none: the page shows through).
-    COLORREF backColour = 0, foreColour = 0;
-    const bool paintBackground = stencil && fillColour(background, context, &backColour);
-    const bool hasForeground = stencil && fillColour(foreground, context, &foreColour);
-    if (upright && printer && !variantMask && !mask && !clipped && !stencil &&
-        (GetDeviceCaps(dc, RASTERCAPS) & RC_BITMAP64) && s_oneStretchSwitch && s_oneStretchSwitch() != 0) {
-        BlitSettings settings(dc);
-        paintOneStretch(context, mapped, W, dest, visLeft, visBottom, visRight, visTop);
-        return 0;
-    }
-    // The caller's mask lies in device pixels over the source rectangle's device box, rows from
-    // its bottom.
-    const ImgImage* callerMask = mask ? mask->image : nullptr;
-    const Box sourceBox = mapBox(W, source->left, source->bottom, source->right, source->top);
-    const LONG maskLeft = roundHalfAway(sourceBox.x0);
-    const LONG maskBottom = roundHalfAway(sourceBox.y1);
-    const std::vector<DevicePolygon> clipPolygons =
-        clipped ? devicePolygons(context, device, clipPoints, clipTypes, clipCount) : std::vector<DevicePolygon>{};
-    if (clipped && clipPolygons.empty())
-        return 0;
+// Whether the plan's image goes out in one stretch: an upright colour image without masks or
+// clip path on a printer that takes large bitmaps, with the switch on.
+bool goesInOneStretch(const ImagePaintPlan& p, const MappedImage* mask, bool clipped)
+{
+    return p.upright && p.printer && !p.variantMask && !mask && !clipped && !p.stencil &&
+           (GetDeviceCaps(p.dc, RASTERCAPS) & RC_BITMAP64) && s_oneStretchSwitch && s_oneStretchSwitch() != 0;
+}
 
-    AffineMatrix inverseMatrix = {inverseP.a, inverseP.b, inverseP.tx, inverseP.c, inverseP.d, inverseP.ty};
-    const UdxTilePlan plan = UdxPlanImageTiles(printer, visible, inverseMatrix);
-    const LONG stepX = plan.width - plan.margin, stepY = plan.height - plan.margin;
-    // The source work image: the image pixels of the largest tile, plus 6.
-    const Box most = mapBox(inverseP, 0, 0, plan.width, plan.height);
-    const LONG workWidth = LONG(std::ceil(most.x1 - most.x0)) + 8, workHeight = LONG(std::ceil(most.y1 - most.y0)) + 8;
-    ImageOwner work(ImgCreate(IMG_TYPE_RGB, workWidth, workHeight, 0, 0));
-    ImageOwner tile(ImgCreate(IMG_TYPE_RGB, plan.width, plan.height, 0, 0));
-    if (!work || !tile)
-        return 0;
-    std::unique_ptr<BITMAPINFO, decltype(&std::free)> info(
-        ImgMakeBitmapInfo(IMG_TYPE_RGB, plan.width, plan.height, tile.get()), &std::free);
+// The one-stretch pass: the visible image pixels pasted into one RGB image and stretched once
+// over the destination's device rectangle; a negative device extent flips or mirrors the
+// pixels, so the device receives positive extents.
+UdxPaintResult paintOneStretch(const ImagePaintPlan& p)
+{
+    BlitSettings settings(p.dc);
+    const LONG width = p.visRight - p.visLeft + 1, height = p.visTop - p.visBottom + 1;
+    ImageOwner work(ImgCreate(1, width, height, 0, 0));
+    if (!work)
+        return UdxPaintNoMemory;
+    if (!ImgPasteMappedImage(work.get(), 0, 0, width, height, p.mapped, p.visLeft, p.visBottom))
+        return UdxPaintDone;
+    double x0, y0, x1, y1;
+    p.W.apply(p.dest.left, p.dest.top, &x0, &y0);
+    p.W.apply(p.dest.right, p.dest.bottom, &x1, &y1);
+    const LONG dx = roundHalfAway(x0), dy = roundHalfAway(y0);
+    const LONG dw = roundHalfAway(x1) - dx, dh = roundHalfAway(y1) - dy;
+    ImgRect all = {0, height - 1, width - 1, 0};
+    if ((dh < 0 && !ImgFlipRect(nullptr, work.get(), &all)) || (dw < 0 && !ImgMirrorRect(nullptr, work.get(), &all)))
+        return UdxPaintNoMemory;
+    std::unique_ptr<BITMAPINFO, decltype(&std::free)> info(ImgMakeBitmapInfo(1, width, height, work.get()),
+                                                          &std::free);
     if (!info)
-        return 0;
-    std::unique_ptr<StencilBitmap> bitmap;
-    if (stencil) {
-        bitmap = std::make_unique<StencilBitmap>(dc, plan.width, plan.height);
-        if (!bitmap->ready())
-            return 0;
+        return UdxPaintNoMemory;
+    StretchDIBits(p.dc, dw < 0 ? dx + dw : dx, dh < 0 ? dy + dh : dy, std::abs(dw), std::abs(dh), 0, 0, width, height,
+                  work->pixels, info.get(), DIB_RGB_COLORS, SRCCOPY);
+    UdxImageProgress(p.context, 1).Step();
+    return UdxPaintDone;
+}
+
+// The tiled passes over a plan: the work images made once for the tile size, the coverage of
+// the tile under way, and the walk over the tiles from the last row back and, within a row,
+// from the right end to the left.
+class ImageTilePasses {
+public:
+    ImageTilePasses(const ImagePaintPlan& plan, MappedImage* mask, const POINT* clipPoints, const BYTE* clipTypes,
+                    int clipCount)
+        : m_p(plan), m_callerMask(mask ? mask->image : nullptr), m_clipped(clipCount > 0 && clipPoints && clipTypes)
+    {
+        // The caller's mask lies in device pixels over the source rectangle's device box, rows
+        // from its bottom.
+        const WorldRect& source = *plan.source;
+        const Box sourceBox = mapBox(plan.W, source.left, source.bottom, source.right, source.top);
+        m_maskLeft = roundHalfAway(sourceBox.x0);
+        m_maskBottom = roundHalfAway(sourceBox.y1);
+        if (m_clipped)
+            m_clipPolygons = devicePolygons(plan.context, plan.device, clipPoints, clipTypes, clipCount);
+        const AffineMatrix inverse = {plan.inverseP.a, plan.inverseP.b, plan.inverseP.tx,
+                                      plan.inverseP.c, plan.inverseP.d, plan.inverseP.ty};
+        m_tiles = UdxPlanImageTiles(plan.printer, plan.visible, inverse);
+        m_stepX = m_tiles.width - m_tiles.margin;
+        m_stepY = m_tiles.height - m_tiles.margin;
+        m_lastRow = m_tiles.area.top + LONG((m_tiles.area.bottom - m_tiles.area.top) / m_stepY) * m_stepY;
+        m_lastColumn = m_tiles.area.left + LONG((m_tiles.area.right - m_tiles.area.left) / m_stepX) * m_stepX;
     }
-    // Without a foreground the device context's own brush paints a one-bit image's dark pixels.
-    GdiObjectOwner foreBrush(hasForeground ? CreateSolidBrush(foreColour) : nullptr);
-    BlitSettings settings(dc);
-    DcSelect brush(dc, stencil ? foreBrush.get() : GetStockObject(WHITE_BRUSH));
-    std::vector<BYTE> covered(size_t(plan.width) * plan.height);
-    // The variant's own mask goes through the same resampling as the colours, so that every
-    // pixel it shows has its colour and no dark pixel from under a transparent one shows.
-    ImageOwner maskWork(variantMask ? ImgCreate(IMG_TYPE_RGB, workWidth, workHeight, 0, 0) : nullptr);
-    ImageOwner maskTile(variantMask ? ImgCreate(IMG_TYPE_RGB, plan.width, plan.height, 0, 0) : nullptr);
-    if (variantMask && (!maskWork || !maskTile))
-        return 0;
+
+    // False when the clip path leaves nothing to paint.
+    bool anythingToPaint() const { return !m_clipped || !m_clipPolygons.empty(); }
+
+    // Makes the work images, the bitmap info and the stencil bitmap; false when one cannot be
+    // made.
+    bool makeWorkImages()
+    {
+        // The source work image: the image pixels of the largest tile, plus 6.
+        const Box most = mapBox(m_p.inverseP, 0, 0, m_tiles.width, m_tiles.height);
+        m_workWidth = LONG(std::ceil(most.x1 - most.x0)) + 8;
+        m_workHeight = LONG(std::ceil(most.y1 - most.y0)) + 8;
+        m_work.reset(ImgCreate(IMG_TYPE_RGB, m_workWidth, m_workHeight, 0, 0));
+        m_tile.reset(ImgCreate(IMG_TYPE_RGB, m_tiles.width, m_tiles.height, 0, 0));
+        if (!m_work || !m_tile)
+            return false;
+        m_info.reset(ImgMakeBitmapInfo(IMG_TYPE_RGB, m_tiles.width, m_tiles.height, m_tile.get()));
+        if (!m_info)
+            return false;
+        if (m_p.stencil) {
+            m_bitmap = std::make_unique<StencilBitmap>(m_p.dc, m_tiles.width, m_tiles.height);
+            if (!m_bitmap->ready())
+                return false;
+        }
+        m_covered.assign(size_t(m_tiles.width) * m_tiles.height, 0);
+        // The variant's own mask goes through the same resampling as the colours, so that every
+        // pixel it shows has its colour and no dark pixel from under a transparent one shows.
+        if (m_p.variantMask) {
+            m_maskWork.reset(ImgCreate(IMG_TYPE_RGB, m_workWidth, m_workHeight, 0, 0));
+            m_maskTile.reset(ImgCreate(IMG_TYPE_RGB, m_tiles.width, m_tiles.height, 0, 0));
+            if (!m_maskWork || !m_maskTile)
+                return false;
+        }
+        return true;
+    }
+
+    // A one-bit image's background goes down first over its whole area, so that the overlap of
+    // neighbouring tiles cannot cover dark pixels painted before. False when its brush cannot
+    // be made.
+    bool paintBackground()
+    {
+        GdiObjectOwner backBrush(CreateSolidBrush(m_p.backColour));
+        if (!backBrush)
+            return false;
+        for (LONG y = m_lastRow; y >= m_tiles.area.top; y -= m_stepY) {
+            for (LONG x = m_lastColumn; x >= m_tiles.area.left; x -= m_stepX) {
+                RECT t;
+                if (!tileAt(x, y, &t) || !coverTile(t, true))
+                    continue;
+                forCoveredRuns(m_covered, m_tiles.width, t.right - t.left, t.bottom - t.top,
+                               [&](LONG dx, LONG dy, LONG w, LONG h) {
+                                   RECT run = {t.left + dx, t.top + dy, t.left + dx + w, t.top + dy + h};
+                                   FillRect(m_p.dc, &run, static_cast<HBRUSH>(backBrush.get()));
+                               });
+            }
+        }
+        return true;
+    }
+
+    // The image's pixels, tile by tile; each tile, painted or not, is a progress step, and the
+    // hook's stop ends the pass.
+    void paintTiles()
+    {
+        // Without a foreground the device context's own brush paints a one-bit image's dark
+        // pixels.
+        GdiObjectOwner foreBrush(m_p.hasForeground ? CreateSolidBrush(m_p.foreColour) : nullptr);
+        BlitSettings settings(m_p.dc);
+        DcSelect brush(m_p.dc, m_p.stencil ? foreBrush.get() : GetStockObject(WHITE_BRUSH));
+        UdxImageProgress progress(m_p.context, m_tiles.count);
+        bool stop = false;
+        for (LONG y = m_lastRow; !stop && y >= m_tiles.area.top; y -= m_stepY) {
+            for (LONG x = m_lastColumn; !stop && x >= m_tiles.area.left; x -= m_stepX) {
+                RECT t;
+                if (tileAt(x, y, &t))
+                    paintTile(t);
+                stop = progress.Step();
+            }
+        }
+    }
+
+private:
+    // The tile at the step position, cut to the visible device rectangle; false when empty.
+    bool tileAt(LONG x, LONG y, RECT* t) const
+    {
+        *t = {x - m_tiles.margin, y - m_tiles.margin, x - m_tiles.margin + m_tiles.width,
+              y - m_tiles.margin + m_tiles.height};
+        return IntersectRect(t, t, &m_p.visible) != FALSE;
+    }
 
     // The tile's pixels that show the image: its parallelogram (by pixel centres), the variant's
     // own mask (looked up by the nearest pixel when ownMask), the caller's mask and the clip
     // path. False when none does.
-    auto coverTile = [&](const RECT& t, bool ownMask) {
+    bool coverTile(const RECT& t, bool ownMask)
+    {
         const LONG tw = t.right - t.left, th = t.bottom - t.top;
-        const bool exact = !upright || variantMask;
+        const bool exact = !m_p.upright || m_p.variantMask;
         bool any = false;
         for (LONG dy = 0; dy < th; ++dy) {
-            BYTE* row = &covered[size_t(dy) * plan.width];
+            BYTE* row = &m_covered[size_t(dy) * m_tiles.width];
             for (LONG dx = 0; dx < tw; ++dx) {
                 bool in = true;
                 if (exact) {
                     double u, v;
-                    inverseP.apply(t.left + dx + 0.5, t.top + dy + 0.5, &u, &v);
-                    in = u >= visLeft - 0.5 && u < visRight + 0.5 && v >= visBottom - 0.5 && v < visTop + 0.5;
-                    if (in && variantMask && ownMask)
-                        in = maskBit(variantMask->image, std::clamp(roundHalfAway(u), visLeft, visRight),
-                                     std::clamp(roundHalfAway(v), visBottom, visTop));
+                    m_p.inverseP.apply(t.left + dx + 0.5, t.top + dy + 0.5, &u, &v);
+                    in = u >= m_p.visLeft - 0.5 && u < m_p.visRight + 0.5 && v >= m_p.visBottom - 0.5 &&
+                         v < m_p.visTop + 0.5;
+                    if (in && m_p.variantMask && ownMask)
+                        in = maskBit(m_p.variantMask->image, std::clamp(roundHalfAway(u), m_p.visLeft, m_p.visRight),
+                                     std::clamp(roundHalfAway(v), m_p.visBottom, m_p.visTop));
                 }
-                if (in && callerMask)
-                    in = maskBit(callerMask, t.left + dx - maskLeft, maskBottom - 1 - (t.top + dy));
+                if (in && m_callerMask)
+                    in = maskBit(m_callerMask, t.left + dx - m_maskLeft, m_maskBottom - 1 - (t.top + dy));
                 row[dx] = in;
             }
-            if (clipped)
-                clipRow(clipPolygons, t.top + dy + 0.5, t.left, tw, row);
+            if (m_clipped)
+                clipRow(m_clipPolygons, t.top + dy + 0.5, t.left, tw, row);
             any = any || std::any_of(row, row + tw, [](BYTE b) { return b != 0; });
         }
         return any;
-    };
-    // From the last row of tiles back and, within a row, from the right end to the left.
-    const LONG lastRow = plan.area.top + LONG((plan.area.bottom - plan.area.top) / stepY) * stepY;
-    const LONG lastColumn = plan.area.left + LONG((plan.area.right - plan.area.left) / stepX) * stepX;
-    auto tileAt = [&](LONG x, LONG y, RECT* t) {
-        *t = {x - plan.margin, y - plan.margin, x - plan.margin + plan.width, y - plan.margin + plan.height};
-        return IntersectRect(t, t, &visible) != FALSE;
-    };
-
-    // A one-bit image's background goes down first over its whole area, so that the overlap of
-    // neighbouring tiles cannot cover dark pixels painted before.
-    if (paintBackground) {
-        GdiObjectOwner backBrush(CreateSolidBrush(backColour));
-        if (!backBrush)
-            return 0;
-        for (LONG y = lastRow; y >= plan.area.top; y -= stepY) {
-            for (LONG x = lastColumn; x >= plan.area.left; x -= stepX) {
-                RECT t;
-                if (!tileAt(x, y, &t) || !coverTile(t, true))
-                    continue;
-                forCoveredRuns(covered, plan.width, t.right - t.left, t.bottom - t.top,
-                               [&](LONG dx, LONG dy, LONG w, LONG h) {
-                                   RECT run = {t.left + dx, t.top + dy, t.left + dx + w, t.top + dy + h};
-                                   FillRect(dc, &run, static_cast<HBRUSH>(backBrush.get()));
-                               });
-            }
-        }
     }
 
-    UdxImageProgress progress(context, plan.count);
-    bool stop = false;
-    for (LONG y = lastRow; !stop && y >= plan.area.top; y -= stepY) {
-        for (LONG x = lastColumn; !stop && x >= plan.area.left; x -= stepX) {
-            RECT t;
-            if (!tileAt(x, y, &t)) {
-                stop = progress.Step();
-                continue;
-            }
-            const LONG tw = t.right - t.left, th = t.bottom - t.top;
-            const Box needBox = mapBox(inverseP, t.left, t.top, t.right, t.bottom);
-            const LONG nl = std::max(visLeft, LONG(std::floor(needBox.x0)) - 3);
-            const LONG nb = std::max(visBottom, LONG(std::floor(needBox.y0)) - 3);
-            const LONG nr = std::min({visRight, LONG(std::ceil(needBox.x1)) + 3, nl + workWidth - 1});
-            const LONG nt = std::min({visTop, LONG(std::ceil(needBox.y1)) + 3, nb + workHeight - 1});
-            if (nr >= nl && nt >= nb && coverTile(t, false) &&
-                ImgPasteMappedImage(work.get(), 0, 0, nr - nl + 1, nt - nb + 1, mapped, nl, nb)) {
-                // Work pixels to tile pixels: rows of the tile counted from its bottom edge.
-                const Map toTile = Map::translate(nl, nb)
-                                       .then(P)
-                                       .then(Map::translate(-double(t.left), -double(t.top)))
-                                       .then(Map::scale(1, -1))
-                                       .then(Map::translate(0, plan.height - 1));
-                auto resample = [&](const ImgImage* from, ImgImage* to) {
-                    return ImgTransform(nullptr, from, to, nullptr, toTile.a, toTile.b, toTile.tx, toTile.c,
-                                        toTile.d, toTile.ty);
-                };
-                // Set mask pixels paste as white, clear ones as black.
-                bool shown = true;
-                if (variantMask) {
-                    ImgFill(maskTile.get(), 0);
-                    shown = ImgPasteMappedImage(maskWork.get(), 0, 0, nr - nl + 1, nt - nb + 1, variantMask, nl,
-                                                nb) &&
-                            resample(maskWork.get(), maskTile.get());
-                    for (LONG dy = 0; shown && dy < th; ++dy)
-                        for (LONG dx = 0; dx < tw; ++dx)
-                            if (ImgPixelAddress(maskTile.get(), dx, plan.height - 1 - dy)[0] < 128)
-                                covered[size_t(dy) * plan.width + dx] = 0;
-                }
-                ImgFill(tile.get(), 0xFF);
-                if (shown && resample(work.get(), tile.get())) {
-                    if (stencil)
-                        bitmap->load(tile.get());
-                    forCoveredRuns(covered, plan.width, tw, th, [&](LONG dx, LONG dy, LONG w, LONG h) {
-                        if (stencil)
-                            StretchBlt(dc, t.left + dx, t.top + dy, w, h, bitmap->dc(), dx, dy, w, h, kStencilRop);
-                        else
-                            StretchDIBits(dc, t.left + dx, t.top + dy, w, h, dx, plan.height - dy - h, w, h,
-                                          tile->pixels, info.get(), DIB_RGB_COLORS, SRCCOPY);
-                    });
-                }
-            }
-            // After each tile, painted or not.
-            stop = progress.Step();
+    // Cuts out the image pixels the tile needs, resamples them onto the tile and paints the
+    // covered ones.
+    void paintTile(const RECT& t)
+    {
+        const LONG tw = t.right - t.left, th = t.bottom - t.top;
+        const Box needBox = mapBox(m_p.inverseP, t.left, t.top, t.right, t.bottom);
+        const LONG nl = std::max(m_p.visLeft, LONG(std::floor(needBox.x0)) - 3);
+        const LONG nb = std::max(m_p.visBottom, LONG(std::floor(needBox.y0)) - 3);
+        const LONG nr = std::min({m_p.visRight, LONG(std::ceil(needBox.x1)) + 3, nl + m_workWidth - 1});
+        const LONG nt = std::min({m_p.visTop, LONG(std::ceil(needBox.y1)) + 3, nb + m_workHeight - 1});
+        if (nr < nl || nt < nb || !coverTile(t, false) ||
+            !ImgPasteMappedImage(m_work.get(), 0, 0, nr - nl + 1, nt - nb + 1, m_p.mapped, nl, nb))
+            return;
+        // Work pixels to tile pixels: rows of the tile counted from its bottom edge.
+        const Map toTile = Map::translate(nl, nb)
+                               .then(m_p.P)
+                               .then(Map::translate(-double(t.left), -double(t.top)))
+                               .then(Map::scale(1, -1))
+                               .then(Map::translate(0, m_tiles.height - 1));
+        auto resample = [&](const ImgImage* from, ImgImage* to) {
+            return ImgTransform(nullptr, from, to, nullptr, toTile.a, toTile.b, toTile.tx, toTile.c, toTile.d,
+                                toTile.ty);
+        };
+        // Set mask pixels paste as white, clear ones as black.
+        if (m_p.variantMask) {
+            ImgFill(m_maskTile.get(), 0);
+            if (!ImgPasteMappedImage(m_maskWork.get(), 0, 0, nr - nl + 1, nt - nb + 1, m_p.variantMask, nl, nb) ||
+                !resample(m_maskWork.get(), m_maskTile.get()))
+                return;
+            for (LONG dy = 0; dy < th; ++dy)
+                for (LONG dx = 0; dx < tw; ++dx)
+                    if (ImgPixelAddress(m_maskTile.get(), dx, m_tiles.height - 1 - dy)[0] < 128)
+                        m_covered[size_t(dy) * m_tiles.width + dx] = 0;
         }
+        ImgFill(m_tile.get(), 0xFF);
+        if (!resample(m_work.get(), m_tile.get()))
+            return;
+        if (m_p.stencil)
+            m_bitmap->load(m_tile.get());
+        forCoveredRuns(m_covered, m_tiles.width, tw, th, [&](LONG dx, LONG dy, LONG w, LONG h) {
+            if (m_p.stencil)
+                StretchBlt(m_p.dc, t.left + dx, t.top + dy, w, h, m_bitmap->dc(), dx, dy, w, h, kStencilRop);
+            else
+                StretchDIBits(m_p.dc, t.left + dx, t.top + dy, w, h, dx, m_tiles.height - dy - h, w, h,
+                              m_tile->pixels, m_info.get(), DIB_RGB_COLORS, SRCCOPY);
+        });
     }
-    return 0;
+
+    const ImagePaintPlan& m_p;
+    const ImgImage* m_callerMask;
+    const bool m_clipped;
+    LONG m_maskLeft = 0, m_maskBottom = 0;
+    std::vector<DevicePolygon> m_clipPolygons;
+    UdxTilePlan m_tiles;
+    LONG m_stepX = 1, m_stepY = 1;
+    LONG m_lastRow = 0, m_lastColumn = 0;
+    LONG m_workWidth = 0, m_workHeight = 0;
+    ImageOwner m_work, m_tile, m_maskWork, m_maskTile;
+    std::unique_ptr<BITMAPINFO, decltype(&std::free)> m_info{nullptr, &std::free};
+    std::unique_ptr<StencilBitmap> m_bitmap;
+    std::vector<BYTE> m_covered;
+};
+
+} // namespace
+
+UdxPaintResult UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* source,
+                             const AffineMatrix* matrix, const WorldRect* destination, const FillRecord* background,
+                             const FillRecord* foreground, MappedImage* mask, const POINT* clipPoints,
+                             const BYTE* clipTypes, int clipCount)
+{
+    if (!context || !context->dc || !image || !source)
+        return UdxPaintDone;
+    RECT clip = {};
+    if (!UdxIsPrinterDC(context->dc->hdc) && !deviceClip(context->dc, &clip))
+        return UdxPaintClipEmpty;
+    TextMapping text(context->dc->hdc);
+    ImagePaintPlan plan;
+    if (!planImagePaint(context, image, source, matrix, destination, background, foreground, clip, &plan))
+        return UdxPaintDone;
+    const bool clipped = clipCount > 0 && clipPoints && clipTypes;
+    if (goesInOneStretch(plan, mask, clipped))
+        return paintOneStretch(plan);
+    ImageTilePasses passes(plan, mask, clipPoints, clipTypes, clipCount);
+    if (!passes.anythingToPaint())
+        return UdxPaintDone;
+    if (!passes.makeWorkImages())
+        return UdxPaintNoMemory;
+    if (plan.paintBackground && !passes.paintBackground())
+        return UdxPaintNoMemory;
+    passes.paintTiles();
+    return UdxPaintDone;
 }
 
-int UdxPaintBitmap(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
-                   const WorldRect* destination, const FillRecord* background, const FillRecord* foreground)
+UdxPaintResult UdxPaintBitmap(GduDrawContext* context, UdxImage* image, const WorldRect* source,
+                              const AffineMatrix* matrix, const WorldRect* destination, const FillRecord* background,
+                              const FillRecord* foreground)
 {
     return UdxPaintImage(context, image, source, matrix, destination, background, foreground, nullptr, nullptr,
                          nullptr, 0);
 }
 
-int UdxPaintImageMasked(GduDrawContext* context, UdxImage* image, const WorldRect* source,
-                        const AffineMatrix* matrix, const WorldRect* destination, const FillRecord* background,
-                        const FillRecord* foreground, MappedImage* mask)
+UdxPaintResult UdxPaintImageMasked(GduDrawContext* context, UdxImage* image, const WorldRect* source,
+                                   const AffineMatrix* matrix, const WorldRect* destination,
+                                   const FillRecord* background, const FillRecord* foreground, MappedImage* mask)
 {
     return UdxPaintImage(context, image, source, matrix, destination, background, foreground, mask, nullptr, nullptr,
                          0);

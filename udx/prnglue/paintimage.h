@@ -76,6 +76,14 @@ UdxTilePlan UdxPlanImageTiles(bool printer, const RECT& visible, const AffineMat
 typedef int (*UdxSwitchReader)();
 void UdxSetOneStretchSwitch(UdxSwitchReader reader);
 
+// What the painters answer.
+enum UdxPaintResult : int {
+    UdxPaintDone = 0,      // painted, nothing of the image shows, or the print hook stopped it
+    UdxPaintClipEmpty = 1, // the display's clip region is empty: nothing drawn
+    UdxPaintNoMemory = 2,  // a work image, bitmap or brush could not be made: the image is missing
+                           // from the page, or only its background was painted
+};
+
 // Paints an image placed by the world rectangle source and the matrix (null: identity, turned
 // about the destination's lower-left corner); destination is the part of source to draw (null:
 // all of it). The image variant suited to the device size is used, resampled tile by tile.
@@ -86,20 +94,25 @@ void UdxSetOneStretchSwitch(UdxSwitchReader reader);
 // image's parallelogram, the variant's own mask, `mask` (a one-bit image in device pixels over
 // the source rectangle's device box, rows from its bottom, set bits shown) and the clip path
 // (world points and node types, even-odd; count 0: none) are painted.
-// Returns 0, or 1 when the device's clip region is empty (displays only). A non-zero answer of
-// the draw context's print hook stops the image after the current tile. On a printer that takes
-// large bitmaps, with the switch on, an upright colour image without masks or clip path goes out
-// in one stretch of its visible pixels (one progress step).
-int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
-                  const WorldRect* destination, const FillRecord* background, const FillRecord* foreground,
-                  MappedImage* mask, const POINT* clipPoints, const BYTE* clipTypes, int clipCount);
+// Missing arguments answer UdxPaintDone without drawing. A non-zero answer of the draw
+// context's print hook stops the image after the current tile. On a printer that takes large
+// bitmaps, with the switch on, an upright colour image without masks or clip path goes out in
+// one stretch of its visible pixels (one progress step). The device context's mapping is put
+// back on every answer.
+[[nodiscard]] UdxPaintResult UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* source,
+                                           const AffineMatrix* matrix, const WorldRect* destination,
+                                           const FillRecord* background, const FillRecord* foreground,
+                                           MappedImage* mask, const POINT* clipPoints, const BYTE* clipTypes,
+                                           int clipCount);
 // UdxPaintImage without mask and clip path.
-int UdxPaintBitmap(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
-                   const WorldRect* destination, const FillRecord* background, const FillRecord* foreground);
+[[nodiscard]] UdxPaintResult UdxPaintBitmap(GduDrawContext* context, UdxImage* image, const WorldRect* source,
+                                            const AffineMatrix* matrix, const WorldRect* destination,
+                                            const FillRecord* background, const FillRecord* foreground);
 // UdxPaintImage with a mask and no clip path.
-int UdxPaintImageMasked(GduDrawContext* context, UdxImage* image, const WorldRect* source,
-                        const AffineMatrix* matrix, const WorldRect* destination, const FillRecord* background,
-                        const FillRecord* foreground, MappedImage* mask);
+[[nodiscard]] UdxPaintResult UdxPaintImageMasked(GduDrawContext* context, UdxImage* image, const WorldRect* source,
+                                                 const AffineMatrix* matrix, const WorldRect* destination,
+                                                 const FillRecord* background, const FillRecord* foreground,
+                                                 MappedImage* mask);
 
 // True when the device context is a printer (technology 2, or 11 which counts as one).
 bool UdxIsPrinterDC(HDC dc);

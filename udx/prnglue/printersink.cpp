@@ -423,9 +423,8 @@ UdxResult WUdxPrinterSink::drawMadeImage(const UdxAttributePair* pair, ImgImage*
 UdxResult WUdxPrinterSink::paintClipped(const UdxAttributePair* pair, UdxImage* image, int kind,
                                         const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part)
 {
-    (void)paintImage(pair, image, kind, imageRect, matrix, part, m_bandClip.count, m_bandClip.points,
-                     m_bandClip.types);
-    return UdxOk;
+    return paintImage(pair, image, kind, imageRect, matrix, part, m_bandClip.count, m_bandClip.points,
+                      m_bandClip.types);
 }
 
 template <typename Paint>
@@ -512,10 +511,11 @@ UdxResult WUdxPrinterSink::drawTwoColourPattern(const FillTwoColorPattern* fill,
     const UdxResult result = !tiles ? UdxOutOfMemory : insidePath(count, points, types, [&](int clipCount) {
         m_bandClip = BandClip{clipCount, points, types};
         WorldRect rect;
-        while (UdxNextTile(tiles, &rect))
-            (void)paintClipped(&pair, image, 0, &rect, nullptr, nullptr);
+        UdxResult painted = UdxOk;
+        while (painted == UdxOk && UdxNextTile(tiles, &rect))
+            painted = paintClipped(&pair, image, 0, &rect, nullptr, nullptr);
         m_bandClip = BandClip{};
-        return UdxOk;
+        return painted;
     });
     UdxEndTiles(tiles);
     UdxReleaseImage(image);
