@@ -48,6 +48,7 @@
 #include "views/animview.h"
 #include "views/findreplacehelper.h"
 #include "views/showview.h"
+#include "views/viewids.h"
 
 #include <cstdlib>
 
@@ -64,7 +65,6 @@ void showCurrentTextSize(int nSize)
 }
 
 constexpr UINT ID_STORE_DEFAULTS = 33079;
-constexpr UINT ID_TEXT_BOLD = 105, ID_TEXT_ITALIC = 106, ID_TEXT_UNDERLINE = 107;
 constexpr UINT ID_ALIGN_LEFT = 108, ID_ALIGN_CENTRE = 109, ID_ALIGN_RIGHT = 110, ID_ALIGN_FOURTH = 32860;
 constexpr UINT ID_SCREEN_TIME = 11518;
 constexpr UINT ID_SEND_FAX = 33083;
@@ -185,6 +185,20 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_TIMELINE, OnUpdateChildCommand)
     ON_COMMAND_RANGE(CCollectionSheetFrame::ID_BACKGROUNDS, CCollectionSheetFrame::ID_LAYOUTS, OnCollectionSheet)
     ON_UPDATE_COMMAND_UI_RANGE(CCollectionSheetFrame::ID_BACKGROUNDS, CCollectionSheetFrame::ID_LAYOUTS, OnUpdateCollectionSheet)
+    ON_COMMAND_RANGE(ID_VIEW_BACKGROUND, ID_VIEW_OUTLINE, OnViewSwitch)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_BACKGROUND, ID_VIEW_OUTLINE, OnUpdateViewSwitch)
+    ON_COMMAND_RANGE(ID_VIEW_ANIMATION, ID_VIEW_ANIMATION, OnViewSwitch)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ANIMATION, ID_VIEW_ANIMATION, OnUpdateViewSwitch)
+    ON_COMMAND_RANGE(ID_VIEW_MASTER1, ID_VIEW_MASTER3, OnViewSwitch)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MASTER1, ID_VIEW_MASTER3, OnUpdateMasterSwitch)
+    ON_COMMAND_RANGE(ID_VIEW_HANDOUT_LAYOUT, ID_VIEW_SPEAKER_NOTE_LAYOUT, OnViewSwitch)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_HANDOUT_LAYOUT, ID_VIEW_SPEAKER_NOTE_LAYOUT, OnUpdateViewSwitch)
+    ON_COMMAND(ID_VIEW_LAYOUTS, OnViewLayouts)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_LAYOUTS, OnUpdateViewLayouts)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateFilePrint)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------------------------
@@ -433,6 +447,11 @@ CView* CMainFrame::GetActiveChildView()
 {
     CMDIChildWnd* pChild = MDIGetActive();
     return pChild != nullptr ? pChild->GetActiveView() : nullptr;
+}
+
+CShowView* CMainFrame::activeShowView()
+{
+    return dynamic_cast<CShowView*>(GetActiveChildView());
 }
 
 BOOL CMainFrame::hasActiveChild() const
@@ -895,4 +914,60 @@ void CMainFrame::OnOptions()
     CPreferencesDlg sheet(CPreferencesDlg::IDS_CAPTION, this);
     if (sheet.DoModal() == IDOK && bProgramWide && m_pPreferences && m_pPreferencesStore->GetPreferences())
         m_pPreferencesStore->GetPreferences()->CopyFrom(*m_pPreferences);
+}
+
+// ---------------------------------------------------------------------------------------------
+// View switching and printing of the active presentation view
+
+void CMainFrame::OnViewSwitch(UINT nID)
+{
+    // The view may be replaced: it is not used afterwards.
+    m_viewSwitcher.OnViewSwitch(this, activeShowView(), nID);
+}
+
+void CMainFrame::OnUpdateViewSwitch(CCmdUI* pCmdUI)
+{
+    if (CShowView* pView = activeShowView())
+        m_viewSwitcher.OnUpdateViewSwitch(pView, pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CMainFrame::OnUpdateMasterSwitch(CCmdUI* pCmdUI)
+{
+    if (CShowView* pView = activeShowView())
+        m_viewSwitcher.OnUpdateMasterSwitch(pView, pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CMainFrame::OnViewLayouts()
+{
+    if (CShowView* pView = activeShowView())
+        m_viewSwitcher.OnViewLayouts(this, pView);
+}
+
+void CMainFrame::OnUpdateViewLayouts(CCmdUI* pCmdUI)
+{
+    if (CShowView* pView = activeShowView())
+        m_viewSwitcher.OnUpdateViewLayouts(pView, pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CMainFrame::OnFilePrint()
+{
+    if (CShowView* pView = activeShowView())
+        m_viewPrinter.Print(pView);
+}
+
+void CMainFrame::OnFilePrintPreview()
+{
+    if (CShowView* pView = activeShowView())
+        m_viewPrinter.PrintPreview(pView);
+}
+
+void CMainFrame::OnUpdateFilePrint(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(activeShowView() != nullptr);
 }

@@ -6,6 +6,8 @@
 // placement and settings at the end.
 #pragma once
 
+#include "app/viewprinter.h"
+#include "app/viewswitcher.h"
 #include "bars/toolbar/barframe.h"
 
 class CFindReplaceHelper;
@@ -18,6 +20,7 @@ class CScreenShowWnd;
 class CShowFramesDlg;
 class CTLineFrameWnd;
 class CShowDoc;
+class CShowView;
 class CTextAttributes;
 class CView;
 class CVistelleStatusBar;
@@ -122,6 +125,16 @@ protected:
     // active, and without one an open sheet goes.
     void OnCollectionSheet(UINT nID);
     void OnUpdateCollectionSheet(CCmdUI* pCmdUI);
+    // The View menu's switches and File > Print on the active presentation view, handed to the
+    // helpers; without a view they are disabled.
+    void OnViewSwitch(UINT nID);
+    void OnUpdateViewSwitch(CCmdUI* pCmdUI);
+    void OnUpdateMasterSwitch(CCmdUI* pCmdUI);
+    void OnViewLayouts();
+    void OnUpdateViewLayouts(CCmdUI* pCmdUI);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnUpdateFilePrint(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -148,6 +161,10 @@ private:
     CShowFramesDlg* m_pFramesDlg = nullptr;
     // Cleared by the timeline window when it goes.
     CTLineFrameWnd* m_pTimelineWnd = nullptr;
+    CViewSwitcher m_viewSwitcher;
+    CViewPrinter m_viewPrinter;
+    // The active view of the active presentation window when it is a presentation view.
+    CShowView* activeShowView();
     // The show window (made when there is none) and the active presentation, or null.
     CScreenShowWnd* showWindowFor(CShowDoc** ppDoc);
 };

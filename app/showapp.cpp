@@ -281,10 +281,8 @@ void CShowApp::createDocTemplate()
     for (CShowDocTemplate*& pEach : m_pDocTemplates)
         pEach = pTemplate;
     pTemplate->SetContainerInfo(IDR_INPLACE);
+    // Every kind of view switches within this one template (the main frame's view switcher).
     AddDocTemplate(pTemplate);
-    // Every kind of view switches within the one template.
-    for (int nKind = 0; nKind < CShowView::TemplateKindCount; ++nKind)
-        CShowView::SetViewTemplate(static_cast<CShowView::TemplateKind>(nKind), pTemplate);
 }
 
 BOOL CShowApp::createMainFrame()

@@ -5,6 +5,7 @@
 #include "document/grouppageframe.h"
 #include "document/notesgrouppageframe.h"
 #include "document/showdoc.h"
+#include "platform/framework/app.h"
 #include "views/handoutview.h"
 #include "views/slideview.h"
 #include "views/speakerview.h"
@@ -51,7 +52,8 @@ void CPageView::OnGotoPage(UINT nId)
             pDoc->SelectSlide(nChosen);
         Invalidate(TRUE);
     }
-    // The switch replaces this view: nothing may follow it.
+    // The main frame switches the active view, this one: nothing may follow it.
     if (!bRightView)
-        SendMessage(WM_COMMAND, nSwitch, 0);
+        if (CWnd* pMain = AfxGetMainWnd())
+            pMain->SendMessage(WM_COMMAND, nSwitch, 0);
 }

@@ -20,9 +20,7 @@
 #include "objects/bitmapobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/devicecontext.h"
-#include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
-#include "platform/framework/mdi.h"
 #include "platform/gdi/dcscope.h"
 #include "tools/editor/shapeedittool.h"
 #include "tools/rulermanager.h"
@@ -88,26 +86,12 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_COMMAND(ID_VIEW_CLEAR, OnEditClear)
     ON_COMMAND(ID_VIEW_CLEAR_KEY, OnEditClear)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLEAR, OnUpdateEditClear)
-    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
-    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateFilePrint)
     ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
     ON_COMMAND_RANGE(ID_NODE_COMMAND_FIRST, ID_NODE_COMMAND_LAST, OnNodeCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_NODE_COMMAND_FIRST, ID_NODE_COMMAND_LAST, OnUpdateNodeCommand)
-    ON_COMMAND_RANGE(ID_VIEW_BACKGROUND, ID_VIEW_OUTLINE, OnViewSwitch)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_BACKGROUND, ID_VIEW_OUTLINE, OnUpdateViewSwitch)
-    ON_COMMAND_RANGE(ID_VIEW_ANIMATION, ID_VIEW_ANIMATION, OnViewSwitch)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ANIMATION, ID_VIEW_ANIMATION, OnUpdateViewSwitch)
-    ON_COMMAND_RANGE(ID_VIEW_MASTER1, ID_VIEW_MASTER3, OnViewSwitch)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MASTER1, ID_VIEW_MASTER3, OnUpdateMasterSwitch)
-    ON_COMMAND_RANGE(ID_VIEW_HANDOUT_LAYOUT, ID_VIEW_SPEAKER_NOTE_LAYOUT, OnViewSwitch)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_HANDOUT_LAYOUT, ID_VIEW_SPEAKER_NOTE_LAYOUT, OnUpdateViewSwitch)
-    ON_COMMAND(ID_VIEW_LAYOUTS, OnViewLayouts)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_LAYOUTS, OnUpdateViewLayouts)
     ON_COMMAND(ID_SLIDE_DELETE, OnDeleteSlide)
     ON_COMMAND(ID_SLIDE_DELETE2, OnDeleteSlide)
     ON_UPDATE_COMMAND_UI(ID_SLIDE_DELETE, OnUpdateDeleteSlide)

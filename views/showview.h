@@ -2,7 +2,9 @@
 // sorter views, outline views). It owns the tool stack whose top tool receives the view's input
 // first, the off-screen buffer a paint draws into, the coordinate helpers built on
 // CRenderContext and the reaction to the document's update hints, and it carries the commands
-// every view shares (delete, undo and redo, view switching). By itself it shows nothing.
+// every view shares (delete, undo and redo, clipboard, text attributes). By itself it shows
+// nothing. Switching between the kinds of view and printing a view's pages belong to the main
+// frame, which knows the kinds.
 #pragma once
 
 #include "document/showdoc.h"
@@ -21,7 +23,6 @@ class CRenderContext;
 class CShowTool;
 class CThumbnailGenerator;
 class CToolHelper;
-class CDocTemplate;
 class CPageDocumentSite;
 class COleDataObject;
 class WBitmapObject;
@@ -201,28 +202,6 @@ public:
     CRenderContext* BeginOffscreenDrawOn(WBitmapObject* pBitmapObject, CRenderContext* pScreen,
                                          const RECT* pDeviceRect);
 
-    // Switches this view's child frame to a view of the class made by the template: an open
-    // non-preview view of the class is activated, else a new frame takes this frame's place.
-    // Answers the view shown, or null.
-    CView* SwitchToView(CDocTemplate* pTemplate, CRuntimeClass* pViewClass);
-    // TRUE when the document has a non-preview view of the class.
-    BOOL DocHasView(CRuntimeClass* pViewClass) const;
-
-    // The document templates of the view kinds, registered by the application object; a view
-    // switch finds its template here.
-    enum TemplateKind {
-        TemplateSlide,
-        TemplateSorter,
-        TemplateBackground,
-        TemplateSpeakerNotes,
-        TemplateHandout,
-        TemplateOutline,
-        TemplateAnimation,
-        TemplateKindCount
-    };
-    static void SetViewTemplate(TemplateKind nKind, CDocTemplate* pTemplate);
-    static CDocTemplate* GetViewTemplate(TemplateKind nKind);
-
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -257,12 +236,6 @@ protected:
     // The graphic editor's node commands go to the tool alone.
     void OnNodeCommand(UINT nId);
     void OnUpdateNodeCommand(CCmdUI* pCmdUI);
-    void OnViewSwitch(UINT nId);
-    void OnUpdateViewSwitch(CCmdUI* pCmdUI);
-    void OnUpdateMasterSwitch(CCmdUI* pCmdUI);
-    // The layouts of the view's kind (viewswitch.cpp).
-    void OnViewLayouts();
-    void OnUpdateViewLayouts(CCmdUI* pCmdUI);
     void OnDeleteSlide();
     void OnUpdateDeleteSlide(CCmdUI* pCmdUI);
     void OnRefresh();
@@ -344,12 +317,6 @@ protected:
     void OnNewSound();
     void OnEditSound();
     void OnSoundOutput();
-
-    // The print command (showviewprint.cpp): prints the pages of the view's kind.
-    void OnFilePrint();
-    // The print preview of the same pages; its Print prints them.
-    void OnFilePrintPreview();
-    void OnUpdateFilePrint(CCmdUI* pCmdUI);
 
     // The Properties command and the page commands: the object sheet for this view
     // (showviewsheet.cpp).

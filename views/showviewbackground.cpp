@@ -95,6 +95,8 @@ void CShowView::OnNewBackground()
     CString text, caption;
     AfxLoadString(IDS_SWITCH_TO_BACKGROUND, text);
     AfxLoadString(IDS_SWITCH_TO_BACKGROUND_CAPTION, caption);
+    // The main frame switches views.
     if (::MessageBox(GetSafeHwnd(), text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        PostMessage(WM_COMMAND, ID_VIEW_BACKGROUND, 0);
+        if (CWnd* pMain = AfxGetMainWnd())
+            pMain->PostMessage(WM_COMMAND, ID_VIEW_BACKGROUND, 0);
 }

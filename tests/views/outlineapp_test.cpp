@@ -4,6 +4,7 @@
 #include "tests/app/apptestsupport.h"
 
 #include "app/mainframe.h"
+#include "app/viewswitcher.h"
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
 #include "document/slideframe.h"
@@ -161,8 +162,8 @@ TEST_F(ShowAppTest, TheNotesOutlineEditsTheCurrentSlidesSpeakerNotes)
     auto* pSlides = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
     ASSERT_NE(pSlides, nullptr);
     // No command opens the notes outline; it takes the outline's window kind.
-    auto* pNotes = dynamic_cast<CSpeakerNotesOutlineView*>(pSlides->SwitchToView(
-        CShowView::GetViewTemplate(CShowView::TemplateOutline), RUNTIME_CLASS(CSpeakerNotesOutlineView)));
+    auto* pNotes = dynamic_cast<CSpeakerNotesOutlineView*>(
+        CViewSwitcher::SwitchToView(pSlides, RUNTIME_CLASS(CSpeakerNotesOutlineView)));
     ASSERT_NE(pNotes, nullptr);
     platform::WinPumpMessages();
     pNotes->SetFocus();

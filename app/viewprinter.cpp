@@ -1,6 +1,4 @@
-// The print command of the presentation views: a print request for the kind of page the view
-// shows, the print manager's dialog and run, and the callback that draws one page.
-#include "views/showview.h"
+#include "app/viewprinter.h"
 
 #include "document/frameselection.h"
 #include "document/notesgrouppageframe.h"
@@ -24,6 +22,7 @@
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
 #include "views/rendercontext.h"
+#include "views/showview.h"
 #include "views/speakerview.h"
 
 #include <cstring>
@@ -41,7 +40,7 @@ enum PrintKind : int { KindSlides = 0, KindNotes = 1, KindHandouts = 2, KindOutl
 constexpr UINT kPanelTemplate = 390;
 constexpr int kKindCombo = 1002;
 constexpr int kBackgroundsCheck = 1151;
-constexpr UINT kKindNames = 11555;
+constexpr UINT kPrintKindNames = 11555;
 // The print dialog's caption kind of each page kind: slide, notes page, handout page, outline page.
 constexpr LONG kCaptionKinds[] = {0, 2, 3, 4};
 
@@ -52,7 +51,7 @@ struct PrintClient {
     int check;
 };
 
-CPageFormat* formatOf(CShowDoc* doc, int kind)
+CPageFormat* printFormatOf(CShowDoc* doc, int kind)
 {
     switch (kind) {
     case KindSlides: return doc->GetSlideFormat();
@@ -62,7 +61,7 @@ CPageFormat* formatOf(CShowDoc* doc, int kind)
     }
 }
 
-CPageFrame* pageOf(CShowDoc* doc, int kind, int index)
+CPageFrame* printPageOf(CShowDoc* doc, int kind, int index)
 {
     switch (kind) {
     case KindSlides: return doc->GetSlide(index);
@@ -72,24 +71,24 @@ CPageFrame* pageOf(CShowDoc* doc, int kind, int index)
     }
 }
 
-WorldRect pageRectOf(LONG w, LONG h)
+WorldRect printPageRectOf(LONG w, LONG h)
 {
     return WorldRect{-w / 2, h / 2, w / 2, -h / 2};
 }
 
-WorldRect pageRectOf(const CPageFormat* format)
+WorldRect printPageRectOf(const CPageFormat* format)
 {
-    return pageRectOf(format->GetPageWidth(), format->GetPageHeight());
+    return printPageRectOf(format->GetPageWidth(), format->GetPageHeight());
 }
 
 // The document's outline text, which prints its own pages on the paper.
-COutlineText* outlineOf(CShowView* view)
+COutlineText* printOutlineOf(CShowView* view)
 {
     CShowDoc* doc = view ? view->GetDocument() : nullptr;
     return doc ? doc->GetOutlineText() : nullptr;
 }
 
-void bringUpToDate(CNotesGroupPageFrame* group)
+void bringPrintGroupUpToDate(CNotesGroupPageFrame* group)
 {
     if (group)
         group->UpdateFromOwner();
@@ -102,8 +101,8 @@ int PrintSetPageRange(CShowDoc* doc, PrintRequest* request)
     auto* client = static_cast<PrintClient*>(request->AppData);
     delete[] request->PageListIn;
     request->PageListIn = nullptr;
-    CPageFormat* format = formatOf(doc, client->kind);
-    COutlineText* outline = client->kind == KindOutline ? outlineOf(client->view) : nullptr;
+    CPageFormat* format = printFormatOf(doc, client->kind);
+    COutlineText* outline = client->kind == KindOutline ? printOutlineOf(client->view) : nullptr;
     const PrintJobBlock* job = request->Job;
     int count = 0;
     switch (client->kind) {
@@ -111,12 +110,12 @@ int PrintSetPageRange(CShowDoc* doc, PrintRequest* request)
     // Notes pages and handouts follow the slides only when their group is brought up to date
     // (their views do it when they open): a page made for new slides would not print.
     case KindNotes:
-        bringUpToDate(doc->GetSpeakerNoteGroup());
+        bringPrintGroupUpToDate(doc->GetSpeakerNoteGroup());
         doc->SelectSpeakerNote(0);
         count = doc->GetSpeakerNoteCount();
         break;
     case KindHandouts:
-        bringUpToDate(doc->GetHandoutGroup());
+        bringPrintGroupUpToDate(doc->GetHandoutGroup());
         doc->SelectHandout(0);
         count = doc->GetHandoutCount();
         break;
@@ -134,7 +133,7 @@ int PrintSetPageRange(CShowDoc* doc, PrintRequest* request)
         request->ListCount = 0;
         return 0;
     }
-    request->PageRect = format ? pageRectOf(format) : pageRectOf(job->PaperWidth, job->PaperHeight);
+    request->PageRect = format ? printPageRectOf(format) : printPageRectOf(job->PaperWidth, job->PaperHeight);
     request->HasPageFormat = 1;
     CFrameSelection* selection = client->view->GetSelection();
     request->HasSelection = selection && selection->GetChildCount() > 0 ? 1 : 0;
@@ -152,18 +151,18 @@ int PrintRenderPage(WUdxHead* pipeline, LONG page, LONG selectionOnly, PrintRequ
     if (!client || !client->view)
         return 0;
     if (client->kind == KindOutline) {
-        COutlineText* outline = outlineOf(client->view);
+        COutlineText* outline = printOutlineOf(client->view);
         if (!outline)
             return 0;
         outline->DrawPrintPage(pipeline, page - 1);
         return 1;
     }
     CShowDoc* doc = client->view->GetDocument();
-    CPageFrame* frame = doc ? pageOf(doc, client->kind, static_cast<int>(page - 1)) : nullptr;
-    CPageFormat* format = doc ? formatOf(doc, client->kind) : nullptr;
+    CPageFrame* frame = doc ? printPageOf(doc, client->kind, static_cast<int>(page - 1)) : nullptr;
+    CPageFormat* format = doc ? printFormatOf(doc, client->kind) : nullptr;
     if (!frame || !format)
         return 0;
-    const WorldRect pageRect = pageRectOf(format);
+    const WorldRect pageRect = printPageRectOf(format);
     // Objects that draw on the device themselves get the printer's context and its mapping.
     CRenderContext context;
     if (ScaledDC* printer = PrnGetJobDC(request)) {
@@ -214,7 +213,7 @@ INT_PTR CALLBACK PrintHookProc(HWND panel, UINT message, WPARAM wParam, LPARAM)
         HWND combo = GetDlgItem(panel, kKindCombo);
         for (int kind = KindSlides; kind <= KindOutline; ++kind) {
             const LRESULT item = SendMessage(combo, CB_ADDSTRING, 0,
-                                             reinterpret_cast<LPARAM>(ResLoadString(kKindNames + static_cast<UINT>(kind))));
+                                             reinterpret_cast<LPARAM>(ResLoadString(kPrintKindNames + static_cast<UINT>(kind))));
             SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), kind);
             if (kind == client->kind)
                 SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
@@ -255,21 +254,12 @@ INT_PTR CALLBACK PrintHookProc(HWND panel, UINT message, WPARAM wParam, LPARAM)
     }
 }
 
-char* newText(const char* text)
+char* newPrintText(const char* text)
 {
     char* buffer = new char[kTextSize]();
     std::strncpy(buffer, text ? text : "", kTextSize - 1);
     return buffer;
 }
-
-} // namespace
-
-void CShowView::OnUpdateFilePrint(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
-}
-
-namespace {
 
 // Prepares the request of the view's page kind, asks (the print dialog, or the preview) and
 // prints on OK.
@@ -297,10 +287,10 @@ void printFromView(CShowView* view, int (*ask)(PrintRequest*))
     request->PageKind = kCaptionKinds[client.kind];
     request->ClientKind = 255;
     request->ColorContext = CRenderContext::GetApplicationColorContext();
-    request->Title = newText(ResLoadString(kProgramName));
-    request->DocName = newText(doc ? static_cast<LPCSTR>(doc->GetPathName()) : "");
-    request->OutputDir = newText("");
-    request->OutputFile = newText("");
+    request->Title = newPrintText(ResLoadString(kProgramName));
+    request->DocName = newPrintText(doc ? static_cast<LPCSTR>(doc->GetPathName()) : "");
+    request->OutputDir = newPrintText("");
+    request->OutputFile = newPrintText("");
     request->DrawPage = PrintRenderPage;
     request->AppData = &client;
     request->CurrentPage = 1;
@@ -317,7 +307,7 @@ void printFromView(CShowView* view, int (*ask)(PrintRequest*))
     if (request->PageCount > 0 && ask(request))
         PrnPrint(request);
     // The outline may have laid out pages while its kind was chosen in the dialog.
-    if (COutlineText* outline = outlineOf(view))
+    if (COutlineText* outline = printOutlineOf(view))
         outline->FreePrintPages();
     delete[] request->Title;
     delete[] request->DocName;
@@ -331,12 +321,12 @@ void printFromView(CShowView* view, int (*ask)(PrintRequest*))
 
 } // namespace
 
-void CShowView::OnFilePrint()
+void CViewPrinter::Print(CShowView* pView)
 {
-    printFromView(this, PrnShowPrintDialog);
+    printFromView(pView, PrnShowPrintDialog);
 }
 
-void CShowView::OnFilePrintPreview()
+void CViewPrinter::PrintPreview(CShowView* pView)
 {
-    printFromView(this, PrnShowPreview);
+    printFromView(pView, PrnShowPreview);
 }
