@@ -137,7 +137,7 @@ HWND progressWindow(const PrintJobBlock* job)
 int plainOrder(PrintJobBlock* job)
 {
     int result = 1;
-    while (result && PrnLayoutNextSheet(job->Layout, job->Sheet))
+    while (result && PrnLayoutNextSheet(job->Layout.get(), job->Sheet.get()))
         result = PrnPrintSheet(job);
     return result;
 }
@@ -317,7 +317,7 @@ void PrnLayoutStartDuplex(SheetLayout* layout, const DuplexSetup& setup)
 
 int PrnPrintSheetsTwoSided(PrintJobBlock* job)
 {
-    SheetLayout* layout = job->Layout;
+    SheetLayout* layout = job->Layout.get();
     PrnEngineState* state = job->PsState.get();
     HWND owner = job->Request ? job->Request->Owner : nullptr;
     DuplexSetup setup;
@@ -349,7 +349,7 @@ int PrnPrintSheetsTwoSided(PrintJobBlock* job)
     const LONG firstSide = layout->Side;
     bool turned = false;
     int result = 1;
-    while (result && PrnLayoutNextSheetDuplex(layout, job->Sheet, setup)) {
+    while (result && PrnLayoutNextSheetDuplex(layout, job->Sheet.get(), setup)) {
         if (!turned && layout->Side != firstSide) {
             turned = true;
             if (!PrnPromptTurnPaper(setup, job, state))

@@ -73,16 +73,13 @@ int PrnEngineStart(PrintJobBlock* job)
         delete[] pages;
         return 0;
     }
-    delete job->Sheet;
-    delete job->Cell;
-    delete[] job->Pages;
     job->PsState = std::move(state);
     job->ProgressTexts = std::move(progress);
     if (layout)
-        job->Layout = layout;
-    job->Sheet = sheet;
-    job->Cell = cell;
-    job->Pages = pages;
+        job->Layout.reset(layout);
+    job->Sheet.reset(sheet);
+    job->Cell.reset(cell);
+    job->Pages.reset(pages, count);
     job->FrameInset = kFrameInset;
     job->Cancelled = 0;
     if (job->Flags2 & PrnFlag2Tile) {
@@ -113,16 +110,12 @@ int PrnEngineStop(PrintJobBlock* job)
 {
     if (!job)
         return 1;
-    PrnLayoutFree(job->Layout);
-    job->Layout = nullptr;
-    delete job->Cell;
-    job->Cell = nullptr;
-    delete job->Sheet;
-    job->Sheet = nullptr;
+    job->Layout.reset();
+    job->Cell.reset();
+    job->Sheet.reset();
     job->ProgressTexts.reset();
     job->PsState.reset();
-    delete[] job->Pages;
-    job->Pages = nullptr;
+    job->Pages.reset();
     return 1;
 }
 
@@ -134,9 +127,8 @@ void PrnPreparePageList(PrintJobBlock* job)
     const bool chosenByName = request && request->UseDialog && (request->DialogOptions & (1u << 7)) &&
                               job->PageList && job->PageCount > 0;
     if (chosenByName)
-        list.assign(job->PageList, job->PageList + job->PageCount);
-    delete[] job->PageList;
-    job->PageList = nullptr;
+        list.assign(job->PageList.get(), job->PageList.get() + job->PageCount);
+    job->PageList.reset();
     LONG selection = static_cast<LONG>((job->Flags & PrnFlagPageSelection) >> 2);
     if (chosenByName) {
         // The names checked.
@@ -157,15 +149,14 @@ void PrnPreparePageList(PrintJobBlock* job)
             list.push_back(job->FirstPage + i);
     }
     job->PageCount = static_cast<LONG>(list.size());
-    job->PageList = job->PageCount ? new (std::nothrow) LONG[list.size()] : nullptr;
+    job->PageList.reset(job->PageCount ? new (std::nothrow) LONG[list.size()] : nullptr, job->PageCount);
     if (!job->PageList) {
         job->PageCount = 0;
         return;
     }
-    std::copy(list.begin(), list.end(), job->PageList);
+    std::copy(list.begin(), list.end(), job->PageList.get());
     // The page entries follow the list.
-    delete[] job->Pages;
-    job->Pages = new (std::nothrow) PrintPageEntry[list.size()];
+    job->Pages.reset(new (std::nothrow) PrintPageEntry[list.size()], job->PageCount);
     if (!job->Pages) {
         job->PageCount = 0;
         return;

@@ -117,7 +117,7 @@ void PrnPrintedBounds(const PrintJobBlock* job, WorldRect* out)
     *out = WorldRect{};
     if (!job->Layout)
         return;
-    SheetLayout walk = PrnLayoutWalkCopy(job->Layout);
+    SheetLayout walk = PrnLayoutWalkCopy(job->Layout.get());
     SheetCursor sheet;
     CellCursor cell;
     DWORD f2 = job->Flags2;

@@ -1,4 +1,4 @@
-// Life of a job block: defaults, duplicates, deep copies and release.
+// Life of a job block: defaults, duplicates, copies and release.
 #include "printman/printjob.h"
 
 #include "printman/printprofile.h"
@@ -15,13 +15,22 @@ constexpr UINT kPrefPathPointLimit = 12512;
 
 } // namespace
 
-PrintJobBlock::~PrintJobBlock()
+PrintJobBlock::PrintJobBlock() = default;
+PrintJobBlock::PrintJobBlock(const PrintJobBlock& other) = default;
+PrintJobBlock& PrintJobBlock::operator=(const PrintJobBlock& other) = default;
+PrintJobBlock::~PrintJobBlock() = default;
+
+PrnDeviceText& PrnDeviceText::operator=(const PrnDeviceText& other)
 {
-    delete[] Pages;
-    delete[] PageList;
-    PrnLayoutFree(Layout);
-    delete Sheet;
-    delete Cell;
+    if (this == &other)
+        return *this;
+    std::memcpy(DeviceText, other.DeviceText, sizeof DeviceText);
+    // The names move onto the same places in this block's own text.
+    const auto rebase = [&](const char* name) { return name ? DeviceText + (name - other.DeviceText) : nullptr; };
+    DeviceName = rebase(other.DeviceName);
+    DriverName = rebase(other.DriverName);
+    PortName = rebase(other.PortName);
+    return *this;
 }
 
 void PrnJobSetDefaults(PrintJobBlock* job)
@@ -66,12 +75,9 @@ void PrnJobSetDefaults(PrintJobBlock* job)
     job->PlateCount = 1;
     job->FountainSteps = (job->DeviceCaps & PrnCapsPostScript) ? 128 : 64;
     job->Pipeline = nullptr;
-    PrnLayoutFree(job->Layout);
-    job->Layout = nullptr;
-    delete job->Sheet;
-    job->Sheet = nullptr;
-    delete job->Cell;
-    job->Cell = nullptr;
+    job->Layout.reset();
+    job->Sheet.reset();
+    job->Cell.reset();
 }
 
 PrintJobBlock* PrnJobNew()
@@ -82,157 +88,23 @@ PrintJobBlock* PrnJobNew()
     return job;
 }
 
-namespace {
-
-// The name pointers of `source` moved onto the same places in the destination's own text.
-char* rebase(const PrintJobBlock* source, PrintJobBlock* destination, const char* name)
-{
-    if (!name)
-        return nullptr;
-    return destination->DeviceText + (name - source->DeviceText);
-}
-
-template <class T>
-T* duplicateArray(const T* source, LONG count)
-{
-    if (!source || count <= 0)
-        return nullptr;
-    T* copy = new (std::nothrow) T[static_cast<size_t>(count)];
-    if (copy)
-        std::copy(source, source + count, copy);
-    return copy;
-}
-
-} // namespace
-
 void PrnJobCopy(PrintJobBlock* destination, const PrintJobBlock* source)
 {
     if (!destination || !source || destination == source)
         return;
-    PrintJobBlock& d = *destination;
-    const PrintJobBlock& s = *source;
-    // Owned parts are released first and duplicated after the plain fields are taken over.
-    delete[] d.Pages;
-    delete[] d.PageList;
-    PrnLayoutFree(d.Layout);
-    delete d.Sheet;
-    delete d.Cell;
-
-    std::memcpy(d.Title, s.Title, sizeof d.Title);
-    d.ClientKind = s.ClientKind;
-    d.AppData = s.AppData;
-    d.Precision = s.Precision;
-    d.PageRect = s.PageRect;
-    d.ClientValue = s.ClientValue;
-    d.PageCount = s.PageCount;
-    d.Interactive = s.Interactive;
-    d.OrientationAnswer = s.OrientationAnswer;
-    d.HasPageFormat = s.HasPageFormat;
-    d.FirstPage = s.FirstPage;
-    d.LastPage = s.LastPage;
-    d.LayoutType = s.LayoutType;
-    d.PagesDown = s.PagesDown;
-    d.PagesAcross = s.PagesAcross;
-    d.LayoutOption = s.LayoutOption;
-    d.GutterX = s.GutterX;
-    d.GutterY = s.GutterY;
-    d.PageParity = s.PageParity;
-    d.Flags = s.Flags;
-    d.PreviewPlateMode = s.PreviewPlateMode;
-    d.PreviewPlate = s.PreviewPlate;
-    d.Flags2 = s.Flags2;
-    d.Flags3 = s.Flags3;
-    d.OffsetX = s.OffsetX;
-    d.OffsetY = s.OffsetY;
-    d.Copies = s.Copies;
-    d.ScaleX = s.ScaleX;
-    d.ScaleY = s.ScaleY;
-    d.FountainSteps = s.FountainSteps;
-    d.Flatness = s.Flatness;
-    d.RequestOption = s.RequestOption;
-    d.PlateCount = s.PlateCount;
-    d.TileOverlap = s.TileOverlap;
-    d.TileWidth = s.TileWidth;
-    d.TileHeight = s.TileHeight;
-    d.TilesAcross = s.TilesAcross;
-    d.TileCount = s.TileCount;
-    d.PagesStarted = s.PagesStarted;
-    d.SheetsStarted = s.SheetsStarted;
-    d.TilesStarted = s.TilesStarted;
-    d.CellsDrawn = s.CellsDrawn;
-    d.ScanItemCount = s.ScanItemCount;
-    d.PrintArea = s.PrintArea;
-    std::memcpy(d.OutputFile, s.OutputFile, sizeof d.OutputFile);
-    std::memcpy(d.DocName, s.DocName, sizeof d.DocName);
-    std::memcpy(d.OutputDir, s.OutputDir, sizeof d.OutputDir);
-    std::memcpy(d.DeviceText, s.DeviceText, sizeof d.DeviceText);
-    d.DeviceName = rebase(source, destination, s.DeviceName);
-    d.DriverName = rebase(source, destination, s.DriverName);
-    d.PortName = rebase(source, destination, s.PortName);
-    d.DevMode.reset(s.DevMode ? new (std::nothrow) DEVMODE(*s.DevMode) : nullptr);
-    d.DeviceCaps = s.DeviceCaps;
-    d.DpiX = s.DpiX;
-    d.DpiY = s.DpiY;
-    d.PaperWidth = s.PaperWidth;
-    d.PaperHeight = s.PaperHeight;
-    d.PrintableWidth = s.PrintableWidth;
-    d.PrintableHeight = s.PrintableHeight;
-    d.PrintableLeft = s.PrintableLeft;
-    d.PrintableTop = s.PrintableTop;
-    d.PaperCode = s.PaperCode;
-    d.Output = s.Output;
-    d.Cancelled = s.Cancelled;
-    // The engine state is the run's; a copy starts without one (the engine start makes it).
-    d.PsState.reset();
-    d.ObjectPlayer = s.ObjectPlayer;
-    d.DrawPage = s.DrawPage;
-    d.PageOrientation = s.PageOrientation;
-    d.Pipeline = nullptr;
-    d.Layout = s.Layout ? PrnLayoutDuplicate(s.Layout) : nullptr;
-    d.Sheet = s.Sheet ? new (std::nothrow) SheetCursor(*s.Sheet) : nullptr;
-    d.Cell = s.Cell ? new (std::nothrow) CellCursor(*s.Cell) : nullptr;
-    d.Pages = duplicateArray(s.Pages, s.PageCount);
-    d.PageList = duplicateArray(s.PageList, s.PageCount);
-    d.Request = s.Request;
-    d.ColorContext = s.ColorContext;
-    d.MarginsComputed = s.MarginsComputed;
-    d.MarginLeft = s.MarginLeft;
-    d.MarginTop = s.MarginTop;
-    d.MarginRight = s.MarginRight;
-    d.MarginBottom = s.MarginBottom;
-    d.FramePages = s.FramePages;
-    d.FrameInset = s.FrameInset;
-    d.PreviewOwned = s.PreviewOwned;
-    d.ProgressTexts.reset();
-    d.NupRequested = s.NupRequested;
-    d.NupFromRequest = s.NupFromRequest;
-    std::memcpy(d.PageRangeText, s.PageRangeText, sizeof d.PageRangeText);
-    d.PathPointLimit = s.PathPointLimit;
-    d.ScreenFrequency = s.ScreenFrequency;
-    d.MaxSpread = s.MaxSpread;
-    d.TextAboveSize = s.TextAboveSize;
-    std::memcpy(d.PrepressValues, s.PrepressValues, sizeof d.PrepressValues);
-    d.PrepressCurrent = s.PrepressCurrent;
-    d.MarkOption5070 = s.MarkOption5070;
-    std::memcpy(d.StyleItems, s.StyleItems, sizeof d.StyleItems);
-    std::memcpy(d.StyleName, s.StyleName, sizeof d.StyleName);
-    d.StyleModified = s.StyleModified;
-    std::memcpy(d.LayoutName, s.LayoutName, sizeof d.LayoutName);
-    d.JobInfo.reset(s.JobInfo ? new (std::nothrow) JobInfoOptions(*s.JobInfo) : nullptr);
-    std::memcpy(d.NupPresetName, s.NupPresetName, sizeof d.NupPresetName);
-    d.NupPresetIndex = s.NupPresetIndex;
-    d.CustomLayout = s.CustomLayout;
-    d.CustomLayoutCode = s.CustomLayoutCode;
+    *destination = *source;
 }
 
 PrintJobBlock* PrnJobDuplicate(const PrintJobBlock* job)
 {
     if (!job)
         return nullptr;
-    auto* copy = new (std::nothrow) PrintJobBlock;
-    if (copy)
-        PrnJobCopy(copy, job);
-    return copy;
+    try {
+        return new (std::nothrow) PrintJobBlock(*job);
+    } catch (const std::bad_alloc&) {
+        // A text or list of the settings could not be copied.
+        return nullptr;
+    }
 }
 
 void PrnJobFree(PrintJobBlock* job)

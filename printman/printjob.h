@@ -5,7 +5,9 @@
 // Conventions of the print manager: lengths are world units (1/254000 inch), rectangles are
 // left, top, right, bottom with y upwards and the page centred on the origin. Functions return 1
 // (or a count) for success and 0 for failure unless their block says otherwise. A request owns
-// its job block; a job block owns the parts its fields say it owns and a copy duplicates them.
+// its job block. The block is three records of different lifetimes (the settings, the printer's
+// facts and the run's state); it owns the parts their types say it owns, and a copy of the block
+// copies each part as its type says.
 // User-interface thread only: one print runs at a time.
 #pragma once
 
@@ -17,7 +19,10 @@
 #include "platform/gdi/print.h"
 #include "platform/system/types.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -165,9 +170,141 @@ struct PrintProgress {
 };
 
 // ---------------------------------------------------------------------------------------------
-// The job block
+// Parts of the job block that copy with it
 
-struct PrintJobBlock {
+// How an owned part of a job block goes into a copy of the block: as a copy of its own (none
+// when memory runs out for it), or not at all, for what belongs to one run (the run of the copy
+// makes its own).
+enum class PrnCopy { Deep, None };
+
+// An owned object of a job block, deleted with it and copied as `How` says. Moving hands it
+// over.
+template <class T, PrnCopy How>
+class PrnOwned {
+public:
+    PrnOwned() = default;
+    PrnOwned(const PrnOwned& other) : m_p(copyOf(other)) {}
+    PrnOwned& operator=(const PrnOwned& other)
+    {
+        if (this != &other)
+            m_p.reset(copyOf(other));
+        return *this;
+    }
+    PrnOwned(PrnOwned&&) = default;
+    PrnOwned& operator=(PrnOwned&&) = default;
+    PrnOwned& operator=(std::unique_ptr<T>&& p)
+    {
+        m_p = std::move(p);
+        return *this;
+    }
+
+    T* get() const { return m_p.get(); }
+    T* operator->() const { return m_p.get(); }
+    T& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    friend bool operator==(const PrnOwned& a, std::nullptr_t) { return !a; }
+    friend bool operator!=(const PrnOwned& a, std::nullptr_t) { return bool(a); }
+    // Takes the object (null: none), deleting the one held.
+    void reset(T* p = nullptr) { m_p.reset(p); }
+
+private:
+    static T* copyOf(const PrnOwned& other)
+    {
+        if constexpr (How == PrnCopy::Deep)
+            return other.m_p ? new (std::nothrow) T(*other.m_p) : nullptr;
+        else
+            return nullptr;
+    }
+
+    std::unique_ptr<T> m_p;
+};
+template <class T>
+using PrnValuePtr = PrnOwned<T, PrnCopy::Deep>;
+template <class T>
+using PrnRunOwned = PrnOwned<T, PrnCopy::None>;
+
+// An owned array of a job block with its count of entries, copied with the block as
+// PrnValuePtr copies its object.
+template <class T>
+class PrnValueArray {
+public:
+    PrnValueArray() = default;
+    PrnValueArray(const PrnValueArray& other) { *this = other; }
+    PrnValueArray& operator=(const PrnValueArray& other)
+    {
+        if (this == &other)
+            return *this;
+        T* copy = other.m_count > 0 ? new (std::nothrow) T[static_cast<size_t>(other.m_count)] : nullptr;
+        if (copy)
+            std::copy(other.m_p.get(), other.m_p.get() + other.m_count, copy);
+        reset(copy, copy ? other.m_count : 0);
+        return *this;
+    }
+    PrnValueArray(PrnValueArray&&) = default;
+    PrnValueArray& operator=(PrnValueArray&&) = default;
+
+    T* get() const { return m_p.get(); }
+    T& operator[](size_t i) const { return m_p[i]; }
+    explicit operator bool() const { return m_p != nullptr; }
+    friend bool operator==(const PrnValueArray& a, std::nullptr_t) { return !a; }
+    friend bool operator!=(const PrnValueArray& a, std::nullptr_t) { return bool(a); }
+    // Takes the array of `count` entries made with new[] (null: none), deleting the one held.
+    void reset(T* p = nullptr, LONG count = 0)
+    {
+        m_p.reset(p);
+        m_count = p && count > 0 ? count : 0;
+    }
+
+private:
+    std::unique_ptr<T[]> m_p;
+    LONG m_count = 0;
+};
+
+// A link to something a run uses but does not own (its pipeline): a copy of the block starts
+// unlinked.
+template <class T>
+class PrnRunLink {
+public:
+    PrnRunLink() = default;
+    PrnRunLink(T* p) : m_p(p) {}
+    PrnRunLink(const PrnRunLink&) {}
+    PrnRunLink& operator=(const PrnRunLink&)
+    {
+        m_p = nullptr;
+        return *this;
+    }
+    PrnRunLink& operator=(T* p)
+    {
+        m_p = p;
+        return *this;
+    }
+    operator T*() const { return m_p; }
+    T* operator->() const { return m_p; }
+
+private:
+    T* m_p = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The job block, by lifetime
+
+// The printer's device, driver and port joined by commas, split in place: the names point into
+// the text, so a copy points into its own text.
+struct PrnDeviceText {
+    char DeviceText[340] = {};
+    char* DeviceName = nullptr;
+    char* DriverName = nullptr;
+    char* PortName = nullptr;
+
+    PrnDeviceText() = default;
+    PrnDeviceText(const PrnDeviceText& other) { *this = other; }
+    PrnDeviceText& operator=(const PrnDeviceText& other);
+};
+
+// What the client asked for and the user chose: kept in the request's block from print to
+// print, taken into the dialogs' working copy and back on OK.
+struct PrintJobSettings {
+    // The client's request (PrnRequestToJob).
     char Title[54] = {};
     BYTE ClientKind = 0;
     void* AppData = nullptr;
@@ -175,9 +312,20 @@ struct PrintJobBlock {
     WorldRect PageRect{};
     LONG ClientValue = 0;
     LONG PageCount = 1;
+    LONG HasPageFormat = 0;
+    char OutputFile[80] = {};
+    char DocName[260] = {};
+    char OutputDir[260] = {};
+    PrnObjectPlayer ObjectPlayer;
+    PrnDrawPageProc DrawPage = nullptr;
+    PrnOrientationProc PageOrientation = nullptr;
+    PrintRequest* Request = nullptr;
+    ::ColorContext* ColorContext = nullptr; // the request's (never owned)
+    LONG NupRequested = 0;
+    LONG NupFromRequest = 0;
+    // The pages, the layout and the options of the print.
     LONG Interactive = 1;
     LONG OrientationAnswer = 0;
-    LONG HasPageFormat = 0;
     LONG FirstPage = 1;
     LONG LastPage = 1;
     LONG LayoutType = 1;
@@ -200,58 +348,7 @@ struct PrintJobBlock {
     LONG FountainSteps = 64;
     LONG Flatness = 100;
     LONG RequestOption = 2;
-    LONG PlateCount = 1;
     LONG TileOverlap = 0;
-    LONG TileWidth = 0;
-    LONG TileHeight = 0;
-    LONG TilesAcross = 1;
-    LONG TileCount = 0;
-    LONG PagesStarted = 0;
-    LONG SheetsStarted = 0;
-    LONG TilesStarted = 0;
-    LONG CellsDrawn = 0;
-    LONG ScanItemCount = 0;
-    WorldRect PrintArea{};
-    char OutputFile[80] = {};
-    char DocName[260] = {};
-    char OutputDir[260] = {};
-    // The printer's device, driver and port joined by commas, split in place.
-    char DeviceText[340] = {};
-    char* DeviceName = nullptr;
-    char* DriverName = nullptr;
-    char* PortName = nullptr;
-    std::unique_ptr<DEVMODE> DevMode;
-    DWORD DeviceCaps = 0;
-    LONG DpiX = 300;
-    LONG DpiY = 300;
-    LONG PaperWidth = 0;
-    LONG PaperHeight = 0;
-    LONG PrintableWidth = 0;
-    LONG PrintableHeight = 0;
-    LONG PrintableLeft = 0;
-    LONG PrintableTop = 0;
-    LONG PaperCode = 0;
-    // The driver's print quality setting (0 when its settings record has none) and the resolutions
-    // (dots per inch across, down) the driver offers; the device query fills them when asked to
-    // list the resolutions.
-    LONG DriverResolution = 0;
-    std::vector<POINT> Resolutions;
-    // The printer's scaled device context while a printer-driver job runs (not owned: the router
-    // creates and deletes it).
-    ScaledDC* Output = nullptr;
-    BYTE Cancelled = 0;
-    std::unique_ptr<PrnEngineState> PsState;
-    PrnObjectPlayer ObjectPlayer;
-    PrnDrawPageProc DrawPage = nullptr;
-    PrnOrientationProc PageOrientation = nullptr;
-    WUdxHead* Pipeline = nullptr;
-    SheetLayout* Layout = nullptr;
-    SheetCursor* Sheet = nullptr;
-    CellCursor* Cell = nullptr;
-    PrintPageEntry* Pages = nullptr;     // PageCount entries (owned)
-    PrintRequest* Request = nullptr;
-    ::ColorContext* ColorContext = nullptr; // the request's (never owned)
-    LONG* PageList = nullptr;            // PageCount page numbers (owned)
     LONG MarginsComputed = 1;
     LONG MarginLeft = 0;
     LONG MarginTop = 0;
@@ -259,10 +356,6 @@ struct PrintJobBlock {
     LONG MarginBottom = 0;
     LONG FramePages = 0;
     LONG FrameInset = 0;
-    LONG PreviewOwned = 0;
-    std::unique_ptr<PrintProgress> ProgressTexts;
-    LONG NupRequested = 0;
-    LONG NupFromRequest = 0;
     // Settings of the print and options dialogs.
     char PageRangeText[64] = {}; // the typed page range (Flags bits 2 and 3 both set)
     LONG PathPointLimit = 1500;  // the largest number of points of a PostScript path
@@ -278,15 +371,73 @@ struct PrintJobBlock {
     char StyleName[61] = {};
     LONG StyleModified = 0;
     char LayoutName[31] = {};    // the name the layout was chosen by
-    std::unique_ptr<JobInfoOptions> JobInfo; // the job information sheet; none until chosen
+    PrnValuePtr<JobInfoOptions> JobInfo; // the job information sheet; none until chosen
     char NupPresetName[31] = {}; // the tiling preset chosen on the Layout page
     LONG NupPresetIndex = 0;     // its position in the page's list (0: none)
     ::CustomLayout CustomLayout; // the grid of layout 4096 (and of a built-in layout chosen)
     LONG CustomLayoutCode = 0;   // 4096 + the chosen custom layout's position in the list
+};
 
-    PrintJobBlock() = default;
-    PrintJobBlock(const PrintJobBlock&) = delete;
-    PrintJobBlock& operator=(const PrintJobBlock&) = delete;
+// What the device query (printdevice.cpp) finds out about the chosen printer; read again when
+// the printer or its settings change.
+struct PrinterFacts : PrnDeviceText {
+    PrnValuePtr<DEVMODE> DevMode;
+    DWORD DeviceCaps = 0;
+    LONG DpiX = 300;
+    LONG DpiY = 300;
+    LONG PaperWidth = 0;
+    LONG PaperHeight = 0;
+    LONG PrintableWidth = 0;
+    LONG PrintableHeight = 0;
+    LONG PrintableLeft = 0;
+    LONG PrintableTop = 0;
+    LONG PaperCode = 0;
+    // The driver's print quality setting (0 when its settings record has none) and the resolutions
+    // (dots per inch across, down) the driver offers; the device query fills them when asked to
+    // list the resolutions.
+    LONG DriverResolution = 0;
+    std::vector<POINT> Resolutions;
+};
+
+// What the scan, the preview and the print run work out: the page entries and the page list,
+// the sheet layout and its cursors, the plates and tiles, and the state of the run under way.
+// A copy of the block takes the worked-out parts along (the dialogs' working copy places cells
+// and chooses pages); the engine state, the progress record and the pipeline stay with the
+// run that made them.
+struct PrintRunState {
+    LONG PlateCount = 1;
+    LONG TileWidth = 0;
+    LONG TileHeight = 0;
+    LONG TilesAcross = 1;
+    LONG TileCount = 0;
+    LONG PagesStarted = 0;
+    LONG SheetsStarted = 0;
+    LONG TilesStarted = 0;
+    LONG CellsDrawn = 0;
+    LONG ScanItemCount = 0;
+    WorldRect PrintArea{};
+    // The printer's scaled device context while a printer-driver job runs (not owned: the router
+    // creates and deletes it).
+    ScaledDC* Output = nullptr;
+    BYTE Cancelled = 0;
+    LONG PreviewOwned = 0;
+    PrnValuePtr<SheetLayout> Layout;
+    PrnValuePtr<SheetCursor> Sheet;
+    PrnValuePtr<CellCursor> Cell;
+    PrnValueArray<PrintPageEntry> Pages; // PageCount entries
+    PrnValueArray<LONG> PageList;        // PageCount page numbers
+    PrnRunOwned<PrnEngineState> PsState;
+    PrnRunOwned<PrintProgress> ProgressTexts;
+    PrnRunLink<WUdxHead> Pipeline;
+};
+
+// The job block: a copy is a whole independent block (PrnJobCopy), its parts copied as their
+// types say.
+struct PrintJobBlock : PrintJobSettings, PrinterFacts, PrintRunState {
+    // Out of line: the sheet layout's parts are complete only there.
+    PrintJobBlock();
+    PrintJobBlock(const PrintJobBlock& other);
+    PrintJobBlock& operator=(const PrintJobBlock& other);
     ~PrintJobBlock();
 };
 
@@ -308,8 +459,9 @@ PrintJobBlock* PrnJobNew();
 void PrnJobSetDefaults(PrintJobBlock* job);
 // A new block, an independent deep copy of `job`; null when memory runs out.
 PrintJobBlock* PrnJobDuplicate(const PrintJobBlock* job);
-// Makes `destination` an independent deep copy of `source` (owned parts duplicated, the device
-// names pointing into the destination's own DeviceText).
+// Makes `destination` an independent copy of `source`: the settings, the printer's facts and
+// the run's worked-out parts; the destination is left without engine state, progress record and
+// pipeline.
 void PrnJobCopy(PrintJobBlock* destination, const PrintJobBlock* source);
 // Releases every owned part once, then the block; null is harmless.
 void PrnJobFree(PrintJobBlock* job);

@@ -116,10 +116,8 @@ void PrnRequestPagesToJob(PrintJobBlock* job, const PrintRequest* request)
     // The page list and the page entries hold PageCount entries: a list of another length
     // belongs to pages that are gone, and so does the scan of them.
     if (job->PageCount != request->PageCount) {
-        delete[] job->PageList;
-        job->PageList = nullptr;
-        delete[] job->Pages;
-        job->Pages = nullptr;
+        job->PageList.reset();
+        job->Pages.reset();
         job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
     }
     job->PageCount = request->PageCount;

@@ -200,7 +200,7 @@ int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG plate)
     // The temporary request lends its job slot to the running job while a page draws.
     PrintJobBlock* own = temporary->Job;
     LONG lastPage = 1;
-    while (PrnLayoutNextCell(job->Layout, job->Cell)) {
+    while (PrnLayoutNextCell(job->Layout.get(), job->Cell.get())) {
         if (job->Cancelled)
             continue;
         if (driverWithoutTiling(job)) {
@@ -342,7 +342,7 @@ int PrnRunJob(PrintJobBlock* job)
                 // Both sides on a printer that cannot turn the paper: the user turns it.
                 result = PrnPrintSheetsTwoSided(job);
             } else {
-                while (result && PrnLayoutNextSheet(job->Layout, job->Sheet))
+                while (result && PrnLayoutNextSheet(job->Layout.get(), job->Sheet.get()))
                     result = PrnPrintSheet(job);
             }
         }

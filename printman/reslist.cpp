@@ -108,7 +108,7 @@ int ResListMarkSheetPlates(PrintJobBlock* job)
     int result = 1;
     // A walk over the sheet's cells ends back at its first cell.
     CellCursor cell;
-    while (PrnLayoutNextCell(job->Layout, &cell)) {
+    while (PrnLayoutNextCell(job->Layout.get(), &cell)) {
         if (cell.PageIndex < 0 || !result)
             continue;
         const size_t page = (job->Flags2 & PrnFlag2Tile) ? 0 : static_cast<size_t>(cell.PageIndex);

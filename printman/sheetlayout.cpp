@@ -342,7 +342,7 @@ int PrnLayoutBuildForJob(PrintJobBlock* job)
     if (job->Flags2 & PrnFlag2Tile)
         spec.PageCount = std::max<LONG>(job->TileCount, 1);
     return PrnLayoutSetType(&spec, job->LayoutType, job->PagesDown, job->PagesAcross) &&
-                   PrnLayoutBuild(job->Layout, &spec)
+                   PrnLayoutBuild(job->Layout.get(), &spec)
                ? 1
                : 0;
 }

@@ -143,7 +143,7 @@ void updateControls(HWND page, PrintJobBlock* job)
     if (pagesLaidOut) {
         PrnDlgCheck(page, IdRepeatPage, job->LayoutOption != 0);
         const LONG most = job->LayoutOption ? kMostRepeatedCells : std::max<LONG>(job->PageCount, 1);
-        NbxSetRange(page, IdPagesLaidOut, 1, most, std::max<LONG>(LayGetCellCount(job->Layout), 1), nullptr,
+        NbxSetRange(page, IdPagesLaidOut, 1, most, std::max<LONG>(LayGetCellCount(job->Layout.get()), 1), nullptr,
                     kPlainNumbers, 1.0, 1.0, kPlainNumbers);
     }
 }
@@ -355,11 +355,11 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
     case IdPagesLaidOut:
         if (code == NBXN_UNITCHANGED)
             return TRUE;
-        LaySetCellCount(job->Layout, static_cast<LONG>(NbxGetValue(page, IdPagesLaidOut, kPlainNumbers)));
+        LaySetCellCount(job->Layout.get(), static_cast<LONG>(NbxGetValue(page, IdPagesLaidOut, kPlainNumbers)));
         break;
     case IdRepeatPage:
         job->LayoutOption = PrnDlgChecked(page, IdRepeatPage) ? 1 : 0;
-        LaySetRepeatPage(job->Layout, job->LayoutOption);
+        LaySetRepeatPage(job->Layout.get(), job->LayoutOption);
         break;
     case IdFrameInset:
         if (code == NBXN_UNITCHANGED)

@@ -605,7 +605,7 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
     state->ItemCount = 0;
     if (!job->Layout || !job->Pages || !job->PageList)
         return;
-    SheetLayout walk = PrnLayoutWalkCopy(job->Layout);
+    SheetLayout walk = PrnLayoutWalkCopy(job->Layout.get());
     SheetCursor sheet;
     CellCursor cell;
     for (LONG s = 0; s <= state->CurrentSheet; ++s)

@@ -194,12 +194,12 @@ void PrnPlaceToSelection(PrintJobBlock* job, PreviewState* state)
             continue;
         const LONG index = state->CurrentSide ? -1 - item.Cell : item.Cell;
         WorldRect cell;
-        if (!LayGetCellRect(job->Layout, index, &cell))
+        if (!LayGetCellRect(job->Layout.get(), index, &cell))
             continue;
         RECT r = toPaper(job, cell);
         const LONG w = static_cast<LONG>(widthOf(r) * sx), h = static_cast<LONG>(heightOf(r) * sy);
         r = RECT{r.left + dx, r.top + dy, r.left + dx + w, r.top + dy + h};
-        LaySetCellRect(job->Layout, index, toWorld(job, r));
+        LaySetCellRect(job->Layout.get(), index, toWorld(job, r));
     }
 }
 

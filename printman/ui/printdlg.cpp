@@ -743,9 +743,8 @@ int PrnBuildPageList(HWND dialog, PrintJobBlock* job)
         if (!list)
             return 0;
         std::copy(pages.begin(), pages.end(), list);
-        delete[] job->PageList;
-        job->PageList = list;
         job->PageCount = static_cast<LONG>(pages.size());
+        job->PageList.reset(list, job->PageCount);
         // Keeps the list chosen and gives it its page entries.
         PrnPreparePageList(job);
         return 1;

@@ -345,11 +345,13 @@ int showSheetOf(PrintJobBlock* copy, const PreviewState* state)
 {
     if (!copy->Layout && !PrnLayoutBuildForJob(copy))
         return 0;
-    if (!copy->Sheet && !(copy->Sheet = new (std::nothrow) SheetCursor))
+    if (!copy->Sheet)
+        copy->Sheet.reset(new (std::nothrow) SheetCursor);
+    if (!copy->Sheet)
         return 0;
-    *copy->Layout = PrnLayoutWalkCopy(copy->Layout);
+    *copy->Layout = PrnLayoutWalkCopy(copy->Layout.get());
     for (LONG s = 0; s <= state->CurrentSheet; ++s)
-        if (!PrnLayoutNextSheet(copy->Layout, copy->Sheet))
+        if (!PrnLayoutNextSheet(copy->Layout.get(), copy->Sheet.get()))
             return 0;
     return 1;
 }

@@ -228,7 +228,7 @@ TEST_P(DuplexRunTest, PrintsTheSidesInTheSetupsOrder)
     ASSERT_NE(job->Pipeline, nullptr);
     SheetLayoutSpec spec;
     PrnLayoutDescribe(&spec, job);
-    ASSERT_TRUE(PrnLayoutSetType(&spec, 1, 1, 1) && PrnLayoutBuild(job->Layout, &spec));
+    ASSERT_TRUE(PrnLayoutSetType(&spec, 1, 1, 1) && PrnLayoutBuild(job->Layout.get(), &spec));
     job->Layout->TwoSided = 1;
     ASSERT_EQ(job->Layout->SheetCount, 2);
     // A printer found to turn the paper itself after the sheets were planned side by side.

@@ -3,6 +3,8 @@
 #include "printman/printrequest.h"
 
 #include "printman/printrun.h"
+#include "printman/psoutput.h"
+#include "printman/sheetlayout.h"
 #include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
@@ -134,10 +136,10 @@ TEST_F(PrintRequestTest, ACopyOwnsItsParts)
     PrintRequest* request = PrnRequestCreate();
     PrintJobBlock* job = request->Job;
     job->PageCount = 3;
-    job->PageList = new LONG[3]{4, 5, 6};
+    job->PageList.reset(new LONG[3]{4, 5, 6}, 3);
     PrintJobBlock* copy = PrnJobDuplicate(job);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy->PageList, job->PageList);
+    EXPECT_NE(copy->PageList.get(), job->PageList.get());
     EXPECT_EQ(copy->PageList[2], 6);
     EXPECT_NE(copy->DevMode.get(), job->DevMode.get());
     // The names point into the copy's own text.
@@ -148,6 +150,38 @@ TEST_F(PrintRequestTest, ACopyOwnsItsParts)
     EXPECT_EQ(job->DevMode->dmOrientation, DMORIENT_PORTRAIT);
     PrnJobFree(copy);
     PrnJobFree(nullptr);
+    PrnRequestFree(request);
+}
+
+// The dialogs work on a copy of the block and copy it back on OK: the copy takes the parts
+// worked out so far (the sheet layout with its placed cells) as its own, but not the engine
+// state and progress record of the block's run; copied back, its layout replaces the block's
+// and the block is left without engine state, which the caller hands back.
+TEST_F(PrintRequestTest, ACopyTakesTheWorkedOutPartsButNotTheRun)
+{
+    PrintRequest* request = PrnRequestCreate();
+    PrintJobBlock* job = request->Job;
+    job->Layout.reset(new SheetLayout);
+    job->Layout->SheetCount = 3;
+    job->PsState.reset(new PrnEngineState);
+    job->ProgressTexts.reset(new PrintProgress);
+    job->Resolutions = {POINT{300, 300}, POINT{600, 600}};
+    PrintJobBlock* copy = PrnJobDuplicate(job);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->Layout, nullptr);
+    EXPECT_NE(copy->Layout.get(), job->Layout.get());
+    EXPECT_EQ(copy->Layout->SheetCount, 3);
+    EXPECT_EQ(copy->PsState, nullptr);
+    EXPECT_EQ(copy->ProgressTexts, nullptr);
+    EXPECT_EQ(copy->Resolutions.size(), 2u);
+
+    copy->Layout->SheetCount = 5;
+    PrnJobCopy(job, copy);
+    EXPECT_EQ(job->Layout->SheetCount, 5);
+    EXPECT_NE(job->Layout.get(), copy->Layout.get());
+    EXPECT_EQ(job->PsState, nullptr);
+    EXPECT_EQ(job->ProgressTexts, nullptr);
+    PrnJobFree(copy);
     PrnRequestFree(request);
 }
 
@@ -196,8 +230,8 @@ TEST_F(PrintRequestTest, ANewPageCountDropsTheListOfTheOldOne)
     PrintJobBlock* job = request->Job;
     PrnRequestToJob(job, request);
     job->PageCount = 1;
-    job->PageList = new LONG[1]{7};
-    job->Pages = new PrintPageEntry[1];
+    job->PageList.reset(new LONG[1]{7}, 1);
+    job->Pages.reset(new PrintPageEntry[1], 1);
     job->Flags2 |= PrnFlag2ScanCurrent;
     request->PageCount = 4;
     request->FirstPage = 1;
@@ -214,7 +248,7 @@ TEST_F(PrintRequestTest, ANewPageCountDropsTheListOfTheOldOne)
     job->Flags = (job->Flags & ~DWORD(PrnFlagPageSelection)) | PrnFlagAllPages;
     PrnPreparePageList(job);
     ASSERT_EQ(job->PageCount, 4);
-    EXPECT_EQ(std::vector<LONG>(job->PageList, job->PageList + 4), (std::vector<LONG>{1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<LONG>(job->PageList.get(), job->PageList.get() + 4), (std::vector<LONG>{1, 2, 3, 4}));
 
     // The same count keeps the list.
     job->PageList[0] = 3;
@@ -244,7 +278,7 @@ TEST_F(PrintRequestTest, PageListFromTheSelection)
         job->Flags = (job->Flags & ~DWORD(PrnFlagPageSelection)) | c.selection;
         PrnPreparePageList(job);
         ASSERT_EQ(job->PageCount, static_cast<LONG>(c.expected.size()));
-        EXPECT_EQ(std::vector<LONG>(job->PageList, job->PageList + job->PageCount), c.expected);
+        EXPECT_EQ(std::vector<LONG>(job->PageList.get(), job->PageList.get() + job->PageCount), c.expected);
         EXPECT_EQ(job->Pages[0].PageNumber, c.expected[0]);
     }
     request->PageListIn = nullptr;

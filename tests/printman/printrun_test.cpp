@@ -556,8 +556,8 @@ TEST_F(PrintRunTest, CellsPlacedInTheDialogsPrintWhereTheyWerePlaced)
     ASSERT_EQ(PrnEngineStart(copy), 1);
     PrnPreparePageList(copy);
     ASSERT_EQ(PrnLayoutBuildForJob(copy), 1);
-    ASSERT_EQ(LaySetCellCount(copy->Layout, 2), 1);
-    ASSERT_EQ(LaySetCellRect(copy->Layout, 1, WorldRect{-4 * kInch, 5 * kInch, 0, 2 * kInch}), 1);
+    ASSERT_EQ(LaySetCellCount(copy->Layout.get(), 2), 1);
+    ASSERT_EQ(LaySetCellRect(copy->Layout.get(), 1, WorldRect{-4 * kInch, 5 * kInch, 0, 2 * kInch}), 1);
     PrnJobCopy(r->Job, copy);
     PrnJobFree(copy);
     r->UseDialog = 1;

@@ -153,9 +153,9 @@ TEST_F(PreviewMouseTest, DraggingAPlacedCellMovesItOnTheSheetLayout)
     // Pages per sheet: two cells, upper left and lower right; the second is picked and dragged.
     StartJob(2, 1, 1, 9);
     CreateControl(400, 400);
-    ASSERT_EQ(LaySetCellCount(m_job->Layout, 2), 1);
-    ASSERT_EQ(LaySetCellRect(m_job->Layout, 0, WorldRect{-4 * kInch, 5 * kInch, 0, 2 * kInch}), 1);
-    ASSERT_EQ(LaySetCellRect(m_job->Layout, 1, WorldRect{0, -kInch, 4 * kInch, -4 * kInch}), 1);
+    ASSERT_EQ(LaySetCellCount(m_job->Layout.get(), 2), 1);
+    ASSERT_EQ(LaySetCellRect(m_job->Layout.get(), 0, WorldRect{-4 * kInch, 5 * kInch, 0, 2 * kInch}), 1);
+    ASSERT_EQ(LaySetCellRect(m_job->Layout.get(), 1, WorldRect{0, -kInch, 4 * kInch, -4 * kInch}), 1);
     InvalidateRect(m_control, nullptr, FALSE);
     UpdateWindow(m_control);
     PreviewState* state = State();
@@ -167,15 +167,15 @@ TEST_F(PreviewMouseTest, DraggingAPlacedCellMovesItOnTheSheetLayout)
     ASSERT_EQ(state->Selected, 1);
     Drag(centre, POINT{centre.x + 10, centre.y + 5});
     WorldRect moved, kept;
-    ASSERT_EQ(LayGetCellRect(m_job->Layout, 1, &moved), 1);
-    ASSERT_EQ(LayGetCellRect(m_job->Layout, 0, &kept), 1);
+    ASSERT_EQ(LayGetCellRect(m_job->Layout.get(), 1, &moved), 1);
+    ASSERT_EQ(LayGetCellRect(m_job->Layout.get(), 0, &kept), 1);
     EXPECT_EQ(moved.left, World(10));
     EXPECT_EQ(moved.top, -kInch - World(5));
     EXPECT_EQ(moved.right - moved.left, 4 * kInch);
     EXPECT_EQ(kept.left, -4 * kInch);
     // The sheet's bounds follow the cells.
     WorldRect bounds;
-    ASSERT_EQ(LayGetCellRect(m_job->Layout, 4, &bounds), 1);
+    ASSERT_EQ(LayGetCellRect(m_job->Layout.get(), 4, &bounds), 1);
     EXPECT_EQ(bounds.right, moved.right);
 }
 

@@ -423,7 +423,7 @@ TEST_F(PreviewOutlineTest, OverlappingCellsShowEveryPage)
     g_filled = false;
     StartOutlinedJob(3, 9);
     CreateControl(kSize, kSize);
-    ASSERT_EQ(LaySetCellCount(m_job->Layout, 3), 1);
+    ASSERT_EQ(LaySetCellCount(m_job->Layout.get(), 3), 1);
     m_job->Flags2 |= PrnFlag2ContentsShown;
     Canvas canvas(kSize, kSize);
     Paint(canvas);

@@ -43,8 +43,8 @@ void MakeLetterJob(PrintJobBlock* job, int pages)
     job->PrintableLeft = kInch / 4;
     job->PrintableTop = kInch / 4;
     job->PageCount = pages;
-    job->Pages = new PrintPageEntry[static_cast<size_t>(pages)];
-    job->PageList = new LONG[static_cast<size_t>(pages)];
+    job->Pages.reset(new PrintPageEntry[static_cast<size_t>(pages)], pages);
+    job->PageList.reset(new LONG[static_cast<size_t>(pages)], pages);
     for (int i = 0; i < pages; ++i) {
         job->PageList[i] = i + 1;
         job->Pages[i].PageNumber = i + 1;

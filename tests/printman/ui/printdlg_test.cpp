@@ -27,7 +27,7 @@ constexpr UnitType kPlainNumbers = 16;
 
 std::vector<LONG> pageList(const PrintJobBlock* job)
 {
-    return job->PageList ? std::vector<LONG>(job->PageList, job->PageList + job->PageCount) : std::vector<LONG>{};
+    return job->PageList.get() ? std::vector<LONG>(job->PageList.get(), job->PageList.get() + job->PageCount) : std::vector<LONG>{};
 }
 
 std::string comboText(HWND dialog, int id, int index)

@@ -85,11 +85,11 @@ TEST_F(PrintByNameTest, CheckedNamesBecomeThePagesFromZero)
     ASSERT_EQ(ShowPrintDialog(), 1);
     PrintJobBlock* job = m_request->Job;
     ASSERT_EQ(job->PageCount, 2);
-    EXPECT_EQ(std::vector<LONG>(job->PageList, job->PageList + job->PageCount), (std::vector<LONG>{0, 1}));
+    EXPECT_EQ(std::vector<LONG>(job->PageList.get(), job->PageList.get() + job->PageCount), (std::vector<LONG>{0, 1}));
     // The run keeps the names chosen.
     PrnPreparePageList(job);
     ASSERT_EQ(job->PageCount, 2);
-    EXPECT_EQ(std::vector<LONG>(job->PageList, job->PageList + job->PageCount), (std::vector<LONG>{0, 1}));
+    EXPECT_EQ(std::vector<LONG>(job->PageList.get(), job->PageList.get() + job->PageCount), (std::vector<LONG>{0, 1}));
     EXPECT_EQ(job->Pages[1].PageNumber, 1);
 }
 
