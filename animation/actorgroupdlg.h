@@ -33,8 +33,6 @@ public:
         IDC_ADD = 1059,
         IDC_REMOVE = 1065,
     };
-    // The command of the page views that runs the dialog.
-    enum : UINT { ID_CREATE_ACTOR_GROUP = 162 };
     enum : UINT {
         IDS_ASK_DISSOLVE = 263,
         IDS_TOO_FEW_MEMBERS = 264,

@@ -31,8 +31,6 @@ public:
         IDC_SPEED_FIRST = 1193,
         IDC_SPEED_LAST = 1196,
     };
-    // The command of the page views that runs the dialog.
-    enum : UINT { ID_CEL_SEQUENCE = 163 };
     // The name of the undo step.
     enum : UINT { IDS_UNDO_CEL_SEQUENCE = 589 };
 

@@ -62,6 +62,6 @@ enum : UINT {
 };
 
 // The undo steps of reordering rows and of a show flag.
-enum : LONG { IDS_UNDO_ORDER = 211, IDS_UNDO_SHOW_FLAG = 227 };
+enum : LONG { IDS_UNDO_ITEM_ORDER = 211, IDS_UNDO_SHOW_FLAG = 227 };
 
 } // namespace tl

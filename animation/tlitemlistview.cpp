@@ -532,7 +532,7 @@ void CTLItemListView::ReorderItem(int /*nFrom*/, int nTo)
         return;
     auto* pReorder = new CReorderInParentTransaction(pSelection, pTarget, pDoc);
     pReorder->Do(this);
-    pDoc->BeginUndoStep(tl::IDS_UNDO_ORDER);
+    pDoc->BeginUndoStep(tl::IDS_UNDO_ITEM_ORDER);
     pDoc->AddTransaction(pReorder);
 }
 

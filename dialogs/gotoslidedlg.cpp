@@ -22,10 +22,10 @@ BOOL CGotoSlideDlg::OnInitDialog()
         return TRUE;
     UINT nCaption = IDS_CAPTION_SLIDE;
     UINT nLabel = IDS_LABEL_SLIDE;
-    if (m_nCommand == ID_GOTO_HANDOUT) {
+    if (m_nCommand == CMD_GOTO_HANDOUT) {
         nCaption = IDS_CAPTION_HANDOUT;
         nLabel = IDS_LABEL_HANDOUT;
-    } else if (m_nCommand == ID_GOTO_SPEAKER_NOTE) {
+    } else if (m_nCommand == CMD_GOTO_SPEAKER_NOTE) {
         nCaption = IDS_CAPTION_SPEAKER_NOTE;
         nLabel = IDS_LABEL_SPEAKER_NOTE;
     }

@@ -11,8 +11,9 @@ class CGotoSlideDlg : public CShowDialog {
     DECLARE_DYNAMIC(CGotoSlideDlg)
 public:
     enum : UINT { IDD = 466, IDC_PAGES = 1187 };
-    // The commands that run the dialog: go to a slide, a handout page, a speaker-notes page.
-    enum : UINT { ID_GOTO_SLIDE = 33098, ID_GOTO_HANDOUT = 33099, ID_GOTO_SPEAKER_NOTE = 33100 };
+    // The commands that run the dialog: go to a slide, a handout page, a speaker-notes page (the
+    // views' command ids; named apart so that this header and the views' ids can meet in one unit).
+    enum : UINT { CMD_GOTO_SLIDE = 33098, CMD_GOTO_HANDOUT = 33099, CMD_GOTO_SPEAKER_NOTE = 33100 };
     // Captions, and labels of unnamed pages, by command.
     enum : UINT {
         IDS_CAPTION_SLIDE = 601,

@@ -6,6 +6,7 @@
 #include "imaging/imgpaste.h"
 #include "imaging/imgprogress.h"
 #include "platform/system/littleendian.h"
+#include "tests/imaging/imgdraw_test_util.h"
 #include "tests/imaging/imgtest_util.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@ ImgImagePtr numberedGrey(LONG width, LONG height)
         for (LONG x = 0; x < width; ++x)
             *ImgPixelAddress(image.get(), x, y) = BYTE(10 * y + x);
     return image;
-}
-
-BYTE greyAt(const ImgImage* image, LONG x, LONG y)
-{
-    return *ImgPixelAddress(image, x, y);
 }
 
 // A span mask whose every row selects the columns [first, last].
