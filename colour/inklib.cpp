@@ -30,6 +30,7 @@ const BYTE kNumberedName = 255;
 
 struct InkLibrary {
     MemHandle table = 0; // the table's block; 0 while not loaded
+    DWORD generation = 0; // the memory manager's generation the block was made in
     int useCount = 0;
     int count = 0;
 };
@@ -45,10 +46,14 @@ InkLibState& inkState()
     return state;
 }
 
-// The loaded table, or null (also when its block has gone with the memory manager's last level).
+// The loaded table, or null (also when its block has gone with the memory manager's last level:
+// its handle may then have been given to another block).
 BYTE* tableBytes()
 {
-    return inkState().inks.table ? static_cast<BYTE*>(MemLock(inkState().inks.table, 0)) : nullptr;
+    const InkLibrary& inks = inkState().inks;
+    if (inks.table == 0 || inks.generation != MemGeneration())
+        return nullptr;
+    return static_cast<BYTE*>(MemLock(inks.table, 0));
 }
 
 int32_t getOffset(int at)
@@ -191,6 +196,7 @@ bool loadLibrary()
         return false;
     }
     inkState().inks.table = handle;
+    inkState().inks.generation = MemGeneration();
     inkState().inks.count = count;
     return true;
 }
@@ -266,7 +272,8 @@ BOOL ClrInkLibraryAcquire()
 BOOL ClrInkLibraryRelease()
 {
     if (inkState().inks.useCount > 0 && --inkState().inks.useCount == 0) {
-        MemFree(inkState().inks.table);
+        if (tableBytes()) // a handle from an earlier generation is no longer the table's to free
+            MemFree(inkState().inks.table);
         inkState().inks.table = 0;
         inkState().inks.count = 0;
     }

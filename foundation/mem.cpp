@@ -64,6 +64,7 @@ struct MemTableOfTables : MemTable<MemSlotTable> {};
 struct MemState {
     std::unique_ptr<MemTableOfTables> tables;
     int levels = 0;
+    DWORD generation = 0; // closes of the last level so far
 };
 
 MemState& memState()
@@ -190,9 +191,15 @@ int MemTerm()
     // A close without an open level leaves the count at 0, so later pairs still free.
     if (state.levels > 0 && state.levels-- == 1) {
         memFreeAll();
+        ++state.generation;
         memCompactHeap();
     }
     return 1;
+}
+
+DWORD MemGeneration()
+{
+    return memState().generation;
 }
 
 MemHandle MemAlloc(UINT, UINT, DWORD size)

@@ -23,6 +23,11 @@ int MemTerm();
 // be had (after one heap compaction and retry).
 [[nodiscard]] MemHandle MemAlloc(UINT flags, UINT reserved, DWORD size);
 
+// How many times the last level has closed. Handles are numbered from 0x30003 again after each
+// close, so a handle kept from an earlier generation may name another caller's block: a module
+// that keeps a handle across levels compares the generation it was made in with this one.
+DWORD MemGeneration();
+
 // Resizes a block; the leading min(old, new) bytes stay. Bytes added are zero only when the
 // block moved. Returns the same handle, or 0 on failure with the block unchanged.
 [[nodiscard]] MemHandle MemReAlloc(MemHandle handle, DWORD size, UINT reserved);

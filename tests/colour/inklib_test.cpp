@@ -314,4 +314,22 @@ TEST_F(InkLibraryTest, TableWhoseBlockWasFreedIsLoadedAgain)
     EXPECT_EQ(name(186), "PANTONE Warm Red CV");
 }
 
+// After the last level closes, handles are numbered afresh: the next block made takes the ink
+// table's old handle. The library must not read that block as its table, nor free it.
+TEST_F(InkLibraryTest, TableHandleGivenToAnotherBlockIsNotReadAsTheTable)
+{
+    EXPECT_TRUE(ClrInkExists(185));
+    MemTerm();
+    MemInit();
+    MemHandle other = 0;
+    void* bytes = nullptr;
+    ASSERT_TRUE(MemAllocLocked(&other, &bytes, 64000));
+    std::memset(bytes, 0x7F, 64000); // offsets far outside any table
+    EXPECT_EQ(colour(185), rgb(255, 0, 0)); // the fixture's ink, from a table loaded again
+    unloadInks(); // releasing the old table must leave the new block alone
+    EXPECT_EQ(static_cast<BYTE*>(MemLock(other, 0))[0], 0x7F);
+    EXPECT_EQ(name(186), "PANTONE Warm Red CV");
+    MemFree(other);
+}
+
 } // namespace
