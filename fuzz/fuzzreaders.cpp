@@ -387,6 +387,8 @@ bool FuzzReadArchive(const uint8_t* data, size_t size)
     CArchive ar(&file, CArchive::load, 512);
     try {
         releaseObject(ar.ReadObject(nullptr));
+        // A bare collection read at the top owns none of its elements.
+        ar.FreeUnheldObjects();
         return true;
     } catch (const CException&) {
         return false;

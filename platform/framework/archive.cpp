@@ -656,6 +656,12 @@ void CArchive::FreeOrphans(size_t nFrom)
     }
 }
 
+void CArchive::FreeUnheldObjects()
+{
+    CheckLoading();
+    FreeOrphans(1);
+}
+
 void CArchive::ForgetLoadedObject(const CObject* pOb)
 {
     for (CArchive* pArchive = t_pLoadingArchives; pArchive; pArchive = pArchive->m_pNextLoading) {

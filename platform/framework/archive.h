@@ -77,6 +77,10 @@ public:
     // As ReadObject, for a reference that must name an object read before (one that other
     // objects own): a new object raises badIndex before it is created.
     CObject* ReadBackReference(const CRuntimeClass* pClassRefRequested);
+    // Frees every object this archive made that is still alive with no owner and that nothing
+    // counts: for a reader that has let go of all it read. A container that does not own its
+    // elements (a bare collection or stack) leaves them behind when it is deleted.
+    void FreeUnheldObjects();
     // Tells the archives loading on this thread that the object is being freed: its index
     // then names nothing. Cheap when no archive is loading.
     static void ForgetLoadedObject(const CObject* pOb);

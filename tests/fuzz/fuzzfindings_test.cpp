@@ -57,6 +57,8 @@ const Finding kFindings[] = {
     // after them: an orientation track, a collection.
     {"archive", "found-leak-orientation-failed-load", FuzzReadArchive, Outcome::Refused},
     {"archive", "found-leak-collection-failed-load", FuzzReadArchive, Outcome::Refused},
+    // A collection read whole holding another: neither owns its elements.
+    {"archive", "found-leak-collection-in-collection", FuzzReadArchive, Outcome::Accepted},
     {"dib", "repro-dibisvalid-short", FuzzReadDib, Outcome::Refused},
     {"dib", "repro-oom-palette", FuzzReadDib, Outcome::Refused},
     {"dib", "repro-palette-table", FuzzReadDib, Outcome::Refused},

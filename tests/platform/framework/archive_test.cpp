@@ -421,6 +421,32 @@ TEST_F(ArchiveTest, EveryTruncationThroughLooseNodesLeavesNothingBehind)
     }
 }
 
+// A reader that took a loose node whole and deleted it: the objects only loose nodes referred
+// to are freed with what nothing holds, once each, while what an owner deleted with itself (a
+// loose node's peer inside an owning node) is not freed again.
+TEST_F(ArchiveTest, FreeingWhatNobodyHoldsAfterALooseNodeLeavesNothingBehind)
+{
+    CLooseNode top, inner;
+    CTestNode owner;
+    CTestLeaf first, second, owned;
+    owner.m_children.Add(&owned);
+    top.m_children.Add(&first);
+    top.m_children.Add(&inner);
+    top.m_children.Add(&owner);
+    top.m_children.Add(&first); // a second reference to one object
+    top.m_pPeer = &owned;       // inside an owner
+    inner.m_children.Add(&second);
+    inner.m_pPeer = &top;
+    const Bytes bytes = StoreBytes([&](CArchive& ar) { ar << &top; });
+    owner.m_children.RemoveAll();
+    const int nLive = CCounted::s_nLive;
+    LoadBytes(bytes, [](CArchive& ar) {
+        delete ar.ReadObject(RUNTIME_CLASS(CLooseNode));
+        ar.FreeUnheldObjects();
+    });
+    EXPECT_EQ(CCounted::s_nLive, nLive);
+}
+
 // Damaged copies of a valid stream (bytes changed, cut out or added at random, with a fixed
 // seed) either load or raise the archive exception; nothing else happens.
 TEST_F(ArchiveTest, DamagedStreamsOnlyRaiseTheArchiveException)
