@@ -74,12 +74,15 @@ TEST(ImgReduce, FewerEntriesThanColours)
     ImgInitPixelSource(&source, image.get());
     EXPECT_EQ(ImgReduceMedianCut(&source, entries, 2), 2);
     ImgInitPixelSource(&source, image.get());
-    // The four colours part at the tree's first level, so merging takes them into one leaf:
-    // the mean of the 11 pixels.
-    ASSERT_EQ(ImgReduceOctree(&source, entries, 2), 1);
-    EXPECT_EQ(entries[0], 3 * 255 / 11);
-    EXPECT_EQ(entries[1], 2 * 255 / 11);
-    EXPECT_EQ(entries[2], 255 / 11);
+    // The four colours part at the tree's first level, each on a chain of its own. A node's
+    // weight is its pixels halved for each level of depth, so the lightest chains fold upward
+    // first: red (1 pixel), green (2) and blue (3) reach the root, whose colour is their mean,
+    // before black (5) has climbed above the first level.
+    ASSERT_EQ(ImgReduceOctree(&source, entries, 2), 2);
+    EXPECT_EQ(entries[0], (3 * 255 + 3) / 6);
+    EXPECT_EQ(entries[1], (2 * 255 + 3) / 6);
+    EXPECT_EQ(entries[2], (255 + 3) / 6);
+    EXPECT_EQ(entries[3] | entries[4] | entries[5], 0);
 }
 
 TEST(ImgReduce, SourceOnlyForRgbImages)
@@ -161,5 +164,115 @@ TEST(ImgReduce, PhotographReducesWithinItsErrorBound)
         double error = ImgTestMeanError(photo.get(), entries, count);
         EXPECT_LT(error, method.bound) << method.name;
         std::printf("%s: %d entries, mean error %.2f\n", method.name, static_cast<int>(count), error);
+    }
+}
+
+namespace {
+
+using ReduceMethod = LONG (*)(ImgPixelSource*, BYTE*, LONG);
+
+struct ReduceCase {
+    const char* name;
+    ReduceMethod reduce;
+    std::vector<Bgr> colours;
+    std::vector<int> weights;
+    LONG count;
+    std::vector<Bgr> expected; // in entry order
+};
+
+std::vector<Bgr> reduceWith(ReduceMethod reduce, const ImgImage* image, LONG count)
+{
+    ImgPixelSource source;
+    ImgInitPixelSource(&source, image);
+    std::vector<BYTE> entries(3 * static_cast<size_t>(count), 0xEE);
+    LONG n = reduce(&source, entries.data(), count);
+    std::vector<Bgr> out;
+    for (LONG i = 0; i < n; ++i)
+        out.push_back({entries[3 * i], entries[3 * i + 1], entries[3 * i + 2]});
+    return out;
+}
+
+bool operator==(const Bgr& a, const Bgr& b)
+{
+    return a.blue == b.blue && a.green == b.green && a.red == b.red;
+}
+
+std::ostream& operator<<(std::ostream& os, const Bgr& c)
+{
+    return os << "(b " << int(c.blue) << ", g " << int(c.green) << ", r " << int(c.red) << ")";
+}
+
+} // namespace
+
+// Worked cases of the three methods: the colour of a histogram cell is cell x 255 / 31 per
+// channel, the median cut is ordered brightest first, popularity takes the cells tied with its
+// threshold in cell order, and the tree gives exact colours in the reverse of its depth-first
+// order.
+TEST(ImgReduce, WorkedCases)
+{
+    const Bgr black{0, 0, 0}, white{255, 255, 255}, red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0};
+    const ReduceCase cases[] = {
+        // Red 100, green 150, blue 200 lies in cell (12, 18, 25).
+        {"median cut of one colour", ImgReduceMedianCut, {{200, 150, 100}}, {4}, 8, {{205, 148, 98}}},
+        {"popularity of one colour", ImgReducePopularity, {{200, 150, 100}}, {4}, 8, {{205, 148, 98}}},
+        {"tree of one colour", ImgReduceOctree, {{200, 150, 100}}, {4}, 8, {{200, 150, 100}}},
+        // Blue has the widest range only by the tie rule; half of 4 is reached at blue cell 0.
+        {"median cut splits at half the population", ImgReduceMedianCut, {black, white}, {3, 1}, 2, {white, black}},
+        // Half of 4 is reached only at the last blue cell, which holds the whole box: the cut
+        // steps back one cell.
+        {"median cut steps back from a cut that keeps everything", ImgReduceMedianCut, {black, blue}, {1, 3}, 2,
+         {blue, black}},
+        {"median cut ordered by brightness", ImgReduceMedianCut, {black, blue, red, green}, {1, 1, 1, 1}, 4,
+         {green, red, blue, black}},
+        // Counters 5, 5 and 9 in cells 0, 1 and 2 (blue cells 0, 1, 2): a request of 2 takes
+        // cells 0 and 1, whose counters tie with the threshold 5.
+        {"popularity takes tied cells in cell order", ImgReducePopularity, {{0, 0, 0}, {8, 0, 0}, {16, 0, 0}},
+         {5, 5, 9}, 2, {{0, 0, 0}, {8, 0, 0}}},
+        {"popularity asked for more cells than are used", ImgReducePopularity, {black, white}, {1, 2}, 16,
+         {black, white}},
+        {"median cut asked for more cells than are used", ImgReduceMedianCut, {black, white, red}, {1, 2, 1}, 16,
+         {white, red, black}},
+        // Black takes child 0 of the root, red 1, green 2, blue 4: written children first, in
+        // index order, then reversed.
+        {"tree of few colours", ImgReduceOctree, {black, red, green, blue}, {1, 1, 1, 1}, 8,
+         {blue, green, red, black}},
+        // Grey 128 and grey 127 part at the first depth: 128 takes child 7, 127 child 0.
+        {"tree puts the higher child first", ImgReduceOctree, {{127, 127, 127}, {128, 128, 128}}, {3, 1}, 2,
+         {{128, 128, 128}, {127, 127, 127}}},
+    };
+    for (const ReduceCase& c : cases) {
+        ImgImagePtr image = imageOf(c.colours, c.weights);
+        EXPECT_EQ(reduceWith(c.reduce, image.get(), c.count), c.expected) << c.name;
+    }
+}
+
+// 70,000 pixels of one cell count as 65,535: beside 65,535 pixels of another cell the box of
+// both has its colour half way between them (127), where the full counts would lean towards
+// the larger (123).
+TEST(ImgReduce, HistogramCountersStopAt65535)
+{
+    const Bgr black{0, 0, 0}, red{0, 0, 255};
+    ImgImagePtr image = imageOf({black, red}, {65535, 70000});
+    EXPECT_EQ(reduceWith(ImgReduceMedianCut, image.get(), 1), (std::vector<Bgr>{{0, 0, 127}}));
+    // Popularity then ties the two cells, and takes the first in cell order.
+    EXPECT_EQ(reduceWith(ImgReducePopularity, image.get(), 1), (std::vector<Bgr>{black}));
+}
+
+TEST(ImgReduce, NoPixelsOrNoRowsGiveNothing)
+{
+    ImgImagePtr image = imageOf({{1, 2, 3}}, {4});
+    const ReduceMethod methods[] = {ImgReduceMedianCut, ImgReducePopularity, ImgReduceOctree};
+    for (ReduceMethod reduce : methods) {
+        ImgPixelSource source;
+        ImgInitPixelSource(&source, image.get());
+        source.nextRow = [](ImgPixelSource*) -> const BYTE* { return nullptr; };
+        BYTE entries[6] = {7, 7, 7, 7, 7, 7};
+        EXPECT_EQ(reduce(&source, entries, 2), 0);
+        EXPECT_EQ(entries[0], 7) << "nothing is written on failure";
+        ImgInitPixelSource(&source, image.get());
+        source.height = 0;
+        EXPECT_EQ(reduce(&source, entries, 2), 0);
+        ImgInitPixelSource(&source, image.get());
+        EXPECT_EQ(reduce(&source, entries, 0), 0);
     }
 }

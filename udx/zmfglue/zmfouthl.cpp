@@ -7,7 +7,9 @@
 #include "foundation/mem.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgconvert.h"
+#include "imaging/imgdither.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgpaintcontext.h"
 #include "imaging/imgtypes.h"
 #include "players/zmfplyr/zmfrle.h"
 #include "udx/udxstage.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -497,7 +500,8 @@ ImgImage* ZmfOutReduceImage(const ImgImage* image, int bits)
     if (bits == 1) {
         reduced = ImgCreate(IMG_TYPE_BIT, image->width, image->height, image->xResolution, image->yResolution);
     } else {
-        ImgColorTable* table = ImgMakeColorTableForImage(image, 0, 256);
+        // The tree method gives the colours that error diffusion then spreads the image over.
+        ImgColorTable* table = ImgMakeColorTableForImage(image, 1, 1 << bits);
         if (!table)
             return nullptr;
         reduced = ImgCreatePaletted(table, image->width, image->height, 8, 1, image->xResolution, image->yResolution);
@@ -506,9 +510,18 @@ ImgImage* ZmfOutReduceImage(const ImgImage* image, int bits)
         else
             reduced->flags &= ~DWORD(IMG_FLAG_SHARED_TABLE); // the image owns the table made for it
     }
-    if (reduced && !ImgCopyConvert(nullptr, reduced, 0, 0, image, 0, 0, image->width, image->height)) {
+    if (!reduced)
+        return nullptr;
+    std::unique_ptr<ImgPaintContext, BOOL (*)(ImgPaintContext*)> context(nullptr, ImgDestroyPaintContext);
+    if (bits == 8) {
+        context.reset(ImgCreatePaintContext());
+        if (context)
+            ImgSetDitherMode(context.get(), IMG_DITHER_DIFFUSION);
+    }
+    if ((bits == 8 && !context) ||
+        !ImgCopyConvert(context.get(), reduced, 0, 0, image, 0, 0, image->width, image->height)) {
         ImgDestroy(reduced);
-        reduced = nullptr;
+        return nullptr;
     }
     return reduced;
 }

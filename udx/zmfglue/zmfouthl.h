@@ -77,9 +77,10 @@ int ZmfOutBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image
 // only "no outline" is sent.
 int ZmfOutBitmapWithColour(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,
                            int packing, int raw, const FillRecord* fill, const ZmfOutColourRecord* colour);
-// A new image of the pixels reduced to bits 1 (black and white) or 8 (a palette of 256 colours
-// chosen for the image), colours matched to the nearest; null for another depth or without
-// memory. The caller destroys it (ImgDestroy).
+// A new image of the pixels reduced to bits 1 (black and white, each pixel to the nearer) or 8
+// (a palette of 256 colours chosen for the image by the colour tree, the pixels spread over it by
+// error diffusion); null for another depth or without memory. The caller destroys it
+// (ImgDestroy).
 ImgImage* ZmfOutReduceImage(const ImgImage* image, int bits);
 int ZmfOutText(ZmfGenerator* gen, LONG x, LONG y, LONG size, LONG angle, const char* text,
                const ZmfOutTextAttributes* attributes);

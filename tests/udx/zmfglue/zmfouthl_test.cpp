@@ -309,3 +309,24 @@ TEST_F(ZmfOutTest, TheFirstFailingCodeStopsTheEntry)
 }
 
 } // namespace
+
+// The 256 colours of an 8-bit reduction come from the colour tree, which gives the exact colours
+// of a few-coloured image in the reverse of its depth-first order: blue (child 4 of the root)
+// before red (child 1), where the brightness order of the median cut would put red first.
+TEST(ZmfOutReduction, EightBitsTakeTheTreesColours)
+{
+    ImgImage* image = ImgCreate(IMG_TYPE_RGB, 4, 1, 0, 0);
+    ASSERT_NE(image, nullptr);
+    const BYTE pixels[] = {0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0, 255};
+    std::memcpy(image->pixels, pixels, sizeof pixels);
+    ImgImage* reduced = ZmfOutReduceImage(image, 8);
+    ASSERT_NE(reduced, nullptr);
+    ASSERT_EQ(reduced->colorTable->count, 256);
+    const BYTE* entries = ImgTableEntries(reduced->colorTable);
+    const BYTE blueThenRed[] = {255, 0, 0, 0, 0, 255};
+    EXPECT_EQ(std::memcmp(entries, blueThenRed, sizeof blueThenRed), 0);
+    const BYTE expectedIndices[] = {1, 1, 0, 1};
+    EXPECT_EQ(std::memcmp(reduced->pixels, expectedIndices, sizeof expectedIndices), 0);
+    ImgDestroy(reduced);
+    ImgDestroy(image);
+}
