@@ -354,6 +354,10 @@ private:
     // The story's frame shape for a normalised rectangle (top the larger y).
     void ApplyFrameRect(const WorldRect& normal, BOOL translate);
     void RefreshEmpty() { m_bEmpty = IsEmpty(); }
+    // After text was dropped into the edited story: selects what was put in (from the first
+    // position to the second), grows the box to its text, repaints it and tells the observers.
+    void SelectDroppedText(CShowView* pView, LONG nStartPara, LONG nStartOffset, LONG nEndPara,
+                           LONG nEndOffset);
     // An empty text's dotted grey frame, through the pipeline for a thumbnail's vector form
     // (textobjectdraw.cpp).
     void DrawFrameBorder(CDrawEnv* pEnv);

@@ -116,14 +116,7 @@ BOOL CTextObject::MoveSelectionTo(CShowView* pView, LONG nPara, LONG nOffset, BO
         follow(ap, ao);
         follow(cp, co);
     }
-    (void)TxtSetCaret(story, nullptr, ap, ao);
-    (void)TxtSetSelectionEnd(story, nullptr, cp, co);
-    RefreshEmpty();
-    SetModified(1);
-    (void)GrowToText();
-    InvalidateText(pView);
-    UpdateAttributesFromText();
-    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    SelectDroppedText(pView, ap, ao, cp, co);
     return bDone;
 }
 
@@ -141,13 +134,19 @@ BOOL CTextObject::InsertTextAt(CShowView* pView, HGLOBAL hRich, LONG nPara, LONG
     const BOOL bDone = TxtPasteRichData(story, hRich, FALSE);
     LONG cp = 0, co = 0;
     TxtGetCaret(story, &cp, &co);
-    (void)TxtSetCaret(story, nullptr, nPara, nOffset);
-    (void)TxtSetSelectionEnd(story, nullptr, cp, co);
+    SelectDroppedText(pView, nPara, nOffset, cp, co);
+    return bDone;
+}
+
+void CTextObject::SelectDroppedText(CShowView* pView, LONG nStartPara, LONG nStartOffset, LONG nEndPara,
+                                    LONG nEndOffset)
+{
+    (void)TxtSetCaret(m_pStory.get(), nullptr, nStartPara, nStartOffset);
+    (void)TxtSetSelectionEnd(m_pStory.get(), nullptr, nEndPara, nEndOffset);
     RefreshEmpty();
     SetModified(1);
     (void)GrowToText();
     InvalidateText(pView);
     UpdateAttributesFromText();
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
-    return bDone;
 }
