@@ -238,6 +238,8 @@ BOOL CTextObject::Paste(CShowView* pView)
     if (began)
         (void)TxtEndEdit(story, nullptr, nullptr);
     SetModified(1);
+    // Pasted lines past the bottom grow the box as typed ones do.
+    (void)GrowToText();
     InvalidateText(pView);
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
     return TRUE;

@@ -23,6 +23,8 @@ class TextToolUseTest : public TextToolAppTest {
 protected:
     static constexpr LONG kInch = 254000;
 
+    void expectTheBoxGrowsToTheSecondLine(bool paste);
+
     // The texts of the page's text frames, in page order.
     static std::vector<std::string> pageTexts(CSlideView* pView)
     {
@@ -169,11 +171,12 @@ TEST_F(TextToolUseTest, TheDashedFrameOfATextBoxStaysWhereTheTypedLineIsRepainte
     Shoot("typed");
 }
 
-TEST_F(TextToolUseTest, ABoxTypedPastItsBottomGrowsDownToTheText)
+// A one-inch box, text of 36 points, two lines typed, or a word pasted after itself until it
+// wraps: the second line does not fit, and the box grows down to the text.
+void TextToolUseTest::expectTheBoxGrowsToTheSecondLine(bool paste)
 {
     CSlideView* pView = OpenSlideView();
     ASSERT_NE(pView, nullptr);
-    // A one-inch box, text of 36 points, two lines typed: the second does not fit.
     CreateTool(pView, ToolTextEdit, 1);
     Command(0);
     if (CShowTool* pTool = pView->GetCurrentTool())
@@ -189,13 +192,24 @@ TEST_F(TextToolUseTest, ABoxTypedPastItsBottomGrowsDownToTheText)
     pFrame->GetRectAtTime(&before, nullptr);
     ASSERT_TRUE(FontSizeComboSelect(36));
     Command(kFontSizeCommand);
-    testing_support::KeyText("One\rTwo");
+    if (paste) {
+        testing_support::KeyText("One ");
+        Command(0);
+        Command(ID_EDIT_SELECT_ALL);
+        Command(ID_EDIT_COPY);
+        testing_support::KeyStroke(VK_END);
+        Command(0);
+        Command(ID_EDIT_PASTE);
+        Command(ID_EDIT_PASTE);
+    } else {
+        testing_support::KeyText("One\rTwo");
+    }
     Command(0);
 
     // Every line lies in the frame, which kept its top and width and grew downwards.
     CTextStory* pStory = pText->GetStory();
     ASSERT_TRUE(pStory->LayoutThroughFrame(0));
-    ASSERT_EQ(pStory->LineCount(), 2);
+    ASSERT_GE(pStory->LineCount(), 2) << pText->GetText();
     for (LONG i = 0; i < pStory->LineCount(); ++i)
         EXPECT_LT(pStory->Line(i)->frame, pStory->FrameCount()) << "line " << i;
     WorldRect after{0, 0, 0, 0};
@@ -209,7 +223,17 @@ TEST_F(TextToolUseTest, ABoxTypedPastItsBottomGrowsDownToTheText)
     WorldRect textRect{0, 0, 0, 0};
     pText->GetTextRect(&textRect);
     EXPECT_EQ(std::min(textRect.top, textRect.bottom), after.bottom) << "the frame follows the text";
-    Shoot("grown");
+    Shoot(paste ? "grown-pasted" : "grown");
+}
+
+TEST_F(TextToolUseTest, ABoxTypedPastItsBottomGrowsDownToTheText)
+{
+    expectTheBoxGrowsToTheSecondLine(false);
+}
+
+TEST_F(TextToolUseTest, ABoxPastedPastItsBottomGrowsDownToTheText)
+{
+    expectTheBoxGrowsToTheSecondLine(true);
 }
 
 // A bullet turned on in a plain text box draws as a round bullet: the default bullet, code 33
