@@ -15,6 +15,8 @@
 #include "platform/system/profile.h"
 #include "platform/system/registry.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -188,24 +190,53 @@ void cfgResetState()
     cfgState() = CfgState{};
 }
 
+namespace {
+
+// The "config" folder beside the program, as a program path; false when it cannot be named.
+bool cfgInstalledConfigDir(LPSTR folder)
+{
+    char program[MAX_PATH];
+    DWORD length = GetModuleFileName(nullptr, program, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    UtlSplitPath(program, folder, nullptr);
+    if (std::strlen(folder) + sizeof "config" > MAX_PATH)
+        return false;
+    std::strcat(folder, "config");
+    return true;
+}
+
+// Two folder names that differ only in case or a closing backslash name one folder.
+bool cfgSameFolder(LPCSTR a, LPCSTR b)
+{
+    size_t na = std::strlen(a), nb = std::strlen(b);
+    while (na > 0 && a[na - 1] == '\\')
+        --na;
+    while (nb > 0 && b[nb - 1] == '\\')
+        --nb;
+    return na == nb && strncasecmp(a, b, na) == 0;
+}
+
+} // namespace
+
 int CfgSeedConfigDir(LPCSTR configFolder)
 {
     char current[MAX_PATH];
-    if (cfgReadConfigDirValue(current))
+    char installed[MAX_PATH];
+    const bool hasInstalled = cfgInstalledConfigDir(installed);
+    // An earlier run may have named the installed folder itself: a user's own folder, when
+    // there is one, takes its place so that nothing is written into the installed files. Any
+    // other folder the value names is the user's choice and stays.
+    if (cfgReadConfigDirValue(current) &&
+        !(configFolder && hasInstalled && cfgSameFolder(current, installed) && !cfgSameFolder(current, configFolder)))
         return 1;
     char folder[MAX_PATH];
-    if (configFolder) {
+    if (configFolder)
         fndCopyText(folder, MAX_PATH, configFolder);
-    } else {
-        char program[MAX_PATH];
-        DWORD length = GetModuleFileName(nullptr, program, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH)
-            return 0;
-        UtlSplitPath(program, folder, nullptr);
-        if (std::strlen(folder) + sizeof "config" > MAX_PATH)
-            return 0;
-        std::strcat(folder, "config");
-    }
+    else if (hasInstalled)
+        fndCopyText(folder, MAX_PATH, installed);
+    else
+        return 0;
     HKEY key = nullptr;
     if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, cfgKeyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)

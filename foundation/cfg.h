@@ -20,7 +20,8 @@
 // Seeds the registry store on the first run: when "ConfigDir" is missing or empty, sets it to
 // configFolder (a Windows-style folder), or, when that is null, to the "config" folder beside
 // the program (GetModuleFileName), named as a Windows-style path (platform::PathFromHost). An
-// existing value is left alone. Returns 1 when the value exists afterwards, else 0. The
+// existing value is left alone, except that a value naming that installed "config" folder gives
+// way to a configFolder given. Returns 1 when the value exists afterwards, else 0. The
 // application calls this before the first configuration call.
 int CfgSeedConfigDir(LPCSTR configFolder);
 

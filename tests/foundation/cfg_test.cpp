@@ -275,6 +275,43 @@ TEST_F(CfgTest, SeedingFillsOnlyAMissingValue)
     EXPECT_EQ(seeded.substr(seeded.size() - 13), "\\tests\\config");
 }
 
+// A value an earlier run seeded with the installed folder beside the program gives way to the
+// user's own folder; a folder the user chose stays.
+TEST_F(CfgTest, SeedingMovesAValueNamingTheInstalledFolderToTheUsersOwn)
+{
+    const auto value = [] {
+        HKEY key = nullptr;
+        char text[MAX_PATH] = {};
+        DWORD size = sizeof text;
+        if (RegOpenKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvex\\Tessaline\\6.0", &key) == ERROR_SUCCESS) {
+            RegQueryValueEx(key, "ConfigDir", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size);
+            RegCloseKey(key);
+        }
+        return std::string(text);
+    };
+    setConfigDir(nullptr);
+    platform::PathSetDriveRoot('C', "/");
+    ASSERT_EQ(CfgSeedConfigDir(nullptr), 1);
+    const std::string installed = value();
+    ASSERT_EQ(installed.substr(installed.size() - 13), "\\tests\\config");
+    ASSERT_EQ(CfgSeedConfigDir("C:\\USER\\CONFIG"), 1);
+    EXPECT_EQ(value(), "C:\\USER\\CONFIG");
+    ASSERT_EQ(CfgSeedConfigDir("C:\\OTHER"), 1);
+    EXPECT_EQ(value(), "C:\\USER\\CONFIG");
+    // The installed folder named in another case or with a closing backslash is still it.
+    setConfigDir(nullptr);
+    std::string shouted = installed + "\\";
+    for (char& c : shouted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvex\\Tessaline\\6.0", &key), ERROR_SUCCESS);
+    RegSetValueEx(key, "ConfigDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(shouted.c_str()),
+                  static_cast<DWORD>(shouted.size() + 1));
+    RegCloseKey(key);
+    ASSERT_EQ(CfgSeedConfigDir("C:\\USER\\CONFIG"), 1);
+    EXPECT_EQ(value(), "C:\\USER\\CONFIG");
+}
+
 // The companion program is started with its one argument, also from a folder with a blank.
 TEST_F(CfgTest, MarquellStartsWithAnArgumentVector)
 {
