@@ -1083,20 +1083,22 @@ void CImportSink::fillTable()
     };
     t.DrawPath = [](void* r, const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                     const WorldRect*, WorldRect*) -> LONG { return sinkOf(r)->DrawPath(pair, count, points, types); };
-    t.DrawTextW = [](void* r, const UdxAttributePair* pair, LONG font, LONG font2, LONG size, int32_t,
-                     const AffineMatrix* matrix, const POINT*, const WORD* text, int count, const WorldRect*) -> LONG {
+    t.DrawTextW = [](void* r, const UdxAttributePair* pair, LONG font, LONG style, LONG size, int32_t,
+                     const AffineMatrix* matrix, const POINT* positions, const WORD* text, int count,
+                     const WorldRect*) -> LONG {
         if (count < 0 || (count > 0 && !text)) return 1;
-        return sinkOf(r)->DrawText(pair, font, font2, size, matrix, std::vector<WORD>(text, text + count));
+        return sinkOf(r)->DrawText(pair, font, style, size, matrix, positions, std::vector<WORD>(text, text + count));
     };
     // At most 64 characters of 8-bit text, each widened with its sign as the 16-bit slot would
     // get it.
-    t.DrawTextA = [](void* r, const UdxAttributePair* pair, LONG font, LONG font2, LONG size, int32_t,
-                     const AffineMatrix* matrix, const POINT*, const char* text, int count, const WorldRect*) -> LONG {
+    t.DrawTextA = [](void* r, const UdxAttributePair* pair, LONG font, LONG style, LONG size, int32_t,
+                     const AffineMatrix* matrix, const POINT* positions, const char* text, int count,
+                     const WorldRect*) -> LONG {
         if (count < 0 || (count > 0 && !text)) return 1;
         std::vector<WORD> wide;
         for (int i = 0; i < std::min(count, kImportTextALength); ++i)
             wide.push_back(static_cast<WORD>(static_cast<SHORT>(static_cast<signed char>(text[i]))));
-        return sinkOf(r)->DrawText(pair, font, font2, size, matrix, wide);
+        return sinkOf(r)->DrawText(pair, font, style, size, matrix, positions, wide);
     };
     // Glyph-level text is not imported.
     t.BeginTextBlock = [](void*, LONG*) -> LONG { return 0; };
@@ -1111,12 +1113,11 @@ void CImportSink::fillTable()
     t.AddTextFrame = [](void* r, const WorldRect* frame, LONG, LONG, const void*) -> LONG {
         return sinkOf(r)->AddTextFrame(frame);
     };
-    // FIXME: paragraph and character styles of imported text are not taken over.
-    t.BeginParagraph = [](void*, const void*) -> LONG { return 0; };
+    t.BeginParagraph = [](void* r, const void* record) -> LONG { return sinkOf(r)->BeginParagraph(record); };
     t.EndParagraph = [](void* r) -> LONG { return sinkOf(r)->EndParagraph(); };
-    t.SetCharacterStyle = [](void*, const void*) -> LONG { return 0; };
-    t.AddCharacters = [](void* r, int count, const WORD* characters, const void*) -> LONG {
-        return sinkOf(r)->AddCharacters(count, characters);
+    t.SetCharacterStyle = [](void* r, const void* record) -> LONG { return sinkOf(r)->SetCharacterStyle(record); };
+    t.AddCharacters = [](void* r, int count, const WORD* characters, const void* indexes) -> LONG {
+        return sinkOf(r)->AddCharacters(count, characters, static_cast<const int32_t*>(indexes));
     };
     t.PassUserData = [](void*, const void*, LONG) -> LONG { return 0; };
     t.Query = [](void*, LONG kind, const void* data) -> LONG { return Query(kind, data); };

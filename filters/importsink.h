@@ -6,10 +6,12 @@
 
 #include "filters/fltservices.h"
 #include "foundation/affine.h"
+#include "text/textattrset.h"
 #include "udx/udxcallbacksink.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,15 @@ class CPageFrame;
 class CShowDoc;
 class CDrawObjectFrame;
 struct FillRecord;
+struct OutlineRecord;
 class CShowView;
 class CTextObject;
+class CTextStory;
+struct RtfParagraphStyle;
+class WFillHandle;
 class WGeoShape;
+class WGeoText;
+class WOutlineHandle;
 class WTransition;
 
 // Where the imported content goes (CImportSink::Begin).
@@ -169,22 +177,27 @@ public:
     // A curve of the points and node types through the current matrix; a path without height or
     // width gets its first point moved by one unit so that its bounds are not empty.
     LONG DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes);
-    // Graphic text: the low bytes of the characters at the text matrix's translation, in the
-    // pair's fill and outline, the fonts and the size through the matrix's vertical scale; a
-    // frame at the text's bounds, without transitions.
-    LONG DrawText(const UdxAttributePair* pPair, LONG font, LONG font2, LONG size, const AffineMatrix* pMatrix,
-                  const std::vector<WORD>& characters);
+    // Graphic text: the low bytes of the characters at the first position (the text matrix's
+    // translation when none is given) through the text matrix, in the pair's fill and outline,
+    // the font, the style word and the size through the matrix's vertical scale; a frame at the
+    // text's bounds, without transitions.
+    LONG DrawText(const UdxAttributePair* pPair, LONG font, LONG style, LONG size, const AffineMatrix* pMatrix,
+                  const POINT* pPositions, const std::vector<WORD>& characters);
     // Structured text: a definition fills one text object (a body text unless an object group
-    // of title or body text chose it) with the characters of its paragraphs, in the rectangle of
-    // its first frame (through the current matrix; the page when the frame is empty), and adds
-    // it as a frame. Definitions nest; the outermost one counts. A definition given a record
-    // forgets the text object. Paragraph and character styles are not taken over.
+    // of title or body text chose it) with the paragraphs, character styles and characters, in
+    // the rectangle of its first frame (through the current matrix; the page when the frame is
+    // empty), and adds it as a frame. Definitions nest; the outermost one counts. A definition
+    // given a record forgets the text object: its characters are collected and become graphic
+    // text at its frame's corner in the look of its last paragraph style.
     LONG BeginTextDefinition(const void* pRecord);
     LONG EndTextDefinition();
     LONG AddTextFrame(const WorldRect* pFrame);
+    LONG BeginParagraph(const void* pRecord);
+    LONG SetCharacterStyle(const void* pRecord);
     LONG EndParagraph();
-    // The low bytes of the characters are the text.
-    LONG AddCharacters(int nCount, const WORD* pCharacters);
+    // Characters for the story, each with the index of its paragraph's character style (null:
+    // the paragraph's look); collected as their low bytes when there is no story.
+    LONG AddCharacters(int nCount, const WORD* pCharacters, const int32_t* pIndexes);
     // A sound frame of the wave file in the record's block, named by the imported file's title,
     // from the animation view's current time (else the start) for the wave's length, cut at the
     // target page's end (sounds going to the presentation: at the end of its slides). 1 when the
@@ -263,6 +276,15 @@ private:
     void fillTable();
     // Replaces the text object a definition fills (deleting the one before).
     void setTextObject(CTextObject* pText);
+    // The look graphic text takes: the set's font block with handles of the fill and outline
+    // records (none for a null record); the sink keeps the handles until the next look.
+    void setCharacterLook(const TextAttrSet& set, const FillRecord* pFill, const OutlineRecord* pOutline);
+    // Starts a paragraph of the story being filled in the style's look (null: the look of the
+    // paragraph before); 1 when the story refuses it.
+    LONG beginStoryParagraph(const RtfParagraphStyle* pStyle);
+    // A frame of graphic text of the 8-bit characters at the point in the current look, with
+    // bTransitions those of the innermost group.
+    void addGraphicText(POINT at, const std::string& text, bool bTransitions);
     // The time in frames a new sound may not pass: the target page's end, or for sounds of the
     // presentation the sum of its slides' ends; -1 when there is none.
     LONG soundLimit() const;
@@ -302,11 +324,21 @@ private:
     int m_bSoundsToPresentation = 0;
     int m_bWaiting = 0;
     std::string m_fileTitle;
-    // The text object a text definition fills (owned until added), its rectangle, the nesting
-    // of definitions and the characters collected.
+    // The text object a text definition fills (owned until added) and its story while the
+    // definition edits it, the paragraphs begun in it, its rectangle, the nesting of
+    // definitions and the characters collected without a story.
     CTextObject* m_pText = nullptr;
+    CTextStory* m_pStory = nullptr;
+    int m_nParagraphs = 0;
+    bool m_bParagraphOpen = false;
     WorldRect m_textRect{};
     bool m_bTextRect = false;
     int m_nTextNesting = 0;
     std::string m_strText;
+    // The look of graphic text: font block and marks, with the handles it owns. Paragraph sizes
+    // of graphic text are scaled by the text frame's vertical scale.
+    TextAttrSet m_look{};
+    std::unique_ptr<WFillHandle> m_pLookFill;
+    std::unique_ptr<WOutlineHandle> m_pLookOutline;
+    double m_outlineScale = 1;
 };

@@ -172,7 +172,7 @@ LONG beginGroup(void* user) { FORWARD(BeginGroup); }
 LONG endGroup(void* user) { FORWARD(EndGroup); }
 LONG pushTransform(void* user, const AffineMatrix* matrix) { FORWARD(PushTransform, matrix); }
 LONG popTransform(void* user) { FORWARD(PopTransform); }
-// Text arrives as glyphs, which the table may take or leave.
+// Text that a stage breaks into glyphs arrives as glyphs, which the table may take or leave.
 LONG beginTextBlock(void* user, LONG* word) { FORWARD(BeginTextBlock, word); }
 LONG endTextBlock(void* user) { FORWARD(EndTextBlock); }
 LONG beginTextRun(void* user, const UdxAttributePair* pair, const AffineMatrix* matrix, const WorldRect* bounds)
@@ -185,6 +185,17 @@ LONG selectFont(void* user, const UdxAttributePair* pair, LONG font, LONG style,
     FORWARD(SelectFont, pair, font, style, size, rotation);
 }
 LONG drawGlyph(void* user, DWORD code, const POINT* position) { FORWARD(DrawGlyph, code, position); }
+// Text the players draw whole: the font, style word and size with each character's position.
+LONG drawTextW(void* user, const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation,
+               const AffineMatrix* matrix, const POINT* positions, const WORD* text, int length, const WorldRect* bounds)
+{
+    FORWARD(DrawTextW, pair, font, style, size, rotation, matrix, positions, text, length, bounds);
+}
+LONG drawTextA(void* user, const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation,
+               const AffineMatrix* matrix, const POINT* positions, const char* text, int length, const WorldRect* bounds)
+{
+    FORWARD(DrawTextA, pair, font, style, size, rotation, matrix, positions, text, length, bounds);
+}
 LONG drawPath(void* user, const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
               const WorldRect* bounds, WorldRect* extent)
 {
@@ -195,8 +206,8 @@ LONG drawBitmap(void* user, const UdxAttributePair* pair, UdxImage* image, int k
 {
     FORWARD(DrawBitmap, pair, image, kind, imageRect, matrix, part, value1, value2);
 }
-// The table takes paths with any fill and outline, and transforms when it has both transform
-// slots; the pipeline turns everything else into those. A table that answers capabilities
+// The table takes paths with any fill and outline, transforms when it has both transform slots
+// and whole text when it has the text slot; the pipeline turns everything else into those. A table that answers capabilities
 // itself is asked too.
 LONG queryCapability(void* user, int number, const void* detail)
 {
@@ -209,6 +220,11 @@ LONG queryCapability(void* user, int number, const void* detail)
         break;
     case UdxCapTransforms:
         taken = t->PushTransform && t->PopTransform;
+        break;
+    // Whole text, in any transform and with outlines, for a table that takes it.
+    case UdxCapTextTransform:
+    case UdxCapTextOutline:
+        taken = t->DrawTextW != nullptr;
         break;
     default:
         break;
@@ -235,6 +251,10 @@ UdxCallbackTable callbacksFor(FilterRequest* request)
     table.endTextRun = endTextRun;
     table.selectFont = selectFont;
     table.drawGlyph = drawGlyph;
+    // A table without whole-text slots gets the text as glyphs (the pipeline's own breaking).
+    const FilterDrawingTable* t = static_cast<const FilterDrawingTable*>(request->drawTable);
+    if (t && t->DrawTextW) table.drawTextW = drawTextW;
+    if (t && t->DrawTextA) table.drawTextA = drawTextA;
     table.drawBitmap = drawBitmap;
     table.queryCapability = queryCapability;
     table.user = request;

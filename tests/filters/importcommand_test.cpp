@@ -29,6 +29,9 @@
 #include "graphics/graphictext.h"
 #include "text/textattrset.h"
 #include "text/textpara.h"
+#include "text/textstory.h"
+#include "fonts/fontmanager.h"
+#include "fills/fillhandle.h"
 #include "colour/colour.h"
 #include "objects/media/soundframe.h"
 #include "objects/placeholdertext.h"
@@ -410,8 +413,7 @@ TEST_F(ImportCommandTest, MetafilesBecomeOneGroupAtTheirSizeOnTheSlide)
     }
 }
 
-// Text in a metafile does not stop its import: the shapes come in (the text, which the import
-// sink does not make yet, does not).
+// Text in a metafile does not stop its import: the shapes come in beside it.
 TEST_F(ImportCommandTest, TextInAMetafileLeavesItsShapesToComeIn)
 {
     const int nBefore = m_pSlide->GetChildCount();
@@ -626,6 +628,22 @@ protected:
         return added(m_pSlide, nBefore) == 1 ? m_pSlide->GetLastChild() : nullptr;
     }
 
+    // Replays the rich text file into a sink on the current slide: the one text object it added,
+    // or null (with a failure).
+    CTextObject* replayRichText(const std::string& path)
+    {
+        const int nBefore = m_pSlide->GetChildCount();
+        {
+            CImportSink sink;
+            EXPECT_NE(sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0), nullptr);
+            EXPECT_EQ(CFilterConnection::ReplayRichText(sink, path.c_str()), 1);
+            EXPECT_EQ(sink.PlaceFrames(0), 1);
+        }
+        EXPECT_EQ(added(m_pSlide, nBefore), 1);
+        auto* pFrame = added(m_pSlide, nBefore) == 1 ? dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild()) : nullptr;
+        return pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
+    }
+
     UdxImage* m_image = nullptr;
 };
 
@@ -783,23 +801,177 @@ TEST_F(ImportSinkOnSlideTest, RichTextLeftByAFilterIsReplayedIntoTheSink)
 {
     const std::string text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Agenda\\par First point\\par}";
     const std::string path = write("left.rtf", Bytes(text.begin(), text.end()));
-    const int nBefore = m_pSlide->GetChildCount();
-    {
-        CImportSink sink;
-        ASSERT_NE(sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0), nullptr);
-        EXPECT_EQ(CFilterConnection::ReplayRichText(sink, path.c_str()), 1);
-        EXPECT_EQ(sink.PlaceFrames(0), 1);
-    }
-    ASSERT_EQ(added(m_pSlide, nBefore), 1);
-    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
-    ASSERT_NE(pFrame, nullptr);
-    auto* pText = dynamic_cast<CTextObject*>(pFrame->GetContent());
+    CTextObject* pText = replayRichText(path);
     ASSERT_NE(pText, nullptr);
     EXPECT_STREQ(static_cast<LPCSTR>(pText->GetText()), "Agenda\rFirst point");
     CImportSink sink;
     ASSERT_NE(sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0), nullptr);
     EXPECT_EQ(CFilterConnection::ReplayRichText(sink, (path + ".gone").c_str()), 0);
     EXPECT_FALSE(sink.HasFrames());
+}
+
+// The look a character of a story's paragraph shows: its paragraph's, changed by the
+// attributes its record sets.
+struct CharacterLook {
+    LONG font = 0;
+    DWORD style = 0;
+    LONG size = 0;
+    const FillRecord* fill = nullptr;
+};
+
+CharacterLook lookOf(const CTextPara& para, LONG offset)
+{
+    CharacterLook look;
+    TextAttrSet set{};
+    EXPECT_TRUE(para.ResolveStyle(set));
+    look = CharacterLook{set.font, set.styleWord, set.size, set.fill ? set.fill->GetRecord() : nullptr};
+    const LONG index = TxtCellRecord(*para.CellAt(offset));
+    if (index <= 0 || !para.records().IsLive(index)) return look;
+    const CharAttrRecord& record = para.records().Record(index);
+    if (record.flags & kCharFont) look.font = record.font;
+    if (record.flags & kCharStyleWord) look.style = record.styleWord;
+    if (record.flags & kCharSize) look.size = record.size;
+    if ((record.flags & kCharFill) && record.fill) look.fill = record.fill->GetRecord();
+    return look;
+}
+
+// The red, green and blue of a uniform fill, or -1 for none.
+LONG rgbOf(const FillRecord* pFill)
+{
+    if (!pFill || pFill->type != FillTypeUniform) return -1;
+    const auto& colour = reinterpret_cast<const FillUniform*>(pFill)->color;
+    return LONG(colour.comp[2]) << 16 | LONG(colour.comp[1]) << 8 | colour.comp[0];
+}
+
+FontNumber fontNamed(const char* face)
+{
+    FontNumber font = -1;
+    uint32_t styles = 0;
+    EXPECT_TRUE(FMFindFontNumber(face, &font, &styles)) << face;
+    return font;
+}
+
+// Weight 700 upright and weight 400 italic in the font manager's style mask.
+constexpr DWORD kBold = 0x1000;
+constexpr DWORD kItalic = 0x80;
+// 24 and 12 points in world units.
+constexpr LONG kPoints24 = 24 * 254000 / 72;
+constexpr LONG kPoints12 = 12 * 254000 / 72;
+
+// Rich text comes in with the looks of its paragraphs (alignment, font, size) and of its runs
+// (bold, italic, colour), not as plain characters.
+TEST_F(ImportSinkOnSlideTest, ImportedRichTextKeepsItsParagraphAndCharacterStyles)
+{
+    const std::string path =
+        platform::PathFromHost(std::string(VISTELLE_TEST_DATA) + "/fixtures/filters/styled.rtf");
+    CTextObject* pText = replayRichText(path);
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(pText->GetText()), "Agenda\rPlain bold red");
+    CTextStory* pStory = pText->GetStory();
+    ASSERT_EQ(pStory->ParagraphCount(), 2);
+    const CTextPara& title = *pStory->Paragraph(0);
+    const CTextPara& body = *pStory->Paragraph(1);
+    TextAttrSet titleSet{}, bodySet{};
+    ASSERT_TRUE(title.ResolveStyle(titleSet));
+    ASSERT_TRUE(body.ResolveStyle(bodySet));
+    // The reader's alignments: 2 centred, 1 left.
+    EXPECT_EQ(titleSet.alignment, 2u);
+    EXPECT_EQ(bodySet.alignment, 1u);
+    const FontNumber sans = fontNamed("Liberation Sans"), serif = fontNamed("Liberation Serif");
+    ASSERT_NE(sans, serif);
+    const struct {
+        const CTextPara& para;
+        LONG offset;
+        const char* what;
+        FontNumber font;
+        DWORD style;
+        LONG size;
+        LONG rgb; // -1: not red
+    } cases[] = {
+        {title, 0, "A of Agenda", sans, 0, kPoints24, -1},
+        {body, 0, "P of Plain", serif, 0, kPoints12, -1},
+        {body, 6, "b of bold", serif, kBold, kPoints12, -1},
+        {body, 11, "r of red", serif, kItalic, kPoints12, 0xFF0000},
+    };
+    for (const auto& c : cases) {
+        const CharacterLook look = lookOf(c.para, c.offset);
+        EXPECT_EQ(look.font, c.font) << c.what;
+        EXPECT_EQ(look.style & (kBold | kItalic), c.style) << c.what;
+        EXPECT_NEAR(look.size, c.size, 1) << c.what;
+        EXPECT_EQ(rgbOf(look.fill) == 0xFF0000, c.rgb == 0xFF0000) << c.what;
+    }
+}
+
+// The graphic text frames in a frame and the groups inside it, in order.
+void collectGraphicText(CFrame* pFrame, std::vector<CDrawObjectFrame*>& found)
+{
+    if (auto* pGroup = dynamic_cast<CGroupFrame*>(pFrame)) {
+        for (int i = 0; i < pGroup->GetChildCount(); ++i) collectGraphicText(pGroup->GetChildAt(i), found);
+        return;
+    }
+    auto* pDraw = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    if (pDraw && dynamic_cast<CMiniTextObject*>(pDraw->GetContent())) found.push_back(pDraw);
+}
+
+// Text in Windows and enhanced metafiles that another program wrote (tests/fixtures/filters/
+// foreign, maketext.py) comes in as graphic text at its place, in its face, weight or slant,
+// size and colour. The expected sizes and places follow from each file's mapping: the Windows
+// metafile's window of 200 by 100 comes in six inches wide (7620 world units a unit), the
+// enhanced one's pixel is 0.1 mm (1000 units); both are centred on the page.
+TEST_F(ImportCommandTest, TextInAMetafileComesInAsGraphicTextInItsFontsSizesAndColours)
+{
+    struct Line {
+        const char* text;
+        const char* face;
+        DWORD style;
+        LONG size;
+        LONG left, top; // the text's top left corner as the file places it
+        LONG rgb;
+    };
+    const struct {
+        const char* file;
+        Line lines[2];
+    } cases[] = {
+        {"wmf-text.wmf",
+         {{"Title", "Liberation Sans", kBold, 20 * 7620, (10 - 100) * 7620, (50 - 10) * 7620, 0xFF0000},
+          {"body", "Liberation Serif", kItalic, 10 * 7620, (10 - 100) * 7620, (50 - 60) * 7620, 0x0000FF}}},
+        {"emf-text.emf",
+         {{"Title", "Liberation Sans", kBold, 50 * 1000, 20 * 1000 - 500000, 250000 - 20 * 1000, 0xFF0000},
+          {"body", "Liberation Serif", kItalic, 30 * 1000, 20 * 1000 - 500000, 250000 - 300 * 1000, 0x0000FF}}},
+    };
+    for (const auto& c : cases) {
+        std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/filters/foreign/" + c.file, std::ios::binary);
+        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        const int nBefore = m_pSlide->GetChildCount();
+        importFile(write(c.file, bytes));
+        EXPECT_FALSE(SawMessageBox("")) << c.file;
+        ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1) << c.file;
+        std::vector<CDrawObjectFrame*> texts;
+        collectGraphicText(m_pSlide->GetLastChild(), texts);
+        ASSERT_EQ(texts.size(), 2u) << c.file;
+        for (size_t i = 0; i < 2; ++i) {
+            const Line& line = c.lines[i];
+            EXPECT_EQ(graphicTextOf(texts[i]), line.text) << c.file;
+            WGraphicText* pText = static_cast<CMiniTextObject*>(texts[i]->GetContent())->GetText();
+            TextAttrSet set{};
+            ASSERT_TRUE(pText->GetGeoText()->GetTextAttributes(&set)) << c.file << " " << line.text;
+            EXPECT_EQ(set.font, fontNamed(line.face)) << c.file << " " << line.text;
+            EXPECT_EQ(set.styleWord & (kBold | kItalic), line.style) << c.file << " " << line.text;
+            // The size the file gives, through a float scale.
+            EXPECT_NEAR(set.size, line.size, 2) << c.file << " " << line.text;
+            EXPECT_EQ(rgbOf(set.fill ? set.fill->GetRecord() : nullptr), line.rgb) << c.file << " " << line.text;
+            // The text starts at the file's place, give or take a side bearing, and its first
+            // line lies below the top the file gives it, within a line.
+            WorldRect rect{};
+            texts[i]->GetRectAtTime(&rect, nullptr);
+            EXPECT_NEAR(rect.left, line.left, line.size / 4) << c.file << " " << line.text;
+            EXPECT_LE(rect.top, line.top + line.size / 4) << c.file << " " << line.text;
+            EXPECT_GT(rect.top, line.top - line.size) << c.file << " " << line.text;
+        }
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore) << c.file;
+    }
 }
 
 // An actor group becomes an actor of its name and times whose motion keys step one frame at a
