@@ -1,7 +1,9 @@
 #include "filters/fltmodule.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 bool FltModuleSizeAllowed(int64_t width, int64_t height)
 {
@@ -75,10 +77,15 @@ LONG FltModuleFail(FilterRequest* request, LONG code)
     return 0;
 }
 
-LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert)
+LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert,
+                       FltModuleStep exportPicture)
 {
     if (!request) return 0;
     switch (message) {
+    case FILTER_MSG_EXPORT:
+        return exportPicture ? exportPicture(request) : 0;
+    case FILTER_MSG_END_EXPORT:
+        return exportPicture ? 1 : 0;
     case FILTER_MSG_OPEN:
         return open(request);
     case FILTER_MSG_PREPARE:
@@ -106,4 +113,72 @@ size_t FltModuleRead(FltModuleReader& reader, void* out, size_t count)
     memcpy(out, reader.data + reader.position, count);
     reader.position += count;
     return count;
+}
+
+bool FltModuleExportRgb(FilterRequest* request, std::vector<BYTE>* rgb)
+{
+    const auto* pixels = static_cast<const BYTE*>(request->outputView);
+    const LONG bits = request->bitsPerPixel;
+    if (!pixels || !FltModuleSizeAllowed(request->width, request->height) ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
+        FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+        return false;
+    }
+    if (bits <= 8 && (!request->palette || request->paletteCount <= 0)) {
+        FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+        return false;
+    }
+    const size_t width = static_cast<size_t>(request->width), height = static_cast<size_t>(request->height);
+    const size_t rowBytes = ((width * static_cast<size_t>(bits) + 31) / 32) * 4;
+    try {
+        rgb->assign(width * height * 3, 0);
+    } catch (const std::bad_alloc&) {
+        FltModuleFail(request, FLT_ERR_MEMORY);
+        return false;
+    }
+    for (size_t y = 0; y < height; ++y) {
+        const BYTE* row = pixels + (height - 1 - y) * rowBytes;
+        BYTE* out = rgb->data() + y * width * 3;
+        for (size_t x = 0; x < width; ++x, out += 3) {
+            if (bits == 24) {
+                const BYTE* p = row + x * 3;
+                out[0] = p[2], out[1] = p[1], out[2] = p[0];
+                continue;
+            }
+            if (bits == 32) {
+                // Cyan, magenta, yellow and black: each colour is what its ink and the black
+                // leave of full strength.
+                const BYTE* p = row + x * 4;
+                for (int c = 0; c < 3; ++c) out[c] = static_cast<BYTE>(std::max(0, 255 - p[c] - p[3]));
+                continue;
+            }
+            // Indexes, the leftmost pixel in the high bits; one the palette lacks is black.
+            const size_t bit = x * static_cast<size_t>(bits);
+            const LONG index = (row[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1 << bits) - 1);
+            if (index < request->paletteCount) memcpy(out, request->palette + 3 * index, 3);
+        }
+    }
+    return true;
+}
+
+bool FltModuleWriteOut(FilterRequest* request, const std::vector<BYTE>& bytes)
+{
+    auto writer = reinterpret_cast<FilterWriteProc>(request->rowProc);
+    if (!writer) return FltModuleFail(request, FLT_ERR_OPEN_FILE) != 0;
+    constexpr size_t kPiece = 65536;
+    for (size_t at = 0; at < bytes.size(); at += kPiece) {
+        const size_t count = std::min(kPiece, bytes.size() - at);
+        const LONG progress = static_cast<LONG>((at + count) * 100 / bytes.size());
+        if (!writer(bytes.data() + at, request, static_cast<LONG>(count), progress, request->filterState))
+            return FltModuleFail(request, FLT_ERR_OPEN_FILE) != 0;
+    }
+    return true;
+}
+
+LONG FltModuleExportEncoded(FilterRequest* request, FltModuleEncoder encode)
+{
+    std::vector<BYTE> rgb, file;
+    if (!FltModuleExportRgb(request, &rgb)) return 0;
+    if (!encode(request, rgb, &file)) return FltModuleFail(request, FLT_ERR_MEMORY);
+    return FltModuleWriteOut(request, file) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "filters/fltrequest.h"
 
 #include <cstddef>
+#include <vector>
 
 // The largest image a module accepts: each side and the pixel count are bounded before any
 // allocation, so a damaged header cannot ask for unbounded memory.
@@ -24,9 +25,30 @@ void FltModuleRelease(FilterRequest* request);
 LONG FltModuleFail(FilterRequest* request, LONG code);
 
 // A module's answer to the messages of import: open and convert by the module's procedures,
-// prepare succeeds, close frees the palette; any other message fails.
+// prepare succeeds, close frees the palette; with an export procedure, export (message 2) runs
+// it and the end of an export succeeds; any other message fails.
 typedef LONG (*FltModuleStep)(FilterRequest* request);
-LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert);
+LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert,
+                       FltModuleStep exportPicture = nullptr);
+
+// ---- Raster export: the manager hands the rendered picture's pixels in outputView (row 0 the
+// bottom one, rows padded to 4 bytes; 1, 4 and 8 bits index the request's red, green, blue
+// palette, 24 bits are blue, green, red, 32 bits cyan, magenta, yellow and black ink) at the
+// request's width, height and depth, and a writer in rowProc.
+
+// The picture as rows of red, green, blue, the top row first. False (with the request's error)
+// when there are no pixels or the size or depth is not one a picture may have.
+bool FltModuleExportRgb(FilterRequest* request, std::vector<BYTE>* rgb);
+// A module's encoder: the file of the picture's rows (red, green, blue, top row first) at the
+// request's size and resolution; false when it cannot be made.
+typedef bool (*FltModuleEncoder)(const FilterRequest* request, const std::vector<BYTE>& rgb, std::vector<BYTE>* file);
+// Export (message 2) by an encoder: the picture's rows encoded and written out. 1 done, else 0
+// with the request's error (FLT_ERR_MEMORY when the encoder fails).
+LONG FltModuleExportEncoded(FilterRequest* request, FltModuleEncoder encode);
+// Writes the bytes through the request's writer, in pieces with their share done as progress.
+// False when the writer refuses (it sets the code of a stop by progress; any other refusal sets
+// FLT_ERR_OPEN_FILE, the target not taking what is written).
+bool FltModuleWriteOut(FilterRequest* request, const std::vector<BYTE>& bytes);
 
 // The header call of the row sink. False when there is no sink or it refuses the header.
 bool FltModuleSendHeader(FilterRequest* request);

@@ -5,12 +5,16 @@
 // delivers the rows to the request's row sink: paletted depths as they are, 24 bits as blue,
 // green, red, 16 and 32 bits through their red, green and blue masks as blue, green, red. Every
 // size and offset is checked against the file before it is used; runs are clipped to the picture.
+//
+// Export writes the rendered picture as a 24-bit bottom-up bitmap with a 40-byte info header at
+// the request's resolution.
 
 #include "filters/fltmodule.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -274,7 +278,50 @@ LONG convert(FilterRequest* request)
 
 } // namespace
 
+namespace {
+
+void putLe(std::vector<BYTE>& out, size_t at, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out[at + static_cast<size_t>(i)] = static_cast<BYTE>(value >> (8 * i));
+}
+
+bool encodeBmp(const FilterRequest* request, const std::vector<BYTE>& rgb, std::vector<BYTE>* file)
+{
+    const size_t width = static_cast<size_t>(request->width), height = static_cast<size_t>(request->height);
+    const size_t rowBytes = (width * 3 + 3) & ~size_t(3);
+    const size_t offset = kFileHeader + kInfoHeader;
+    try {
+        file->assign(offset + rowBytes * height, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::vector<BYTE>& out = *file;
+    out[0] = 'B', out[1] = 'M';
+    putLe(out, 2, static_cast<uint32_t>(out.size()), 4);
+    putLe(out, 10, static_cast<uint32_t>(offset), 4);
+    putLe(out, 14, kInfoHeader, 4);
+    putLe(out, 18, static_cast<uint32_t>(width), 4);
+    putLe(out, 22, static_cast<uint32_t>(height), 4);
+    putLe(out, 26, 1, 2);
+    putLe(out, 28, 24, 2);
+    putLe(out, 34, static_cast<uint32_t>(rowBytes * height), 4);
+    // Dots a kilometre to pixels a metre.
+    putLe(out, 38, static_cast<uint32_t>(std::max<LONG>(request->xResolution, 0) / 1000), 4);
+    putLe(out, 42, static_cast<uint32_t>(std::max<LONG>(request->yResolution, 0) / 1000), 4);
+    // Rows bottom first, each blue, green, red.
+    for (size_t y = 0; y < height; ++y) {
+        const BYTE* in = rgb.data() + (height - 1 - y) * width * 3;
+        BYTE* row = out.data() + offset + y * rowBytes;
+        for (size_t x = 0; x < width; ++x, in += 3, row += 3) row[0] = in[2], row[1] = in[1], row[2] = in[0];
+    }
+    return true;
+}
+
+LONG exportPicture(FilterRequest* request) { return FltModuleExportEncoded(request, encodeBmp); }
+
+} // namespace
+
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openSource, convert);
+    return FltModuleDispatch(message, request, openSource, convert, exportPicture);
 }

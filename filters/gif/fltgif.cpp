@@ -6,6 +6,9 @@
 // stores with that index is hidden, and so is the screen around the picture, which takes the
 // transparent index; every other pixel is shown. Sizes are checked before anything is
 // allocated and every colour index is bounded.
+//
+// Export writes the rendered picture as one GIF picture: in its own colours when it has at most
+// 256, else in the 256 that giflib's median cut chooses.
 
 #include "filters/fltmodule.h"
 
@@ -13,6 +16,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -193,7 +198,72 @@ LONG convert(FilterRequest* request)
 
 } // namespace
 
+namespace {
+
+int appendToMemory(GifFileType* gif, const GifByteType* data, int count)
+{
+    auto* out = static_cast<std::vector<BYTE>*>(gif->UserData);
+    out->insert(out->end(), data, data + count);
+    return count;
+}
+
+// The picture's colours as a table of at most 256 and an index a pixel: its own colours when
+// there are no more, else the median cut's. False when memory or the cut fails.
+bool indexColours(const std::vector<BYTE>& rgb, size_t pixels, std::vector<GifColorType>* table,
+                  std::vector<GifByteType>* indexes)
+{
+    indexes->assign(pixels, 0);
+    std::map<uint32_t, GifByteType> seen;
+    for (size_t i = 0; i < pixels; ++i) {
+        const BYTE* p = rgb.data() + 3 * i;
+        const uint32_t key = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            if (seen.size() == 256) break;
+            found = seen.emplace(key, static_cast<GifByteType>(seen.size())).first;
+            table->push_back(GifColorType{p[0], p[1], p[2]});
+        }
+        (*indexes)[i] = found->second;
+        if (i + 1 == pixels) return true;
+    }
+    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels);
+    for (size_t i = 0; i < pixels; ++i) red[i] = rgb[3 * i], green[i] = rgb[3 * i + 1], blue[i] = rgb[3 * i + 2];
+    int size = 256;
+    table->assign(256, GifColorType{});
+    if (GifQuantizeBuffer(static_cast<unsigned>(pixels), 1, &size, red.data(), green.data(), blue.data(),
+                          indexes->data(), table->data()) != GIF_OK)
+        return false;
+    table->resize(static_cast<size_t>(size));
+    return true;
+}
+
+bool encodeGif(const FilterRequest* request, const std::vector<BYTE>& rgb, std::vector<BYTE>* file)
+{
+    const int width = request->width, height = request->height;
+    std::vector<GifColorType> table;
+    std::vector<GifByteType> indexes;
+    if (!indexColours(rgb, static_cast<size_t>(width) * static_cast<size_t>(height), &table, &indexes)) return false;
+    // A colour map holds a power of two entries.
+    int entries = 2;
+    while (entries < static_cast<int>(table.size())) entries *= 2;
+    table.resize(static_cast<size_t>(entries), GifColorType{0, 0, 0});
+    ColorMapObject* map = GifMakeMapObject(entries, table.data());
+    int error = 0;
+    GifFileType* gif = map ? EGifOpen(file, appendToMemory, &error) : nullptr;
+    bool done = gif && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
+                EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    for (int y = 0; done && y < height; ++y)
+        done = EGifPutLine(gif, indexes.data() + static_cast<size_t>(y) * static_cast<size_t>(width), width) == GIF_OK;
+    if (gif && EGifCloseFile(gif, &error) != GIF_OK) done = false;
+    GifFreeMapObject(map);
+    return done;
+}
+
+LONG exportPicture(FilterRequest* request) { return FltModuleExportEncoded(request, encodeGif); }
+
+} // namespace
+
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openSource, convert);
+    return FltModuleDispatch(message, request, openSource, convert, exportPicture);
 }

@@ -7,6 +7,9 @@
 // does not need (EXIF, XMP, colour profiles, multi-picture data and what follows the picture) are
 // passed over: bytes between the markers before the frame, an unknown JFIF revision or Adobe
 // transform and a damaged colour profile do not stop a picture whose frame data is sound.
+//
+// Export writes the rendered picture as a baseline colour JPEG of quality 90, its colour at full
+// resolution, at the request's resolution in dots an inch.
 
 #include "filters/fltmodule.h"
 
@@ -16,6 +19,7 @@
 
 #include <csetjmp>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -190,7 +194,65 @@ LONG convert(FilterRequest* request)
 
 } // namespace
 
+namespace {
+
+constexpr int kExportQuality = 90;
+
+// Compresses the picture into the prepared compressor; false when libjpeg gives up (by its
+// longjmp, which passes over nothing this function owns).
+bool writeJpeg(jpeg_compress_struct& info, ErrorManager& errors, const FilterRequest* request,
+               const std::vector<BYTE>& rgb)
+{
+    if (setjmp(errors.jump) != 0) return false;
+    info.image_width = static_cast<JDIMENSION>(request->width);
+    info.image_height = static_cast<JDIMENSION>(request->height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, kExportQuality, TRUE);
+    // Colour at full resolution: drawn pictures have sharp colour edges, which halved colour
+    // planes blur.
+    for (int i = 0; i < info.num_components; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+    // Dots a kilometre to dots an inch.
+    if (request->xResolution > 0 && request->yResolution > 0) {
+        info.density_unit = 1;
+        info.X_density = static_cast<UINT16>(request->xResolution / 39370.07874015748 + 0.5);
+        info.Y_density = static_cast<UINT16>(request->yResolution / 39370.07874015748 + 0.5);
+    }
+    jpeg_start_compress(&info, TRUE);
+    const size_t rowBytes = static_cast<size_t>(request->width) * 3;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + info.next_scanline * rowBytes);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    return true;
+}
+
+// The encoded file, or false when libjpeg gives up. The memory destination's buffer is
+// libjpeg's to grow and ours to free.
+bool encodeJpeg(const FilterRequest* request, const std::vector<BYTE>& rgb, std::vector<BYTE>* file)
+{
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    const bool done = writeJpeg(info, errors, request, rgb);
+    if (done) file->assign(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    free(buffer);
+    return done;
+}
+
+LONG exportPicture(FilterRequest* request) { return FltModuleExportEncoded(request, encodeJpeg); }
+
+} // namespace
+
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openSource, convert);
+    return FltModuleDispatch(message, request, openSource, convert, exportPicture);
 }

@@ -4,6 +4,9 @@
 // 24-bit in the image engine's blue, green, red order. A picture with transparency (an alpha
 // channel or a tRNS chunk) names a second page as its mask: converted in the mask pass, that
 // page is a 1-bit picture whose set pixels are the ones at least half opaque.
+//
+// Export writes the rendered picture as an 8-bit red, green, blue PNG at the request's
+// resolution.
 
 #include "filters/fltmodule.h"
 
@@ -12,6 +15,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -214,9 +218,53 @@ LONG convert(FilterRequest* request)
     return result;
 }
 
+void appendToMemory(png_structp png, png_bytep data, size_t count)
+{
+    auto* out = static_cast<std::vector<BYTE>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+void flushNothing(png_structp) {}
+
+// Writes the picture into a prepared writer; false when libpng gives up (by its longjmp, which
+// passes over nothing this function owns).
+bool writePng(png_structp png, png_infop info, const FilterRequest* request, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(request->width), static_cast<png_uint_32>(request->height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Dots a kilometre to dots a metre.
+    if (request->xResolution > 0 && request->yResolution > 0)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(request->xResolution / 1000),
+                     static_cast<png_uint_32>(request->yResolution / 1000), PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
+// The encoded file, or false when libpng gives up.
+bool encodePng(const FilterRequest* request, const std::vector<BYTE>& rgb, std::vector<BYTE>* file)
+{
+    const size_t rowBytes = static_cast<size_t>(request->width) * 3;
+    std::vector<png_bytep> rows(static_cast<size_t>(request->height));
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = const_cast<png_bytep>(rgb.data() + y * rowBytes);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool done = false;
+    if (info) {
+        png_set_write_fn(png, file, appendToMemory, flushNothing);
+        done = writePng(png, info, request, rows.data());
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return done;
+}
+
+LONG exportPicture(FilterRequest* request) { return FltModuleExportEncoded(request, encodePng); }
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openSource, convert);
+    return FltModuleDispatch(message, request, openSource, convert, exportPicture);
 }

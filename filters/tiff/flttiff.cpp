@@ -7,11 +7,15 @@
 // a page stored mirrored, upside down or turned by a quarter arrives upright, the turned ones
 // with width and height exchanged. Sizes are checked before anything is allocated, and
 // libtiff's own allocations are bounded.
+//
+// Export writes the rendered picture as one LZW-compressed 8-bit red, green, blue page at the
+// request's resolution in dots an inch.
 
 #include "filters/fltmodule.h"
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -334,7 +338,81 @@ LONG convert(FilterRequest* request)
 
 } // namespace
 
+namespace {
+
+// The file being written, grown as libtiff writes and seeks.
+struct TiffOutput {
+    std::vector<BYTE> bytes;
+    size_t position = 0;
+};
+
+tmsize_t tiffOutRead(thandle_t handle, void* out, tmsize_t count)
+{
+    auto* file = static_cast<TiffOutput*>(handle);
+    const size_t left = file->position < file->bytes.size() ? file->bytes.size() - file->position : 0;
+    const size_t n = std::min(left, static_cast<size_t>(std::max<tmsize_t>(count, 0)));
+    memcpy(out, file->bytes.data() + file->position, n);
+    file->position += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t tiffOutWrite(thandle_t handle, void* data, tmsize_t count)
+{
+    auto* file = static_cast<TiffOutput*>(handle);
+    if (count < 0) return -1;
+    const size_t end = file->position + static_cast<size_t>(count);
+    if (end > file->bytes.size()) file->bytes.resize(end);
+    memcpy(file->bytes.data() + file->position, data, static_cast<size_t>(count));
+    file->position = end;
+    return count;
+}
+
+toff_t tiffOutSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<TiffOutput*>(handle);
+    const toff_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->bytes.size() : 0;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return static_cast<toff_t>(-1);
+    file->position = static_cast<size_t>(base + offset);
+    return base + offset;
+}
+
+toff_t tiffOutSize(thandle_t handle) { return static_cast<TiffOutput*>(handle)->bytes.size(); }
+int tiffOutNoMap(thandle_t, void**, toff_t*) { return 0; }
+void tiffOutNoUnmap(thandle_t, void*, toff_t) {}
+
+bool encodeTiff(const FilterRequest* request, const std::vector<BYTE>& rgb, std::vector<BYTE>* out)
+{
+    TiffOutput output;
+    TiffOutput* file = &output;
+    TIFF* tiff = TIFFClientOpen("export", "w", file, tiffOutRead, tiffOutWrite, tiffOutSeek, closeProc, tiffOutSize,
+                                tiffOutNoMap, tiffOutNoUnmap);
+    if (!tiff) return false;
+    const uint32_t width = static_cast<uint32_t>(request->width), height = static_cast<uint32_t>(request->height);
+    bool done = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height) &&
+                TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) && TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
+                TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+                TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+                TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+                TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+                TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    // Dots a kilometre to dots an inch.
+    if (done && request->xResolution > 0 && request->yResolution > 0)
+        done = TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
+               TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(request->xResolution / 39370.07874015748)) &&
+               TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(request->yResolution / 39370.07874015748));
+    for (uint32_t y = 0; done && y < height; ++y)
+        done = TIFFWriteScanline(tiff, const_cast<BYTE*>(rgb.data()) + static_cast<size_t>(y) * width * 3, y, 0) == 1;
+    done = done && TIFFWriteDirectory(tiff);
+    TIFFClose(tiff);
+    if (done) out->swap(output.bytes);
+    return done;
+}
+
+LONG exportPicture(FilterRequest* request) { return FltModuleExportEncoded(request, encodeTiff); }
+
+} // namespace
+
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openSource, convert);
+    return FltModuleDispatch(message, request, openSource, convert, exportPicture);
 }

@@ -338,7 +338,7 @@ TEST_F(FilterFileDialogTest, TheFilterInformationShowsTheFiltersOwnTexts)
         LONG typeId;
         std::vector<std::string> texts;
     } cases[] = {
-        {794, {"PNG import filter", "Reads 1 to 16-bit grey, paletted and colour images", "Version 1.0", "Vistelle"}},
+        {794, {"PNG import and export filter", "Reads 1 to 16-bit grey, paletted and colour images", "Version 1.0", "Vistelle"}},
         {0, {"", "", "", ""}},    // recognise by content: no filter to describe
         {4711, {"", "", "", ""}}, // a type no filter has
     };

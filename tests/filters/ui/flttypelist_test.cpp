@@ -87,7 +87,8 @@ TEST_F(ProgramFiltersTest, ATypeIsFoundByItsFilterNameWithinTheCategoriesAndPatt
         {"*.JPEG", "JPEG File Interchange Format", 0x3000, 774},
         {"*.GIF", "JPEG File Interchange Format", 0x3000, 0}, // the pattern is not the filter's
         {"", "All Files (*.*)", 0x3000, 0},                   // the entry of every file names no filter
-        {"", "Windows Bitmap", FLT_CAT_EXPORT, 0},             // no export filter is installed
+        {"", "Windows Bitmap", FLT_CAT_EXPORT, 769},           // the bitmap filter exports too
+        {"", "Wave Sound", FLT_CAT_EXPORT, 0},                 // the wave filter only imports
         {"", "windows bitmap", 0x3000, 0},                     // names compare exactly
     };
     for (const auto& c : cases) {
