@@ -22,6 +22,13 @@ int CALLBACK keep(const POINT* points, const BYTE* types, int count, void* data)
     return 1;
 }
 
+// One unit further in the direction (-1 or 1), kept inside the 32-bit range.
+LONG outward(LONG edge, int direction)
+{
+    const int64_t moved = int64_t(edge) + direction;
+    return LONG(std::clamp<int64_t>(moved, INT32_MIN, INT32_MAX));
+}
+
 int splitInHalves(const POINT* points, const BYTE* types, int count, int limit, GduPieceProc proc,
                   void* userData, int depth)
 {
@@ -34,15 +41,17 @@ int splitInHalves(const POINT* points, const BYTE* types, int count, int limit, 
     // Every level halves the box, so 64 levels exhaust any 32-bit extent.
     if ((height <= 1 && width <= 1) || depth > 64)
         return 0;
+    // The outer edges of the slabs lie one unit beyond the path: a slab edge through the path's
+    // extreme corner makes the cutting engine lose the piece.
     GduSlab slabs[2];
     if (height >= width) {
         LONG middle = LONG((int64_t(box.top) + box.bottom) >> 1);
-        slabs[0] = {box.bottom, middle, 1};
-        slabs[1] = {middle, box.top, 1};
+        slabs[0] = {outward(box.bottom, -1), middle, 1};
+        slabs[1] = {middle, outward(box.top, 1), 1};
     } else {
         LONG middle = LONG((int64_t(box.right) + box.left) >> 1);
-        slabs[0] = {box.left, middle, 2};
-        slabs[1] = {middle, box.right, 2};
+        slabs[0] = {outward(box.left, -1), middle, 2};
+        slabs[1] = {middle, outward(box.right, 1), 2};
     }
     std::vector<POINT> half(GduMaxClipPoints);
     std::vector<BYTE> halfTypes(GduMaxClipPoints);
@@ -130,8 +139,10 @@ int GduSplitSubpaths(const POINT* points, const BYTE* types, int count, int limi
         std::copy(src, src + n, pieceTypes.begin());
         pieceTypes[0] = static_cast<BYTE>((pieceTypes[0] & 0x3F & ~0xC0) | GduNodeJoint);
         pieceTypes[size_t(n - 1)] |= GduNodeJoint;
-        if (continuation)
+        if (continuation) {
+            pieceTypes[0] &= static_cast<BYTE>(~GduNodeClose);
             pieceTypes[size_t(n - 1)] &= static_cast<BYTE>(~GduNodeClose);
+        }
         if (tailEnd >= 0)
             pieceTypes[size_t(tailEnd)] = static_cast<BYTE>((pieceTypes[size_t(tailEnd)] & ~GduNodeClose) | GduNodeJoint);
         return proc(pts, pieceTypes.data(), n, userData) != 0;
@@ -195,7 +206,9 @@ int GduSplitSubpaths(const POINT* points, const BYTE* types, int count, int limi
                 }
             if (to <= e)
                 return 0; // no progress: a segment longer than the limit allows
-            if (!hand(points + from, types + from, to - from + 1, to < last, -1))
+            // No piece of a cut subpath closes itself: a close would draw a chord back to the
+            // piece's own start; the pieces together already reach the subpath's start again.
+            if (!hand(points + from, types + from, to - from + 1, true, -1))
                 return 0;
             e = to;
         }

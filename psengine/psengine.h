@@ -386,6 +386,23 @@ BOOL PSTextHasColorOperator(const std::string& text);
 // Paths (pspath.cpp)
 // ---------------------------------------------------------------------------------------------
 
+// What the engine asks of the path geometry library, which lies above it: the output side hands
+// the library's functions over (PSSetPathGeometry) before it draws through the engine. Without
+// them long paths are written whole and clip paths keep their orientation.
+typedef int(CALLBACK* PSPieceProc)(const POINT* points, const BYTE* types, int count, void* data);
+struct PSPathGeometry {
+    // Reverses one subpath in place; each segment keeps its kind with the node that ends it.
+    void (*reverseSubpath)(POINT* points, BYTE* types, int count);
+    // Hands the closed area of the path to proc in pieces of at most limit nodes; 0 on failure.
+    int (*splitArea)(const POINT* points, const BYTE* types, int count, int limit, PSPieceProc proc, void* data);
+    // Hands the subpaths to proc in runs of at most limit nodes, overlapping as the outline
+    // asks; 0 on failure.
+    int (*splitSubpaths)(const POINT* points, const BYTE* types, int count, int limit, const OutlineRecord* outline,
+                         PSPieceProc proc, void* data);
+};
+// Sets the path geometry the engine uses (null: none); the record is kept by pointer.
+void PSSetPathGeometry(const PSPathGeometry* geometry);
+
 // The painting operator: "@B", "B", "F", "S", "N" or the text variants "@a", "a", "e", "r", "o".
 const char* PSPaintOperator(const FillRecord* fill, const OutlineRecord* outline, BOOL closed, BOOL text);
 // A path object (mode 1: the path and its painting only). 1, or 0 when no memory for the copies.

@@ -3,6 +3,8 @@
 // application draw their content.
 #include "psengine/psengine_internal.h"
 
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -13,12 +15,19 @@ constexpr BYTE kKindMask = 0xC0;
 constexpr BYTE kMove = 0x00;
 constexpr BYTE kLine = 0x40;
 constexpr BYTE kCurve = 0x80;
-constexpr BYTE kControl = 0xC0;
 constexpr BYTE kClose = 0x08;
 constexpr BYTE kPaintMark = 0x02;
 constexpr BYTE kLowerCase = 0x30;
 // Nodes between the braces of an array-mode path.
 constexpr int kNodesPerProc = 100;
+// The outline splitter needs room for a segment and the one repeated before it.
+constexpr int kSmallestPiece = 8;
+
+const PSPathGeometry*& pathGeometry()
+{
+    static const PSPathGeometry* geometry = nullptr;
+    return geometry;
+}
 
 bool isClipFill(const FillRecord* fill) { return fill && fill->type == FillTypeTexture; }
 
@@ -76,76 +85,88 @@ void paintPiece(PrnJob* job, int count, const POINT* points, const BYTE* types, 
     psCloseBrace(job);
 }
 
-// Paints the path in pieces of at most limit nodes, cut at subpaths and, inside a longer
-// subpath, after a node that ends a segment; a piece that continues a subpath starts with a move
-// to where the previous piece ended.
-void paintInPieces(PrnJob* job, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
-                   const OutlineRecord* outline, int limit)
+// What the path splitters hand back with each piece: the job and the attributes it is painted
+// with.
+struct SplitContext {
+    PrnJob* job;
+    const FillRecord* fill;
+    const OutlineRecord* outline;
+};
+
+int CALLBACK paintSplitPiece(const POINT* points, const BYTE* types, int count, void* data)
 {
-    if (limit < 8)
-        limit = 8;
-    // Whether each node's subpath is closed: a filled piece of a closed subpath is closed too.
-    std::vector<bool> closedSubpath(static_cast<size_t>(count), false);
+    const auto* context = static_cast<const SplitContext*>(data);
+    paintPiece(context->job, count, points, types, context->fill, context->outline);
+    return 1;
+}
+
+// A copy of the path in the form the outline splitter reads closed subpaths in: the close flag
+// on the subpath's move and its last node back on its first point (a closing line added where
+// the close flag only implied it). Open subpaths are copied as they are.
+void closedSubpathsForSplitting(int count, const POINT* points, const BYTE* types, std::vector<POINT>* outPoints,
+                                std::vector<BYTE>* outTypes)
+{
+    outPoints->clear();
+    outTypes->clear();
     for (int start = 0; start < count;) {
         int end = start + 1;
+        bool closed = (types[start] & kClose) != 0;
         while (end < count && (types[end] & kKindMask) != kMove)
-            ++end;
-        bool closed = false;
-        for (int k = start; k < end; ++k)
-            closed |= (types[k] & kClose) != 0;
-        for (int k = start; k < end; ++k)
-            closedSubpath[static_cast<size_t>(k)] = closed;
+            closed |= (types[end++] & kClose) != 0;
+        const size_t first = outPoints->size();
+        outPoints->insert(outPoints->end(), points + start, points + end);
+        outTypes->insert(outTypes->end(), types + start, types + end);
+        if (closed && end - start > 1) {
+            (*outTypes)[first] |= kClose;
+            const POINT& from = points[start];
+            const POINT& last = points[end - 1];
+            if (last.x != from.x || last.y != from.y) {
+                outTypes->back() &= static_cast<BYTE>(~kClose);
+                outPoints->push_back(from);
+                outTypes->push_back(kLine | kClose);
+            }
+        }
         start = end;
-    }
-    std::vector<POINT> piecePoints;
-    std::vector<BYTE> pieceTypes;
-    int i = 0;
-    while (i < count) {
-        piecePoints.clear();
-        pieceTypes.clear();
-        if ((types[i] & kKindMask) != kMove && i > 0) {
-            piecePoints.push_back(points[i - 1]);
-            pieceTypes.push_back(kMove);
-        }
-        int end = i;
-        while (end < count && static_cast<int>(piecePoints.size()) < limit) {
-            if (end > i && (types[end] & kKindMask) == kMove && static_cast<int>(piecePoints.size()) + 1 >= limit)
-                break;
-            piecePoints.push_back(points[end]);
-            pieceTypes.push_back(types[end]);
-            ++end;
-        }
-        // Never end a piece inside a curve.
-        while (end < count && end > i + 1 && (types[end - 1] & kKindMask) == kControl) {
-            piecePoints.pop_back();
-            pieceTypes.pop_back();
-            --end;
-        }
-        if (fill && !pieceTypes.empty() && closedSubpath[static_cast<size_t>(end - 1)])
-            pieceTypes.back() |= kClose;
-        paintPiece(job, static_cast<int>(piecePoints.size()), piecePoints.data(), pieceTypes.data(), fill, outline);
-        i = end;
     }
 }
 
-// The path painted whole, or in pieces when it is longer than the job's limit.
+// The path painted whole, or in pieces when it is longer than the job's limit: the fill as the
+// slabs of its area (each a closed polygon, so no piece leaves out what lies between the cut
+// points), the outline along its subpaths (a closed subpath cut into runs gets no chord back
+// to its start).
 void fillAndStroke(PrnJob* job, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
                    const OutlineRecord* outline)
 {
-    if (count <= job->PathPointLimit || (types[0] & kPaintMark)) {
+    const PSPathGeometry* geometry = pathGeometry();
+    if (count <= job->PathPointLimit || (types[0] & kPaintMark) || !geometry) {
         writeAndPaint(job, count, points, types, fill, outline);
         return;
     }
     const bool behind = outline && (outline->flags & OutlineBehindFill);
+    const int limit = std::max(job->PathPointLimit, kSmallestPiece);
+    SplitContext stroke{job, nullptr, outline};
+    SplitContext area{job, fill, nullptr};
+    std::vector<POINT> outlinePoints;
+    std::vector<BYTE> outlineTypes;
+    if (psHasOutline(outline))
+        closedSubpathsForSplitting(count, points, types, &outlinePoints, &outlineTypes);
+    const int outlineCount = static_cast<int>(outlinePoints.size());
     if (behind && psHasOutline(outline))
-        paintInPieces(job, count, points, types, nullptr, outline, job->PathPointLimit);
+        (void)geometry->splitSubpaths(outlinePoints.data(), outlineTypes.data(), outlineCount, limit, outline,
+                                      paintSplitPiece, &stroke);
     if (fill && fill->type != FillTypeNone)
-        paintInPieces(job, count, points, types, fill, nullptr, job->PathPointLimit);
+        (void)geometry->splitArea(points, types, count, limit, paintSplitPiece, &area);
     if (!behind && psHasOutline(outline))
-        paintInPieces(job, count, points, types, nullptr, outline, job->PathPointLimit);
+        (void)geometry->splitSubpaths(outlinePoints.data(), outlineTypes.data(), outlineCount, limit, outline,
+                                      paintSplitPiece, &stroke);
 }
 
 } // namespace
+
+void PSSetPathGeometry(const PSPathGeometry* geometry)
+{
+    pathGeometry() = geometry;
+}
 
 bool psHasFill(const FillRecord* fill)
 {
@@ -259,29 +280,16 @@ int PSWriteClipPath(PrnJob* job, int count, const POINT* points, const BYTE* typ
             running = 0;
         }
     }
-    if (total < 0) {
+    const PSPathGeometry* geometry = pathGeometry();
+    if (total < 0 && geometry) {
+        // Closed subpaths, and the last one, are reversed; an open subpath followed by another
+        // keeps its direction.
         int start = 0;
-        for (int i = 0; i <= count; ++i) {
-            const bool atEnd = i == count;
-            const bool atMove = !atEnd && i > start && (kinds[i] & kKindMask) == kMove;
-            if (!atEnd && !atMove)
+        for (int i = 1; i <= count; ++i) {
+            if (i < count && (kinds[i] & kKindMask) != kMove)
                 continue;
-            const int last = i - 1;
-            if (last > start && (atEnd || (kinds[last] & kClose))) {
-                // Reverse the subpath: each segment keeps its kind with the node that ends it.
-                std::vector<POINT> p(copy.begin() + start, copy.begin() + last + 1);
-                std::vector<BYTE> t(kinds.begin() + start, kinds.begin() + last + 1);
-                const int n = last - start + 1;
-                for (int k = 0; k < n; ++k) {
-                    copy[start + k] = p[n - 1 - k];
-                    kinds[start + k] = k == 0 ? kMove : static_cast<BYTE>(t[n - k] & ~kClose);
-                }
-                bool hadClose = false;
-                for (BYTE b : t)
-                    hadClose |= (b & kClose) != 0;
-                if (hadClose)
-                    kinds[last] |= kClose;
-            }
+            if (i == count || (kinds[i - 1] & kClose))
+                geometry->reverseSubpath(copy.data() + start, kinds.data() + start, i - start);
             start = i;
         }
     }

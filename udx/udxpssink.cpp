@@ -1,6 +1,7 @@
 #include "udx/udxpssink.h"
 
 #include "foundation/geom.h"
+#include "gdiutils/gdiutils.h"
 #include "foundation/mem.h"
 #include "imaging/imgimage.h"
 #include "udx/udx.h"
@@ -65,10 +66,15 @@ void maskRectangles(const ImgImage* mask, const WorldRect& rect, const AffineMat
     }
 }
 
+// The path library's subpath reversal and splitting, which the engine below it uses for clip
+// paths and for paths longer than a printer takes.
+const PSPathGeometry kPathGeometry = {GduReverseSubpath, GduSplitPath, GduSplitSubpaths};
+
 } // namespace
 
 WUdxPostScriptSink::WUdxPostScriptSink(WUdxStage* head, PrnJob* job) : WUdxHookedSink(head), m_pJob(job)
 {
+    PSSetPathGeometry(&kPathGeometry);
     if (m_pJob) {
         m_savedDrawCallback = m_pJob->DrawCallback;
         m_savedCallbackData = m_pJob->CallbackData;

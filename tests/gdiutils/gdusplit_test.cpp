@@ -87,6 +87,61 @@ TEST_F(GduSplitTest, SlabPiecesAddUpToTheArea)
     EXPECT_EQ(whole.counts, std::vector<int>{10});
 }
 
+// A round polygon cut in several slabs: every part of its area lands in some piece, whichever
+// way the slabs are cut.
+// A closed subpath cut into runs: no run closes itself (a close would draw a chord back to the
+// run's own start), and the runs still reach every node, the closing segment included.
+TEST_F(GduSplitTest, RunsOfAClosedSubpathDoNotCloseThemselves)
+{
+    TestPath ring;
+    ring.move(0, 0);
+    for (int i = 1; i < 60; ++i)
+        ring.line(i * 10, (i % 2) * 10);
+    ring.line(0, 0, 0x4C);
+    for (const bool dashed : {false, true}) {
+        SCOPED_TRACE(dashed);
+        OutlineRecord outline;
+        OutlineRecordInitDefault(&outline, TRUE);
+        if (dashed)
+            outline.flags = OutlineKindDashed;
+        Pieces got;
+        EXPECT_EQ(GduSplitSubpaths(ring.points.data(), ring.types.data(), ring.count(), 20, &outline, takePiece, &got),
+                  1);
+        ASSERT_GT(got.counts.size(), 2u);
+        for (const auto& t : got.types)
+            for (BYTE b : t)
+                EXPECT_EQ(b & 0x08, 0);
+        int nodes = 0;
+        for (int n : got.counts)
+            nodes += n;
+        EXPECT_GE(nodes, ring.count());
+    }
+}
+
+TEST_F(GduSplitTest, SlabPiecesOfARoundPolygonAddUpToItsArea)
+{
+    for (int corners : {28, 40, 97}) {
+        SCOPED_TRACE(corners);
+        TestPath round;
+        for (int i = 0; i < corners; ++i) {
+            const double a = 2 * 3.14159265358979 * i / corners;
+            const LONG x = LONG(203200 * std::cos(a)), y = LONG(203200 * std::sin(a));
+            if (i == 0)
+                round.move(x, y, 0x00);
+            else
+                round.line(x, y);
+        }
+        round.types.back() |= 0x08;
+        Pieces whole;
+        EXPECT_EQ(GduSplitPath(round.points.data(), round.types.data(), round.count(), 1000, takePiece, &whole), 1);
+        Pieces got;
+        EXPECT_EQ(GduSplitPath(round.points.data(), round.types.data(), round.count(), 10, takePiece, &got), 1);
+        for (int n : got.counts)
+            EXPECT_LE(n, 10);
+        EXPECT_NEAR(got.area, whole.area, whole.area * 1e-6);
+    }
+}
+
 TEST_F(GduSplitTest, OpenSubpathIsClosedFirstAndDegenerateCutsFail)
 {
     TestPath mixed;

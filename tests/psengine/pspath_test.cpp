@@ -1,8 +1,10 @@
 #include "psengine/psengine.h"
 #include "tests/psengine/pstestjob.h"
+#include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,23 +107,33 @@ TEST(PSWritePathNodesTest, ArrayModeBreaksTheProcedureEveryHundredNodes)
     EXPECT_EQ(breaks, 2u);
 }
 
-// Clip paths are turned so that their closed subpaths run clockwise, however long they are.
+// Clip paths are turned so that their closed subpaths run clockwise, however long they are; a
+// reversed segment keeps its kind, so a curve keeps its two control points before its end.
 TEST(PSWriteClipPathTest, ClosedSubpathsRunClockwise)
 {
-    const std::vector<BYTE> types = {kMove, kLine, kLine, kLine | kClose};
+    const std::vector<BYTE> square = {kMove, kLine, kLine, kLine | kClose};
     struct Case {
         const char* name;
         std::vector<POINT> points;
+        std::vector<BYTE> types;
         const char* expected;
     };
     const Case cases[] = {
-        {"counter-clockwise is reversed", {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+        {"counter-clockwise is reversed", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, square,
          "0 10 m\r\n10 10 L\r\n10 0 L\r\n0 0 L\r\n@c\r\n"},
-        {"clockwise stays", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, "0 0 m\r\n0 10 L\r\n10 10 L\r\n10 0 L\r\n@c\r\n"},
+        {"clockwise stays", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, square,
+         "0 0 m\r\n0 10 L\r\n10 10 L\r\n10 0 L\r\n@c\r\n"},
+        {"counter-clockwise curve", {{0, 0}, {10, 0}, {10, 5}, {5, 10}, {0, 10}},
+         {kMove, kLine, kControl, kControl, kCurve | kClose}, "0 10 m\r\n5 10 10 5 10 0 C\r\n0 0 L\r\n@c\r\n"},
+        {"open subpath before a counter-clockwise one keeps its way",
+         {{50, 50}, {60, 50}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}, {kMove, kLine, kMove, kLine, kLine, kLine | kClose},
+         "50 50 m\r\n60 50 L\r\n0 10 m\r\n10 10 L\r\n10 0 L\r\n0 0 L\r\n@c\r\n"},
     };
     for (const Case& c : cases) {
         PSTestJob t;
-        EXPECT_EQ(PSWriteClipPath(&t.job, 4, c.points.data(), types.data(), TRUE), 1) << c.name;
+        EXPECT_EQ(PSWriteClipPath(&t.job, static_cast<int>(c.points.size()), c.points.data(), c.types.data(), TRUE),
+                  1)
+            << c.name;
         EXPECT_EQ(t.text, c.expected) << c.name;
     }
     std::vector<POINT> longPath(6000);
@@ -150,8 +162,118 @@ TEST(PSDrawPathTest, LongPathIsPaintedInPiecesThatStayFilled)
     size_t fills = 0;
     for (size_t at = t.text.find("\r\nF\r\n"); at != std::string::npos; at = t.text.find("\r\nF\r\n", at + 1))
         ++fills;
-    EXPECT_EQ(fills, 3u);
+    // Every piece of the area is filled; none is left unpainted.
+    EXPECT_GE(fills, 3u);
     EXPECT_EQ(t.text.find("\r\nN\r\n"), std::string::npos);
+}
+
+
+// Paths drawn into a page that Ghostscript renders.
+class PSPathRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_configuration.IsReady());
+        if (!PSTestHaveGhostscript())
+            GTEST_SKIP() << "Ghostscript is not installed";
+    }
+
+    // The path alone on a page, painted in pieces of at most limit nodes.
+    static PSTestPage render(const std::vector<POINT>& points, const std::vector<BYTE>& types, const FillRecord* fill,
+                             const OutlineRecord* outline, LONG limit)
+    {
+        PSTestJob t;
+        t.job.PathPointLimit = limit;
+        t.job.DrawCallback = paintClipRed;
+        PSTestBeginPage(t);
+        const WorldRect bounds{-254000, 254000, 254000, -254000};
+        EXPECT_EQ(PSDrawPath(&t.job, static_cast<int>(points.size()), points.data(), types.data(), fill, outline,
+                             &bounds, 0),
+                  1);
+        PSTestPage page;
+        EXPECT_TRUE(PSTestEndAndRender(t, &page));
+        return page;
+    }
+
+    // The content of a clip fill: the whole clip in red.
+    static void paintClipRed(PrnJob* job, DWORD, void*) { PSWrite(job, "1 0 0 setrgbcolor clippath fill\r\n"); }
+
+    // Pixels that differ between two renderings of the same size.
+    static int differing(const PSTestPage& a, const PSTestPage& b)
+    {
+        EXPECT_EQ(a.rgb.size(), b.rgb.size());
+        int count = 0;
+        for (size_t i = 0; i + 2 < std::min(a.rgb.size(), b.rgb.size()); i += 3)
+            count += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+        return count;
+    }
+
+    // A closed regular polygon of n corners around the page centre, counter-clockwise.
+    static void polygon(int n, LONG radius, std::vector<POINT>* points, std::vector<BYTE>* types)
+    {
+        points->clear();
+        types->assign(static_cast<size_t>(n), kLine);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * 3.14159265358979 * i / n;
+            points->push_back(POINT{static_cast<LONG>(radius * std::cos(a)), static_cast<LONG>(radius * std::sin(a))});
+        }
+        (*types)[0] = kMove;
+        types->back() |= kClose;
+    }
+
+    UdxTestConfiguration m_configuration;
+};
+
+// A counter-clockwise circle of four curves clips the content of its clip fill: the reversed
+// curves are valid PostScript and the clip is the circle.
+TEST_F(PSPathRenderTest, ACounterClockwiseCurvedClipFillRenders)
+{
+    const LONG r = 127000;
+    const LONG k = 70147; // r x 0.5523, the control distance of a quarter circle
+    const std::vector<POINT> points = {{r, 0},  {r, k},   {k, r},   {0, r},  {-k, r}, {-r, k}, {-r, 0},
+                                       {-r, -k}, {-k, -r}, {0, -r}, {k, -r}, {r, -k}, {r, 0}};
+    std::vector<BYTE> types = {kMove};
+    for (int quarter = 0; quarter < 4; ++quarter)
+        types.insert(types.end(), {kControl, kControl, kCurve});
+    types.back() |= kClose;
+    FillRecord clip = {FillTypeTexture, 0};
+    const PSTestPage page = render(points, types, &clip, nullptr, 1500);
+    // The circle spans 36 points around the centre (72, 72).
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(72, 72)), "red");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(72, 104)), "red");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(101, 101)), "white");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(10, 10)), "white");
+}
+
+// A path longer than the job's limit is painted in pieces that together look as the whole path
+// does: a fill cut in several pieces keeps the area between the cut points, a closed outline
+// gets its closing segment and no chords.
+TEST_F(PSPathRenderTest, APathPaintedInPiecesLooksLikeTheWholePath)
+{
+    FillUniform fill;
+    OutlineRecord outline;
+    solid(&outline, OutlineKindSolid);
+    struct Case {
+        const char* name;
+        const FillRecord* fill;
+        const OutlineRecord* outline;
+        int corners;
+    };
+    const Case cases[] = {
+        {"fill in four pieces", uniform(&fill), nullptr, 40},
+        {"closed outline in four runs", nullptr, &outline, 28},
+        {"fill and outline", uniform(&fill), &outline, 40},
+    };
+    for (const Case& c : cases) {
+        std::vector<POINT> points;
+        std::vector<BYTE> types;
+        polygon(c.corners, 203200, &points, &types);
+        const PSTestPage whole = render(points, types, c.fill, c.outline, 1500);
+        const PSTestPage pieces = render(points, types, c.fill, c.outline, 10);
+        // The seams of the pieces may move single edge pixels.
+        EXPECT_LE(differing(whole, pieces), 12) << c.name;
+        EXPECT_EQ(PSTestColourClass(pieces.AtPoint(72, 72)), c.fill ? "black" : "white") << c.name;
+    }
 }
 
 } // namespace

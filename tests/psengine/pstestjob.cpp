@@ -1,6 +1,7 @@
 #include "tests/psengine/pstestjob.h"
 
 #include "fonts/fonts_internal.h"
+#include "gdiutils/gdiutils.h"
 
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
@@ -70,6 +71,9 @@ PSTestArialScope::PSTestArialScope() : PSTestFontScope(&arialSources, "Arial") {
 
 PSTestJob::PSTestJob()
 {
+    // The path library, as the PostScript sink hands it to the engine.
+    static const PSPathGeometry geometry = {GduReverseSubpath, GduSplitPath, GduSplitSubpaths};
+    PSSetPathGeometry(&geometry);
     PSInitPlateList(&plates);
     state.PlateList = &plates;
     job.State = &state;
