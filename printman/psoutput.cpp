@@ -128,6 +128,7 @@ void PrnPsPrepare(PrintJobBlock* job)
     out.Copies = job->Copies;
     out.FountainSteps = job->FountainSteps;
     out.Flatness = job->Flatness;
+    out.PathPointLimit = job->PathPointLimit;
     out.TileLeft = job->PrintArea.left;
     out.TileTop = job->PrintArea.top;
     out.TileRight = job->PrintArea.right;

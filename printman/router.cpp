@@ -11,6 +11,7 @@
 #include "printman/sheetlayout.h"
 #include "printman/ui/progress.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -23,6 +24,7 @@ constexpr UINT kDocNameFormat = 13076;
 constexpr UINT kMsgCannotWrite = 12461;
 constexpr UINT kPrefTextAsGraphics = 12506;
 constexpr UINT kPrefFontFlag = 12500;
+constexpr UINT kPrefConformingFiles = 12499;
 constexpr LONG kLargestCoordinate = 457200000;
 
 struct RouterState {
@@ -104,6 +106,39 @@ void reportUnwritten(const PrintJobBlock* job)
                                                      : std::string(job->DeviceName ? job->DeviceName : "");
     std::snprintf(text, sizeof text, ResLoadString(kMsgCannotWrite), what.c_str());
     PrnRunMessage(text, job->Title);
+}
+
+// Replaces every Ctrl-D of a finished print-to-file job by a space: the end-of-job byte of a
+// printer stops a spooler that the file is later sent through. The file is rewritten whole or
+// left as it was.
+bool stripCtrlD(const PrintJobBlock* job)
+{
+    const std::string path = platform::PathToHost(outputPath(job).c_str());
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string data;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.append(buffer, got);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    if (!read)
+        return false;
+    std::replace(data.begin(), data.end(), '\x04', ' ');
+    return platform::FileWriteAtomically(path, data, platform::FileModeForTarget(path));
+}
+
+// What follows the driver's document end of PostScript printed into a file: the Ctrl-D removal
+// when asked, and the rewrite into one conforming document when the preferences ask for it.
+void finishPrintFile(PrintJobBlock* job)
+{
+    if ((job->Flags & PrnFlagStripCtrlD) && !stripCtrlD(job))
+        reportUnwritten(job);
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (ps && PrnPsPreference(kPrefConformingFiles, 0) != 0)
+        (void)PSMakeFileConforming(&ps->Job);
 }
 
 bool isPostScript(const PrintJobBlock* job)
@@ -288,6 +323,8 @@ int PrnRouterEndDoc(PrintJobBlock* job)
         } else if (EndDoc(hdc) <= 0) {
             reportUnwritten(job);
             result = 0;
+        } else if (kind == PrnOutputPsPrinter && (job->Flags & PrnFlagToFile)) {
+            finishPrintFile(job);
         }
     }
     if (kind == PrnOutputDriver)

@@ -3,6 +3,7 @@
 // cancelled and failing jobs.
 #include "printman/printrequest.h"
 #include "printman/imposition.h"
+#include "printman/printprofile.h"
 #include "printman/printrun.h"
 #include "printman/psoutput.h"
 #include "printman/sheetlayout.h"
@@ -412,6 +413,60 @@ TEST_F(PrintRunTest, AJobReachesACupsQueueThroughTheSpooler)
     ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
     EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 36, 396)), "red");
     EXPECT_EQ(page.pixel(306 - 4, 396), 0xFFFFFFu);
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 2, &page, &messages)) << messages;
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 72 + 36, 396)), "blue");
+}
+
+// Page 1 of drawPage with an end-of-job byte passed through to the printer, as a driver's
+// own PostScript may carry one.
+int drawPageWithCtrlD(WUdxHead* pipeline, LONG page, LONG pageIndex, PrintRequest* request)
+{
+    EXPECT_EQ(pipeline->WriteRawLine("%\x04", -1), UdxOk);
+    return drawPage(pipeline, page, pageIndex, request);
+}
+
+TEST_F(PrintRunTest, CtrlDIsTakenOutOfAFileWhenAsked)
+{
+    for (bool strip : {false, true}) {
+        SCOPED_TRACE(strip);
+        PrintRequest* r = request(1, "D:\\", "ctrld.ps");
+        r->DrawPage = drawPageWithCtrlD;
+        if (strip)
+            r->Job->Flags |= PrnFlagStripCtrlD;
+        EXPECT_EQ(PrnPrint(r), 1);
+        PrnRequestFree(r);
+        const std::string text = testing_support::ReadHostFile(host("ctrld.ps"));
+        EXPECT_EQ(text.find('\x04') == std::string::npos, strip);
+        EXPECT_NE(text.find(strip ? "% \r\n" : "%\x04\r\n"), std::string::npos);
+        EXPECT_EQ(testing_support::CountPostScriptPages(host("ctrld.ps")), 1);
+    }
+}
+
+// With the conforming-files preference the printed file is rewritten into one document: the page
+// count deferred to the trailer, which counts the pages and ends the file.
+TEST_F(PrintRunTest, AFilePrintedThroughThePrinterIsMadeConformingWhenAsked)
+{
+    char profile[MAX_PATH] = {};
+    ASSERT_TRUE(PrnProfilePath(profile, sizeof profile));
+    ASSERT_EQ(PrnProfileWriteInt(profile, ResLoadString(12493), 12499, 1), 1);
+    PrintRequest* r = request(2, "D:\\", "conforming.ps");
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    ASSERT_EQ(PrnProfileWriteText(profile, ResLoadString(12493), 12499, nullptr), 1);
+    const std::string out = host("conforming.ps");
+    const std::string text = testing_support::ReadHostFile(out);
+    const size_t headerEnd = text.find("%%EndComments");
+    ASSERT_NE(headerEnd, std::string::npos);
+    EXPECT_NE(text.rfind("%%Pages: (atend)\r\n", headerEnd), std::string::npos);
+    const size_t trailer = text.find("%%Trailer");
+    ASSERT_NE(trailer, std::string::npos);
+    EXPECT_EQ(text.find("%%Trailer", trailer + 1), std::string::npos);
+    const size_t pages = text.find("%%Pages: 2\r\n", trailer);
+    ASSERT_NE(pages, std::string::npos) << text.substr(trailer);
+    EXPECT_LT(pages, text.find("%%EOF", trailer));
+    ASSERT_EQ(testing_support::CountPostScriptPages(out), 2);
+    RenderedPage page;
+    std::string messages;
     ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 2, &page, &messages)) << messages;
     EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 72 + 36, 396)), "blue");
 }
