@@ -4,6 +4,7 @@
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
 #include "printman/sheetlayout.h"
+#include "udx/udxpscheck.h"
 
 #include <cstring>
 #include <new>
@@ -57,6 +58,12 @@ void PrnJobSetDefaults(PrintJobBlock* job)
     // Bits 1, 2, 3, 5, 6 to 13 and 15 to 21 cleared; bit 4 (keep proportions) set.
     job->Flags2 &= ~DWORD(0x2 | 0x4 | 0x8 | 0x20 | 0x3FC0 | 0x3F8000);
     job->Flags2 |= PrnFlag2KeepProportions;
+    // A printer has its warnings about what it may fail on or band; a PostScript file for a
+    // client is written as asked.
+    if (PrnJobOutputKind(job) == PrnOutputPsFile)
+        job->Flags3 &= ~DWORD(UdxCheckComplexity | UdxCheckFountains);
+    else
+        job->Flags3 |= UdxCheckComplexity | UdxCheckFountains;
     job->OffsetX = 0;
     job->OffsetY = 0;
     job->Copies = 1;

@@ -328,6 +328,11 @@ int PrnRunJob(PrintJobBlock* job)
     if (!job->Pipeline)
         return 0;
     ColorTransformStep* mapping = PrnPushColorMapping(job, job->Pipeline, 0);
+    // The PostScript sink puts the job's complexity check in front of itself at the first page,
+    // behind what the options leave out.
+    const bool postScript = kind != PrnOutputDriver;
+    if (postScript)
+        (void)UdxBeginPage(job->Pipeline);
     int result = 1;
     if (job->PreviewOwned) {
         job->Sheet->Last = 1;
@@ -347,6 +352,8 @@ int PrnRunJob(PrintJobBlock* job)
             }
         }
     }
+    if (postScript)
+        (void)UdxEndPage(job->Pipeline);
     PrnPopColorMapping(job, job->Pipeline, mapping);
     UdxClose(job->Pipeline);
     job->Pipeline = nullptr;

@@ -5,8 +5,10 @@
 #include "printman/duplex.h"
 #include "printman/printrequest.h"
 #include "printman/reslist.h"
+#include "printman/ui/printoptions.h"
 #include "platform/gdi/print.h"
 #include "platform/system/mmio.h"
+#include "udx/udxpscheck.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,6 +127,8 @@ void PrnPsPrepare(PrintJobBlock* job)
     // The engine's options and PostScript options are the block's second and third flag words.
     out.Options = job->Flags2;
     out.PSOptions = job->Flags3;
+    // Every job starts with the complexity warnings on, whatever an earlier job was told.
+    out.PSOptions &= ~DWORD(UdxCheckNoMoreWarnings);
     out.Copies = job->Copies;
     out.FountainSteps = job->FountainSteps;
     out.Flatness = job->Flatness;
@@ -150,6 +154,8 @@ void PrnPsPrepare(PrintJobBlock* job)
     out.Color = job->ColorContext;
     out.ResolutionX = job->DpiX;
     out.ResolutionY = job->DpiY;
+    out.DefaultScreenFrequency = PrnDefaultScreenFrequency(job->DpiX);
+    out.CancelFlag = &job->Cancelled;
     out.PrinterFlags = job->DeviceCaps;
     out.LayoutStyle = job->LayoutType;
     out.LayoutAcross = job->PagesAcross;

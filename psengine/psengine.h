@@ -159,6 +159,10 @@ struct PrnJob {
     LONG ImageCount = 0;
     // Nested pattern fills being drawn (raised by the sink around pattern fills).
     LONG PatternNesting = 0;
+    // The screen frequency of the device when the job sets none (lines per inch).
+    LONG DefaultScreenFrequency = 60;
+    // The print run's cancel byte, which a warning's "cancel the job" sets; null when none.
+    BYTE* CancelFlag = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #include "foundation/mem.h"
 #include "imaging/imgimage.h"
 #include "udx/udx.h"
+#include "udx/udxpscheck.h"
 #include "udx/udximage.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -80,6 +82,7 @@ WUdxPostScriptSink::WUdxPostScriptSink(WUdxStage* head, PrnJob* job) : WUdxHooke
         m_savedCallbackData = m_pJob->CallbackData;
         m_pJob->DrawCallback = drawPatternContent;
         m_pJob->CallbackData = this;
+        m_checkPending = UdxWantsPostScriptCheck(m_pJob);
     }
 }
 
@@ -127,6 +130,38 @@ void WUdxPostScriptSink::closeWrap()
         PSWrite(m_pJob, "}] @eax");
 }
 
+WUdxStage* WUdxPostScriptSink::stageBefore(const WUdxStage* stage) const
+{
+    WUdxStage* at = GetHead();
+    while (at && at->GetNext() != stage)
+        at = at->GetNext();
+    return at;
+}
+
+void WUdxPostScriptSink::linkCheck()
+{
+    WUdxStage* before = stageBefore(this);
+    if (!before)
+        return;
+    auto* check = new (std::nothrow)
+        WUdxPostScriptCheckFilter(GetHead(), this, UdxPostScriptCheckSetup(m_pJob));
+    if (!check)
+        return;
+    before->InsertAfter(check);
+    m_pCheck = check;
+    m_checkPending = false;
+}
+
+void WUdxPostScriptSink::checkTest()
+{
+    if (!m_pCheck || !(m_pJob->PSOptions & UdxCheckNoMoreWarnings))
+        return;
+    WUdxStage* before = stageBefore(m_pCheck);
+    if (before)
+        m_retiredCheck.reset(before->RemoveNext());
+    m_pCheck = nullptr;
+}
+
 WUdxStage* WUdxPostScriptSink::CloneChain(WUdxStage* end)
 {
     return end;
@@ -134,6 +169,7 @@ WUdxStage* WUdxPostScriptSink::CloneChain(WUdxStage* end)
 
 int WUdxPostScriptSink::IsRectVisible(const POINT* a, const POINT* b)
 {
+    checkTest();
     if (!m_clipActive || !a || !b)
         return 1;
     WorldRect r{std::min(a->x, b->x), std::max(a->y, b->y), std::max(a->x, b->x), std::min(a->y, b->y)};
@@ -167,6 +203,7 @@ UdxResult WUdxPostScriptSink::BeginTextRun(const UdxAttributePair* pair, const A
     m_spreadText = m_runPair.fill != nullptr;
     if (m_spreadText)
         m_runPair.outline = nullptr;
+    checkTest();
     return UdxOk;
 }
 
@@ -248,6 +285,7 @@ UdxResult WUdxPostScriptSink::DrawPath(const UdxAttributePair* pair, int count, 
     else
         GeomPointsBounds(points, count, &box);
     const int result = PSDrawPath(m_pJob, count, points, types, work.Fill(), work.Outline(), &box, 0);
+    checkTest();
     return result ? UdxOk : UdxFailed;
 }
 
@@ -326,6 +364,7 @@ UdxResult WUdxPostScriptSink::DrawBitmap(const UdxAttributePair* pair, UdxImage*
     }
     if (clipped)
         PSWrite(m_pJob, "@gr\r\n");
+    checkTest();
     return result ? UdxOk : UdxFailed;
 }
 
@@ -359,6 +398,7 @@ UdxResult WUdxPostScriptSink::SetClipPath(const UdxClipShape* shape)
     PSWrite(m_pJob, "@sv\r\n");
     closeWrap();
     PSWrite(m_pJob, "\r\n\r\n");
+    checkTest();
     return UdxOk;
 }
 
@@ -438,6 +478,10 @@ int WUdxPostScriptSink::QueryCapability(int number, const void* detail)
 
 UdxResult WUdxPostScriptSink::BeginPage()
 {
+    if (m_checkPending)
+        linkCheck();
+    else
+        checkTest();
     return UdxOk;
 }
 

@@ -14,6 +14,10 @@
 #include "psengine/psengine.h"
 #include "udx/udxhookedsink.h"
 
+#include <memory>
+
+class WUdxPostScriptCheckFilter;
+
 class WUdxPostScriptSink : public WUdxHookedSink {
 public:
     WUdxPostScriptSink(WUdxStage* head, PrnJob* job);
@@ -63,11 +67,22 @@ private:
     void openWrap();
     void closeWrap();
     void endText();
+    // Links the complexity check in front of this sink (at the first page that asks for it).
+    void linkCheck();
+    // Unlinks the check once the user asked for no more warnings in the job.
+    void checkTest();
+    // The stage whose next stage is `stage`, from the head; null when none.
+    WUdxStage* stageBefore(const WUdxStage* stage) const;
 
     // The engine draws the content of a pattern fill through this sink's nested pipeline.
     static void drawPatternContent(PrnJob* job, DWORD object, void* sink);
 
     PrnJob* m_pJob;
+    bool m_checkPending = false;
+    WUdxPostScriptCheckFilter* m_pCheck = nullptr;
+    // An unlinked check is kept until the sink goes: the unlinking may happen inside one of its
+    // own calls.
+    std::unique_ptr<WUdxStage> m_retiredCheck;
     // The engine's drawing procedure that this sink replaced, given back when it goes.
     PSDrawItemProc m_savedDrawCallback = nullptr;
     void* m_savedCallbackData = nullptr;

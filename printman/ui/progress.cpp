@@ -88,6 +88,12 @@ INT_PTR CALLBACK progressProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             return TRUE;
         }
         return FALSE;
+    case WM_ENTERIDLE:
+        // A warning shown over the progress waits as the print dialogs' own dialogs do: the
+        // owner hears of it.
+        if (HWND parent = GetParent(dialog))
+            SendMessage(parent, WM_ENTERIDLE, wParam, lParam);
+        return TRUE;
     case PrnMsgProgressPercent: {
         int percent = static_cast<int>(wParam);
         if (percent != static_cast<int>(reinterpret_cast<INT_PTR>(GetProp(dialog, kPercentProp)))) {

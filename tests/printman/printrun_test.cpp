@@ -22,6 +22,7 @@
 #include "platform/window/testhooks.h"
 #include "tests/support/cupsserver.h"
 #include "tests/support/program.h"
+#include "udx/prnglue/outputproblem.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
 
@@ -662,6 +663,9 @@ TEST_F(PrintRunTest, ALinearFountainRunsFromEdgeToEdge)
         {0, {-140, 0}, {140, 0}},
         {90000000, {0, 68}, {0, -68}},
     };
+    // At 72 dots an inch the printer warns that a fountain this long will show bands; the user
+    // prints it all the same.
+    platform::WinTestAnswerDialog(UdxOutputProblemTemplate, UdxIdProblemPrint);
     for (const FountainCase& c : cases) {
         SCOPED_TRACE(c.angle);
         PrintRequest* r = PrintFileTest::request(1, "D:\\", "fountain.ps", drawFountainPage,
