@@ -272,7 +272,8 @@ BOOL CDocument::SaveModified()
 {
     if (!IsModified())
         return TRUE;
-    CString name = m_strPathName;
+    // The user reads the file's path as the system names it.
+    CString name = m_strPathName.IsEmpty() ? CString() : CString(platform::PathForUser(static_cast<LPCSTR>(m_strPathName)).c_str());
     if (name.IsEmpty()) {
         name = m_strTitle;
         if (name.IsEmpty())

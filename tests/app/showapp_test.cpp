@@ -405,6 +405,15 @@ TEST_F(ShowAppTest, TheUserReadsPathsAsTheSystemNamesThem)
     });
     Command(ID_FILE_OPEN);
     EXPECT_EQ(folder, std::filesystem::current_path().string());
+    // Closing it changed asks to save it under that path too.
+    CMDIChildWnd* pChild = MainFrame()->MDIGetActive();
+    ASSERT_NE(pChild, nullptr);
+    CDocument* pDoc = pChild->GetActiveDocument();
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->SetModifiedFlag(TRUE);
+    platform::WinTestAnswerMessageBox(nullptr, IDNO);
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(SawMessageBox(("Save changes to " + file + "?").c_str()));
 }
 
 // Every button of the bars shown at first that names a command has a tip; the one the pointer rests on shows it.

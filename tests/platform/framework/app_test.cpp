@@ -6,6 +6,7 @@
 #include "platform/framework/exceptions.h"
 #include "platform/framework/recentfilelist.h"
 #include "platform/ole/storage.h"
+#include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 
@@ -309,7 +310,7 @@ TEST_F(AppTest, ModifiedDocumentAsksToSaveOnClose)
     EXPECT_TRUE(::IsWindow(hFrame));
     EXPECT_EQ(m_app->GetOpenDocumentCount(), 1);
     ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
-    EXPECT_EQ(LastBoxText(), "Save changes to " + std::string(static_cast<LPCSTR>(path)) + "?");
+    EXPECT_EQ(LastBoxText(), "Save changes to " + platform::PathForUser(static_cast<LPCSTR>(path)) + "?");
     EXPECT_EQ(platform::WinTestMessageBoxes().back().type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
 
     // Yes saves and closes.
@@ -502,7 +503,7 @@ TEST_F(AppTest, TheEndOfTheSessionClosesEveryDocumentWithoutTouchingItsFile)
         EXPECT_EQ(CTestDoc::s_nLive, 0);
         ASSERT_EQ(platform::WinTestMessageBoxes().size(), c.bAskToClose ? 1u : 0u);
         if (c.bAskToClose) {
-            EXPECT_EQ(LastBoxText(), "Save changes to " + std::string(static_cast<LPCSTR>(path)) + "?");
+            EXPECT_EQ(LastBoxText(), "Save changes to " + platform::PathForUser(static_cast<LPCSTR>(path)) + "?");
         }
         EXPECT_FALSE(platform::WinTakeSessionEnd());
         // The file keeps what the user saved last.
