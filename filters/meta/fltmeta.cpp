@@ -12,10 +12,13 @@
 // Converting opens a callback pipeline (services slot 5) whose procedures pass what the player
 // draws on to the request's drawing table, and plays the file (slot 7): by the request's file
 // name, or for a source in memory through a temporary copy made with the file services.
+//
+// Both filters export drawings too (filters/meta/fltmetaexport.h).
 
 #include "filters/fltfile.h"
 #include "filters/fltmodule.h"
 #include "filters/fltservices.h"
+#include "filters/meta/fltmetaexport.h"
 #include "foundation/affine.h"
 #include "foundation/worldrect.h"
 #include "udx/udxcallbacksink.h"
@@ -321,14 +324,23 @@ LONG openEmf(FilterRequest* request)
 }
 LONG convertEmf(FilterRequest* request) { return convert(request, readEmf); }
 
+// Import through the module's steps; export by drawing begins with message 5 and is written at
+// the end of the export.
+LONG dispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert, bool enhanced)
+{
+    if (request && message == FILTER_MSG_EXPORT_DRAWING) return MetaExportBegin(request, enhanced);
+    if (request && message == FILTER_MSG_END_EXPORT) return MetaExportEnd(request);
+    return FltModuleDispatch(message, request, open, convert);
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry01(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openWmf, convertWmf);
+    return dispatch(message, request, openWmf, convertWmf, false);
 }
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry02(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openEmf, convertEmf);
+    return dispatch(message, request, openEmf, convertEmf, true);
 }

@@ -1,5 +1,7 @@
 #include "tests/filters/filterfixture.h"
 
+#include "colour/colour.h"
+#include "fills/fillrecords.h"
 #include "filters/fltservices.h"
 #include "foundation/affine.h"
 #include "imaging/imgimage.h"
@@ -233,3 +235,34 @@ std::vector<unsigned char> WriteBmp(int width, int height, int depth, const std:
     return b;
 }
 
+
+namespace {
+
+FillUniform uniformFill(BYTE red, BYTE green, BYTE blue)
+{
+    FillUniform fill{};
+    fill.header.type = FillTypeUniform;
+    ClrInitRgbBlack(&fill.color);
+    fill.color.comp[0] = blue, fill.color.comp[1] = green, fill.color.comp[2] = red;
+    PSOptionsInit(&fill.psOptions);
+    return fill;
+}
+
+} // namespace
+
+void DrawRedBlue(FilterDrawingTable* table, LONG width, LONG height, LONG radius)
+{
+    static const FillUniform red = uniformFill(255, 0, 0), blue = uniformFill(0, 0, 255);
+    const UdxAttributePair redPair = {&red.header, nullptr, nullptr, 0, nullptr};
+    const UdxAttributePair bluePair = {&blue.header, nullptr, nullptr, 0, nullptr};
+    const LONG half = width / 2;
+    EXPECT_EQ(table->DrawRectangle(table->receiver, &redPair, -half / 2, 0, half, height, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(table->DrawRectangle(table->receiver, &bluePair, half / 2, 0, half, height, radius, 0, nullptr, nullptr),
+              0);
+}
+
+void SetCentredBounds(FilterRequest& request, LONG width, LONG height)
+{
+    request.bounds[0] = -width / 2, request.bounds[1] = height / 2;
+    request.bounds[2] = width / 2, request.bounds[3] = -height / 2;
+}

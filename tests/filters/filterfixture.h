@@ -6,6 +6,7 @@
 #include "foundation/worldrect.h"
 #include "imaging/imgtypes.h"
 
+struct FilterDrawingTable;
 struct UdxImage;
 #include "tests/support/tempdir.h"
 
@@ -76,6 +77,13 @@ protected:
     std::string m_folder; // host path
     std::vector<DrawnBitmap> m_drawn;
 };
+
+// Draws through an export's drawing table a red rectangle over the left half of a picture of
+// the size centred on the origin and a blue one, its corners rounded by `radius`, over the
+// right half.
+void DrawRedBlue(FilterDrawingTable* table, LONG width, LONG height, LONG radius);
+// The request's bounds: a rectangle of the size centred on the origin.
+void SetCentredBounds(FilterRequest& request, LONG width, LONG height);
 
 // A first-list raster section of the filter number 0 in the module.
 FilterSection ModuleSection(const char* name, const char* library, const char* typeId, const char* extensions);

@@ -1,13 +1,15 @@
 // The picture modules' export: a picture drawn through the raster export route is written by
 // the PNG, BMP, GIF, TIFF and JPEG modules as files that an independent decoder (Pillow) reads
-// as the picture that was drawn.
+// as the picture that was drawn; one drawn through the drawing route is written by the metafile
+// module as Windows and enhanced metafiles that libwmf's and libemf2svg's readers draw as it
+// was drawn.
 #include "tests/filters/filterfixture.h"
 #include "tests/filters/referencepicture.h"
 
-#include "colour/colour.h"
-#include "fills/fillrecords.h"
 #include "filters/fltservices.h"
 #include "platform/system/paths.h"
+#include "tests/support/program.h"
+#include "tests/support/tempdir.h"
 #include "udx/udxstage.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +19,6 @@ namespace {
 constexpr LONG kWidth = 32, kHeight = 16;
 // The picture's world: 100 units a pixel, centred on the origin.
 constexpr LONG kUnit = 100;
-
-FillUniform uniform(BYTE red, BYTE green, BYTE blue)
-{
-    FillUniform fill{};
-    fill.header.type = FillTypeUniform;
-    ClrInitRgbBlack(&fill.color);
-    fill.color.comp[0] = blue, fill.color.comp[1] = green, fill.color.comp[2] = red;
-    PSOptionsInit(&fill.psOptions);
-    return fill;
-}
 
 // Left half red, right half blue, as a decoder gives it.
 ComparedPicture redBlue()
@@ -63,19 +55,13 @@ TEST_P(PictureExport, WritesWhatAnIndependentDecoderReadsAsTheDrawnPicture)
     request.width = kWidth;
     request.height = kHeight;
     request.bitsPerPixel = c.bitsPerPixel;
-    request.bounds[0] = -kWidth / 2 * kUnit, request.bounds[1] = kHeight / 2 * kUnit;
-    request.bounds[2] = kWidth / 2 * kUnit, request.bounds[3] = -kHeight / 2 * kUnit;
+    SetCentredBounds(request, kWidth * kUnit, kHeight * kUnit);
     // The first call opens the picture to draw into.
     request.flags = FLT_REQ_EXPORT_DRAWING;
     ASSERT_EQ(FltMgrExport(&request), 1) << std::hex << request.errorCode;
     auto* table = static_cast<FilterDrawingTable*>(request.drawTable);
     ASSERT_NE(table, nullptr);
-    const FillUniform red = uniform(255, 0, 0), blue = uniform(0, 0, 255);
-    const UdxAttributePair redPair = {&red.header, nullptr, nullptr, 0, nullptr};
-    const UdxAttributePair bluePair = {&blue.header, nullptr, nullptr, 0, nullptr};
-    const LONG half = kWidth / 2 * kUnit, side = kHeight * kUnit;
-    EXPECT_EQ(table->DrawRectangle(table->receiver, &redPair, -half / 2, 0, half, side, 0, 0, nullptr, nullptr), 0);
-    EXPECT_EQ(table->DrawRectangle(table->receiver, &bluePair, half / 2, 0, half, side, 0, 0, nullptr, nullptr), 0);
+    DrawRedBlue(table, kWidth * kUnit, kHeight * kUnit, 0);
     // The second hands its pixels to the module, which writes the file.
     request.flags = FLT_REQ_EXPORT_RASTER;
     ASSERT_EQ(FltMgrExport(&request), 1) << std::hex << request.errorCode;
@@ -100,5 +86,69 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureExport,
                                            ExportCase{"picture.jpg", 24, 8}, ExportCase{"picture.png", 8, 0},
                                            ExportCase{"picture.bmp", 32, 0}, ExportCase{"picture.gif", 4, 0}),
                          exportCaseName);
+
+// A metafile and the reader that turns it into SVG.
+struct MetafileCase {
+    const char* name;
+    const char* file;
+    const char* reader;
+    // The reader's arguments for the file and the SVG to write.
+    std::vector<std::string> (*arguments)(const std::string& file, const std::string& svg);
+};
+
+class MetafileExport : public FilterTest, public ::testing::WithParamInterface<MetafileCase> {};
+
+// Two inches by one: the red half and the blue half with rounded corners come out where they
+// were drawn, curves and all, in what the independent reader draws.
+TEST_P(MetafileExport, WritesWhatAnIndependentReaderDrawsAsTheDrawing)
+{
+    const MetafileCase& c = GetParam();
+    if (!testing_support::ProgramInstalled(c.reader) || !testing_support::ProgramInstalled("rsvg-convert"))
+        GTEST_SKIP() << c.reader << " or rsvg-convert is not installed";
+    startProgramFilters();
+    const std::string host = m_folder + "/" + c.file, path = platform::PathFromHost(host);
+    constexpr LONG kInch = 254000;
+    FilterRequest request{};
+    request.size = FILTER_REQUEST_SIZE;
+    request.fileName = path.c_str();
+    SetCentredBounds(request, 2 * kInch, kInch);
+    request.flags = FLT_REQ_EXPORT_DRAWING;
+    ASSERT_EQ(FltMgrExport(&request), 1) << std::hex << request.errorCode;
+    ASSERT_NE(request.drawTable, nullptr);
+    DrawRedBlue(static_cast<FilterDrawingTable*>(request.drawTable), 2 * kInch, kInch, kInch / 4);
+    ASSERT_EQ(FltMgrEndExport(&request), 1) << std::hex << request.errorCode;
+
+    std::vector<std::string> argv = c.arguments(host, host + ".svg");
+    argv.insert(argv.begin(), std::string("/usr/bin/") + c.reader);
+    std::string output;
+    ASSERT_EQ(testing_support::RunProgram(argv, &output, true), 0) << output;
+    testing_support::RenderedPage page;
+    ASSERT_TRUE(testing_support::RenderSvg(host + ".svg", &page)) << testing_support::ReadHostFile(host + ".svg");
+    const testing_support::ColourBox red = testing_support::FindColour(page, "red");
+    const testing_support::ColourBox blue = testing_support::FindColour(page, "blue");
+    ASSERT_GE(red.right, 0);
+    ASSERT_GE(blue.right, 0);
+    // The halves meet in the middle of a picture twice as wide as high, each its full height.
+    const double width = blue.right - red.left + 1, height = red.height();
+    EXPECT_NEAR(width, 2 * height, 2);
+    EXPECT_NEAR(red.width(), width / 2, 2);
+    EXPECT_NEAR(blue.width(), width / 2, 2);
+    EXPECT_NEAR(blue.height(), height, 2);
+    EXPECT_NEAR(blue.left, red.right + 1, 1);
+    // The blue half's corners are rounded off; the red half's are not.
+    EXPECT_NE(testing_support::ColourClass(page.pixel(blue.right, blue.top)), "blue");
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(red.left, red.top)), "red");
+}
+
+std::vector<std::string> wmfReaderArguments(const std::string& file, const std::string& svg) { return {"-o", svg, file}; }
+std::vector<std::string> emfReaderArguments(const std::string& file, const std::string& svg)
+{
+    return {"-i", file, "-o", svg};
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MetafileExport,
+                         ::testing::Values(MetafileCase{"Windows", "drawing.wmf", "wmf2svg", wmfReaderArguments},
+                                           MetafileCase{"Enhanced", "drawing.emf", "emf2svg-conv", emfReaderArguments}),
+                         [](const ::testing::TestParamInfo<MetafileCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -165,6 +165,53 @@ TEST_F(MetafileModuleTest, PicturesOpenAtTheirSizeAndDrawTheirShapesThere)
     }
 }
 
+// A drawing exported as a Windows or an enhanced metafile (its type found by the name) comes
+// back in at the exported size, its red half and its blue half where they were drawn, within
+// one unit of the file (1/1440 inch, 0.01 mm).
+TEST_F(MetafileModuleTest, ExportedDrawingsImportAsTheyWereDrawn)
+{
+    const struct {
+        const char* file;
+        LONG typeId;
+        LONG unit;
+    } cases[] = {{"out.wmf", FLT_TYPE_WMF, 254000 / 1440 + 1}, {"out.emf", FLT_TYPE_EMF, 100}};
+    const WorldRect bounds{-254000, 127000, 254000, -127000};
+    for (const auto& c : cases) {
+        const std::string path = platform::PathFromHost(m_folder + "/" + c.file);
+        FilterRequest out{};
+        out.size = FILTER_REQUEST_SIZE;
+        out.fileName = path.c_str();
+        SetCentredBounds(out, bounds.right - bounds.left, bounds.top - bounds.bottom);
+        out.flags = FLT_REQ_EXPORT_DRAWING;
+        ASSERT_EQ(FltMgrExport(&out), 1) << c.file << std::hex << " " << out.errorCode;
+        EXPECT_EQ(out.typeId, c.typeId) << c.file;
+        DrawRedBlue(static_cast<FilterDrawingTable*>(out.drawTable), bounds.right - bounds.left, bounds.top - bounds.bottom,
+                    0);
+        ASSERT_EQ(FltMgrEndExport(&out), 1) << c.file << std::hex << " " << out.errorCode;
+        FltMgrFreeErrorText(&out);
+
+        FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+        PathCatcher catcher;
+        ASSERT_EQ(convert(request, catcher), 1) << c.file << std::hex << " " << m_errorCode;
+        EXPECT_NEAR(request.bounds[0], bounds.left, c.unit) << c.file;
+        EXPECT_NEAR(request.bounds[1], bounds.top, c.unit) << c.file;
+        EXPECT_NEAR(request.bounds[2], bounds.right, c.unit) << c.file;
+        EXPECT_NEAR(request.bounds[3], bounds.bottom, c.unit) << c.file;
+        ASSERT_EQ(catcher.paths.size(), 2u) << c.file;
+        const WorldRect halves[2] = {{bounds.left, bounds.top, 0, bounds.bottom}, {0, bounds.top, bounds.right, bounds.bottom}};
+        // Blue, green, red: red, then blue.
+        const BYTE colours[2][3] = {{0, 0, 255}, {255, 0, 0}};
+        for (int i = 0; i < 2; ++i) {
+            const DrawnPath& p = catcher.paths[static_cast<size_t>(i)];
+            EXPECT_EQ(0, memcmp(p.colour, colours[i], 3)) << c.file << " half " << i;
+            EXPECT_NEAR(p.bounds.left, halves[i].left, 2 * c.unit) << c.file << " half " << i;
+            EXPECT_NEAR(p.bounds.right, halves[i].right, 2 * c.unit) << c.file << " half " << i;
+            EXPECT_NEAR(p.bounds.top, halves[i].top, 2 * c.unit) << c.file << " half " << i;
+            EXPECT_NEAR(p.bounds.bottom, halves[i].bottom, 2 * c.unit) << c.file << " half " << i;
+        }
+    }
+}
+
 // An enhanced metafile as drawing programs write it (tests/fixtures/filters/foreign): an extended
 // pen, a stock brush selected between the objects that records later name by their handles, a
 // filled path and records the player does not draw. It comes in whole, each filled shape where
