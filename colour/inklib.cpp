@@ -7,6 +7,7 @@
 
 #include "foundation/cfg.h"
 #include "foundation/mem.h"
+#include "foundation/memkept.h"
 #include "platform/system/littleendian.h"
 
 #include <strings.h>
@@ -28,16 +29,15 @@ const int kRecordColour = 4;
 const int kRecordName = 16;
 const BYTE kNumberedName = 255;
 
-struct InkLibrary {
+struct InkTable {
     MemHandle table = 0; // the table's block; 0 while not loaded
-    DWORD generation = 0; // the memory manager's generation the block was made in
-    int useCount = 0;
     int count = 0;
 };
 
-// The module's state: the loaded ink library.
+// The module's state: the loaded ink library and its users.
 struct InkLibState {
-    InkLibrary inks;
+    MemKept<InkTable> inks;
+    int useCount = 0;
 };
 
 InkLibState& inkState()
@@ -46,14 +46,16 @@ InkLibState& inkState()
     return state;
 }
 
-// The loaded table, or null (also when its block has gone with the memory manager's last level:
-// its handle may then have been given to another block).
+// The loaded table, empty also when its block has gone with the memory manager's last level.
+InkTable& inkTable()
+{
+    return inkState().inks.Get();
+}
+
 BYTE* tableBytes()
 {
-    const InkLibrary& inks = inkState().inks;
-    if (inks.table == 0 || inks.generation != MemGeneration())
-        return nullptr;
-    return static_cast<BYTE*>(MemLock(inks.table, 0));
+    const InkTable& inks = inkTable();
+    return inks.table ? static_cast<BYTE*>(MemLock(inks.table, 0)) : nullptr;
 }
 
 int32_t getOffset(int at)
@@ -195,9 +197,7 @@ bool loadLibrary()
         clrErrReport(1002, "clrinks", __LINE__);
         return false;
     }
-    inkState().inks.table = handle;
-    inkState().inks.generation = MemGeneration();
-    inkState().inks.count = count;
+    inkTable() = {handle, count};
     return true;
 }
 
@@ -211,7 +211,7 @@ const BYTE* inkRecord(int ink)
 
 const BYTE* positionRecord(int position)
 {
-    if (position < 0 || ClrLockInkTable() == nullptr || position >= inkState().inks.count)
+    if (position < 0 || ClrLockInkTable() == nullptr || position >= inkTable().count)
         return nullptr;
     return tableBytes() + getOffset(kPositionTable + 4 * position);
 }
@@ -261,9 +261,9 @@ int oldInkNumber(int index)
 BOOL ClrInkLibraryAcquire()
 {
     // The first user loads the table; so does any user who finds its block gone.
-    ++inkState().inks.useCount;
+    ++inkState().useCount;
     if (tableBytes() == nullptr && !loadLibrary()) {
-        --inkState().inks.useCount;
+        --inkState().useCount;
         return FALSE;
     }
     return TRUE;
@@ -271,11 +271,9 @@ BOOL ClrInkLibraryAcquire()
 
 BOOL ClrInkLibraryRelease()
 {
-    if (inkState().inks.useCount > 0 && --inkState().inks.useCount == 0) {
-        if (tableBytes()) // a handle from an earlier generation is no longer the table's to free
-            MemFree(inkState().inks.table);
-        inkState().inks.table = 0;
-        inkState().inks.count = 0;
+    if (inkState().useCount > 0 && --inkState().useCount == 0) {
+        MemFree(inkTable().table);
+        inkTable() = {};
     }
     return TRUE;
 }
@@ -291,7 +289,7 @@ const BYTE* ClrLockInkTable()
 
 int ClrGetInkCount()
 {
-    return ClrLockInkTable() ? inkState().inks.count : 0;
+    return ClrLockInkTable() ? inkTable().count : 0;
 }
 
 BOOL ClrGetInkName(int ink, char* buffer, size_t size)

@@ -4,6 +4,7 @@
 #include "fills/blocklists.h"
 #include "fills/fillmodule.h"
 #include "foundation/cfg.h"
+#include "foundation/memkept.h"
 #include "foundation/res.h"
 #include "platform/system/files.h"
 #include "platform/system/littleendian.h"
@@ -40,10 +41,17 @@ enum ArrowEdit { ArrowEditReplace = 1, ArrowEditDelete = 2, ArrowEditAppend = 3 
 // Each entry is 8 bytes: the shape's handle and 4 bytes of 0.
 constexpr DWORD kArrowEntrySize = 8;
 
-struct ArrowLibState {
-    int useCount = 0;
+// The library's shapes in memory. Their blocks go with the memory manager's last level, while
+// the library may stay started across it: it then loads its file again on its next use.
+struct ArrowLibShapes {
+    bool loaded = false;
     SHORT count = 0;
     MemHandle entries = 0; // kArrowEntrySize bytes per entry
+};
+
+struct ArrowLibState {
+    int useCount = 0;
+    MemKept<ArrowLibShapes> shapes;
 };
 
 ArrowLibState& arrowLibState()
@@ -52,9 +60,22 @@ ArrowLibState& arrowLibState()
     return state;
 }
 
+int ArrowLibLoad();
+
+ArrowLibShapes& arrowLib()
+{
+    ArrowLibState& state = arrowLibState();
+    ArrowLibShapes& shapes = state.shapes.Get();
+    if (state.useCount > 0 && !shapes.loaded) {
+        shapes.loaded = true;
+        (void)ArrowLibLoad();
+    }
+    return shapes;
+}
+
 MemHandle arrowEntry(int index)
 {
-    const BYTE* entries = static_cast<const BYTE*>(MemLock(arrowLibState().entries, 0));
+    const BYTE* entries = static_cast<const BYTE*>(MemLock(arrowLib().entries, 0));
     return entries ? platform::LeGet32(entries + kArrowEntrySize * static_cast<DWORD>(index)) : 0;
 }
 
@@ -186,8 +207,8 @@ int ArrowLibLoad()
         arrowSetEntry(static_cast<BYTE*>(entryData), index, block);
     }
     MemFree(table);
-    arrowLibState().entries = entries;
-    arrowLibState().count = static_cast<SHORT>(count);
+    arrowLib().entries = entries;
+    arrowLib().count = static_cast<SHORT>(count);
     return result;
 }
 
@@ -256,7 +277,7 @@ bool arrowShapeIsValid(MemHandle block)
 // written, so the library in memory always matches its file.
 int ArrowLibEdit(int index, MemHandle block, ArrowEdit operation)
 {
-    int count = arrowLibState().count;
+    int count = arrowLib().count;
     if (operation != ArrowEditAppend && (index < 0 || index >= count))
         return 0;
     if (operation != ArrowEditDelete && !arrowShapeIsValid(block))
@@ -283,7 +304,7 @@ int ArrowLibEdit(int index, MemHandle block, ArrowEdit operation)
     bool roomOk = true;
     if (operation == ArrowEditAppend) {
         DWORD size = kArrowEntrySize * static_cast<DWORD>(newCount);
-        MemHandle& entries = arrowLibState().entries;
+        MemHandle& entries = arrowLib().entries;
         if (entries)
             roomOk = MemReAllocLocked(&entries, &entryData, size) != 0;
         else
@@ -303,10 +324,10 @@ int ArrowLibEdit(int index, MemHandle block, ArrowEdit operation)
     }
     if (operation != ArrowEditAppend)
         MemFree(arrowEntry(index));
-    entryData = MemLock(arrowLibState().entries, 0);
+    entryData = MemLock(arrowLib().entries, 0);
     for (int to = 0; to < newCount; ++to)
         arrowSetEntry(static_cast<BYTE*>(entryData), to, shapes[to]);
-    arrowLibState().count = static_cast<SHORT>(newCount);
+    arrowLib().count = static_cast<SHORT>(newCount);
     return 1;
 }
 
@@ -352,8 +373,11 @@ BOOL ArrowShapeArrays(MemHandle block, BYTE** points, BYTE** types)
 
 int ArrowLibStart()
 {
-    if (arrowLibState().useCount++ > 0)
+    ++arrowLibState().useCount;
+    ArrowLibShapes& shapes = arrowLibState().shapes.Get();
+    if (shapes.loaded)
         return 1;
+    shapes.loaded = true;
     return ArrowLibLoad();
 }
 
@@ -361,27 +385,28 @@ void ArrowLibStop()
 {
     if (arrowLibState().useCount <= 0 || --arrowLibState().useCount > 0)
         return;
-    for (int index = 0; index < arrowLibState().count; ++index)
+    ArrowLibShapes& shapes = arrowLibState().shapes.Get();
+    for (int index = 0; index < shapes.count; ++index)
         MemFree(arrowEntry(index));
-    MemFreeHandle(&arrowLibState().entries);
-    arrowLibState().count = 0;
+    MemFreeHandle(&shapes.entries);
+    shapes = {};
 }
 
 int ArrowLibCount()
 {
-    return arrowLibState().count;
+    return arrowLib().count;
 }
 
 MemHandle ArrowLibGet(int index)
 {
-    return index >= 0 && index < arrowLibState().count ? arrowEntry(index) : 0;
+    return index >= 0 && index < arrowLib().count ? arrowEntry(index) : 0;
 }
 
 int ArrowLibFind(MemHandle block)
 {
     if (!block)
         return -1;
-    for (int index = 0; index < arrowLibState().count; ++index)
+    for (int index = 0; index < arrowLib().count; ++index)
         if (arrowEntry(index) == block)
             return index;
     return -1;

@@ -1,20 +1,32 @@
 #include "fills/blocklists.h"
 
+#include "foundation/memkept.h"
+
 #include <cstring>
 #include <vector>
 
 namespace {
 
+struct FillBlockLists {
+    std::vector<MemHandle> arrows;
+    std::vector<MemHandle> patterns;
+};
+
+// The lists outlive any one level of the memory manager: blocks of a closed level are forgotten.
+FillBlockLists& blockLists()
+{
+    static MemKept<FillBlockLists> s_lists;
+    return s_lists.Get();
+}
+
 std::vector<MemHandle>& arrowBlocks()
 {
-    static std::vector<MemHandle> s_blocks;
-    return s_blocks;
+    return blockLists().arrows;
 }
 
 std::vector<MemHandle>& patternBlocks()
 {
-    static std::vector<MemHandle> s_blocks;
-    return s_blocks;
+    return blockLists().patterns;
 }
 
 MemHandle internBlock(std::vector<MemHandle>& blocks, MemHandle block)

@@ -1,5 +1,6 @@
 #include "fills/dashstyles.h"
 
+#include "foundation/memkept.h"
 #include "platform/system/files.h"
 #include "platform/system/littleendian.h"
 
@@ -9,16 +10,35 @@
 
 namespace {
 
-struct DashTableState {
+struct DashTable {
     MemHandle block = 0;
     int count = 0;  // entries in the block
     int styles = 0; // entries read from the file
+};
+
+// The table's block goes with the memory manager's last level while the table may stay loaded
+// across it: it is then read again from its file on its next use.
+struct DashTableState {
+    MemKept<DashTable> table;
+    bool loaded = false;
+    std::string path; // the file it was read from; empty for none
 };
 
 DashTableState& dashTableState()
 {
     static DashTableState state;
     return state;
+}
+
+int dashMakeTable(const std::string& path, DashTable* table);
+
+DashTable& dashTable()
+{
+    DashTableState& state = dashTableState();
+    DashTable& table = state.table.Get();
+    if (state.loaded && !table.block)
+        (void)dashMakeTable(state.path, &table);
+    return table;
 }
 
 // The file is read in pieces of this size; skipped lines can be of any length.
@@ -123,16 +143,15 @@ bool dashReadStyles(HANDLE file, DashStyle* styles, int* count)
     return true;
 }
 
-} // namespace
-
-int DashTableLoad(LPCSTR path)
+// Reads the file's styles into a new block. Returns the number read, or -1 when no block can
+// be had (the table then stays empty).
+int dashMakeTable(const std::string& path, DashTable* table)
 {
-    DashTableFree();
     DashStyle styles[kDashStyleMax];
     int read = 0;
-    HANDLE file = path ? CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr)
-                       : INVALID_HANDLE_VALUE;
+    HANDLE file = !path.empty() ? CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr)
+                                : INVALID_HANDLE_VALUE;
     if (file != INVALID_HANDLE_VALUE) {
         if (!dashReadStyles(file, styles, &read))
             read = 0;
@@ -146,37 +165,51 @@ int DashTableLoad(LPCSTR path)
     // MemAlloc zero-fills, which is the empty entry when nothing was read.
     for (int i = 0; i < read; ++i)
         dashPutEntry(static_cast<BYTE*>(data) + kDashEntrySize * static_cast<DWORD>(i), styles[i]);
-    dashTableState().block = block;
-    dashTableState().count = entries;
-    dashTableState().styles = read;
+    *table = {block, entries, read};
+    return read;
+}
+
+} // namespace
+
+int DashTableLoad(LPCSTR path)
+{
+    DashTableFree();
+    DashTableState& state = dashTableState();
+    state.path = path ? path : "";
+    const int read = dashMakeTable(state.path, &state.table.Get());
+    state.loaded = read >= 0;
     return read;
 }
 
 void DashTableFree()
 {
-    MemFreeHandle(&dashTableState().block);
-    dashTableState().count = 0;
-    dashTableState().styles = 0;
+    DashTableState& state = dashTableState();
+    DashTable& table = state.table.Get();
+    MemFree(table.block);
+    table = {};
+    state.loaded = false;
+    state.path.clear();
 }
 
 MemHandle DashTableGet()
 {
-    return dashTableState().block;
+    return dashTable().block;
 }
 
 int DashTableCount()
 {
-    return dashTableState().count;
+    return dashTable().count;
 }
 
 int DashTableStyleCount()
 {
-    return dashTableState().styles;
+    return dashTable().styles;
 }
 
 int DashTableFind(const OutlineRecord* record)
 {
-    const BYTE* entries = static_cast<const BYTE*>(MemLock(dashTableState().block, 0));
+    const DashTable& table = dashTable();
+    const BYTE* entries = static_cast<const BYTE*>(MemLock(table.block, 0));
     if (!record || !entries)
         return -1;
     // The record's count and values are the 22 bytes of an entry; compare them in stored form.
@@ -185,7 +218,7 @@ int DashTableFind(const OutlineRecord* record)
     style.count = record->dashCount;
     std::memcpy(style.values, record->dashes, sizeof style.values);
     dashPutEntry(dash, style);
-    for (int i = 0; i < dashTableState().styles; ++i)
+    for (int i = 0; i < table.styles; ++i)
         if (std::memcmp(entries + kDashEntrySize * static_cast<DWORD>(i), dash, kDashEntrySize) == 0)
             return i;
     return -1;
@@ -193,8 +226,9 @@ int DashTableFind(const OutlineRecord* record)
 
 BOOL DashTableCopyTo(int index, OutlineRecord* record)
 {
-    const BYTE* entries = static_cast<const BYTE*>(MemLock(dashTableState().block, 0));
-    if (!record || !entries || index < 0 || index >= dashTableState().styles)
+    const DashTable& table = dashTable();
+    const BYTE* entries = static_cast<const BYTE*>(MemLock(table.block, 0));
+    if (!record || !entries || index < 0 || index >= table.styles)
         return FALSE;
     const BYTE* entry = entries + kDashEntrySize * static_cast<DWORD>(index);
     record->dashCount = platform::LeGet16(entry);

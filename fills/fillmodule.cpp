@@ -8,6 +8,7 @@
 #include "fills/penresources.h"
 #include "fills/vecpat.h"
 #include "foundation/cfg.h"
+#include "foundation/mem.h"
 #include "foundation/res.h"
 #include "platform/window/window.h"
 
@@ -42,7 +43,10 @@ constexpr WORD kContextCursorId = 22529;
 // core that the host started with its own colour set-up (the text environment also starts the
 // module, in hosts that never start the core and have no engine to start it with); without it,
 // without the configuration, or when no context can be made, a plain context, so that the
-// editors still run.
+// editors still run. The palettes a context loads are blocks of the memory manager and the
+// module keeps its context from one level to the next: a configured context holds a level
+// through the colour core, a plain one through the module, so that the blocks are not freed
+// (and their handles given to other blocks) while the context still names them.
 OwnColorContext makeColorContext(ColorContext** ppContext)
 {
     if (ClrGetContextCount() > 0 && CfgLocateConfigFiles(0)) {
@@ -51,8 +55,17 @@ OwnColorContext makeColorContext(ColorContext** ppContext)
         if ((*ppContext = ClrCreateContext(appIni, nullptr, PalTypeUser)) != nullptr)
             return OwnColorContext::Configured;
     }
+    MemInit();
     *ppContext = new ColorContext;
     return OwnColorContext::Plain;
+}
+
+void freePlainColorContext(ColorContext* pContext)
+{
+    PalFreeStores(pContext);
+    MemFreeHandle(&pContext->extraPalette.entries);
+    delete pContext;
+    MemTerm();
 }
 
 } // namespace
@@ -91,7 +104,7 @@ void FillShutdown()
         if (state.ownColorContext == OwnColorContext::Configured)
             ClrFreeContext(state.pColorContext);
         else
-            delete state.pColorContext;
+            freePlainColorContext(state.pColorContext);
     }
     state.pAttrContext = nullptr;
     state.pColorContext = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/system/registry.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
+#include "tests/support/memlevels.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -542,6 +543,30 @@ TEST_F(ArrowLibTest, UsesAreCounted)
     EXPECT_EQ(ArrowLibStart(), 1);
     EXPECT_EQ(ArrowLibCount(), 1);
     ArrowLibStop();
+}
+
+// The library may stay started while the memory manager's last level closes, which frees its
+// shapes and numbers handles afresh: other callers' blocks then have the library's handles. The
+// library reads its file again instead of those blocks, and its last stop leaves them alone.
+TEST_F(ArrowLibTest, ShapesOfAClosedLevelAreReadAgainFromTheFile)
+{
+    MemInit(); // the host's level, open while the library starts
+    const std::vector<Bytes> records = {record(-3, 2, 0x04, 5), record(7, 3, 0x40, 100)};
+    ASSERT_EQ(startOn(libraryFile(records)), 1);
+    std::vector<MemHandle> kept;
+    for (int i = 0; i < ArrowLibCount(); ++i)
+        kept.push_back(ArrowLibGet(i));
+    testing_support::OtherCallersBlocks other = testing_support::TakeKeptHandles(kept, 64, 0x5A);
+
+    ASSERT_EQ(ArrowLibCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(other.Has(ArrowLibGet(i))) << i;
+        EXPECT_EQ(bytesOf(ArrowLibGet(i)), records[static_cast<size_t>(i)]) << i;
+    }
+    ArrowLibStop();
+    EXPECT_TRUE(other.Intact()) << "the library's stop freed or changed other callers' blocks";
+    other.Free();
+    MemTerm();
 }
 
 } // namespace

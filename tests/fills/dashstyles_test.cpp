@@ -4,6 +4,7 @@
 
 #include "platform/system/littleendian.h"
 #include "platform/system/paths.h"
+#include "tests/support/memlevels.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,29 @@ TEST_F(DashTableTest, FindSearchesEveryStyleAndCopyFillsTheRecord)
     std::memset(&record, 0, sizeof record);
     EXPECT_EQ(DashTableFind(&record), -1);
     EXPECT_FALSE(DashTableCopyTo(0, &record));
+}
+
+// The table may stay loaded while the memory manager's last level closes, which frees its block
+// and numbers handles afresh: another caller's block then has the table's handle. The table is
+// read again from its file instead of that block, and freeing the table leaves the block alone.
+TEST_F(DashTableTest, ATableOfAClosedLevelIsReadAgainFromItsFile)
+{
+    MemInit(); // the host's level, open while the table is loaded
+    ASSERT_EQ(loadText("2 5 5\n3 1 2 3\n"), 2);
+    testing_support::OtherCallersBlocks other =
+        testing_support::TakeKeptHandles({DashTableGet()}, 2 * kDashEntrySize, 0x5A);
+
+    EXPECT_FALSE(other.Has(DashTableGet()));
+    expectEntries({{2, {5, 5}}, {3, {1, 2, 3}}}, "after the level closed");
+    OutlineRecord record;
+    std::memset(&record, 0, sizeof record);
+    ASSERT_TRUE(DashTableCopyTo(1, &record));
+    EXPECT_EQ(record.dashCount, 3);
+    EXPECT_EQ(DashTableFind(&record), 1);
+    DashTableFree();
+    EXPECT_TRUE(other.Intact()) << "freeing the table freed or changed another caller's block";
+    other.Free();
+    MemTerm();
 }
 
 } // namespace

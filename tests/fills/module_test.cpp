@@ -11,6 +11,7 @@
 #include "fills/vecpat.h"
 #include "foundation/cfg.h"
 #include "platform/system/paths.h"
+#include "tests/support/memlevels.h"
 
 namespace {
 
@@ -47,6 +48,69 @@ TEST_F(ModuleTest, BlocksAndContextsGoOnlyWithTheLastStop)
     // A stop too many changes nothing.
     FillShutdown();
     EXPECT_EQ(FillGetStartCount(), 0);
+}
+
+// The lists outlive any one level of the memory manager. Once the last level has closed, other
+// callers' blocks have the listed handles (here with the bytes of the listed blocks): an equal
+// block interned then is listed as itself, and freeing the lists leaves those blocks alone.
+TEST_F(ModuleTest, BlocksListedBeforeTheLastLevelClosedAreForgotten)
+{
+    struct Case {
+        const char* what;
+        MemHandle (*make)();
+        MemHandle (*intern)(MemHandle);
+        int (*count)();
+    } const cases[] = {
+        {"arrowhead", [] { return MakeArrowBlock(2, 1); }, ArrowBlockIntern, ArrowBlockCount},
+        {"pattern", [] { return MakePatternBlock(8, 1); }, PatternBlockIntern, PatternBlockCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MemHandle listed = c.intern(c.make());
+        const DWORD size = MemSize(listed);
+        const BYTE* listedBytes = static_cast<const BYTE*>(MemLock(listed, 0));
+        const std::vector<BYTE> bytes(listedBytes, listedBytes + size);
+        testing_support::OtherCallersBlocks other = testing_support::TakeKeptHandles({listed}, size, 0);
+        for (MemHandle block : other.handles)
+            std::memcpy(MemLock(block, 0), bytes.data(), size);
+
+        const MemHandle interned = c.intern(c.make());
+        EXPECT_FALSE(other.Has(interned)) << "another caller's block was taken for a listed one";
+        EXPECT_EQ(c.count(), 1);
+        FillFreeBlockLists();
+        for (MemHandle block : other.handles)
+            EXPECT_NE(MemLock(block, 0), nullptr) << "freeing the lists freed another caller's block";
+        other.Free();
+    }
+}
+
+// The module's plain colour context lives from its first start to its last stop, whatever
+// levels of the memory manager open and close meanwhile: the palettes it loads stay its own
+// until the last stop frees them.
+TEST_F(ModuleTest, ThePlainColourContextsPalettesLastUntilTheLastStop)
+{
+    ASSERT_EQ(FillStartup(), 1);
+    ColorContext* pColour = FillGetColorContext();
+    ASSERT_NE(pColour, nullptr);
+    const ColorValue colours[2] = {Rgb(10, 20, 30), Rgb(40, 50, 60)};
+    ASSERT_EQ(PalAppendTemporary(pColour, colours, 2), 2);
+    const MemHandle entries = pColour->libraryPalette.entries;
+    ASSERT_NE(entries, MemHandle{});
+    const DWORD size = MemSize(entries);
+    const BYTE* entryBytes = static_cast<const BYTE*>(MemLock(entries, 0));
+    const std::vector<BYTE> before(entryBytes, entryBytes + size);
+
+    MemTerm(); // the test's level: the module's context must not go with it
+    MemInit();
+    const BYTE* after = static_cast<const BYTE*>(MemLock(entries, 0));
+    ASSERT_NE(after, nullptr) << "the context's palette went with a level it does not hold";
+    EXPECT_EQ(std::vector<BYTE>(after, after + size), before);
+    const MemHandle another = MemAlloc(0, 0, size);
+    EXPECT_NE(another, entries);
+    MemFree(another);
+
+    FillShutdown();
+    EXPECT_EQ(MemLock(entries, 0), nullptr) << "the last stop frees the context's palette";
 }
 
 TEST_F(ModuleTest, GivenContextsStayTheCallers)
