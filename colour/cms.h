@@ -10,6 +10,9 @@
 #include "colour/colour.h"
 
 #define CMS_CHANNEL_COUNT 26
+// The channels of the two fixed Lab profiles.
+#define CMS_CHANNEL_LAB_TO_RGB 23
+#define CMS_CHANNEL_RGB_TO_LAB 24
 
 // Modes of a channel word.
 enum : int32_t {

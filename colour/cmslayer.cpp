@@ -345,7 +345,7 @@ BOOL CmsSetChannelMode(CmsTransform* transform, int channel, int32_t mode)
         transform->mode[channel] = CmsModeEngine;
         break;
     case CmsModeCopy:
-        transform->mode[channel] = channel == 23 ? CmsModeEngine : CmsModeCopy;
+        transform->mode[channel] = channel == CMS_CHANNEL_LAB_TO_RGB ? CmsModeEngine : CmsModeCopy;
         break;
     case CmsModeTable:
         switch (channel) {
@@ -589,13 +589,13 @@ BOOL CmsCmykToDisplayRows(CmsTransform* t, BYTE* dst, const BYTE* src, int pixel
 BOOL CmsLabToRgbRows(CmsTransform*, BYTE* dst, const BYTE* src, int pixels, int rows)
 {
     size_t stride = ClrRgbRowStride(pixels);
-    return engineRows(23, dst, src, pixels, rows, 3, {0, 1, 2}, stride, 3, {2, 1, 0}, stride);
+    return engineRows(CMS_CHANNEL_LAB_TO_RGB, dst, src, pixels, rows, 3, {0, 1, 2}, stride, 3, {2, 1, 0}, stride);
 }
 
 BOOL CmsRgbToLabRows(CmsTransform*, BYTE* dst, const BYTE* src, int pixels, int rows)
 {
     size_t stride = ClrRgbRowStride(pixels);
-    return engineRows(24, dst, src, pixels, rows, 3, {2, 1, 0}, stride, 3, {0, 1, 2}, stride);
+    return engineRows(CMS_CHANNEL_RGB_TO_LAB, dst, src, pixels, rows, 3, {2, 1, 0}, stride, 3, {0, 1, 2}, stride);
 }
 
 BOOL CmsNoRows(CmsTransform*, BYTE*, const BYTE*, int, int)

@@ -222,7 +222,9 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
     UiSetDialogFontEx(dialog, 0, CfgGet3DLook(0));
     ColorContext* context = record->context;
     lstrcpyn(record->userPalettePath, context->userPalette.path, sizeof record->userPalettePath);
-    record->cmsAbsent = context->transform == nullptr;
+    // The views in Lab need the engine's fixed RGB to Lab profile; a context with a transform
+    // record may still run without it (no engine, or the profile missing from the colour folder).
+    record->cmsAbsent = !CmsLoadChannel(CMS_CHANNEL_RGB_TO_LAB);
     ::SetWindowText(dialog, record->title != nullptr ? record->title : ResLoadString(kDefaultTitle));
     ::SendDlgItemMessage(dialog, IDC_CLRDLG_NAME, EM_LIMITTEXT, kNameLimit, 0);
     record->dialog = dialog;

@@ -1,5 +1,6 @@
 #include "colour/ui/colordialog.h"
 
+#include "colour/cms.h"
 #include "colour/ui/colorctrl.h"
 #include "colour/ui/colourui.h"
 #include "colour/ui/halftonedialog.h"
@@ -8,6 +9,7 @@
 #include "controls/nbx.h"
 #include "controls/slider.h"
 #include "controls/numbox.h"
+#include "foundation/cfg.h"
 #include "foundation/help.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
@@ -15,6 +17,7 @@
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/profile.h"
 #include "platform/window/menu.h"
 #include "tests/colour/ui/colourui_fixture.h"
 #include "tests/support/input.h"
@@ -373,6 +376,70 @@ TEST_F(ColourDialogTest, GroupsAndViewsRelabelAndRefillTheBoxes)
     EXPECT_EQ(black, 0);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(label, ResLoadString(14652));
+}
+
+// A colour-management engine that opens no profile but the fixed RGB to Lab one, and that one
+// only while s_labProfileOpens is set.
+bool s_labProfileOpens = false;
+
+DWORD labEngineLoad(const char* path)
+{
+    const std::string file = ResLoadString(14859);
+    const std::string given = path ? path : "";
+    return s_labProfileOpens && given.size() >= file.size() &&
+                   given.compare(given.size() - file.size(), file.size(), file) == 0
+               ? 1
+               : 0;
+}
+
+const CmsEngineEntries kLabEngine = {
+    [] { return 0; },
+    [] { return 0; },
+    [](const char*) { return 0; },
+    [](const float*, int, int, const float*) { return 0; },
+    labEngineLoad,
+    [](DWORD) {},
+    [](DWORD, int, const BYTE* const*, int, BYTE* const*, int) { return 1; },
+};
+
+// The views in Lab are offered when the engine opened its fixed RGB to Lab profile as the dialog
+// started, not whenever the context has a transform record: a Lab colour then opens in the Lab
+// view, and without the profile in the RGB view.
+TEST_F(ColourDialogTest, LabViewsNeedTheEnginesLabProfile)
+{
+    // The colour folder, with the engine's marker, named by the configuration.
+    const std::string folder = testing_support::FreshTempDir("colourdialog-cms");
+    testing_support::WriteHostFile(folder + "/" CMS_ENGINE_MARKER, "");
+    char appIni[MAX_PATH] = {};
+    CfgGetAppIniPath(appIni, sizeof appIni);
+    ASSERT_TRUE(WritePrivateProfileString("Config", "ColorDir", platform::PathFromHost(folder).c_str(), appIni));
+    CmsSetEngine(&kLabEngine);
+    const struct {
+        bool profile;
+        int modelRows;
+        int view;
+    } cases[] = {{true, 10, ClrViewLab}, {false, 9, ClrViewRgb}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile ? "with the profile" : "without the profile");
+        s_labProfileOpens = c.profile;
+        m_context.transform = CmsCreateTransform();
+        ASSERT_NE(m_context.transform, nullptr);
+        ColorValue colour = colourOf(ClrModelLab, 200, 10, 20, 0);
+        int rows = 0;
+        int view = -1;
+        run(&colour, [&](HWND dialog) {
+            view = m_context.dialogByte;
+            rows = static_cast<int>(::SendDlgItemMessage(dialog, IDC_CLRDLG_VIEWS, CB_GETCOUNT, 0, 0));
+            press(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(rows, c.modelRows);
+        EXPECT_EQ(view, c.view);
+        EXPECT_TRUE(CmsFreeTransform(m_context.transform));
+        m_context.transform = nullptr;
+    }
+    s_labProfileOpens = false;
+    CmsSetEngine(nullptr);
+    WritePrivateProfileString("Config", "ColorDir", nullptr, appIni);
 }
 
 // A click at the middle of a dialog item, as the user makes it.
