@@ -35,6 +35,8 @@ constexpr int kPostScriptParams = 5;
 // The colour-effect kinds each form stores; others are stored as 0.
 constexpr int kCompactTintKinds = 7;
 constexpr int kTaggedTintKinds = 10;
+// The first of the two lens kinds whose records the file refuses.
+constexpr BYTE kZmfLensRefusedFirst = 6;
 // Bit fields of the stored font attribute word: (stored first bit, width, style first bit).
 struct BitField {
     int from;
@@ -780,13 +782,15 @@ int ZmfRecorder::putLens(const UdxLensRecord& lens, const RECT* bounds)
         return kZmfWriteFailed;
     }
     m_writer.BeginField(1);
-    // The file stores the settings of colour and magnifying lenses; other kinds are stored as
-    // a lens of code 0, whose settings have no place in it.
+    // The file stores the settings of colour and magnifying lenses. Kinds 6 and 7 have codes of
+    // their own (3 and 4) but no settings the file can hold: their record fails once the code is
+    // written. Every other kind is stored as a lens of code 0, whose settings have no place in it.
     if (lens.kind != UdxLensColor && lens.kind != UdxLensMagnify) {
-        m_writer.PutU8(0);
+        const bool refused = lens.kind == kZmfLensRefusedFirst || lens.kind == kZmfLensRefusedFirst + 1;
+        m_writer.PutU8(refused ? static_cast<uint8_t>(lens.kind - kZmfLensRefusedFirst + 3) : 0);
         m_writer.EndField();
         m_writer.EndFields();
-        return m_status;
+        return refused ? kZmfWriteFailed : m_status;
     }
     m_writer.PutU8(lens.kind);
     if (lens.kind == UdxLensColor) {

@@ -1474,6 +1474,31 @@ TEST_F(ZmfPlayerTest, LensesWithoutAStoredFormKeepTheirShape)
     }
 }
 
+// Lenses of kinds 6 and 7 have codes in the tagged form but no settings it can hold: the path
+// that carries one fails as a failed write. The compact form leaves such lenses out and draws
+// the path.
+TEST_F(ZmfPlayerTest, LensesOfKindsSixAndSevenFailTheirPathInTheTaggedForm)
+{
+    for (BYTE kind : {BYTE(6), BYTE(7)}) {
+        for (bool wide : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(kind) << (wide ? " tagged" : " compact"));
+            const auto draw = [kind, wide](WUdxHead* head) {
+                UdxLensRecord lens = {};
+                lens.kind = kind;
+                lens.key = 9;
+                OutlineRecord black = outlineOf(2, rgb(0, 0, 0));
+                const WorldRect r = box(10, 10, 50, 50);
+                const POINT points[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
+                                         {r.left, r.top}};
+                const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+                const UdxAttributePair pair = {nullptr, &black, &lens, 0, nullptr};
+                EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &r, nullptr), wide ? UdxZmfWriteFailed : UdxOk);
+            };
+            (void)record(draw, 2, wide);
+        }
+    }
+}
+
 namespace {
 
 int g_objectsDrawn = 0;
