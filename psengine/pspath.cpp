@@ -151,14 +151,19 @@ void fillAndStroke(PrnJob* job, int count, const POINT* points, const BYTE* type
     if (psHasOutline(outline))
         closedSubpathsForSplitting(count, points, types, &outlinePoints, &outlineTypes);
     const int outlineCount = static_cast<int>(outlinePoints.size());
+    // What the splitters cannot cut (the area cutter takes at most a few thousand nodes at once)
+    // is painted whole rather than left out: a printer may refuse it, but nothing is lost silently.
+    auto strokeInPieces = [&] {
+        if (!geometry->splitSubpaths(outlinePoints.data(), outlineTypes.data(), outlineCount, limit, outline,
+                                     paintSplitPiece, &stroke))
+            paintPiece(job, count, points, types, nullptr, outline);
+    };
     if (behind && psHasOutline(outline))
-        (void)geometry->splitSubpaths(outlinePoints.data(), outlineTypes.data(), outlineCount, limit, outline,
-                                      paintSplitPiece, &stroke);
-    if (fill && fill->type != FillTypeNone)
-        (void)geometry->splitArea(points, types, count, limit, paintSplitPiece, &area);
+        strokeInPieces();
+    if (fill && fill->type != FillTypeNone && !geometry->splitArea(points, types, count, limit, paintSplitPiece, &area))
+        paintPiece(job, count, points, types, fill, nullptr);
     if (!behind && psHasOutline(outline))
-        (void)geometry->splitSubpaths(outlinePoints.data(), outlineTypes.data(), outlineCount, limit, outline,
-                                      paintSplitPiece, &stroke);
+        strokeInPieces();
 }
 
 } // namespace
