@@ -6,10 +6,12 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/text.h"
+#include "platform/window/resload.h"
 #include "printman/psoutput.h"
 #include "udx/udx.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +20,13 @@ namespace {
 
 constexpr UINT kCompositeName = 13137;
 constexpr UINT kPlateOfFormat = 13131;
+constexpr UINT kRegistrationBitmap = 12290;
+constexpr UINT kInverseRegistrationBitmap = 12291;
+constexpr UINT kTextBarBitmap = 12292;
+// The preview shows all plates at once under this plate index.
+constexpr LONG kAllPlates = 5;
+// Height of a preview text bar, device pixels.
+constexpr int kBarHeight = 4;
 
 constexpr LONG k01 = 25400;  // 0.1 inch
 constexpr LONG k015 = 38100;
@@ -38,6 +47,12 @@ constexpr LONG kFileInfoLines = 35; // characters of the document name
 bool negative(const PrintJobBlock* job)
 {
     return (job->Flags2 & PrnFlag2Negative) != 0;
+}
+
+// The marks are drawn into the print preview: registration marks as pictures and texts as bars.
+bool forPreview(const PrintJobBlock* job)
+{
+    return job->PsState && job->PsState->ForPreview;
 }
 
 const PrnCellFrame& cellOf(const PrintJobBlock* job)
@@ -72,8 +87,39 @@ POINT toDevicePixels(PrintJobBlock* job, LONG x, LONG y)
     return device;
 }
 
+// The preview's registration mark: its picture centred on the world point, the inverse one
+// where the marks are drawn the other way round.
+void drawRegistrationPicture(PrintJobBlock* job, LONG x, LONG y)
+{
+    HDC dc = job->Output->hdc;
+    const bool inverse = (GetROP2(dc) == R2_COPYPEN) == negative(job);
+    HBITMAP bitmap = LoadBitmap(ResGetResourceInstance(),
+                                MAKEINTRESOURCE(inverse ? kInverseRegistrationBitmap : kRegistrationBitmap));
+    if (!bitmap)
+        return;
+    BITMAP size{};
+    GetObject(bitmap, sizeof size, &size);
+    SdcSaveDC(job->Output);
+    const POINT at = toDevicePixels(job, x, y);
+    HDC memory = CreateCompatibleDC(dc);
+    if (memory) {
+        {
+            DcSelect select(memory, bitmap);
+            BitBlt(dc, at.x - size.bmHeight / 2, at.y - size.bmHeight / 2, size.bmWidth, size.bmHeight, memory, 0, 0,
+                   SRCCOPY);
+        }
+        DeleteDC(memory);
+    }
+    SdcRestoreDC(job->Output, -1);
+    DeleteObject(bitmap);
+}
+
 void drawRegistrationMark(PrintJobBlock* job, LONG x, LONG y)
 {
+    if (forPreview(job)) {
+        drawRegistrationPicture(job, x, y);
+        return;
+    }
     SdcSaveDC(job->Output);
     markOrigin(job, x, y, kRegistrationUnits);
     HDC dc = job->Output->hdc;
@@ -175,20 +221,86 @@ std::string documentName(const PrintJobBlock* job)
     return name.substr(0, kFileInfoLines);
 }
 
+// Where the file information stands: the lower lines at (x, y), the plate name from the upper
+// line t; with the marks kept inside, moved into the printable area.
+struct FileInfoAnchors {
+    LONG x, y, t;
+};
+
+FileInfoAnchors fileInfoAnchors(const PrintJobBlock* job)
+{
+    const PrnCellFrame& f = cellOf(job);
+    const WorldRect printable = printableRect(job);
+    FileInfoAnchors a{f.left + k015, f.bottom - 50880, f.top + k02};
+    if (job->Flags2 & PrnFlag2MarksInside) {
+        if (a.x < printable.left + k015)
+            a.x = printable.left + k015;
+        a.y = std::max(f.bottom, printable.bottom) + k03;
+        a.t = std::min(f.top, printable.top) - k03;
+    }
+    return a;
+}
+
+// The preview's grey bars, in device pixels: each kBarHeight high, stacked downwards from `at`.
+void drawBars(HDC dc, POINT at, std::initializer_list<int> widths)
+{
+    for (int width : widths) {
+        Rectangle(dc, at.x, at.y, at.x + width + 1, at.y + kBarHeight + 1);
+        at.y += kBarHeight;
+    }
+}
+
+// Runs `draw` on the device in pixels with the bar pattern, null pen, white on black, and puts
+// the mapping and objects back.
+template <typename Draw> void withBarPattern(PrintJobBlock* job, Draw draw)
+{
+    HBITMAP pattern = LoadBitmap(ResGetResourceInstance(), MAKEINTRESOURCE(kTextBarBitmap));
+    HBRUSH brush = pattern ? CreatePatternBrush(pattern) : nullptr;
+    if (!brush) {
+        if (pattern)
+            DeleteObject(pattern);
+        return;
+    }
+    SdcSaveDC(job->Output);
+    HDC dc = job->Output->hdc;
+    {
+        DcSelect selectBrush(dc, brush);
+        DcSelect selectPen(dc, GetStockObject(NULL_PEN));
+        SetBkMode(dc, TRANSPARENT);
+        SetBkColor(dc, RGB(0, 0, 0));
+        SetTextColor(dc, RGB(255, 255, 255));
+        draw(dc);
+    }
+    SdcRestoreDC(job->Output, -1);
+    DeleteObject(brush);
+    DeleteObject(pattern);
+}
+
+// The preview's file information: bars in place of the lines, a tenth of an inch a unit.
+void drawFileInfoBars(PrintJobBlock* job)
+{
+    const PrnCellFrame& f = cellOf(job);
+    const FileInfoAnchors a = fileInfoAnchors(job);
+    POINT points[3] = {{a.x, a.y}, {a.x, a.t + k01}, {a.x + (f.right - f.left) / 2, a.t + k01}};
+    SdcLPtoDP(job->Output, points, points, 3);
+    const int d = static_cast<int>(job->DpiX / 10);
+    const bool separating = (job->Flags & PrnFlagSeparations) != 0;
+    withBarPattern(job, [&](HDC dc) {
+        SdcResetMapping(job->Output);
+        if (separating)
+            drawBars(dc, points[0], {8 * d, 6 * d, 6 * d});
+        else
+            drawBars(dc, points[0], {8 * d, 6 * d});
+        drawBars(dc, points[1], {7 * d, 7 * d});
+        drawBars(dc, points[2], {7 * d, 7 * d});
+    });
+}
+
 void drawFileInfo(PrintJobBlock* job, LONG platePosition)
 {
     const PrnCellFrame& f = cellOf(job);
-    const bool inside = (job->Flags2 & PrnFlag2MarksInside) != 0;
-    const WorldRect printable = printableRect(job);
-    LONG x = f.left + k015;
-    LONG y = f.bottom - 50880;
-    LONG t = f.top + k02;
-    if (inside) {
-        if (x < printable.left + k015)
-            x = printable.left + k015;
-        y = std::max(f.bottom, printable.bottom) + k03;
-        t = std::min(f.top, printable.top) - k03;
-    }
+    const FileInfoAnchors a = fileInfoAnchors(job);
+    const LONG x = a.x, y = a.y, t = a.t;
     const UINT align = TA_LEFT | TA_BASELINE;
     drawText(job, x, y, documentName(job), align);
     drawText(job, x, y - k01, PSAscTime(), align);
@@ -278,6 +390,40 @@ void drawColourBar(PrintJobBlock* job)
     }
 }
 
+// The preview's colour bar: seven squares in screen colours, each showing white where the plate
+// the preview shows carries none of its ink.
+void drawColourBarPreview(PrintJobBlock* job)
+{
+    const PrnCellFrame& f = cellOf(job);
+    static const COLORREF squares[7] = {RGB(0, 255, 255), RGB(0, 255, 0),   RGB(255, 255, 0), RGB(255, 0, 0),
+                                        RGB(255, 0, 255), RGB(0, 0, 255),   RGB(0, 0, 0)};
+    const LONG plate = job->PreviewPlateMode;
+    COLORREF plateColour;
+    switch (plate) {
+    case 0: plateColour = RGB(0, 255, 255); break;
+    case 1: plateColour = RGB(255, 0, 255); break;
+    case 2: plateColour = RGB(255, 255, 0); break;
+    case 3:
+    case 4: plateColour = RGB(255, 255, 255); break;
+    default: plateColour = RGB(0, 0, 0); break;
+    }
+    SdcSaveDC(job->Output);
+    HDC dc = job->Output->hdc;
+    DcSelect pen(dc, GetStockObject(NULL_PEN));
+    for (int i = 0; i < 7; ++i) {
+        // The black square stays black on the black plate.
+        const COLORREF colour = i == 6 && plate == 3 ? squares[i] : squares[i] | plateColour;
+        HBRUSH brush = CreateSolidBrush(colour);
+        {
+            DcSelect select(dc, brush);
+            const LONG x = f.right - kBarOffset + i * kSquare;
+            SdcRectangle(job->Output, x, f.bottom - k02, x + kSquare, f.bottom - kStripNear);
+        }
+        DeleteObject(brush);
+    }
+    SdcRestoreDC(job->Output, -1);
+}
+
 // The ink of the plate being printed for the densitometer: the first process component at 100,
 // 4 on a spot plate, 3 for any other colour.
 int plateInk(const PrintJobBlock* job)
@@ -299,6 +445,22 @@ void MarkDrawPageMarks(PrintJobBlock* job, LONG, LONG platePosition)
         return;
     if (job->Flags2 & PrnFlag2Registration)
         drawRegistrationMarks(job);
+    if (forPreview(job)) {
+        if (job->Flags2 & PrnFlag2FileInfo)
+            drawFileInfoBars(job);
+        if (job->Flags2 & PrnFlag2Densitometer) {
+            // All plates at once show the four process strips and the spot strip.
+            if (job->PreviewPlateMode == kAllPlates) {
+                for (int i = 0; i < 5; ++i)
+                    drawDensitometer(job, i, i);
+            } else {
+                drawDensitometer(job, platePosition, static_cast<int>(platePosition));
+            }
+        }
+        if (job->Flags2 & PrnFlag2ColourBar)
+            drawColourBarPreview(job);
+        return;
+    }
     if (job->Flags2 & PrnFlag2FileInfo)
         drawFileInfo(job, platePosition);
     if (job->Flags2 & PrnFlag2Densitometer) {
@@ -322,7 +484,29 @@ void MarkDrawCropMarks(PrintJobBlock* job)
     const LONG o = repeated ? 12700 : k015;
     const LONG n = repeated ? 20320 : 60960;
     HDC dc = job->Output->hdc;
-    DcRop2 rop(dc, negative(job) ? R2_NOTCOPYPEN : R2_COPYPEN);
+    DcRop2 rop(dc, negative(job) && !forPreview(job) ? R2_NOTCOPYPEN : R2_COPYPEN);
+    const PrnPsOutput* ps = PrnPsOf(job);
+    if (ps && ps->Job.CropOuterSidesOnly) {
+        // Only the sides of the block that face the outside of the grid.
+        const DWORD sides = ps->Job.OuterSides;
+        if (sides & 0x200) {
+            drawCropLine(job, f.left, f.bottom - o, 0, n);
+            drawCropLine(job, f.right, f.bottom - o, 0, n);
+        }
+        if (sides & 0x400) {
+            drawCropLine(job, f.left - o, f.bottom, 270, n);
+            drawCropLine(job, f.left - o, f.top, 270, n);
+        }
+        if (sides & 0x100) {
+            drawCropLine(job, f.right + o, f.bottom, 90, n);
+            drawCropLine(job, f.right + o, f.top, 90, n);
+        }
+        if (sides & 0x80) {
+            drawCropLine(job, f.left, f.top + o, 180, n);
+            drawCropLine(job, f.right, f.top + o, 180, n);
+        }
+        return;
+    }
     drawCropLine(job, f.left, f.bottom - o, 0, n);
     drawCropLine(job, f.left - o, f.bottom, 270, n);
     drawCropLine(job, f.right, f.bottom - o, 0, n);
@@ -343,6 +527,16 @@ void MarkDrawPageNumber(PrintJobBlock* job)
     const LONG number = ps && index >= 0 && static_cast<size_t>(index) < ps->PageNumbers.size()
                             ? ps->PageNumbers[static_cast<size_t>(index)]
                             : index + 1;
-    drawText(job, (f.left + f.right) / 2, std::min(f.bottom, f.top) - k01, std::to_string(number),
-             TA_CENTER | TA_TOP);
+    const std::string text = std::to_string(number);
+    const LONG x = (f.left + f.right) / 2, y = std::min(f.bottom, f.top) - k01;
+    if (forPreview(job)) {
+        POINT at{x, y};
+        SdcLPtoDP(job->Output, &at, &at, 1);
+        withBarPattern(job, [&](HDC dc) {
+            SdcResetMapping(job->Output);
+            drawBars(dc, at, {3 * static_cast<int>(text.size())});
+        });
+        return;
+    }
+    drawText(job, x, y, text, TA_CENTER | TA_TOP);
 }

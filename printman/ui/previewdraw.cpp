@@ -595,7 +595,13 @@ void drawMarks(HDC hdc, PrintJobBlock* job, PreviewState* state, const CellCurso
     {
         BorrowedJob borrowed(job, sdc, MulDiv(254000, m.Pixels, m.Extent), MulDiv(254000, m.Pixels, m.Extent));
         PrnRouterInitDrawContext(job);
+        // The marks' own preview forms: pictures for the registration marks, bars for texts.
+        const bool wasPreview = job->PsState && job->PsState->ForPreview;
+        if (job->PsState)
+            job->PsState->ForPreview = true;
         PrnDrawMarksCell(job, 0, cell, lastPage);
+        if (job->PsState)
+            job->PsState->ForPreview = wasPreview;
     }
     SdcDetachDC(sdc);
 }

@@ -240,6 +240,42 @@ TEST_F(PreviewDrawTest, CropMarksShowOffTheCornersOfThePage)
     EXPECT_EQ(At(canvas, page.right, page.bottom - kInch / 4), kBlack);
 }
 
+// The preview draws the marks in its own forms: registration marks as pictures (their cross arms
+// reach 8 pixels out, farther than the drawn mark's at this scale), file information and page
+// numbers as patterned bars, the colour bar in screen colours (all plates: cyan first).
+TEST_F(PreviewDrawTest, MarksTakeTheirPreviewForms)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= PrnFlag2Registration | PrnFlag2FileInfo | PrnFlag2PageNumbers | PrnFlag2ColourBar;
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    const WorldRect& page = m_job->PageRect;
+    const PreviewMapping& m = State()->Mapping;
+    auto device = [&m](LONG x, LONG y) { return PrnPreviewToDevice(m, POINT{x, y}); };
+    auto blackIn = [&canvas](POINT at, int width, int height) {
+        int black = 0;
+        for (int y = at.y; y < at.y + height; ++y)
+            for (int x = at.x; x < at.x + width; ++x)
+                black += canvas.pixel(x, y) == kBlack;
+        return black;
+    };
+    const POINT mark = device(page.left - 50800, page.bottom - 50800);
+    EXPECT_EQ(canvas.pixel(mark.x, mark.y), kBlack);
+    EXPECT_EQ(canvas.pixel(mark.x + 7, mark.y), kBlack);
+    EXPECT_EQ(canvas.pixel(mark.x + 3, mark.y + 3), kPaper);
+    // The document line's bar: 0.8 inch by 4 pixels, half its pixels black.
+    const POINT info = device(page.left + 38100, page.bottom - 50880);
+    const int width = static_cast<int>(MulDiv(254000, m.Pixels, m.Extent) / 10 * 8);
+    ASSERT_GT(width, 8);
+    const int inked = blackIn(info, width, 4);
+    EXPECT_GT(inked, width);
+    EXPECT_LT(inked, width * 3);
+    EXPECT_GT(blackIn(device((page.left + page.right) / 2, page.bottom - 25400), 3, 4), 0);
+    const POINT cyan = device(page.right - 545084 + 35306, page.bottom - 50800 - 35306);
+    EXPECT_EQ(canvas.pixel(cyan.x, cyan.y), RGB(0, 255, 255));
+}
+
 TEST_F(PreviewDrawTest, BadPreviewKeepsPageImagesAsDibs)
 {
     StartJob(1);
