@@ -20,6 +20,7 @@
 #include "platform/system/profile.h"
 #include "platform/window/menu.h"
 #include "tests/colour/ui/colourui_fixture.h"
+#include "tests/dialogs/dialogshot.h"
 #include "tests/support/input.h"
 #include "tests/support/tempdir.h"
 
@@ -314,6 +315,23 @@ TEST_F(ColourDialogTest, TypingInABoxChangesTheColourAndOkHandsItBack)
     const BOOL result = run(&colour, [&](HWND dialog) {
         shownRed = NbxGetValue(dialog, IDC_CLRDLG_BOX_A, 16);
         type(dialog, IDC_CLRDLG_BOX_B, 200);
+        // The RGB view with its three boxes (the main view and the strip are laid out by the
+        // view, not where the template puts them).
+        ExpectDrawnAsTemplate(dialog, "rgb", {{ClrGroupModels, {7, 7, 50, 10}},
+                                              {ClrGroupPalettes, {60, 7, 50, 10}},
+                                              {ClrGroupMixers, {113, 7, 32, 10}},
+                                              {IDC_CLRDLG_VIEWS, {50, 22, 146, 120}, true},
+                                              {IDC_CLRDLG_OPTIONS_BUTTON, {147, 7, 50, 12}},
+                                              {IDC_CLRDLG_BOX_A, {260, 22, 40, 13}},
+                                              {IDC_CLRDLG_BOX_B, {260, 38, 40, 13}},
+                                              {IDC_CLRDLG_BOX_C, {260, 54, 40, 13}},
+                                              {IDC_CLRDLG_NEW_SWATCH, {212, 116, 56, 18}},
+                                              {IDC_CLRDLG_REF_SWATCH, {270, 116, 56, 18}},
+                                              {IDC_CLRDLG_MAKE_REFERENCE, {206, 142, 14, 12}},
+                                              {IDC_CLRDLG_PALETTE_BUTTON, {273, 142, 60, 12}},
+                                              {IDC_CLRDLG_NAME, {238, 158, 95, 12}},
+                                              {IDOK, {224, 259, 50, 14}},
+                                              {IDCANCEL, {283, 259, 50, 14}}});
         press(dialog, IDOK);
     });
     EXPECT_EQ(result, TRUE);
