@@ -4,9 +4,11 @@
 
 #include "pentest.h"
 
+#include "colour/ui/colourui.h"
 #include "controls/popupgridpicker.h"
 #include "fills/arrowlib.h"
 #include "fills/outlinehandle.h"
+#include "tests/dialogs/dialogshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +72,8 @@ TEST_F(PenDialogTest, TheDialogShowsTheRecord)
 
 TEST_F(PenDialogTest, OKHandsBackTheEditsAndTheWidthUnit)
 {
+    ColorContext colours; // for the colour button, which shows the pen's colour
+    m_context.colorContext = &colours;
     m_context.showPenMatrix = 1;
     bool matrixShown = false;
     double boxWidth = 0;
@@ -84,6 +88,24 @@ TEST_F(PenDialogTest, OKHandsBackTheEditsAndTheWidthUnit)
         boxWidth = NbxGetValue(dialog, IDC_PEN_WIDTH, kWorld);
         NbxSetValue(dialog, IDC_PEN_STRETCH, 20, kWorld);
         NbxSetValue(dialog, IDC_PEN_ANGLE, -45.2, kWorld);
+        ExpectDrawnAsTemplate(dialog, "edited", {{IDC_PEN_WIDTH, {40, 7, 60, 14}},
+                                                 {IDC_PEN_WIDTH_COMBO, {138, 7, 70, 80}, true},
+                                                 {IDC_PEN_COLOR, {40, 27, 40, 14}},
+                                                 {IDC_PEN_DASH, {40, 47, 100, 14}},
+                                                 {IDC_PEN_START_ARROW, {156, 39, 40, 20}},
+                                                 {IDC_PEN_START_MENU, {197, 39, 10, 20}},
+                                                 {IDC_PEN_END_ARROW, {222, 39, 40, 20}},
+                                                 {IDC_PEN_END_MENU, {263, 39, 10, 20}},
+                                                 {IDC_PEN_JOIN_MITER + 2, {13, 108, 60, 10}},
+                                                 {IDC_PEN_CAP_BUTT, {99, 82, 60, 10}},
+                                                 {IDC_PEN_STRETCH, {50, 140, 50, 14}},
+                                                 {IDC_PEN_ANGLE, {50, 160, 50, 14}},
+                                                 {IDC_PEN_NIB, {140, 137, 44, 44}},
+                                                 {IDC_PEN_DEFAULT_NIB, {104, 174, 32, 12}},
+                                                 {IDC_PEN_BEHIND_FILL, {180, 76, 90, 10}},
+                                                 {IDC_PEN_FOLLOWS_MATRIX, {180, 92, 90, 10}},
+                                                 {IDOK, {217, 140, 60, 14}},
+                                                 {IDCANCEL, {217, 158, 60, 14}}});
         command(dialog, IDOK);
     });
     EXPECT_EQ(run(), 1);
@@ -97,6 +119,8 @@ TEST_F(PenDialogTest, OKHandsBackTheEditsAndTheWidthUnit)
     EXPECT_EQ(m_record.nibAngle, -45200000);
     EXPECT_EQ(m_record.flags, OutlineKindSolid | OutlineFollowsPenMatrix);
     EXPECT_EQ(m_context.widthUnit, 3);
+    ClrUiFreeContext(&colours);
+    m_context.colorContext = nullptr;
 }
 
 TEST_F(PenDialogTest, CancelAndAnsweredRunsLeaveTheRecord)
