@@ -7,7 +7,9 @@
 #include "fillstest.h"
 #include "pentest.h"
 
+#include "colour/ui/colourui.h"
 #include "platform/window/controls.h"
+#include "tests/dialogs/dialogshot.h"
 
 #include <string>
 
@@ -90,10 +92,36 @@ TEST_F(FountainDialogTest, TheDialogShowsTheFountainAndCancelKeepsIt)
         typed = name;
         Commit(dialog, IDC_FOUNTAIN_EDGE_PAD, 30);
         ChooseKind(dialog, FountainConical);
+        ExpectDrawnAsTemplate(dialog, "conical", {{IDC_FOUNTAIN_KIND, {44, 7, 70, 80}, true},
+                                                  {IDC_FOUNTAIN_ANGLE, {44, 26, 50, 14}},
+                                                  {IDC_FOUNTAIN_STEPS, {44, 44, 50, 14}},
+                                                  {IDC_FOUNTAIN_STEPS_LOCK, {100, 44, 13, 13}},
+                                                  {IDC_FOUNTAIN_CENTER_X, {56, 72, 45, 14}},
+                                                  {IDC_FOUNTAIN_CENTER_Y, {56, 89, 45, 14}},
+                                                  {IDC_FOUNTAIN_EDGE_PAD, {44, 113, 45, 14}},
+                                                  {IDC_FOUNTAIN_PREVIEW_FRAME, {136, 7, 90, 90}},
+                                                  {IDC_FOUNTAIN_PREVIEW, {139, 10, 84, 84}},
+                                                  {IDC_FOUNTAIN_TWO_COLOR_MODE, {13, 146, 50, 10}},
+                                                  {IDC_FOUNTAIN_CUSTOM_MODE, {13, 160, 50, 10}},
+                                                  {IDC_FOUNTAIN_FROM, {92, 144, 40, 14}},
+                                                  {IDC_FOUNTAIN_TO, {92, 162, 40, 14}},
+                                                  {IDC_FOUNTAIN_BLEND_DIRECT, {140, 144, 16, 12}},
+                                                  {IDC_FOUNTAIN_BLEND_1, {140, 157, 16, 12}},
+                                                  {IDC_FOUNTAIN_BLEND_2, {140, 170, 16, 12}},
+                                                  {IDC_FOUNTAIN_WHEEL, {164, 140, 48, 48}},
+                                                  {IDC_FOUNTAIN_MIDPOINT, {222, 158, 88, 16}},
+                                                  {IDC_FOUNTAIN_PRESETS, {234, 18, 77, 80}, true},
+                                                  {IDC_FOUNTAIN_PS_OPTIONS, {7, 242, 90, 14}},
+                                                  {IDOK, {186, 242, 60, 14}},
+                                                  {IDCANCEL, {251, 242, 60, 14}}});
         command(dialog, IDCANCEL);
     });
+    ColorContext colours; // for the colour buttons, which show the two colours
+    m_context.colorContext = &colours;
     const FillFountain before = m_fountain;
     EXPECT_EQ(launch(), 0);
+    ClrUiFreeContext(&colours);
+    m_context.colorContext = nullptr;
     EXPECT_EQ(kind, 1);
     EXPECT_FALSE(angle) << "a radial fountain has no angle";
     EXPECT_TRUE(centre);

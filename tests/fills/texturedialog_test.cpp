@@ -10,6 +10,7 @@
 #include "platform/window/dialog.h"
 #include "platform/system/profile.h"
 #include "platform/window/window.h"
+#include "tests/dialogs/dialogshot.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -123,15 +124,36 @@ TEST_F(TextureDialogTest, ColourButtonsShowTheParametersColours)
 
 TEST_F(TextureDialogTest, AnotherTextureAndATypedValueOnOk)
 {
+    ASSERT_EQ(FillStartup(), 1);
+    m_context.colorContext = FillGetColorContext(); // for the colour parameters' buttons
     m_owner.m_steps.push_back([&](HWND dialog) {
         // Bricks, then its mortar (column 2) typed above the maximum of 50.
         ::SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_SETCURSEL, 1, 0);
         command(dialog, IDC_TXR_TEXTURES, LBN_SELCHANGE);
         NbxSetValue(dialog, IDC_TXR_NUMBER + 2, 80, kPlain);
         command(dialog, IDC_TXR_NUMBER + 2, NBXN_COMMIT);
+        // The preview area is a hidden window the dialog paints over.
+        ExpectDrawnAsTemplate(dialog, "bricks", {{IDC_TXR_LIBRARY, {7, 17, 110, 80}, true},
+                                                 {IDC_TXR_SAVE_AS, {95, 34, 9, 9}},
+                                                 {IDC_TXR_DELETE, {107, 34, 9, 9}},
+                                                 {IDC_TXR_TEXTURES, {7, 45, 110, 60}, true},
+                                                 {IDC_TXR_PREVIEW_AREA, {124, 7, 90, 90}},
+                                                 {IDC_TXR_STYLE, {222, 7, 101, 18}},
+                                                 {IDC_TXR_PREVIEW, {222, 30, 60, 14}},
+                                                 {IDC_TXR_OPTIONS, {222, 48, 60, 14}},
+                                                 {IDOK, {222, 66, 60, 14}},
+                                                 {IDCANCEL, {222, 84, 60, 14}},
+                                                 {IDC_TXR_HELP, {263, 174, 60, 14}},
+                                                 {IDC_TXR_NUMBER_LABEL, {7, 112, 50, 8}},
+                                                 {IDC_TXR_NUMBER, {7, 122, 34, 13}},
+                                                 {IDC_TXR_VARY, {43, 123, 10, 10}},
+                                                 {IDC_TXR_NUMBER + 2, {113, 122, 34, 13}},
+                                                 {IDC_TXR_VARY + 2, {149, 123, 10, 10}}});
         command(dialog, IDOK);
     });
     ASSERT_EQ(run(), 1);
+    m_context.colorContext = nullptr;
+    FillShutdown();
     EXPECT_STREQ(m_record.library, "");
     EXPECT_STREQ(m_record.texture, "Bricks");
     EXPECT_STREQ(m_record.style, "Bricks");
@@ -188,6 +210,14 @@ protected:
         hooks.strings[22547] = "not saved";
         hooks.strings[22549] = "not the styles library";
         hooks.strings[22551] = "%s bytes";
+        hooks.strings[22537] = "Save Texture As";
+        hooks.strings[22550] = "Texture Options";
+    }
+    static std::string caption(HWND dialog)
+    {
+        char title[64] = "";
+        ::GetWindowText(dialog, title, sizeof title);
+        return title;
     }
     std::string userFile() { return testing_support::ReadHostFile(host("app/custom/library.txr")); }
     std::string stylesFile() { return testing_support::ReadHostFile(host("app/custom/orvextsl.txr")); }
@@ -261,6 +291,12 @@ TEST_F(TextureLibraryDialogTest, SaveAsRefusesTheStylesLibraryAndAsksBeforeRepla
     m_owner.m_steps.push_back([&](HWND saveAs) {
         ::SetDlgItemText(saveAs, IDC_TXR_SAVE_LIBRARY, "Styles");
         ::SetDlgItemText(saveAs, IDC_TXR_SAVE_NAME, "Kept");
+        EXPECT_EQ(caption(saveAs), "Save Texture As");
+        ExpectDrawnAsTemplate(saveAs, "save-as", {{IDC_TXR_SAVE_NAME, {70, 7, 60, 13}},
+                                                  {IDC_TXR_SAVE_LIBRARY, {70, 27, 60, 80}, true},
+                                                  {IDOK, {139, 7, 50, 14}},
+                                                  {IDCANCEL, {139, 24, 50, 14}},
+                                                  {IDHELP, {139, 49, 50, 14}}});
         platform::WinTestAnswerMessageBox(nullptr, IDOK);
         command(saveAs, IDOK);
         ::SetDlgItemText(saveAs, IDC_TXR_SAVE_LIBRARY, "Mine");
@@ -333,6 +369,14 @@ TEST_F(TextureLibraryDialogTest, OptionsCheckTheirNumbersAndCancelKeepsTheRecord
             set(IDC_TXR_OPT_RESOLUTION, "300");
             set(IDC_TXR_OPT_WIDTH, "1025");
             memory = text(options, IDC_TXR_OPT_MEMORY);
+            EXPECT_EQ(caption(options), "Texture Options");
+            ExpectDrawnAsTemplate(options, "options", {{IDC_TXR_OPT_RESOLUTION, {94, 7, 48, 80}, true},
+                                                       {IDC_TXR_OPT_WIDTH, {94, 27, 48, 80}, true},
+                                                       {IDC_TXR_OPT_MEMORY, {7, 49, 135, 18}},
+                                                       {IDC_TXR_OPT_RESET, {7, 67, 50, 14}},
+                                                       {IDOK, {153, 7, 50, 14}},
+                                                       {IDCANCEL, {153, 24, 50, 14}},
+                                                       {IDHELP, {153, 67, 50, 14}}});
             command(options, IDOK);
         });
         const int result = run();
@@ -383,6 +427,10 @@ TEST_F(TextureLibraryDialogTest, TheLibraryChoiceTakesTheChosenLibrarysLastTextu
 
     m_owner.m_steps.push_back([](HWND dialog) {
         ::SendDlgItemMessage(dialog, IDC_TXR_LIBRARY_LIST, LB_SETCURSEL, 1, 0);
+        ExpectDrawnAsTemplate(dialog, "mine", {{IDC_TXR_LIBRARY_LIST, {7, 7, 100, 86}, true},
+                                               {IDOK, {113, 7, 50, 14}},
+                                               {IDCANCEL, {113, 24, 50, 14}},
+                                               {IDHELP, {113, 79, 50, 14}}});
         command(dialog, IDOK);
     });
     EXPECT_EQ(TxrLibraryChoiceDialog(m_owner.m_hWnd, &m_record), 1);
