@@ -440,6 +440,76 @@ void GduQuadBounds(const POINT* points, WorldRect* out);
 void GduQuadNodeTypes(BYTE* types);
 
 // ---------------------------------------------------------------------------------------------
+// Curves, segments and containment: the small routines every area operation shares
+// (gducurves.cpp, gdusegments.cpp). Points come back rounded half away from zero.
+
+// P0 + (P1 - P0) * t.
+void GduLinePointAt(const POINT* p0, const POINT* p1, double t, POINT* out);
+// The curve's point at t.
+void GduBezierPointAt(const POINT* curve, double t, POINT* out);
+// De Casteljau at t: both halves (4 points each) share the curve's point at t.
+void GduBezierSplitAt(const POINT* curve, double t, POINT* first, POINT* second);
+// The part of the curve between t0 and t1 (t0 < t1) as 4 points. A t0 within 1e-8 of 1 gives
+// the degenerate curve at the end point.
+void GduBezierSubcurve(const POINT* curve, double t0, double t1, POINT* out);
+// Box of the four points.
+void GduBezierBounds(const POINT* curve, WorldRect* out);
+// Pieces a curve is flattened into from the larger extent of its box (measured on the device
+// of sdc when one is given): 4 below 30, 8 below 160, 16 below 650, else 32.
+int GduBezierSegmentCount(const ScaledDC* sdc, const POINT* curve);
+// The n + 1 points of the curve at t = i / n; n is taken as 1 .. 32.
+void GduFlattenBezier(const POINT* curve, POINT* out, int n);
+// Appends the arc of the circle (cx, cy, r) from angle start to angle end (radians) at
+// *position: a single line node for an arc of at most one degree, else 1 to 4 cubic pieces
+// (0xC0, 0xC0, 0x94). Direction 1 runs counter-clockwise (angles increasing), 0 clockwise; an
+// end equal to the start is no turn. 0 when the pieces would pass capacity nodes.
+[[nodiscard]] int GduArcToBeziers(double start, double end, int direction, LONG cx, LONG cy, LONG r,
+                                  POINT* outPoints, BYTE* outTypes, int* position, int capacity);
+// Appends the part of one segment (a line's two points or a curve's four) between parameters
+// t0 <= t1: forward (direction 1) from t0 to t1, backward from t1 to t0. A line writes its end
+// point (0x44), a curve the sub-curve (0xC0, 0xC0, 0x84). 0 when it would pass capacity nodes.
+[[nodiscard]] int GduEmitSegmentPart(const POINT* segment, int isCurve, double t0, double t1, int direction,
+                                     POINT* outPoints, BYTE* outTypes, int* position, int capacity);
+
+// Relation flags of two segments (GduClassifySegments).
+enum : int {
+    GduRelDisjoint = 0x1,      // neither straddles the other's line, not collinear
+    GduRelMiss = 0x2,          // only one straddles the other's line
+    GduRelMeet = 0x4,          // each straddles or touches the other's line
+    GduRelCollinear = 0x8,     // parallel on one line
+    GduRelStraddleA = 0x10,    // A straddles or touches B's line
+    GduRelLeftA = 0x20,        // orientations, only with GduRelMiss
+    GduRelRightA = 0x40,
+    GduRelStartA = 0x90,       // A's start lies on B's line
+    GduRelEndA = 0x110,        // A's end lies on B's line
+    GduRelStraddleB = 0x200,   // B straddles or touches A's line
+    GduRelLeftB = 0x400,
+    GduRelRightB = 0x800,
+    GduRelStartB = 0x1200,     // B's start lies on A's line
+    GduRelEndB = 0x2200,       // B's end lies on A's line
+};
+
+// 1 when segments a (2 points) and b meet, with their parameters: non-parallel segments at the
+// crossing; collinear ones by end containment (each t is 0 or 1 for the other's end lying
+// within the segment, -1 for none), meeting unless both are -1.
+int GduSegmentIntersection(const POINT* a, const POINT* b, double* ta, double* tb);
+// The relation flags of segments a and b (GduRel...); with GduRelMeet or GduRelMiss, *point
+// (optional) is where a's line meets b's line.
+int GduClassifySegments(const POINT* a, const POINT* b, POINT* point);
+// The parameters and kind of a meeting classified as relation at point: 1 for a crossing inside
+// both pieces or at a start (kind 1 B's start on A's line, 2 both starts, 3 A's start only, 0
+// neither), or for collinear pieces where B starts within A and ends outside it. Meetings at an
+// end are left to the following segment; anything else is 0.
+int GduCrossingParameters(const POINT* a, const POINT* b, const POINT* point, double* ta, double* tb,
+                          int relation, int* kind);
+// Containment by a half-line cast to the left. 0 when the point lies on the path; else 1 with
+// *inside 1 for an odd crossing count. GduPointInClosedSubpaths counts only closed subpaths
+// (close flag on the last node, last point equal to the first); GduPointInPath counts every
+// subpath, closing open ones with a line, but a path without any close flag covers nothing.
+int GduPointInClosedSubpaths(const POINT* points, const BYTE* types, int count, POINT point, int* inside);
+int GduPointInPath(const POINT* points, const BYTE* types, int count, POINT point, int* inside);
+
+// ---------------------------------------------------------------------------------------------
 // Welding (gduweld.cpp)
 
 // Welds overlapping and self-crossing closed subpaths into the outline of their area: every

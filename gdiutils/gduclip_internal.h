@@ -84,6 +84,9 @@ struct GduEngineOutput {
     std::vector<BYTE> types;
     int capacity = GduMaxClipPoints - 1;
     bool overflow = false;
+    // Working values go back to world units truncated toward zero, as clipping does; welding
+    // and subtraction work on world points and round half away from zero instead.
+    bool rounded = false;
 
     // One edge of a result contour in working units and where it comes from (curve points to
     // its curve, null for a line).

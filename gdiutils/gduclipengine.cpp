@@ -298,8 +298,10 @@ void subcurve(const Pt* c, double t0, double t1, Pt* out)
     out[3] = head[3];
 }
 
-POINT toWorld(Pt p)
+POINT toWorld(Pt p, bool rounded)
 {
+    if (rounded)
+        return {gduRound(p.x / kGduWorkScale), gduRound(p.y / kGduWorkScale)};
     return {gduTrunc(p.x / kGduWorkScale), gduTrunc(p.y / kGduWorkScale)};
 }
 
@@ -326,7 +328,7 @@ void GduEngineOutput::addEdges(const std::vector<Edge>& edges, bool closed)
                 break;
             }
     }
-    std::vector<POINT> pts{toWorld(edges[start].a)};
+    std::vector<POINT> pts{toWorld(edges[start].a, rounded)};
     std::vector<BYTE> kinds{0};
     auto addLine = [&](POINT w) {
         if (w.x == pts.back().x && w.y == pts.back().y)
@@ -352,7 +354,7 @@ void GduEngineOutput::addEdges(const std::vector<Edge>& edges, bool closed)
             ++end;
         const Edge& last = edges[(start + end - 1) % edges.size()];
         if (!first.curve) {
-            addLine(toWorld(first.b));
+            addLine(toWorld(first.b, rounded));
         } else {
             // The curve's part between the run's parameters, its ends moved onto the run's end
             // points (crossings lie on the flattened curve) with their control points alongside.
@@ -366,7 +368,7 @@ void GduEngineOutput::addEdges(const std::vector<Edge>& edges, bool closed)
             const Pt d0 = first.a - part[0], d3 = last.b - part[3];
             part[1] = {part[1].x + d0.x, part[1].y + d0.y};
             part[2] = {part[2].x + d3.x, part[2].y + d3.y};
-            const POINT w[3] = {toWorld(part[1]), toWorld(part[2]), toWorld(last.b)};
+            const POINT w[3] = {toWorld(part[1], rounded), toWorld(part[2], rounded), toWorld(last.b, rounded)};
             const POINT from = pts.back();
             const bool flat = w[0].x == from.x && w[0].y == from.y && w[1].x == from.x && w[1].y == from.y &&
                               w[2].x == from.x && w[2].y == from.y;

@@ -37,6 +37,7 @@ int GduSubtractCovered(POINT* coveredPoints, BYTE* coveredTypes, int* coveredCou
         return 0;
     GduEngineOutput result;
     result.capacity = kResultPoints;
+    result.rounded = true;
     if (closedForm) {
         auto member = [&](GduEnginePoint p) { return gduInsideOperand(b, p) && !gduInsideOperand(a, p); };
         auto whole = [&](const GduEngineContour& c) {
@@ -81,6 +82,7 @@ int GduSubtractCovered(POINT* coveredPoints, BYTE* coveredTypes, int* coveredCou
         return 0;
     GduEngineOutput grown;
     grown.capacity = std::min(coveredCapacity, 13000);
+    grown.rounded = true;
     auto member = [&](GduEnginePoint p) { return gduInsideOperand(a, p) || gduInsideOperand(shape, p); };
     auto whole = [&](const GduEngineContour& c) {
         const GduEngineOperand& other = c.operand == 0 ? shape : a;

@@ -91,6 +91,7 @@ int GduWeldPath(const POINT* points, const BYTE* types, int count, POINT* outPoi
     auto keepOpen = [](GduEnginePoint) { return true; };
     GduEngineOutput out;
     out.capacity = kWeldOutputPoints;
+    out.rounded = true;
     if (!gduRunEngine({&path}, member, whole, keepOpen, out))
         return 0;
     // Whole contours keep their nodes; those with the area on their right are reversed so that

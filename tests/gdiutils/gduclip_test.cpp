@@ -280,6 +280,21 @@ TEST_F(GduClipTest, WeldTable)
     EXPECT_LT(signedArea(w, 0, 5) * signedArea(w, 5, 10), 0);
 }
 
+TEST_F(GduClipTest, WeldRoundsCrossingsHalfAwayFromZero)
+{
+    // The triangle's lower edge, (-5, -1) to (0, 1), crosses the square's bottom at (-2.5, 0).
+    TestPath path;
+    path.rect(-10, 0, 0, 10);
+    path.move(-5, -1).line(0, 1).line(-5, 1).line(-5, -1, 0x4C);
+    Welded w = weld(path);
+    ASSERT_EQ(w.result, 1);
+    auto has = [&](POINT p) {
+        return std::any_of(w.points.begin(), w.points.end(), [p](POINT q) { return q.x == p.x && q.y == p.y; });
+    };
+    EXPECT_TRUE(has({-3, 0}));
+    EXPECT_FALSE(has({-2, 0}));
+}
+
 struct Subtracted {
     int result = 0;
     std::vector<POINT> points;

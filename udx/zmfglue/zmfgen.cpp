@@ -597,11 +597,12 @@ int plotterChain(ZmfGenerator* gen, Path path, const FillRecord* fill, const Out
         Path welded;
         welded.points.resize(kWeldRoom);
         welded.types.resize(kWeldRoom);
-        int count = 0;
-        if (!GduWeldPath(path.points.data(), path.types.data(), path.count(), welded.points.data(),
-                         welded.types.data(), &count, 0, 0, nullptr))
-            return -1;
-        if (count > 1) {
+        int count = 0, changed = 0;
+        // Loops turning against their subpath are dropped; a path the weld cannot take goes
+        // out as it came rather than not at all.
+        if (GduWeldPath(path.points.data(), path.types.data(), path.count(), welded.points.data(),
+                        welded.types.data(), &count, 1, 0, &changed) &&
+            changed && count > 1) {
             welded.points.resize(size_t(count));
             welded.types.resize(size_t(count));
             path = std::move(welded);

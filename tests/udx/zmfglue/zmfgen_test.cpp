@@ -276,6 +276,33 @@ TEST_F(ZmfGenTest, HiddenPartsOfPenPlotterObjectsAreLeftOut)
     EXPECT_EQ(countRecords(text, "@p"), 1) << text; // the inner square lies under the outer one
 }
 
+TEST_F(ZmfGenTest, WeldingForThePlotter)
+{
+    ZmfGenOptions options = plainOptions();
+    options.penPlotter = 1;
+    options.overlapRemoval = 1;
+    // A figure eight: the loop turning against the subpath's own direction is dropped.
+    const Shape eight{{{0, 0}, {kInch, kInch}, {kInch, 0}, {0, kInch}, {0, 0}},
+                      {kClosedStart, UdxNodeLine, UdxNodeLine, UdxNodeLine, kClosedEnd}};
+    std::string text = drawn(options, eight, &m_red.header, nullptr);
+    EXPECT_NE(text.find("@m 0 0\r\n@L 500 500\r\n@L 0 1000\r\n@L 0 0\r\n@cl"), std::string::npos) << text;
+    EXPECT_EQ(countRecords(text, "@L"), 3) << text;
+    // Two overlapping squares become one outline.
+    text = drawn(options, joined(square(0, 0, kInch), square(kInch / 2, kInch / 2, kInch)), &m_red.header, nullptr);
+    EXPECT_EQ(countRecords(text, "@m"), 1) << text;
+    // A polygon of more corners than a weld may give back goes out as it came.
+    Shape many;
+    const int corners = 5000;
+    for (int i = 0; i <= corners; ++i) {
+        const double a = 2 * M_PI * (i % corners) / corners;
+        many.points.push_back({LONG(std::lround(kInch * std::cos(a))), LONG(std::lround(kInch * std::sin(a)))});
+        many.types.push_back(i == 0 ? kClosedStart : i == corners ? kClosedEnd : UdxNodeLine);
+    }
+    text = drawn(options, many, &m_red.header, nullptr);
+    EXPECT_EQ(countRecords(text, "@m"), 1);
+    EXPECT_EQ(countRecords(text, "@L"), corners);
+}
+
 TEST_F(ZmfGenTest, BitmapsGoInTheDepthTheClientTakes)
 {
     const WorldRect rect{0, kInch, kInch, 0};
