@@ -97,6 +97,7 @@ struct GduSlab {
 [[nodiscard]] int GduSplitPath(const POINT* points, const BYTE* types, int count, int limit,
                                GduPieceProc proc, void* userData);
 // The part of the path's closed subpaths inside the slab; counts outside 1..8191 are refused.
+// Output room: GduMaxBandPoints.
 [[nodiscard]] int GduClipPathToSlab(const POINT* points, const BYTE* types, int count,
                                     POINT* outPoints, BYTE* outTypes, int* outCount,
                                     const GduSlab* slab);
@@ -508,6 +509,60 @@ int GduCrossingParameters(const POINT* a, const POINT* b, const POINT* point, do
 // subpath, closing open ones with a line, but a path without any close flag covers nothing.
 int GduPointInClosedSubpaths(const POINT* points, const BYTE* types, int count, POINT point, int* inside);
 int GduPointInPath(const POINT* points, const BYTE* types, int count, POINT point, int* inside);
+
+// ---------------------------------------------------------------------------------------------
+// Boundary crossings and the outlines built from them (gducrossings.cpp, gduoutlines.cpp). Only
+// closed subpaths take part. A record index with GduSecondTable set names the second table of
+// a pair; the low 15 bits give the index.
+
+enum : int {
+    GduMaxCrossings = 1024,   // records of one crossing table
+    GduMaxInsideList = 128,   // subpaths without crossings that lie inside a band
+    GduMaxBandPoints = 4096,  // nodes of one built outline
+    GduSecondTable = 0x8000,
+};
+
+// Where a path crosses the horizontal line y = c. The side flags say whether the segment's start
+// (before) and end (after) lie below the line; callers cutting a band turn them into "the path
+// runs inside the band on that side".
+struct GduCrossing {
+    int32_t x;       // rounded half away from zero
+    double t;        // parameter along the segment
+    int32_t node;    // the segment's last node
+    BYTE before;
+    BYTE backwardVisited;
+    int32_t previous; // the subpath's cyclic list
+    BYTE after;
+    BYTE forwardVisited;
+    int32_t next;
+};
+
+// The crossings of the closed subpaths with y = c, sorted by x. Only real passes count: a
+// vertex that touches the line and pieces lying along it leave no record. 0 when more than
+// GduMaxCrossings would be found.
+[[nodiscard]] int GduLineCrossings(LONG c, const POINT* points, const BYTE* types, int count, GduCrossing* table,
+                                   int* outCount);
+// Threads the records of both tables into one cyclic list per closed subpath in path order;
+// subpaths with no record whose first on-curve node off both lines lies strictly between c1 and
+// c2 go to the inside list (their start nodes, at most GduMaxInsideList). 0 on a record index
+// outside its table.
+[[nodiscard]] int GduLinkSlabCrossings(const POINT* points, const BYTE* types, int count, GduCrossing* table1,
+                                       int count1, LONG c1, GduCrossing* table2, int count2, LONG c2, int* inside,
+                                       int* insideCount);
+// Appends the path between two positions (segment end node and parameter) of one closed
+// subpath, forward (direction 1) or backward, wrapping past the subpath's end: parts of the
+// end segments and the whole segments between, curves reversed when going backward. 0 when it
+// would pass capacity nodes.
+[[nodiscard]] int GduEmitPathPiece(int direction, const POINT* points, const BYTE* types, int count, int fromNode,
+                                   double fromT, int toNode, double toT, POINT* outPoints, BYTE* outTypes,
+                                   int* position, int capacity);
+// The part of the path between the two lines of linked tables whose side flags mean "inside":
+// walks the crossings, following the path on inside sides and the lines between them, then
+// appends the inside list's subpaths. Output room: GduMaxBandPoints. 0 on overflow or a record
+// index outside its table.
+[[nodiscard]] int GduBuildSlabOutline(const POINT* points, const BYTE* types, int count, GduCrossing* table1,
+                                      int count1, GduCrossing* table2, int count2, const int* inside,
+                                      int insideCount, POINT* outPoints, BYTE* outTypes, int* outCount);
 
 // ---------------------------------------------------------------------------------------------
 // Welding (gduweld.cpp)

@@ -94,6 +94,34 @@ inline int gduCurveSteps(const POINT* box, int flattenLevel)
     return steps;
 }
 
+// One past the last node of the subpath that starts at start (the next move node or count).
+inline int gduSubpathEnd(const BYTE* types, int count, int start)
+{
+    int end = start + 1;
+    while (end < count && (types[end] & 0xC0) != 0)
+        ++end;
+    return end;
+}
+
+// A subpath the area operations take: the close flag on its last node and its last point equal
+// to its first.
+inline bool gduSubpathClosed(const POINT* points, const BYTE* types, int start, int end)
+{
+    return (types[end - 1] & GduNodeClose) && points[end - 1].x == points[start].x &&
+           points[end - 1].y == points[start].y;
+}
+
+// The record a crossing index names: GduSecondTable set picks the second table. Null for an
+// index outside its table.
+template <class Record>
+Record* gduCrossingRecord(Record* table1, int count1, Record* table2, int count2, int id)
+{
+    const int index = id & ~GduSecondTable;
+    if (id & GduSecondTable)
+        return index < count2 ? &table2[index] : nullptr;
+    return index < count1 ? &table1[index] : nullptr;
+}
+
 // The node kind of a type byte.
 inline BYTE gduKind(BYTE type)
 {

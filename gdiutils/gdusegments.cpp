@@ -129,11 +129,8 @@ int segPointInSubpaths(const POINT* points, const BYTE* types, int count, POINT 
     *inside = 0;
     int crossings = 0;
     for (int start = 0; start < count;) {
-        int end = start + 1;
-        while (end < count && gduKind(types[end]) != 0)
-            ++end;
-        const bool closed = (types[end - 1] & GduNodeClose) && points[end - 1].x == points[start].x &&
-                            points[end - 1].y == points[start].y;
+        const int end = gduSubpathEnd(types, count, start);
+        const bool closed = gduSubpathClosed(points, types, start, end);
         if (closed || openAsClosed) {
             for (int i = start + 1; i < end; ++i) {
                 const BYTE kind = gduKind(types[i]);

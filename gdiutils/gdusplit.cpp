@@ -1,6 +1,6 @@
 // Splitting long paths for devices and writers that take only so many nodes: the area of the
 // closed subpaths cut into slabs, or the subpaths cut into runs of nodes for outlines.
-#include "gdiutils/gduclip_internal.h"
+#include "gdiutils/gdiutils_internal.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,26 +8,6 @@
 namespace {
 
 constexpr int kSlabMaxNodes = 8191;
-
-struct Collected {
-    std::vector<POINT> points;
-    std::vector<BYTE> types;
-};
-
-int CALLBACK keep(const POINT* points, const BYTE* types, int count, void* data)
-{
-    auto* c = static_cast<Collected*>(data);
-    c->points.assign(points, points + count);
-    c->types.assign(types, types + count);
-    return 1;
-}
-
-// One unit further in the direction (-1 or 1), kept inside the 32-bit range.
-LONG outward(LONG edge, int direction)
-{
-    const int64_t moved = int64_t(edge) + direction;
-    return LONG(std::clamp<int64_t>(moved, INT32_MIN, INT32_MAX));
-}
 
 int splitInHalves(const POINT* points, const BYTE* types, int count, int limit, GduPieceProc proc,
                   void* userData, int depth)
@@ -41,20 +21,18 @@ int splitInHalves(const POINT* points, const BYTE* types, int count, int limit, 
     // Every level halves the box, so 64 levels exhaust any 32-bit extent.
     if ((height <= 1 && width <= 1) || depth > 64)
         return 0;
-    // The outer edges of the slabs lie one unit beyond the path: a slab edge through the path's
-    // extreme corner makes the cutting engine lose the piece.
     GduSlab slabs[2];
     if (height >= width) {
         LONG middle = LONG((int64_t(box.top) + box.bottom) >> 1);
-        slabs[0] = {outward(box.bottom, -1), middle, 1};
-        slabs[1] = {middle, outward(box.top, 1), 1};
+        slabs[0] = {box.bottom, middle, 1};
+        slabs[1] = {middle, box.top, 1};
     } else {
         LONG middle = LONG((int64_t(box.right) + box.left) >> 1);
-        slabs[0] = {outward(box.left, -1), middle, 2};
-        slabs[1] = {middle, outward(box.right, 1), 2};
+        slabs[0] = {box.left, middle, 2};
+        slabs[1] = {middle, box.right, 2};
     }
-    std::vector<POINT> half(GduMaxClipPoints);
-    std::vector<BYTE> halfTypes(GduMaxClipPoints);
+    std::vector<POINT> half(GduMaxBandPoints);
+    std::vector<BYTE> halfTypes(GduMaxBandPoints);
     for (const GduSlab& slab : slabs) {
         int n = 0;
         if (!GduClipPathToSlab(points, types, count, half.data(), halfTypes.data(), &n, &slab))
@@ -73,40 +51,29 @@ int GduClipPathToSlab(const POINT* points, const BYTE* types, int count, POINT* 
     *outCount = 0;
     if (count < 1 || count > kSlabMaxNodes || !slab)
         return 0;
-    GduClipShape band{};
-    band.kind = 2;
-    band.values[0] = slab->low;
-    band.values[1] = slab->high;
-    band.values[2] = slab->axis == 2 ? 2 : 1;
-    // Only closed subpaths have an area to cut.
-    std::vector<POINT> closedPoints;
-    std::vector<BYTE> closedTypes;
-    for (int i = 0; i < count;) {
-        int n = 0;
-        GduSubpathLength(types + i, count - i, &n);
-        if (n >= 2 && (types[i + n - 1] & GduNodeClose)) {
-            closedPoints.insert(closedPoints.end(), points + i, points + i + n);
-            closedTypes.insert(closedTypes.end(), types + i, types + i + n);
-        }
-        i += std::max(n, 1);
-    }
-    Collected result;
-    if (!closedPoints.empty() &&
-        !GduClipPathToShape(closedPoints.data(), closedTypes.data(), int(closedPoints.size()), &band, keep, &result))
+    // The crossings are found on a copy turned so that the slab lies between horizontal lines;
+    // the outline is built from the caller's points with the crossings' parameters.
+    std::vector<POINT> turned(points, points + count);
+    if (slab->axis == 2)
+        for (POINT& p : turned)
+            p = {LONG(std::min<int64_t>(-int64_t(p.y), INT32_MAX)), p.x};
+    std::vector<GduCrossing> high(GduMaxCrossings), low(GduMaxCrossings);
+    int highCount = 0, lowCount = 0;
+    if (!GduLineCrossings(slab->high, turned.data(), types, count, high.data(), &highCount) ||
+        !GduLineCrossings(slab->low, turned.data(), types, count, low.data(), &lowCount))
         return 0;
-    if (!closedPoints.empty() && result.points.empty()) {
-        // An empty result from a failing engine is told apart from a slab the path misses.
-        WorldRect box;
-        GduPointsBounds(closedPoints.data(), int(closedPoints.size()), &box);
-        const LONG lo = slab->axis == 2 ? box.left : box.bottom;
-        const LONG hi = slab->axis == 2 ? box.right : box.top;
-        if (hi > slab->low && lo < slab->high && int(closedPoints.size()) > 3999)
-            return 0;
+    // A side flag says the path runs inside the slab there: below the high line, above the low.
+    for (int i = 0; i < lowCount; ++i) {
+        low[size_t(i)].before = !low[size_t(i)].before;
+        low[size_t(i)].after = !low[size_t(i)].after;
     }
-    std::copy(result.points.begin(), result.points.end(), outPoints);
-    std::copy(result.types.begin(), result.types.end(), outTypes);
-    *outCount = int(result.points.size());
-    return 1;
+    int inside[GduMaxInsideList];
+    int insideCount = 0;
+    if (!GduLinkSlabCrossings(turned.data(), types, count, high.data(), highCount, slab->high, low.data(), lowCount,
+                              slab->low, inside, &insideCount))
+        return 0;
+    return GduBuildSlabOutline(points, types, count, high.data(), highCount, low.data(), lowCount, inside,
+                               insideCount, outPoints, outTypes, outCount);
 }
 
 int GduSplitPath(const POINT* points, const BYTE* types, int count, int limit, GduPieceProc proc,

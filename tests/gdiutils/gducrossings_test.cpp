@@ -1,0 +1,269 @@
+// Crossings of a path with a line, their linking, the path pieces between them and the slab
+// outlines built from them. Expected points and areas are worked by hand from the shapes.
+#include "tests/gdiutils/gdutest.h"
+
+#include <cmath>
+
+namespace {
+
+struct Found {
+    int result = 0;
+    std::vector<GduCrossing> records;
+};
+
+Found lineCrossings(const TestPath& path, LONG c)
+{
+    Found f;
+    f.records.resize(GduMaxCrossings);
+    int n = 0;
+    f.result = GduLineCrossings(c, path.points.data(), path.types.data(), path.count(), f.records.data(), &n);
+    f.records.resize(size_t(n));
+    return f;
+}
+
+// A closed comb of teeth crossing y = 0 twice each, over a base below the line.
+TestPath comb(int teeth)
+{
+    TestPath p;
+    p.move(0, -1);
+    for (int k = 0; k < teeth; ++k)
+        p.line(2 * k + 1, 1).line(2 * k + 2, -1);
+    return p.line(2 * teeth, -10).line(0, -10).line(0, -1, 0x4C);
+}
+
+struct Clipped {
+    int result = 0;
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    double area() const { return EvenOddArea(points.data(), types.data(), int(points.size())); }
+};
+
+Clipped slab(const TestPath& path, LONG low, LONG high, int axis)
+{
+    Clipped c;
+    c.points.resize(GduMaxBandPoints);
+    c.types.resize(GduMaxBandPoints);
+    int n = 0;
+    const GduSlab s{low, high, axis};
+    c.result = GduClipPathToSlab(path.points.data(), path.types.data(), path.count(), c.points.data(),
+                                 c.types.data(), &n, &s);
+    c.points.resize(size_t(n));
+    c.types.resize(size_t(n));
+    return c;
+}
+
+} // namespace
+
+TEST(GduCrossingsTest, LineCrossingsCountOnlyRealPasses)
+{
+    TestPath square;
+    square.rect(0, 0, 100, 100);
+    TestPath diamond;
+    diamond.move(50, 0).line(100, 50).line(50, 100).line(0, 50).line(50, 0, 0x4C);
+    // The same diamond starting on the line it is cut along.
+    TestPath diamondFromLine;
+    diamondFromLine.move(0, 50).line(50, 0).line(100, 50).line(50, 100).line(0, 50, 0x4C);
+    TestPath open;
+    open.move(0, 0, 0x04).line(100, 100).line(200, 0);
+    TestPath circle;
+    circle.circle(0, 0, 1000);
+    struct Case {
+        const char* name;
+        const TestPath* path;
+        LONG c;
+        std::vector<LONG> xs;
+    } cases[] = {
+        {"square across", &square, 50, {0, 100}},
+        {"corner touching from below", &diamond, 100, {}},
+        {"bottom side along the line", &square, 0, {}},
+        {"top side along the line", &square, 100, {}},
+        {"through two vertices", &diamond, 50, {0, 100}},
+        {"starting on the line", &diamondFromLine, 50, {0, 100}},
+        {"an open path has no area to cut", &open, 50, {}},
+        {"circle across", &circle, 500, {-866, 866}},
+        {"circle missed", &circle, 2000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Found f = lineCrossings(*c.path, c.c);
+        ASSERT_EQ(f.result, 1);
+        ASSERT_EQ(f.records.size(), c.xs.size());
+        for (size_t i = 0; i < c.xs.size(); ++i) {
+            EXPECT_LE(std::abs(f.records[i].x - c.xs[i]), 1) << i;
+            EXPECT_NE(f.records[i].before, f.records[i].after) << i;
+        }
+    }
+    // A pass through a vertex is recorded where the arriving segment ends.
+    Found through = lineCrossings(diamond, 50);
+    ASSERT_EQ(through.records.size(), 2u);
+    EXPECT_EQ(through.records[1].node, 1);
+    EXPECT_EQ(through.records[1].t, 1.0);
+    EXPECT_EQ(through.records[1].before, 1);
+    EXPECT_EQ(through.records[0].node, 3);
+    EXPECT_EQ(through.records[0].before, 0);
+    // A curve's parameter is the whole curve's, its x the cubic's own.
+    Found curved = lineCrossings(circle, 500);
+    ASSERT_EQ(curved.records.size(), 2u);
+    for (const GduCrossing& r : curved.records) {
+        EXPECT_EQ(circle.types[size_t(r.node)], r.node == 12 ? 0x8C : 0x84);
+        EXPECT_GT(r.t, 0.0);
+        EXPECT_LT(r.t, 1.0);
+    }
+}
+
+TEST(GduCrossingsTest, MoreThanATableOfCrossingsFails)
+{
+    Found full = lineCrossings(comb(512), 0);
+    EXPECT_EQ(full.result, 1);
+    EXPECT_EQ(full.records.size(), 1024u);
+    for (size_t i = 1; i < full.records.size(); ++i)
+        EXPECT_LE(full.records[i - 1].x, full.records[i].x);
+    EXPECT_EQ(lineCrossings(comb(513), 0).result, 0);
+}
+
+TEST(GduCrossingsTest, LinkingThreadsEachSubpathAndListsTheOnesInside)
+{
+    TestPath path;
+    path.rect(0, 0, 100, 100);    // crossed by both lines
+    path.rect(200, 40, 300, 60);  // wholly between them
+    path.rect(400, 200, 500, 300); // wholly above
+    Found high = lineCrossings(path, 75), low = lineCrossings(path, 25);
+    ASSERT_EQ(high.records.size(), 2u);
+    ASSERT_EQ(low.records.size(), 2u);
+    int inside[GduMaxInsideList];
+    int insideCount = 0;
+    ASSERT_EQ(GduLinkSlabCrossings(path.points.data(), path.types.data(), path.count(), high.records.data(), 2, 75,
+                                   low.records.data(), 2, 25, inside, &insideCount),
+              1);
+    ASSERT_EQ(insideCount, 1);
+    EXPECT_EQ(inside[0], 5);
+    // Around the square: up its right side through the low line then the high one, down its
+    // left side through the high line then the low one, and back to the start.
+    auto rec = [&](int id) -> const GduCrossing& {
+        return (id & GduSecondTable) ? low.records[size_t(id & 0x7FFF)] : high.records[size_t(id)];
+    };
+    const int rightLow = 1 | GduSecondTable, rightHigh = 1, leftHigh = 0, leftLow = 0 | GduSecondTable;
+    EXPECT_EQ(rec(rightLow).next, rightHigh);
+    EXPECT_EQ(rec(rightHigh).next, leftHigh);
+    EXPECT_EQ(rec(leftHigh).next, leftLow);
+    EXPECT_EQ(rec(leftLow).next, rightLow);
+    EXPECT_EQ(rec(rightLow).previous, leftLow);
+    EXPECT_EQ(rec(leftHigh).previous, rightHigh);
+}
+
+TEST(GduCrossingsTest, PathPiecesBetweenTwoPositions)
+{
+    TestPath square;
+    square.rect(0, 0, 100, 100);
+    // The arch closed along its base.
+    TestPath arch;
+    arch.move(0, 0).curve({0, 100}, {100, 100}, {100, 0}).line(0, 0, 0x4C);
+    struct Case {
+        const char* name;
+        const TestPath* path;
+        int direction;
+        int fromNode;
+        double fromT;
+        int toNode;
+        double toT;
+        std::vector<POINT> points;
+        std::vector<BYTE> types;
+    } cases[] = {
+        {"forward round a corner", &square, 1, 1, 0.5, 3, 0.5, {{100, 0}, {100, 100}, {50, 100}}, {0x44, 0x44, 0x44}},
+        {"forward past the end", &square, 1, 3, 0.5, 1, 0.5, {{0, 100}, {0, 0}, {50, 0}}, {0x44, 0x44, 0x44}},
+        {"backward", &square, 0, 3, 0.5, 1, 0.5, {{100, 100}, {100, 0}, {50, 0}}, {0x44, 0x44, 0x44}},
+        {"backward past the start", &square, 0, 1, 0.5, 3, 0.5, {{0, 0}, {0, 100}, {50, 100}}, {0x44, 0x44, 0x44}},
+        {"within one segment", &square, 1, 1, 0.25, 1, 0.75, {{75, 0}}, {0x44}},
+        {"within one segment backward", &square, 0, 1, 0.75, 1, 0.25, {{25, 0}}, {0x44}},
+        {"from a crossing at a segment's end", &square, 1, 1, 1.0, 2, 0.5, {{100, 50}}, {0x44}},
+        {"backward onto the middle of a curve", &arch, 0, 4, 0.5, 3, 0.5,
+         {{100, 0}, {100, 50}, {75, 75}, {50, 75}}, {0x44, 0xC0, 0xC0, 0x84}},
+        {"backward over a whole curve", &arch, 0, 4, 0.5, 4, 0.75,
+         {{100, 0}, {100, 100}, {0, 100}, {0, 0}, {25, 0}}, {0x44, 0xC0, 0xC0, 0x84, 0x44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        POINT points[8];
+        BYTE types[8];
+        int position = 0;
+        ASSERT_EQ(GduEmitPathPiece(c.direction, c.path->points.data(), c.path->types.data(), c.path->count(),
+                                   c.fromNode, c.fromT, c.toNode, c.toT, points, types, &position, 8),
+                  1);
+        ASSERT_EQ(size_t(position), c.points.size());
+        for (int i = 0; i < position; ++i) {
+            EXPECT_EQ(points[i].x, c.points[size_t(i)].x) << i;
+            EXPECT_EQ(points[i].y, c.points[size_t(i)].y) << i;
+            EXPECT_EQ(types[i], c.types[size_t(i)]) << i;
+        }
+    }
+    POINT points[2];
+    BYTE types[2];
+    int position = 0;
+    EXPECT_EQ(GduEmitPathPiece(1, square.points.data(), square.types.data(), square.count(), 1, 0.5, 3, 0.5, points,
+                               types, &position, 2),
+              0);
+    position = 0;
+    EXPECT_EQ(GduEmitPathPiece(1, arch.points.data(), arch.types.data(), arch.count(), 2, 0.5, 4, 0.5, points, types,
+                               &position, 2),
+              0); // a control point ends no segment
+}
+
+TEST(GduCrossingsTest, SlabOutlines)
+{
+    TestPath square;
+    square.rect(0, 0, 100, 100);
+    TestPath donut;
+    donut.rect(0, 0, 100, 100).rect(25, 25, 75, 75);
+    TestPath holed;
+    holed.rect(0, 0, 100, 100).rect(40, 40, 60, 60);
+    TestPath circle;
+    circle.circle(0, 0, 1000);
+    // Between y = -500 and 500 a circle of radius 1000 covers 2 (y sqrt(r^2 - y^2) + r^2 asin(y / r)) at
+    // y = 500: 1913222.9; the four-curve circle is a little larger than the true one.
+    struct Case {
+        const char* name;
+        const TestPath* path;
+        LONG low, high;
+        int axis;
+        double area, tolerance;
+    } cases[] = {
+        {"square across y", &square, 25, 75, 1, 5000, 0},
+        {"square across x", &square, 25, 75, 2, 5000, 0},
+        {"square wholly inside", &square, -10, 110, 1, 10000, 0},
+        {"square missed", &square, 200, 300, 1, 0, 0},
+        {"slab along the square's bottom side", &square, 0, 50, 1, 5000, 0},
+        {"donut's lower half", &donut, 0, 50, 1, 100 * 50 - 50 * 25, 0},
+        {"a hole wholly inside the slab", &holed, 30, 70, 1, 100 * 40 - 20 * 20, 0},
+        {"circle band", &circle, -500, 500, 1, 1913222.9, 2000},
+        {"circle band across x", &circle, -500, 500, 2, 1913222.9, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clipped out = slab(*c.path, c.low, c.high, c.axis);
+        ASSERT_EQ(out.result, 1);
+        EXPECT_NEAR(out.area(), c.area, c.tolerance);
+        for (size_t i = 0; i < out.points.size(); ++i) {
+            if ((out.types[i] & 0xC0) == 0xC0)
+                continue;
+            const LONG v = c.axis == 2 ? out.points[i].x : out.points[i].y;
+            EXPECT_GE(v, c.low) << i;
+            EXPECT_LE(v, c.high) << i;
+        }
+    }
+    // The band keeps the circle's curves and closes each outline.
+    Clipped band = slab(circle, -500, 500, 1);
+    EXPECT_NE(std::count(band.types.begin(), band.types.end(), BYTE(0x84)), 0);
+    EXPECT_EQ(band.types.back() & 0x0C, 0x08);
+    // A subpath lying inside the slab comes out unchanged.
+    Clipped whole = slab(square, -10, 110, 1);
+    EXPECT_EQ(whole.types, square.types);
+    // A cut at the middle of a curve: the halves meet at P(0.5) = (50, 75).
+    TestPath arch;
+    arch.move(0, 0).curve({0, 100}, {100, 100}, {100, 0}).line(0, 0, 0x4C);
+    Clipped right = slab(arch, 50, 200, 2);
+    ASSERT_EQ(right.result, 1);
+    EXPECT_TRUE(std::any_of(right.points.begin(), right.points.end(), [](POINT p) { return p.x == 50 && p.y == 75; }));
+    // Too many crossings fail the cut.
+    TestPath teeth = comb(513);
+    EXPECT_EQ(slab(teeth, -5, 0, 1).result, 0);
+}
