@@ -509,6 +509,12 @@ int GduCrossingParameters(const POINT* a, const POINT* b, const POINT* point, do
 // subpath, closing open ones with a line, but a path without any close flag covers nothing.
 int GduPointInClosedSubpaths(const POINT* points, const BYTE* types, int count, POINT point, int* inside);
 int GduPointInPath(const POINT* points, const BYTE* types, int count, POINT point, int* inside);
+// The sum over consecutive points of (x[i+1] - x[i]) (y[i] + y[i+1]), without a closing term:
+// not negative for a subpath running clockwise (y up), negative counter-clockwise.
+double PathTrapezoidSum(const POINT* points, int count);
+// 1 when the point at start + k lies inside the closed subpaths of the path other than the one
+// starting at start (a point on one of their edges is not inside).
+int PathPointNested(const POINT* points, const BYTE* types, int count, int start, int k);
 
 // ---------------------------------------------------------------------------------------------
 // Boundary crossings and the outlines built from them (gducrossings.cpp, gduoutlines.cpp). Only
@@ -567,13 +573,26 @@ struct GduCrossing {
 // ---------------------------------------------------------------------------------------------
 // Welding (gduweld.cpp)
 
-// Welds overlapping and self-crossing closed subpaths into the outline of their area: every
-// outline has the area on its left, holes included. A curve cut where subpaths meet comes back
-// as its parts, each a curve. The output needs room for 4095 points (at most 8000 input points
-// after flattening). *changed (optional) 1 when the result differs from the input.
+// Welds the subpaths of a path into the outline of the area they cover together: each subpath
+// is cut at its self-crossings into loops (with loopFilter, loops turning against the subpath
+// are dropped), then closed subpaths are merged at their mutual crossings; nested subpaths
+// become holes unless nesting is 1. Curves stay curves. The output has room for capacity nodes;
+// 0 when the weld cannot be done (the caller keeps its path). *changed (optional) 1 when some
+// subpath crossed itself or there were two or more subpaths.
 [[nodiscard]] int GduWeldPath(const POINT* points, const BYTE* types, int count, POINT* outPoints,
-                              BYTE* outTypes, int* outCount, int loopFilter, int nesting,
+                              BYTE* outTypes, int* outCount, int capacity, int loopFilter, int nesting,
                               int* changed);
+// One subpath (a move node first) cut into its loops, in two blocks it allocates (4096 points
+// and node bytes; the caller frees them). orientation is the wanted trapezoid-sum sign (1 for
+// not negative) of the loops kept by the loop filter.
+[[nodiscard]] int GduWeldSubpath(const POINT* points, const BYTE* types, int count, MemHandle* outPoints,
+                                 MemHandle* outTypes, int* outCount, int loopFilter, int orientation,
+                                 int* changed);
+// Closed subpaths merged at their mutual crossings into the outline of their union (at most
+// 4095 nodes): key is the orientation of outer boundaries (1 clockwise), nesting 1 leaves the
+// subpaths' directions as they are.
+[[nodiscard]] int GduWeldSubpaths(const POINT* points, const BYTE* types, int count, POINT* outPoints,
+                                  BYTE* outTypes, int* outCount, int key, int nesting, int* changed);
 // Reverses one subpath in place; curves stay curves (gdushapes.cpp).
 void GduReverseSubpath(POINT* points, BYTE* types, int count);
 

@@ -122,16 +122,16 @@ bool segEdgeContains(POINT p, POINT q, POINT point, int* crossings)
 }
 
 // The containment test over the subpaths that count; openAsClosed closes an open subpath with
-// a line, else open subpaths are passed over.
+// a line, else open subpaths are passed over; the subpath starting at skip takes no part.
 int segPointInSubpaths(const POINT* points, const BYTE* types, int count, POINT point, int* inside,
-                       bool openAsClosed)
+                       bool openAsClosed, int skip = -1)
 {
     *inside = 0;
     int crossings = 0;
     for (int start = 0; start < count;) {
         const int end = gduSubpathEnd(types, count, start);
         const bool closed = gduSubpathClosed(points, types, start, end);
-        if (closed || openAsClosed) {
+        if ((closed || openAsClosed) && start != skip) {
             for (int i = start + 1; i < end; ++i) {
                 const BYTE kind = gduKind(types[i]);
                 if (kind == 0x40) {
@@ -228,4 +228,20 @@ int GduPointInPath(const POINT* points, const BYTE* types, int count, POINT poin
         return 1;
     }
     return segPointInSubpaths(points, types, count, point, inside, true);
+}
+
+double PathTrapezoidSum(const POINT* points, int count)
+{
+    double sum = 0;
+    for (int i = 0; i + 1 < count; ++i)
+        sum += (double(points[i + 1].x) - points[i].x) * (double(points[i].y) + points[i + 1].y);
+    return sum;
+}
+
+int PathPointNested(const POINT* points, const BYTE* types, int count, int start, int k)
+{
+    if (start < 0 || k < 0 || start + k >= count)
+        return 0;
+    int inside = 0;
+    return segPointInSubpaths(points, types, count, points[start + k], &inside, false, start) && inside;
 }

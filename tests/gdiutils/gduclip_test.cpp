@@ -225,7 +225,7 @@ Welded weld(const TestPath& path, int loopFilter = 1)
     w.types.resize(4096);
     int count = 0;
     w.result = GduWeldPath(path.points.data(), path.types.data(), path.count(), w.points.data(), w.types.data(),
-                           &count, loopFilter, 0, &w.changed);
+                           &count, 4096, loopFilter, 0, &w.changed);
     w.points.resize(size_t(count));
     w.types.resize(size_t(count));
     return w;

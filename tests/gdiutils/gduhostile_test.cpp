@@ -89,8 +89,8 @@ TEST_F(GduHostileTest, EveryEntryStaysBounded)
         std::vector<POINT> out(GduMaxClipPoints);
         std::vector<BYTE> outTypes(GduMaxClipPoints);
         int count = 0, changed = 0;
-        if (GduWeldPath(p, t, n, out.data(), outTypes.data(), &count, 1, 0, &changed)) {
-            EXPECT_LE(count, 4095);
+        if (GduWeldPath(p, t, n, out.data(), outTypes.data(), &count, GduMaxClipPoints, 1, 0, &changed)) {
+            EXPECT_LE(count, GduMaxClipPoints);
         }
         std::vector<POINT> covered(13000);
         std::vector<BYTE> coveredTypes(13000);

@@ -33,6 +33,8 @@ constexpr int kMaxHalvings = 24;
 // Welding takes paths of at most this many nodes.
 constexpr int kWeldNodes = 6500;
 constexpr int kWeldRoom = 4095;
+// Room for a welded path.
+constexpr int kWeldResult = 13000;
 // Pen-plotter outlines and hatch lines: solid, this wide (world units), stretch 100.
 constexpr LONG kPlotterPenWidth = 5;
 // An outline no wider than this (world units) and solid is drawn as it is even when stretched.
@@ -595,13 +597,13 @@ int plotterChain(ZmfGenerator* gen, Path path, const FillRecord* fill, const Out
     const ZmfGenOptions& o = gen->options;
     if (o.overlapRemoval && path.count() <= kWeldNodes) {
         Path welded;
-        welded.points.resize(kWeldRoom);
-        welded.types.resize(kWeldRoom);
+        welded.points.resize(kWeldResult);
+        welded.types.resize(kWeldResult);
         int count = 0, changed = 0;
         // Loops turning against their subpath are dropped; a path the weld cannot take goes
         // out as it came rather than not at all.
         if (GduWeldPath(path.points.data(), path.types.data(), path.count(), welded.points.data(),
-                        welded.types.data(), &count, 1, 0, &changed) &&
+                        welded.types.data(), &count, kWeldResult, 1, 0, &changed) &&
             changed && count > 1) {
             welded.points.resize(size_t(count));
             welded.types.resize(size_t(count));

@@ -281,11 +281,12 @@ TEST_F(ZmfGenTest, WeldingForThePlotter)
     ZmfGenOptions options = plainOptions();
     options.penPlotter = 1;
     options.overlapRemoval = 1;
-    // A figure eight: the loop turning against the subpath's own direction is dropped.
+    // A figure eight: the loop turning against the subpath's own direction is dropped. Its
+    // trapezoid sum is 0, which counts as clockwise, so the clockwise right-hand loop stays.
     const Shape eight{{{0, 0}, {kInch, kInch}, {kInch, 0}, {0, kInch}, {0, 0}},
                       {kClosedStart, UdxNodeLine, UdxNodeLine, UdxNodeLine, kClosedEnd}};
     std::string text = drawn(options, eight, &m_red.header, nullptr);
-    EXPECT_NE(text.find("@m 0 0\r\n@L 500 500\r\n@L 0 1000\r\n@L 0 0\r\n@cl"), std::string::npos) << text;
+    EXPECT_NE(text.find("@m 500 500\r\n@L 1000 1000\r\n@L 1000 0\r\n@L 500 500\r\n@cl"), std::string::npos) << text;
     EXPECT_EQ(countRecords(text, "@L"), 3) << text;
     // Two overlapping squares become one outline.
     text = drawn(options, joined(square(0, 0, kInch), square(kInch / 2, kInch / 2, kInch)), &m_red.header, nullptr);

@@ -1,0 +1,202 @@
+// Welding's two stages on their own: one subpath cut into its loops, and closed subpaths merged
+// along their crossings. Areas are worked out from the figures.
+#include "tests/gdiutils/gdutest.h"
+
+#include "foundation/mem.h"
+
+#include <cmath>
+
+namespace {
+
+using GduWeldTest = GduTest;
+
+struct Loops {
+    int result = 0;
+    int changed = 0;
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+
+    int subpaths() const { return int(std::count_if(types.begin(), types.end(), [](BYTE t) { return (t & 0xC0) == 0; })); }
+    double area() const { return EvenOddArea(points.data(), types.data(), int(points.size())); }
+};
+
+Loops weldOne(const TestPath& path, int loopFilter, int orientation)
+{
+    Loops l;
+    MemHandle hp = 0, ht = 0;
+    int n = 0;
+    l.result = GduWeldSubpath(path.points.data(), path.types.data(), path.count(), &hp, &ht, &n, loopFilter,
+                              orientation, &l.changed);
+    if (l.result) {
+        const auto* p = static_cast<const POINT*>(MemLock(hp, 0));
+        const auto* t = static_cast<const BYTE*>(MemLock(ht, 0));
+        l.points.assign(p, p + n);
+        l.types.assign(t, t + n);
+    }
+    MemFreeHandle(&hp);
+    MemFreeHandle(&ht);
+    return l;
+}
+
+Loops weldMany(const TestPath& path, int key, int nesting)
+{
+    Loops l;
+    l.points.resize(4095);
+    l.types.resize(4095);
+    int n = 0;
+    l.result = GduWeldSubpaths(path.points.data(), path.types.data(), path.count(), l.points.data(), l.types.data(),
+                               &n, key, nesting, &l.changed);
+    l.points.resize(size_t(n));
+    l.types.resize(size_t(n));
+    return l;
+}
+
+// Every subpath of the result closed: close flag on its last node, last point on its first.
+void expectClosed(const Loops& l)
+{
+    for (size_t s = 0; s < l.types.size();) {
+        size_t e = s + 1;
+        while (e < l.types.size() && (l.types[e] & 0xC0) != 0)
+            ++e;
+        EXPECT_EQ(l.types[s] & 0xC0, 0) << s;
+        EXPECT_NE(l.types[e - 1] & 0x08, 0) << e - 1;
+        EXPECT_EQ(l.points[e - 1].x, l.points[s].x) << e - 1;
+        EXPECT_EQ(l.points[e - 1].y, l.points[s].y) << e - 1;
+        s = e;
+    }
+}
+
+// Counter-clockwise (y up) square, as TestPath::rect, or clockwise.
+TestPath clockwiseSquare(LONG left, LONG bottom, LONG right, LONG top)
+{
+    TestPath p;
+    return p.move(left, bottom).line(left, top).line(right, top).line(right, bottom).line(left, bottom, 0x4C);
+}
+
+} // namespace
+
+TEST_F(GduWeldTest, OneSubpathIsCutIntoItsLoops)
+{
+    TestPath eight;
+    eight.move(0, 0).line(100, 100).line(100, 0).line(0, 100).line(0, 0, 0x4C);
+    // Two crossings: a square whose top edge dips through the bottom one twice.
+    TestPath twice;
+    twice.move(0, 0).line(300, 0).line(300, 100).line(200, 100).line(150, -50).line(100, 100).line(0, 100).line(0, 0, 0x4C);
+    struct Case {
+        const char* name;
+        const TestPath* path;
+        int loopFilter, orientation;
+        int subpaths;
+        double area;
+        int changed;
+    } cases[] = {
+        {"figure eight: both loops", &eight, 0, 1, 2, 5000, 1},
+        {"figure eight, clockwise wanted: the right loop", &eight, 1, 1, 1, 2500, 1},
+        {"figure eight, counter-clockwise wanted: the left loop", &eight, 1, 0, 1, 2500, 1},
+        {"a square: unchanged", nullptr, 1, 0, 1, 10000, 0},
+        // The dip cuts the rectangle in two; its tip below the bottom edge turns against the
+        // rectangle and is dropped, leaving two trapezoids of (133.3 + 100) / 2 * 100. Crossings
+        // are whole points, so the areas are near these, not exact.
+        {"a dip through the edge", &twice, 1, 0, 2, 23333.3, 1},
+        {"a dip through the edge, every loop", &twice, 0, 0, 3, 23333.3 + 33.3 * 50 / 2, 1},
+    };
+    TestPath square;
+    square.rect(0, 0, 100, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TestPath& path = c.path ? *c.path : square;
+        Loops l = weldOne(path, c.loopFilter, c.orientation);
+        ASSERT_EQ(l.result, 1);
+        EXPECT_EQ(l.changed, c.changed);
+        EXPECT_EQ(l.subpaths(), c.subpaths);
+        EXPECT_NEAR(l.area(), c.area, 100);
+        expectClosed(l);
+    }
+    Loops right = weldOne(eight, 1, 1);
+    ASSERT_GE(right.points.size(), 4u);
+    EXPECT_NEAR(right.area(), 2500, 1e-6);
+    for (const POINT& p : right.points)
+        EXPECT_GE(p.x, 50);
+    Loops left = weldOne(eight, 1, 0);
+    for (const POINT& p : left.points)
+        EXPECT_LE(p.x, 50);
+    // Loops start at the crossing with a move marked as a written point.
+    EXPECT_EQ(right.types[0], 0x0C);
+    EXPECT_EQ(right.points[0].x, 50);
+    EXPECT_EQ(right.points[0].y, 50);
+}
+
+TEST_F(GduWeldTest, SubpathsMergeAlongTheirCrossings)
+{
+    TestPath overlapping;
+    overlapping.rect(0, 0, 100, 100).rect(50, 50, 150, 150);
+    TestPath touching;
+    touching.rect(0, 0, 100, 100).rect(100, 100, 200, 200);
+    TestPath apart;
+    apart.rect(0, 0, 100, 100).rect(300, 0, 400, 100);
+    TestPath nested;
+    nested.rect(0, 0, 100, 100).rect(25, 25, 75, 75);
+    // Three squares in a row, each overlapping the next.
+    TestPath chain;
+    chain.rect(0, 0, 100, 100).rect(80, 20, 180, 120).rect(160, 0, 260, 100);
+    // The second square runs the other way: it is turned to the first one's direction.
+    TestPath mixed = TestPath().rect(0, 0, 100, 100);
+    const TestPath cw = clockwiseSquare(50, 50, 150, 150);
+    mixed.points.insert(mixed.points.end(), cw.points.begin(), cw.points.end());
+    mixed.types.insert(mixed.types.end(), cw.types.begin(), cw.types.end());
+    struct Case {
+        const char* name;
+        const TestPath* path;
+        int nesting;
+        int subpaths;
+        double area;
+    } cases[] = {
+        {"overlapping squares: their union", &overlapping, 0, 1, 17500},
+        {"touching at a corner: both kept", &touching, 0, 2, 20000},
+        {"apart: both kept", &apart, 0, 2, 20000},
+        {"nested: a hole", &nested, 0, 2, 7500},
+        {"a chain of three", &chain, 0, 1, 3 * 10000 - 2 * 20 * 80},
+        {"directions made alike first", &mixed, 0, 1, 17500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Counter-clockwise outlines have a negative trapezoid sum: key 0.
+        Loops l = weldMany(*c.path, 0, c.nesting);
+        ASSERT_EQ(l.result, 1);
+        EXPECT_EQ(l.changed, 1);
+        EXPECT_EQ(l.subpaths(), c.subpaths);
+        EXPECT_NEAR(l.area(), c.area, 1e-6);
+        expectClosed(l);
+    }
+    // The hole runs against the outline around it.
+    Loops hole = weldMany(nested, 0, 0);
+    ASSERT_EQ(hole.points.size(), 10u);
+    EXPECT_LT(PathTrapezoidSum(hole.points.data(), 5) * PathTrapezoidSum(hole.points.data() + 5, 5), 0);
+    // With the nesting flag the directions stay as they were.
+    Loops kept = weldMany(nested, 0, 1);
+    ASSERT_EQ(kept.points.size(), 10u);
+    EXPECT_GT(PathTrapezoidSum(kept.points.data(), 5) * PathTrapezoidSum(kept.points.data() + 5, 5), 0);
+}
+
+TEST_F(GduWeldTest, OverlappingCirclesKeepTheirCurves)
+{
+    TestPath circles;
+    circles.circle(0, 0, 1000).circle(1000, 0, 1000);
+    std::vector<POINT> points(4096);
+    std::vector<BYTE> types(4096);
+    int n = 0, changed = 0;
+    ASSERT_EQ(GduWeldPath(circles.points.data(), circles.types.data(), circles.count(), points.data(), types.data(),
+                          &n, 4096, 1, 0, &changed),
+              1);
+    EXPECT_EQ(changed, 1);
+    types.resize(size_t(n));
+    EXPECT_GT(std::count(types.begin(), types.end(), BYTE(0x84)), 4);
+    EXPECT_EQ(std::count_if(types.begin(), types.end(), [](BYTE t) { return (t & 0xC0) == 0; }), 1);
+    // Two unit circles a radius apart: 2 pi r^2 less the lens 2 r^2 acos(1/2) - (r/2) sqrt(3) r,
+    // 5054816 for r = 1000; four-curve circles are a little larger.
+    EXPECT_NEAR(EvenOddArea(points.data(), types.data(), n), 5054816, 3000);
+    // Too little room for the result fails, and the caller keeps its path.
+    EXPECT_EQ(GduWeldPath(circles.points.data(), circles.types.data(), circles.count(), points.data(), types.data(),
+                          &n, 8, 1, 0, &changed),
+              0);
+}
