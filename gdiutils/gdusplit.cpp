@@ -51,6 +51,26 @@ int GduClipPathToSlab(const POINT* points, const BYTE* types, int count, POINT* 
     *outCount = 0;
     if (count < 1 || count > kSlabMaxNodes || !slab)
         return 0;
+    // A subpath closed by its flag alone, without coming back to its start, is closed with a
+    // line first: its area would otherwise be lost.
+    std::vector<POINT> closedPoints;
+    std::vector<BYTE> closedTypes;
+    for (int start = 0; start < count;) {
+        const int end = gduSubpathEnd(types, count, start);
+        closedPoints.insert(closedPoints.end(), points + start, points + end);
+        closedTypes.insert(closedTypes.end(), types + start, types + end);
+        if ((types[end - 1] & GduNodeClose) && !gduSubpathClosed(points, types, start, end) && end - start > 1) {
+            closedTypes.back() = BYTE(closedTypes.back() & ~GduNodeClose);
+            closedPoints.push_back(points[start]);
+            closedTypes.push_back(0x48);
+        }
+        start = end;
+    }
+    if (int(closedPoints.size()) != count) {
+        points = closedPoints.data();
+        types = closedTypes.data();
+        count = int(closedPoints.size());
+    }
     // The crossings are found on a copy turned so that the slab lies between horizontal lines;
     // the outline is built from the caller's points with the crossings' parameters.
     std::vector<POINT> turned(points, points + count);

@@ -218,6 +218,9 @@ TEST(GduCrossingsTest, SlabOutlines)
     holed.rect(0, 0, 100, 100).rect(40, 40, 60, 60);
     TestPath circle;
     circle.circle(0, 0, 1000);
+    // Closed by the flag on its last node without coming back to its start.
+    TestPath flagClosed;
+    flagClosed.move(0, 0).line(100, 0).line(100, 100).line(0, 100, 0x4C);
     // Between y = -500 and 500 a circle of radius 1000 covers 2 (y sqrt(r^2 - y^2) + r^2 asin(y / r)) at
     // y = 500: 1913222.9; the four-curve circle is a little larger than the true one.
     struct Case {
@@ -234,6 +237,7 @@ TEST(GduCrossingsTest, SlabOutlines)
         {"slab along the square's bottom side", &square, 0, 50, 1, 5000, 0},
         {"donut's lower half", &donut, 0, 50, 1, 100 * 50 - 50 * 25, 0},
         {"a hole wholly inside the slab", &holed, 30, 70, 1, 100 * 40 - 20 * 20, 0},
+        {"closed by its flag alone", &flagClosed, 25, 75, 1, 5000, 0},
         {"circle band", &circle, -500, 500, 1, 1913222.9, 2000},
         {"circle band across x", &circle, -500, 500, 2, 1913222.9, 2000},
     };
