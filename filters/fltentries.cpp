@@ -130,9 +130,16 @@ LONG FltMgrStartup(FilterStartup* block)
 {
     if (!block || block->size != FILTER_STARTUP_SIZE) return 0;
     if (!manager().IsSetUp() && !manager().SetUp(block->productName, block->profileFile)) return 0;
-    // FIXME: the query of the library lists (0x1000) and the remembered dialog settings are
-    // not built yet.
+    if (block->flags & FLT_START_QUERY) {
+        manager().BuildLibraryLists();
+        block->queryWord = kStartQueryWord;
+        block->folderList = const_cast<char*>(manager().FolderList().data());
+        block->libraryList = const_cast<char*>(manager().LibraryList().data());
+        return 1;
+    }
     if (block->flags & FLT_START_FAIL_AFTER_SETUP) return 0;
+    if (block->clientHandle && !manager().DialogSettings(kImportSettings).read && !manager().ReadDialogSettings())
+        return 0;
     manager().ApplyCategories(block->flags);
     return 1;
 }

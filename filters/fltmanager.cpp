@@ -2,6 +2,7 @@
 
 #include "filters/fltdetect.h"
 #include "filters/fltrasterize.h"
+#include "foundation/res.h"
 #include "udx/udximage.h"
 #include "platform/system/filemapping.h"
 #include "platform/system/files.h"
@@ -15,20 +16,20 @@
 
 namespace {
 
-// Key names of the configuration file.
-// FIXME: these belong in the resource library (a string per key) so that the file's vocabulary
-// follows the installed language; until those strings exist they are fixed here.
-const char kKeyMarker[] = "Marker";
-const char kKeyNumber[] = "FilterNumber";
-const char kKeyName[] = "FilterName";
-const char* const kKeyDetails[4] = {"Detail1", "Detail2", "Detail3", "Detail4"};
-const char kKeyExtensions[] = "Extensions";
-const char kKeyTypeId[] = "TypeId";
-const char kKeyCategories[] = "Categories";
-const char kKeyExtra[] = "ExtraValue";
-const char kKeyItemCount[] = "SubItemCount";
-const char kKeyItemPrefix[] = "SubItem";
-const char kKeyEntryPrefix[] = "Filter";
+// Key names of the configuration file: strings of the resource library, so that the file's
+// vocabulary follows the installed language. Slot 0 is loaded with the others but names no key.
+// A process whose resource library lacks them (the fill module's, started on its own) reads
+// the file by the installed names, which the library holds too.
+enum ConfigKeySlot : int {
+    kSlotUnused, kSlotMarker, kSlotNumber, kSlotName, kSlotDetail1, kSlotDetail2, kSlotDetail3, kSlotDetail4,
+    kSlotExtensions, kSlotTypeId, kSlotCategories, kSlotExtra, kSlotItemCount, kSlotItemPrefix, kSlotEntryPrefix,
+    kConfigKeySlots
+};
+const UINT kConfigKeyIds[kConfigKeySlots] = {24876, 24877, 24878, 24879, 24934, 24935, 24936, 24937,
+                                             24880, 24881, 24882, 24883, 24884, 24885, 24886};
+const char* const kInstalledKeyNames[kConfigKeySlots] = {
+    "Filters",  "Marker", "FilterNumber", "FilterName", "Detail1",      "Detail2", "Detail3", "Detail4",
+    "Extensions", "TypeId", "Categories", "ExtraValue", "SubItemCount", "SubItem", "Filter"};
 
 const char kFirstListMarker[] = "ORVEXFILTER - A";
 constexpr size_t kMarkerLength = 15;
@@ -112,11 +113,22 @@ bool CFilterManager::SetUp(const char* productName, const char* profileFile)
 
 bool CFilterManager::readConfiguration(const std::string& productName)
 {
+    // The key names as the resource library gives them; when it does not give them all, the
+    // installed ones.
+    ConfigKeys keys;
+    bool loaded = true;
+    for (int slot = 0; slot < kConfigKeySlots && loaded; ++slot) {
+        const char* text = ResLoadString(kConfigKeyIds[slot]);
+        loaded = text && *text;
+        if (loaded) keys.names[slot] = text;
+    }
+    if (!loaded)
+        for (int slot = 0; slot < kConfigKeySlots; ++slot) keys.names[slot] = kInstalledKeyNames[slot];
     std::string configFolder = m_configFolder.empty() ? programFolder("config\\") : m_configFolder;
     std::string filtersFolder = m_filtersFolder.empty() ? programFolder("modules\\") : m_filtersFolder;
     std::string configFile = configFolder + FLT_CONFIGURATION_FILE;
     for (int n = 1;; ++n) {
-        std::string key = kKeyEntryPrefix + std::to_string(n);
+        std::string key = keys.names[kSlotEntryPrefix] + std::to_string(n);
         std::string entry = readText(configFile, productName, key.c_str());
         if (entry.empty()) break;
         size_t comma = entry.find(',');
@@ -124,34 +136,36 @@ bool CFilterManager::readConfiguration(const std::string& productName)
         if (comma == std::string::npos) continue;
         std::string library = entry.substr(comma + 1);
         if (!isPlainLibraryName(library)) continue;
-        readFilterSection(configFile, entry.substr(0, comma), filtersFolder + library);
+        readFilterSection(keys, configFile, entry.substr(0, comma), filtersFolder + library);
     }
     return true;
 }
 
-void CFilterManager::readFilterSection(const std::string& file, const std::string& section, const std::string& path)
+void CFilterManager::readFilterSection(const ConfigKeys& keys, const std::string& file, const std::string& section,
+                                       const std::string& path)
 {
-    std::string marker = readText(file, section, kKeyMarker);
+    auto key = [&keys](int slot) { return keys.names[slot].c_str(); };
+    std::string marker = readText(file, section, key(kSlotMarker));
     if (marker.empty() || marker.size() > kMarkerLength) return;
     auto record = std::make_unique<FilterRecord>();
     FilterDescriptor& d = record->descriptor;
-    d.filterNumber = readNumber(file, section, kKeyNumber);
-    d.typeId = readNumber(file, section, kKeyTypeId);
-    d.categories = static_cast<DWORD>(readNumber(file, section, kKeyCategories));
-    d.extraValue = readNumber(file, section, kKeyExtra);
-    d.subItemCount = readNumber(file, section, kKeyItemCount);
+    d.filterNumber = readNumber(file, section, key(kSlotNumber));
+    d.typeId = readNumber(file, section, key(kSlotTypeId));
+    d.categories = static_cast<DWORD>(readNumber(file, section, key(kSlotCategories)));
+    d.extraValue = readNumber(file, section, key(kSlotExtra));
+    d.subItemCount = readNumber(file, section, key(kSlotItemCount));
     if (d.filterNumber == kMissing || d.typeId == kMissing || d.categories == static_cast<DWORD>(kMissing) ||
         d.extraValue == kMissing || d.subItemCount == kMissing || d.subItemCount < 0 || d.subItemCount > 255)
         return;
-    record->name = readText(file, section, kKeyName);
-    record->extensions = readText(file, section, kKeyExtensions);
+    record->name = readText(file, section, key(kSlotName));
+    record->extensions = readText(file, section, key(kSlotExtensions));
     if (record->name.empty() || record->extensions.empty()) return;
     for (int i = 0; i < 4; ++i) {
-        record->details[i] = readText(file, section, kKeyDetails[i]);
+        record->details[i] = readText(file, section, key(kSlotDetail1 + i));
         if (record->details[i].empty()) return;
     }
     for (LONG i = 1; i <= d.subItemCount; ++i) {
-        std::string item = readText(file, section, (kKeyItemPrefix + std::to_string(i)).c_str());
+        std::string item = readText(file, section, (keys.names[kSlotItemPrefix] + std::to_string(i)).c_str());
         size_t comma = item.find(',');
         if (item.empty() || comma == std::string::npos) return;
         std::vector<BYTE> block(kTextMax, 0);
@@ -214,6 +228,7 @@ void CFilterManager::ApplyCategories(DWORD startFlags)
 
 void CFilterManager::ShutDown()
 {
+    WriteDialogSettings();
     for (LibrarySlot& slot : m_slots) {
         if (slot.module) FreeLibrary(slot.module);
         slot = LibrarySlot();

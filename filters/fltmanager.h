@@ -50,6 +50,8 @@ struct FilterStartup {
 };
 
 constexpr LONG FILTER_STARTUP_SIZE = 64;
+// The query word a query start-up answers.
+constexpr LONG kStartQueryWord = 96;
 
 enum : DWORD {
     FLT_START_RASTER = 0x2,
@@ -58,6 +60,9 @@ enum : DWORD {
     FLT_START_DRAW_EXPORT = 0x10,
     FLT_START_NO_OUTPUT = 0x20,
     FLT_START_FAIL_AFTER_SETUP = 0x800,
+    // Query: the folder and library lists (multi-strings the manager keeps until the next query
+    // or shut-down) and the query word, nothing applied.
+    FLT_START_QUERY = 0x1000,
     FLT_START_DISABLE_EPS = 0x2000,
 };
 

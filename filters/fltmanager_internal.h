@@ -30,6 +30,19 @@ struct RasterBlockRelease {
     void operator()(MemorySinkBlock* block) const; // fltexport.cpp
 };
 
+// The key names of the configuration file, by slot, as the resource library gives them.
+struct ConfigKeys {
+    std::string names[15];
+};
+
+// A remembered dialog settings record: fifteen words and the last folder (word 1's text).
+struct FilterDialogSettings {
+    DWORD words[15] = {};
+    std::string folder;
+    bool read = false; // taken from the profile at start-up
+};
+enum : int { kImportSettings = 0, kExportSettings = 1 };
+
 class CFilterManager {
 public:
     static CFilterManager& Get();
@@ -56,6 +69,17 @@ public:
     LONG EndExport(FilterRequest* request);
     LONG QueryPages(FilterRequest* request);
 
+    // The remembered dialog settings in the profile file (fltsettings.cpp): read at a start-up
+    // that asks for them, written back at shut-down when they were read.
+    bool ReadDialogSettings();
+    void WriteDialogSettings();
+    const FilterDialogSettings& DialogSettings(int which) const { return m_settings[which]; }
+    // The multi-strings of the start-up query: the distinct library folders of both lists (first
+    // list first) and the library of every enabled filter.
+    void BuildLibraryLists();
+    const std::string& FolderList() const { return m_folderList; }
+    const std::string& LibraryList() const { return m_libraryList; }
+
     // The services table and the default drawing table (fltservices.cpp), made at set-up.
     bool BuildTables();
     void FreeTables();
@@ -77,7 +101,8 @@ public:
 
 private:
     bool readConfiguration(const std::string& productName);
-    void readFilterSection(const std::string& configFile, const std::string& section, const std::string& path);
+    void readFilterSection(const ConfigKeys& keys, const std::string& configFile, const std::string& section,
+                           const std::string& path);
     void fillRequest(FilterRequest* request);
     LONG callFilter(LONG message, FilterRequest* request);
     bool mapSource(FilterRequest* request);
@@ -100,6 +125,8 @@ private:
     std::vector<BYTE> m_rasterPalette;
     bool m_setUp = false;
     std::string m_profileFile;
+    FilterDialogSettings m_settings[2];
+    std::string m_folderList, m_libraryList;
     std::mutex m_loadLock;
 };
 

@@ -2,7 +2,9 @@
 
 #include "filters/fltmanager.h"
 #include "filters/fltservices.h"
+#include "foundation/res.h"
 #include "platform/system/globalmem.h"
+#include "platform/system/modules.h"
 #include "platform/system/paths.h"
 
 #include <cstring>
@@ -16,6 +18,10 @@ bool FuzzPrepareFilters()
         // directory then lies on no drive and gets one of its own.
         if (platform::PathFromHost(bin).empty())
             platform::PathSetDriveRoot('P', bin);
+        // The manager reads its configuration's key names from the resource library, which
+        // the program loads at start.
+        if (!ResGetResourceInstance())
+            ResSetResourceInstance(LoadLibrary(platform::PathFromHost(bin + "/VistIntl").c_str()));
         FltMgrSetFolders((platform::PathFromHost(bin + "/config") + "\\").c_str(),
                          (platform::PathFromHost(bin + "/modules") + "\\").c_str());
         FilterStartup block{};
@@ -35,6 +41,10 @@ bool FuzzImportWithFilter(LONG typeId, const uint8_t* data, size_t size)
         t.DrawBitmap = [](void*, const UdxAttributePair*, UdxImage*, int, const WorldRect*, const AffineMatrix*,
                           const WorldRect*, LONG, LONG) -> LONG { return 0; };
         // Text and sounds are taken and dropped as well.
+        t.DrawTextW = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
+                         const WORD*, int, const WorldRect*) -> LONG { return 0; };
+        t.DrawTextA = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
+                         const char*, int, const WorldRect*) -> LONG { return 0; };
         t.BeginTextDefinition = [](void*, const void*) -> LONG { return 0; };
         t.EndTextDefinition = [](void*) -> LONG { return 0; };
         t.BeginParagraph = [](void*, const void*) -> LONG { return 0; };

@@ -6,6 +6,8 @@
 #include "foundation/affine.h"
 #include "imaging/imgimage.h"
 #include "udx/udximage.h"
+#include "foundation/res.h"
+#include "platform/system/modules.h"
 #include "platform/system/paths.h"
 
 #include <algorithm>
@@ -59,6 +61,19 @@ void FilterTest::TearDown()
     FltMgrSetFolders("", "");
 }
 
+namespace {
+
+// The manager reads the configuration's key names from the resource library, which the program
+// loads at start: the tests load it once for the process, unless something has.
+void loadResourceLibrary()
+{
+    if (ResGetResourceInstance()) return;
+    static HINSTANCE library = LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+    ResSetResourceInstance(library);
+}
+
+} // namespace
+
 void FilterTest::startWith(const std::vector<FilterSection>& sections, const std::string& productName)
 {
     m_folder = testing_support::TestTempDir();
@@ -72,6 +87,7 @@ void FilterTest::startWith(const std::vector<FilterSection>& sections, const std
         if (s.extraItems.find("SubItemCount") == std::string::npos) text += "SubItemCount=0\n";
     }
     testing_support::WriteHostFile(m_folder + "/" + FLT_CONFIGURATION_FILE, text);
+    loadResourceLibrary();
     // The program's modules and the test modules share one folder for the tests: the test
     // modules' folder gets a copy of the PNG module.
     std::string modules = VISTELLE_FILTER_TEST_MODULES;
@@ -91,6 +107,7 @@ void FilterTest::startWith(const std::vector<FilterSection>& sections, const std
 void FilterTest::startProgramFilters()
 {
     m_folder = testing_support::TestTempDir();
+    loadResourceLibrary();
     FltMgrSetFolders(windowsFolder(std::string(PROJECT_DATA_CONFIG)).c_str(),
                      windowsFolder(std::string(VISTELLE_BIN_DIR) + "/modules").c_str());
     FilterStartup block{};

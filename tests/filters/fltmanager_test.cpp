@@ -1,6 +1,8 @@
 #include "tests/filters/filterfixture.h"
 
 #include "filters/fltdetect.h"
+#include "filters/fltmanager_internal.h"
+#include "platform/system/profile.h"
 
 #include <cstring>
 
@@ -184,3 +186,85 @@ TEST_F(FilterTest, MissingEntryPointIsALibraryError)
 }
 
 } // namespace
+
+namespace {
+
+std::string profileText(const char* section, const char* key)
+{
+    char text[260] = {};
+    GetPrivateProfileString(section, key, "", text, sizeof text, FLT_PROGRAM_PROFILE_FILE);
+    return text;
+}
+
+} // namespace
+
+// A start-up that asks for them reads the remembered import and export dialog settings from the
+// profile, numbers written either way and missing ones at their defaults; shut-down writes them
+// back, the words in hexadecimal and the options in decimal. A start-up that does not ask
+// leaves the profile alone.
+TEST_F(FilterTest, RememberedDialogSettingsComeFromTheProfileAndGoBackAtShutDown)
+{
+    startWith({fault("One", "1", "830")});
+    FltMgrShutdown();
+    WritePrivateProfileString("Import Filter Settings", "Flags", "0x1f", FLT_PROGRAM_PROFILE_FILE);
+    WritePrivateProfileString("Import Filter Settings", "LastType", "3", FLT_PROGRAM_PROFILE_FILE);
+    WritePrivateProfileString("Import Filter Settings", "LastFolder", "C:\\Pictures", FLT_PROGRAM_PROFILE_FILE);
+    WritePrivateProfileString("Import Filter Settings", "Option2", "7", FLT_PROGRAM_PROFILE_FILE);
+    WritePrivateProfileString("Export Filter Settings", "Options", "0x20", FLT_PROGRAM_PROFILE_FILE);
+    FilterStartup block{};
+    block.size = FILTER_STARTUP_SIZE;
+    block.flags = FLT_PROGRAM_START_FLAGS;
+    block.productName = FLT_PROGRAM_PRODUCT_NAME;
+    block.profileFile = FLT_PROGRAM_PROFILE_FILE;
+    block.clientHandle = reinterpret_cast<HANDLE>(1);
+    ASSERT_EQ(FltMgrStartup(&block), 1);
+    const FilterDialogSettings& imports = CFilterManager::Get().DialogSettings(kImportSettings);
+    const FilterDialogSettings& exports = CFilterManager::Get().DialogSettings(kExportSettings);
+    ASSERT_TRUE(imports.read);
+    const struct {
+        const char* what;
+        DWORD got, expected;
+    } words[] = {{"import flags", imports.words[0], 0x1F}, {"import type", imports.words[2], 3},
+                 {"option 1", imports.words[9], 0},         {"option 2", imports.words[10], 7},
+                 {"option 3", imports.words[11], 6},        {"option 4", imports.words[12], 1},
+                 {"option 5", imports.words[13], 1},        {"export options", exports.words[3], 0x20}};
+    for (const auto& w : words) EXPECT_EQ(w.got, w.expected) << w.what;
+    EXPECT_EQ(imports.folder, "C:\\Pictures");
+    EXPECT_FALSE(exports.folder.empty()) << "the current folder stands in";
+    FltMgrShutdown();
+    EXPECT_EQ(profileText("Import Filter Settings", "LastType"), "0x3");
+    EXPECT_EQ(profileText("Import Filter Settings", "Option3"), "6");
+    EXPECT_EQ(profileText("Export Filter Settings", "Options"), "0x20");
+    EXPECT_EQ(profileText("Import Filter Settings", "LastFolder"), "C:\\Pictures");
+    // Without the client's handle nothing is read, and nothing is written over the profile.
+    WritePrivateProfileString("Import Filter Settings", "LastType", "9", FLT_PROGRAM_PROFILE_FILE);
+    block.clientHandle = nullptr;
+    ASSERT_EQ(FltMgrStartup(&block), 1);
+    EXPECT_FALSE(CFilterManager::Get().DialogSettings(kImportSettings).read);
+    FltMgrShutdown();
+    EXPECT_EQ(profileText("Import Filter Settings", "LastType"), "9");
+}
+
+// The start-up query hands out the filters' library folders once each and the library of every
+// enabled filter (two filters of one library: twice), as lists of texts ending in an empty one,
+// and applies nothing.
+TEST_F(FilterTest, AQueryStartUpListsTheLibraryFoldersAndLibraries)
+{
+    startWith({fault("One", "1", "830"), fault("Two", "2", "831")});
+    FilterStartup block{};
+    block.size = FILTER_STARTUP_SIZE;
+    block.flags = FLT_START_QUERY;
+    ASSERT_EQ(FltMgrStartup(&block), 1);
+    EXPECT_EQ(block.queryWord, 96);
+    auto texts = [](const char* list) {
+        std::vector<std::string> out;
+        for (const char* p = list; p && *p; p += strlen(p) + 1) out.push_back(p);
+        return out;
+    };
+    FilterDescriptor d{};
+    ASSERT_EQ(FltMgrGetDescriptor(830, &d), 1);
+    const std::string library = d.libraryPath, folder = d.libraryFolder;
+    EXPECT_EQ(texts(block.folderList), std::vector<std::string>({folder}));
+    EXPECT_EQ(texts(block.libraryList), std::vector<std::string>({library, library}));
+    EXPECT_EQ(FltMgrGetDescriptor(831, &d), 1) << "the query changed no category";
+}
