@@ -195,13 +195,15 @@ public:
             insertEntry(header, entry);
     }
 
-    bool save() const
+    std::string text() const
     {
         std::string text;
         for (const ProfileLine& line : m_lines)
             text += line.text + m_lineEnd;
-        return FileWriteAtomically(m_host, text, 0644);
+        return text;
     }
+
+    bool save() const { return FileWriteAtomically(m_host, text(), 0644); }
 
 private:
     // Adds an entry after the section's last entry, before the blank lines and comments that
@@ -346,7 +348,11 @@ BOOL changeProfile(LPCSTR fileName, bool creates, Change change)
     ProfileFile file(host);
     if (!file.exists() && !creates)
         return TRUE;
+    // A value written as it already stands costs no write (each write syncs the file).
+    const std::string before = file.exists() ? file.text() : std::string();
     change(file);
+    if (file.exists() && file.text() == before)
+        return TRUE;
     BOOL saved = file.save() ? TRUE : FALSE;
     if (saved)
         ++profileWrites();

@@ -309,10 +309,13 @@ public:
         return key;
     }
 
-    // Runs a change on the file's current content under the lock file and saves it; on
-    // failure the memory is read back from the file. Returns an error code.
+    // Runs a change on the file's current content under the lock file and saves it when the
+    // change changed something (or when asked to save regardless); on failure the memory is read
+    // back from the file. Returns an error code. A value set to what it already holds costs no
+    // write: the program sets many settings at start and exit that did not change, and each
+    // write syncs the file to disk.
     template <class Change>
-    LONG change(Change apply)
+    LONG change(Change apply, bool always = false)
     {
         std::string file = storePath();
         if (file.empty())
@@ -323,8 +326,11 @@ public:
         while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
         }
         load();
+        const std::string before = text();
         LONG result = apply();
-        if (result == ERROR_SUCCESS && !FileWriteAtomically(file, text(), 0600)) {
+        std::string after = text();
+        const bool write = always || after != before || ::access(file.c_str(), F_OK) != 0;
+        if (result == ERROR_SUCCESS && write && !FileWriteAtomically(file, after, 0600)) {
             result = ERROR_CANTWRITE;
             load();
         }
@@ -334,7 +340,7 @@ public:
 
     LONG flush()
     {
-        return change([] { return static_cast<LONG>(ERROR_SUCCESS); });
+        return change([] { return static_cast<LONG>(ERROR_SUCCESS); }, true);
     }
 
     std::map<uintptr_t, OpenKey> handles;

@@ -219,7 +219,8 @@ TEST_F(ProfileTest, BareNamesAndWinIniLiveInTheWindowsFolder)
 }
 
 // The write count moves with every file rewritten and with nothing else, so that a caller keeping
-// an answer from a profile knows when to read it again.
+// an answer from a profile knows when to read it again; a write that changes nothing rewrites
+// nothing.
 TEST_F(ProfileTest, WriteCountFollowsRewrittenFiles)
 {
     struct Case {
@@ -229,7 +230,11 @@ TEST_F(ProfileTest, WriteCountFollowsRewrittenFiles)
         DWORD counted;
     } cases[] = {
         {"a key set", [] { return WritePrivateProfileString("S", "K", "1", "D:\\app.ini"); }, TRUE, 1},
+        // Nothing changes, nothing is written: start-up and exit set many settings as they stand.
+        {"a key set as it stands", [] { return WritePrivateProfileString("S", "K", "1", "D:\\app.ini"); }, TRUE, 0},
         {"a key deleted", [] { return WritePrivateProfileString("S", "K", nullptr, "D:\\app.ini"); }, TRUE, 1},
+        {"a missing key deleted", [] { return WritePrivateProfileString("S", "K", nullptr, "D:\\app.ini"); }, TRUE,
+         0},
         {"a section replaced", [] { return WritePrivateProfileSection("S", "A=1\0", "D:\\app.ini"); }, TRUE, 1},
         {"a file created", [] { return WriteProfileString("intl", "sDecimal", ","); }, TRUE, 1},
         {"a delete from a missing file", [] { return WritePrivateProfileString("S", nullptr, nullptr, "D:\\no.ini"); },

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 using testing_support::ReadHostFile;
@@ -277,6 +279,29 @@ TEST_F(RegistryTest, ChangesKeepOtherWritersChanges)
     for (const char* name : {"Mine", "Theirs", "Mine2"})
         EXPECT_EQ(RegQueryValueEx(key, name, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS) << name;
     EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+// Each write replaces the store file and syncs it to disk: a value set to what it holds, or a
+// key created that exists, leaves the file as it was; a real change replaces it.
+TEST_F(RegistryTest, AChangeThatChangesNothingLeavesTheFileAlone)
+{
+    HKEY key = create(HKEY_CURRENT_USER, "Settings");
+    ASSERT_EQ(RegSetValueEx(key, "Size", 0, REG_SZ, reinterpret_cast<const BYTE*>("25"), 3), ERROR_SUCCESS);
+    const auto inode = [this] {
+        struct stat info = {};
+        EXPECT_EQ(::stat(host("registry.txt").c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const ino_t first = inode();
+    ASSERT_EQ(RegSetValueEx(key, "Size", 0, REG_SZ, reinterpret_cast<const BYTE*>("25"), 3), ERROR_SUCCESS);
+    HKEY again = create(HKEY_CURRENT_USER, "Settings");
+    RegCloseKey(again);
+    EXPECT_EQ(inode(), first);
+    ASSERT_EQ(RegSetValueEx(key, "Size", 0, REG_SZ, reinterpret_cast<const BYTE*>("36"), 3), ERROR_SUCCESS);
+    EXPECT_NE(inode(), first);
+    platform::RegistryReload();
+    expectValue(key, {"Size", REG_SZ, sz("36")});
     RegCloseKey(key);
 }
 
