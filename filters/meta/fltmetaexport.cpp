@@ -207,10 +207,13 @@ public:
                 if (!polygons.empty()) polyPolygon(polygons);
             }
             if (shape.stroked) {
+                // Closed figures are outlined as polygons under no brush, open ones as lines.
                 objects(false, 0, true, shape.penColour, m.length(shape.penWidth));
                 for (size_t i = 0; i < shape.figures.size(); ++i) {
                     const std::vector<POINT> line = strokePoints(shape, i, m);
-                    if (line.size() >= 2) polyline(line);
+                    if (line.size() < 2) continue;
+                    if (shape.closed[i]) polyPolygon({std::vector<POINT>(line.begin(), line.end() - 1)});
+                    else polyline(line);
                 }
             }
         }

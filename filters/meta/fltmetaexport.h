@@ -2,8 +2,9 @@
 // picture is too large for 16-bit coordinates) and enhanced metafiles (0.01 mm a unit): the
 // drawing export route hands the module a pipeline whose paths, in uniform fills and plain
 // outlines (the pipeline breaks every other fill, outline and text into those), are kept in
-// world units and written as polygons and polylines when the export ends. Curves are
-// flattened. The picture is the request's bounds, or what was drawn when they are empty.
+// world units and written as polygons and polylines when the export ends: fills and closed
+// outlines as polygons, open outlines as polylines. Curves are flattened. The picture is the
+// request's bounds, or what was drawn when they are empty.
 #pragma once
 
 #include "filters/fltrequest.h"

@@ -7,9 +7,12 @@
 #include "tests/filters/referencepicture.h"
 
 #include "filters/fltservices.h"
+#include "colour/colour.h"
+#include "fills/fillrecords.h"
 #include "platform/system/paths.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
+#include "tests/udx/udxtestenv.h"
 #include "udx/udxstage.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +102,8 @@ struct MetafileCase {
 class MetafileExport : public FilterTest, public ::testing::WithParamInterface<MetafileCase> {};
 
 // Two inches by one: the red half and the blue half with rounded corners come out where they
-// were drawn, curves and all, in what the independent reader draws.
+// were drawn, curves and all, and a green frame drawn as an outline alone, in what the
+// independent reader draws.
 TEST_P(MetafileExport, WritesWhatAnIndependentReaderDrawsAsTheDrawing)
 {
     const MetafileCase& c = GetParam();
@@ -115,7 +119,18 @@ TEST_P(MetafileExport, WritesWhatAnIndependentReaderDrawsAsTheDrawing)
     request.flags = FLT_REQ_EXPORT_DRAWING;
     ASSERT_EQ(FltMgrExport(&request), 1) << std::hex << request.errorCode;
     ASSERT_NE(request.drawTable, nullptr);
-    DrawRedBlue(static_cast<FilterDrawingTable*>(request.drawTable), 2 * kInch, kInch, kInch / 4);
+    auto* table = static_cast<FilterDrawingTable*>(request.drawTable);
+    DrawRedBlue(table, 2 * kInch, kInch, kInch / 4);
+    // A green frame, not filled, in the middle of the red half.
+    ColorValue green{};
+    ClrInitRgbBlack(&green);
+    green.comp[1] = 255;
+    const OutlineRecord frame = UdxTestOutline(kInch / 20, green);
+    const LONG left = -3 * kInch / 4, right = -kInch / 4, top = kInch / 4, bottom = -kInch / 4;
+    const POINT corners[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    const UdxAttributePair framePair = {nullptr, &frame, nullptr, 0, nullptr};
+    EXPECT_EQ(table->DrawPath(table->receiver, &framePair, 5, corners, types, nullptr, nullptr), 0);
     ASSERT_EQ(FltMgrEndExport(&request), 1) << std::hex << request.errorCode;
 
     std::vector<std::string> argv = c.arguments(host, host + ".svg");
@@ -138,6 +153,16 @@ TEST_P(MetafileExport, WritesWhatAnIndependentReaderDrawsAsTheDrawing)
     // The blue half's corners are rounded off; the red half's are not.
     EXPECT_NE(testing_support::ColourClass(page.pixel(blue.right, blue.top)), "blue");
     EXPECT_EQ(testing_support::ColourClass(page.pixel(red.left, red.top)), "red");
+    // The frame is a quarter of the picture wide and half its height, centred in the red half,
+    // and red shows inside it.
+    const testing_support::ColourBox frameBox = testing_support::FindColour(page, "green");
+    ASSERT_GE(frameBox.right, 0);
+    const double thickness = height / 20;
+    EXPECT_NEAR(frameBox.width(), width / 4 + thickness, thickness);
+    EXPECT_NEAR(frameBox.height(), height / 2 + thickness, thickness);
+    EXPECT_NEAR((frameBox.left + frameBox.right) / 2.0, width / 4 + red.left, 2);
+    EXPECT_EQ(testing_support::ColourClass(page.pixel((frameBox.left + frameBox.right) / 2, (frameBox.top + frameBox.bottom) / 2)),
+              "red");
 }
 
 std::vector<std::string> wmfReaderArguments(const std::string& file, const std::string& svg) { return {"-o", svg, file}; }
