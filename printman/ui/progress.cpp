@@ -18,10 +18,13 @@ constexpr UINT kPercentFormat = 12296;
 constexpr UINT kPageFormat = 12289;
 constexpr UINT kCompositeText = 12297;
 constexpr UINT kPlateFormat = 12288;
+constexpr UINT kTileFormat = 12298;
+constexpr UINT kCellFormat = 12299;
 constexpr int kBar = 5390;
 constexpr int kPercentLine = 5391;
 constexpr int kPageLine = 5392;
 constexpr int kPlateLine = 5393;
+constexpr int kThirdLine = 5394;
 constexpr int kTitle = 5395;
 constexpr LPCSTR kJobProp = "DWL_USER";
 constexpr LPCSTR kPercentProp = "PercentDone";
@@ -256,7 +259,22 @@ int PrnProgressUpdate(PrintJobBlock* job, int percent, LONG page, LONG, LPCSTR p
             p->LastPlate = key;
         }
     }
-    (void)thirdText;
+    if (thirdText) {
+        SetDlgItemText(dialog, kThirdLine, thirdText);
+    } else if (p && (job->Flags2 & PrnFlag2Tile)) {
+        if (job->TilesStarted != p->LastTile) {
+            char line[128];
+            std::snprintf(line, sizeof line, ResLoadString(kTileFormat), static_cast<long>(job->TilesStarted),
+                          static_cast<long>(job->TileCount));
+            SetDlgItemText(dialog, kThirdLine, line);
+            p->LastTile = job->TilesStarted;
+        }
+    } else if (p && PrnJobOutputKind(job) == PrnOutputDriver && (job->DeviceCaps & PrnCapsAppBanding)) {
+        if (job->CellsDrawn != p->LastCells) {
+            SetDlgItemText(dialog, kThirdLine, format(kCellFormat, job->CellsDrawn).c_str());
+            p->LastCells = job->CellsDrawn;
+        }
+    }
     return 1;
 }
 

@@ -132,4 +132,41 @@ TEST_F(ProgressTest, ThePlateLineNamesThePlateBeingPrinted)
     PrnProgressClose(m_job);
 }
 
+// The third line names the tile being printed, or for a printer that bands through the program
+// the cells printed; a text the caller gives replaces it.
+TEST_F(ProgressTest, TheThirdLineShowsTheTileOrTheCells)
+{
+    ASSERT_EQ(PrnProgressOpen(nullptr, m_job), 1);
+    HWND dialog = m_job->PsState->ProgressWindow;
+    ASSERT_TRUE(IsWindow(dialog));
+    struct Step {
+        const char* name;
+        DWORD tile;
+        DWORD banding;
+        LONG tilesStarted;
+        LONG cellsDrawn;
+        const char* given;
+        const char* line;
+    };
+    const Step steps[] = {
+        {"second of six tiles", PrnFlag2Tile, 0, 2, 0, nullptr, "Tile 2 of 6"},
+        {"the next tile", PrnFlag2Tile, 0, 3, 0, nullptr, "Tile 3 of 6"},
+        {"banding printer", 0, PrnCapsAppBanding, 0, 4, nullptr, "Cells printed: 4"},
+        {"a given text", 0, PrnCapsAppBanding, 0, 5, "Sending", "Sending"},
+    };
+    m_job->TileCount = 6;
+    PrnJobSetOutputKind(m_job, PrnOutputDriver);
+    for (const Step& step : steps) {
+        m_job->Flags2 = (m_job->Flags2 & ~DWORD(PrnFlag2Tile)) | step.tile;
+        m_job->DeviceCaps = (m_job->DeviceCaps & ~DWORD(PrnCapsAppBanding)) | step.banding;
+        m_job->TilesStarted = step.tilesStarted;
+        m_job->CellsDrawn = step.cellsDrawn;
+        EXPECT_EQ(PrnProgressUpdate(m_job, 10, 1, 0, nullptr, nullptr, step.given), 1) << step.name;
+        char text[128];
+        GetDlgItemText(dialog, 5394, text, sizeof text);
+        EXPECT_STREQ(text, step.line) << step.name;
+    }
+    PrnProgressClose(m_job);
+}
+
 } // namespace
