@@ -143,3 +143,22 @@ LONG ImgNearestVgaColorDirect(int red, int green, int blue)
 {
     return nearestVga([](int v) { return static_cast<LONG>(v) * v; }, red, green, blue);
 }
+
+LONG ImgNearestGreyEntry(const ImgColorTable* table, int level)
+{
+    if (table == nullptr)
+        return 0;
+    LONG best = table->count + 1;
+    LONG bestDistance = 0;
+    const BYTE* entry = ImgTableEntries(table);
+    for (LONG i = 0; i < table->count; ++i, entry += 3) {
+        if (entry[0] != entry[1] || entry[1] != entry[2])
+            continue;
+        const LONG distance = (entry[0] - level) * (entry[0] - level);
+        if (best > table->count || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

@@ -26,6 +26,10 @@ BOOL ImgNearestGreyToVga4(IMG_DITHER_KERNEL_PARAMS);
 // 255 (ImgInitSquareTable fills them and returns the pointer); differences beyond that range
 // are multiplied. The Direct form squares by itself and gives the same answers.
 LONG* ImgInitSquareTable(LONG* middle);
+// The index of the table's grey entry (three equal bytes) nearest to level by squared
+// difference, the first of equally near ones; the table's count + 1 when it has no grey entry
+// (0 without a table).
+LONG ImgNearestGreyEntry(const ImgColorTable* table, int level);
 LONG ImgNearestVgaColor(const LONG* squares, int red, int green, int blue);
 LONG ImgNearestVgaColorDirect(int red, int green, int blue);
 

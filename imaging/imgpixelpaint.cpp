@@ -6,6 +6,7 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
 #include "imaging/imgmemory.h"
+#include "imaging/imgpixelkernel.h"
 #include "imaging/imgspan.h"
 
 #include <algorithm>
@@ -45,84 +46,19 @@ DWORD bwValue(const ColorValue& colour)
     return value;
 }
 
-// Coverage of pixel (x, y) at the given opacity: scaled by the mask plane's byte when the
-// image has a plane that covers the pixel.
-int coverageAt(const ImgImage* image, LONG x, LONG y, BYTE opacity)
+// The pixel's byte in the image's mask plane, or a full byte where the plane does not reach.
+const BYTE* maskByteAt(const ImgImage* image, LONG x, LONG y)
 {
+    static const BYTE kFull = 255;
     const ImgMaskPlane* plane = image->mask;
     if (plane == nullptr || plane->bytes == nullptr || x >= plane->width || y >= plane->height)
-        return opacity;
-    return opacity * plane->bytes[static_cast<ptrdiff_t>(y) * plane->stride + x] / 255;
+        return &kFull;
+    return plane->bytes + static_cast<ptrdiff_t>(y) * plane->stride + x;
 }
 
-BYTE blendByte(BYTE d, BYTE s, int coverage)
+// Paint modes 2-4 on the pixel's bytes: each with the colour's byte of its channel.
+void combinePixelBytes(BYTE* pixel, LONG bytes, const ColorValue& colour, DWORD mode)
 {
-    return static_cast<BYTE>((d * (255 - coverage) + s * coverage) / 255);
-}
-
-// Paint mode 1: the colour (in the image's model) weighted by coverage.
-void paintPixel(ImgImage* image, ImgPixelFormat format, LONG x, LONG y, const ColorValue& colour, int coverage)
-{
-    if (coverage <= 0)
-        return;
-    BYTE* pixel = ImgPixelAddress(image, x, y);
-    switch (format) {
-    case ImgPixelFormat::Rgb:
-    case ImgPixelFormat::Quad:
-    case ImgPixelFormat::Grey: {
-        LONG bytes = ImgFormatBytes(format);
-        for (LONG k = 0; k < bytes; ++k)
-            pixel[k] = blendByte(pixel[k], colour.comp[k], coverage);
-        break;
-    }
-    case ImgPixelFormat::Bit: {
-        BYTE source = bwValue(colour) != 0 ? 255 : 0;
-        BYTE current = ImgReadIndex(image, x, y) ? 255 : 0;
-        ImgWriteIndex(image, x, y, blendByte(current, source, coverage) >= 128 ? 1 : 0);
-        break;
-    }
-    case ImgPixelFormat::Pal1:
-    case ImgPixelFormat::Pal4:
-    case ImgPixelFormat::Pal8: {
-        WORD index = indexOf(colour);
-        const ImgColorTable* table = image->colorTable;
-        if (index >= table->count)
-            return;
-        if (coverage >= 255 || format == ImgPixelFormat::Pal4) {
-            ImgWriteIndex(image, x, y, static_cast<BYTE>(index));
-            return;
-        }
-        BYTE current[3];
-        ImgReadBgr(image, x, y, current);
-        const BYTE* entry = ImgTableEntries(table) + 3 * index;
-        BYTE mixed[3];
-        for (int k = 0; k < 3; ++k)
-            mixed[k] = blendByte(current[k], entry[k], coverage);
-        ImgWriteBgr(image, x, y, mixed);
-        break;
-    }
-    case ImgPixelFormat::None:
-        break;
-    }
-}
-
-// Paint modes 2-4 on the pixel's bytes or bit.
-void combinePixel(ImgImage* image, ImgPixelFormat format, LONG x, LONG y, const ColorValue& colour, DWORD mode)
-{
-    if (format == ImgPixelFormat::Bit) {
-        bool set = bwValue(colour) != 0;
-        BYTE bit = ImgReadIndex(image, x, y);
-        if (mode == 2 && !set)
-            bit = 0;
-        else if (mode == 3 && set)
-            bit = 1;
-        else if (mode == 4 && set)
-            bit ^= 1;
-        ImgWriteIndex(image, x, y, bit);
-        return;
-    }
-    BYTE* pixel = ImgPixelAddress(image, x, y);
-    LONG bytes = ImgFormatBytes(format);
     for (LONG k = 0; k < bytes; ++k) {
         if (mode == 2)
             pixel[k] &= colour.comp[k];
@@ -133,29 +69,17 @@ void combinePixel(ImgImage* image, ImgPixelFormat format, LONG x, LONG y, const 
     }
 }
 
-bool isPaletted(ImgPixelFormat format)
+// The writers of whole-byte pixels: mode 1 through the pixel kernel, 2-4 on the bytes.
+BOOL putBytePixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                  DWORD blendCode, LONG bytes, UINT_PTR aux)
 {
-    return format == ImgPixelFormat::Pal1 || format == ImgPixelFormat::Pal4 || format == ImgPixelFormat::Pal8;
-}
-
-// Calls visit(from, count) for each part of the columns [first, end) that the span-mask row
-// selects.
-template <typename Visit> void forSelected(const BYTE* row, LONG first, LONG end, Visit visit)
-{
-    DWORD size;
-    std::memcpy(&size, row, 4);
-    DWORD entries = size >= 4 ? (size - 4) / 2 : 0;
-    int64_t x = 0;
-    for (DWORD i = 0; i < entries && x < end; ++i) {
-        WORD run;
-        std::memcpy(&run, row + 4 + 2 * i, 2);
-        if (i % 2 == 1) {
-            int64_t a = std::max<int64_t>(x, first), b = std::min<int64_t>(x + run, end);
-            if (a < b)
-                visit(static_cast<LONG>(a), static_cast<LONG>(b - a));
-        }
-        x += run;
-    }
+    BYTE* pixel = ImgPixelAddress(image, x, y);
+    if (paintMode == 1)
+        ImgSelectPixelKernel(image, opacity)(pixel, aux, colour, maskByteAt(image, x, y), opacity,
+                                             static_cast<LONG>(blendCode));
+    else if (paintMode >= 2 && paintMode <= 4 && bytes > 0)
+        combinePixelBytes(pixel, bytes, *colour, paintMode);
+    return TRUE;
 }
 
 } // namespace
@@ -230,6 +154,69 @@ void ImgColorForImage(ColorValue* out, ImgImage* image, const ColorValue* colour
         ImgColorToImageModel(out, image, colour);
 }
 
+BOOL ImgPutRgbPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                    DWORD blendCode)
+{
+    return putBytePixel(image, x, y, colour, opacity, paintMode, blendCode, 3, 0);
+}
+
+BOOL ImgPutQuadPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                     DWORD blendCode)
+{
+    return putBytePixel(image, x, y, colour, opacity, paintMode, blendCode, 4, 0);
+}
+
+BOOL ImgPutGreyPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                     DWORD blendCode)
+{
+    return putBytePixel(image, x, y, colour, opacity, paintMode, blendCode, 1, 0);
+}
+
+BOOL ImgPutIndexPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                      DWORD blendCode)
+{
+    // Indices take no byte arithmetic: the other paint modes leave the pixel.
+    return putBytePixel(image, x, y, colour, opacity, paintMode, blendCode, 0,
+                        reinterpret_cast<UINT_PTR>(image->colorTable));
+}
+
+BOOL ImgPutBitPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                    DWORD blendCode)
+{
+    BYTE* byte = ImgPixelAddress(image, x, y);
+    const BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
+    const bool set = bwValue(*colour) != 0;
+    switch (paintMode) {
+    case 1: {
+        // A 1-bit paletted image paints as a 1-bit one, its index being the bit.
+        ImgSelectPixelKernelFor(ImgPixelFormat::Bit, image->mask != nullptr, opacity)(
+            byte, static_cast<UINT_PTR>(x & 7), colour, maskByteAt(image, x, y), opacity, static_cast<LONG>(blendCode));
+        break;
+    }
+    case 2:
+        if (!set)
+            *byte = static_cast<BYTE>(*byte & ~bit);
+        break;
+    case 3:
+        if (set)
+            *byte = static_cast<BYTE>(*byte | bit);
+        break;
+    case 4:
+        if (set)
+            *byte = static_cast<BYTE>(*byte ^ bit);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+BOOL ImgSetNibble(ImgImage* image, LONG x, LONG y, const ColorValue* colour)
+{
+    ImgWriteIndex(image, x, y, static_cast<BYTE>(indexOf(*colour) & 0x0F));
+    return TRUE;
+}
+
 BOOL ImgSetPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
                  DWORD blendCode)
 {
@@ -237,47 +224,80 @@ BOOL ImgSetPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE
         return FALSE;
     if (image->spanMask != nullptr && !ImgSpanMaskContains(image->spanMask, x, y))
         return TRUE;
-    ImgPixelFormat format = ImgFormatOf(image);
-    if (format == ImgPixelFormat::None)
-        return TRUE;
+    const ImgPixelFormat format = ImgFormatOf(image);
     ColorValue converted{};
     ImgColorForImage(&converted, image, colour);
-    const bool direct = format == ImgPixelFormat::Rgb || format == ImgPixelFormat::Quad || format == ImgPixelFormat::Grey;
-    if (paintMode == 1 && blendCode != 0 && direct) {
-        // Combine codes: the span kernel of one pixel, weighted by the opacity and the mask
-        // plane's byte when the plane covers the pixel.
-        const ImgMaskPlane* plane = image->mask;
-        const bool covered = plane != nullptr && plane->bytes != nullptr && x < plane->width && y < plane->height;
-        const BYTE* maskByte = covered ? plane->bytes + static_cast<ptrdiff_t>(y) * plane->stride + x : nullptr;
-        ImgSelectSpanKernelFor(image, covered ? 1 : 0, opacity)(ImgPixelAddress(image, x, y), 0, &converted, maskByte,
-                                                               nullptr, opacity, 1, static_cast<LONG>(blendCode));
-    } else if (isPaletted(format) || paintMode == 1)
-        paintPixel(image, format, x, y, converted, coverageAt(image, x, y, opacity));
-    else if (paintMode >= 2 && paintMode <= 4)
-        combinePixel(image, format, x, y, converted, paintMode);
+    switch (format) {
+    case ImgPixelFormat::Rgb:
+        return ImgPutRgbPixel(image, x, y, &converted, opacity, paintMode, blendCode);
+    case ImgPixelFormat::Quad:
+        return ImgPutQuadPixel(image, x, y, &converted, opacity, paintMode, blendCode);
+    case ImgPixelFormat::Grey:
+        return ImgPutGreyPixel(image, x, y, &converted, opacity, paintMode, blendCode);
+    case ImgPixelFormat::Bit:
+        return ImgPutBitPixel(image, x, y, &converted, opacity, paintMode, blendCode);
+    case ImgPixelFormat::Pal1:
+    case ImgPixelFormat::Pal8: {
+        // Paletted pixels always paint (mode 1): the index as a bit value or as the byte.
+        const WORD index = indexOf(converted);
+        ColorValue value{};
+        value.model = format == ImgPixelFormat::Pal1 ? ClrModelBW : ClrModelGrey;
+        value.comp[0] = static_cast<BYTE>(index & 0xFF);
+        value.comp[1] = format == ImgPixelFormat::Pal1 ? static_cast<BYTE>(index >> 8) : 0;
+        return format == ImgPixelFormat::Pal1 ? ImgPutBitPixel(image, x, y, &value, opacity, 1, blendCode)
+                                              : ImgPutIndexPixel(image, x, y, &value, opacity, 1, blendCode);
+    }
+    case ImgPixelFormat::Pal4:
+        return ImgSetNibble(image, x, y, &converted);
+    default:
+        return TRUE;
+    }
+}
+
+BOOL ImgGetPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y)
+{
+    if (out == nullptr || image == nullptr)
+        return FALSE;
+    if (x < 0 || y < 0 || x >= image->width || y >= image->height) {
+        *out = ColorValue{};
+        out->model = ClrModelRGB;
+        out->paletteType = 5;
+        return FALSE;
+    }
+    const ImgPixelFormat format = ImgFormatOf(image);
+    if (format == ImgPixelFormat::None)
+        return TRUE;
+    *out = ColorValue{};
+    out->paletteType = 5;
+    const BYTE* pixel = ImgPixelAddress(image, x, y);
+    switch (format) {
+    case ImgPixelFormat::Quad:
+        out->model = ClrModelCMYK255;
+        std::memcpy(out->comp, pixel, 4);
+        break;
+    case ImgPixelFormat::Pal1:
+    case ImgPixelFormat::Pal4:
+    case ImgPixelFormat::Pal8: {
+        ColorValue index{};
+        index.model = IMG_MODEL_INDEX;
+        index.comp[0] = ImgReadIndex(image, x, y);
+        ImgColorToTableRgb(out, image->colorTable, &index);
+        break;
+    }
+    default:
+        // RGB from its bytes, grey as three equal channels, a bit as white or black.
+        out->model = ClrModelRGB;
+        ImgReadBgr(image, x, y, out->comp);
+        break;
+    }
     return TRUE;
 }
 
 BOOL ImgFillRun(const ImgPaintContext* context, ImgImage* image, LONG row, LONG first, LONG length,
                 const ColorValue* colour)
 {
-    ImgPixelFormat format = ImgFormatOf(image);
-    if (format == ImgPixelFormat::None || colour == nullptr || row < 0 || row >= image->height || length <= 0)
-        return TRUE;
-    int64_t start = std::max<int64_t>(first, 0);
-    int64_t end = std::min<int64_t>(int64_t{first} + length, image->width);
-    if (start >= end)
-        return TRUE;
-    BYTE opacity = context != nullptr ? context->opacity : BYTE{255};
-    auto paintRun = [&](LONG from, LONG count) {
-        for (LONG x = from; x < from + count; ++x)
-            paintPixel(image, format, x, row, *colour, coverageAt(image, x, row, opacity));
-    };
-    const BYTE* spanRow = ImgSpanRowOf(image->spanMask, row);
-    if (spanRow != nullptr)
-        forSelected(spanRow, static_cast<LONG>(start), static_cast<LONG>(end), paintRun);
-    else
-        paintRun(static_cast<LONG>(start), static_cast<LONG>(end - start));
+    ImgPaintRowRun(image, row, first, length, colour, 1, context != nullptr ? context->opacity : BYTE{255},
+                   context != nullptr ? static_cast<LONG>(context->blendCode) : 0);
     return TRUE;
 }
 

@@ -21,16 +21,39 @@ void ImgColorToTableRgb(ColorValue* out, const ImgColorTable* table, const Color
 void ImgColorForImage(ColorValue* out, ImgImage* image, const ColorValue* colour);
 
 // Paints one pixel: FALSE only when (x, y) lies outside the image; a pixel outside the span
-// mask is skipped. Paint mode 1 blends by opacity and the mask plane's coverage, with a blend
-// code other than 0 by the combine arithmetic (imgcombine.h) in grey, RGB and four-channel
-// images; 2, 3 and 4 combine the pixel's bytes (or bit) with the colour's by AND, OR and XOR;
-// paletted images always paint (4-bit ones without opacity or coverage).
+// mask is skipped. The colour is brought into the image's model (an index for paletted
+// images). Paint mode 1 goes through the image type's pixel kernel (ImgSelectPixelKernel:
+// opacity, the mask plane's byte and the combine code); 2, 3 and 4 combine the pixel's bytes
+// (or bit) with the colour's by AND, OR and XOR. Paletted images always paint in mode 1: 1-bit
+// ones as 1-bit pixels with the index as the bit, 4-bit ones by writing the index whatever the
+// opacity, 8-bit ones through the index kernels (translucent paint changes nothing).
 BOOL ImgSetPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
                  DWORD blendCode);
+// The writers ImgSetPixel chooses by type, with a colour already in the image's model (the
+// index writer a byte index in component 0, the bit writer a 32-bit value, not 0 for a set bit).
+// (x, y) must lie in the image. TRUE.
+BOOL ImgPutRgbPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                    DWORD blendCode);
+BOOL ImgPutQuadPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                     DWORD blendCode);
+BOOL ImgPutGreyPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                     DWORD blendCode);
+BOOL ImgPutIndexPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                      DWORD blendCode);
+BOOL ImgPutBitPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                    DWORD blendCode);
+// Writes the low four bits of an index colour into a 4-bit pixel. TRUE.
+BOOL ImgSetNibble(ImgImage* image, LONG x, LONG y, const ColorValue* colour);
+
+// Reads one pixel as a colour: model 5 for RGB, grey (three equal channels), 1-bit (white or
+// black) and paletted images (the entry of the pixel's index), model 3 with the four bytes for
+// four-channel images; other types leave out untouched. Outside the image: model 5 black and
+// FALSE.
+BOOL ImgGetPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y);
 
 // Paints length pixels of the row from the first column in a colour already in the image's
-// model, clipped to the image and to its span mask, weighted by the context's opacity (255
-// without a context) and the mask plane. TRUE.
+// model, clipped to the image and to its span mask, through the image type's span kernel with
+// the context's opacity (255 without a context), combine code and the mask plane. TRUE.
 BOOL ImgFillRun(const ImgPaintContext* context, ImgImage* image, LONG row, LONG first, LONG length,
                 const ColorValue* colour);
 

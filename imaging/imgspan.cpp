@@ -5,6 +5,7 @@
 #include "imaging/imaging_internal.h"
 #include "imaging/imgcombine.h"
 #include "imaging/imgmask.h"
+#include "imaging/imgpixelkernel.h"
 #include "imaging/imgpixelpaint.h"
 
 #include <algorithm>
@@ -79,32 +80,19 @@ int spanIndexStore(BYTE* destination, UINT_PTR, const ColorValue* colour, const 
     return 1;
 }
 
-const BYTE* entryOf(const ImgColorTable* table, BYTE index)
-{
-    static const BYTE kBlack[3] = {0, 0, 0};
-    return index < table->count ? ImgTableEntries(table) + 3 * index : kBlack;
-}
-
 // Paletted, one mask: each covered pixel's entry blended towards the colour's entry, then the
 // nearest index. Tables without the cube or a look-up are left as they are.
 int spanIndexBlend(BYTE* destination, UINT_PTR aux, const ColorValue* colour, const BYTE* mask1, const BYTE*, DWORD,
                    LONG count, LONG)
 {
     const auto* table = reinterpret_cast<const ImgColorTable*>(aux);
-    if (table == nullptr || (table->kind != IMG_TABLE_STANDARD_236 && (table->lookupKind != 1 || !table->lookup)))
-        return 1;
-    const BYTE* C = entryOf(table, colour->comp[0]);
     for (LONG i = 0; i < count; ++i) {
-        const unsigned m = mask1[i];
-        if (m == 0)
+        if (mask1[i] == 0)
             continue;
-        const BYTE* E = entryOf(table, destination[i]);
-        BYTE mixed[3];
-        for (int c = 0; c < 3; ++c)
-            mixed[c] = static_cast<BYTE>((E[c] * (255 - m) + C[c] * m) / 255);
-        const int index = ImgTableIndexOf(table, mixed);
-        if (index >= 0)
-            destination[i] = static_cast<BYTE>(index);
+        const int index = ImgBlendIndexInTable(table, destination[i], colour->comp[0], mask1[i]);
+        if (index < 0)
+            return 1;
+        destination[i] = static_cast<BYTE>(index);
     }
     return 1;
 }
@@ -343,8 +331,16 @@ LONG ImgSpanNext(const BYTE* record, LONG* outDelta, LONG* outLength, LONG index
 int ImgPaintHorizontalSpan(const ImgPaintContext* context, ImgImage* image, LONG row, LONG first, LONG length,
                            const ColorValue* colour)
 {
-    if (context == nullptr || image == nullptr || image->pixels == nullptr || colour == nullptr || row < 0 ||
-        row >= image->height)
+    if (context == nullptr)
+        return 0;
+    return ImgPaintRowRun(image, row, first, length, colour, context->paintMode, context->opacity,
+                          static_cast<LONG>(context->blendCode));
+}
+
+int ImgPaintRowRun(ImgImage* image, LONG row, LONG first, LONG length, const ColorValue* colour, DWORD mode,
+                   BYTE opacity, LONG combine)
+{
+    if (image == nullptr || image->pixels == nullptr || colour == nullptr || row < 0 || row >= image->height)
         return 0;
     int64_t start = first, end = int64_t{first} + length;
     start = std::max<int64_t>(start, 0);
@@ -353,8 +349,8 @@ int ImgPaintHorizontalSpan(const ImgPaintContext* context, ImgImage* image, LONG
         return 0;
     const LONG x0 = static_cast<LONG>(start), w = static_cast<LONG>(end - start);
     const ImgPixelFormat format = ImgFormatOf(image);
-    const DWORD mode = context->paintMode;
     BYTE* pixels = rowOf(image, row);
+    const BYTE* plane = image->mask != nullptr ? image->mask->bytes + row * image->mask->stride : nullptr;
     switch (format) {
     case ImgPixelFormat::Pal4:
         if (mode != 1)
@@ -375,11 +371,10 @@ int ImgPaintHorizontalSpan(const ImgPaintContext* context, ImgImage* image, LONG
             forEachPiece(image, row, x0, w, [&](LONG c, LONG n) { combineBits(pixels, c, n, colourBit(&bit), mode); });
             return 1;
         }
-        const ImgSpanKernel kernel = ImgSelectSpanKernel(context, image, FALSE);
-        const BYTE* plane = image->mask != nullptr ? image->mask->bytes + row * image->mask->stride : nullptr;
+        const ImgSpanKernel kernel = ImgSelectSpanKernelFor(image, plane != nullptr ? 1 : 0, opacity);
         forEachPiece(image, row, x0, w, [&](LONG c, LONG n) {
             kernel(pixels + c / 8, static_cast<UINT_PTR>(c % 8), &bit, plane != nullptr ? plane + c : nullptr, nullptr,
-                   context->opacity, n, static_cast<LONG>(context->blendCode));
+                   opacity, n, combine);
         });
         return 1;
     }
@@ -389,12 +384,11 @@ int ImgPaintHorizontalSpan(const ImgPaintContext* context, ImgImage* image, LONG
     case ImgPixelFormat::Pal8: {
         const LONG bytes = ImgFormatBytes(format);
         if (mode == 1) {
-            const ImgSpanKernel kernel = ImgSelectSpanKernel(context, image, FALSE);
+            const ImgSpanKernel kernel = ImgSelectSpanKernelFor(image, plane != nullptr ? 1 : 0, opacity);
             const UINT_PTR aux = format == ImgPixelFormat::Pal8 ? reinterpret_cast<UINT_PTR>(image->colorTable) : 0;
-            const BYTE* plane = image->mask != nullptr ? image->mask->bytes + row * image->mask->stride : nullptr;
             forEachPiece(image, row, x0, w, [&](LONG c, LONG n) {
-                kernel(pixels + c * bytes, aux, colour, plane != nullptr ? plane + c : nullptr, nullptr, context->opacity,
-                       n, static_cast<LONG>(context->blendCode));
+                kernel(pixels + c * bytes, aux, colour, plane != nullptr ? plane + c : nullptr, nullptr, opacity, n,
+                       combine);
             });
         } else if (mode >= 2 && mode <= 4 && format != ImgPixelFormat::Pal8) {
             forEachPiece(image, row, x0, w,

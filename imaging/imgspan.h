@@ -49,6 +49,9 @@ LONG ImgSpanKernelVariant(const ImgPaintContext* context, const ImgImage* image,
 // outside 1-4 or 4-bit images a mode other than 1; else 1.
 int ImgPaintHorizontalSpan(const ImgPaintContext* context, ImgImage* image, LONG row, LONG first, LONG length,
                            const ColorValue* colour);
+// The same with the paint mode, opacity and combine code given.
+int ImgPaintRowRun(ImgImage* image, LONG row, LONG first, LONG length, const ColorValue* colour, DWORD paintMode,
+                   BYTE opacity, LONG combine);
 // Rows first .. first + length - 1 of the column, clipped, each selected pixel through the
 // pixel setter with the context's opacity, paint mode and combine code. 0 for a column outside
 // the image, an empty clipped run or a type without painter; else 1.
