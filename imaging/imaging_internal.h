@@ -64,16 +64,28 @@ BYTE ImgCubeIndex(BYTE red, BYTE green, BYTE blue);
 // the table has its inverse look-up; -1 when neither applies (the pixel is left as it is).
 int ImgTableIndexOf(const ImgColorTable* table, const BYTE* bgr);
 
+// The index a conversion writes for a colour into a paletted image: the cube index for the
+// standard 236 colours, else the nearest entry through the table's inverse look-up, which is
+// attached (and kept) when the table has none; 0 when it cannot be.
+WORD ImgSearchIndex(ImgColorTable* table, BYTE red, BYTE green, BYTE blue);
+
 // Grey of a colour: (6 x green + 3 x red + blue) / 10.
 inline BYTE ImgGreyOfBgr(const BYTE* bgr)
 {
     return static_cast<BYTE>((6 * bgr[1] + 3 * bgr[2] + bgr[0]) / 10);
 }
 
-// A colour becomes a set (white) bit when 3 x red + 6 x green + blue is above 1274.
+// A colour becomes a set (white) bit when 3 x red + 6 x green + blue is above 1274 (a
+// luminance of 127.5 and up).
 inline bool ImgBgrIsWhite(const BYTE* bgr)
 {
     return 3 * bgr[2] + 6 * bgr[1] + bgr[0] > 1274;
+}
+// A colour-table entry becomes a set bit when its grey level, (3 x red + 6 x green + blue) / 10,
+// is 128 or more: entries take a threshold of their own, above that of RGB pixels.
+inline bool ImgEntryIsWhite(const BYTE* bgr)
+{
+    return 3 * bgr[2] + 6 * bgr[1] + bgr[0] >= 1280;
 }
 
 // ===== imgsteprows.cpp =========================================================================

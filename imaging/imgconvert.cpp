@@ -1,6 +1,7 @@
 #include "imaging/imgconvert.h"
 
 #include "imaging/imaging_internal.h"
+#include "imaging/imgcolorlookup.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgdiffuse.h"
 #include "imaging/imgdither.h"
@@ -10,6 +11,7 @@
 #include "imaging/imgordered.h"
 #include "imaging/imgpaste.h"
 #include "imaging/imgprogress.h"
+#include "imaging/imgrowconvert.h"
 
 #include <memory>
 
@@ -73,6 +75,23 @@ BOOL remapIndices(const ImgPaintContext* context, ImgImage* destination, LONG dx
             BYTE index = ImgReadIndex(source, sx + i, sy + row);
             ImgWriteIndex(destination, dx + i, dy + row, map[index < mapCount ? index : 0]);
         }
+    }
+    return TRUE;
+}
+
+// 4-bit indices into 4-bit indices through the nibble maps of the two tables, a row at a time.
+BOOL remapNibbleRows(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source,
+                     LONG sx, LONG sy, LONG width, LONG height)
+{
+    BYTE low[16], high[16];
+    ImgBuildNibbleMaps(low, high, source->colorTable, destination->colorTable);
+    ImgProgress progress;
+    ImgProgressInit(&progress, context, height);
+    for (LONG row = 0; row < height; ++row) {
+        if (!ImgProgressStep(&progress))
+            return FALSE;
+        ImgRemapNibbles(ImgPixelAddress(destination, 0, dy + row), dx, ImgPixelAddress(source, 0, sy + row), sx, width,
+                        low, high);
     }
     return TRUE;
 }
@@ -248,6 +267,93 @@ BOOL ditherToTable(ImgPaintContext* context, ImgImage* destination, LONG dx, LON
                            sx, sy, width, height, outMade);
 }
 
+// Writes index(x, y) of every source pixel of the rectangle into the paletted destination, row
+// by row with progress.
+template <typename IndexOf>
+BOOL writeIndices(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, LONG sx, LONG sy,
+                  LONG width, LONG height, IndexOf index)
+{
+    ImgProgress progress;
+    ImgProgressInit(&progress, context, height);
+    for (LONG row = 0; row < height; ++row) {
+        if (!ImgProgressStep(&progress))
+            return FALSE;
+        for (LONG i = 0; i < width; ++i)
+            ImgWriteIndex(destination, dx + i, dy + row, index(sx + i, sy + row));
+    }
+    return TRUE;
+}
+
+// A 1-bit paletted destination takes its colours from at most two entries: none writes
+// nothing, one clears the rectangle; more than two cannot be written (FALSE, *outDone).
+// Otherwise *outDone is false and the caller converts.
+BOOL fewEntryBits(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, LONG width, LONG height,
+                  bool* outDone)
+{
+    const LONG count = destination->colorTable->count;
+    *outDone = destination->bitsPerPixel == 1 && count != 2;
+    if (!*outDone || count == 0)
+        return *outDone ? TRUE : FALSE;
+    if (count > 2)
+        return FALSE;
+    return writeIndices(context, destination, dx, dy, 0, 0, width, height, [](LONG, LONG) { return BYTE{0}; });
+}
+
+// RGB into a paletted image without dithering (a 1-bit one on two entries): the nearer of the
+// two entries into 1 bit (the second only when strictly nearer), the three-candidate rule into
+// the 16 standard colours, the cube index into the 236, otherwise the nearest entry through the
+// table's look-up. A look-up attached here is taken off again, so the table stays as the
+// caller had it.
+BOOL rgbToTableNearest(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy,
+                       const ImgImage* source, LONG sx, LONG sy, LONG width, LONG height)
+{
+    ImgColorTable* table = destination->colorTable;
+    const BYTE* entries = ImgTableEntries(table);
+    auto pixel = [source](LONG x, LONG y) { return ImgPixelAddress(source, x, y); };
+    if (destination->bitsPerPixel == 1) {
+        auto distance = [](const BYTE* a, const BYTE* b) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d += (a[c] - b[c]) * (a[c] - b[c]);
+            return d;
+        };
+        return writeIndices(context, destination, dx, dy, sx, sy, width, height, [&](LONG x, LONG y) {
+            const BYTE* p = pixel(x, y);
+            return BYTE(distance(p, entries + 3) < distance(p, entries) ? 1 : 0);
+        });
+    }
+    const WORD kind = ImgGetColorTableKind(table);
+    if (destination->bitsPerPixel == 4 && kind == IMG_TABLE_STANDARD_16)
+        return rgbToVga(context, destination, dx, dy, source, sx, sy, width, height);
+    if (destination->bitsPerPixel == 8 && kind == IMG_TABLE_STANDARD_236)
+        return writeIndices(context, destination, dx, dy, sx, sy, width, height, [&](LONG x, LONG y) {
+            const BYTE* p = pixel(x, y);
+            return ImgCubeIndex(p[2], p[1], p[0]);
+        });
+    const bool attachedHere = table->lookupKind != 1 && ImgAttachColorLookup(table, 1);
+    const BOOL result = writeIndices(context, destination, dx, dy, sx, sy, width, height, [&](LONG x, LONG y) {
+        const BYTE* p = pixel(x, y);
+        // Without a look-up (none could be attached) every pixel takes entry 0.
+        return table->lookupKind == 1 ? static_cast<BYTE>(ImgLookupNearestIndex(table->lookup, p[2], p[1], p[0], entries))
+                                      : BYTE{0};
+    });
+    if (attachedHere)
+        ImgDetachColorLookup(table);
+    return result;
+}
+
+// Grey into a paletted image without dithering: each level's nearest entry, found once through
+// the table's look-up (attached and kept when missing).
+BOOL greyToTableNearest(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy,
+                        const ImgImage* source, LONG sx, LONG sy, LONG width, LONG height)
+{
+    BYTE map[256];
+    for (int g = 0; g < 256; ++g)
+        map[g] = static_cast<BYTE>(ImgLookupColorIndex(destination->colorTable, BYTE(g), BYTE(g), BYTE(g)));
+    return writeIndices(context, destination, dx, dy, sx, sy, width, height,
+                        [&](LONG x, LONG y) { return map[*ImgPixelAddress(source, x, y)]; });
+}
+
 // RGB or grey into a paletted image: nearest colours in mode 1, else the mode's kernel; with
 // no kernel or ditherer it declines (not handled) and the paste driver converts.
 BOOL convertToTable(ImgPaintContext* context, LONG width, LONG height, ImgImage* destination, LONG dx, LONG dy,
@@ -255,10 +361,13 @@ BOOL convertToTable(ImgPaintContext* context, LONG width, LONG height, ImgImage*
 {
     if (ditherModeOf(context) == IMG_DITHER_NEAREST) {
         setHandled(outHandled, 1);
-        if (ImgFormatOf(source) == ImgPixelFormat::Rgb && ImgFormatOf(destination) == ImgPixelFormat::Pal4 &&
-            ImgGetColorTableKind(destination->colorTable) == IMG_TABLE_STANDARD_16)
-            return rgbToVga(context, destination, dx, dy, source, sx, sy, width, height);
-        return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);
+        bool done = false;
+        const BOOL result = fewEntryBits(context, destination, dx, dy, width, height, &done);
+        if (done)
+            return result;
+        if (ImgFormatOf(source) == ImgPixelFormat::Rgb)
+            return rgbToTableNearest(context, destination, dx, dy, source, sx, sy, width, height);
+        return greyToTableNearest(context, destination, dx, dy, source, sx, sy, width, height);
     }
     bool made = false;
     BOOL result = ditherToTable(context, destination, dx, dy, source, sx, sy, width, height, &made);
@@ -314,6 +423,8 @@ BOOL ImgConvertPaletted(ImgPaintContext* context, LONG width, LONG height, ImgIm
         bool made = false;
         return ditherToTable(context, destination, dx, dy, source, sx, sy, width, height, &made);
     }
+    if (source->bitsPerPixel == 4 && destination->bitsPerPixel == 4)
+        return remapNibbleRows(context, destination, dx, dy, source, sx, sy, width, height);
     BYTE map[256] = {};
     const ImgColorTable* table = source->colorTable;
     const BYTE* e = ImgTableEntries(table);

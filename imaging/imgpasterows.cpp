@@ -98,7 +98,10 @@ void pasteKernel(BYTE* d, LONG_PTR dx, const BYTE* s, LONG_PTR sx, const BYTE* m
         for (LONG i = 0; i < count; ++i) {
             BYTE bgr[3];
             Px<S>::read(s, sx, i, bgr);
-            Px<D>::write(d, dx, i, bgr);
+            if constexpr (D == F::Bit && S == F::Pal8)
+                Px<F::Bit>::set(d, dx, i, ImgEntryIsWhite(bgr));
+            else
+                Px<D>::write(d, dx, i, bgr);
         }
         return;
     }

@@ -125,7 +125,7 @@ void ImgWriteBgr(ImgImage* image, LONG x, LONG y, const BYTE* bgr)
     case ImgPixelFormat::Pal1:
     case ImgPixelFormat::Pal4:
     case ImgPixelFormat::Pal8:
-        ImgWriteIndex(image, x, y, static_cast<BYTE>(ImgLookupColorIndex(image->colorTable, bgr[2], bgr[1], bgr[0])));
+        ImgWriteIndex(image, x, y, static_cast<BYTE>(ImgSearchIndex(image->colorTable, bgr[2], bgr[1], bgr[0])));
         break;
     case ImgPixelFormat::None:
         break;
@@ -157,6 +157,13 @@ BYTE ImgCubeIndex(BYTE red, BYTE green, BYTE blue)
     }
     auto level = [](BYTE channel) { return std::min(channel + 25, 255) / 51; };
     return static_cast<BYTE>(36 * level(red) + 6 * level(green) + level(blue));
+}
+
+WORD ImgSearchIndex(ImgColorTable* table, BYTE red, BYTE green, BYTE blue)
+{
+    if (table != nullptr && table->kind == IMG_TABLE_STANDARD_236)
+        return ImgCubeIndex(red, green, blue);
+    return ImgLookupColorIndex(table, red, green, blue);
 }
 
 int ImgTableIndexOf(const ImgColorTable* table, const BYTE* bgr)

@@ -77,7 +77,7 @@ template <> struct Px<ImgPixelFormat::Pal8> {
     static void write(BYTE* p, LONG_PTR extra, LONG i, const BYTE* bgr)
     {
         auto* table = const_cast<ImgColorTable*>(ImgTableOf(extra));
-        p[i] = static_cast<BYTE>(ImgLookupColorIndex(table, bgr[2], bgr[1], bgr[0]));
+        p[i] = static_cast<BYTE>(ImgSearchIndex(table, bgr[2], bgr[1], bgr[0]));
     }
 };
 

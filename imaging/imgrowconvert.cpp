@@ -3,6 +3,7 @@
 
 #include "imaging/imaging_internal.h"
 #include "imaging/imgmemory.h"
+#include "imaging/imgnearest.h"
 #include "imaging/imgpixelrun_internal.h"
 
 #include <algorithm>
@@ -78,4 +79,32 @@ void ImgIndexToGrey(BYTE* dst, const BYTE* src, const ImgColorTable* table, LONG
     std::memset(greys + count, 0, static_cast<size_t>(256 - count));
     for (LONG k = 0; k < n; ++k)
         dst[k] = greys[src[k]];
+}
+
+void ImgBuildNibbleMaps(BYTE* low, BYTE* high, const ImgColorTable* source, ImgColorTable* destination)
+{
+    std::memset(low, 0, 16);
+    std::memset(high, 0, 16);
+    if (source == nullptr || destination == nullptr)
+        return;
+    // The 16 colours take the fixed three-candidate rule, as every 16-colour reduction does.
+    const bool vga = destination->kind == IMG_TABLE_STANDARD_16;
+    const LONG count = std::clamp<LONG>(source->count, 0, 16);
+    for (LONG i = 0; i < count; ++i) {
+        const BYTE* e = ImgTableEntries(source) + 3 * i;
+        const LONG index = vga ? ImgNearestVgaColorDirect(e[2], e[1], e[0]) : ImgSearchIndex(destination, e[2], e[1], e[0]);
+        low[i] = static_cast<BYTE>(index & 0x0F);
+        high[i] = static_cast<BYTE>(low[i] << 4);
+    }
+}
+
+void ImgRemapNibbles(BYTE* dst, LONG dstOffset, const BYTE* src, LONG srcOffset, LONG n, const BYTE* low,
+                     const BYTE* high)
+{
+    for (LONG k = 0; k < n; ++k) {
+        const LONG s = srcOffset + k, d = dstOffset + k;
+        const BYTE index = static_cast<BYTE>((s & 1) ? (src[s >> 1] & 0x0F) : (src[s >> 1] >> 4));
+        BYTE& out = dst[d >> 1];
+        out = static_cast<BYTE>((d & 1) ? ((out & 0xF0) | low[index]) : ((out & 0x0F) | high[index]));
+    }
 }

@@ -28,3 +28,14 @@ void ImgBitsToRgb(BYTE* dst, const BYTE* src, LONG srcBit, LONG n);
 void ImgIndexToRgb(BYTE* dst, const BYTE* src, const ImgColorTable* table, LONG n);
 // The entry's grey, (6 x green + 3 x red + blue) / 10.
 void ImgIndexToGrey(BYTE* dst, const BYTE* src, const ImgColorTable* table, LONG n);
+
+// 4-bit re-indexing. The maps give, for each index below the source table's count, the
+// destination index nearest to that entry (low) and the same shifted into the high half
+// (high); the rest are 0. The 16 standard colours are searched by the three-candidate rule
+// (ImgNearestVgaColorDirect), other tables as conversions search them (ImgSearchIndex).
+void ImgBuildNibbleMaps(BYTE* low, BYTE* high, const ImgColorTable* source, ImgColorTable* destination);
+// Rewrites n 4-bit pixels through the maps: pixel k of the source run (from nibble srcOffset, 0
+// the high half of src[0]) goes to nibble dstOffset + k of dst, through low when it lands in a
+// low half and high otherwise; the other half of each byte written keeps its value.
+void ImgRemapNibbles(BYTE* dst, LONG dstOffset, const BYTE* src, LONG srcOffset, LONG n, const BYTE* low,
+                     const BYTE* high);

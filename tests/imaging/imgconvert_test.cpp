@@ -1,10 +1,13 @@
 #include "imaging/imaging_internal.h"
 #include "imaging/imgconvert.h"
+#include "imaging/imgpaste.h"
+#include "imaging/imgrowconvert.h"
 #include "tests/imaging/imgtest_util.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -224,4 +227,161 @@ TEST(ImgConvert, FourChannelsIntoBitsReportsTwoPhases)
     for (size_t i = 1; i < reports.size(); ++i)
         EXPECT_GE(reports[i], reports[i - 1]);
     EXPECT_EQ(ImgReadIndex(bits.get(), 2, 39), 1); // no ink is white
+}
+
+namespace {
+
+// A general table of the given colours (red, green, blue).
+ImgTablePtr tableOf(const std::vector<std::array<BYTE, 3>>& colours)
+{
+    ImgTablePtr table(ImgCreateColorTable(IMG_TABLE_GENERAL, static_cast<LONG>(colours.size())));
+    for (size_t i = 0; i < colours.size(); ++i)
+        ImgSetColorTableEntry(table.get(), static_cast<UINT>(i), colours[i][0], colours[i][1], colours[i][2]);
+    return table;
+}
+
+} // namespace
+
+// The pixel rules of the paste between formats (no masks, full opacity): the two 1-bit
+// thresholds differ, 1275 for RGB pixels and 1280 (a grey level of 128) for table entries;
+// grey goes to a bit at 128; an RGB pixel becomes grey by (b + 6g + 3r) / 10.
+TEST(ImgConvert, PasteRulesBetweenFormats)
+{
+    ImgTablePtr entries = tableOf({{85, 128, 255}, {128, 128, 128}, {127, 127, 127}});
+    struct Case {
+        const char* name;
+        DWORD from;
+        std::vector<BYTE> pixel; // bytes of the source pixel (an index for a paletted source)
+        DWORD to;
+        BYTE expected; // the bit, grey level or index written
+    };
+    const Case cases[] = {
+        {"grey 127 to a bit", IMG_TYPE_GREY, {127}, IMG_TYPE_BIT, 0},
+        {"grey 128 to a bit", IMG_TYPE_GREY, {128}, IMG_TYPE_BIT, 1},
+        {"RGB summing 1151 to a bit", IMG_TYPE_RGB, {5, 127, 128}, IMG_TYPE_BIT, 0},
+        {"RGB summing 1278 to a bit", IMG_TYPE_RGB, {255, 128, 85}, IMG_TYPE_BIT, 1},
+        {"an entry summing 1278 to a bit", IMG_TYPE_PALETTED, {0}, IMG_TYPE_BIT, 0},
+        {"an entry of grey 128 to a bit", IMG_TYPE_PALETTED, {1}, IMG_TYPE_BIT, 1},
+        {"an entry of grey 127 to a bit", IMG_TYPE_PALETTED, {2}, IMG_TYPE_BIT, 0},
+        {"RGB to grey", IMG_TYPE_RGB, {10, 20, 30}, IMG_TYPE_GREY, 22},
+        // Into the 236 colours a grey takes the grey ramp: 5 is entry 216 there, not the
+        // cube's black (entry 0), which is exactly as near.
+        {"RGB grey 5 to the 236 colours", IMG_TYPE_RGB, {5, 5, 5}, IMG_TYPE_PAL236, 216},
+        {"RGB grey 200 to the 236 colours", IMG_TYPE_RGB, {200, 200, 200}, IMG_TYPE_PAL236, 231},
+        {"RGB 230, 0, 0 to the 236 colours", IMG_TYPE_RGB, {0, 0, 230}, IMG_TYPE_PAL236, 180},
+    };
+    for (const Case& c : cases) {
+        ImgImagePtr source(c.from == IMG_TYPE_PALETTED ? ImgCreatePaletted(entries.get(), 1, 1, 8, 1, 0, 0)
+                                                       : ImgCreate(c.from, 1, 1, 0, 0));
+        std::memcpy(source->pixels, c.pixel.data(), c.pixel.size());
+        ImgImagePtr destination(ImgCreate(c.to, 1, 1, 0, 0));
+        ImgFill(destination.get(), c.to == IMG_TYPE_BIT ? 0x55 : 0);
+        const ImgRect rect{0, 0, 0, 0};
+        ASSERT_TRUE(ImgPasteRect(nullptr, destination.get(), &rect, source.get(), &rect, 0)) << c.name;
+        const BYTE got = c.to == IMG_TYPE_GREY ? destination->pixels[0] : ImgReadIndex(destination.get(), 0, 0);
+        EXPECT_EQ(got, c.expected) << c.name;
+        if (c.to == IMG_TYPE_BIT) {
+            EXPECT_EQ(destination->pixels[0] & 0x7F, 0x55) << c.name << ": the other bits stay";
+        }
+    }
+}
+
+// Translucent paste between different formats has no kernel: the destination stays.
+TEST(ImgConvert, TranslucentPasteIntoAnotherFormatChangesNothing)
+{
+    ImgImagePtr rgb(ImgCreate(IMG_TYPE_RGB, 2, 1, 0, 0));
+    ImgFill(rgb.get(), 0xFF);
+    ImgImagePtr pal(ImgCreate(IMG_TYPE_PAL236, 2, 1, 0, 0));
+    ImgFill(pal.get(), 3);
+    ContextPtr context(ImgCreatePaintContext());
+    ImgSetOpacity(context.get(), 128);
+    const ImgRect rect{0, 0, 1, 0};
+    EXPECT_TRUE(ImgPasteRect(context.get(), pal.get(), &rect, rgb.get(), &rect, 0));
+    EXPECT_EQ(pal->pixels[0], 3);
+    EXPECT_EQ(pal->pixels[1], 3);
+}
+
+// RGB into paletted images without dithering: the nearer of two entries into 1 bit, and a
+// look-up attached for the conversion only; grey looks its levels up in a look-up that stays.
+TEST(ImgConvert, NearestConversionsIntoTables)
+{
+    ContextPtr context(ImgCreatePaintContext());
+    ImgSetDitherMode(context.get(), 1);
+    ImgTablePtr blackWhite = tableOf({{0, 0, 0}, {255, 255, 255}});
+    ImgImagePtr bits(ImgCreatePaletted(blackWhite.get(), 3, 1, 1, 1, 0, 0));
+    ImgImagePtr rgb(ImgCreate(IMG_TYPE_RGB, 3, 1, 0, 0));
+    const BYTE greys[9] = {127, 127, 127, 128, 128, 128, 200, 10, 10};
+    std::memcpy(rgb->pixels, greys, sizeof greys);
+    ASSERT_TRUE(ImgCopyConvert(context.get(), bits.get(), 0, 0, rgb.get(), 0, 0, 3, 1));
+    EXPECT_EQ(bits->pixels[0] & 0xE0, 0x40) << "127 is nearer black, 128 white, a dark blue black";
+
+    ImgTablePtr general = tableOf({{0, 0, 0}, {250, 0, 0}, {0, 0, 250}});
+    ImgImagePtr indexed(ImgCreatePaletted(general.get(), 3, 1, 8, 1, 0, 0));
+    ASSERT_TRUE(ImgCopyConvert(context.get(), indexed.get(), 0, 0, rgb.get(), 0, 0, 3, 1));
+    // Greys 127 and 128 lie nearer the red 250 than black; the dark blue nearest the blue.
+    EXPECT_EQ(indexed->pixels[0], 1);
+    EXPECT_EQ(indexed->pixels[1], 1);
+    EXPECT_EQ(indexed->pixels[2], 2);
+    EXPECT_EQ(general->lookupKind, 0) << "the look-up made for the conversion is taken off";
+
+    ImgImagePtr grey(ImgCreate(IMG_TYPE_GREY, 3, 1, 0, 0));
+    const BYTE levels[3] = {5, 200, 120};
+    std::memcpy(grey->pixels, levels, 3);
+    ImgImagePtr cube(ImgCreate(IMG_TYPE_PAL236, 3, 1, 0, 0));
+    ASSERT_TRUE(ImgCopyConvert(context.get(), cube.get(), 0, 0, grey.get(), 0, 0, 3, 1));
+    // The levels' nearest entries: black (the cube's, the first of two equals), the ramp's 201
+    // (255 x 15 / 19) and the ramp's 120 (255 x 9 / 19).
+    EXPECT_EQ(cube->pixels[0], 0);
+    EXPECT_EQ(cube->pixels[1], 231);
+    EXPECT_EQ(cube->pixels[2], 225);
+    EXPECT_EQ(cube->colorTable->lookupKind, 1) << "grey levels keep the look-up";
+
+    // A 1-bit image on a table of one entry can only be cleared.
+    ImgTablePtr one = tableOf({{255, 255, 255}});
+    ImgImagePtr few(ImgCreatePaletted(one.get(), 3, 1, 1, 1, 0, 0));
+    ASSERT_NE(few, nullptr);
+    ImgFill(few.get(), 0xFF);
+    EXPECT_TRUE(ImgCopyConvert(context.get(), few.get(), 0, 0, rgb.get(), 0, 0, 3, 1));
+    EXPECT_EQ(few->pixels[0], 0x1F);
+}
+
+// 4-bit indices into another 4-bit table: the 16 standard colours take the three-candidate
+// rule (grey 64 goes to entry 7 although black is as near), and only the nibbles of the
+// rectangle change.
+TEST(ImgConvert, FourBitIndicesReindexedIntoTheSixteenColours)
+{
+    ImgTablePtr source = tableOf({{64, 64, 64}, {170, 170, 170}, {160, 160, 160}, {200, 0, 0}});
+    ImgImagePtr from(ImgCreatePaletted(source.get(), 4, 1, 4, 1, 0, 0));
+    from->pixels[0] = 0x01;
+    from->pixels[1] = 0x23;
+    ImgImagePtr to(ImgCreate(IMG_TYPE_PAL16, 8, 1, 0, 0));
+    ImgFill(to.get(), 0xAA);
+    ASSERT_TRUE(ImgCopyConvert(nullptr, to.get(), 3, 0, from.get(), 0, 0, 4, 1));
+    const BYTE expected[4] = {0xAA, 0xA7, 0x87, 0x9A};
+    EXPECT_EQ(std::vector<BYTE>(to->pixels, to->pixels + 4), std::vector<BYTE>(expected, expected + 4));
+}
+
+TEST(ImgRowConvert, NibbleMapsAndRemapping)
+{
+    ImgTablePtr source = tableOf({{0, 0, 0}, {255, 255, 255}, {60, 50, 40}});
+    ImgTablePtr destination = tableOf({{250, 250, 250}, {10, 10, 10}, {51, 51, 51}});
+    BYTE low[16], high[16];
+    ImgBuildNibbleMaps(low, high, source.get(), destination.get());
+    const BYTE expectedLow[16] = {1, 0, 2};
+    EXPECT_EQ(std::vector<BYTE>(low, low + 16), std::vector<BYTE>(expectedLow, expectedLow + 16));
+    EXPECT_EQ(high[0], 0x10);
+    EXPECT_EQ(high[2], 0x20);
+
+    BYTE identityLow[16], identityHigh[16];
+    for (int i = 0; i < 16; ++i) {
+        identityLow[i] = static_cast<BYTE>(15 - i);
+        identityHigh[i] = static_cast<BYTE>((15 - i) << 4);
+    }
+    const BYTE src[2] = {0x12, 0x34};
+    BYTE dst[2] = {0x00, 0x00};
+    ImgRemapNibbles(dst, 1, src, 1, 2, identityLow, identityHigh);
+    // Source pixels 1 and 2 (indices 2 and 3) into destination pixels 1 and 2: the low half of
+    // the first byte and the high half of the second.
+    EXPECT_EQ(dst[0], 0x0D);
+    EXPECT_EQ(dst[1], 0xC0);
 }
