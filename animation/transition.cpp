@@ -109,7 +109,9 @@ int WTransition::DirectionSetOf(int nEffect)
         if (row.nEffect == nEffect)
             return row.nFlags;
     }
-    return 0;
+    // An effect without a row has no directions, as a row's "none" set (256) says: its menu
+    // holds the "none" entry alone.
+    return 256;
 }
 
 WBitmapObject* WTransition::RenderMaskAt(const WTime* /*pProgress*/, const RECT* /*pRect*/)

@@ -43,7 +43,7 @@ public:
     // The entry (bEntry) or exit name id of the row of that effect number; 0 when none.
     static LONG EffectIdOf(int nEffect, int bEntry);
     // The direction set of the row of that effect number (257 to 260; 256 for a row without
-    // one); 0 when no row has the number.
+    // one, and for a number that no row has).
     static int DirectionSetOf(int nEffect);
 
     // A new transition equal to this one (reference count 1).

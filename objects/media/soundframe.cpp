@@ -24,6 +24,11 @@ WSoundObjectFrame::WSoundObjectFrame(WSoundObject* sound, const POINT* point) : 
     CFrame::SetRectAtTime(&rect, nullptr);
 }
 
+WSoundObjectFrame::WSoundObjectFrame(const WSoundObjectFrame& other)
+    : CFrame(other), m_pSound(other.m_pSound ? other.m_pSound->Clone() : nullptr)
+{
+}
+
 WSoundObjectFrame::~WSoundObjectFrame()
 {
     delete m_pSound;

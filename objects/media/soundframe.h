@@ -21,7 +21,12 @@ public:
     // Takes the sound over; the frame is the 2 x 2 square whose bottom-right corner is the point
     // ((0, 0) for null).
     WSoundObjectFrame(WSoundObject* sound, const POINT* point);
+    // The frame part and a copy of the sound (the sound's Clone).
+    WSoundObjectFrame(const WSoundObjectFrame& other);
+    WSoundObjectFrame& operator=(const WSoundObjectFrame&) = delete;
     ~WSoundObjectFrame() override;
+
+    CFrame* Clone() const override { return new WSoundObjectFrame(*this); }
 
     // The sound in the archive's object form, then the frame part.
     void Serialize(CArchive& ar) override;

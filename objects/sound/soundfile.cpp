@@ -289,6 +289,34 @@ int WSoundFileObject::IsCursorLooping(int id)
     return c ? static_cast<int>(c->looping) : static_cast<int>(current.looping);
 }
 
+// The sizes are reckoned in 64 bits and kept to 32: a sound playing many passes of a long
+// file reads as the longest span the times can show rather than wrapping to a short one.
+DWORD WSoundFileObject::GetSpanSize(int id)
+{
+    constexpr DWORD kEndless = 86399000;
+    if (IsLoopingForever())
+        return kEndless;
+    const SoundCursor* c = id == 0 ? &current : FindCursor(id);
+    if (c == nullptr)
+        return 0;
+    const unsigned long long rest = c->position < selEnd ? selEnd - c->position : 0;
+    return static_cast<DWORD>(
+        std::min<unsigned long long>(static_cast<unsigned long long>(GetDataSize()) * c->passesLeft + rest, 0xFFFFFFFFu));
+}
+
+DWORD WSoundFileObject::GetPlayedSize(int id)
+{
+    if (IsLoopingForever())
+        return 0;
+    const SoundCursor* c = id == 0 ? &current : FindCursor(id);
+    if (c == nullptr)
+        return 0;
+    const unsigned long long passes = passesLeft > c->passesLeft ? passesLeft - c->passesLeft : 0;
+    const unsigned long long within = c->position > selStart ? c->position - selStart : 0;
+    return static_cast<DWORD>(
+        std::min<unsigned long long>(static_cast<unsigned long long>(GetDataSize()) * passes + within, 0xFFFFFFFFu));
+}
+
 void WSoundFileObject::AdvanceCursors(DWORD n)
 {
     for (SoundCursor& c : cursors)
@@ -337,8 +365,10 @@ int WSoundFileObject::CopyRange(HMMIO destination, DWORD offset, DWORD count)
 
 DWORD WSoundFileObject::CopyReplacing(WSoundFileObject& destination, const void* bytes, DWORD length)
 {
-    // The destination's own view of this file gives way to its new block.
-    destination.Close(1);
+    // The destination's own view of this file gives way to its new block: its reference on a
+    // shared block is let go, but a plain file is the user's and stays where it is (releasing
+    // it would delete it, and with it the bytes this copy reads).
+    destination.Close(destination.block != 0 ? 1 : 0);
     int id = 0;
     destination.handle = TmpCreateFile(&id, 0);
     destination.block = id;

@@ -130,6 +130,14 @@ public:
     // Id 0 is the current cursor; 0 for an id not in the list.
     DWORD GetCursorPosition(int id);
     int IsCursorLooping(int id);
+    // 1 while the object loops without end (looping with no pass count).
+    int IsLoopingForever() const { return looping != 0 && passesLeft == 0 ? 1 : 0; }
+    // Bytes the cursor has still to play: its passes left times the data size and the rest of
+    // the selection from its position (86399000 while looping forever). Bytes it has played:
+    // the passes it has made times the data size and the part of the selection before its
+    // position (0 while looping forever). Both 0 for an id not in the list.
+    DWORD GetSpanSize(int id);
+    DWORD GetPlayedSize(int id);
     // Every listed cursor moves by n; AdvanceAll moves the current cursor too.
     void AdvanceCursors(DWORD n);
     void AdvanceAll(DWORD n);

@@ -21,12 +21,22 @@ namespace {
 
 // The default name of a sound.
 constexpr UINT IDS_SOUND_DEFAULT_NAME = 3160;
+// What a copy's name adds to its source's.
+constexpr UINT IDS_SOUND_COPY_SUFFIX = 3161;
 // The parts of the format text and the time format.
 constexpr UINT IDS_FORMAT_BITS = 3150;
 constexpr UINT IDS_FORMAT_MONO = 3151;
 constexpr UINT IDS_FORMAT_STEREO = 3152;
 constexpr UINT IDS_FORMAT_RATE = 3155;
 constexpr UINT IDS_TIME_FORMAT = 3163;
+
+// The time, and its text when one is asked for.
+DWORD timeWithText(DWORD ms, CString* text, int digits)
+{
+    if (text)
+        WSoundObject::FormatTime(ms, *text, digits);
+    return ms;
+}
 
 } // namespace
 
@@ -159,18 +169,53 @@ int WSoundObject::IsLoopingForever() const
 
 DWORD WSoundObject::GetSelStartTime(CString* text, int digits) const
 {
-    const DWORD ms = current ? current->GetSelectionStartTime() : 0;
-    if (text)
-        FormatTime(ms, *text, digits);
-    return ms;
+    return timeWithText(current ? current->GetSelectionStartTime() : 0, text, digits);
 }
 
 DWORD WSoundObject::GetSelEndTime(CString* text, int digits) const
 {
-    const DWORD ms = current ? current->GetSelectionEndTime() : 0;
-    if (text)
-        FormatTime(ms, *text, digits);
-    return ms;
+    return timeWithText(current ? current->GetSelectionEndTime() : 0, text, digits);
+}
+
+DWORD WSoundObject::GetTotalTimeText(CString* text, int digits) const
+{
+    return timeWithText(current ? current->GetTotalTime() : 0, text, digits);
+}
+
+DWORD WSoundObject::GetSpanTimeText(CString* text, int digits) const
+{
+    return timeWithText(current ? current->GetSpanTime(0) : 0, text, digits);
+}
+
+DWORD WSoundObject::GetPlayedTimeText(CString* text, int digits) const
+{
+    return timeWithText(current ? current->GetPlayedTime(0) : 0, text, digits);
+}
+
+DWORD WSoundObject::GetCursorTimeText(CString* text, int digits) const
+{
+    return timeWithText(current ? current->GetCursorTime(0) : 0, text, digits);
+}
+
+void WSoundObject::CopyFrom(const WSoundObject& source, DWORD newTag)
+{
+    if (&source == this)
+        return;
+    // The device lists the sound under its number and plays its file: it leaves with them.
+    if (registered)
+        CloseSound();
+    tag = newTag;
+    current.reset();
+    previous.reset();
+    saved.reset();
+    sampleBuffer.reset();
+    bufferSize = 0;
+    name = source.name + ResLoadString(IDS_SOUND_COPY_SUFFIX);
+    deviceNumber = source.deviceNumber;
+    state = source.state;
+    priority = source.priority;
+    left = source.left;
+    right = source.right;
 }
 
 void WSoundObject::GetFormatText(CString& out) const
@@ -312,6 +357,25 @@ WWaveObject::WWaveObject(const CString& fileName, int block, DWORD dataOffset, L
     FinishFile();
 }
 
+WWaveObject::WWaveObject(const WWaveObject& source, DWORD newTag)
+{
+    CopyWave(source, newTag);
+}
+
+void WWaveObject::CopyWave(const WWaveObject& source, DWORD newTag)
+{
+    if (&source == this)
+        return;
+    CopyFrom(source, newTag);
+    queueCursor = source.queueCursor;
+    playCursor = source.playCursor;
+    delay = source.delay;
+    if (source.current)
+        current = std::make_unique<WWaveFileObject>(*source.current);
+    RegisterWithDevice();
+    FinishFile();
+}
+
 WWaveObject::~WWaveObject()
 {
     // A recording in progress is dropped, not saved into a sound that goes away.
@@ -397,4 +461,24 @@ INT_PTR WWaveObject::ShowOutputDialog(CWnd* parent)
 DWORD WWaveObject::GetSelectionTime() const
 {
     return current ? current->GetSelectionEndTime() - current->GetSelectionStartTime() : 0;
+}
+
+DWORD WWaveObject::GetPlaySpanTime() const
+{
+    return current ? current->GetSpanTime(playCursor) : 0;
+}
+
+DWORD WWaveObject::GetPlaySpanTimeUnchecked() const
+{
+    return current ? current->GetSpanTimeUnchecked(playCursor) : 0;
+}
+
+DWORD WWaveObject::GetPlayPlayedTime() const
+{
+    return current ? current->GetPlayedTime(playCursor) : 0;
+}
+
+DWORD WWaveObject::GetPlayCursorTime() const
+{
+    return current ? current->GetCursorTime(playCursor) : 0;
 }

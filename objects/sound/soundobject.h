@@ -36,6 +36,15 @@ public:
     WSoundObject(const WSoundObject&) = delete;
     WSoundObject& operator=(const WSoundObject&) = delete;
 
+    // Takes the source's settings: tag = newTag, the name with the copy suffix, device number,
+    // play state, priority, volumes and source channels; this sound's files and sample buffer
+    // are let go (a registered sound is stopped and leaves its device first). Nothing when the
+    // source is the sound itself.
+    virtual void CopyFrom(const WSoundObject& source, DWORD newTag);
+    // A new sound holding a copy of this one (tag 0); null for a plain sound object.
+    virtual WSoundObject* Clone() const { return nullptr; }
+    DWORD GetTag() const { return tag; }
+
     virtual int Play(DWORD /*startMs*/) { return 0; }
     virtual int Pause() { return 0; }
     virtual int Stop() { return 0; }
@@ -82,6 +91,14 @@ public:
     // The selection's start and end time; a text given receives FormatTime of it.
     DWORD GetSelStartTime(CString* text, int digits) const;
     DWORD GetSelEndTime(CString* text, int digits) const;
+    // Times of the current cursor, each also as FormatTime text when a text is given: the whole
+    // sound with its passes, what the cursor has still to play and has played, and its place
+    // from the selection start. A sound looping forever reports the longest time (86399999) as
+    // total and span and 0 as played.
+    DWORD GetTotalTimeText(CString* text, int digits) const;
+    DWORD GetSpanTimeText(CString* text, int digits) const;
+    DWORD GetPlayedTimeText(CString* text, int digits) const;
+    DWORD GetCursorTimeText(CString* text, int digits) const;
     // Bits, channels and rate in kHz as the resource library words them.
     void GetFormatText(CString& out) const;
     // hh:mm:ss, with digits (1 or 2: that many, larger: all three) of the milliseconds.
@@ -127,6 +144,15 @@ public:
     WWaveObject(LONG bits, LONG channels, LONG rate);
     // A sound over a wave file (block 0: a plain file by name) from dataOffset.
     WWaveObject(const CString& fileName, int block, DWORD dataOffset, LONG device);
+    // A copy of the source (CopyWave) with the tag.
+    WWaveObject(const WWaveObject& source, DWORD newTag);
+
+    WSoundObject* Clone() const override { return new WWaveObject(*this, 0); }
+    // CopyFrom, then the source's cursor ids and delay and a copy of its current file reading
+    // the same bytes; the sound joins its device, and its file is finished as a new sound's is
+    // (a mono file read on both sides, an unsupported layout converted). Nothing when the
+    // source is the sound itself.
+    void CopyWave(const WWaveObject& source, DWORD newTag);
     ~WWaveObject() override;
 
     // From stopped or paused: starts the mixer on the sound at startMs of the selection (a
@@ -182,6 +208,11 @@ public:
     INT_PTR ShowOutputDialog(CWnd* parent);
     // The selection's length in milliseconds.
     DWORD GetSelectionTime() const;
+    // The span, played time and place of the play cursor (0 when it is not in the file's list).
+    DWORD GetPlaySpanTime() const;
+    DWORD GetPlaySpanTimeUnchecked() const;
+    DWORD GetPlayPlayedTime() const;
+    DWORD GetPlayCursorTime() const;
 
     int GetQueueCursor() const { return queueCursor; }
     int GetPlayCursor() const { return playCursor; }

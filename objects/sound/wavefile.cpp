@@ -105,7 +105,7 @@ int WWaveFileObject::IsFormatSupported() const
     return rateOk && bitsOk && channelsOk ? 1 : 0;
 }
 
-DWORD WWaveFileObject::BytesToTime(DWORD bytes) const
+DWORD WWaveFileObject::BytesToTime(double bytes) const
 {
     if (format.bytesPerMs <= 0.0)
         return 0;
@@ -146,9 +146,32 @@ DWORD WWaveFileObject::GetSelectionEndTime() const
     return BytesToTime(selEnd - headerSize - dataStart);
 }
 
-DWORD WWaveFileObject::GetCursorTime() const
+DWORD WWaveFileObject::GetCursorTime(int id)
 {
-    return BytesToTime(current.position - selStart);
+    const DWORD position = GetCursorPosition(id);
+    return BytesToTime(position > selStart ? position - selStart : 0);
+}
+
+DWORD WWaveFileObject::GetTotalTime() const
+{
+    if (IsLoopingForever())
+        return WAVE_MAX_TIME;
+    return BytesToTime(static_cast<double>(GetSelectionSize()) * (static_cast<double>(passesLeft) + 1));
+}
+
+DWORD WWaveFileObject::GetSpanTime(int id)
+{
+    return IsLoopingForever() ? WAVE_MAX_TIME : GetSpanTimeUnchecked(id);
+}
+
+DWORD WWaveFileObject::GetSpanTimeUnchecked(int id)
+{
+    return BytesToTime(GetSpanSize(id));
+}
+
+DWORD WWaveFileObject::GetPlayedTime(int id)
+{
+    return IsLoopingForever() ? 0 : BytesToTime(GetPlayedSize(id));
 }
 
 std::unique_ptr<WWaveFileObject> WWaveFileObject::ReplaceSelection(const void* bytes, DWORD length)

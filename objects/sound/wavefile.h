@@ -38,8 +38,16 @@ public:
     int SetSelectionTime(DWORD startMs, DWORD endMs);
     DWORD GetSelectionStartTime() const;
     DWORD GetSelectionEndTime() const;
-    // Time of the current cursor from the selection start.
-    DWORD GetCursorTime() const;
+    // Time of the cursor (0 the current one) from the selection start.
+    DWORD GetCursorTime(int id = 0);
+    // The selection played passesLeft + 1 times; WAVE_MAX_TIME while looping forever.
+    DWORD GetTotalTime() const;
+    // The time the cursor has still to play (WAVE_MAX_TIME while looping forever; the
+    // unchecked form reckons the span all the same) and the time it has played (0 while looping
+    // forever), from GetSpanSize and GetPlayedSize.
+    DWORD GetSpanTime(int id);
+    DWORD GetSpanTimeUnchecked(int id);
+    DWORD GetPlayedTime(int id);
 
     // A new object in a new block in which the selection's bytes are replaced by the given
     // ones, which stay selected there; after a deletion this object selects as many bytes from
@@ -65,7 +73,8 @@ public:
     int CreateWaveFile(const WaveFormatInfo* format, DWORD n);
 
 private:
-    DWORD BytesToTime(DWORD bytes) const;
+    // Milliseconds of a byte count, truncated and capped at WAVE_MAX_TIME.
+    DWORD BytesToTime(double bytes) const;
 
     DWORD headerSize = WAVE_HEADER_SIZE;
     WaveFormatInfo format;

@@ -113,6 +113,10 @@ TEST_F(Transition, EffectTableLookUps)
     EXPECT_EQ(WTransition::EffectFromId(441, TRUE), 3);
     EXPECT_EQ(WTransition::EffectIdOf(24, FALSE), 786);
     EXPECT_EQ(WTransition::EffectIdOf(40, TRUE), 0);
+    // Direction sets: a number without a row has the "none" set, as a row without directions.
+    const std::pair<int, int> sets[] = {{1, 257}, {25, 259}, {34, 260}, {39, 256}, {0, 256}, {40, 256}};
+    for (const auto& [effect, set] : sets)
+        EXPECT_EQ(WTransition::DirectionSetOf(effect), set) << effect;
     WTransition t = makeExitDissolve();
     EXPECT_EQ(t.GetEffectId(1), 441);
     EXPECT_EQ(t.GetEffectId(0), 781);

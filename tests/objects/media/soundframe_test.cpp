@@ -249,6 +249,31 @@ TEST_F(SoundFrameTest, TheFrameStoresItsSoundFirst)
     EXPECT_EQ(2u, SndDevices().front()->sounds.size());
 }
 
+// A copied frame holds a sound of its own over the same samples, which outlives the original;
+// a group copying its children no longer leaves sound frames out.
+TEST_F(SoundFrameTest, ACopiedFrameHasItsOwnSound)
+{
+    const std::string samples = ramp(300);
+    auto* sound = new WWaveObject(CString(writeWave("k.wav", 8, 1, 11025, samples).c_str()), 0, 0, 0);
+    auto original = std::make_unique<WSoundObjectFrame>(sound, nullptr);
+    CFrame* copied = original->Clone();
+    auto* copy = dynamic_cast<WSoundObjectFrame*>(copied);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_TRUE(copy->HasSound());
+    EXPECT_NE(sound, copy->GetSound());
+    original.reset();
+    if (copy->HasSound()) {
+        EXPECT_EQ(samples, samplesOf(*copy->GetSound()));
+    }
+    EXPECT_EQ(1u, SndDevices().front()->sounds.size());
+    copied->Release();
+    WSoundObjectFrame empty;
+    CFrame* emptyCopy = empty.Clone();
+    ASSERT_NE(nullptr, emptyCopy);
+    EXPECT_FALSE(static_cast<WSoundObjectFrame*>(emptyCopy)->HasSound());
+    emptyCopy->Release();
+}
+
 // A sound on a slide plays as the slide show drives the slide: the start event and a tick per
 // frame of the presentation's clock reach the sound through the slide; what the device wrote is
 // the wave file's samples converted to the output's format.

@@ -271,6 +271,63 @@ TEST_F(WaveFileTest, TimesFollowTheFormat)
     EXPECT_EQ(sound->GetSelectionEndTime(), 50u);
 }
 
+// 100 ms of 16-bit stereo 44100 Hz (176.4 bytes a millisecond). The total is the selection
+// times the passes; the span is what the cursor has still to play, reckoning a pass as the
+// whole data; the played time is the passes made and the part of this pass before the cursor.
+TEST_F(WaveFileTest, TimesOfPassesSpansAndPlayedParts)
+{
+    struct Case {
+        const char* name;
+        DWORD passes; // 0: looping forever
+        DWORD selectFromMs, selectToMs;
+        DWORD advanceBytes;
+        DWORD total, span, played, cursor;
+    };
+    const Case cases[] = {
+        {"once, at the start", 1, 0, 100, 0, 100, 100, 0, 0},
+        {"once, half played", 1, 0, 100, 8820, 100, 50, 50, 50},
+        {"once, played out", 1, 0, 100, 17640, 100, 0, 100, 100},
+        {"three passes, at the start", 3, 0, 100, 0, 300, 300, 0, 0},
+        {"three passes, one and a half played", 3, 0, 100, 17640 + 8820, 300, 150, 150, 50},
+        {"twice over part of the sound", 2, 20, 50, 0, 60, 130, 0, 0},
+        {"forever", 0, 0, 100, 8820, WAVE_MAX_TIME, WAVE_MAX_TIME, 0, 50},
+    };
+    for (const Case& c : cases) {
+        auto sound = createSound(WaveFormatInfo(16, 2, 44100), std::string(17640, '\0'));
+        sound->SetSelectionTime(c.selectFromMs, c.selectToMs);
+        if (c.passes == 0)
+            sound->SetLoopForever(1);
+        else
+            sound->SetPlayCount(c.passes);
+        sound->SetPosition(0);
+        sound->AdvanceAll(c.advanceBytes);
+        EXPECT_EQ(sound->GetTotalTime(), c.total) << c.name;
+        EXPECT_EQ(sound->GetSpanTime(0), c.span) << c.name;
+        EXPECT_EQ(sound->GetPlayedTime(0), c.played) << c.name;
+        EXPECT_EQ(sound->GetCursorTime(0), c.cursor) << c.name;
+    }
+}
+
+// A listed cursor answers for itself; an id not in the list answers 0; the unchecked span is
+// reckoned even while looping forever (the endless size, 86399000 bytes, in milliseconds).
+TEST_F(WaveFileTest, TimesOfListedCursors)
+{
+    auto sound = createSound(WaveFormatInfo(8, 1, 11025), std::string(11025, '\x80'));
+    sound->SetPlayCount(1);
+    sound->SetPosition(0);
+    const int id = sound->AddCursor(true);
+    sound->AdvanceCursors(5512);
+    EXPECT_EQ(sound->GetSpanTime(id), 500u);
+    EXPECT_EQ(sound->GetPlayedTime(id), 499u);
+    EXPECT_EQ(sound->GetCursorTime(id), 499u);
+    EXPECT_EQ(sound->GetSpanTime(0), 1000u);
+    EXPECT_EQ(sound->GetSpanTime(id + 1), 0u);
+    EXPECT_EQ(sound->GetPlayedTime(id + 1), 0u);
+    sound->SetLoopForever(1);
+    EXPECT_EQ(sound->GetSpanTime(id), WAVE_MAX_TIME);
+    EXPECT_EQ(sound->GetSpanTimeUnchecked(id), static_cast<DWORD>(86399000 / 11.025));
+}
+
 } // namespace
 
 namespace {
