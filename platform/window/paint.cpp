@@ -13,6 +13,7 @@
 #include "platform/window/display.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace platform {
@@ -29,6 +30,7 @@ struct PaintState {
     std::map<HWND, HDC> ownDcs;
     HWND locked = nullptr;
     bool dirty = true; // something may have drawn on the screen since it was last shown
+    std::chrono::steady_clock::time_point lastPresent{}; // when the screen was last shown
 };
 
 PaintState& paintState()
@@ -197,6 +199,7 @@ void WndPresent()
     if (!driver || (!s.dirty && s.dcs.empty()))
         return;
     s.dirty = false;
+    s.lastPresent = std::chrono::steady_clock::now();
     driver->present();
 }
 
@@ -427,6 +430,13 @@ BOOL UpdateWindow(HWND hwnd)
     if (!w)
         return FALSE;
     paintNow(w, true);
+    // A screen drawn directly shows what was painted at once. The display shows the screen
+    // when the program waits; painting done in the middle of long work (a start-up that shows
+    // its welcome screen and goes on loading) reaches the display at the latest a tenth of a
+    // second after it was last shown.
+    constexpr auto kLongestUnshown = std::chrono::milliseconds(100);
+    if (std::chrono::steady_clock::now() - paintState().lastPresent >= kLongestUnshown)
+        WndPresent();
     return TRUE;
 }
 

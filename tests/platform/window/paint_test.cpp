@@ -224,3 +224,56 @@ TEST_F(WindowTest, TheFrameIsPaintedWithTheCaptionColours)
 }
 
 } // namespace
+
+namespace {
+
+// A display that records what the screen showed each time it was presented.
+class RecordingDisplay : public platform::DisplayDriver {
+public:
+    explicit RecordingDisplay(std::function<COLORREF()> probe)
+        : m_probe(std::move(probe)), m_previous(platform::WinGetDisplayDriver())
+    {
+        platform::WinSetDisplayDriver(this);
+    }
+    ~RecordingDisplay() override { platform::WinSetDisplayDriver(m_previous); }
+    RecordingDisplay(const RecordingDisplay&) = delete;
+    RecordingDisplay& operator=(const RecordingDisplay&) = delete;
+
+    void pollEvents() override {}
+    bool waitEvents(DWORD) override { return false; }
+    void present() override { shown.push_back(m_probe()); }
+    void setCursorShape(int) override {}
+    void beep() override {}
+    void wake() override {}
+
+    std::vector<COLORREF> shown; // the probe's pixel at each presentation
+
+private:
+    std::function<COLORREF()> m_probe;
+    platform::DisplayDriver* m_previous;
+};
+
+// A program that shows a window and goes on working without waiting (a start-up showing its
+// welcome screen) has the window on the display at once, not after the work.
+TEST_F(WindowTest, APaintedWindowReachesTheDisplayBeforeTheProgramWaits)
+{
+    RecordingDisplay display([] { return screenPixel(60, 60); });
+    HWND w = create(WS_POPUP, 40, 40, 100, 80);
+    handler() = [w](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+        if (hwnd != w || msg != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        EndPaint(hwnd, &ps);
+        *result = 0;
+        return true;
+    };
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    UpdateWindow(w);
+    ASSERT_FALSE(display.shown.empty());
+    EXPECT_EQ(display.shown.back(), RGB(0, 0, 0));
+    DestroyWindow(w);
+}
+
+} // namespace
