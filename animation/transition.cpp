@@ -109,8 +109,8 @@ int WTransition::DirectionSetOf(int nEffect)
         if (row.nEffect == nEffect)
             return row.nFlags;
     }
-    // An effect without a row has no directions, as a row's "none" set (256) says: its menu
-    // holds the "none" entry alone.
+    // An effect without a row has no directions, which the set 256 says as for a row without
+    // them (the direction button then shows "none" and is disabled).
     return 256;
 }
 
