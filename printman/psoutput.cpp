@@ -6,6 +6,7 @@
 #include "printman/printrequest.h"
 #include "printman/reslist.h"
 #include "printman/ui/printoptions.h"
+#include "printman/ui/progress.h"
 #include "platform/gdi/print.h"
 #include "platform/system/mmio.h"
 #include "udx/udxpscheck.h"
@@ -156,6 +157,8 @@ void PrnPsPrepare(PrintJobBlock* job)
     out.ResolutionY = job->DpiY;
     out.DefaultScreenFrequency = PrnDefaultScreenFrequency(job->DpiX);
     out.CancelFlag = &job->Cancelled;
+    out.StepProgress = PrnProgressStepHook;
+    out.ProgressData = job;
     out.PrinterFlags = job->DeviceCaps;
     out.LayoutStyle = job->LayoutType;
     out.LayoutAcross = job->PagesAcross;

@@ -163,6 +163,10 @@ struct PrnJob {
     LONG DefaultScreenFrequency = 60;
     // The print run's cancel byte, which a warning's "cancel the job" sets; null when none.
     BYTE* CancelFlag = nullptr;
+    // One step of the print run's progress with ProgressData; non-zero when the user cancelled.
+    // Null: the run counts no steps.
+    int(CALLBACK* StepProgress)(void* data) = nullptr;
+    void* ProgressData = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

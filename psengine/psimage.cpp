@@ -8,6 +8,7 @@
 #include "foundation/geom.h"
 
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -166,6 +167,35 @@ void PSWriteImageData(PrnJob* job, const BYTE* bytes, int count, BOOL level2, BO
     PSWriteBytes(job, out.data(), static_cast<DWORD>(out.size()));
 }
 
+// Steps the print run's progress as the rows of an image go to a printer: once each time the
+// rows pass a further fiftieth of the image. True when the user cancelled.
+class ImageProgress {
+public:
+    ImageProgress(PrnJob* job, LONG rows)
+        : m_job(job), m_rows(rows),
+          m_on(psIsPrinterRoute(job) && job->StepProgress && job->State && !(job->State->TextFlags & PSTextInClip))
+    {
+    }
+    bool RowDone(LONG row)
+    {
+        if (!m_on)
+            return false;
+        bool cancelled = false;
+        const LONG fiftieths = static_cast<LONG>((static_cast<int64_t>(row) + 1) * 50 / m_rows);
+        while (m_steps < fiftieths) {
+            ++m_steps;
+            cancelled |= m_job->StepProgress(m_job->ProgressData) != 0;
+        }
+        return cancelled;
+    }
+
+private:
+    PrnJob* m_job;
+    LONG m_rows;
+    bool m_on;
+    LONG m_steps = 0;
+};
+
 int PSDrawImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG* rect, const AffineMatrix* matrix,
                 const FillRecord* fill, const OutlineRecord* outline)
 {
@@ -237,6 +267,7 @@ int PSDrawImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG* re
     const BOOL level2 = (job->PSOptions & PSOptLevel2) && !psInArray(job);
     std::vector<BYTE> cmyk(static_cast<size_t>(w) * 4);
     std::vector<BYTE> out(static_cast<size_t>(w) * 4);
+    ImageProgress progress(job, h);
     int result = 1;
     for (LONG i = 0; i < h; ++i) {
         if (!ImgPasteMappedImage(row, 0, 0, w, 1, mapped, area.left, area.bottom + i)) {
@@ -283,6 +314,11 @@ int PSDrawImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG* re
             }
         }
         writeRow(job, out.data(), static_cast<int>(bytes), level2, i, h);
+        // A cancel stops the image after the rows written.
+        if (progress.RowDone(i)) {
+            result = 0;
+            break;
+        }
     }
     if (psInArray(job))
         writeArrayCall(job, w, h, 8, components, a, b, hasFill, hasOutline, rect, &m);
@@ -328,6 +364,7 @@ int PSDrawMaskImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG
     } else {
         writeArrayRowsStart(job);
     }
+    ImageProgress progress(job, h);
     int result = 1;
     for (LONG i = 0; i < h; ++i) {
         if (!ImgPasteMappedImage(row, 0, 0, w, 1, mapped, area.left, area.bottom + i)) {
@@ -335,6 +372,8 @@ int PSDrawMaskImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG
             break;
         }
         writeRow(job, row->pixels, static_cast<int>(rowBytes), FALSE, i, h);
+        // A mask is written whole even when the user cancels meanwhile.
+        (void)progress.RowDone(i);
     }
     if (psInArray(job))
         writeArrayCall(job, w, h, 1, 1, a, b, fill ? 1 : 0, drawn ? 1 : 0, rect, &m);

@@ -77,6 +77,60 @@ TEST_F(PSImageTest, ImagesByPlate)
     }
 }
 
+struct StepCounter {
+    int steps = 0;
+    int cancelAt = -1; // the step that answers "cancelled"; -1 never
+};
+
+int CALLBACK countStep(void* data)
+{
+    auto* counter = static_cast<StepCounter*>(data);
+    return ++counter->steps == counter->cancelAt ? 1 : 0;
+}
+
+// On the printer route an image steps the run's progress once a fiftieth of its rows; a cancel
+// stops a picture after the rows written but not a mask.
+TEST_F(PSImageTest, ImagesStepTheProgressOnThePrinter)
+{
+    struct Case {
+        const char* name;
+        DWORD type;
+        DWORD route;
+        int cancelAt;
+        int result;
+        int steps;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"grey picture to the printer", 5, PrnRoutePrinter, -1, 1, 50, true},
+        {"cancelled at the tenth step", 5, PrnRoutePrinter, 10, 0, 10, false},
+        {"into a file: no steps", 5, PrnRouteFile, 10, 1, 0, true},
+        {"a mask goes on when cancelled", 6, PrnRoutePrinter, 10, 1, 50, true},
+    };
+    std::string whole[7];
+    for (const Case& c : cases) {
+        m_image = ImgCreateMappedImage(c.type, nullptr, 8, 100, 72, 72);
+        ASSERT_NE(m_image, nullptr);
+        PSTestJob t;
+        t.job.Flags = (t.job.Flags & ~PrnRouteMask) | c.route;
+        StepCounter counter;
+        counter.cancelAt = c.cancelAt;
+        t.job.StepProgress = countStep;
+        t.job.ProgressData = &counter;
+        const LONG rect[4] = {0, 100, 200, 0};
+        const int result = c.type == 6 ? PSDrawMaskImage(&t.job, m_image, 8, -100, rect, nullptr, nullptr, nullptr)
+                                       : PSDrawImage(&t.job, m_image, 8, -100, rect, nullptr, nullptr, nullptr);
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(counter.steps, c.steps) << c.name;
+        if (c.whole)
+            whole[c.type] = t.text;
+        else
+            EXPECT_LT(t.text.size(), whole[c.type].size()) << c.name;
+        ImgFreeMappedImage(m_image);
+        m_image = nullptr;
+    }
+}
+
 TEST_F(PSImageTest, PlateInkIsWrittenAsItsNegative)
 {
     image(1);
