@@ -4,27 +4,17 @@
 // display driver for its lifetime.
 #pragma once
 
+#include "tests/support/testdisplay.h"
+
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 
 #include <vector>
 
-class FakeNativeWindow : public platform::DisplayDriver {
+class FakeNativeWindow : public testing_support::TestDisplay {
 public:
-    FakeNativeWindow(int nDisplayWidth, int nDisplayHeight) : m_display{nDisplayWidth, nDisplayHeight}
-    {
-        platform::WinSetDisplayDriver(this);
-    }
-    ~FakeNativeWindow() override { platform::WinSetDisplayDriver(nullptr); }
-    FakeNativeWindow(const FakeNativeWindow&) = delete;
-    FakeNativeWindow& operator=(const FakeNativeWindow&) = delete;
+    FakeNativeWindow(int nDisplayWidth, int nDisplayHeight) : m_display{nDisplayWidth, nDisplayHeight} {}
 
-    void pollEvents() override {}
-    bool waitEvents(DWORD) override { return false; }
-    void present() override {}
-    void setCursorShape(int) override {}
-    void beep() override {}
-    void wake() override {}
     bool setFullScreen(bool on, int* width, int* height) override
     {
         if (on == m_bFullScreen)

@@ -2,6 +2,8 @@
 // screen, clipping to visible regions, scrolling, WM_SETREDRAW and LockWindowUpdate.
 #include "wintest.h"
 
+#include "tests/support/testdisplay.h"
+
 namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255);
@@ -228,29 +230,16 @@ TEST_F(WindowTest, TheFrameIsPaintedWithTheCaptionColours)
 namespace {
 
 // A display that records what the screen showed each time it was presented.
-class RecordingDisplay : public platform::DisplayDriver {
+class RecordingDisplay : public testing_support::TestDisplay {
 public:
-    explicit RecordingDisplay(std::function<COLORREF()> probe)
-        : m_probe(std::move(probe)), m_previous(platform::WinGetDisplayDriver())
-    {
-        platform::WinSetDisplayDriver(this);
-    }
-    ~RecordingDisplay() override { platform::WinSetDisplayDriver(m_previous); }
-    RecordingDisplay(const RecordingDisplay&) = delete;
-    RecordingDisplay& operator=(const RecordingDisplay&) = delete;
+    explicit RecordingDisplay(std::function<COLORREF()> probe) : m_probe(std::move(probe)) {}
 
-    void pollEvents() override {}
-    bool waitEvents(DWORD) override { return false; }
     void present() override { shown.push_back(m_probe()); }
-    void setCursorShape(int) override {}
-    void beep() override {}
-    void wake() override {}
 
     std::vector<COLORREF> shown; // the probe's pixel at each presentation
 
 private:
     std::function<COLORREF()> m_probe;
-    platform::DisplayDriver* m_previous;
 };
 
 // A program that shows a window and goes on working without waiting (a start-up showing its
