@@ -30,6 +30,7 @@
 #include "text/textattrset.h"
 #include "text/textpara.h"
 #include "text/textstory.h"
+#include "players/rtfplyr/rtfparse.h"
 #include "fonts/fontmanager.h"
 #include "fills/fillhandle.h"
 #include "colour/colour.h"
@@ -900,6 +901,47 @@ TEST_F(ImportSinkOnSlideTest, ImportedRichTextKeepsItsParagraphAndCharacterStyle
         EXPECT_NEAR(look.size, c.size, 1) << c.what;
         EXPECT_EQ(rgbOf(look.fill) == 0xFF0000, c.rgb == 0xFF0000) << c.what;
     }
+}
+
+// A text definition given a record fills no text object: its characters become graphic text at
+// its frame's top left corner (through the current matrix), in the look of its paragraph style
+// with the size scaled by the frame's vertical scale.
+TEST_F(ImportSinkOnSlideTest, ADefinitionWithARecordBecomesGraphicTextInItsParagraphsLook)
+{
+    RtfParagraphStyle style{};
+    const FontNumber serif = fontNamed("Liberation Serif");
+    style.fields[kRtfParaFont] = serif;
+    style.fields[kRtfParaSize] = kPoints12;
+    style.fields[kRtfParaStyle] = int32_t(kItalic);
+    const int definitionFlag = 1;
+    AffineMatrix doubled;
+    MatSetIdentity(&doubled);
+    doubled.a = doubled.d = 2;
+    const WorldRect frame{1000, 2000, 5000, -2000};
+    const WORD word[] = {'N', 'o', 't', 'e'};
+    CFrame* pFrame = drawOneFrame(
+        [&](FilterDrawingTable* t) {
+            LONG result = t->PushTransform(t->receiver, &doubled);
+            result |= t->BeginTextDefinition(t->receiver, &definitionFlag);
+            result |= t->AddTextFrame(t->receiver, &frame, 0, 0, nullptr);
+            result |= t->BeginParagraph(t->receiver, &style);
+            result |= t->AddCharacters(t->receiver, 4, word, nullptr);
+            result |= t->EndParagraph(t->receiver);
+            result |= t->EndTextDefinition(t->receiver);
+            return result;
+        },
+        "definition with a record");
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(graphicTextOf(pFrame), "Note");
+    WGraphicText* pText = static_cast<CMiniTextObject*>(static_cast<CDrawObjectFrame*>(pFrame)->GetContent())->GetText();
+    TextAttrSet set{};
+    ASSERT_TRUE(pText->GetGeoText()->GetTextAttributes(&set));
+    EXPECT_EQ(set.font, serif);
+    EXPECT_EQ(set.styleWord & (kBold | kItalic), kItalic);
+    EXPECT_NEAR(set.size, 2 * kPoints12, 1);
+    WorldRect rect{};
+    pFrame->GetRectAtTime(&rect, nullptr);
+    EXPECT_NEAR(rect.left, 2 * frame.left, 2 * kPoints12 / 4);
 }
 
 // The graphic text frames in a frame and the groups inside it, in order.
