@@ -1,6 +1,7 @@
 // The Separations and Prepress pages of the print options (templates 12292 and 12293).
 #include "controls/nbx.h"
 #include "colour/colour.h"
+#include "colour/colourfx.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "foundation/units.h"
@@ -67,7 +68,13 @@ enum : int {
     IdTextAbove = 6020,
     IdEveryPlate = 6024,
     IdPlates = 6023,
+    IdPlateHeader = 6026,
 };
+// The plate list's columns: swatch, name, frequency, angle and the per-plate options, in
+// pixels, with the texts of their headings (none for the swatch).
+constexpr int kPlateColumns = 5;
+constexpr int kPlateColumnWidths[kPlateColumns] = {20, 90, 65, 42, 55};
+constexpr UINT kPlateColumnTexts[kPlateColumns] = {0, 12444, 12445, 12446, 12447};
 constexpr UINT kMsgNoPlate = 12455;
 constexpr UINT kFirstProcessName = 12440; // cyan, magenta, yellow, black
 constexpr LPARAM kContextSeparations = 8511;
@@ -107,6 +114,69 @@ void fillPlateList(HWND page, PrintJobBlock* job)
         LRESULT row = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(i));
         SendMessage(list, LB_SETSEL, (plates->entries[i].flags & PSPlatePrinted) ? TRUE : FALSE, row);
+    }
+}
+
+void insertPlateHeader(HWND page)
+{
+    HWND header = GetDlgItem(page, IdPlateHeader);
+    for (int i = 0; i < kPlateColumns; ++i) {
+        std::string text = kPlateColumnTexts[i] ? ResLoadString(kPlateColumnTexts[i]) : "";
+        HDITEM item{};
+        item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+        item.cxy = kPlateColumnWidths[i];
+        item.pszText = text.data();
+        item.cchTextMax = static_cast<int>(text.size());
+        item.fmt = HDF_LEFT | HDF_STRING;
+        SendMessage(header, HDM_INSERTITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+// One row of the plate list: the plate's colour, its name, its screen's frequency and angle,
+// each column clipped 5 pixels short of its right edge, in the header's column widths.
+void drawPlateItem(HWND page, const DRAWITEMSTRUCT* draw, const PrintJobBlock* job)
+{
+    const PSPlateList* plates = platesOf(job);
+    if (!plates || draw->itemID == static_cast<UINT>(-1))
+        return;
+    const LRESULT plate = SendMessage(draw->hwndItem, LB_GETITEMDATA, draw->itemID, 0);
+    if (plate < 0 || plate >= static_cast<LRESULT>(plates->count))
+        return;
+    const PSPlateEntry& entry = plates->entries[plate];
+    HDC dc = draw->hDC;
+    const RECT& row = draw->rcItem;
+    const bool selected = (draw->itemState & ODS_SELECTED) != 0;
+    const bool enabled = IsWindowEnabled(draw->hwndItem) != FALSE;
+    FillRect(dc, &row, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    HWND header = GetDlgItem(page, IdPlateHeader);
+    int edges[kPlateColumns + 1] = {row.left};
+    for (int i = 0; i < kPlateColumns; ++i) {
+        RECT column{};
+        const bool known = header && SendMessage(header, HDM_GETITEMRECT, static_cast<WPARAM>(i),
+                                                 reinterpret_cast<LPARAM>(&column));
+        edges[i + 1] = row.left + (known ? column.right : edges[i] - row.left + kPlateColumnWidths[i]);
+    }
+    char text[3][64] = {};
+    std::snprintf(text[0], sizeof text[0], "%s", PrnPlateName(plates, static_cast<int>(plate)).c_str());
+    std::snprintf(text[1], sizeof text[1], "%.2f", static_cast<double>(entry.screenFrequency));
+    std::snprintf(text[2], sizeof text[2], "%.2f", entry.screenAngle / 1e6);
+    for (int k = 0; k < 3; ++k) {
+        RECT cell{edges[k + 1] + 2, row.top + 1, edges[k + 2] - 5, row.bottom};
+        DrawText(dc, text[k], -1, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    // A spot ink shows at full strength.
+    ColorValue colour = entry.color;
+    if (colour.model == ClrModelSpot) {
+        colour.comp[2] = 100;
+        colour.comp[3] = 0;
+    }
+    HBRUSH swatch = ClrCreateBrush(job->ColorContext, dc, &colour, 0);
+    if (swatch) {
+        const RECT box{row.left + 2, row.top + 2, edges[1] - 2, row.bottom - 2};
+        FillRect(dc, &box, swatch);
+        DeleteObject(swatch);
     }
 }
 
@@ -178,6 +248,7 @@ void sepPageEnable(HWND page, PrintJobBlock* job)
             PrnDlgEnable(options, id, on);
     PrnDlgEnable(page, IdEveryPlate, on);
     PrnDlgEnable(page, IdPlates, on);
+    PrnDlgEnable(page, IdPlateHeader, on);
     if (!on)
         return;
     const bool toFile = (job->Flags & PrnFlagToFile) != 0;
@@ -208,6 +279,7 @@ BOOL sepInit(HWND page, PrintJobBlock* job)
     PrnDlgCheck(page, IdAutoSpread, (job->Flags2 & kFlag2AutoSpread) != 0);
     PrnDlgCheck(page, IdSpotToProcess, (job->Flags2 & kFlag2SpotToProcess) != 0);
     PrnDlgCheck(page, IdEveryPlate, (job->Flags & PrnFlagEveryPlate) != 0);
+    insertPlateHeader(page);
     fillPlateList(page, job);
     saveScreens(job);
     sepPageEnable(page, job);
@@ -708,6 +780,23 @@ INT_PTR pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam, DWORD he
 
 INT_PTR CALLBACK SepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_MEASUREITEM && wParam == IdPlates) {
+        // A row is the dialog font's height and two pixels.
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        HDC dc = GetDC(page);
+        HGDIOBJ was = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(page, WM_GETFONT, 0, 0)));
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        SelectObject(dc, was);
+        ReleaseDC(page, dc);
+        measure->itemHeight = static_cast<UINT>(metrics.tmHeight + 2);
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM && wParam == IdPlates) {
+        if (PrintJobBlock* job = PrnDlgJob(page))
+            drawPlateItem(page, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), job);
+        return TRUE;
+    }
     if (message == WM_USER) {
         if (PrintJobBlock* job = PrnDlgJob(page))
             sepPageEnable(page, job);

@@ -388,6 +388,65 @@ TEST_F(PrintOptionsTest, TheDialogAndItsPagesLieAtTheirTemplatesRectangles)
               0);
 }
 
+// The plate list of the separations page shows, under its five column headings, each plate's
+// colour, name, screen frequency and angle.
+TEST_F(PrintOptionsTest, ThePlateListShowsEachPlatesColourAndScreen)
+{
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      SelectTab(options, 1);
+                      HWND page = PrnTabsPage(options, PrnTabSeparations);
+                      ASSERT_TRUE(page);
+                      Click(page, kSeparations);
+                      HWND header = GetDlgItem(page, 6026);
+                      ASSERT_TRUE(header);
+                      ASSERT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 5);
+                      const char* headings[5] = {"", "Plate", "Frequency", "Angle", "Options"};
+                      const int widths[5] = {20, 90, 65, 42, 55};
+                      for (int i = 0; i < 5; ++i) {
+                          char text[32] = {};
+                          HDITEM item{};
+                          item.mask = HDI_TEXT | HDI_WIDTH;
+                          item.pszText = text;
+                          item.cchTextMax = sizeof text;
+                          SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+                          EXPECT_STREQ(text, headings[i]) << i;
+                          EXPECT_EQ(item.cxy, widths[i]) << i;
+                      }
+                      HWND list = GetDlgItem(page, 6023);
+                      ASSERT_GE(SendMessage(list, LB_GETCOUNT, 0, 0), 4);
+                      char name[32] = {};
+                      SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(name));
+                      EXPECT_STREQ(name, "Cyan");
+                      InvalidateRect(list, nullptr, TRUE);
+                      UpdateWindow(list);
+                      RECT row{};
+                      SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+                      POINT swatch{row.left + 10, (row.top + row.bottom) / 2};
+                      POINT text{row.left + 20 + 90 + 4, row.top + 1};
+                      ClientToScreen(list, &swatch);
+                      ClientToScreen(list, &text);
+                      HDC screen = GetDC(nullptr);
+                      const COLORREF colour = GetPixel(screen, swatch.x, swatch.y);
+                      // The cyan plate's swatch: blue and green, no red.
+                      EXPECT_LT(GetRValue(colour), 100) << std::hex << colour;
+                      EXPECT_GT(GetGValue(colour), 100) << std::hex << colour;
+                      EXPECT_GT(GetBValue(colour), 150) << std::hex << colour;
+                      // The frequency column holds text: some pixel of its first characters is dark.
+                      bool inked = false;
+                      for (int y = text.y; y < text.y + (row.bottom - row.top) - 2 && !inked; ++y)
+                          for (int x = text.x; x < text.x + 20 && !inked; ++x) {
+                              const COLORREF c = GetPixel(screen, x, y);
+                              inked = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+                          }
+                      ReleaseDC(nullptr, screen);
+                      EXPECT_TRUE(inked);
+                      PressCancel(options);
+                  },
+                  false),
+              0);
+}
+
 // The PostScript preferences: Cancel stores nothing; OK stores the flatness in hundredths and
 // the boxes as they stand, a disabled conversion box included.
 TEST_F(PrintOptionsTest, PostScriptPreferencesStoreOnOkOnly)
