@@ -15,6 +15,7 @@
 #include "foundation/tmp.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/testhooks.h"
+#include "tests/dialogs/dialogshot.h"
 #include "tests/fills/tilefiles.h"
 #include "udx/udximage.h"
 #include "imaging/imgimage.h"
@@ -48,6 +49,7 @@ protected:
                              tilefiles::Bmp(width, 8, 0x3366CC));
         writeList("nTiles=3\r\n0=t10.bmp\r\n1=t20.bmp\r\n2=t30.bmp\r\ndefaultTile=2\r\n");
         FullColorDefaultRecord(&m_record);
+        hooks.strings[22573] = "Full-Color Pattern";
     }
     void TearDown() override
     {
@@ -79,13 +81,31 @@ TEST_F(FullColorDialogTest, APickedTileAndTheTileSettingsOnOk)
     bool deleteEnabled = true, importShown = false, coloursShown = true;
     m_owner.m_steps.push_back([&](HWND dialog) {
         deleteEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_PAT_DELETE)) != FALSE;
-        importShown = ::IsWindowVisible(::GetDlgItem(dialog, 215)) != FALSE;
+        importShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_IMPORT_FILE)) != FALSE;
         coloursShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_PAT_COLOR1)) != FALSE;
         platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
         command(dialog, IDC_PAT_PREVIEW);
         command(dialog, IDC_PAT_LARGE);
         NbxSetValue(dialog, IDC_PAT_OFFSET_Y, 40, 21);
         command(dialog, IDC_PAT_OFFSET_Y, NBXN_COMMIT);
+        // The pattern dialog's template, its tile settings shown, without the colours and with
+        // Import in the place of Create.
+        command(dialog, IDC_PAT_EXPAND);
+        char title[64] = "";
+        ::GetWindowText(dialog, title, sizeof title);
+        EXPECT_STREQ(title, "Full-Color Pattern");
+        ExpectDrawnAsTemplate(dialog, "tile-1", {{IDC_PAT_PREVIEW, {7, 7, 64, 64}},
+                                                 {IDC_PAT_IMPORT_FILE, {80, 55, 72, 14}},
+                                                 {IDC_PAT_LARGE, {88, 90, 34, 10}},
+                                                 {IDC_PAT_WIDTH, {46, 106, 70, 14}},
+                                                 {IDC_PAT_HEIGHT, {46, 124, 70, 14}},
+                                                 {IDC_PAT_OFFSET_X, {174, 90, 50, 14}},
+                                                 {IDC_PAT_OFFSET_Y, {174, 108, 50, 14}},
+                                                 {IDC_PAT_SHIFT, {174, 156, 50, 14}},
+                                                 {IDC_PAT_DELETE, {7, 181, 44, 14}},
+                                                 {IDOK, {56, 181, 48, 14}},
+                                                 {IDCANCEL, {109, 181, 48, 14}},
+                                                 {IDC_PAT_HELP, {162, 181, 44, 14}}});
         command(dialog, IDOK);
     });
     ASSERT_EQ(run(), 1);

@@ -2,6 +2,7 @@
 // tile settings handed back on OK, Cancel, OK without a pattern, and the preview's pixels.
 #include "fills/patterndialog.h"
 
+#include "colour/ui/colourui.h"
 #include "colour/ui/halftonedialog.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
@@ -13,6 +14,7 @@
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "tests/dialogs/dialogshot.h"
 #include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
@@ -117,9 +119,34 @@ TEST_F(PatternDialogTest, APickedPatternAndTheTileSettingsOnOk)
         command(dialog, IDC_PAT_SHIFT, NBXN_COMMIT);
         ::CheckRadioButton(dialog, IDC_PAT_ROW, IDC_PAT_COLUMN, IDC_PAT_COLUMN);
         command(dialog, IDC_PAT_COLUMN);
+        ExpectDrawnAsTemplate(dialog, "tiles", {{IDC_PAT_PREVIEW, {7, 7, 64, 64}},
+                                                {IDC_PAT_COLOR1, {112, 7, 40, 14}},
+                                                {IDC_PAT_COLOR2, {112, 27, 40, 14}},
+                                                {IDC_PAT_CREATE, {80, 55, 72, 14}},
+                                                {IDC_PAT_PS_OPTIONS, {160, 7, 72, 14}},
+                                                {IDC_PAT_SMALL, {13, 90, 34, 10}},
+                                                {IDC_PAT_SMALL + 1, {48, 90, 38, 10}},
+                                                {IDC_PAT_LARGE, {88, 90, 34, 10}},
+                                                {IDC_PAT_WIDTH, {46, 106, 70, 14}},
+                                                {IDC_PAT_HEIGHT, {46, 124, 70, 14}},
+                                                {IDC_PAT_PERCENT, {13, 140, 110, 10}},
+                                                {IDC_PAT_WITH_OBJECT, {13, 155, 110, 10}},
+                                                {IDC_PAT_OFFSET_X, {174, 90, 50, 14}},
+                                                {IDC_PAT_OFFSET_Y, {174, 108, 50, 14}},
+                                                {IDC_PAT_ROW, {141, 142, 40, 10}},
+                                                {IDC_PAT_COLUMN, {184, 142, 50, 10}},
+                                                {IDC_PAT_SHIFT, {174, 156, 50, 14}},
+                                                {IDC_PAT_DELETE, {7, 181, 44, 14}},
+                                                {IDOK, {56, 181, 48, 14}},
+                                                {IDCANCEL, {109, 181, 48, 14}},
+                                                {IDC_PAT_HELP, {162, 181, 44, 14}}});
         command(dialog, IDOK);
     });
+    ColorContext colours; // for the colour buttons, which show the two colours
+    m_context.colorContext = &colours;
     ASSERT_EQ(run(), 1);
+    ClrUiFreeContext(&colours);
+    m_context.colorContext = nullptr;
     EXPECT_TRUE(largeChecked) << "one-inch square tiles show the large preset";
     EXPECT_TRUE(mediumChecked);
     MemHandle second = PatFileLoad(1);
