@@ -3,6 +3,7 @@
 #include "controls_fixture.h"
 
 #include "controls/nbxsettingsdialog.h"
+#include "tests/dialogs/dialogshot.h"
 
 namespace {
 
@@ -46,7 +47,14 @@ TEST_F(NbxSettingsTest, TheDialogShowsTheRangeAndStepInTheBoxsUnit)
 TEST_F(NbxSettingsTest, OkHandsTheTypedValueToTheBoxWhichClampsIt)
 {
     m_owner.m_steps.push_back([&](HWND hDlg) {
-        ::SetDlgItemText(hDlg, 108, "300");
+        ::SetDlgItemText(hDlg, WNbxSettingsDialog::IDC_VALUE, "300");
+        ExpectDrawnAsTemplate(hDlg, "typed", {{WNbxSettingsDialog::IDC_VALUE, {50, 7, 70, 12}},
+                                              {WNbxSettingsDialog::IDC_UNIT_FIRST, {124, 9, 56, 8}},
+                                              {WNbxSettingsDialog::IDC_MINIMUM, {50, 27, 70, 8}},
+                                              {WNbxSettingsDialog::IDC_MAXIMUM, {50, 39, 70, 8}},
+                                              {WNbxSettingsDialog::IDC_STEP, {50, 51, 70, 8}},
+                                              {IDOK, {76, 71, 50, 14}},
+                                              {IDCANCEL, {131, 71, 50, 14}}});
         ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
     });
     OpenSettings();
