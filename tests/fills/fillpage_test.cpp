@@ -10,6 +10,7 @@
 #include "colour/ui/colourui.h"
 #include "controls/popupgridpicker.h"
 #include "foundation/res.h"
+#include "tests/dialogs/dialogshot.h"
 
 #include <cstring>
 #include <memory>
@@ -197,6 +198,11 @@ TEST_F(FillPageTest, PreviewsThatOpenAPickerShowTheMarker)
 
 TEST_F(FillPageTest, OkHandsTheHostTheChosenTypeAndColour)
 {
+    // The pictures of the type buttons and the uniform pane's swatch, as the module's attribute
+    // context has them.
+    ColorContext colours;
+    m_context.colorContext = &colours;
+    m_context.buttonCache = BtnCacheCreate(ResGetResourceInstance());
     m_pPage->m_host.header.type = FillTypeNone;
     open();
     EXPECT_FALSE(enabled(WFillPage::IDC_APPLY));
@@ -205,6 +211,16 @@ TEST_F(FillPageTest, OkHandsTheHostTheChosenTypeAndColour)
     EXPECT_EQ(g_nDialogRuns, 1);
     EXPECT_TRUE(m_pPage->IsModified());
     EXPECT_TRUE(enabled(WFillPage::IDC_APPLY));
+    ::ShowWindow(page(), SW_SHOW); // as the sheet shows its current page
+    ExpectDrawnAsTemplate(page(), "uniform", {{WFillPage::IDC_NONE, {7, 7, 14, 14}},
+                                              {WFillPage::IDC_UNIFORM, {7, 22, 14, 14}},
+                                              {WFillPage::IDC_FOUNTAIN, {7, 37, 14, 14}},
+                                              {WFillPage::IDC_TWO_COLOR, {7, 52, 14, 14}},
+                                              {WFillPage::IDC_FULL_COLOR, {7, 67, 14, 14}},
+                                              {WFillPage::IDC_VECTOR, {7, 82, 14, 14}},
+                                              {WFillPage::IDC_TEXTURE, {7, 97, 14, 14}},
+                                              {WFillPage::IDC_EDIT, {26, 110, 50, 14}},
+                                              {WFillPage::IDC_APPLY, {143, 110, 50, 14}}});
     EXPECT_EQ(g_nApplied, 0) << "nothing reaches the host before OK";
 
     EXPECT_TRUE(m_pPage->OnApply());
@@ -216,6 +232,11 @@ TEST_F(FillPageTest, OkHandsTheHostTheChosenTypeAndColour)
     // A second OK without a change hands nothing more.
     m_pPage->OnApply();
     EXPECT_EQ(g_nApplied, 1);
+    m_pPage->DestroyWindow();
+    BtnCacheDestroy(m_context.buttonCache);
+    m_context.buttonCache = 0;
+    ClrUiFreeContext(&colours);
+    m_context.colorContext = nullptr;
 }
 
 TEST_F(FillPageTest, CancelLeavesTheHostsRecord)

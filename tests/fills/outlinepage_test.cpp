@@ -3,9 +3,13 @@
 #include "fills/outlinepage.h"
 #include "pentest.h"
 
+#include "colour/ui/colourui.h"
 #include "controls/mructrl.h"
 #include "controls/popupgridpicker.h"
 #include "fills/pendialog.h"
+#include "foundation/look3d.h"
+#include "foundation/res.h"
+#include "tests/dialogs/dialogshot.h"
 
 #include <cmath>
 #include <memory>
@@ -142,15 +146,37 @@ TEST_F(OutlinePageTest, ApplyOnlyWhenModifiedAndKindsFollowTheToggle)
 
 TEST_F(OutlinePageTest, ApplyRoundsTheWidthAndStoresTheUnit)
 {
+    // The colour button's colour and the no-outline button's picture, as the module's attribute
+    // context has them.
+    ColorContext colours;
+    m_context.colorContext = &colours;
+    m_context.buttonCache = BtnCacheCreate(ResGetResourceInstance());
     open();
     NbxSetValue(page(), WOutlinePage::IDC_WIDTH, 1234.5, kWorld);
     double shown = NbxGetValue(page(), WOutlinePage::IDC_WIDTH, kWorld);
     command(page(), WOutlinePage::IDC_BEHIND_FILL);
+    ::ShowWindow(page(), SW_SHOW); // as the sheet shows its current page
+    ExpectDrawnAsTemplate(page(), "width", {{WOutlinePage::IDC_WIDTH, {40, 7, 60, 14}},
+                                            {WOutlinePage::IDC_WIDTH_UNITS, {104, 7, 69, 80}, true},
+                                            {WOutlinePage::IDC_COLOR, {40, 25, 40, 14}},
+                                            {WOutlinePage::IDC_NO_OUTLINE, {84, 25, 16, 14}},
+                                            {WOutlinePage::IDC_DASH, {40, 43, 60, 14}},
+                                            {WOutlinePage::IDC_START_ARROW, {40, 61, 40, 16}},
+                                            {WOutlinePage::IDC_END_ARROW, {84, 61, 40, 16}},
+                                            {WOutlinePage::IDC_BEHIND_FILL, {7, 84, 80, 10}},
+                                            {WOutlinePage::IDC_FOLLOWS_MATRIX, {7, 97, 80, 10}},
+                                            {WOutlinePage::IDC_EDIT, {104, 82, 69, 14}},
+                                            {WOutlinePage::IDC_APPLY, {104, 100, 69, 14}}});
     ASSERT_TRUE(m_page().IsModified());
     ASSERT_TRUE(m_page().ApplyPage());
     EXPECT_EQ(m_page().m_applied.width, std::lround(shown));
     EXPECT_EQ(m_page().m_applied.flags & OutlineBehindFill, OutlineBehindFill) << "the box as the record set it";
     EXPECT_EQ(m_context.widthUnit, NbxGetUnit(page(), WOutlinePage::IDC_WIDTH));
+    m_page().DestroyWindow();
+    BtnCacheDestroy(m_context.buttonCache);
+    m_context.buttonCache = 0;
+    ClrUiFreeContext(&colours);
+    m_context.colorContext = nullptr;
 }
 
 TEST_F(OutlinePageTest, TheDashPickerDashesTheWorkingRecord)
