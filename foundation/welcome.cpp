@@ -376,6 +376,7 @@ HWND WelcomeShow(const WelcomeInfo* info, int showCommand)
     }
     ShowWindow(window, SW_SHOWNOACTIVATE);
     UpdateWindow(window);
+    platform::ClockNoteMilestone("welcome-shown");
     return window;
 }
 

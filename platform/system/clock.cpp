@@ -2,6 +2,8 @@
 #include "platform/system/clock.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <sched.h>
@@ -162,6 +164,19 @@ int64_t localOffsetAt(int64_t value)
 } // namespace
 
 namespace platform {
+
+void ClockNoteMilestone(const char* name)
+{
+    const char* file = std::getenv("VISTELLE_MILESTONES");
+    if (!file || !*file)
+        return;
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (FILE* out = std::fopen(file, "a")) {
+        std::fprintf(out, "%s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fclose(out);
+    }
+}
 
 BOOL ClockUseVirtual(const SYSTEMTIME& startUtc, DWORD startTick)
 {

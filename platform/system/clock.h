@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// When VISTELLE_MILESTONES names a file, appends a line with the milestone's name and the host's
+// monotonic clock in nanoseconds (the clock other processes read too), so that a benchmark can
+// time how long the program takes to reach it; without that variable it does nothing.
+void ClockNoteMilestone(const char* name);
+
 // Switches to the virtual clock. Its wall time starts at startUtc (validated as by
 // SystemTimeToFileTime; FALSE and no change when it is not a valid date), its tick count at
 // startTick, its performance counter at 0. While virtual, local time equals UTC, so results do
