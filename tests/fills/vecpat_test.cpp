@@ -18,6 +18,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "tests/dialogs/dialogshot.h"
 #include "tests/filters/testmetafiles.h"
 #include "tests/fills/nativefiles.h"
 #include "tests/support/tempdir.h"
@@ -86,6 +87,7 @@ protected:
         VecPatDefaultRecord(&m_record);
         // The folder's wildcard, as the resource library has it.
         hooks.strings[22559] = "*.*";
+        hooks.strings[22561] = "Vector Pattern";
     }
     void TearDown() override
     {
@@ -323,6 +325,20 @@ TEST_F(VecPatTest, TheDialogPicksAndDeletesFilesOfTheFolderAndKeepsTheTilesOnOk)
         command(dialog, IDC_PAT_DELETE);
         shown = VecPatObjectName(m_record.patternObject);
         command(dialog, IDC_PAT_SMALL);
+        // The pattern dialog's template without the colours, PostScript and Create (its preview
+        // centred and the import buttons beside it, where the dialog puts them).
+        char title[64] = "";
+        ::GetWindowText(dialog, title, sizeof title);
+        EXPECT_STREQ(title, "Vector Pattern");
+        ExpectDrawnAsTemplate(dialog, "small", {{IDC_PAT_SMALL, {13, 90, 34, 10}},
+                                                {IDC_PAT_WIDTH, {46, 106, 70, 14}},
+                                                {IDC_PAT_HEIGHT, {46, 124, 70, 14}},
+                                                {IDC_PAT_OFFSET_X, {174, 90, 50, 14}},
+                                                {IDC_PAT_SHIFT, {174, 156, 50, 14}},
+                                                {IDC_PAT_DELETE, {7, 181, 44, 14}},
+                                                {IDOK, {56, 181, 48, 14}},
+                                                {IDCANCEL, {109, 181, 48, 14}},
+                                                {IDC_PAT_HELP, {162, 181, 44, 14}}});
         command(dialog, IDOK);
     });
     ASSERT_EQ(VectorPatternDialog(m_owner.m_hWnd, nullptr, &m_record, TRUE), 1);
