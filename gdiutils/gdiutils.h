@@ -571,6 +571,60 @@ struct GduCrossing {
                                       int insideCount, POINT* outPoints, BYTE* outTypes, int* outCount);
 
 // ---------------------------------------------------------------------------------------------
+// Ring boundaries of the radial and square bands (gdurings.cpp)
+
+enum : int {
+    GduRingCircle = 1,
+    GduRingSquare = 3,
+    GduBoundaryPolygonPoints = 129, // a circle's polygon of 128 points, the first repeated
+};
+
+// Where a path crosses a boundary polygon; the inside flags say the path runs inside the band
+// going forward or backward from the crossing.
+struct GduBoundaryCrossing {
+    double edgeT;  // along the polygon edge
+    int32_t edge;
+    double t;      // along the path segment
+    int32_t node;
+    BYTE forwardInside;
+    BYTE forwardVisited;
+    int32_t next;
+    BYTE backwardInside;
+    BYTE backwardVisited;
+    int32_t previous;
+};
+
+// The circle as a polygon (16, 32, 64 or 128 points by its size, the first repeated; none for
+// radius 0) from four quarter curves, and the crossings of the closed subpaths with it, sorted
+// round it. 0 when more than GduMaxCrossings would be found.
+[[nodiscard]] int GduCircleCrossings(LONG cx, LONG cy, LONG radius, POINT* polygon, int* polygonCount,
+                                     const POINT* points, const BYTE* types, int count, GduBoundaryCrossing* table,
+                                     int* outCount);
+// The same for the square of half side halfSide about (cx, cy), turned by rotation (5 points).
+[[nodiscard]] int GduSquareCrossings(LONG cx, LONG cy, const AffineMatrix* rotation, LONG halfSide, POINT* polygon,
+                                     int* polygonCount, const POINT* points, const BYTE* types, int count,
+                                     GduBoundaryCrossing* table, int* outCount);
+// Threads the crossings of the outer (1) and inner (2) boundaries of a band per closed subpath
+// and marks the sides that run inside the band; crossings where the path only touches a
+// boundary from inside are taken out. Subpaths without crossings whose first node lies in the
+// band go to the inside list. boundary1 and boundary2 are the radii or half sides
+// (2147483647: no outer boundary, 0: no inner one).
+[[nodiscard]] int GduLinkRingCrossings(int kind, const POINT* points, const BYTE* types, int count,
+                                       GduBoundaryCrossing* table1, int count1, LONG boundary1,
+                                       GduBoundaryCrossing* table2, int count2, LONG boundary2,
+                                       const POINT* polygon1, int polygonCount1, const POINT* polygon2,
+                                       int polygonCount2, int* inside, int* insideCount, LONG cx, LONG cy);
+// The band's outline from linked tables: whole boundaries that meet nothing but lie inside the
+// shape first, then the walks along the path and the boundaries (true arcs for circles, the
+// corners for squares), then the inside list. Output room: GduMaxBandPoints.
+[[nodiscard]] int GduBuildRingOutline(int kind, const POINT* points, const BYTE* types, int count,
+                                      GduBoundaryCrossing* table1, int count1, const POINT* polygon1,
+                                      int polygonCount1, LONG boundary1, GduBoundaryCrossing* table2, int count2,
+                                      const POINT* polygon2, int polygonCount2, LONG boundary2, const int* inside,
+                                      int insideCount, LONG cx, LONG cy, POINT* outPoints, BYTE* outTypes,
+                                      int* outCount);
+
+// ---------------------------------------------------------------------------------------------
 // Welding (gduweld.cpp)
 
 // Welds the subpaths of a path into the outline of the area they cover together: each subpath

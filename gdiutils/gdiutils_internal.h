@@ -3,7 +3,9 @@
 
 #include "gdiutils/gdiutils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 // The library's state: one record behind gduState().
 struct GduState {
@@ -66,16 +68,28 @@ void gduEmptyTileCache();
 // Scaling factor of a printer as two powers of two (1, 1 when the device does not answer).
 void gduScalingFactor(HDC dc, int* x, int* y);
 
+// Box of count points as two corners (low-left, high-right).
+inline void gduPointsBox(const POINT* points, int count, POINT* box)
+{
+    box[0] = box[1] = points[0];
+    for (int i = 1; i < count; ++i) {
+        box[0].x = points[i].x < box[0].x ? points[i].x : box[0].x;
+        box[0].y = points[i].y < box[0].y ? points[i].y : box[0].y;
+        box[1].x = points[i].x > box[1].x ? points[i].x : box[1].x;
+        box[1].y = points[i].y > box[1].y ? points[i].y : box[1].y;
+    }
+}
+
+// Two boxes of gduPointsBox overlap or touch.
+inline bool gduBoxesMeet(const POINT* a, const POINT* b)
+{
+    return a[0].x <= b[1].x && b[0].x <= a[1].x && a[0].y <= b[1].y && b[0].y <= a[1].y;
+}
+
 // Box of a cubic curve's four points as two corners (low-left, high-right).
 inline void gduCurveBox(const POINT* curve, POINT* box)
 {
-    box[0] = box[1] = curve[0];
-    for (int i = 1; i < 4; ++i) {
-        box[0].x = curve[i].x < box[0].x ? curve[i].x : box[0].x;
-        box[0].y = curve[i].y < box[0].y ? curve[i].y : box[0].y;
-        box[1].x = curve[i].x > box[1].x ? curve[i].x : box[1].x;
-        box[1].y = curve[i].y > box[1].y ? curve[i].y : box[1].y;
-    }
+    gduPointsBox(curve, 4, box);
 }
 
 // Steps of a flattened curve from the larger extent of its box (32 from 650, 16 from 160, 8
@@ -120,6 +134,73 @@ Record* gduCrossingRecord(Record* table1, int count1, Record* table2, int count2
     if (id & GduSecondTable)
         return index < count2 ? &table2[index] : nullptr;
     return index < count1 ? &table1[index] : nullptr;
+}
+
+// The point at parameter t of the segment that ends at node (a line or a curve end).
+inline POINT gduSegmentPointAt(const POINT* points, const BYTE* types, int node, double t)
+{
+    POINT p;
+    if ((types[node] & 0xC0) == 0x80)
+        GduBezierPointAt(points + node - 3, t, &p);
+    else
+        GduLinePointAt(&points[node - 1], &points[node], t, &p);
+    return p;
+}
+
+// The crossing records of both tables on the subpath [start, end), the second table's with
+// GduSecondTable, in path order: by segment, then parameter, ties kept in table order (or as
+// tie says).
+template <class Record, class Tie>
+void gduSubpathCrossings(Record* table1, int count1, Record* table2, int count2, int start, int end,
+                         std::vector<int>& ids, Tie tie)
+{
+    ids.clear();
+    for (int i = 0; i < count1; ++i)
+        if (table1[i].node > start && table1[i].node < end)
+            ids.push_back(i);
+    for (int i = 0; i < count2; ++i)
+        if (table2[i].node > start && table2[i].node < end)
+            ids.push_back(i | GduSecondTable);
+    auto at = [&](int id) { return gduCrossingRecord(table1, count1, table2, count2, id); };
+    std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
+        const Record *ra = at(a), *rb = at(b);
+        if (ra->node != rb->node)
+            return ra->node < rb->node;
+        if (ra->t != rb->t)
+            return ra->t < rb->t;
+        return tie(*ra, *rb);
+    });
+}
+
+// The first record of either table with a side still open, or -1.
+template <class Record, class Open>
+int gduFirstOpenCrossing(const Record* table1, int count1, const Record* table2, int count2, Open open)
+{
+    for (int i = 0; i < count1; ++i)
+        if (open(&table1[i]))
+            return i;
+    for (int i = 0; i < count2; ++i)
+        if (open(&table2[i]))
+            return i | GduSecondTable;
+    return -1;
+}
+
+// Appends the subpaths that start at the inside list's nodes unchanged, through put (point,
+// type); false when put refuses or a start lies outside the path.
+template <class Put>
+bool gduAppendWholeSubpaths(const POINT* points, const BYTE* types, int count, const int* inside, int insideCount,
+                            Put put)
+{
+    for (int k = 0; k < insideCount; ++k) {
+        const int start = inside[k];
+        if (start < 0 || start >= count)
+            return false;
+        const int end = gduSubpathEnd(types, count, start);
+        for (int i = start; i < end; ++i)
+            if (!put(points[i], types[i]))
+                return false;
+    }
+    return true;
 }
 
 // The node kind of a type byte.

@@ -1,10 +1,12 @@
 // Fountain fills cut into bands of their step colours for devices without clipping (metafiles):
 // each band is the part of the path inside one step's region, handed to a band procedure with
-// the step's colour. The step regions follow the fountain's kind: strips across the fill angle,
-// rings, square frames or wedges about the centre.
-// The bands are cut by the area engine, so curves of the path and the rings' circles stay
-// curves where they bound a band.
+// the step's colour. Strips across the fill angle are cut along lines, rings and square frames
+// along their two boundaries, each boundary's crossings serving both bands it separates; the
+// wedges of the conical fill are cut by the area engine. Curves of the path stay curves where
+// they bound a band, and so do the rings' circles.
 #include "gdiutils/gduclip_internal.h"
+
+#include "foundation/affine.h"
 
 #include "colour/colourfx.h"
 
@@ -82,22 +84,6 @@ void addPolygon(Band& region, const std::vector<std::pair<double, double>>& pts,
     }
 }
 
-// Adds a circle of four quarter curves (control points r x 37 / 67 along the tangents) from
-// (cx + r, cy), counter-clockwise, or clockwise for a hole.
-void addCircle(Band& region, double cx, double cy, double r, bool clockwise)
-{
-    const double k = std::trunc(r * 37 / 67);
-    const double quarter[12][2] = {{r, k},  {k, r},   {0, r},  {-k, r}, {-r, k}, {-r, 0},
-                                   {-r, -k}, {-k, -r}, {0, -r}, {k, -r}, {r, -k}, {r, 0}};
-    region.points.push_back({clampWorld(cx + r), clampWorld(cy)});
-    region.types.push_back(0x0C);
-    for (int i = 0; i < 12; ++i) {
-        const double y = clockwise ? -quarter[i][1] : quarter[i][1];
-        region.points.push_back({clampWorld(cx + quarter[i][0]), clampWorld(cy + y)});
-        region.types.push_back(i % 3 != 2 ? 0xC0 : i == 11 ? 0x98 : 0x90);
-    }
-}
-
 struct BandCall {
     GduBandProc proc;
     void* userData;
@@ -139,40 +125,117 @@ int GduFountainLinear(const POINT* points, const BYTE* types, int count, const W
     if (n < 1)
         return 1;
     const auto* fountain = reinterpret_cast<const FillFountain*>(fill);
-    // In a frame turned by 90 degrees minus the angle the fill runs up the y axis.
-    const double mx = (double(f.box.left) + f.box.right) / 2, my = (double(f.box.top) + f.box.bottom) / 2;
-    const double turn = (90000000.0 - fountain->angle) * kMillionthToRadian;
-    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-    const double corners[4][2] = {{double(f.box.left), double(f.box.top)}, {double(f.box.right), double(f.box.top)},
-                                  {double(f.box.right), double(f.box.bottom)}, {double(f.box.left), double(f.box.bottom)}};
-    for (const auto& c : corners) {
-        double dx = c[0] - mx, dy = c[1] - my;
-        double x = mx + dx * std::cos(turn) - dy * std::sin(turn), y = my + dx * std::sin(turn) + dy * std::cos(turn);
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    const double h = std::trunc(maxY - minY), b = std::trunc(minY);
-    const double pad = std::trunc(h * fountain->edgePad * 0.01);
-    const double step = std::trunc((h - 2 * pad) / n);
-    const double lo = b + pad + step, hi = (b + h) - pad - step;
+    // The crossings are found on a copy turned about the box's centre by 90 degrees less the
+    // angle, where the fill runs up the y axis; the bands are built from the caller's points.
+    AffineMatrix turn;
+    MatSetIdentity(&turn);
+    MatRotateAbout(&turn, 90000000 - fountain->angle, LONG((int64_t(f.box.left) + f.box.right) / 2),
+                   LONG((int64_t(f.box.top) + f.box.bottom) / 2));
+    std::vector<POINT> turned(points, points + count);
+    MatTransformPoints(turned.data(), &turn, count);
+    POINT corners[4] = {{f.box.left, f.box.top}, {f.box.right, f.box.top}, {f.box.right, f.box.bottom},
+                        {f.box.left, f.box.bottom}};
+    MatTransformPoints(corners, &turn, 4);
+    WorldRect turnedBox;
+    GduPointsBounds(corners, 4, &turnedBox);
+    const int64_t h = int64_t(turnedBox.top) - turnedBox.bottom, b = turnedBox.bottom;
+    const int64_t pad = int64_t(std::trunc(double(h) * fountain->edgePad * 0.01));
+    const int64_t step = (h - 2 * pad) / n;
+    const int64_t lo = b + pad + step, hi = (b + h) - pad - step;
     auto line = [&](int k) {
-        if (k < 0)
-            return minY - 2;
         if (k >= n - 1)
-            return maxY + 2;
-        return n == 2 ? lo : lo + std::trunc((hi - lo) * k / (n - 2));
+            return LONG(2147483647);
+        const int64_t y = n == 2 ? lo : lo + int64_t(std::trunc(double(hi - lo) * k / (n - 2)));
+        return LONG(std::clamp<int64_t>(y, -2147483647, 2147483646));
     };
+    std::vector<GduCrossing> below(GduMaxCrossings), above(GduMaxCrossings);
+    std::vector<POINT> out(GduMaxBandPoints);
+    std::vector<BYTE> outTypes(GduMaxBandPoints);
+    int belowCount = 0;
+    LONG low = -2147483647 - 1;
     for (int k = 0; k < n; ++k) {
-        Band region;
-        addPolygon(region, {{minX - 2, line(k - 1)}, {maxX + 2, line(k - 1)}, {maxX + 2, line(k)}, {minX - 2, line(k)}},
-                   -turn, mx, my);
-        if (!emitBand(points, types, count, region, f.refs[k], proc, userData))
+        const LONG high = line(k);
+        int aboveCount = 0;
+        if (!GduLineCrossings(high, turned.data(), types, count, above.data(), &aboveCount))
             return 0;
+        int inside[GduMaxInsideList];
+        int insideCount = 0, outCount = 0;
+        if (!GduLinkSlabCrossings(turned.data(), types, count, above.data(), aboveCount, high, below.data(),
+                                  belowCount, low, inside, &insideCount) ||
+            !GduBuildSlabOutline(points, types, count, above.data(), aboveCount, below.data(), belowCount, inside,
+                                 insideCount, out.data(), outTypes.data(), &outCount) ||
+            !proc(out.data(), outTypes.data(), outCount, f.refs[k], userData))
+            return 0;
+        // This band's upper line is the next one's lower line, seen from the other side.
+        for (int i = 0; i < aboveCount; ++i) {
+            GduCrossing r = above[size_t(i)];
+            r.before = !r.before;
+            r.after = !r.after;
+            r.backwardVisited = r.forwardVisited = 0;
+            below[size_t(i)] = r;
+        }
+        belowCount = aboveCount;
+        low = high;
     }
     return 1;
 }
+
+namespace {
+
+// The bands between rings of one kind about (cx, cy): band k lies between boundary k - 1 (none
+// for the first) and boundary k of size sizeOf(k) (none for the last). find makes a boundary's
+// polygon and crossings.
+template <class Size, class Find>
+int ringBands(const POINT* points, const BYTE* types, int count, int kind, int n, LONG cx, LONG cy,
+              const COLORREF* colours, Size sizeOf, Find find, GduBandProc proc, void* userData)
+{
+    std::vector<GduBoundaryCrossing> outer(GduMaxCrossings), inner(GduMaxCrossings);
+    std::vector<POINT> outerPolygon(GduBoundaryPolygonPoints), innerPolygon(GduBoundaryPolygonPoints);
+    std::vector<POINT> out(GduMaxBandPoints);
+    std::vector<BYTE> outTypes(GduMaxBandPoints);
+    int outerCount = 0, outerPolygonCount = 0;
+    LONG outerSize = 2147483647;
+    for (int k = 0; k < n; ++k) {
+        const LONG innerSize = k == n - 1 ? 0 : sizeOf(k);
+        int innerCount = 0, innerPolygonCount = 0;
+        if (!find(innerSize, innerPolygon.data(), &innerPolygonCount, inner.data(), &innerCount))
+            return 0;
+        int inside[GduMaxInsideList];
+        int insideCount = 0, outCount = 0;
+        if (!GduLinkRingCrossings(kind, points, types, count, outer.data(), outerCount, outerSize, inner.data(),
+                                  innerCount, innerSize, outerPolygon.data(), outerPolygonCount, innerPolygon.data(),
+                                  innerPolygonCount, inside, &insideCount, cx, cy) ||
+            !GduBuildRingOutline(kind, points, types, count, outer.data(), outerCount, outerPolygon.data(),
+                                 outerPolygonCount, outerSize, inner.data(), innerCount, innerPolygon.data(),
+                                 innerPolygonCount, innerSize, inside, insideCount, cx, cy, out.data(),
+                                 outTypes.data(), &outCount) ||
+            !proc(out.data(), outTypes.data(), outCount, colours[k], userData))
+            return 0;
+        // This band's inner boundary is the next one's outer boundary; its sides are decided
+        // afresh for that band.
+        for (int i = 0; i < innerCount; ++i) {
+            GduBoundaryCrossing r = inner[size_t(i)];
+            r.forwardInside = r.backwardInside = r.forwardVisited = r.backwardVisited = 0;
+            outer[size_t(i)] = r;
+        }
+        outerCount = innerCount;
+        std::copy(innerPolygon.begin(), innerPolygon.begin() + innerPolygonCount, outerPolygon.begin());
+        outerPolygonCount = innerPolygonCount;
+        outerSize = innerSize;
+    }
+    return 1;
+}
+
+// The centre of the radial and square fills in whole world units: the box's centre moved by
+// the fill's offsets in percent of the width and height.
+POINT ringCentre(const Frame& f, const FillFountain* fountain)
+{
+    const double w = double(f.box.right) - f.box.left, h = double(f.box.top) - f.box.bottom;
+    return {LONG((int64_t(f.box.left) + f.box.right) / 2 + int64_t(std::trunc(w * fountain->centerX * 0.01))),
+            LONG((int64_t(f.box.top) + f.box.bottom) / 2 + int64_t(std::trunc(h * fountain->centerY * 0.01)))};
+}
+
+} // namespace
 
 int GduFountainRadial(const POINT* points, const BYTE* types, int count, const WorldRect* bounds,
                       int defaultSteps, const FillRecord* fill, GduBandProc proc, void* userData)
@@ -184,19 +247,14 @@ int GduFountainRadial(const POINT* points, const BYTE* types, int count, const W
     if (n < 1)
         return 1;
     const auto* fountain = reinterpret_cast<const FillFountain*>(fill);
-    const double inner = f.R - std::trunc(2 * fountain->edgePad * f.R / 100);
-    double outer = f.R * 2 + 2; // the first band reaches beyond the box
-    for (int k = 0; k < n; ++k) {
-        double r = k == n - 1 ? 0 : std::trunc((n - k - 1) * inner / n);
-        Band region;
-        addCircle(region, f.cx, f.cy, outer, false);
-        if (r > 0)
-            addCircle(region, f.cx, f.cy, r, true);
-        if (!emitBand(points, types, count, region, f.refs[k], proc, userData))
-            return 0;
-        outer = r;
-    }
-    return 1;
+    const POINT c = ringCentre(f, fountain);
+    const int64_t R = int64_t(std::min(f.R, 2147483647.0));
+    const int64_t reach = R - 2 * fountain->edgePad * R / 100;
+    auto radius = [&](int k) { return LONG(std::clamp<int64_t>((n - k - 1) * reach / n, 0, 1000000000)); };
+    auto find = [&](LONG r, POINT* polygon, int* polygonCount, GduBoundaryCrossing* table, int* found) {
+        return GduCircleCrossings(c.x, c.y, r, polygon, polygonCount, points, types, count, table, found);
+    };
+    return ringBands(points, types, count, GduRingCircle, n, c.x, c.y, f.refs, radius, find, proc, userData);
 }
 
 int GduFountainSquare(const POINT* points, const BYTE* types, int count, const WorldRect* bounds,
@@ -209,27 +267,16 @@ int GduFountainSquare(const POINT* points, const BYTE* types, int count, const W
     if (n < 1)
         return 1;
     const auto* fountain = reinterpret_cast<const FillFountain*>(fill);
-    const double inner = f.R - std::trunc(fountain->edgePad * f.R * 0.02);
-    const double angle = fountain->angle * kMillionthToRadian;
-    auto square = [&](double s) {
-        return std::vector<std::pair<double, double>>{
-            {f.cx - s, f.cy + s}, {f.cx + s, f.cy + s}, {f.cx + s, f.cy - s}, {f.cx - s, f.cy - s}};
+    const POINT c = ringCentre(f, fountain);
+    const double reach = f.R - std::trunc(fountain->edgePad * f.R * 0.02);
+    AffineMatrix turn;
+    MatSetIdentity(&turn);
+    MatRotateAbout(&turn, fountain->angle, c.x, c.y);
+    auto halfSide = [&](int k) { return LONG(std::clamp(std::trunc((n - k - 1) * reach / n), 0.0, 1e9)); };
+    auto find = [&](LONG s, POINT* polygon, int* polygonCount, GduBoundaryCrossing* table, int* found) {
+        return GduSquareCrossings(c.x, c.y, &turn, s, polygon, polygonCount, points, types, count, table, found);
     };
-    double outer = f.R * 2 + 2;
-    for (int k = 0; k < n; ++k) {
-        double s = k == n - 1 ? 0 : std::trunc((n - k - 1) * inner / n);
-        Band region;
-        addPolygon(region, square(outer), angle, f.cx, f.cy);
-        if (s > 0) {
-            auto hole = square(s);
-            std::reverse(hole.begin(), hole.end());
-            addPolygon(region, hole, angle, f.cx, f.cy);
-        }
-        if (!emitBand(points, types, count, region, f.refs[k], proc, userData))
-            return 0;
-        outer = s;
-    }
-    return 1;
+    return ringBands(points, types, count, GduRingSquare, n, c.x, c.y, f.refs, halfSide, find, proc, userData);
 }
 
 int GduFountainConical(const POINT* points, const BYTE* types, int count, const WorldRect* bounds,

@@ -129,23 +129,10 @@ int GduLinkSlabCrossings(const POINT* points, const BYTE* types, int count, GduC
             start = end;
             continue;
         }
-        ids.clear();
-        for (int i = 0; i < count1; ++i)
-            if (table1[i].node > start && table1[i].node < end)
-                ids.push_back(i);
-        for (int i = 0; i < count2; ++i)
-            if (table2[i].node > start && table2[i].node < end)
-                ids.push_back(i | GduSecondTable);
         auto at = [&](int id) { return gduCrossingRecord(table1, count1, table2, count2, id); };
         // Path order; at one position the record leaving inward goes before the one arriving.
-        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
-            const GduCrossing *ra = at(a), *rb = at(b);
-            if (ra->node != rb->node)
-                return ra->node < rb->node;
-            if (ra->t != rb->t)
-                return ra->t < rb->t;
-            return (ra->after ? 0 : 1) < (rb->after ? 0 : 1);
-        });
+        gduSubpathCrossings(table1, count1, table2, count2, start, end, ids,
+                            [](const GduCrossing& a, const GduCrossing& b) { return a.after && !b.after; });
         const size_t n = ids.size();
         for (size_t k = 0; k < n; ++k) {
             GduCrossing* r = at(ids[k]);

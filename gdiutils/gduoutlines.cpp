@@ -16,17 +16,6 @@ int outlineSegmentStart(const BYTE* types, int node)
     return node - (outlineIsCurve(types, node) ? 3 : 1);
 }
 
-// The point of a crossing on the segment that ends at node.
-POINT outlinePointAt(const POINT* points, const BYTE* types, int node, double t)
-{
-    POINT p;
-    if (outlineIsCurve(types, node))
-        GduBezierPointAt(points + node - 3, t, &p);
-    else
-        GduLinePointAt(&points[node - 1], &points[node], t, &p);
-    return p;
-}
-
 struct OutlineWriter {
     POINT* points;
     BYTE* types;
@@ -128,18 +117,12 @@ int GduBuildSlabOutline(const POINT* points, const BYTE* types, int count, GduCr
     auto open = [&](const GduCrossing* r) { return openBackward(r) || openForward(r); };
     int position = 0;
     OutlineWriter out{outPoints, outTypes, &position, GduMaxBandPoints};
-    auto pointOf = [&](const GduCrossing* r) { return outlinePointAt(points, types, r->node, r->t); };
+    auto pointOf = [&](const GduCrossing* r) { return gduSegmentPointAt(points, types, r->node, r->t); };
     // Every step either uses up a side of a record or runs along a line to a record with an
     // open side, so a walk of sound tables ends within this many steps.
     int stepsLeft = 4 * (count1 + count2) + 8;
     for (;;) {
-        int startId = -1;
-        for (int i = 0; i < count1 && startId < 0; ++i)
-            if (open(&table1[i]))
-                startId = i;
-        for (int i = 0; i < count2 && startId < 0; ++i)
-            if (open(&table2[i]))
-                startId = i | GduSecondTable;
+        const int startId = gduFirstOpenCrossing(table1, count1, table2, count2, open);
         if (startId < 0)
             break;
         if (!out.put(pointOf(record(startId)), 0x0C))
@@ -192,15 +175,9 @@ int GduBuildSlabOutline(const POINT* points, const BYTE* types, int count, GduCr
         } while (currentId != startId);
         outTypes[position - 1] = BYTE((outTypes[position - 1] | GduNodeClose) & ~GduNodeJoint);
     }
-    for (int k = 0; k < insideCount; ++k) {
-        const int start = inside[k];
-        if (start < 0 || start >= count)
-            return 0;
-        const int end = gduSubpathEnd(types, count, start);
-        for (int i = start; i < end; ++i)
-            if (!out.put(points[i], types[i]))
-                return 0;
-    }
+    if (!gduAppendWholeSubpaths(points, types, count, inside, insideCount,
+                                [&](POINT p, BYTE type) { return out.put(p, type); }))
+        return 0;
     *outCount = position;
     return 1;
 }

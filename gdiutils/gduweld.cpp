@@ -59,17 +59,6 @@ struct WeldSegment {
     std::vector<POINT> pieces;
 };
 
-bool weldBoxesMeet(const POINT* a, const POINT* b)
-{
-    return a[0].x <= b[1].x && b[0].x <= a[1].x && a[0].y <= b[1].y && b[0].y <= a[1].y;
-}
-
-void weldBox(POINT p, POINT q, POINT* box)
-{
-    box[0] = {std::min(p.x, q.x), std::min(p.y, q.y)};
-    box[1] = {std::max(p.x, q.x), std::max(p.y, q.y)};
-}
-
 std::vector<WeldSegment> weldSegments(const POINT* points, const BYTE* types, int start, int end)
 {
     std::vector<WeldSegment> segments;
@@ -79,7 +68,7 @@ std::vector<WeldSegment> weldSegments(const POINT* points, const BYTE* types, in
         s.node = i;
         if (kind == 0x40) {
             s.curve = false;
-            weldBox(points[i - 1], points[i], s.box);
+            gduPointsBox(points + i - 1, 2, s.box);
             s.pieces = {points[i - 1], points[i]};
         } else if (kind == 0x80 && i - 3 >= start) {
             s.curve = true;
@@ -100,18 +89,18 @@ std::vector<WeldSegment> weldSegments(const POINT* points, const BYTE* types, in
 template <class Found>
 bool weldCrossSegments(const WeldSegment& a, const WeldSegment& b, Found found)
 {
-    if (!weldBoxesMeet(a.box, b.box))
+    if (!gduBoxesMeet(a.box, b.box))
         return true;
     const int ma = int(a.pieces.size()) - 1, mb = int(b.pieces.size()) - 1;
     for (int p = 0; p < ma; ++p) {
         POINT boxA[2];
-        weldBox(a.pieces[size_t(p)], a.pieces[size_t(p) + 1], boxA);
-        if (!weldBoxesMeet(boxA, b.box))
+        gduPointsBox(&a.pieces[size_t(p)], 2, boxA);
+        if (!gduBoxesMeet(boxA, b.box))
             continue;
         for (int q = 0; q < mb; ++q) {
             POINT boxB[2];
-            weldBox(b.pieces[size_t(q)], b.pieces[size_t(q) + 1], boxB);
-            if (!weldBoxesMeet(boxA, boxB))
+            gduPointsBox(&b.pieces[size_t(q)], 2, boxB);
+            if (!gduBoxesMeet(boxA, boxB))
                 continue;
             const POINT* pa = &a.pieces[size_t(p)];
             const POINT* pb = &b.pieces[size_t(q)];
@@ -125,17 +114,6 @@ bool weldCrossSegments(const WeldSegment& a, const WeldSegment& b, Found found)
         }
     }
     return true;
-}
-
-// The point at parameter t of the segment that ends at node.
-POINT weldPointAt(const POINT* points, const BYTE* types, int node, double t)
-{
-    POINT p;
-    if (gduKind(types[node]) == 0x80)
-        GduBezierPointAt(points + node - 3, t, &p);
-    else
-        GduLinePointAt(&points[node - 1], &points[node], t, &p);
-    return p;
 }
 
 // Path order: by end node, then parameter.
@@ -299,7 +277,7 @@ int GduWeldSubpath(const POINT* points, const BYTE* types, int count, MemHandle*
             const int loopStart = out.count;
             if (out.count >= kWeldBlockPoints - 1)
                 return out.release(), 0;
-            out.points[out.count] = weldPointAt(points, types, records[size_t(first)].node1,
+            out.points[out.count] = gduSegmentPointAt(points, types, records[size_t(first)].node1,
                                                 records[size_t(first)].t1);
             out.types[out.count++] = BYTE(0x04 | (types[0] & GduNodeClose));
             int current = first;
@@ -600,7 +578,7 @@ int GduWeldSubpaths(const POINT* points, const BYTE* types, int count, POINT* ou
                 const int loopStart = position;
                 if (position >= kWeldOutputPoints)
                     return 0;
-                outPoints[position] = weldPointAt(pts.data(), tps.data(), first.node, first.t);
+                outPoints[position] = gduSegmentPointAt(pts.data(), tps.data(), first.node, first.t);
                 outTypes[position++] = 0x0C;
                 size_t ci = i, ck = k;
                 for (int guard = 0;; ++guard) {

@@ -102,6 +102,49 @@ TEST_F(GduBandsTest, RadialRingsAndSquareFrames)
     EXPECT_NEAR(sq.areas[0], 4e6 - 4 * s * s, 1e-6);
 }
 
+// The part of a disc of radius r within |y| <= a.
+double discInStrip(double r, double a)
+{
+    return 2 * (a * std::sqrt(r * r - a * a) + r * r * std::asin(a / r));
+}
+
+TEST_F(GduBandsTest, EachBoundaryServesTheBandsOnBothSides)
+{
+    // Three rings across a strip: R = trunc(sqrt(1000^2 + 300^2)) = 1044, radii 696 and 348.
+    TestPath strip = TestPath().rect(-1000, -300, 1000, 300);
+    FillFountain radial = fountain(2, 3);
+    Bands rings;
+    ASSERT_EQ(GduFountainRadial(strip.points.data(), strip.types.data(), strip.count(), nullptr, 50, &radial.header,
+                                takeBand, &rings),
+              1);
+    ASSERT_EQ(rings.areas.size(), 3u);
+    const double outer = discInStrip(696, 300), inner = discInStrip(348, 300);
+    EXPECT_NEAR(rings.areas[0], 2000 * 600 - outer, 0.003 * outer);
+    EXPECT_NEAR(rings.areas[1], outer - inner, 0.003 * outer);
+    EXPECT_NEAR(rings.areas[2], inner, 0.003 * inner);
+    // Square frames of half sides 696 and 348, straight across the strip.
+    FillFountain frames = fountain(4, 3);
+    Bands squares;
+    ASSERT_EQ(GduFountainSquare(strip.points.data(), strip.types.data(), strip.count(), nullptr, 50, &frames.header,
+                                takeBand, &squares),
+              1);
+    ASSERT_EQ(squares.areas.size(), 3u);
+    EXPECT_NEAR(squares.areas[0], 2000 * 600 - 1392 * 600, 1e-6);
+    EXPECT_NEAR(squares.areas[1], 1392 * 600 - 696 * 600, 1e-6);
+    EXPECT_NEAR(squares.areas[2], 696 * 600, 1e-6);
+    // A linear fill at 90 degrees runs up the strip: four bands of 2000 x 150, the first at the
+    // bottom.
+    FillFountain up = fountain(1, 4);
+    up.angle = 90000000;
+    Bands strips;
+    ASSERT_EQ(GduFountainLinear(strip.points.data(), strip.types.data(), strip.count(), nullptr, 50, &up.header,
+                                takeBand, &strips),
+              1);
+    ASSERT_EQ(strips.areas.size(), 4u);
+    for (double a : strips.areas)
+        EXPECT_NEAR(a, 2000 * 150, 1e-6);
+}
+
 TEST_F(GduBandsTest, ConicalSectorsAndRefusals)
 {
     TestPath square = TestPath().rect(-1000, -1000, 1000, 1000);
