@@ -251,6 +251,22 @@ int CrvToCurves(POINT* points, BYTE* types, int count);
 int CrvSetNodeContinuity(POINT* points, BYTE* types, int count, int mode);
 int CrvBreakNodes(POINT* points, BYTE* types, int count);
 int CrvDeleteNodes(POINT* points, BYTE* types, int count);
+// Reverses the subpath holding entry i so that each node again carries the kind of the
+// segment arriving at it; of a closed pair only the move-to stays shown. Returns the new index
+// of node.
+int CrvReverseSubpath(POINT* points, BYTE* types, int count, int i, int node);
+// Joins two open ends: the two ends of one subpath close it at their midpoint; ends of two
+// subpaths become one node at their midpoint, the subpaths turned as needed so that a's ends
+// where b's begins. Returns the new count, -2 when a or b is not an open end. *joined
+// (optional) receives the joined node.
+int CrvJoinEnds(POINT* points, BYTE* types, int count, int a, int b, int* joined);
+// The join command: two selected open ends are joined (nothing for the ends of a single
+// segment); with more, every subpath of more than one segment whose ends are both selected
+// closes. -2 with fewer than two selected ends.
+int CrvJoinSelected(POINT* points, BYTE* types, int count);
+// 1 when the join command has something to join: exactly two selected open ends, or both ends
+// of an open subpath of more than one segment.
+int CrvCanJoinSelected(const BYTE* types, int count);
 // The clean-up of structural edits: a move-to first, no empty subpaths, a closed subpath that
 // a break left open joined with its rest into one open subpath, continuity the segments
 // allow; 0 when fewer than two visible nodes remain.
@@ -384,10 +400,14 @@ struct CrvDragContext {
     int segment;     // the end node of a grabbed curve segment, or -1
     double t;        // the parameter grabbed on it
     POINT curvePoint; // the curve point there at the start
+    std::vector<int32_t> weights; // 16.16 per entry for an elastic drag, else empty
 };
 // A drag of a curve segment at t, of the grabbed item when it is selected, else of the
-// selected nodes; null when nothing can be dragged.
-CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, int grabbed, int segment, double t);
+// selected nodes; null when nothing can be dragged. An elastic drag of a grabbed node moves
+// the run of selected nodes around it in proportion to their path distance from the run's
+// unselected ends, which stay.
+CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, int grabbed, int segment, double t,
+                             int elastic);
 // Sets the points to the saved ones moved by the offset since the start: a curve segment is
 // bent through the dragged point, a control point moves alone, selected nodes move with their
 // control points; smooth nodes are kept smooth.

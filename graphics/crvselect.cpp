@@ -29,6 +29,114 @@ LONG roundedOffset(double value)
     return static_cast<LONG>(value + 0.5);
 }
 
+// The length of the segment ending at node: its chord when straight, the polyline of eight
+// pieces when curved.
+double segmentLength(const POINT* points, const BYTE* types, int node)
+{
+    if (CrvNodeKind(types[node]) != NodeCurveTo) {
+        const int from = crvPrevNode(types, node);
+        return from < 0 ? 0 : std::hypot(double(points[node].x) - points[from].x, double(points[node].y) - points[from].y);
+    }
+    POINT flat[9];
+    CrvFlattenBezier(points + node - 3, flat, 8);
+    double length = 0;
+    for (int k = 0; k < 8; ++k)
+        length += std::hypot(double(flat[k + 1].x) - flat[k].x, double(flat[k + 1].y) - flat[k].y);
+    return length;
+}
+
+// One step along a subpath from a node: the next (or previous) node and the end node of the
+// segment between, going on round a closed subpath through its twin; -1 at an open end.
+int stepNode(const BYTE* types, int count, int node, int direction, int* segment)
+{
+    if (direction > 0) {
+        int j = crvNextNode(types, count, node);
+        if (j == count) {
+            const int twin = CrvTwinNode(types, count, node);
+            if (twin < 0 || CrvNodeKind(types[twin]) != NodeMoveTo)
+                return -1;
+            j = crvNextNode(types, count, twin);
+            if (j == count)
+                return -1;
+        }
+        *segment = j;
+        return j;
+    }
+    if (CrvNodeKind(types[node]) == NodeMoveTo) {
+        node = CrvTwinNode(types, count, node);
+        if (node < 0)
+            return -1;
+    }
+    *segment = node;
+    return crvPrevNode(types, node);
+}
+
+// The weights (16.16) of an elastic drag of a grabbed node: along the run of selected nodes on
+// each side, up to the first unselected node or the end, each node moves by its path distance
+// from the run's far end over the distance from there to the grabbed node.
+void elasticWeights(const POINT* points, const BYTE* types, int count, int grabbed, std::vector<int32_t>& weights)
+{
+    weights.assign(size_t(count), 0);
+    const int twin = CrvTwinNode(types, count, grabbed);
+    const int g = twin > grabbed ? twin : grabbed;
+    auto set = [&](int i, double fraction) {
+        const int32_t w = static_cast<int32_t>(std::clamp(fraction, 0.0, 1.0) * 65536);
+        weights[size_t(i)] = w;
+        const int t = isNode(types[i]) ? CrvTwinNode(types, count, i) : -1;
+        if (t >= 0)
+            weights[size_t(t)] = w;
+    };
+    for (int direction : {1, -1}) {
+        // The run on this side: its nodes and segments with their distances from the grabbed
+        // node, ending at the far end.
+        std::vector<std::pair<int, double>> nodes{{g, 0.0}};
+        std::vector<int> segments;
+        bool farSelected = true;
+        for (int node = g, guard = 0; guard < count; ++guard) {
+            int segment = -1;
+            const int next = stepNode(types, count, node, direction, &segment);
+            if (next < 0 || next == g || next == twin)
+                break;
+            nodes.push_back({next, nodes.back().second + segmentLength(points, types, segment)});
+            segments.push_back(segment);
+            node = next;
+            if (!(types[next] & NodeSelected)) {
+                farSelected = false;
+                break;
+            }
+        }
+        double total = nodes.back().second;
+        if (total <= 0)
+            total = 1;
+        for (const auto& [node, distance] : nodes)
+            if (node != g)
+                set(node, (total - distance) / total);
+        // Control points: their node's distance from the far end, more toward the grabbed node
+        // and less away from it.
+        for (size_t k = 0; k < segments.size(); ++k) {
+            const int e = segments[k];
+            if (CrvNodeKind(types[e]) != NodeCurveTo)
+                continue;
+            const int nearNode = nodes[k].first, farNode = nodes[k + 1].first;
+            const double nearFromEnd = total - nodes[k].second, farFromEnd = total - nodes[k + 1].second;
+            // The control point next to each of the segment's two nodes.
+            const int nearControl = direction > 0 ? e - 2 : e - 1, farControl = direction > 0 ? e - 1 : e - 2;
+            auto distanceTo = [&](int c, int n) {
+                return std::hypot(double(points[c].x) - points[n].x, double(points[c].y) - points[n].y);
+            };
+            set(nearControl, (nearFromEnd - distanceTo(nearControl, nearNode)) / total);
+            if (k + 1 == segments.size() && !farSelected &&
+                (types[farNode] & NodeContinuityMask) != NodeCusp)
+                set(farControl, 0);
+            else
+                set(farControl, (farFromEnd + distanceTo(farControl, farNode)) / total);
+        }
+    }
+    weights[size_t(g)] = 65536;
+    if (twin >= 0)
+        weights[size_t(grabbed)] = 65536;
+}
+
 } // namespace
 
 int CrvHitNode(const WorldRect* rect, const POINT* points, const BYTE* types, int count)
@@ -237,7 +345,8 @@ void CrvMoveNode(POINT* points, const BYTE* types, int count, int i, LONG dx, LO
     points[other] = POINT{n.x + roundedOffset(mx * lo / lm), n.y + roundedOffset(my * lo / lm)};
 }
 
-CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, int grabbed, int segment, double t)
+CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, int grabbed, int segment, double t,
+                             int elastic)
 {
     auto* pContext = new (std::nothrow) CrvDragContext;
     if (!pContext)
@@ -253,6 +362,8 @@ CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, 
     }
     if (grabbed >= 0 && grabbed < count && (types[grabbed] & NodeSelected)) {
         pContext->grabbed = grabbed;
+        if (elastic && isNode(types[grabbed]))
+            elasticWeights(points, types, count, grabbed, pContext->weights);
         return pContext;
     }
     for (int i = 0; i < count; ++i)
@@ -296,9 +407,17 @@ void CrvDragTo(CrvDragContext* pContext, POINT* points, const BYTE* types, int c
         CrvMoveNode(points, types, count, g, dx, dy);
         return;
     }
-    for (int i = 0; i < count; ++i)
-        if (isNode(types[i]) && (types[i] & NodeSelected))
-            CrvMoveNode(points, types, count, i, dx, dy);
+    if (!pContext->weights.empty()) {
+        // Elastic: the run follows the grabbed node in proportion to its weights.
+        for (int i = 0; i < count; ++i) {
+            const int64_t w = pContext->weights[size_t(i)];
+            points[i] = POINT{points[i].x + LONG(w * dx / 65536), points[i].y + LONG(w * dy / 65536)};
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            if (isNode(types[i]) && (types[i] & NodeSelected))
+                CrvMoveNode(points, types, count, i, dx, dy);
+    }
     CrvKeepSmoothSelected(points, types, count);
 }
 
@@ -340,6 +459,8 @@ int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment)
         if (CrvCanBeSymmetrical(types, count, i))
             mask |= CrvSummarySymmetrical;
     }
+    if (CrvCanJoinSelected(types, count))
+        mask |= CrvSummaryJoin;
     if (selectedNodes > 0)
         mask |= CrvSummaryAny;
     if (selectedNodes > 1)

@@ -118,7 +118,8 @@ int WCurveTracker::MouseDown(ScaledDC* pDC, UINT nFlags, LONG x, LONG y)
     DrawAll(pDC, false);
     if (bDraggable) {
         EndDrag();
-        m_pDrag = CrvBeginDrag(path.GetPoints(), path.GetTypes(), path.GetCount(), m_nCurrent, m_nPendingSegment, m_dPendingT);
+        m_pDrag = CrvBeginDrag(path.GetPoints(), path.GetTypes(), path.GetCount(), m_nCurrent, m_nPendingSegment,
+                              m_dPendingT, IsElastic());
     }
     Refresh();
     return bDraggable;
@@ -173,7 +174,7 @@ int WCurveTracker::KeyDown(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT /*nFlags
         return 0;
     WPath& path = Path();
     if (!m_pDrag) {
-        m_pDrag = CrvBeginDrag(path.GetPoints(), path.GetTypes(), path.GetCount(), m_nCurrent, -1, 0);
+        m_pDrag = CrvBeginDrag(path.GetPoints(), path.GetTypes(), path.GetCount(), m_nCurrent, -1, 0, IsElastic());
         m_nudge = POINT{0, 0};
     }
     if (!m_pDrag)
@@ -266,6 +267,9 @@ int WCurveTracker::DoCommand(UINT nID)
     case IdNodeDelete:
         nResult = path.DeleteSelectedNodes();
         break;
+    case IdNodeJoin:
+        nResult = path.JoinSelectedEnds();
+        break;
     case IdNodeBreak:
         nResult = path.BreakAtSelectedNodes();
         break;
@@ -284,9 +288,10 @@ int WCurveTracker::DoCommand(UINT nID)
         nResult = path.SetSelectedContinuity(static_cast<int>(nID - IdNodeCusp));
         break;
     case IdNodeElastic:
+        // A switch of the way nodes are dragged: the path stays as it is, nothing to commit.
         trackerState().bElastic = !trackerState().bElastic;
-        break;
-    default: // joining is not offered; the other ids change nothing
+        return -1;
+    default: // the other ids change nothing
         break;
     }
     if (nResult >= 2) {

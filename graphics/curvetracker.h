@@ -55,8 +55,8 @@ public:
     int IsActive() override { return 1; }
     // Enables the node-editing commands by what the selection allows; 0 for other commands.
     int UpdateCommand(CCmdUI* pCmdUI) override;
-    // The new node count; -1 for a command that is not the tracker's. Draws nothing: the
-    // caller repaints.
+    // The new node count; -1 for a command that is not the tracker's or that changes no node
+    // (the elastic switch). Draws nothing: the caller repaints.
     int DoCommand(UINT nID) override;
 
     int GetCurrentNode() const { return m_nCurrent; }

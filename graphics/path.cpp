@@ -272,6 +272,11 @@ int WPath::BreakAtSelectedNodes()
     return Edit(CountSelected(0), CrvBreakNodes);
 }
 
+int WPath::JoinSelectedEnds()
+{
+    return Edit(0, CrvJoinSelected);
+}
+
 int WPath::SelectedToLines()
 {
     return Edit(0, CrvToLines);

@@ -89,6 +89,7 @@ public:
     int SplitSelectedSegments();
     int DeleteSelectedNodes();
     int BreakAtSelectedNodes();
+    int JoinSelectedEnds();
     int SelectedToLines();
     int SelectedToCurves();
     // Mode 0 cusp, 1 smooth, 2 symmetrical.

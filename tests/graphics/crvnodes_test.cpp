@@ -94,6 +94,31 @@ TEST(NodeEditing, TableOfEdits)
          [](WPath& p) { return p.SetSelectedContinuity(1); }, 5, {}, {0x0C, 0x45, 0x44, 0x44, 0x48}},
         {"nothing selected changes nothing", [] { return Square(); },
          [](WPath& p) { return p.SplitSelectedSegments(); }, 5, {}, {0x0C, 0x44, 0x44, 0x44, 0x48}},
+        {"join the ends of an open triangle: closed at their midpoint", [] {
+             WPath p; p.MoveTo(0, 0); p.LineTo(100, 0); p.LineTo(50, 100); Select(p, {0, 2}); return p; },
+         [](WPath& p) { return p.JoinSelectedEnds(); }, 3, {{25, 50}, {100, 0}, {25, 50}}, {0x0D, 0x44, 0x49}},
+        {"join the ends of a single segment: nothing", [] { WPath p = Line({0, 0}, {10, 0}); Select(p, {0, 1}); return p; },
+         [](WPath& p) { return p.JoinSelectedEnds(); }, 2, {{0, 0}, {10, 0}}, {0x05, 0x45}},
+        {"join an end to the next subpath's start", [] {
+             WPath p; p.MoveTo(0, 0); p.LineTo(100, 0); p.MoveTo(200, 0); p.LineTo(300, 0); Select(p, {1, 2});
+             return p; },
+         [](WPath& p) { return p.JoinSelectedEnds(); }, 3, {{0, 0}, {150, 0}, {300, 0}}, {0x04, 0x45, 0x44}},
+        {"join two starts: the first subpath turns round", [] {
+             WPath p; p.MoveTo(0, 0); p.LineTo(100, 0); p.MoveTo(200, 0); p.LineTo(300, 0); Select(p, {0, 2});
+             return p; },
+         [](WPath& p) { return p.JoinSelectedEnds(); }, 3, {{100, 0}, {100, 0}, {300, 0}}, {0x04, 0x45, 0x44}},
+        {"join two ends: the second subpath turns round", [] {
+             WPath p; p.MoveTo(0, 0); p.LineTo(100, 0); p.MoveTo(200, 0); p.LineTo(300, 0); Select(p, {1, 3});
+             return p; },
+         [](WPath& p) { return p.JoinSelectedEnds(); }, 3, {{0, 0}, {200, 0}, {200, 0}}, {0x04, 0x45, 0x44}},
+        {"four ends: each subpath closes", [] {
+             WPath p;
+             p.MoveTo(0, 0); p.LineTo(100, 0); p.LineTo(100, 100);
+             p.MoveTo(200, 0); p.LineTo(300, 0); p.LineTo(300, 100);
+             Select(p, {0, 2, 3, 5});
+             return p; },
+         [](WPath& p) { return p.JoinSelectedEnds(); }, 6,
+         {{50, 50}, {100, 0}, {50, 50}, {250, 50}, {300, 0}, {250, 50}}, {0x0D, 0x44, 0x49, 0x0D, 0x44, 0x49}},
     };
     for (const Case& c : cases) {
         WPath path = c.build();
@@ -165,3 +190,107 @@ TEST(NodeEditing, DeletingARunOfCurveNodesFitsOneSegment)
 }
 
 } // namespace
+
+TEST(NodeEditing, JoinNeedsTwoOpenEnds)
+{
+    const struct Case {
+        const char* name;
+        std::initializer_list<int> selected;
+    } cases[] = {{"one end", {0}}, {"interior nodes", {1, 2}}, {"nothing", {}}};
+    for (const Case& c : cases) {
+        WPath path;
+        path.MoveTo(0, 0);
+        path.LineTo(100, 0);
+        path.LineTo(100, 100);
+        path.LineTo(0, 100);
+        Select(path, c.selected);
+        const std::vector<BYTE> before = TypesOf(path);
+        EXPECT_EQ(path.JoinSelectedEnds(), -1) << c.name;
+        EXPECT_EQ(TypesOf(path), before) << c.name;
+    }
+    WPath path;
+    path.MoveTo(0, 0);
+    path.LineTo(100, 0);
+    path.LineTo(100, 100);
+    EXPECT_EQ(CrvJoinEnds(path.GetPoints(), path.GetTypes(), path.GetCount(), 0, 1, nullptr), -2);
+}
+
+TEST(NodeEditing, ReversingASubpathKeepsEachSegmentsKind)
+{
+    // A line then a curve: reversed, the curve comes first and its control points swap.
+    WPath path;
+    path.MoveTo(0, 0);
+    path.LineTo(100, 0);
+    path.CurveTo(150, 0, 200, 50, 200, 100);
+    EXPECT_EQ(CrvReverseSubpath(path.GetPoints(), path.GetTypes(), path.GetCount(), 2, 1), 3);
+    EXPECT_EQ(PointsOf(path), (std::vector<std::pair<LONG, LONG>>{{200, 100}, {200, 50}, {150, 0}, {100, 0}, {0, 0}}));
+    std::vector<BYTE> kinds;
+    for (BYTE type : TypesOf(path))
+        kinds.push_back(CrvNodeKind(type));
+    EXPECT_EQ(kinds, (std::vector<BYTE>{NodeMoveTo, NodeControl, NodeControl, NodeCurveTo, NodeLineTo}));
+    // A closed square: the move-to stays shown, the closing node hidden.
+    WPath square = Square();
+    CrvReverseSubpath(square.GetPoints(), square.GetTypes(), square.GetCount(), 0, 0);
+    EXPECT_EQ(TypesOf(square), (std::vector<BYTE>{0x0C, 0x44, 0x44, 0x44, 0x48}));
+    EXPECT_EQ(PointsOf(square), (std::vector<std::pair<LONG, LONG>>{{0, 100}, {0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+}
+
+TEST(NodeDragging, AnElasticDragSpreadsAlongTheSelectedRun)
+{
+    // Seven nodes 100 apart on a line; the middle five selected, the middle one grabbed.
+    struct Case {
+        const char* name;
+        int elastic;
+        std::initializer_list<int> selected;
+        std::vector<LONG> dy; // how far each node moves for a drag of 100
+    } cases[] = {
+        {"elastic: in proportion to the distance from the unselected ends", 1, {1, 2, 3, 4, 5},
+         {0, 33, 66, 100, 66, 33, 0}},
+        {"not elastic: every selected node fully", 0, {1, 2, 3, 4, 5}, {0, 100, 100, 100, 100, 100, 0}},
+        {"elastic up to the open ends, which stay", 1, {0, 1, 2, 3, 4, 5, 6}, {0, 33, 66, 100, 66, 33, 0}},
+        {"elastic, the run ends sooner on one side", 1, {2, 3, 4, 5}, {0, 0, 50, 100, 66, 33, 0}},
+    };
+    for (const Case& c : cases) {
+        WPath path;
+        path.MoveTo(0, 0);
+        for (int i = 1; i < 7; ++i)
+            path.LineTo(100 * i, 0);
+        Select(path, c.selected);
+        CrvDragContext* drag = CrvBeginDrag(path.GetPoints(), path.GetTypes(), path.GetCount(), 3, -1, 0, c.elastic);
+        ASSERT_NE(drag, nullptr) << c.name;
+        CrvDragTo(drag, path.GetPoints(), path.GetTypes(), path.GetCount(), 0, 100);
+        CrvEndDrag(drag);
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(path.GetPoints()[i].x, 100 * i) << c.name << " node " << i;
+            EXPECT_EQ(path.GetPoints()[i].y, c.dy[size_t(i)]) << c.name << " node " << i;
+        }
+    }
+}
+
+TEST(NodeEditing, TheSummaryOffersJoinForTwoEndsOrBothEndsOfASubpath)
+{
+    const struct Case {
+        const char* name;
+        std::initializer_list<int> selected;
+        bool join;
+    } cases[] = {
+        {"both ends of the open subpath", {0, 2}, true},
+        {"an end of each subpath", {2, 3}, true},
+        {"one end", {0}, false},
+        {"an end and an interior node", {0, 1}, false},
+        {"three ends, one subpath with both", {0, 2, 3}, true},
+        {"three ends, no subpath with both", {0, 3, 4}, false},
+    };
+    for (const Case& c : cases) {
+        // An open subpath of two segments, then one of a single segment.
+        WPath path;
+        path.MoveTo(0, 0);
+        path.LineTo(100, 0);
+        path.LineTo(100, 100);
+        path.MoveTo(200, 0);
+        path.LineTo(300, 0);
+        Select(path, c.selected);
+        const int mask = CrvSelectionSummary(path.GetTypes(), path.GetCount(), -1);
+        EXPECT_EQ((mask & CrvSummaryJoin) != 0, c.join) << c.name;
+    }
+}

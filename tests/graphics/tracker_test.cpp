@@ -354,7 +354,8 @@ TEST_F(CurveTrackerTest, CommandsAreEnabledByTheSelectionAndElasticFlipsItsCheck
     RecordingCmdUI elastic;
     elastic.m_nID = IdNodeElastic;
     const int was = WCurveTracker::IsElastic();
-    EXPECT_EQ(m_curve->TrackCommand(IdNodeElastic), 4);
+    // The switch changes no node, so there is nothing for the caller to commit as a step.
+    EXPECT_EQ(m_curve->TrackCommand(IdNodeElastic), -1);
     m_curve->TrackUpdateCommand(&elastic);
     EXPECT_EQ(elastic.checked, !was);
     m_curve->TrackCommand(IdNodeElastic);

@@ -14,6 +14,7 @@
 #include "document/objectkind.h"
 #include "document/showcntritem.h"
 #include "graphics/crv.h"
+#include "graphics/curvetracker.h"
 #include "graphics/geocurve.h"
 #include "graphics/geoellipse.h"
 #include "graphics/georect.h"
@@ -644,6 +645,95 @@ TEST_F(PageToolTest, EscapeDuringAStrokeFromAnEndOfTheCurveChangesNothing)
     Pump();
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// The shape edit tool's join command: the two ends of a stroke, picked with a click and a
+// Shift-click, meet at their midpoint and close the curve. One undo step.
+TEST_F(PageToolTest, TheShapeEditToolJoinsTheTwoPickedEndsOfACurve)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{200, 250};
+    drag({s, {s.x + 40, s.y - 40}, {s.x + 80, s.y - 50}, {s.x + 120, s.y - 40}, {s.x + 160, s.y}});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    auto* pObject = dynamic_cast<WGraphicObject*>(
+        dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nChildren))->GetContent()->GetGraphicObject());
+    ASSERT_NE(pObject, nullptr);
+    std::unique_ptr<WPath> pOpen(pObject->CopyPath());
+    const POINT first = pOpen->GetPoints()[0], last = pOpen->GetPoints()[pOpen->GetCount() - 1];
+    command(ID_TOOL_SHAPE_EDIT);
+    const std::vector<BYTE> before = storedBytes();
+    click(device(first));
+    platform::WinInjectKey(VK_SHIFT, true);
+    click(device(last));
+    platform::WinInjectKey(VK_SHIFT, false);
+    Pump();
+    EXPECT_TRUE(CommandState(m_pView, IdNodeJoin).m_bEnabled);
+    command(IdNodeJoin);
+    std::unique_ptr<WPath> pJoined(pObject->CopyPath());
+    ASSERT_GE(pJoined->GetCount(), 3);
+    EXPECT_EQ(pJoined->CountSubpaths(), 1);
+    const int nLast = pJoined->GetCount() - 1;
+    EXPECT_NE(pJoined->GetTypes()[0] & NodeClosed, 0);
+    EXPECT_NE(pJoined->GetTypes()[nLast] & NodeClosed, 0);
+    const POINT mid{LONG((int64_t(first.x) + last.x) / 2), LONG((int64_t(first.y) + last.y) / 2)};
+    for (int i : {0, nLast}) {
+        EXPECT_EQ(pJoined->GetPoints()[i].x, mid.x) << i;
+        EXPECT_EQ(pJoined->GetPoints()[i].y, mid.y) << i;
+    }
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
+    expectUndoRedo(before, "join");
+    command(ID_SELECT_TOOL);
+}
+
+// With elastic dragging on, a node dragged among selected nodes pulls its neighbours along in
+// proportion to their distance from the unselected or open ends of the run, which stay put;
+// off, every selected node moves the whole way. One undo step.
+TEST_F(PageToolTest, AnElasticNodeDragOfTheShapeEditToolSpreadsAlongTheSelection)
+{
+    for (bool bElastic : {true, false}) {
+        const char* name = bElastic ? "elastic" : "not elastic";
+        command(ID_TOOL_FREEHAND);
+        const int nChildren = m_pSlide->GetChildCount();
+        // A straight line of 160 pixels, then nodes added in the middle of it twice: five
+        // nodes 40 pixels apart, all but the first selected.
+        const POINT s{150, bElastic ? 200 : 400};
+        click(s);
+        MouseMoveTo(m_hView, s.x + 160, s.y);
+        Pump();
+        click(POINT{s.x + 160, s.y});
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << name;
+        auto* pObject = dynamic_cast<WGraphicObject*>(
+            dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nChildren))->GetContent()->GetGraphicObject());
+        ASSERT_NE(pObject, nullptr) << name;
+        command(ID_TOOL_SHAPE_EDIT);
+        std::unique_ptr<WPath> pLine(pObject->CopyPath());
+        ASSERT_EQ(pLine->GetCount(), 2) << name;
+        click(device(pLine->GetPoints()[1]));
+        command(ID_NODE_ADD);
+        command(ID_NODE_ADD);
+        std::unique_ptr<WPath> pNodes(pObject->CopyPath());
+        ASSERT_EQ(pNodes->GetCount(), 5) << name;
+        if (bElastic)
+            command(IdNodeElastic);
+        const std::vector<BYTE> before = storedBytes();
+        const POINT press = device(pNodes->GetPoints()[2]);
+        drag({press, {press.x, press.y + 30}, {press.x, press.y + 60}});
+        if (bElastic)
+            command(IdNodeElastic);
+        std::unique_ptr<WPath> pMoved(pObject->CopyPath());
+        ASSERT_EQ(pMoved->GetCount(), 5) << name;
+        const LONG full = world(POINT{press.x, press.y + 60}).y - world(press).y;
+        const double shares[2][5] = {{0, 0.5, 1, 0.5, 0}, {0, 1, 1, 1, 1}};
+        for (int i = 0; i < 5; ++i) {
+            const LONG moved = pMoved->GetPoints()[i].y - pNodes->GetPoints()[i].y;
+            EXPECT_LE(std::abs(moved - LONG(full * shares[bElastic ? 0 : 1][i])), 2 * pixel()) << name << " node " << i;
+            EXPECT_EQ(pMoved->GetPoints()[i].x, pNodes->GetPoints()[i].x) << name << " node " << i;
+        }
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY) << name;
+        expectUndoRedo(before, name);
+        command(ID_SELECT_TOOL);
+    }
 }
 
 // The shape edit tool drags a node of a curve; with Ctrl held the drag keeps to right angles
