@@ -69,7 +69,7 @@ bool UdxTextIsSmall(WUdxStage* stage, LONG size, const AffineMatrix* matrix, int
 }
 
 UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int count, const WORD* codes,
-                             const POINT* positions, const AffineMatrix* matrix, Angle rotation,
+                             const POINT* positions, const AffineMatrix* matrix, Angle,
                              const UdxAttributePair* pair)
 {
     if (count <= 0)
@@ -89,17 +89,35 @@ UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int 
     } else {
         return UdxOk;
     }
-    for (int i = 0; i < count; ++i) {
-        const LONG height = size / 2;
-        POINT points[5] = {{0, 0}, {widths[i], 0}, {widths[i], height}, {0, height}, {0, 0}};
+    // One bar a word, across the middle third of the size from the word's first character to
+    // the end of its last: a character left of the bar's start, on another baseline or further
+    // than the size from the bar's end begins the next word.
+    const LONG third = size / 3;
+    auto drawBar = [&](LONG left, LONG right, LONG baseline) {
+        POINT points[5] = {{left, baseline + third},
+                           {left, baseline + 2 * third},
+                           {right, baseline + 2 * third},
+                           {right, baseline + third},
+                           {left, baseline + third}};
         static const BYTE types[5] = {UdxNodeMove | UdxNodeClose | UdxNodeFill, UdxNodeLine, UdxNodeLine,
                                       UdxNodeLine, UdxNodeLine | UdxNodeClose};
-        placeGlyph(points, 5, rotation, positions[i], matrix);
-        UdxResult result = target->DrawPath(&barPair, 5, points, types, nullptr, nullptr);
-        if (result != UdxOk)
-            return result;
+        if (matrix)
+            MatTransformPoints(points, matrix, 5);
+        return target->DrawPath(&barPair, 5, points, types, nullptr, nullptr);
+    };
+    LONG left = positions[0].x, right = left + widths[0], baseline = positions[0].y;
+    for (int i = 1; i < count; ++i) {
+        const POINT& at = positions[i];
+        if (at.x < left || at.y != baseline || at.x - right > size) {
+            const UdxResult result = drawBar(left, right, baseline);
+            if (result != UdxOk)
+                return result;
+            left = at.x;
+            baseline = at.y;
+        }
+        right = at.x + widths[static_cast<size_t>(i)];
     }
-    return UdxOk;
+    return drawBar(left, right, baseline);
 }
 
 void UdxRunState::Begin(const UdxAttributePair* runPair, const AffineMatrix* runMatrix, const WorldRect* runBounds)
