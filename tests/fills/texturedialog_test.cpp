@@ -370,13 +370,13 @@ TEST_F(TextureLibraryDialogTest, OptionsCheckTheirNumbersAndCancelKeepsTheRecord
             set(IDC_TXR_OPT_WIDTH, "1025");
             memory = text(options, IDC_TXR_OPT_MEMORY);
             EXPECT_EQ(caption(options), "Texture Options");
-            ExpectDrawnAsTemplate(options, "options", {{IDC_TXR_OPT_RESOLUTION, {94, 7, 48, 80}, true},
-                                                       {IDC_TXR_OPT_WIDTH, {94, 27, 48, 80}, true},
-                                                       {IDC_TXR_OPT_MEMORY, {7, 49, 135, 18}},
+            ExpectDrawnAsTemplate(options, "options", {{IDC_TXR_OPT_RESOLUTION, {110, 7, 48, 80}, true},
+                                                       {IDC_TXR_OPT_WIDTH, {110, 27, 48, 80}, true},
+                                                       {IDC_TXR_OPT_MEMORY, {7, 49, 151, 18}},
                                                        {IDC_TXR_OPT_RESET, {7, 67, 50, 14}},
-                                                       {IDOK, {153, 7, 50, 14}},
-                                                       {IDCANCEL, {153, 24, 50, 14}},
-                                                       {IDHELP, {153, 67, 50, 14}}});
+                                                       {IDOK, {173, 7, 50, 14}},
+                                                       {IDCANCEL, {173, 24, 50, 14}},
+                                                       {IDHELP, {173, 67, 50, 14}}});
             command(options, IDOK);
         });
         const int result = run();

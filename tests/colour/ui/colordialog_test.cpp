@@ -317,9 +317,9 @@ TEST_F(ColourDialogTest, TypingInABoxChangesTheColourAndOkHandsItBack)
         type(dialog, IDC_CLRDLG_BOX_B, 200);
         // The RGB view with its three boxes (the main view and the strip are laid out by the
         // view, not where the template puts them).
-        ExpectDrawnAsTemplate(dialog, "rgb", {{ClrGroupModels, {7, 7, 50, 10}},
-                                              {ClrGroupPalettes, {60, 7, 50, 10}},
-                                              {ClrGroupMixers, {113, 7, 32, 10}},
+        ExpectDrawnAsTemplate(dialog, "rgb", {{ClrGroupModels, {7, 7, 44, 10}},
+                                              {ClrGroupPalettes, {54, 7, 46, 10}},
+                                              {ClrGroupMixers, {103, 7, 40, 10}},
                                               {IDC_CLRDLG_VIEWS, {50, 22, 146, 120}, true},
                                               {IDC_CLRDLG_OPTIONS_BUTTON, {147, 7, 50, 12}},
                                               {IDC_CLRDLG_BOX_A, {260, 22, 40, 13}},

@@ -112,11 +112,11 @@ TEST_F(HalftoneDialogTest, OpensOnTheRecordAndOkWritesTheBoxesBack)
         choose(dialog, 2);
         ExpectDrawnAsTemplate(dialog, "line-screen", {{IDC_HALFTONE_LIST, {7, 18, 100, 85}, true},
                                                       {IDC_HALFTONE_GROUP, {114, 7, 115, 60}},
-                                                      {IDC_HALFTONE_FREQUENCY, {162, 20, 36, 14}},
-                                                      {IDC_HALFTONE_FREQUENCY_UNITS, {202, 22, 24, 8}},
+                                                      {IDC_HALFTONE_FREQUENCY, {158, 20, 36, 14}},
+                                                      {IDC_HALFTONE_FREQUENCY_UNITS, {197, 22, 24, 8}},
                                                       {IDC_HALFTONE_ANGLE_LABEL, {120, 44, 40, 8}},
-                                                      {IDC_HALFTONE_ANGLE, {162, 42, 36, 14}},
-                                                      {IDC_HALFTONE_ANGLE_UNITS, {202, 44, 30, 8}},
+                                                      {IDC_HALFTONE_ANGLE, {158, 42, 36, 14}},
+                                                      {IDC_HALFTONE_ANGLE_UNITS, {197, 44, 30, 8}},
                                                       {IDOK, {120, 89, 50, 14}},
                                                       {IDCANCEL, {179, 89, 50, 14}}});
         press(dialog, IDOK);
