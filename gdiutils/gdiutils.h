@@ -571,6 +571,38 @@ struct GduCrossing {
                                       int insideCount, POINT* outPoints, BYTE* outTypes, int* outCount);
 
 // ---------------------------------------------------------------------------------------------
+// Where two paths meet (gdupathcrossings.cpp)
+
+// A meeting of a piece of path A with a piece of path B.
+struct GduPathCrossing {
+    int32_t relation; // GduClassifySegments of the two pieces
+    int32_t kind;     // GduCrossingParameters: 1 B starts on A, 2 both start there, 3 A starts on B
+    BYTE crossing;    // cleared where the paths only touch
+    BYTE undecided;
+    double tA;        // along A's segment
+    int32_t nodeA;
+    double tB;
+    int32_t nodeB;
+    BYTE aBefore, aBeforeVisited, bBefore, bBeforeVisited, aAfter, aAfterVisited, bAfter, bAfterVisited;
+    int32_t previousA, previousB, nextA, nextB;
+    int32_t pieceA, pieceB; // piece within the segment, counted from 1
+};
+
+// The meetings of the closed subpaths of A with those of B, sorted along A. 0 when more than
+// GduMaxCrossings would be found.
+[[nodiscard]] int GduPathCrossings(const POINT* pointsA, const BYTE* typesA, int countA, const POINT* pointsB,
+                                   const BYTE* typesB, int countB, GduPathCrossing* table, int* outCount);
+// Threads the meetings into one cyclic list per closed subpath of the path given: along A
+// (which 0, the previousA and nextA fields) or along B (which 1).
+void GduLinkPathCrossings(const POINT* points, const BYTE* types, int count, GduPathCrossing* table, int n,
+                          int which);
+// Drops the meetings at a start point where the neighbouring pieces show that the paths only
+// touch there, keeping the order of the rest. 0 when a meeting's piece cannot be found.
+[[nodiscard]] int GduRefinePathCrossings(const POINT* pointsA, const BYTE* typesA, int countA,
+                                         const POINT* pointsB, const BYTE* typesB, int countB,
+                                         GduPathCrossing* table, int* count);
+
+// ---------------------------------------------------------------------------------------------
 // Ring boundaries of the radial and square bands (gdurings.cpp)
 
 enum : int {

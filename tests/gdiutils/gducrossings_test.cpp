@@ -21,16 +21,6 @@ Found lineCrossings(const TestPath& path, LONG c)
     return f;
 }
 
-// A closed comb of teeth crossing y = 0 twice each, over a base below the line.
-TestPath comb(int teeth)
-{
-    TestPath p;
-    p.move(0, -1);
-    for (int k = 0; k < teeth; ++k)
-        p.line(2 * k + 1, 1).line(2 * k + 2, -1);
-    return p.line(2 * teeth, -10).line(0, -10).line(0, -1, 0x4C);
-}
-
 struct Clipped {
     int result = 0;
     std::vector<POINT> points;
@@ -113,12 +103,12 @@ TEST(GduCrossingsTest, LineCrossingsCountOnlyRealPasses)
 
 TEST(GduCrossingsTest, MoreThanATableOfCrossingsFails)
 {
-    Found full = lineCrossings(comb(512), 0);
+    Found full = lineCrossings(CombOfTeeth(512), 0);
     EXPECT_EQ(full.result, 1);
     EXPECT_EQ(full.records.size(), 1024u);
     for (size_t i = 1; i < full.records.size(); ++i)
         EXPECT_LE(full.records[i - 1].x, full.records[i].x);
-    EXPECT_EQ(lineCrossings(comb(513), 0).result, 0);
+    EXPECT_EQ(lineCrossings(CombOfTeeth(513), 0).result, 0);
 }
 
 TEST(GduCrossingsTest, LinkingThreadsEachSubpathAndListsTheOnesInside)
@@ -268,6 +258,6 @@ TEST(GduCrossingsTest, SlabOutlines)
     ASSERT_EQ(right.result, 1);
     EXPECT_TRUE(std::any_of(right.points.begin(), right.points.end(), [](POINT p) { return p.x == 50 && p.y == 75; }));
     // Too many crossings fail the cut.
-    TestPath teeth = comb(513);
+    TestPath teeth = CombOfTeeth(513);
     EXPECT_EQ(slab(teeth, -5, 0, 1).result, 0);
 }

@@ -63,6 +63,16 @@ struct TestPath {
     }
 };
 
+// A closed comb of teeth from y = -1 to 1 over a base below: every tooth crosses y = 0 twice.
+inline TestPath CombOfTeeth(int teeth)
+{
+    TestPath p;
+    p.move(0, -1);
+    for (int k = 0; k < teeth; ++k)
+        p.line(2 * k + 1, 1).line(2 * k + 2, -1);
+    return p.line(2 * teeth, -10).line(0, -10).line(0, -1, 0x4C);
+}
+
 // Area of a polyline polygon by the shoelace formula (absolute value), from the points alone.
 inline double ShoelaceArea(const POINT* p, int n)
 {
