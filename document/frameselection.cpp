@@ -2,6 +2,7 @@
 
 #include "document/clipformats.h"
 #include "document/document_internal.h"
+#include "document/drawobjectframe.h"
 #include "graphics/graphicobject.h"
 #include "platform/framework/archive.h"
 
@@ -155,6 +156,27 @@ int CFrameSelection::CanConvertToCurve()
 {
     CFrame* pMember = SoleContentFrame();
     return pMember && pMember->CanConvertToCurve() ? 1 : 0;
+}
+
+int CFrameSelection::HasContentOfClass(const CRuntimeClass* pClass) const
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        auto* pMember = dynamic_cast<CDrawObjectFrame*>(GetChildAt(i));
+        CDrawObject* pContent = pMember ? pMember->GetContent() : nullptr;
+        if (pContent && pClass && pContent->IsKindOf(pClass))
+            return 1;
+    }
+    return 0;
+}
+
+int CFrameSelection::HasGraphicObject(const WObject* pObject) const
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        auto* pMember = dynamic_cast<CDrawObjectFrame*>(GetChildAt(i));
+        if (pMember && pObject && pMember->GetOleItem() == pObject)
+            return 1;
+    }
+    return 0;
 }
 
 int CFrameSelection::HasTextObject()

@@ -10,6 +10,8 @@
 class CTextAttributes;
 class CBulletAttributes;
 class CTextObject;
+class WObject;
+struct CRuntimeClass;
 struct TextAttrSet;
 
 class CFrameSelection : public CGroupFrame {
@@ -77,6 +79,10 @@ public:
     int SetMembersFrom(const CGroupFrame* pGroup);
     void CopyFrom(const CFrameSelection& other);
     int HasMember(const CFrame* pFrame) const { return HasChild(pFrame); }
+    // 1 when a member is a content frame whose content is of the class or derived from it.
+    int HasContentOfClass(const CRuntimeClass* pClass) const;
+    // 1 when a member is a content frame whose content's graphic object is pObject.
+    int HasGraphicObject(const WObject* pObject) const;
     int SetDocumentOrStore(CDocument* pDocument, int bPropagate);
     // The frame at the top of the parent chain.
     static CFrame* FindRoot(CFrame* pFrame);

@@ -1,7 +1,10 @@
 // Frame selections: member order, memberships, equality, the clipboard format and the change
 // notices sent to the document root.
 #include "document/clipformats.h"
+#include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "objects/minidrawobject.h"
+#include "tests/document/contenttestobjects.h"
 #include "tests/document/doctestobjects.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +233,41 @@ TEST_F(SelectionTest, ContentQueriesAndCollectingTextFrames)
     EXPECT_EQ(m_pParent->HasText(), 1);
     EXPECT_EQ(m_pParent->FindTextObject(), pText);
     pTexts->Release();
+    pSelection->Release();
+}
+
+TEST_F(SelectionTest, ContentClassAndGraphicObjectOfTheMembers)
+{
+    auto* pShape = new CMiniDrawObject(CMiniDrawObject::ShapeRect, WorldRect{0, 100, 100, 0});
+    auto* pShapeFrame = new CDrawObjectFrame(pShape);
+    auto* pPlainFrame = new CDrawObjectFrame(new TestContent({0, 10, 20, 0}));
+    m_pParent->InsertChild(pShapeFrame, nullptr, 1);
+    m_pParent->InsertChild(pPlainFrame, nullptr, 1);
+    pShapeFrame->Release();
+    pPlainFrame->Release();
+    WObject* pGraphic = pShape->GetGraphicObject();
+    ASSERT_NE(pGraphic, nullptr);
+
+    CFrameSelection* pSelection = new CFrameSelection;
+    pSelection->Select(m_frames[0], 1, 0, 0); // not a content frame
+    struct Case {
+        const char* name;
+        CFrame* pAdd;
+        int test, drawObject, mini, graphic;
+    } cases[] = {
+        {"a frame without content", nullptr, 0, 0, 0, 0},
+        {"a plain content", pPlainFrame, 1, 1, 0, 0},
+        {"and a shape", pShapeFrame, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        if (c.pAdd)
+            pSelection->Select(c.pAdd, 1, 0, 0);
+        EXPECT_EQ(pSelection->HasContentOfClass(RUNTIME_CLASS(TestContent)), c.test) << c.name;
+        EXPECT_EQ(pSelection->HasContentOfClass(RUNTIME_CLASS(CDrawObject)), c.drawObject) << c.name;
+        EXPECT_EQ(pSelection->HasContentOfClass(RUNTIME_CLASS(CMiniDrawObject)), c.mini) << c.name;
+        EXPECT_EQ(pSelection->HasGraphicObject(pGraphic), c.graphic) << c.name;
+        EXPECT_EQ(pSelection->HasGraphicObject(nullptr), 0) << c.name;
+    }
     pSelection->Release();
 }
 
