@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "app/userconfig.h"
 
 #include "colour/colour.h"
 #include "controls/nbx.h"
@@ -93,6 +94,36 @@ int ShowAppTest::RunProgram(const std::vector<std::string>& args, std::string* o
     return rc;
 }
 
+namespace {
+
+// The configuration the applications of this test program work on: a copy of the installed
+// one made at the program's first test, as the program makes the user's copy when it starts.
+// What the tests' applications write (temporary folders and their clean-up mark, printer
+// settings) stays in this program's folder, and test programs running side by side never
+// meet in the installed files. The copy lasts the whole program, since modules keep the paths
+// they found in it from one test to the next.
+const std::string& programConfigCopy(const std::string& base)
+{
+    static const std::string folder = [&base] {
+        const std::string home = base + "/program-config";
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+        std::filesystem::create_directories(home);
+        const char* saved = std::getenv("VISTELLE_CONFIG_HOME");
+        const std::string savedHome = saved ? saved : "";
+        ::setenv("VISTELLE_CONFIG_HOME", home.c_str(), 1);
+        std::string made = AppPrepareUserConfig(std::string(VISTELLE_BIN_DIR) + "/config");
+        if (saved)
+            ::setenv("VISTELLE_CONFIG_HOME", savedHome.c_str(), 1);
+        else
+            ::unsetenv("VISTELLE_CONFIG_HOME");
+        return made;
+    }();
+    return folder;
+}
+
+} // namespace
+
 void ShowAppTest::SetUp()
 {
     SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
@@ -109,7 +140,9 @@ void ShowAppTest::SetUp()
     ::setenv("VISTELLE_CONFIG_HOME", (m_hostDir + "/user").c_str(), 1);
     ::setenv("VISTELLE_REGISTRY", (m_hostDir + "/registry.txt").c_str(), 1);
     platform::RegistryReload();
-    ASSERT_EQ(CfgSeedConfigDir(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/config").c_str()), 1);
+    const std::string& configFolder = programConfigCopy(base);
+    ASSERT_FALSE(configFolder.empty());
+    ASSERT_EQ(CfgSeedConfigDir(configFolder.c_str()), 1);
     m_strLibrary = platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl");
     g_dialogSteps.clear();
     // A box nobody expected is answered, and the test sees it among the boxes asked for.
