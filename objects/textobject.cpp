@@ -12,6 +12,7 @@
 #include "views/rendercontext.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -35,6 +36,20 @@ WorldRect normalised(const WorldRect& r)
 {
     return WorldRect{std::min(r.left, r.right), std::max(r.top, r.bottom), std::max(r.left, r.right),
                      std::min(r.top, r.bottom)};
+}
+
+// The width and depth of a rectangle, held to the LONG range: a rectangle read from a damaged
+// file may span more than a LONG holds.
+LONG widthOf(const WorldRect& r)
+{
+    const int64_t span = std::abs(static_cast<int64_t>(r.right) - r.left);
+    return static_cast<LONG>(std::min<int64_t>(span, std::numeric_limits<LONG>::max()));
+}
+
+LONG depthOf(const WorldRect& r)
+{
+    const int64_t span = std::abs(static_cast<int64_t>(r.top) - r.bottom);
+    return static_cast<LONG>(std::min<int64_t>(span, std::numeric_limits<LONG>::max()));
 }
 
 // The plain form's paragraphs.
@@ -109,8 +124,8 @@ void CTextObject::CreateStory(const WorldRect& rect)
     shape.transform.tx = rect.left;
     shape.transform.ty = rect.top;
     shape.columnCount = 1;
-    shape.columns[0][0] = rect.right - rect.left;
-    shape.extent1 = -std::abs(rect.bottom - rect.top);
+    shape.columns[0][0] = widthOf(rect);
+    shape.extent1 = -depthOf(rect);
     m_pStory.reset(new CTextStory);
     m_pStory->ConstructEmpty(env, shape, TxtDefaultParaStyle(env, FALSE), FALSE);
     if (!m_pStory->valid()) {
@@ -179,9 +194,9 @@ void CTextObject::ApplyFrameRect(const WorldRect& normal, BOOL translate)
 {
     TextFrameShape shape;
     TxtGetFrameShape(m_pStory.get(), 0, &shape);
-    const LONG depth = -(normal.top - normal.bottom);
+    const LONG depth = -depthOf(normal);
     // A frame of equal columns shares the rectangle's width among them.
-    const LONG width = (normal.right - normal.left) /
+    const LONG width = widthOf(normal) /
                        (shape.equalColumns && shape.columnCount > 1 ? shape.columnCount : 1);
     const bool sameSize = shape.extent1 == depth && shape.columns[0][0] == width;
     const bool samePlace = !translate || (shape.transform.tx == normal.left &&
@@ -656,9 +671,9 @@ void CTextObject::Serialize(CArchive& ar)
         shape.columnCount = 1;
         shape.equalColumns = 0;
     }
-    shape.columns[0][0] = (normal.right - normal.left) / shape.columnCount;
+    shape.columns[0][0] = widthOf(normal) / shape.columnCount;
     shape.columns[0][1] = 0;
-    shape.extent1 = -(normal.top - normal.bottom);
+    shape.extent1 = -depthOf(normal);
     (void)TxtSetFrameShape(m_pStory.get(), 0, shape, TRUE);
 }
 
@@ -801,7 +816,7 @@ BOOL CTextObject::SetColumnCount(LONG nCount)
     const WorldRect normal = normalised(m_rect);
     shape.columnCount = nCount;
     shape.equalColumns = 1;
-    shape.columns[0][0] = (normal.right - normal.left) / nCount;
+    shape.columns[0][0] = widthOf(normal) / nCount;
     shape.columns[0][1] = 0;
     const BOOL bDone = TxtSetFrameShape(m_pStory.get(), 0, shape, FALSE);
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);

@@ -67,6 +67,9 @@ const Finding kFindings[] = {
     {"doc", "repro-leak-doc", FuzzOpenPresentation, Outcome::Refused},
     {"doc", "repro-oom-orientation", FuzzOpenPresentation, Outcome::Refused},
     {"doc", "repro-stale-backref", FuzzOpenPresentation, Outcome::Refused},
+    // A text box whose stored rectangle spans more than 32 bits: its frame's width is held to
+    // the widest there is instead of wrapping (the file is refused later for other damage).
+    {"doc", "found-ub-text-rect", FuzzOpenPresentation, Outcome::Refused},
     {"doccontents", "repro-collection", FuzzOpenContents, Outcome::Refused},
     {"doccontents", "repro-hbo-fill-doc", FuzzOpenContents, Outcome::Refused},
     {"doccontents", "repro-leak-failed-open", FuzzOpenContents, Outcome::Refused},
