@@ -94,7 +94,12 @@ WMCIFrame::WMCIFrame(const CString& fileName)
                          -MulDiv(natural.bottom - natural.top, kWorldPerInch, nPixelsY)};
     CFrame::SetRectAtTime(&rect, nullptr);
     m_bPlacementPending = 1;
-    const WTime end(0, 0, 0, static_cast<LONG>(m_pPlayer->GetLength()));
+    // The clip counts its own frames, a video its pictures; the end time counts the program's.
+    const DWORD nSpeed = m_pPlayer->GetProbedSpeed();
+    const unsigned long long nLength = m_pPlayer->GetLength();
+    const unsigned long long nFrames =
+        nSpeed ? (nLength * static_cast<unsigned long long>(WTime::GetFrameRate()) * 1000 + nSpeed / 2) / nSpeed : nLength;
+    const WTime end(0, 0, 0, static_cast<LONG>(std::min<unsigned long long>(nFrames, 0x7FFFFFFF)));
     SetEndTime(&end);
 }
 

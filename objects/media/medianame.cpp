@@ -69,7 +69,7 @@ BOOL MciIsMediaFileName(LPCSTR lpszName)
         return FALSE;
     CString name = lpszName;
     name.MakeLower();
-    // The filter's patterns follow its description: "*.wav;*.avi;*.mid|".
+    // The filter's patterns follow its description: "*.wav;*.avi;...;*.mid|".
     CString filter = ResLoadString(kIdsMediaFilter);
     filter.MakeLower();
     const int nPatterns = filter.Find('|');

@@ -421,6 +421,9 @@ const RECT* WMCIWindowPlayer::Probe(RECT* pOut)
         MCI_STATUS_PARMS length{0, 0, MCI_STATUS_LENGTH, 0};
         if (Send(MCI_STATUS, MCI_STATUS_ITEM, &length))
             SetLength(static_cast<DWORD>(length.dwReturn));
+        // The length counts the clip's own frames; its rate lets the frame convert them.
+        MCI_STATUS_PARMS speed{0, 0, MCI_ANIM_STATUS_SPEED, 0};
+        m_nProbedSpeed = Send(MCI_STATUS, MCI_STATUS_ITEM, &speed) ? static_cast<DWORD>(speed.dwReturn) : 0;
     }
     WMCIPlayer::Close();
     m_nDeviceId = nOpenBefore;

@@ -157,9 +157,11 @@ public:
     // right of its place, or the host window when full screen. FALSE without a show window.
     BOOL Open(const CString& name, CDrawEnv* pEnv);
     BOOL Play() override;
-    // The clip's natural rectangle (source size, in pixels) and length in frames, found
-    // without keeping the device; the window rectangle takes the source rectangle.
+    // The clip's natural rectangle (source size, in pixels), length in frames and frame rate,
+    // found without keeping the device; the window rectangle takes the source rectangle.
     const RECT* Probe(RECT* pOut);
+    // The clip's frames per thousand seconds as the last Probe found it; 0 when unknown.
+    DWORD GetProbedSpeed() const { return m_nProbedSpeed; }
     // Ignored while playing or paused.
     void SetWindowRect(const RECT& rect);
     const RECT& GetWindowRect() const { return m_windowRect; }
@@ -169,6 +171,7 @@ private:
     void destroyOwnWindow();
 
     RECT m_windowRect = {0, 0, 0, 0};
+    DWORD m_nProbedSpeed = 0;
     CFrameWnd* m_pWindow = nullptr;
 };
 

@@ -3,6 +3,9 @@
 // output device, and the position follows the platform clock while it plays.
 #include "platform/media/mci.h"
 
+#include "platform/media/mcistream.h"
+#include "platform/system/paths.h"
+
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "platform/system/mmio.h"
@@ -20,10 +23,16 @@ namespace platform {
 namespace {
 
 constexpr char kWaveAudio[] = "waveaudio";
+// The devices, numbered from 1 in MCI_SYSINFO.
+const char* const kDeviceNames[] = {kWaveAudio, "digitalvideo", "sequencer"};
+const char* const kVideoExtensions[] = {".avi", ".mpg", ".mpeg", ".mov", ".mp4"};
+const char* const kMidiExtensions[] = {".mid", ".rmi"};
 
-// One open device. Only wave devices can be opened; they play a file or hold a recording.
+// One open device: a wave device that plays a file or holds a recording, or the stream of a
+// video clip or MIDI sequence.
 struct MciDevice {
     MCIDEVICEID id = 0;
+    std::unique_ptr<MciStream> stream;
     WAVEFORMATEX format{};
     std::vector<BYTE> samples;
     // Recorded bytes short of a whole sample, kept until the rest of it arrives.
@@ -358,16 +367,25 @@ MCIERROR openDevice(DWORD_PTR flags, MCI_OPEN_PARMS* p)
         return MCIERR_FILENAME_REQUIRED;
     } else {
         const std::string ext = extensionOf(element);
-        for (const char* other : {".avi", ".mpg", ".mpeg", ".mov", ".mid", ".rmi"})
-            if (ext == other)
-                return MCIERR_DEVICE_NOT_INSTALLED;
-        if (ext != ".wav")
+        const auto among = [&](const auto& list) {
+            return std::any_of(std::begin(list), std::end(list), [&](const char* e) { return ext == e; });
+        };
+        if (among(kVideoExtensions) || among(kMidiExtensions)) {
+            MCIERROR error = 0;
+            const std::string host = PathToHost(element);
+            std::unique_ptr<MediaSource> source =
+                among(kVideoExtensions) ? MediaOpenVideo(host, &error) : MediaOpenMidi(host, &error);
+            if (!source)
+                return error;
+            d->stream = std::make_unique<MciStream>(std::move(source));
+        } else if (ext != ".wav") {
             return MCIERR_EXTENSION_NOT_FOUND;
+        }
     }
-    if (*element) {
+    if (*element && !d->stream) {
         if (MCIERROR r = readWaveFile(element, *d))
             return r;
-    } else {
+    } else if (!*element) {
         d->format = pcmFormat(1, 11025, 8);
     }
     MciState& s = mciState();
@@ -379,6 +397,7 @@ MCIERROR openDevice(DWORD_PTR flags, MCI_OPEN_PARMS* p)
 
 MCIERROR closeDevice(MciDevice& d)
 {
+    d.stream.reset();
     endRun(d);
     endRecording(d);
     auto& list = mciState().devices;
@@ -471,16 +490,17 @@ MCIERROR sysinfo(DWORD_PTR flags, MCI_SYSINFO_PARMS* p)
     if (flags & MCI_SYSINFO_QUANTITY) {
         if (!p->lpstrReturn || p->dwRetSize < sizeof(DWORD))
             return MCIERR_OUTOFRANGE;
-        const DWORD count = 1;
+        const auto count = static_cast<DWORD>(std::size(kDeviceNames));
         std::memcpy(p->lpstrReturn, &count, sizeof count);
         return 0;
     }
     if (flags & MCI_SYSINFO_NAME) {
-        if (p->dwNumber != 1)
+        if (p->dwNumber < 1 || p->dwNumber > std::size(kDeviceNames))
             return MCIERR_OUTOFRANGE;
-        if (!p->lpstrReturn || p->dwRetSize < sizeof kWaveAudio)
+        const char* name = kDeviceNames[p->dwNumber - 1];
+        if (!p->lpstrReturn || p->dwRetSize <= std::strlen(name))
             return MCIERR_OUTOFRANGE;
-        std::memcpy(p->lpstrReturn, kWaveAudio, sizeof kWaveAudio);
+        std::memcpy(p->lpstrReturn, name, std::strlen(name) + 1);
         return 0;
     }
     return MCIERR_UNSUPPORTED_FUNCTION;
@@ -488,6 +508,8 @@ MCIERROR sysinfo(DWORD_PTR flags, MCI_SYSINFO_PARMS* p)
 
 MCIERROR command(MciDevice& d, UINT message, DWORD_PTR flags, DWORD_PTR param)
 {
+    if (d.stream && message != MCI_CLOSE)
+        return d.stream->Command(message, flags, param);
     switch (message) {
     case MCI_CLOSE:
         return closeDevice(d);
@@ -571,6 +593,12 @@ std::unique_ptr<CaptureSource> MciSetCaptureSource(std::unique_ptr<CaptureSource
     return source;
 }
 
+bool MciWaitBuffered(MCIDEVICEID device, DWORD timeoutMs)
+{
+    MciDevice* d = findDevice(device);
+    return d && d->stream && d->stream->WaitBuffered(timeoutMs);
+}
+
 void MciShutdown()
 {
     MciState& s = mciState();
@@ -611,11 +639,11 @@ BOOL mciGetErrorString(MCIERROR error, LPSTR text, UINT size)
         {MCIERR_OUTOFRANGE, "The value is out of range for the media device."},
         {MCIERR_FILE_NOT_SAVED, "The recording could not be saved."},
         {MCIERR_BAD_TIME_FORMAT, "The media device does not know this time format."},
-        {MCIERR_INVALID_FILE, "The media clip file is damaged or not a PCM wave file."},
         {MCIERR_NULL_PARAMETER_BLOCK, "The media command lacks its parameters."},
         {MCIERR_FILENAME_REQUIRED, "The media command needs a file name."},
+        {MCIERR_INVALID_FILE, "The media clip file is damaged or of a kind that cannot be played."},
         {MCIERR_DEVICE_NOT_INSTALLED,
-         "This clip cannot be played: only wave sounds can be played here, video and MIDI clips cannot."},
+         "This clip cannot be played: MIDI sequences need the General MIDI sound font (fluid-soundfont-gm)."},
         {MCIERR_WAVE_INPUTSUNSUITABLE, "There is no sound input to record from."},
     };
     if (!text || size == 0)

@@ -2,8 +2,8 @@
 // recording by its device type) and driven by command messages with a parameter block.
 //
 // Conventions: mciSendCommand answers 0 on success, else an MCIERR_ code that mciGetErrorString
-// turns into a sentence for the user. Everything runs on the user-interface thread; device ids
-// are small numbers that are not reused while the process runs, and 0 is never a device.
+// turns into a sentence for the user. Commands are sent on the user-interface thread; device
+// ids are small numbers that are not reused while the process runs, and 0 is never a device.
 //
 // Devices of this platform:
 // - "waveaudio" plays RIFF WAVE files of PCM samples (8 or 16 bits, 1 or 2 channels) through
@@ -12,10 +12,20 @@
 //   1/MCI_WAVE_FRAMES_PER_SECOND second, so that clip players that count frames can use it; its
 //   source rectangle is a MCI_WAVE_SOURCE_SIZE pixel square, since a sound has no picture.
 //   Palette realisation and windows are accepted and change nothing.
-// - Video clips (".avi", ".mpg", ".mpeg", ".mov") and MIDI sequences (".mid", ".rmi") have
-//   devices of their kind that are not installed here: opening one answers
-//   MCIERR_DEVICE_NOT_INSTALLED, whose text says that the clip cannot be played.
-// - Other extensions answer MCIERR_EXTENSION_NOT_FOUND.
+// - "digitalvideo" plays video clips (".avi", ".mpg", ".mpeg", ".mov", ".mp4"), decoded by the
+//   FFmpeg libraries: the picture is drawn into the window that MCI_WINDOW names, stretched to
+//   its client area (MCI_PUT is accepted; the window is the place), and the sound goes to the
+//   wave output. It counts in milliseconds or the clip's own frames; MCI_ANIM_STATUS_SPEED
+//   answers the frame rate times 1000, MCI_WHERE the picture's natural size, MCI_GETDEVCAPS
+//   that the picture stretches; MCI_FREEZE holds the picture while the clip plays on.
+// - "sequencer" plays MIDI sequences (".mid", and ".rmi" in its RIFF wrapper), rendered by
+//   FluidSynth with the General MIDI sound font. It counts in milliseconds or in frames of
+//   1/30 second; having no picture it answers MCI_WHERE as a wave device does.
+// Video clips and sequences are read ahead by a worker thread of the device and played from a
+// thread timer of the user-interface thread, on the platform clock (on the virtual clock they
+// advance as a test advances it). A file that is not found answers MCIERR_FILE_NOT_FOUND; one
+// that cannot be read, MCIERR_INVALID_FILE; a sequence without the sound font installed,
+// MCIERR_DEVICE_NOT_INSTALLED. Other extensions answer MCIERR_EXTENSION_NOT_FOUND.
 // MCI_NOTIFY is accepted with every command; no completion message is posted. MCI_PLAY and
 // MCI_RECORD return at once whatever their flags: a device plays and records on its own.
 #pragma once
@@ -84,6 +94,8 @@ typedef UINT MCIDEVICEID;
 #define MCI_STATUS_MODE 0x00000004L
 #define MCI_STATUS_TIME_FORMAT 0x00000006L
 #define MCI_ANIM_STATUS_SPEED 0x00004001L
+#define MCI_ANIM_GETDEVCAPS_CAN_STRETCH 0x00004007L
+#define MCI_DGV_GETDEVCAPS_CAN_STRETCH 0x00004001L
 #define MCI_MODE_STOP 525
 #define MCI_MODE_PLAY 526
 #define MCI_MODE_RECORD 527
@@ -224,6 +236,11 @@ public:
 // Replaces the capture source of new recordings (null restores the host's audio input through
 // SDL) and answers the previous one.
 std::unique_ptr<CaptureSource> MciSetCaptureSource(std::unique_ptr<CaptureSource> source);
+
+// Waits up to timeoutMs of real time until the worker of a video or sequence device has read
+// as far ahead of the position as it reads (for tests on the virtual clock, whose pictures and
+// sound must be ready when the clock is advanced); false on timeout or for other devices.
+bool MciWaitBuffered(MCIDEVICEID device, DWORD timeoutMs);
 
 // Closes every device (for tests).
 void MciShutdown();

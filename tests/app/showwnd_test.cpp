@@ -18,17 +18,21 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "objects/media/mciframe.h"
+#include "objects/media/mediaplayer.h"
 #include "objects/media/soundframe.h"
 #include "objects/sound/samplecvt.h"
 #include "objects/sound/soundmixer.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/waveplayer.h"
+#include "platform/media/mci.h"
 #include "platform/media/mmsystem.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 #include "views/drawenv.h"
+#include "tests/support/clipmaker.h"
 #include "tests/support/tempdir.h"
 #include "views/showview.h"
 
@@ -691,6 +695,67 @@ TEST_F(ShowWindowTest, ASoundOnTheShownSlideIsHeard)
     ASSERT_NE(std::string::npos, first);
     ASSERT_GE(played.size() - first, expected.size());
     EXPECT_EQ(expected, played.substr(first, expected.size()));
+}
+
+// A video clip on the first slide: its device opens as the show starts, the clip starts on the
+// tick that leaves its start time, its window shows each picture at the clip's time, and at
+// its end time (its length, converted from the clip's ten pictures a second to the show's
+// frames) it stops and closes.
+TEST_F(ShowWindowTest, AVideoClipOnTheSlidePlaysItsPicturesAndStopsAtItsEnd)
+{
+    testing_support::SetEnv("SDL_AUDIODRIVER", "dummy");
+    platform::WaveOutShutdown();
+    MakePresentation();
+    const WTime slideEnd(0, 0, 3);
+    m_pDoc->GetSlide(0)->SetEndTime(&slideEnd);
+    testing_support::ClipSpec spec;
+    spec.soundRate = 8000;
+    const std::string path = HostPath("talk.avi");
+    ASSERT_EQ("", testing_support::MakeClip(path, spec));
+    auto* pClip = new WMCIFrame(CString(platform::PathFromHost(path).c_str()));
+    WMCIWindowPlayer* pPlayer = pClip->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_EQ(pClip->GetEndTime()->GetTotalFrames(), WTime(0, 0, 2).GetTotalFrames());
+    m_pDoc->GetSlide(0)->InsertChild(pClip, nullptr, 1);
+    pClip->Release();
+
+    Command(ID_RUN_SHOW);
+    ASSERT_NE(Show(), nullptr);
+    const UINT nDevice = pPlayer->GetDeviceId();
+    ASSERT_NE(nDevice, 0u);
+    EXPECT_FALSE(pPlayer->IsPlaying());
+    // The device's worker reads ahead before each tick, as it would on a fast machine.
+    const auto tick = [&] {
+        ASSERT_TRUE(platform::MciWaitBuffered(nDevice, 20000));
+        Ticks(1);
+    };
+    for (int i = 0; i < 3 && !pPlayer->IsPlaying(); ++i)
+        tick();
+    ASSERT_TRUE(pPlayer->IsPlaying());
+    const DWORD started = GetTickCount();
+    const RECT place = WindowOnScreen(pPlayer->GetOwnWindow());
+    ASSERT_LT(place.left, place.right);
+    const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+    for (DWORD t : {250u, 1000u, 1700u}) {
+        while (GetTickCount() - started < t)
+            tick();
+        const DWORD elapsed = GetTickCount() - started;
+        SCOPED_TRACE(elapsed);
+        const testing_support::ClipRgb want = testing_support::ClipPictureColour(static_cast<int>(elapsed / 100));
+        const COLORREF got = ScreenPixel(x, y);
+        EXPECT_NEAR(want.r, GetRValue(got), 6);
+        EXPECT_NEAR(want.g, GetGValue(got), 6);
+        EXPECT_NEAR(want.b, GetBValue(got), 6);
+    }
+    // The end time passes: the clip stops, its device closes and its window goes.
+    while (GetTickCount() - started < 2300)
+        Ticks(1);
+    EXPECT_TRUE(pPlayer->IsStopped());
+    EXPECT_EQ(pPlayer->GetDeviceId(), 0u);
+    EXPECT_EQ(pPlayer->GetOwnWindow(), nullptr);
+    Key(VK_ESCAPE);
+    testing_support::SetEnv("SDL_AUDIODRIVER", nullptr);
+    platform::WaveOutShutdown();
 }
 
 TEST_F(ShowWindowTest, NavigationKeysMoveBetweenShownSlides)

@@ -13,6 +13,7 @@
 #include "document/transactionmanager.h"
 #include "filters/filterconnection.h"
 #include "objects/media/mciframe.h"
+#include "objects/media/mediaplayer.h"
 #include "objects/media/medianame.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/paths.h"
@@ -263,9 +264,11 @@ TEST_F(MediaDropTest, ADroppedWaveBecomesAPlayableClipOnceInOneUndoStep)
 TEST_F(MediaDropTest, AClipThatCannotPlayIsPlacedAndTheUserToldWhy)
 {
     dropOnView({write("talk.avi", Bytes{'R', 'I', 'F', 'F'}), write("theme.MID", Bytes{'M', 'T', 'h', 'd'})});
-    // Only the first dropped file is taken, as a clip without a player.
+    // Only the first dropped file is taken, as a clip whose player has no device: it keeps its
+    // placeholder of no size.
     ASSERT_EQ(clips().size(), 1u);
-    EXPECT_EQ(clips()[0]->GetPlayer(), nullptr);
+    ASSERT_NE(clips()[0]->GetPlayer(), nullptr);
+    EXPECT_EQ(clips()[0]->GetPlayer()->GetDeviceId(), 0u);
     EXPECT_TRUE(SawMessageBox("cannot be played"));
 }
 

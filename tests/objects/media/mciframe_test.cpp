@@ -163,11 +163,11 @@ TEST_F(MciFrameTest, ClipsWithoutAPlayableExtensionGetNoPlayer)
     WMCIFrame frame("C:\\Movie.avi");
     EXPECT_EQ(nullptr, frame.GetPlayer());
     EXPECT_STREQ("c:\\movie.avi", frame.GetFileName());
-    // The device the platform lacks explains itself.
+    // The damaged clip explains itself.
     MCI_OPEN_PARMS open{};
     open.lpstrElementName = "C:\\movie.avi";
     const MCIERROR error = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open));
-    EXPECT_EQ(static_cast<MCIERROR>(MCIERR_DEVICE_NOT_INSTALLED), error);
+    EXPECT_EQ(static_cast<MCIERROR>(MCIERR_INVALID_FILE), error);
 }
 
 TEST_F(MciFrameTest, ClipsMoveButKeepTheirSize)

@@ -1,8 +1,10 @@
 #include "platform/media/mci.h"
 
-#include "tests/platform/window/wintest.h"
-#include "tests/support/tempdir.h"
+#include "tests/platform/media/mcitest.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,91 +27,6 @@ std::string waveBytes(unsigned bits, unsigned channels, unsigned rate, const std
     return "RIFF" + le(static_cast<unsigned>(body.size()), 4) + body;
 }
 
-// Hears the bytes a test gives it, as a capture device would.
-class FakeCapture : public platform::CaptureSource {
-public:
-    bool Start(const WAVEFORMATEX& format) override
-    {
-        started.push_back(format);
-        live = true;
-        return canStart;
-    }
-    void Take(std::vector<BYTE>& out) override
-    {
-        out.insert(out.end(), pending.begin(), pending.end());
-        pending.clear();
-    }
-    void Stop() override { live = false; }
-
-    bool canStart = true;
-    bool live = false;
-    std::string pending;
-    std::vector<WAVEFORMATEX> started;
-};
-
-// Wave clips played through SDL's file-writing audio driver on the virtual clock.
-class MciTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        m_dir = testing_support::FreshTempDir("mci");
-        m_audioFile = m_dir + "/played.raw";
-        platform::WaveOutShutdown();
-        testing_support::SetEnv("SDL_AUDIODRIVER", "disk");
-        testing_support::SetEnv("SDL_DISKAUDIOFILE", m_audioFile.c_str());
-        testing_support::SetEnv("SDL_DISKAUDIODELAY", "0");
-        auto fake = std::make_unique<FakeCapture>();
-        m_capture = fake.get();
-        platform::MciSetCaptureSource(std::move(fake));
-    }
-    void TearDown() override
-    {
-        platform::MciShutdown();
-        platform::MciSetCaptureSource(nullptr);
-        platform::WaveOutShutdown();
-        WindowTest::TearDown();
-    }
-    std::string file(const std::string& name, const std::string& content)
-    {
-        const std::string path = m_dir + "/" + name;
-        testing_support::WriteHostFile(path, content);
-        return path;
-    }
-    MCIERROR open(const std::string& element, MCIDEVICEID* id)
-    {
-        MCI_OPEN_PARMS p{};
-        p.wDeviceID = 99;
-        p.lpstrElementName = element.c_str();
-        MCIERROR r = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&p));
-        *id = p.wDeviceID;
-        return r;
-    }
-    DWORD status(MCIDEVICEID id, DWORD item)
-    {
-        MCI_STATUS_PARMS p{};
-        p.dwItem = item;
-        EXPECT_EQ(0u, mciSendCommand(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&p)));
-        return static_cast<DWORD>(p.dwReturn);
-    }
-    MCIERROR setTimeFormat(MCIDEVICEID id, DWORD format)
-    {
-        MCI_SET_PARMS p{};
-        p.dwTimeFormat = format;
-        return mciSendCommand(id, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&p));
-    }
-    std::string played() const
-    {
-        std::string bytes = testing_support::ReadHostFile(m_audioFile);
-        const size_t first = bytes.find_first_not_of('\x80');
-        return first == std::string::npos ? std::string() : bytes.substr(first);
-    }
-
-    std::string m_dir;
-    std::string m_audioFile;
-    FakeCapture* m_capture = nullptr;
-};
-
 // 1102 bytes of 8-bit mono at 11025 Hz last 100 ms.
 std::string ramp(size_t count)
 {
@@ -129,8 +46,9 @@ TEST_F(MciTest, OpeningByElementChoosesTheDeviceByExtension)
     } cases[] = {
         {"wave file", wave, 0},
         {"upper-case extension", file("B.WAV", waveBytes(16, 2, 22050, std::string(8, '\0'))), 0},
-        {"video clip", file("c.avi", "RIFF"), MCIERR_DEVICE_NOT_INSTALLED},
-        {"MIDI sequence", file("d.mid", "MThd"), MCIERR_DEVICE_NOT_INSTALLED},
+        {"damaged video clip", file("c.avi", "RIFF"), MCIERR_INVALID_FILE},
+        {"damaged MIDI sequence", file("d.mid", "MThd"), MCIERR_INVALID_FILE},
+        {"missing video clip", m_dir + "/missing.mpg", MCIERR_FILE_NOT_FOUND},
         {"unknown extension", file("e.xyz", ""), MCIERR_EXTENSION_NOT_FOUND},
         {"missing wave file", m_dir + "/missing.wav", MCIERR_FILE_NOT_FOUND},
         {"not PCM", file("f.wav", waveBytes(8, 1, 11025, ramp(10), 2)), MCIERR_INVALID_FILE},
@@ -148,7 +66,7 @@ TEST_F(MciTest, OpeningByElementChoosesTheDeviceByExtension)
         }
     }
     char text[128];
-    EXPECT_TRUE(mciGetErrorString(MCIERR_DEVICE_NOT_INSTALLED, text, sizeof text));
+    EXPECT_TRUE(mciGetErrorString(MCIERR_INVALID_FILE, text, sizeof text));
     EXPECT_NE(nullptr, std::strstr(text, "cannot be played"));
     EXPECT_FALSE(mciGetErrorString(12345, text, sizeof text));
 }
@@ -263,6 +181,37 @@ TEST_F(MciTest, RecordingAppendsWhatTheSourceHeardAndSavesAWaveFile)
     EXPECT_EQ(3u, status(clip, MCI_STATUS_LENGTH));
 }
 
+// The host's audio input through SDL: the disk driver reads what it "hears" from a file, so the
+// recording must hold that file's bytes from its start, in order.
+TEST_F(MciTest, RecordingFromTheHostsInputKeepsWhatTheInputHeard)
+{
+    platform::MciSetCaptureSource(nullptr);
+    const std::string heard = ramp(11025);
+    testing_support::SetEnv("SDL_DISKAUDIOFILEIN", file("heard.raw", heard).c_str());
+    // Paced, as a sound card is, rather than read as fast as the file gives.
+    testing_support::SetEnv("SDL_DISKAUDIODELAY", "20");
+    MCI_OPEN_PARMS p{};
+    p.lpstrDeviceType = "waveaudio";
+    ASSERT_EQ(0u, mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&p)));
+    MCI_RECORD_PARMS from{0, 0, 0};
+    ASSERT_EQ(0u, mciSendCommand(p.wDeviceID, MCI_RECORD, MCI_FROM, reinterpret_cast<DWORD_PTR>(&from)));
+    // The driver delivers in real time: wait until a tenth of a second has come in.
+    ASSERT_EQ(0u, setTimeFormat(p.wDeviceID, MCI_FORMAT_BYTES));
+    for (int i = 0; i < 400 && status(p.wDeviceID, MCI_STATUS_LENGTH) < 1102; ++i)
+        SDL_Delay(10);
+    ASSERT_EQ(0u, mciSendCommand(p.wDeviceID, MCI_STOP, MCI_WAIT, 0));
+    const std::string saved = m_dir + "/rec.wav";
+    MCI_SAVE_PARMS save{0, saved.c_str()};
+    ASSERT_EQ(0u, mciSendCommand(p.wDeviceID, MCI_SAVE, MCI_SAVE_FILE, reinterpret_cast<DWORD_PTR>(&save)));
+    testing_support::SetEnv("SDL_DISKAUDIOFILEIN", nullptr);
+    // 8-bit mono at 11025 Hz, the new recording's format; the data chunk follows a 44-byte header.
+    const std::string wave = testing_support::ReadHostFile(saved);
+    ASSERT_GE(wave.size(), 44u + 1102u);
+    const std::string recorded = wave.substr(44);
+    const size_t n = std::min(recorded.size(), heard.size());
+    EXPECT_EQ(heard.substr(0, n), recorded.substr(0, n));
+}
+
 TEST_F(MciTest, RecordingWithoutAnInputFails)
 {
     m_capture->canStart = false;
@@ -276,17 +225,21 @@ TEST_F(MciTest, RecordingWithoutAnInputFails)
     EXPECT_EQ(MCIERR_INVALID_DEVICE_NAME, mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&p)));
 }
 
-TEST_F(MciTest, SystemInformationNamesTheWaveDevice)
+TEST_F(MciTest, SystemInformationNamesTheDevices)
 {
     DWORD count = 0;
     MCI_SYSINFO_PARMS p{0, reinterpret_cast<LPSTR>(&count), sizeof count, 0, 0};
     ASSERT_EQ(0u, mciSendCommand(MCI_ALL_DEVICE_ID, MCI_SYSINFO, MCI_SYSINFO_QUANTITY, reinterpret_cast<DWORD_PTR>(&p)));
-    EXPECT_EQ(1u, count);
+    EXPECT_EQ(3u, count);
+    const char* const expected[] = {"waveaudio", "digitalvideo", "sequencer"};
+    for (DWORD n = 1; n <= 3; ++n) {
+        char name[64] = {};
+        p = MCI_SYSINFO_PARMS{0, name, sizeof name, n, 0};
+        ASSERT_EQ(0u, mciSendCommand(MCI_ALL_DEVICE_ID, MCI_SYSINFO, MCI_SYSINFO_NAME, reinterpret_cast<DWORD_PTR>(&p)));
+        EXPECT_STREQ(expected[n - 1], name);
+    }
     char name[64] = {};
-    p = MCI_SYSINFO_PARMS{0, name, sizeof name, 1, 0};
-    ASSERT_EQ(0u, mciSendCommand(MCI_ALL_DEVICE_ID, MCI_SYSINFO, MCI_SYSINFO_NAME, reinterpret_cast<DWORD_PTR>(&p)));
-    EXPECT_STREQ("waveaudio", name);
-    p.dwNumber = 2;
+    p = MCI_SYSINFO_PARMS{0, name, sizeof name, 4, 0};
     EXPECT_EQ(MCIERR_OUTOFRANGE, mciSendCommand(MCI_ALL_DEVICE_ID, MCI_SYSINFO, MCI_SYSINFO_NAME, reinterpret_cast<DWORD_PTR>(&p)));
 }
 
