@@ -308,7 +308,8 @@ int WmfDrawDib(WmfParserState& st, const BYTE* dib, size_t size, const WmfDibPla
     if (!image)
         return kWmfNoMemory;
 
-    POINT corners[2] = {{d.destX, d.destY}, {d.destX + d.destWidth, d.destY + d.destHeight}};
+    // A damaged record's places and sizes summed in 64 bits and held to 32.
+    POINT corners[2] = {{d.destX, d.destY}, {sat(int64_t(d.destX) + d.destWidth), sat(int64_t(d.destY) + d.destHeight)}};
     MatTransformPoints(corners, &WmfMatrix(st), 2);
     double dx = double(corners[1].x) - corners[0].x, dy = double(corners[1].y) - corners[0].y;
     // Image points: x across, y = row counted down from the top as 0, -1, ... The source's
@@ -319,7 +320,7 @@ int WmfDrawDib(WmfParserState& st, const BYTE* dib, size_t size, const WmfDibPla
     m.tx = corners[0].x - double(d.srcX) * dx / d.srcWidth;
     m.ty = corners[0].y + (double(d.srcY) + d.srcHeight - H) * dy / d.srcHeight;
     WorldRect imageRect{0, 0, W, -H};
-    WorldRect part{d.srcX, d.srcY + d.srcHeight - H, d.srcX + d.srcWidth, d.srcY - H};
+    WorldRect part{d.srcX, sat(int64_t(d.srcY) + d.srcHeight - H), sat(int64_t(d.srcX) + d.srcWidth), sat(int64_t(d.srcY) - H)};
 
     std::memset(&st.fill, 0, sizeof st.fill);
     st.fill.header.type = FillTypeUniform;

@@ -284,6 +284,8 @@ TEST_F(MetafileModuleTest, FuzzFindingsImportWithoutFault)
         {"fltemf", "found-ub-arc-box", FLT_TYPE_EMF},
         // A bitmap whose colour table passes its bytes.
         {"fltemf", "found-hbo-dib-table", FLT_TYPE_EMF},
+        // A bitmap whose source rows start at the lowest 32-bit value.
+        {"fltemf", "found-ub-bitmap-source-row", FLT_TYPE_EMF},
         // A bitmap of no plane, whose rows took no bytes.
         {"fltwmf", "found-hbo-dib-no-plane", FLT_TYPE_WMF},
     };
