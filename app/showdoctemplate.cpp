@@ -1,5 +1,8 @@
 #include "app/showdoctemplate.h"
 
+#include "app/mainframe.h"
+#include "app/showwnd.h"
+
 #include "platform/framework/app.h"
 #include "platform/window/accel.h"
 #include "platform/window/menu.h"
@@ -24,6 +27,15 @@ int CShowDocTemplate::SetViewClass(CRuntimeClass* pViewClass)
         return 0;
     m_pViewClass = pViewClass;
     return 1;
+}
+
+void CShowDocTemplate::RemoveDocument(CDocument* pDoc)
+{
+    // Called from the document's destructor too: the show must not touch the document again.
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CScreenShowWnd* pShow = pFrame->GetShowWnd())
+            pShow->ForgetDocument(pDoc);
+    CMultiDocTemplate::RemoveDocument(pDoc);
 }
 
 void CShowDocTemplate::SetContainerInfo(UINT nIDResource)

@@ -17,6 +17,10 @@ public:
     // The view class the next new frame creates. 0 (unchanged) for NULL, else 1.
     int SetViewClass(CRuntimeClass* pViewClass);
 
+    // A presentation leaving the program leaves the slide show too, which would otherwise go on
+    // drawing its pages.
+    void RemoveDocument(CDocument* pDoc) override;
+
     // Loads the in-place container's menu and accelerators of resource nIDResource.
     void SetContainerInfo(UINT nIDResource);
     HMENU m_hMenuInPlace = nullptr;

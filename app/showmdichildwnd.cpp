@@ -49,6 +49,7 @@ BEGIN_MESSAGE_MAP(CShowMDIChildWnd, CMDIChildWnd)
     ON_WM_DESTROY()
     ON_WM_MDIACTIVATE()
     ON_COMMAND(ID_PAGE_SETUP, OnPageSetup)
+    ON_UPDATE_COMMAND_UI(ID_PAGE_SETUP, OnUpdatePageSetup)
     ON_COMMAND(ID_INSERT_SLIDES, OnInsertSlides)
 END_MESSAGE_MAP()
 
@@ -169,6 +170,12 @@ void CShowMDIChildWnd::OnPageSetup()
                      pDoc->GetHandoutFormat(), pDoc->GetSlideFormat());
     if (sheet.DoModal() == IDOK)
         pDoc->UpdateAllViews(nullptr, CShowView::HintPageFormats);
+}
+
+// Page setup belongs to the page views; the outline and the sorter offer none.
+void CShowMDIChildWnd::OnUpdatePageSetup(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(dynamic_cast<CPageView*>(GetActiveView()) != nullptr);
 }
 
 void CShowMDIChildWnd::OnInsertSlides()

@@ -31,6 +31,7 @@ protected:
     // The page setup sheet over the presentation's page formats, for a page view, with the
     // view's pick tool made current first; OK updates the views with the page-format hint.
     void OnPageSetup();
+    void OnUpdatePageSetup(CCmdUI* pCmdUI);
     // The insert-slide wizard, which inserts the slides itself when it is finished.
     void OnInsertSlides();
 

@@ -327,6 +327,16 @@ void CScreenShowWnd::EndShow()
     }
 }
 
+void CScreenShowWnd::ForgetDocument(const CDocument* pDoc)
+{
+    if (pDoc == nullptr || pDoc != m_pDoc)
+        return;
+    m_pDoc = nullptr;
+    m_pCurrentSlide = nullptr;
+    if (GetSafeHwnd() != nullptr)
+        EndShow();
+}
+
 void CScreenShowWnd::Pause(int bPenArmed)
 {
     m_bPlaying = 0;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class CDocument;
 class CDrawEnv;
 class CFrame;
 class CPageFrame;
@@ -97,6 +98,9 @@ public:
     void Resume();
     // Stops the clock, hides the window and gives back cursor and screen saver.
     void EndShow();
+    // The document is leaving the program: a show of it ends, and the window forgets it and
+    // its slides without touching them again (their owner may be half destroyed already).
+    void ForgetDocument(const CDocument* pDoc);
     // Slide navigation; each clears the strokes first. Next and Previous answer FALSE when
     // there is no slide to go to, and then change nothing else.
     BOOL NextSlide();

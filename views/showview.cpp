@@ -454,13 +454,14 @@ BOOL CShowView::ZoomToRect(const RECT* /*pDeviceRect*/)
 
 BOOL CShowView::DeleteSelectedFrames()
 {
-    CPageFrame* pPage = GetActivePage();
+    // The sorters delete in the group they show: the slide group, which is no page.
+    CGroupFrame* pPage = GetActiveGroup();
     CShowDoc* pDoc = GetDocument();
     CFrameSelection* pSelection = GetSelection();
     if (!pPage || !pDoc || !pSelection)
         return FALSE;
     pDoc->BeginUndoStep(IDS_UNDO_DELETE);
-    auto* pGroupPage = dynamic_cast<CGroupPageFrame*>(static_cast<CFrame*>(pPage));
+    auto* pGroupPage = dynamic_cast<CGroupPageFrame*>(pPage);
     // In a page group the frame after the selection becomes selected afterwards.
     CFrame* pNext = nullptr;
     if (pGroupPage) {
@@ -476,7 +477,7 @@ BOOL CShowView::DeleteSelectedFrames()
     auto* pDelete = new CDeleteFrameSelectionTransaction(pSelection, pDoc);
     pDelete->Do(this);
     pDoc->AddTransaction(pDelete);
-    if (pPage->GetChildCount() == 0 && static_cast<CFrame*>(pPage) == pDoc->GetSlideGroup()) {
+    if (pPage->GetChildCount() == 0 && pPage == pDoc->GetSlideGroup()) {
         auto* pCreate = new CCreateSlideTransaction(1, pPage, nullptr, pDoc, 1);
         pCreate->Do(this);
         pDoc->AddTransaction(pCreate);

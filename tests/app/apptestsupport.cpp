@@ -232,6 +232,11 @@ void ShowAppTest::RunInNextDialog(std::function<void(HWND)> step)
     g_dialogSteps.push_back(std::move(step));
 }
 
+void ShowAppTest::ClearDialogSteps()
+{
+    g_dialogSteps.clear();
+}
+
 void ShowAppTest::TypeInNumbox(HWND hDlg, int nID, const char* text)
 {
     WNumbox* pBox = NbxFromItem(hDlg, nID);

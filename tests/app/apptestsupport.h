@@ -37,6 +37,8 @@ protected:
     // waits for input; the step ends it or queues a step for a dialog of its own. A modal
     // dialog with no step queued is cancelled and fails the test.
     void RunInNextDialog(std::function<void(HWND)> step);
+    // Forgets the dialog steps that no dialog has taken.
+    static void ClearDialogSteps();
     // Text typed into number box nID of a dialog: its inline edit takes the text and the box
     // tells the dialog, as typing does.
     static void TypeInNumbox(HWND hDlg, int nID, const char* text);
