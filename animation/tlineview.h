@@ -61,6 +61,7 @@ private:
 class CTLineView : public CTLRightPaneView {
     DECLARE_DYNCREATE(CTLineView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CTLineView), 432}; }
     // The cursor kinds a hit test leaves.
     enum : int { CursorNone = -1, CursorMarker = 0, CursorEdge = 2, CursorEdgeBesideTransition = 4 };
 

@@ -49,6 +49,7 @@ protected:
 class CTLItemListView : public CTimelineView {
     DECLARE_DYNCREATE(CTLItemListView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CTLItemListView), 431}; }
     // Columns.
     enum : int { ColumnNone = 0, ColumnFlag = 1, ColumnKind = 2, ColumnName = 3, ColumnLength = 4, ColumnCount = 5 };
     // Pictures of the images.

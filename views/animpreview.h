@@ -12,6 +12,7 @@ class CFrame;
 class CAnimPreview : public WAnimView {
     DECLARE_DYNCREATE(CAnimPreview)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CAnimPreview), 428}; }
     // The effects a preview may show: each keeps one of the environment's preview bits.
     enum : DWORD {
         PreviewMotion = 1,

@@ -19,6 +19,7 @@ class CDrawEnv;
 class WAnimView : public CSlideView {
     DECLARE_DYNCREATE(WAnimView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(WAnimView), 422}; }
     // The update hint that carries a new current time (a WTime) to all views.
     enum : LONG { HintCurrentTime = 1009 };
     enum PlayState : int { PlayingForward = 0, Stopped = 1, PlayingBackward = 2 };

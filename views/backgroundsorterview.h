@@ -7,6 +7,7 @@
 class CBackgroundSorterView : public CThumbnailView {
     DECLARE_DYNCREATE(CBackgroundSorterView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CBackgroundSorterView), 429}; }
     enum : UINT {
         IDS_LABEL = 302,
         IDS_DELETE_REFUSED = 280, // the embedding page does not allow deleting

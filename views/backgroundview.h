@@ -7,6 +7,7 @@
 class CBackgroundView : public CSlideView {
     DECLARE_DYNCREATE(CBackgroundView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CBackgroundView), 423}; }
     CPageFrame* GetActivePage() override;
     CRuntimeClass* GetPageFrameClass() override;
 

@@ -6,6 +6,7 @@
 class CHandoutView : public CNoteView {
     DECLARE_DYNCREATE(CHandoutView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CHandoutView), 421}; }
     CPageFrame* GetActivePage() override;
     CGuidelineArray* GetGuidelines() override;
     CRuntimeClass* GetPageFrameClass() override;

@@ -31,6 +31,7 @@ private:
 class CSlideLayoutSorterView : public CLayoutSorterView {
     DECLARE_DYNCREATE(CSlideLayoutSorterView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CSlideLayoutSorterView), 430}; }
     CSlideLayoutSorterView() : CLayoutSorterView(KindSlide) {}
 };
 

@@ -13,6 +13,7 @@ class CGroupPageFrame;
 class CLayoutView : public CPageView {
     DECLARE_DYNCREATE(CLayoutView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CLayoutView), 419}; }
 
     CPageFrame* GetActivePage() override { return nullptr; }
     CRuntimeClass* GetPageFrameClass() override;
@@ -38,6 +39,7 @@ public:
 class CHandoutLayoutView : public CLayoutView {
     DECLARE_DYNCREATE(CHandoutLayoutView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CHandoutLayoutView), 426}; }
     CPageFrame* GetActivePage() override;
     CGuidelineArray* GetGuidelines() override;
     CPageFormat* GetPageFormat() override;
@@ -47,6 +49,7 @@ public:
 class CSpeakerNoteLayoutView : public CLayoutView {
     DECLARE_DYNCREATE(CSpeakerNoteLayoutView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CSpeakerNoteLayoutView), 427}; }
     CPageFrame* GetActivePage() override;
     CGuidelineArray* GetGuidelines() override;
     CPageFormat* GetPageFormat() override;

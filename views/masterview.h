@@ -13,6 +13,7 @@ BOOL ClearSelectedUserMarks(CPageView* pView);
 class CMasterView : public CPageView {
     DECLARE_DYNCREATE(CMasterView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CMasterView), 425}; }
     static constexpr LONG kFirstMasterId = 9150;
 
     CPageFrame* GetActivePage() override;

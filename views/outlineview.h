@@ -42,6 +42,7 @@ public:
 class COutlineView : public CShowView {
     DECLARE_DYNCREATE(COutlineView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(COutlineView), 424}; }
     // Private message ids, undo names and resources of the view.
     enum : UINT {
         // Posted when frames are about to be removed: rebuild the outline once they are gone

@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 IMPLEMENT_DYNCREATE(CShowView, CScrollView)
 
@@ -952,40 +951,24 @@ void CShowView::OnNotAvailable(UINT /*nId*/)
 
 namespace {
 
-// The help bases of the view kinds and of frames.
-struct HelpBase {
-    const char* pszName;
-    WORD nBase;
-};
-constexpr HelpBase kHelpBases[] = {
-    {"CSlideView", 417},         {"CSorterView", 418},
-    {"CLayoutView", 419},        {"CSpeakerView", 420},
-    {"CHandoutView", 421},       {"WAnimView", 422},
-    {"CBackgroundView", 423},    {"COutlineView", 424},
-    {"CMasterView", 425},        {"CHandoutLayoutView", 426},
-    {"CSpeakerNoteLayoutView", 427}, {"CAnimPreview", 428},
-    {"CBackgroundSorterView", 429}, {"CSlideLayoutSorterView", 430},
-    {"CTLItemListView", 431},    {"CTLineView", 432},
-    {"FRAME", 449},
-};
+// The help base of context help over a frame, whatever the view.
+constexpr WORD kFrameHelpBase = 449;
 
 } // namespace
 
 void CShowView::OnContextHelp()
 {
-    const char* pszName = GetRuntimeClass()->m_lpszClassName;
     POINT point = m_contextMenuPoint;
     ScreenToClient(&point);
     DPtoLP(&point);
     SIZE tolerance{0, 0};
     GetHitTolerance(&tolerance);
     CFrame* pHit = FrameAtPoint(point, tolerance);
+    // A kind's topics are its own: a subclass that names none has no help base.
+    const HelpBase own = GetHelpBase();
+    WORD nBase = own.pKind == GetRuntimeClass() ? own.nBase : 0;
     if (pHit)
-        pszName = "FRAME";
-    WORD nBase = 0;
-    for (const HelpBase& entry : kHelpBases)
-        if (std::strcmp(entry.pszName, pszName) == 0)
-            nBase = entry.nBase;
+        nBase = kFrameHelpBase;
     const WORD nKind = pHit ? static_cast<WORD>(pHit->GetKind()) : 0;
     WinHelp(static_cast<DWORD>(MAKELONG(nKind, nBase)), HELP_CONTEXTPOPUP);
 }

@@ -111,6 +111,13 @@ public:
     // The group the view shows and selects in: the active page, or for the thumbnail views the
     // slide group, which is a group and not a page.
     virtual CGroupFrame* GetActiveGroup();
+    // Context help: the view kind whose help topics these are, and their base (the high word of
+    // the help ids); none in the base view.
+    struct HelpBase {
+        const CRuntimeClass* pKind;
+        WORD nBase;
+    };
+    virtual HelpBase GetHelpBase() const { return HelpBase{nullptr, 0}; }
     virtual const WTime* GetCurrentTime() { return nullptr; }
     virtual CGuidelineArray* GetGuidelines() { return nullptr; }
     virtual CFrame* FrameAtPoint(POINT pt, SIZE tolerance);

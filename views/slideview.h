@@ -8,6 +8,7 @@
 class CSlideView : public CPageView {
     DECLARE_DYNCREATE(CSlideView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CSlideView), 417}; }
     CSlideView();
 
     CPageFrame* GetActivePage() override;

@@ -7,6 +7,7 @@
 class CSorterView : public CThumbnailView {
     DECLARE_DYNCREATE(CSorterView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CSorterView), 418}; }
     void OnInitialUpdate() override;
     CRuntimeClass* GetPageFrameClass() override;
     CString GetLabelPrefix() override;

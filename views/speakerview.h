@@ -6,6 +6,7 @@
 class CSpeakerView : public CNoteView {
     DECLARE_DYNCREATE(CSpeakerView)
 public:
+    HelpBase GetHelpBase() const override { return HelpBase{RUNTIME_CLASS(CSpeakerView), 420}; }
     CPageFrame* GetActivePage() override;
     CGuidelineArray* GetGuidelines() override;
     CRuntimeClass* GetPageFrameClass() override;

@@ -295,6 +295,19 @@ std::vector<std::pair<UINT, DWORD_PTR>>& helpCalls()
     return calls;
 }
 
+// A right click at the view's client point (its popup menu closed again at once), then the
+// context-help command at the menu's point.
+void askContextHelpAt(CShowView* pView, POINT client, const std::function<void(UINT)>& command)
+{
+    helpCalls().clear();
+    POINT screen = client;
+    pView->ClientToScreen(&screen);
+    platform::WinInjectKey(VK_ESCAPE, true);
+    platform::WinInjectKey(VK_ESCAPE, false);
+    pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->GetSafeHwnd()), MAKELPARAM(screen.x, screen.y));
+    command(ID_CONTEXT_HELP_AT_MENU);
+}
+
 // Context help at the point of the last context menu: the view kind's help base over an empty
 // part of the desktop, the frames' base and the frame's kind over a frame.
 TEST_F(ShowAppTest, ContextHelpNamesTheViewKindOrTheFrameAtTheMenuPoint)
@@ -323,18 +336,44 @@ TEST_F(ShowAppTest, ContextHelpNamesTheViewKindOrTheFrameAtTheMenuPoint)
         {overFrame, static_cast<DWORD>(MAKELONG(pFrame->GetKind(), 449))},
     };
     for (const Case& c : cases) {
-        helpCalls().clear();
-        POINT screen = c.client;
-        pView->ClientToScreen(&screen);
-        // The right click's popup menu is closed again at once.
-        platform::WinInjectKey(VK_ESCAPE, true);
-        platform::WinInjectKey(VK_ESCAPE, false);
-        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->GetSafeHwnd()),
-                           MAKELPARAM(screen.x, screen.y));
-        Command(ID_CONTEXT_HELP_AT_MENU);
+        askContextHelpAt(pView, c.client, [this](UINT nId) { Command(nId); });
         ASSERT_EQ(helpCalls().size(), 1u) << c.client.x;
         EXPECT_EQ(helpCalls()[0].first, static_cast<UINT>(HELP_CONTEXTPOPUP));
         EXPECT_EQ(helpCalls()[0].second, c.nExpected) << c.client.x;
+    }
+    AfxSetHelpHook(nullptr);
+}
+
+// Each view kind answers its own help base over an empty part of the view; a kind that
+// derives from another has topics of its own (the background view is a slide view).
+TEST_F(ShowAppTest, ContextHelpOverAnEmptyPartNamesEachViewKindsOwnBase)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    AfxSetHelpHook([](LPCSTR, UINT nCmd, DWORD_PTR dwData) { helpCalls().emplace_back(nCmd, dwData); });
+    const struct {
+        UINT nSwitch;
+        const char* pszKind;
+        WORD nBase;
+    } kinds[] = {
+        {ID_VIEW_SLIDE, "CSlideView", 417},          {ID_VIEW_SORTER, "CSorterView", 418},
+        {ID_VIEW_SPEAKER_NOTES, "CSpeakerView", 420}, {ID_VIEW_HANDOUT, "CHandoutView", 421},
+        {ID_VIEW_ANIMATION, "WAnimView", 422},       {ID_VIEW_BACKGROUND, "CBackgroundView", 423},
+        {ID_VIEW_OUTLINE, "COutlineView", 424},      {ID_VIEW_MASTER1, "CMasterView", 425},
+        {ID_VIEW_HANDOUT_LAYOUT, "CHandoutLayoutView", 426},
+        {ID_VIEW_SPEAKER_NOTE_LAYOUT, "CSpeakerNoteLayoutView", 427},
+    };
+    for (const auto& kind : kinds) {
+        Command(kind.nSwitch);
+        auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pView, nullptr);
+        ASSERT_STREQ(pView->GetRuntimeClass()->m_lpszClassName, kind.pszKind);
+        // The far corner, below and right of any page or thumbnail.
+        RECT client{};
+        pView->GetClientRect(&client);
+        askContextHelpAt(pView, POINT{client.right - 3, client.bottom - 3}, [this](UINT nId) { Command(nId); });
+        ASSERT_EQ(helpCalls().size(), 1u) << kind.pszKind;
+        EXPECT_EQ(helpCalls()[0].second, static_cast<DWORD>(MAKELONG(0, kind.nBase))) << kind.pszKind;
     }
     AfxSetHelpHook(nullptr);
 }
