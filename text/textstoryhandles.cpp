@@ -7,6 +7,7 @@
 #include "text/text_internal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -22,6 +23,27 @@ struct Handle {
 bool IsSelected(const TextCell& cell)
 {
     return (cell.cellFlags & kCellPickMark) != 0;
+}
+
+// A drag's move in world units as whole percent of a character's size, rounded half up as the
+// stored offsets are. A move under half a percent (an arrow key's nudge of a large letter)
+// would round to nothing and the user's move would be lost: it is one percent its way instead.
+LONG DragMoveToPercent(LONG worldUnits, LONG size)
+{
+    if (worldUnits == 0 || size <= 0)
+        return 0;
+    const LONG percent = TxtRoundLong(std::floor(static_cast<double>(worldUnits) * 100.0 / size + 0.5));
+    if (percent != 0)
+        return percent;
+    return worldUnits > 0 ? 1 : -1;
+}
+
+// The size a cell is drawn at.
+LONG CellSize(const CTextPara& para, LONG offset)
+{
+    TextAttrSet set{};
+    para.GetAttrsAt(offset, set);
+    return set.size;
 }
 
 // The first paragraph of the frame's text; -1 when the frame has no line.
@@ -222,12 +244,11 @@ BOOL TxtEndCharDrag(CTextStory* story, ScaledDC* context, BOOL apply)
     BOOL ok = TRUE;
     const LONG first = FirstParagraphOf(story, state.handleFrame);
     if (apply && first >= 0 && (offset.x != 0 || offset.y != 0)) {
-        // The offsets are world units added to each selected character's own.
+        // The move is added to each selected character's own offsets, in percent of its size:
+        // each run of selected characters of one size gets one request.
         TextAttrSet shift{};
         shift.marks = kTxtMarkHorzOffset | kTxtMarkVertOffset;
-        shift.marks2 = kTxtMarks2Relative | kTxtMarks2Absolute;
-        shift.horzOffset = offset.x;
-        shift.vertOffset = offset.y;
+        shift.marks2 = kTxtMarks2Relative;
         for (LONG p = first; p < story->ParagraphCount(); ++p) {
             CTextPara& para = *story->Paragraph(p);
             for (LONG o = 0; o < para.length();) {
@@ -235,9 +256,12 @@ BOOL TxtEndCharDrag(CTextStory* story, ScaledDC* context, BOOL apply)
                     ++o;
                     continue;
                 }
-                LONG end = o;
-                while (end < para.length() && IsSelected(*para.CellAt(end)))
+                const LONG size = CellSize(para, o);
+                LONG end = o + 1;
+                while (end < para.length() && IsSelected(*para.CellAt(end)) && CellSize(para, end) == size)
                     ++end;
+                shift.horzOffset = DragMoveToPercent(offset.x, size);
+                shift.vertOffset = DragMoveToPercent(offset.y, size);
                 ok = para.ApplyCharAttrs(shift, o, end) && ok;
                 o = end;
             }

@@ -72,6 +72,18 @@ protected:
         }
         return out;
     }
+    // The horizontal and vertical offset of every character of the first paragraph.
+    std::vector<std::pair<LONG, LONG>> Offsets() const
+    {
+        std::vector<std::pair<LONG, LONG>> offsets;
+        const CTextPara& para = *story->Paragraph(0);
+        for (LONG i = 0; i < para.length(); ++i) {
+            TextAttrSet set{};
+            para.GetAttrsAt(i, set);
+            offsets.emplace_back(set.horzOffset, set.vertOffset);
+        }
+        return offsets;
+    }
     TextRange Sel() const { return story->state()->selection; }
     void Select(Pos anchor, Pos caret)
     {
@@ -203,16 +215,52 @@ TEST_F(StoryEditTest, DraggingSelectedHandlesShiftsExactlyThoseCharacters)
         EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &moved), 1);
         EXPECT_TRUE(TxtEndCharDrag(story.get(), nullptr, apply));
         // Offsets in percent of the size 1000: 100 units are 10 %.
-        std::vector<std::pair<LONG, LONG>> offsets;
-        for (LONG i = 0; i < 3; ++i) {
-            TextAttrSet set{};
-            story->Paragraph(0)->GetAttrsAt(i, set);
-            offsets.emplace_back(set.horzOffset, set.vertOffset);
-        }
+        const std::vector<std::pair<LONG, LONG>> offsets = Offsets();
         const std::vector<std::pair<LONG, LONG>> expected =
             apply ? std::vector<std::pair<LONG, LONG>>{{0, 0}, {10, -20}, {0, 0}}
                   : std::vector<std::pair<LONG, LONG>>{{0, 0}, {0, 0}, {0, 0}};
         EXPECT_EQ(offsets, expected) << (apply ? "applied" : "dropped");
+    }
+}
+
+// The stored offsets are whole percent of the size: a move under half a percent, as an arrow
+// key's nudge of a large letter is, still moves the characters one percent its way, and each
+// character's percent is of its own size.
+TEST_F(StoryEditTest, SmallDragsOfHandlesAreNotLostToRounding)
+{
+    struct Case {
+        const char* name;
+        POINT move;
+        LONG secondSize; // size of the third character, selected too
+        std::vector<std::pair<LONG, LONG>> expected;
+    };
+    const Case cases[] = {
+        {"under half a percent", {4, -3}, 1000, {{0, 0}, {1, -1}, {1, -1}}},
+        {"half a percent each way", {5, -5}, 1000, {{0, 0}, {1, -1}, {1, -1}}},
+        {"one axis only", {0, 7}, 1000, {{0, 0}, {0, 1}, {0, 1}}},
+        {"whole percent rounds half up", {-165, 245}, 1000, {{0, 0}, {-16, 25}, {-16, 25}}},
+        {"each of its own size", {100, -100}, 4000, {{0, 0}, {10, -10}, {3, -2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make({"abc"});
+        if (c.secondSize != 1000) {
+            TextAttrSet size{};
+            size.marks = kTxtMarkSize;
+            size.size = c.secondSize;
+            ASSERT_TRUE(story->Paragraph(0)->ApplyCharAttrs(size, 2, 3));
+        }
+        TxtEndEdit(story.get(), nullptr, nullptr);
+        ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
+        for (LONG i : {1, 2})
+            story->Paragraph(0)->CellAt(i)->cellFlags |= kCellPickMark;
+        const POINT start{story->LineCaretX(0, 1), story->Line(0)->y};
+        const POINT moved{start.x + c.move.x, start.y + c.move.y};
+        TxtBeginCharDrag(story.get(), &start);
+        EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &moved), 1);
+        EXPECT_TRUE(TxtEndCharDrag(story.get(), nullptr, TRUE));
+        const std::vector<std::pair<LONG, LONG>> offsets = Offsets();
+        EXPECT_EQ(offsets, c.expected);
     }
 }
 
