@@ -85,18 +85,44 @@ private:
     std::map<std::tuple<WORD, LONG, DWORD, LONG>, Glyph> m_glyphs;
 };
 
-// Appends the path turned by the rotation and moved to the place. The first node's bit 1,
-// which the font uses to mark a glyph's start, means nothing in a path and is cleared.
+// How the placements' rotation shapes the glyphs on a path: the two skewed path orientations
+// slant the glyphs by the tangent angle instead of turning them.
+constexpr LONG kPathSkewVertical = 2;
+constexpr LONG kPathSkewHorizontal = 3;
+
+// The tangent angle as a skew angle. Half a turn more slants the same way, so the angle is
+// taken into (-90, 90] degrees; it is held 1 degree off the vertical, where the tangent of the
+// skew grows without bound and the glyph's points would leave the coordinate range.
+Angle OutlineSkewAngle(LONG rotation)
+{
+    constexpr long long kHalfTurn = 180000000, kLimit = 89000000;
+    long long a = rotation % kHalfTurn;
+    if (a > kHalfTurn / 2)
+        a -= kHalfTurn;
+    else if (a <= -kHalfTurn / 2)
+        a += kHalfTurn;
+    return static_cast<Angle>(std::clamp(a, -kLimit, kLimit));
+}
+
+// Appends the path turned by the rotation (slanted by it in a skewed path orientation) and
+// moved to the place. The first node's bit 1, which the font uses to mark a glyph's start,
+// means nothing in a path and is cleared.
 void AppendPlaced(const std::vector<POINT>& path, const std::vector<BYTE>& types,
-                  const TextOutlinePlacement& place, std::vector<POINT>& points,
-                  std::vector<BYTE>& allTypes)
+                  const TextOutlinePlacement& place, LONG pathOrientation,
+                  std::vector<POINT>& points, std::vector<BYTE>& allTypes)
 {
     if (path.empty())
         return;
     AffineMatrix m;
     MatSetIdentity(&m);
-    if (place.rotation != 0)
-        MatRotate(&m, place.rotation);
+    if (place.rotation != 0) {
+        if (pathOrientation == kPathSkewVertical)
+            MatSkewAbout(&m, 0, OutlineSkewAngle(place.rotation), 0, 0);
+        else if (pathOrientation == kPathSkewHorizontal)
+            MatSkewAbout(&m, OutlineSkewAngle(place.rotation), 0, 0, 0);
+        else
+            MatRotate(&m, place.rotation);
+    }
     MatTranslate(&m, place.x, place.y);
     const size_t start = points.size();
     points.insert(points.end(), path.begin(), path.end());
@@ -189,7 +215,7 @@ BOOL CTextPara::BuildOutlines(const TextOutlinePlacement* placements, std::vecto
         const GlyphCache::Glyph* glyph = glyphs.Get(cell.code, font, style, size);
         if (!glyph)
             return FALSE;
-        AppendPlaced(glyph->points, glyph->types, *placements++, points, types);
+        AppendPlaced(glyph->points, glyph->types, *placements++, pathOrientation(), points, types);
         if (!Decorated(style))
             continue;
         // The bars under, over or through the character, as closed rectangles its width long.
@@ -206,7 +232,7 @@ BOOL CTextPara::BuildOutlines(const TextOutlinePlacement* placements, std::vecto
                                              BYTE{NodeLineTo}, BYTE{NodeLineTo},
                                              BYTE{NodeLineTo | NodeClosed}});
         }
-        AppendPlaced(barPoints, barTypes, *placements++, points, types);
+        AppendPlaced(barPoints, barTypes, *placements++, pathOrientation(), points, types);
     }
     return TRUE;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -588,6 +589,60 @@ TEST_F(TextOutlineTest, TextOnAPathStandsOnTheInkOfItsGlyphs)
         TextAttrSet set{};
         story->Paragraph(0)->GetAttrsAt(0, set);
         EXPECT_NEAR(onPath, 0, set.size / 100 + 2) << c.text << " " << c.vertical;
+        FreeHandles(out);
+    }
+}
+
+
+// On a path the glyphs turn with the path's tangent, or in the two skewed orientations slant by
+// it: the vertical skew keeps each point's x and lifts it by x times the tangent's slope, the
+// horizontal skew keeps y and leans the glyph by the slope. Half a turn more slants the same
+// way; a vertical tangent slants by 89 degrees rather than without bound.
+TEST_F(TextOutlineTest, SkewedOrientationsSlantTheGlyphsInsteadOfTurningThem)
+{
+    const BYTE types[2] = {NodeMoveTo, NodeLineTo};
+    const double kPi = 3.14159265358979323846;
+    const struct {
+        const char* name;
+        POINT end; // of a straight path from the origin
+        LONG side, orientation;
+        double degrees; // the turn, or the slant in a skewed orientation
+    } cases[] = {
+        {"turned", {2000000, 2000000}, 0, 0, 45},
+        {"vertical skew", {2000000, 2000000}, 0, 2, 45},
+        {"horizontal skew", {2000000, 2000000}, 0, 3, 45},
+        {"vertical skew on the other side", {2000000, 2000000}, 1, 2, 45},
+        {"vertical skew of a vertical tangent", {0, 2000000}, 0, 2, 89},
+        {"horizontal skew of a vertical tangent", {0, 2000000}, 0, 3, 89},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTextStory> story = Make({"H"}, TRUE);
+        const POINT path[2] = {{0, 0}, c.end};
+        TextPathFit fit{};
+        fit.words[kTxtFitSide] = c.side;
+        fit.words[kTxtFitOrientation] = c.orientation;
+        ASSERT_TRUE(TxtFitToPath(story.get(), path, types, 2, kTxtPathOpen, fit, FALSE));
+        Outline out = Build(*story);
+        ASSERT_TRUE(out.built);
+        ASSERT_EQ(out.header.entryCount, 1);
+        const TextOutlinePlacement& at = out.placements[0];
+        const std::vector<POINT> glyph = Glyph(*story, 0, nullptr);
+        ASSERT_EQ(out.points.size(), glyph.size());
+        const double r = c.degrees * kPi / 180.0;
+        for (size_t i = 0; i < glyph.size(); ++i) {
+            const double x = glyph[i].x, y = glyph[i].y;
+            double ex = x * std::cos(r) - y * std::sin(r), ey = x * std::sin(r) + y * std::cos(r);
+            if (c.orientation == 2) {
+                ex = x;
+                ey = y + x * std::tan(r);
+            } else if (c.orientation == 3) {
+                ex = x - y * std::tan(r);
+                ey = y;
+            }
+            EXPECT_NEAR(out.points[i].x, at.x + ex, 1.0) << i;
+            EXPECT_NEAR(out.points[i].y, at.y + ey, 1.0) << i;
+        }
         FreeHandles(out);
     }
 }
