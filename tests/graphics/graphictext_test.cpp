@@ -31,6 +31,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -667,6 +668,42 @@ TEST_F(GraphicTextTest, DetachedTextKeepsItsShapeUntilItIsStraightened)
         }
         selection.RemoveAllMembers(0);
         root.RemoveAllMembers(0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The text tracker's arrow keys nudge the selected letters 10 world units a press. Offsets
+// are kept in whole percent of the letter's size, so a nudge under half a percent still moves
+// the letter one percent its way; the letters not selected stay.
+TEST_F(GraphicTextTest, AnArrowKeyNudgeOfASelectedLetterIsKept)
+{
+    const struct {
+        UINT key;
+        std::pair<LONG, LONG> offset; // horizontal, vertical
+    } cases[] = {
+        {VK_RIGHT, {1, 0}}, {VK_LEFT, {-1, 0}}, {VK_UP, {0, -1}}, {VK_DOWN, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        WGeoText text(POINT{0, 0}, "Ab");
+        text.CreateTracker();
+        ASSERT_EQ(text.TrackIsActive(), 1);
+        CTextPara& para = *text.GetStory()->Paragraph(0);
+        TextAttrSet set{};
+        para.GetAttrsAt(1, set);
+        ASSERT_GT(set.size, 2000) << "10 units must be under half a percent";
+        para.CellAt(1)->cellFlags |= kCellPickMark;
+        EXPECT_EQ(text.TrackKeyDown(nullptr, c.key, 1, 0), 1);
+        EXPECT_EQ(text.TrackKeyUp(nullptr, c.key, 1, 0), 1);
+        for (LONG i = 0; i < 2; ++i) {
+            para.GetAttrsAt(i, set);
+            const std::pair<LONG, LONG> expected = i == 1 ? c.offset : std::pair<LONG, LONG>{0, 0};
+            EXPECT_EQ(std::make_pair(set.horzOffset, set.vertOffset), expected) << i;
+        }
+        text.DestroyTracker();
     }
 }
 
