@@ -4,8 +4,10 @@
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "graphics/graphictext.h"
+#include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
+#include "platform/framework/wnd.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 #include "text/stylesheet.h"
@@ -30,13 +32,21 @@ TextServicesState& servicesState()
 }
 
 // The host procedure: frames may always be drawn; a long loop stops while the mouse is captured
-// and a move waits; the engine keeps its own style sheet (every other question answers 0).
+// and a move waits; the font mapping dialog is owned by the program's main window while the
+// user can see it, so that a program or tool without a shown window (the template build, fuzz
+// runs) maps fonts without waiting for an answer nobody gives; the engine keeps its own style
+// sheet (every other question answers 0).
 LONG CALLBACK textHostProc(void*, UINT message, UINT code, void* data)
 {
     if (message != kTxtHostRequest)
         return 1;
     if (code == kTxtHostMayDraw && data)
         static_cast<TextHostFrameBlock*>(data)->answer = 1;
+    if (code == kTxtHostMappingOwner && data) {
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain != nullptr && ::IsWindowVisible(pMain->m_hWnd))
+            static_cast<TextHostOwnerBlock*>(data)->owner = pMain->m_hWnd;
+    }
     if (code == kTxtHostAbortCheck && data) {
         MSG msg;
         const bool moving = GetCapture() != nullptr &&

@@ -155,6 +155,13 @@ BOOL TxtHostShouldStop(const CTextEnv* env)
     return block.answer != 0;
 }
 
+HWND TxtHostMappingOwner(const CTextEnv* env)
+{
+    TextHostOwnerBlock block{env ? env->host.hostContext : 0, nullptr};
+    AskHost(env, kTxtHostMappingOwner, &block);
+    return block.owner;
+}
+
 LONG TxtDefaultParaStyle(const CTextEnv* env, BOOL singleParagraph)
 {
     if (!env)

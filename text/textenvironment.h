@@ -24,6 +24,18 @@ BOOL TxtIsJapaneseLocale(const char* language, INT country);
 BOOL TxtHostMayDraw(const CTextEnv* env, LONG frameId);
 // Whether a long layout or drawing loop should stop now (asks the host).
 BOOL TxtHostShouldStop(const CTextEnv* env);
+// The host request (code of kTxtHostRequest) for the window that owns the font mapping dialog
+// when a read names fonts this system lacks, and its block. A host that leaves the owner null
+// (one without a user to answer, such as a build tool or a fuzz run) has the fonts mapped
+// without asking.
+constexpr UINT kTxtHostMappingOwner = 3;
+struct TextHostOwnerBlock {
+    DWORD_PTR hostContext;
+    HWND owner; // in null
+};
+// The window that owns the font mapping dialog (asks the host); null when fonts are to be
+// mapped without asking.
+HWND TxtHostMappingOwner(const CTextEnv* env);
 // The style of a new paragraph: the host's default when it manages styles, else the sheet's
 // kind-2 default for a single-paragraph story and its kind-3 default otherwise (-1 when the
 // environment has neither).

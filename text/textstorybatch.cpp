@@ -7,6 +7,7 @@
 #include "fonts/fontmapper.h"
 #include "platform/system/littleendian.h"
 #include "text/stylesheet.h"
+#include "text/textenvironment.h"
 #include "text/textstreamio.h"
 
 #include <cstring>
@@ -93,9 +94,11 @@ const uint8_t* MappingOf(const TextFontListEntry& entry)
 
 // The font of this system for each entry, through one request list of the font manager: the
 // face of that name when it is installed, else the font mapper's substitute (by the user's
-// rules and the stored PANOSE number), else the default font. The mapper does not ask the user
-// in the middle of a load. FALSE when the requests cannot be resolved.
-BOOL BuildRemap(const std::vector<TextFontListEntry>& entries, std::vector<FontRemap>& remap)
+// rules and the stored PANOSE number), else the default font. The mapper shows its dialog over
+// the window the host names when the mapping table says to ask; a host that names none has the
+// fonts mapped silently. FALSE when the requests cannot be resolved or the user cancelled the
+// dialog.
+BOOL BuildRemap(const CTextEnv* env, const std::vector<TextFontListEntry>& entries, std::vector<FontRemap>& remap)
 {
     FMFontRequestList* list = FMNewFontRequestList();
     if (!list)
@@ -108,7 +111,8 @@ BOOL BuildRemap(const std::vector<TextFontListEntry>& entries, std::vector<FontR
         ok = ok && index >= 0;
         requests.push_back(index);
     }
-    ok = ok && FMResolveFontRequests(list, 1, nullptr) == 0;
+    const HWND owner = TxtHostMappingOwner(env);
+    ok = ok && FMResolveFontRequests(list, owner ? 0 : 1, owner) == 0;
     for (size_t i = 0; ok && i < entries.size(); ++i) {
         FontNumber font = -1;
         uint32_t style = 0;
@@ -282,7 +286,7 @@ BOOL TxtEndReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* co
     DWORD sheetBytes = 0;
     BOOL ok = FALSE;
     try {
-        ok = ReadFontList(io, entries) && BuildRemap(entries, mapping.remap) &&
+        ok = ReadFontList(io, entries) && BuildRemap(env, entries, mapping.remap) &&
              TxtStyleRead(env->styleSheet, stream, read, &sheetBytes, FALSE);
     } catch (const std::bad_alloc&) {
         ok = FALSE;

@@ -191,31 +191,6 @@ protected:
         return doctest::ReadStreamBytes(DocPath(file), "Contents");
     }
 
-    static void AddFrame(CSlideFrame* pSlide, CDrawObject* pContent)
-    {
-        auto* pFrame = new CDrawObjectFrame(pContent);
-        WorldRect at{10000, 250000, 500000, 200000};
-        pFrame->SetRectAtTime(&at, nullptr);
-        pSlide->InsertChild(pFrame, nullptr, 1);
-        pFrame->Release();
-    }
-
-    static void AddTitle(CSlideFrame* pSlide, const char* face, DWORD style)
-    {
-        auto* pTitle = new CTitleTextObject(WorldRect{0, 0, 0, 0});
-        pTitle->SetText("Ag");
-        CTextStory* story = pTitle->GetStory();
-        EXPECT_TRUE(TxtBeginEdit(story, 1, -1, nullptr, FALSE, 0, 0));
-        story->state()->selection = TextRange{0, 0, 0, story->Paragraph(0)->length()};
-        TextAttrSet set{};
-        set.marks = kTxtMarkFont | kTxtMarkFace;
-        set.font = texttest::FontListScope::NumberOf(face);
-        set.styleWord = style;
-        EXPECT_TRUE(TxtSetRangeAttrs(story, set, 0, 0, 0));
-        (void)TxtEndEdit(story, nullptr, nullptr);
-        AddFrame(pSlide, pTitle);
-    }
-
     void WriteContents(const char* file, const Bytes& contents)
     {
         IStorage* pStorage = nullptr;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+class CDrawObject;
+class CSlideFrame;
+
 class PresentationFileTest : public ::testing::Test {
 protected:
     explicit PresentationFileTest(std::vector<texttest::Face> faces) : m_fonts(std::move(faces)) {}
@@ -19,6 +22,10 @@ protected:
     void TearDown() override;
     // The program's path of a file in the test's folder.
     CString DocPath(const char* name) const;
+    // Puts the content on the slide in a frame of its own, which the slide holds.
+    static void AddFrame(CSlideFrame* pSlide, CDrawObject* pContent);
+    // Puts a title "Ag" on the slide, set in the face (one of the test's list) and style word.
+    static void AddTitle(CSlideFrame* pSlide, const char* face, DWORD style);
 
     texttest::FontListScope m_fonts;
     std::string m_hostDir;

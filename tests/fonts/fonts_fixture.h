@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fonts/fonts_internal.h"
+#include "tests/support/dialogowner.h"
 
 #include <gtest/gtest.h>
 
@@ -72,21 +73,6 @@ protected:
     FMListEntry entry(FontNumber font);
 };
 
-// A window that owns modal dialogs in tests: each time a dialog waits for input, the next step
-// runs on it. One at a time.
-class DialogOwner {
-public:
-    DialogOwner();
-    ~DialogOwner();
-    DialogOwner(const DialogOwner&) = delete;
-    DialogOwner& operator=(const DialogOwner&) = delete;
-    HWND hwnd() const { return m_hwnd; }
-    std::vector<std::function<void(HWND)>> steps;
-
-private:
-    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    HWND m_hwnd = nullptr;
-    WNDPROC m_previous = nullptr;
-};
+using testing_support::DialogOwner;
 
 } // namespace fonttest

@@ -19,7 +19,7 @@
 #include <fstream>
 #include <unistd.h>
 
-UdxTestConfiguration::UdxTestConfiguration()
+UdxTestConfiguration::UdxTestConfiguration(bool bCustomFolder)
 {
     if (!ResGetResourceInstance()) {
         m_library = LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
@@ -27,7 +27,7 @@ UdxTestConfiguration::UdxTestConfiguration()
             return;
         ResSetResourceInstance(m_library);
     }
-    m_bReady = makeConfiguration();
+    m_bReady = makeConfiguration(bCustomFolder);
 }
 
 UdxTestConfiguration::~UdxTestConfiguration()
@@ -40,7 +40,7 @@ UdxTestConfiguration::~UdxTestConfiguration()
     }
 }
 
-bool UdxTestConfiguration::makeConfiguration()
+bool UdxTestConfiguration::makeConfiguration(bool bCustomFolder)
 {
     const char* tmp = std::getenv("VISTELLE_TEST_TMP");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/udxenvXXXXXX";
@@ -63,8 +63,13 @@ bool UdxTestConfiguration::makeConfiguration()
     setenv("VISTELLE_TEMP", (m_root + "/private-tmp").c_str(), 1);
     platform::RegistryReload();
     cfgResetState();
-    std::ofstream(m_root + "/config/orvexapp.ini")
-        << "[Config]\r\nDataDir=" << platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/data") << "\r\n";
+    std::ofstream ini(m_root + "/config/orvexapp.ini");
+    ini << "[Config]\r\nDataDir=" << platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/data") << "\r\n";
+    if (bCustomFolder) {
+        std::filesystem::create_directories(m_root + "/custom");
+        ini << "CustomDir=" << platform::PathFromHost(m_root + "/custom") << "\r\n";
+    }
+    ini.close();
     return CfgSeedConfigDir(platform::PathFromHost(m_root + "/config").c_str()) == 1;
 }
 

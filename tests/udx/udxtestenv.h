@@ -14,7 +14,9 @@
 
 class UdxTestConfiguration {
 public:
-    UdxTestConfiguration();
+    // With bCustomFolder the configuration also names a custom folder of its own (where the
+    // font mapper keeps its table).
+    explicit UdxTestConfiguration(bool bCustomFolder = false);
     ~UdxTestConfiguration();
     UdxTestConfiguration(const UdxTestConfiguration&) = delete;
     UdxTestConfiguration& operator=(const UdxTestConfiguration&) = delete;
@@ -30,7 +32,7 @@ private:
         std::string value;
     };
 
-    bool makeConfiguration();
+    bool makeConfiguration(bool bCustomFolder);
     void restoreConfiguration();
 
     bool m_bReady = false;
