@@ -16,7 +16,11 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -27,12 +31,13 @@
 namespace fonttest {
 namespace {
 
-// Renders one code with its origin at (x, y) pixels into the set the player was opened with.
-void play(FontPlayer* player, int pixels, uint16_t code, int x, int y)
+// Renders one code with its origin at (x, y) pixels into the set the player was opened with,
+// at the output matrix (16.16 pixels per em: xx, xy, yx, yy).
+void play(FontPlayer* player, const int32_t (&matrix)[4], uint16_t code, int x, int y)
 {
     FontPlayerOutputSpec spec = {};
     spec.kind = kFpOutputBitmap;
-    spec.matrix[0] = spec.matrix[3] = pixels << 16;
+    std::copy(std::begin(matrix), std::end(matrix), spec.matrix);
     spec.setRun = [](int32_t row, int32_t first, int32_t end, void* user) {
         for (int32_t column = first; column < end; ++column)
             static_cast<Pixels*>(user)->insert({column, row});
@@ -41,6 +46,54 @@ void play(FontPlayer* player, int pixels, uint16_t code, int x, int y)
     int32_t px = x << 16, py = y << 16;
     EXPECT_EQ(FontPlayerRenderChar(player, code, &px, &py), kFpOk) << code;
 }
+
+// The same, upright at a size.
+void play(FontPlayer* player, int pixels, uint16_t code, int x, int y)
+{
+    play(player, {pixels << 16, 0, 0, pixels << 16}, code, x, y);
+}
+
+// The characters of a presentation's text, with accents, digits and punctuation.
+const std::string kCaptureText = "Vistelle shows 42 slides: AQgj&%@\xe9\xfc\xdf";
+
+// A face recorded from the text's codes, the player opened on the resource drawing into ink,
+// and FreeType's face of the same font file.
+class PlayedFace {
+public:
+    PlayedFace(FT_Library library, const char* face, Pixels* ink)
+    {
+        std::vector<uint16_t> codes;
+        for (unsigned char c : kCaptureText)
+            codes.push_back(c);
+        int result = -1;
+        m_resource = capture(face, codes, &result);
+        EXPECT_EQ(result, kFcOk) << face;
+        EXPECT_EQ(FT_New_Face(library, fontFile(face).c_str(), 0, &m_ftFace), 0) << face;
+        FontResourceSource source = {kFpSourceMemory, nullptr, m_resource.data(),
+                                     static_cast<uint32_t>(m_resource.size())};
+        EXPECT_EQ(FontPlayerOpen(&m_player, nullptr, 0, 1, &source, nullptr, ink), kFpOk) << face;
+        if (m_player) {
+            EXPECT_EQ(FontPlayerSetFont(m_player, 0), kFpOk) << face;
+        }
+    }
+    ~PlayedFace()
+    {
+        if (m_player)
+            FontPlayerClose(m_player);
+        if (m_ftFace)
+            FT_Done_Face(m_ftFace);
+    }
+    PlayedFace(const PlayedFace&) = delete;
+    PlayedFace& operator=(const PlayedFace&) = delete;
+    bool Ready() const { return m_player && m_ftFace; }
+    FontPlayer* Player() const { return m_player; }
+    FT_Face FreeTypeFace() const { return m_ftFace; }
+
+private:
+    std::vector<uint8_t> m_resource;
+    FT_Face m_ftFace = nullptr;
+    FontPlayer* m_player = nullptr;
+};
 
 // Pixels of one rendering that the other lacks: how many, and how many of them touch none of
 // the other's ink (not even diagonally).
@@ -88,24 +141,15 @@ class FontCaptureTest : public InstalledFontTest {};
 
 TEST_F(FontCaptureTest, PlayerDrawsWhatFreeTypeDraws)
 {
-    // The characters of a presentation's text, with accents, digits and punctuation.
-    const std::string text = "Vistelle shows 42 slides: AQgj&%@\xe9\xfc\xdf";
-    std::vector<uint16_t> codes;
-    for (unsigned char c : text)
-        codes.push_back(c);
+    const std::string& text = kCaptureText;
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     for (const char* face : {"Liberation Sans", "Liberation Serif"}) {
-        int result = -1;
-        const std::vector<uint8_t> resource = capture(face, codes, &result);
-        ASSERT_EQ(result, kFcOk) << face;
-        FT_Face ftFace = nullptr;
-        ASSERT_EQ(FT_New_Face(library, fontFile(face).c_str(), 0, &ftFace), 0) << face;
         Pixels ink;
-        FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
-        FontPlayer* player = nullptr;
-        ASSERT_EQ(FontPlayerOpen(&player, nullptr, 0, 1, &source, nullptr, &ink), kFpOk) << face;
-        ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+        PlayedFace played(library, face, &ink);
+        ASSERT_TRUE(played.Ready()) << face;
+        FontPlayer* player = played.Player();
+        FT_Face ftFace = played.FreeTypeFace();
         FontSpecs specs = {};
         ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
         EXPECT_EQ(specs.outlineResolution, 2048);
@@ -122,10 +166,87 @@ TEST_F(FontCaptureTest, PlayerDrawsWhatFreeTypeDraws)
                                        static_cast<char>(c) + "'");
             }
         }
-        FontPlayerClose(player);
-        FT_Done_Face(ftFace);
     }
     FT_Done_FreeType(library);
+}
+
+// A turn of the round trip below, as the player's and FreeType's matrices.
+struct TurnedPlay {
+    int32_t matrix[4]; // the player's, per pixel per em
+    FT_Matrix freeType; // FreeType's, 16.16
+};
+
+// Fowler-Noll-Vo over the words, continued from hash.
+uint64_t fingerprintWords(uint64_t hash, std::initializer_list<int> words)
+{
+    for (int word : words)
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= static_cast<uint8_t>(static_cast<uint32_t>(word) >> shift);
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
+
+// Faces recorded into a resource and played back from 6 to 72 pixels, upright and turned a
+// quarter either way, draw what FreeType draws from the same font files, within the bounds the
+// test above explains, measured over the whole text of each pass: at 10 pixels and more the
+// differing pixels are fewer than 6 in 10 of FreeType's edge pixels, below that (where stems
+// are one or two pixels and dropout control adds pixels) fewer than its edge pixels, and at
+// most two of a character's are stray. Once the bounds hold, the player's pixels of every pass
+// are also held to a fingerprint, so that any change to what it draws is seen and checked
+// again against FreeType before the fingerprint is renewed.
+TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
+{
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    uint64_t fingerprint = 14695981039346656037ull;
+    bool withinBounds = true;
+    for (const char* face : {"Liberation Sans", "Liberation Mono", "DejaVu Serif"}) {
+        Pixels ink;
+        PlayedFace played(library, face, &ink);
+        ASSERT_TRUE(played.Ready()) << face;
+        FT_Face ftFace = played.FreeTypeFace();
+        const TurnedPlay turns[] = {
+            {{1, 0, 0, 1}, {0x10000, 0, 0, 0x10000}},
+            {{0, 1, -1, 0}, {0, -0x10000, 0x10000, 0}},
+            {{0, -1, 1, 0}, {0, 0x10000, -0x10000, 0}},
+        };
+        for (size_t turn = 0; turn < std::size(turns); ++turn) {
+            for (int pixels : {6, 8, 10, 12, 16, 24, 36, 48, 72}) {
+                const std::string what =
+                    std::string(face) + " " + std::to_string(pixels) + " px, turn " + std::to_string(turn);
+                size_t differing = 0, edges = 0, stray = 0; // stray: the most of one character
+                int32_t matrix[4];
+                for (int i = 0; i < 4; ++i)
+                    matrix[i] = turns[turn].matrix[i] * (pixels << 16);
+                for (unsigned char c : kCaptureText) {
+                    if (c == ' ')
+                        continue;
+                    ink.clear();
+                    play(played.Player(), matrix, c, 100, 100);
+                    FT_Matrix turned = turns[turn].freeType;
+                    FT_Set_Transform(ftFace, &turned, nullptr);
+                    const Pixels expected = freeTypeInk(ftFace, pixels, c, 100, 100);
+                    FT_Set_Transform(ftFace, nullptr, nullptr);
+                    const Difference d = difference(ink, expected);
+                    differing += d.count;
+                    stray = std::max(stray, d.stray);
+                    edges += edgePixels(expected);
+                    for (const auto& p : ink)
+                        fingerprint = fingerprintWords(fingerprint, {p.first, p.second});
+                    fingerprint = fingerprintWords(fingerprint, {c});
+                }
+                const size_t bound = pixels >= 10 ? edges * 6 / 10 : edges;
+                EXPECT_LE(differing, bound) << what << " with " << edges << " edge pixels";
+                EXPECT_LE(stray, 2u) << what;
+                withinBounds = withinBounds && differing <= bound && stray <= 2;
+            }
+        }
+    }
+    FT_Done_FreeType(library);
+    if (withinBounds) {
+        EXPECT_EQ(fingerprint, 0xf4b95542a3c1936eull) << std::hex << "fingerprint 0x" << fingerprint;
+    }
 }
 
 // Type 1 faces of the type manager are recorded from its outlines at 1000 units to the em, with
