@@ -479,14 +479,14 @@ const Row kRows[] = {
     {32825, " S...NHA...", kModel, kAsIs},      // fit to page
     {33077, " ..........", 0, kAsIs},           // clear transformations: nothing transformed
     // Tools
-    {33023, "..O..  .MLP", kMessage, kAsIs},    // spelling: the test has no proofing module
+    {33023, "..O..  .MLP", kMessage, kAsIs},    // spelling: the check's end is told
     {33023, "     NH    ", kRepaint, kAsIs},     // no words on the notes pages: the check ends, repainting
     {33024, "..O..  .MLP", kMessage, kAsIs},    // grammar
     {33024, "     NH    ", kRepaint, kAsIs},
     {33025, "..O..  .MLP", kMessage, kAsIs},    // spelling and grammar
     {33025, "     NH    ", kRepaint, kAsIs},
-    {32831, "..O..N.....", kMessage, kAsIs},    // thesaurus
-    {33026, ".SORBNHAMLP", kMessage, kAsIs},    // proofing options
+    {32831, "..O..N.....", kDialog, kAsIs},     // thesaurus
+    {33026, ".SORBNHAMLP", kDialog, kAsIs},     // proofing options
     {32829, " SORBNHAMLP", kDialog, kAsIs},     // type assist
     {32848, " S..BNHAMLP", kDialog, kAsIs},     // grid and ruler setup
     {32849, " S..BNHAMLP", kDialog, kAsIs},     // guidelines
