@@ -217,7 +217,13 @@ TEST_F(MediaClipTest, MidiSequencePlaysThroughTheSynthesiser)
             sum += static_cast<double>(heard[k]) * heard[k];
         return std::sqrt(sum / static_cast<double>(count));
     };
-    EXPECT_NEAR(88200.0, static_cast<double>(heard.size()), 88200.0 * 0.05);
+    // The file-writing driver goes on writing silence after the sequence until it is shut, as
+    // fast as the machine lets it: the sound ends within the sequence's second, and the file
+    // holds at least that second.
+    const auto lastSound = std::find_if(heard.rbegin(), heard.rend(), [](int16_t s) { return s != 0; });
+    const size_t nSounding = static_cast<size_t>(heard.rend() - lastSound);
+    EXPECT_LE(static_cast<double>(nSounding), 88200.0 * 1.05);
+    EXPECT_GE(static_cast<double>(heard.size()), 88200.0 * 0.95);
     EXPECT_GT(rms(2 * 4410, 2 * 22050), 300.0);
 }
 
