@@ -75,6 +75,11 @@ bool iconFromImage(const BYTE* data, size_t size, IconRec* rec)
     PackedDib d;
     if (!ResCheckDib(data, size, true, &d))
         return false;
+    // An icon or cursor directory names sizes up to 256 pixels; a larger image is damage, and a
+    // compressed one could ask for a screen bitmap of gigabytes.
+    constexpr LONG kLargestIcon = 256;
+    if (d.width > kLargestIcon || d.height > kLargestIcon)
+        return false;
     std::vector<BYTE> header(data, data + d.headerBytes);
     reinterpret_cast<BITMAPINFOHEADER*>(header.data())->biHeight = d.height;
     std::vector<BYTE> bits(d.bits, d.bits + d.bitsBytes);

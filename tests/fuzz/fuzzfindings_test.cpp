@@ -103,6 +103,8 @@ const Finding kFindings[] = {
     // Grey levels of glyphs left of the origin: pixel cells at negative columns.
     {"pfr", "found-ub-grey-cells", FuzzPlayFontResource, Outcome::Accepted},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
+    // A cursor image far larger than any icon or cursor is refused before its bitmap is made.
+    {"res", "found-oom-huge-cursor", FuzzLoadResourceLibrary, Outcome::Bounded},
     // Binary metafiles with pattern fills, damaged by hand: a pattern filled with itself plays
     // a few levels deep; a fill whose procedure is missing or unreadable is not drawn and the
     // page plays on; a procedure index longer than its chunk refuses the file.
