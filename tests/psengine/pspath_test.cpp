@@ -232,9 +232,11 @@ TEST_F(PSPathRenderTest, ACounterClockwiseCurvedClipFillRenders)
     const LONG k = 70147; // r x 0.5523, the control distance of a quarter circle
     const std::vector<POINT> points = {{r, 0},  {r, k},   {k, r},   {0, r},  {-k, r}, {-r, k}, {-r, 0},
                                        {-r, -k}, {-k, -r}, {0, -r}, {k, -r}, {r, -k}, {r, 0}};
-    std::vector<BYTE> types = {kMove};
-    for (int quarter = 0; quarter < 4; ++quarter)
-        types.insert(types.end(), {kControl, kControl, kCurve});
+    // A move, then four quarters of two control points and a curve end each.
+    std::vector<BYTE> types(points.size(), kControl);
+    types.front() = kMove;
+    for (size_t i = 3; i < types.size(); i += 3)
+        types[i] = kCurve;
     types.back() |= kClose;
     FillRecord clip = {FillTypeTexture, 0};
     const PSTestPage page = render(points, types, &clip, nullptr, 1500);
