@@ -38,19 +38,16 @@ WorldRect normalised(const WorldRect& r)
                      std::min(r.top, r.bottom)};
 }
 
-// The width and depth of a rectangle, held to the LONG range: a rectangle read from a damaged
+// The distance between two coordinates, held to the LONG range: a rectangle read from a damaged
 // file may span more than a LONG holds.
-LONG widthOf(const WorldRect& r)
+LONG heldSpan(LONG a, LONG b)
 {
-    const int64_t span = std::abs(static_cast<int64_t>(r.right) - r.left);
+    const int64_t span = std::abs(static_cast<int64_t>(a) - b);
     return static_cast<LONG>(std::min<int64_t>(span, std::numeric_limits<LONG>::max()));
 }
 
-LONG depthOf(const WorldRect& r)
-{
-    const int64_t span = std::abs(static_cast<int64_t>(r.top) - r.bottom);
-    return static_cast<LONG>(std::min<int64_t>(span, std::numeric_limits<LONG>::max()));
-}
+LONG widthOf(const WorldRect& r) { return heldSpan(r.right, r.left); }
+LONG depthOf(const WorldRect& r) { return heldSpan(r.top, r.bottom); }
 
 // The plain form's paragraphs.
 std::vector<std::string> splitParagraphs(const CString& text)
