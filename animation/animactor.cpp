@@ -1,6 +1,6 @@
 #include "animation/animactor.h"
 
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 #include "platform/framework/archive.h"
 
 IMPLEMENT_SERIAL(WAnimActor, WAnimObject, VERSIONABLE_SCHEMA | 1)

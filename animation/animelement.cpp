@@ -1,7 +1,7 @@
 #include "animation/animelement.h"
 
-#include "animation/wtime.h"
 #include "document/frame.h"
+#include "foundation/wtime.h"
 #include "platform/framework/archive.h"
 
 // The record names WObject as the base: animation elements do not store the page object part.

@@ -1,8 +1,8 @@
 #include "animation/animobject.h"
 
-#include "animation/wtime.h"
 #include "document/frame.h"
 #include "foundation/affine.h"
+#include "foundation/wtime.h"
 #include "graphics/affinematrix.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"

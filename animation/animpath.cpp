@@ -3,12 +3,12 @@
 // on screen when the time moves.
 #include "animation/animobject.h"
 
-#include "animation/wtime.h"
 #include "foundation/scaleddc.h"
+#include "foundation/wtime.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 #include "views/showview.h"
 
 #include <algorithm>

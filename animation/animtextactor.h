@@ -17,7 +17,7 @@
 #pragma once
 
 #include "animation/animobject.h"
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 
 #include <map>
 #include <memory>

@@ -8,10 +8,10 @@
 #include "document/framecollection.h"
 #include "document/pageformat.h"
 #include "document/showdoc.h"
+#include "objects/drawenv.h"
 #include "objects/textobject.h"
 #include "text/textsplit.h"
 #include "views/animview.h"
-#include "views/drawenv.h"
 
 #include <cmath>
 #include <vector>

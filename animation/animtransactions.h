@@ -5,8 +5,8 @@
 #pragma once
 
 #include "animation/orientation.h"
-#include "animation/wtime.h"
 #include "document/geomtransactions.h"
+#include "foundation/wtime.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "animation/celselection.h"
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 
 #include <memory>
 #include <vector>

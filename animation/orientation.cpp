@@ -1,6 +1,6 @@
 #include "animation/orientation.h"
 
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 

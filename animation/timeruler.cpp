@@ -2,11 +2,11 @@
 
 #include "animation/timelineview.h"
 #include "animation/tlids.h"
-#include "animation/wtime.h"
 #include "controls/timepicedit.h"
 #include "foundation/res.h"
-#include "platform/framework/msgmap.h"
+#include "foundation/wtime.h"
 #include "platform/framework/devicecontext.h"
+#include "platform/framework/msgmap.h"
 #include "platform/gdi/dcscope.h"
 
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "animation/tldataadapter.h"
 
 #include "animation/transition.h"
-#include "animation/wtime.h"
 #include "document/frameselection.h"
 #include "document/geomtransactions.h"
 #include "document/groupframe.h"
@@ -9,6 +8,7 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "foundation/res.h"
+#include "foundation/wtime.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "animation/tlids.h"
 #include "animation/tlineview.h"
 #include "animation/tlitemlistview.h"
-#include "animation/wtime.h"
 #include "foundation/res.h"
+#include "foundation/wtime.h"
 #include "platform/framework/msgmap.h"
 
 #include <algorithm>

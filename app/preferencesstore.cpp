@@ -3,10 +3,10 @@
 #include "app/preferencesstore.h"
 
 #include "app/appids.h"
-#include "app/preferences.h"
+#include "document/preferences.h"
 #include "platform/framework/app.h"
-#include "platform/gdi/dcscope.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "app/recentcolorpicker.h"
 
 #include "app/mainframe.h"
-#include "app/preferences.h"
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
 #include "app/vistellestatusbar.h"
 #include "document/frameselection.h"
+#include "document/preferences.h"
 #include "fills/fillhandle.h"
 #include "foundation/res.h"
 #include "views/showview.h"

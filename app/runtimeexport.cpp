@@ -1,7 +1,7 @@
 #include "app/runtimeexport.h"
 
 #include "app/mainframe.h"
-#include "app/preferences.h"
+#include "document/preferences.h"
 #include "foundation/cfg.h"
 #include "platform/framework/app.h"
 #include "platform/framework/ddx.h"

@@ -2,15 +2,17 @@
 
 #include "animation/animtextactor.h"
 #include "animation/transition.h"
-#include "app/preferences.h"
 #include "document/groupframe.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "foundation/worldrect.h"
 #include "objects/bitmapobject.h"
+#include "objects/drawenv.h"
 #include "objects/media/mediaplayer.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/framework/msgmap.h"
@@ -21,8 +23,6 @@
 #include "platform/window/menu.h"
 #include "platform/window/resload.h"
 #include "platform/window/window.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 

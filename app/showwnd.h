@@ -11,7 +11,7 @@
 // CPenColorMenu, CPenWidthMenu: the owner-drawn pen pop-ups of the corner button.
 #pragma once
 
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 #include "platform/framework/cmenu.h"
 #include "platform/framework/wnd.h"
 

@@ -1,6 +1,6 @@
 // Speed of the curve mathematics: flattening 100000 cubic segments, the work of drawing and
 // hit-testing a page full of curved shapes.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,13 +6,13 @@
 // every frame under 1/18 s, the median under 10 ms), by the clock and in processor time. Under
 // xvfb-run the SDL display shows the frames.
 #include "animation/masktransition.h"
-#include "benchdocument.h"
-#include "app/preferences.h"
 #include "app/showwnd.h"
+#include "benchdocument.h"
 #include "colour/colour.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/pageformat.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "fills/fillhandle.h"

@@ -158,12 +158,12 @@ set(VISTELLE_UNITY_ALONE
   tests/fonts/playeroutline_test.cpp
   tests/fonts/recorderoutline_test.cpp
   tests/fonts/ttpcl_test.cpp
+  tests/foundation/crvoffset_test.cpp
+  tests/foundation/crvpolyset_test.cpp
   tests/gdiutils/gdubands_test.cpp
   tests/gdiutils/gduoutline_test.cpp
   tests/gdiutils/gdutiles_test.cpp
   tests/graphics/crvnodes_test.cpp
-  tests/graphics/crvoffset_test.cpp
-  tests/graphics/crvpolyset_test.cpp
   tests/graphics/geometry_test.cpp
   tests/graphics/graphicexchange_test.cpp
   tests/graphics/graphicgroup_test.cpp

@@ -1,8 +1,8 @@
 #include "controls/timetoolctrl.h"
 
-#include "animation/wtime.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
+#include "foundation/wtime.h"
 #include "platform/framework/app.h"
 #include "platform/framework/mdi.h"
 #include "views/animpreview.h"

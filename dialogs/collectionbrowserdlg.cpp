@@ -12,7 +12,7 @@
 #include "platform/framework/msgmap.h"
 #include "platform/system/paths.h"
 #include "platform/window/commctrl.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 #include "views/sorterview.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "dialogs/frameobjectproppage.h"
 
-#include "animation/wtime.h"
 #include "dialogs/animpreviewhost.h"
 #include "dialogs/objectsheet.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "foundation/wtime.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
 #include "views/animpreview.h"

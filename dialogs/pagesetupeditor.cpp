@@ -1,19 +1,19 @@
 #include "dialogs/pagesetupeditor.h"
 
-#include "app/preferences.h"
 #include "controls/nbx.h"
 #include "dialogs/pagesetuppreview.h"
 #include "document/pageformat.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
-#include "views/handoutview.h"
-#include "views/speakerview.h"
 #include "platform/framework/app.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/frame.h"
-#include "platform/framework/view.h"
 #include "platform/framework/propertypage.h"
+#include "platform/framework/view.h"
 #include "platform/window/controls.h"
+#include "views/handoutview.h"
+#include "views/speakerview.h"
 
 #include <cstdlib>
 #include <utility>

@@ -1,11 +1,11 @@
 #include "dialogs/pathproppage.h"
 
 #include "animation/animactor.h"
-#include "animation/wtime.h"
 #include "dialogs/objectsheet.h"
 #include "document/frameselection.h"
 #include "document/pageformat.h"
 #include "document/showdoc.h"
+#include "foundation/wtime.h"
 #include "platform/framework/app.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/msgmap.h"

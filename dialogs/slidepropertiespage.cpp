@@ -1,12 +1,12 @@
 #include "dialogs/slidepropertiespage.h"
 
-#include "animation/wtime.h"
 #include "controls/timepicedit.h"
 #include "dialogs/objectsheet.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "foundation/wtime.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/msgmap.h"
 #include "views/showview.h"

@@ -1,7 +1,6 @@
 #include "dialogs/texttransitionpage.h"
 
 #include "animation/animtextactor.h"
-#include "animation/wtime.h"
 #include "controls/timepicedit.h"
 #include "dialogs/bulletdlg.h"
 #include "dialogs/comboitems.h"
@@ -10,6 +9,7 @@
 #include "document/frameselection.h"
 #include "document/frametiming.h"
 #include "document/objectkind.h"
+#include "foundation/wtime.h"
 #include "platform/framework/app.h"
 #include "platform/framework/ddx.h"
 #include "platform/window/controls.h"

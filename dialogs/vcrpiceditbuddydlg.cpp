@@ -1,7 +1,7 @@
 #include "dialogs/vcrpiceditbuddydlg.h"
 
-#include "animation/wtime.h"
 #include "controls/timepicedit.h"
+#include "foundation/wtime.h"
 
 IMPLEMENT_DYNAMIC(CVCRPicEditBuddyDlg, CShowDialog)
 

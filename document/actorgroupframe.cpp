@@ -2,11 +2,11 @@
 
 #include "animation/animactor.h"
 #include "animation/celsequence.h"
-#include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/frameselection.h"
+#include "foundation/wtime.h"
+#include "objects/drawenv.h"
 #include "platform/framework/archive.h"
-#include "views/drawenv.h"
 
 IMPLEMENT_SERIAL(WActorGroupFrame, CGroupFrame, VERSIONABLE_SCHEMA | 1)
 

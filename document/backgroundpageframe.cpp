@@ -1,7 +1,7 @@
 #include "document/backgroundpageframe.h"
 
 #include "document/drawobjectframe.h"
-#include "views/drawenv.h"
+#include "objects/drawenv.h"
 #include "platform/framework/archive.h"
 
 IMPLEMENT_SERIAL(CBackgroundPageFrame, CPageFrame, VERSIONABLE_SCHEMA | 1)

@@ -2,20 +2,20 @@
 
 #include "animation/animobject.h"
 #include "animation/transition.h"
-#include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/framecollection.h"
 #include "document/frameselection.h"
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
+#include "foundation/wtime.h"
 #include "graphics/affinematrix.h"
 #include "objects/bitmapobject.h"
+#include "objects/drawenv.h"
 #include "objects/metafileobject.h"
 #include "objects/minitextobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/gdi.h"
-#include "views/drawenv.h"
 
 #include <cmath>
 #include <utility>

@@ -5,16 +5,16 @@
 #include "animation/animobject.h"
 #include "animation/animtextactor.h"
 #include "animation/masktransition.h"
-#include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/frame.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
+#include "foundation/wtime.h"
 #include "objects/bitmapobject.h"
 #include "objects/contentrender.h"
+#include "objects/drawenv.h"
 #include "objects/metafileobject.h"
 #include "platform/window/window.h"
-#include "views/drawenv.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "document/geomtransactions.h"
 
-#include "animation/wtime.h"
-#include "document/document_internal.h"
 #include "document/createtransaction.h"
+#include "document/document_internal.h"
 #include "document/drawobjectframe.h"
 #include "document/framecollection.h"
 #include "document/frameselection.h"
@@ -10,6 +9,7 @@
 #include "document/guideline.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
+#include "foundation/wtime.h"
 #include "graphics/graphicselection.h"
 #include "objects/minidrawobject.h"
 #include "platform/framework/archive.h"

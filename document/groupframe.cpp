@@ -3,18 +3,18 @@
 #include "animation/animobject.h"
 #include "animation/animtextactor.h"
 #include "animation/transition.h"
-#include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/frameselection.h"
 #include "document/pages_internal.h"
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
+#include "foundation/wtime.h"
 #include "graphics/affinematrix.h"
+#include "objects/drawenv.h"
 #include "objects/drawobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/gdi.h"
-#include "views/drawenv.h"
 
 #include <functional>
 

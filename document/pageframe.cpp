@@ -1,6 +1,5 @@
 #include "document/pageframe.h"
 
-#include "animation/wtime.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
@@ -10,11 +9,12 @@
 #include "document/pageformat.h"
 #include "document/pages_internal.h"
 #include "document/showdoc.h"
+#include "foundation/wtime.h"
 #include "objects/bitmapobject.h"
+#include "objects/drawenv.h"
 #include "objects/placeholdertext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
-#include "views/drawenv.h"
 
 #include <algorithm>
 #include <set>

@@ -2,17 +2,17 @@
 // a copy of the run-time player beside it.
 #include "document/showdoc.h"
 
-#include "app/preferences.h"
 #include "app/runtimeexport.h"
 #include "app/showapp.h"
 #include "document/grouppageframe.h"
 #include "document/pageformat.h"
+#include "document/preferences.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The presentation file: the "Contents" archive of CShowDoc and the streams written beside it.
 #include "document/showdoc.h"
 
-#include "app/preferences.h"
 #include "document/companionmerger.h"
-#include "document/document_internal.h"
 #include "document/docgroupframe.h"
+#include "document/document_internal.h"
 #include "document/fontsmanager.h"
 #include "document/grouppageframe.h"
 #include "document/guideline.h"
 #include "document/pageformat.h"
+#include "document/preferences.h"
 #include "document/showcntritem.h"
 #include "document/thumbnailgenerator.h"
 #include "fills/fillmodule.h"

@@ -2,11 +2,11 @@
 // and OK gives every text of its slides the tab stops and paragraph measure the settings hold.
 #include "document/showdoc.h"
 
-#include "app/preferences.h"
 #include "app/preferencesdlg.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/objectkind.h"
+#include "document/preferences.h"
 #include "graphics/graphictext.h"
 #include "objects/minitextobject.h"
 #include "objects/textobject.h"

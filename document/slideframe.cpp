@@ -1,7 +1,7 @@
 #include "document/slideframe.h"
 
-#include "animation/wtime.h"
 #include "document/showdoc.h"
+#include "foundation/wtime.h"
 #include "objects/textobject.h"
 #include "platform/framework/archive.h"
 

@@ -5,11 +5,11 @@
 #include "document/pageframe.h"
 #include "fills/fillrecords.h"
 #include "graphics/affinematrix.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/archive.h"
-#include "udx/udx.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 #include "platform/gdi/dcscope.h"
+#include "udx/udx.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 #include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "objects/bitmapobject.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 IMPLEMENT_DYNAMIC(CThumbnailGenerator, CObject)
 

@@ -5,8 +5,8 @@
 
 #include "fonts/fonts_internal.h"
 
+#include "foundation/crv.h"
 #include "foundation/scaleddc.h"
-#include "graphics/crv.h"
 
 #include <algorithm>
 #include <cmath>

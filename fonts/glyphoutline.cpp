@@ -7,7 +7,7 @@
 #include "fonts/atm.h"
 #include "foundation/scaleddc.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "platform/gdi/font.h"
 
 #include <cmath>

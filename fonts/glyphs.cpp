@@ -9,8 +9,8 @@
 
 #include "fonts/atm.h"
 
+#include "foundation/crv.h"
 #include "foundation/scaleddc.h"
-#include "graphics/crv.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/text.h"
 #include "platform/system/codepage.h"

@@ -3,7 +3,7 @@
 // and the drawn-bounds bookkeeping.
 #include "gdiutils/gdiutils_internal.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The curve tracker.
 #include "graphics/curvetracker.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
 #include "graphics/trackmarks.h"

@@ -5,7 +5,7 @@
 #include "fills/fillmodule.h"
 #include "fills/fillrecords.h"
 #include "fills/outlinehandle.h"
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/graphicgroup.h"
 #include "graphics/graphicimage.h"

@@ -1,8 +1,8 @@
 // The path class: building, capacity, geometry, subpaths and the stored form.
 #include "graphics/path.h"
 
+#include "foundation/crv.h"
 #include "graphics/affinematrix.h"
-#include "graphics/crv.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/system/littleendian.h"

@@ -1,8 +1,8 @@
 // Mark feedback drawn in inverting mode.
 #include "graphics/trackmarks.h"
 
+#include "foundation/crv.h"
 #include "foundation/scaleddc.h"
-#include "graphics/crv.h"
 #include "graphics/path.h"
 #include "platform/gdi/dcscope.h"
 

@@ -6,15 +6,15 @@
 #include "imaging/imgmemory.h"
 #include "objects/dibpalette.h"
 #include "objects/dibrle.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/framework/olestreamfile.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/system/globalmem.h"
 #include "udx/udximage.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
-#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstdio>

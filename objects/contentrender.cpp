@@ -9,10 +9,10 @@
 
 #include "foundation/scaleddc.h"
 #include "foundation/worldrect.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/gdiobjects.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
 #include "objects/metafileobject.h"
 
 #include "objects/contentrender.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/metafile.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 #include <vector>

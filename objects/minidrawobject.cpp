@@ -3,15 +3,15 @@
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "graphics/affinematrix.h"
-#include "graphics/georect.h"
 #include "graphics/geoellipse.h"
+#include "graphics/georect.h"
 #include "graphics/geostar.h"
 #include "graphics/geotext.h"
-#include "graphics/graphictext.h"
 #include "graphics/graphicshape.h"
+#include "graphics/graphictext.h"
+#include "objects/drawenv.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/lists.h"
-#include "views/drawenv.h"
 
 IMPLEMENT_SERIAL(CMiniDrawObject, CDrawObject, VERSIONABLE_SCHEMA | 1)
 

@@ -4,12 +4,12 @@
 #include "document/showdoc.h"
 #include "filters/oleformats.h"
 #include "objects/contentrender.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/exceptions.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 

@@ -5,6 +5,8 @@
 #include "foundation/dib.h"
 #include "foundation/res.h"
 #include "imaging/imgmemory.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "objects/textattributes.h"
 #include "objects/textobject.h"
 #include "platform/framework/archive.h"
@@ -12,8 +14,6 @@
 #include "platform/window/resload.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // caret and selection are drawn on it at once.
 #pragma once
 
-#include "views/rendercontext.h"
+#include "objects/rendercontext.h"
 #include "views/showview.h"
 
 class EditContext {

@@ -2,14 +2,14 @@
 
 #include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "objects/textservices.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "text/texteditops.h"
 #include "text/textenvironment.h"
 #include "text/textstory.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,11 +4,11 @@
 
 #include "fills/fillrecords.h"
 #include "foundation/scaleddc.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/app.h"
 #include "platform/gdi/text.h"
 #include "udx/udx.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 // the clipboard and the story's own undo history while the text tool edits it.
 #include "objects/textobject.h"
 
+#include "objects/rendercontext.h"
 #include "objects/texteditcontext.h"
 #include "platform/framework/app.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/winuser.h"
 #include "text/texteditops.h"
-#include "views/rendercontext.h"
 #include "views/showview.h"
 
 #include <algorithm>

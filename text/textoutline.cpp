@@ -2,8 +2,8 @@
 // its fill and outline, and the outline path of the glyphs and their decoration bars.
 #include "text/textsplit.h"
 
+#include "foundation/crv.h"
 #include "foundation/uiutil.h"
-#include "graphics/crv.h"
 #include "text/text_internal.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // top edge as at its bottom edge.
 #include "text/textstory.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "text/text_internal.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // turned to the path's direction where it stands, through the paragraph's placement table.
 #include "text/textstory.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "text/text_internal.h"
 #include "text/textsplit.h"
 

@@ -8,7 +8,7 @@
 //   contextmenutool.cpp
 #pragma once
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CFrame;
 class CGroupFrame;

@@ -12,8 +12,8 @@
 #include "tools/droptargettool.h"
 #include "tools/framedragtool.h"
 #include "tools/pageeditorhost.h"
-#include "tools/toolids.h"
 #include "views/pageview.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 
 #include <memory>

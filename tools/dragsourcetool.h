@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/framework/oledata.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CDropTargetTool;
 class CFrameSelection;

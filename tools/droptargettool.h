@@ -12,7 +12,7 @@
 //   droptargettool.cpp
 #pragma once
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CFrame;
 class CTransaction;

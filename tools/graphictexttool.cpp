@@ -1,7 +1,7 @@
 // The page views' graphic text tool: default attributes of new text and the style commands.
 #include "tools/graphictexttool.h"
 
-#include "app/preferences.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
 #include "objects/textattributes.h"
 #include "platform/framework/cmdtarget.h"

@@ -3,12 +3,12 @@
 #include "document/geomtransactions.h"
 #include "document/guideline.h"
 #include "foundation/scaleddc.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"
-#include "tools/toolids.h"
 #include "views/pageview.h"
-#include "views/rendercontext.h"
+#include "views/toolids.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 //   guidelinedragtool.cpp
 #pragma once
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CGuidelineDragTool : public CShowTool {
 public:

@@ -1,19 +1,19 @@
 #include "tools/pageeditorhost.h"
 
+#include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/frame.h"
 #include "platform/window/window.h"
-#include "tools/editor/edittoolmanager.h"
 #include "tools/editor/beziertool.h"
+#include "tools/editor/edittoolmanager.h"
 #include "tools/editor/freehandtool.h"
 #include "tools/editor/geotexttool.h"
 #include "tools/editor/shapeedittool.h"
 #include "tools/editor/shapetool.h"
 #include "tools/pagesites.h"
 #include "tools/wpageselecttool.h"
-#include "tools/showtool.h"
 #include "views/pageview.h"
-#include "views/rendercontext.h"
+#include "views/showtool.h"
 
 #include <algorithm>
 

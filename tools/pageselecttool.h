@@ -6,7 +6,7 @@
 //   pageselecttool.cpp
 #pragma once
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CPageEditorHost;
 class CPageView;

@@ -1,6 +1,5 @@
 #include "tools/pagesites.h"
 
-#include "app/preferences.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -9,19 +8,20 @@
 #include "document/matrix.h"
 #include "document/objectkind.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "foundation/res.h"
 #include "graphics/geopolygon.h"
 #include "graphics/geotext.h"
-#include "graphics/graphictext.h"
 #include "graphics/graphicshape.h"
+#include "graphics/graphictext.h"
 #include "objects/minitextobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/frameworkids.h"
-#include "tools/showtool.h"
-#include "tools/toolids.h"
 #include "views/pageview.h"
+#include "views/showtool.h"
+#include "views/toolids.h"
 
 #include <cstdlib>
 

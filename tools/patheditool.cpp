@@ -8,12 +8,12 @@
 #include "document/showdoc.h"
 #include "document/transaction.h"
 #include "foundation/worldrect.h"
+#include "objects/drawenv.h"
 #include "platform/framework/app.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 #include "tools/rubberbandtool.h"
-#include "views/drawenv.h"
 #include "views/showview.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "animation/orientation.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 //   rubberbandtool.cpp
 #pragma once
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CRubberBandTool : public CShowTool {
 public:

@@ -8,8 +8,8 @@
 #include "graphics/affinematrix.h"
 #include "platform/window/window.h"
 #include "tools/rubberbandtool.h"
-#include "tools/toolids.h"
 #include "views/showview.h"
+#include "views/toolids.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "foundation/worldrect.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CScaleTool : public CShowTool {
 public:

@@ -1,4 +1,4 @@
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 #include "app/showapp.h"
 #include "platform/window/winuser.h"
@@ -16,10 +16,10 @@
 #include "tools/texttool.h"
 #include "tools/thumbnaildragtools.h"
 #include "tools/thumbnailtool.h"
-#include "tools/toolids.h"
-#include "tools/toolstack.h"
 #include "tools/zoomtool.h"
 #include "views/showview.h"
+#include "views/toolids.h"
+#include "views/toolstack.h"
 
 IMPLEMENT_DYNAMIC(CShowTool, CObject)
 

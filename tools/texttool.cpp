@@ -1,6 +1,5 @@
 #include "tools/texttool.h"
 
-#include "app/preferences.h"
 #include "controls/fontbox.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
@@ -8,6 +7,7 @@
 #include "document/frametransactions.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "foundation/worldrect.h"

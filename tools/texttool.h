@@ -13,8 +13,8 @@
 //   proofing commands of the edited text)
 #pragma once
 
-#include "tools/showtool.h"
 #include "tools/textrulerlink.h"
+#include "views/showtool.h"
 
 class CShowDoc;
 class CTextObject;

@@ -5,6 +5,7 @@
 
 #include "document/frame.h"
 #include "objects/placeholdertext.h"
+#include "objects/rendercontext.h"
 #include "objects/textobject.h"
 #include "platform/framework/cmdtarget.h"
 #include "text/textattrset.h"
@@ -16,7 +17,6 @@
 #include "textui/proofing/proofengine.h"
 #include "tools/textcommands.h"
 #include "tools/textproofpass.h"
-#include "views/rendercontext.h"
 #include "views/showview.h"
 #include "views/viewids.h"
 

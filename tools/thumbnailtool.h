@@ -5,7 +5,7 @@
 // and scroll the page they reach into view.
 #pragma once
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CFrame;
 

@@ -4,7 +4,7 @@
 //   zoomtool.cpp
 #pragma once
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CZoomTool : public CShowTool {
 public:

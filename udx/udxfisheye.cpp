@@ -1,7 +1,7 @@
 #include "udx/udxfisheye.h"
 
 #include "fills/fillrecords.h"
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "udx/udxpaths.h"
 #include "udx/udxutils/udxtext.h"
 

@@ -8,10 +8,10 @@
 #include "document/showdoc.h"
 #include "document/vistobject.h"
 #include "foundation/worldrect.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/msgmap.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 namespace {
 

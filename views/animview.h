@@ -11,7 +11,7 @@
 // command removes the selected path keys while the path tool is current, else the frames.
 #pragma once
 
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 #include "views/slideview.h"
 
 class CDrawEnv;

@@ -2,8 +2,8 @@
 
 #include "document/groupframe.h"
 #include "platform/framework/app.h"
-#include "tools/showtool.h"
 #include "views/pageview.h"
+#include "views/showtool.h"
 
 CUpdtTabViewBeh::CUpdtTabViewBeh(CPageView* pView, UINT nMenuId) : m_pView(pView)
 {

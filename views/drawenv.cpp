@@ -1,9 +1,9 @@
-#include "views/drawenv.h"
+#include "objects/drawenv.h"
 
 #include "foundation/worldrect.h"
+#include "objects/rendercontext.h"
 #include "udx/udx.h"
 #include "views/animview.h"
-#include "views/rendercontext.h"
 #include "views/showview.h"
 
 namespace {

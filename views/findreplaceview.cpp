@@ -9,12 +9,12 @@
 #include "document/pageframe.h"
 #include "document/vistobject.h"
 #include "objects/minitextobject.h"
+#include "objects/rendercontext.h"
 #include "objects/textobject.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/system/codepage.h"
-#include "tools/showtool.h"
 #include "views/findreplacehelper.h"
-#include "views/rendercontext.h"
+#include "views/showtool.h"
 #include "views/viewids.h"
 
 #include <algorithm>

@@ -18,6 +18,7 @@
 #include "document/transaction.h"
 #include "document/transactionmanager.h"
 #include "objects/placeholdertext.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/file.h"
@@ -27,7 +28,6 @@
 #include "platform/system/globalmem.h"
 #include "platform/window/dropfiles.h"
 #include "views/outlinetext.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,8 +14,8 @@
 #include "objects/textattributes.h"
 #include "platform/framework/app.h"
 #include "platform/window/window.h"
-#include "tools/showtool.h"
 #include "views/outlinetext.h"
+#include "views/showtool.h"
 #include "views/viewids.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "document/slideframe.h"
 #include "objects/textobject.h"
 #include "platform/framework/msgmap.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 #include "views/viewids.h"
 
 #include <algorithm>

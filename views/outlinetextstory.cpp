@@ -10,6 +10,7 @@
 #include "fills/fillhandle.h"
 #include "foundation/res.h"
 #include "objects/placeholdertext.h"
+#include "objects/rendercontext.h"
 #include "objects/textobject.h"
 #include "platform/framework/oledata.h"
 #include "text/texteditops.h"
@@ -17,7 +18,6 @@
 #include "text/textpara.h"
 #include "text/textstory.h"
 #include "udx/udxhead.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 #include <cmath>

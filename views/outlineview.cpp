@@ -9,6 +9,7 @@
 #include "document/pageframe.h"
 #include "foundation/res.h"
 #include "foundation/scaleddc.h"
+#include "objects/rendercontext.h"
 #include "objects/textobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
@@ -17,9 +18,8 @@
 #include "platform/gdi/text.h"
 #include "platform/system/resource.h"
 #include "platform/window/resload.h"
-#include "tools/showtool.h"
 #include "views/outlinetext.h"
-#include "views/rendercontext.h"
+#include "views/showtool.h"
 #include "views/viewids.h"
 #include "views/viewstatus.h"
 

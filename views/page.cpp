@@ -2,9 +2,9 @@
 
 #include "document/pageformat.h"
 #include "foundation/scaleddc.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/gdi/dcscope.h"
-#include "views/rendercontext.h"
 
 
 IMPLEMENT_DYNCREATE(CPage, CObject)

@@ -7,7 +7,7 @@
 //   pagehandles.cpp
 #pragma once
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 class CPageHandleHelper : public CToolHelper {
 public:

@@ -4,12 +4,12 @@
 #include "document/guideline.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/gdi/dcscope.h"
-#include "views/drawenv.h"
 #include "views/pageview.h"
-#include "views/rendercontext.h"
 
 #include <cstdlib>
 

@@ -4,17 +4,17 @@
 #include "views/pageview.h"
 
 #include "app/defaultattributecommands.h"
-#include "app/preferences.h"
 #include "colour/colour.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/geomtransactions.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "fills/fillhandle.h"
 #include "fills/fillrecords.h"
 #include "fills/outlinehandle.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 #include "views/viewids.h"
 
 #include <iterator>

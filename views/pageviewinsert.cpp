@@ -2,11 +2,11 @@
 // and clearing a graphic object's transformation.
 #include "views/pageview.h"
 
-#include "app/preferences.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "graphics/graphicobject.h"
 #include "objects/drawobject.h"
 #include "views/viewids.h"

@@ -5,13 +5,13 @@
 #include "bars/toolbar/orvextoolbar.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
+#include "objects/rendercontext.h"
 #include "tools/editor/edittoolmanager.h"
 #include "tools/pageeditorhost.h"
 #include "tools/pagesites.h"
-#include "tools/showtool.h"
 #include "tools/snaphelper.h"
-#include "tools/toolids.h"
-#include "views/rendercontext.h"
+#include "views/showtool.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // in the centre of the window.
 #include "document/frameselection.h"
 #include "document/pageframe.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
-#include "tools/showtool.h"
 #include "views/pageview.h"
-#include "views/rendercontext.h"
+#include "views/showtool.h"
 
 #include <algorithm>
 #include <cmath>

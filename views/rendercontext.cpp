@@ -1,4 +1,4 @@
-#include "views/rendercontext.h"
+#include "objects/rendercontext.h"
 
 #include "app/showapp.h"
 #include "colour/palette.h"

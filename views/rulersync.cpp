@@ -5,12 +5,12 @@
 #include "document/grouppageframe.h"
 #include "foundation/units.h"
 #include "tools/rulermanager.h"
-#include "tools/showtool.h"
 #include "views/behaviordesktop.h"
 #include "views/behaviorgrid.h"
 #include "views/behaviortab.h"
 #include "views/desktopsite.h"
 #include "views/pageview.h"
+#include "views/showtool.h"
 
 #include <cmath>
 

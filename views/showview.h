@@ -11,7 +11,7 @@
 #include "objects/textattributes.h"
 #include "platform/framework/oledragdrop.h"
 #include "platform/framework/scrollview.h"
-#include "tools/toolstack.h"
+#include "views/toolstack.h"
 
 class CFrame;
 class CFrameSelection;

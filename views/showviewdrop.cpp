@@ -4,7 +4,7 @@
 
 #include "tools/rulermanager.h"
 #include "views/desktopsite.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 DWORD CShowView::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {

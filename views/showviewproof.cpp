@@ -10,6 +10,7 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
+#include "objects/rendercontext.h"
 #include "objects/textobject.h"
 #include "objects/textservices.h"
 #include "platform/framework/cmdtarget.h"
@@ -23,7 +24,6 @@
 #include "textui/proofing/proofids.h"
 #include "textui/proofing/proofoptions.h"
 #include "textui/proofing/thesaurus.h"
-#include "views/rendercontext.h"
 #include "views/viewids.h"
 
 #include <vector>

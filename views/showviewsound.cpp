@@ -2,10 +2,10 @@
 // the output-device dialog of the selected sound.
 #include "views/showview.h"
 
-#include "animation/wtime.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
+#include "foundation/wtime.h"
 #include "objects/media/soundframe.h"
 #include "objects/sound/soundobject.h"
 #include "platform/framework/app.h"

@@ -1,9 +1,9 @@
 #include "views/sorterview.h"
 
-#include "app/preferences.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/grouppageframe.h"
+#include "document/preferences.h"
 #include "document/slideframe.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"

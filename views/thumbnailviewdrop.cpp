@@ -3,9 +3,9 @@
 
 #include "document/frameselection.h"
 #include "foundation/scaleddc.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/gdi/dcscope.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 

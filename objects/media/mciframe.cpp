@@ -1,19 +1,19 @@
 #include "objects/media/mciframe.h"
 
-#include "animation/wtime.h"
-#include "app/preferences.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "foundation/scaleddc.h"
+#include "foundation/wtime.h"
 #include "graphics/affinematrix.h"
-#include "objects/media/mediaplayer.h"
+#include "objects/drawenv.h"
 #include "objects/media/medianame.h"
+#include "objects/media/mediaplayer.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/system/files.h"
 #include "platform/window/window.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "objects/media/mediaplayer.h"
 
+#include "objects/drawenv.h"
 #include "objects/media/medianame.h"
 #include "platform/framework/frame.h"
 #include "platform/media/mci.h"
 #include "platform/window/window.h"
-#include "views/drawenv.h"
 
 #include <algorithm>
 #include <cstring>

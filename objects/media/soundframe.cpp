@@ -1,12 +1,12 @@
 #include "objects/media/soundframe.h"
 
-#include "animation/wtime.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "foundation/worldrect.h"
+#include "foundation/wtime.h"
+#include "objects/drawenv.h"
 #include "objects/sound/soundobject.h"
 #include "platform/framework/archive.h"
-#include "views/drawenv.h"
 
 IMPLEMENT_SERIAL(WSoundObjectFrame, CFrame, VERSIONABLE_SCHEMA | 1)
 

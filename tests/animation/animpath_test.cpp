@@ -5,10 +5,10 @@
 
 #include "animtestsupport.h"
 #include "document/frame.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
 #include "tests/support/canvas.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 #include "views/showview.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // stored forms.
 #pragma once
 
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"

@@ -9,6 +9,8 @@
 #include "document/pageformat.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "objects/textobject.h"
 #include "objects/textservices.h"
 #include "platform/framework/app.h"
@@ -18,8 +20,6 @@
 #include "tests/text/textfixture.h"
 #include "tests/udx/udxtestenv.h"
 #include "text/texteditops.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "app/defaultattributecommands.h"
 
 #include "app/colorpref.h"
-#include "app/preferences.h"
 #include "colour/colour.h"
+#include "document/preferences.h"
 #include "fills/fillhandle.h"
 #include "platform/window/testhooks.h"
 

@@ -10,7 +10,7 @@
 #include "objects/textattributes.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/display.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 #include "views/showview.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The settings store: defaults of an empty profile, the screen-sized page formats, the 16-bit
 // printer values, and a load and save that keeps every value.
-#include "app/preferences.h"
 #include "app/preferencesstore.h"
+#include "document/preferences.h"
 
 #include "foundation/res.h"
 #include "platform/framework/app.h"

@@ -27,10 +27,10 @@
 #include "tests/support/input.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
-#include "tools/showtool.h"
-#include "tools/toolids.h"
+#include "views/showtool.h"
 #include "views/showview.h"
 #include "views/thumbnailview.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 
 #include <functional>

@@ -2,16 +2,16 @@
 // beside it with its fonts, opened again as a run-time show.
 #include "app/runtimeexport.h"
 
-#include "app/preferences.h"
 #include "document/drawobjectframe.h"
 #include "document/groupframe.h"
 #include "document/masterpageframe.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "foundation/cfg.h"
 #include "objects/metafileobject.h"
 #include "objects/textobject.h"
-#include "foundation/cfg.h"
 #include "platform/framework/view.h"
 #include "platform/gdi/metafile.h"
 #include "platform/system/paths.h"

@@ -6,7 +6,7 @@
 #include "app/appids.h"
 #include "app/desktoppageview.h"
 #include "app/mainframe.h"
-#include "app/preferences.h"
+#include "document/preferences.h"
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
 #include "app/startupdialogs.h"

@@ -10,15 +10,15 @@
 #include "document/showdoc.h"
 #include "foundation/worldrect.h"
 #include "objects/contentrender.h"
+#include "objects/drawenv.h"
 #include "objects/metafileobject.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/gdi/metafile.h"
 #include "platform/window/clipboard.h"
 #include "tests/support/canvas.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 #include "views/showview.h"
 
 #include <string>

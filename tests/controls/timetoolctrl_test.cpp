@@ -3,12 +3,12 @@
 // the view and the other controls, and the slider's ticks and steps follow the length.
 #include "tests/app/apptestsupport.h"
 
-#include "animation/wtime.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
 #include "controls/timetoolctrl.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "foundation/wtime.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"

@@ -38,11 +38,11 @@
 #include "platform/window/testhooks.h"
 #include "tests/views/viewcmdtest.h"
 #include "text/textattrset.h"
-#include "tools/toolids.h"
 #include "views/backgroundsorterview.h"
 #include "views/showview.h"
 #include "views/sorterview.h"
 #include "views/thumbnailview.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 
 #include <algorithm>

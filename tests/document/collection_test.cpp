@@ -1,7 +1,7 @@
 // Collections, stacks and iterators: order, edge cases and the stored form.
-#include "animation/wtime.h"
 #include "document/collection.h"
 #include "document/stack.h"
+#include "foundation/wtime.h"
 #include "platform/framework/exceptions.h"
 #include "tests/document/doctestobjects.h"
 

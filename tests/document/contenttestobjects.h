@@ -4,9 +4,9 @@
 #pragma once
 
 #include "animation/transition.h"
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 #include "objects/bitmapobject.h"
-#include "views/drawenv.h"
+#include "objects/drawenv.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // the fonts it brought; they go when the document goes. Damaged blocks.
 #include "document/fontsmanager.h"
 
-#include "app/preferences.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "graphics/geotext.h"

@@ -1,9 +1,9 @@
 // Frames: initial values, the stored form, hit tests, undoable setters and untrusted input.
 #include "animation/animobject.h"
 #include "animation/transition.h"
-#include "animation/wtime.h"
 #include "document/attributemap.h"
 #include "document/frame.h"
+#include "foundation/wtime.h"
 #include "graphics/affinematrix.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"

@@ -1,7 +1,7 @@
 // Frame timing: times and frames, fitting a frame's span into another's, scaling a group's
 // times, transitions made from settings, and drawing through a transition.
-#include "animation/animobject.h"
 #include "animation/animactor.h"
+#include "animation/animobject.h"
 #include "animation/animtextactor.h"
 #include "animation/masktransition.h"
 #include "document/drawobjectframe.h"
@@ -9,11 +9,11 @@
 #include "document/groupframe.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
+#include "objects/drawenv.h"
 #include "objects/metafileobject.h"
+#include "objects/rendercontext.h"
 #include "tests/document/contenttestobjects.h"
 #include "tests/document/doctestobjects.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 namespace {
 

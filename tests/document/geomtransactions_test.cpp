@@ -2,9 +2,9 @@
 // own and inside steps of the transaction manager.
 #include "document/geomtransactions.h"
 
-#include "animation/wtime.h"
 #include "document/frameselection.h"
 #include "document/transactionmanager.h"
+#include "foundation/wtime.h"
 #include "graphics/transactionlist.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/transactiontest.h"

@@ -1,12 +1,12 @@
 // Group frames: bounds, z-order, the own selection's upkeep, lending the group's animation,
 // the stored form and damaged stored groups.
 #include "animation/animobject.h"
-#include "animation/wtime.h"
 #include "document/frameselection.h"
 #include "fills/fillhandle.h"
+#include "foundation/wtime.h"
+#include "objects/drawenv.h"
 #include "platform/framework/exceptions.h"
 #include "tests/document/doctestobjects.h"
-#include "views/drawenv.h"
 
 #include <gtest/gtest.h>
 

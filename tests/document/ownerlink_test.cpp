@@ -11,9 +11,9 @@
 #include "graphics/affinematrix.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
+#include "objects/drawenv.h"
 #include "objects/placeholdertext.h"
 #include "tests/document/doctestobjects.h"
-#include "views/drawenv.h"
 
 #include <gtest/gtest.h>
 

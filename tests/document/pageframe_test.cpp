@@ -1,6 +1,5 @@
 // Page frames: links and their undo, drawing with backgrounds, placeholder children, header and
 // footer frames, fitting to a page format, and the stored forms of every page class.
-#include "animation/wtime.h"
 #include "document/backgroundpageframe.h"
 #include "document/constraingroupframe.h"
 #include "document/drawobjectframe.h"
@@ -12,12 +11,13 @@
 #include "document/pageformat.h"
 #include "document/slideframe.h"
 #include "document/thumbnailframe.h"
+#include "foundation/wtime.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
+#include "objects/drawenv.h"
 #include "objects/placeholdertext.h"
 #include "platform/framework/exceptions.h"
 #include "tests/document/doctestobjects.h"
-#include "views/drawenv.h"
 
 #include <gtest/gtest.h>
 

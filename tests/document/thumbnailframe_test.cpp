@@ -1,17 +1,17 @@
 // Thumbnail frames: stored forms, the source rectangle of page thumbnails, the recursion guard
 // of drawing, quick and full drawing, and the fit to the shown page's aspect ratio.
-#include "document/pageformat.h"
-#include "objects/minidrawobject.h"
-#include "document/pageframe.h"
 #include "document/drawobjectframe.h"
+#include "document/pageformat.h"
+#include "document/pageframe.h"
 #include "document/thumbnailframe.h"
 #include "document/thumbnailgenerator.h"
+#include "objects/drawenv.h"
+#include "objects/minidrawobject.h"
+#include "objects/rendercontext.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/thumbnailtest.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "fonts/fonts_internal.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "platform/gdi/font.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "tests/fonts/glyphs_fixture.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "platform/gdi/font.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // Node editing in place: evaluating segments and inserting nodes, directly and through WPath.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include "graphics/path.h"
 

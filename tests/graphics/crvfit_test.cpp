@@ -1,6 +1,6 @@
 // Least-squares fitting: single segments, the freehand point list and the freehand fit, with
 // the fitted shape checked against its stroke by distance sampling.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include "graphics/path.h"
 #include "tests/graphics/pathsampling.h"

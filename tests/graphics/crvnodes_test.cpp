@@ -1,5 +1,5 @@
 // The node-editing operations through WPath: what each does to the nodes and their bytes.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include "graphics/path.h"
 

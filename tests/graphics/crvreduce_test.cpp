@@ -1,6 +1,6 @@
 // Node reduction: which selected nodes go, and the reduced path checked against the original
 // by distance sampling.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include "graphics/path.h"
 #include "tests/graphics/pathsampling.h"

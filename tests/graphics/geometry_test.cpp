@@ -6,7 +6,7 @@
 #include "graphics/georect.h"
 #include "graphics/geostar.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "tests/support/archivebytes.h"

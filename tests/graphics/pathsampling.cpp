@@ -1,6 +1,6 @@
 #include "tests/graphics/pathsampling.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "graphics/path.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include "graphics/curvetracker.h"
 
+#include "foundation/crv.h"
 #include "foundation/scaleddc.h"
-#include "graphics/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
 #include "graphics/trackmarks.h"

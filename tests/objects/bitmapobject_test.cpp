@@ -3,6 +3,8 @@
 #include "objects/bitmapobject.h"
 
 #include "objects/dibpalette.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/system/globalmem.h"
@@ -10,8 +12,6 @@
 #include "tests/objects/contenttarget.h"
 #include "tests/objects/dibtest.h"
 #include "tests/support/archivebytes.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <gtest/gtest.h>
 

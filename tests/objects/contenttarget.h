@@ -5,10 +5,10 @@
 
 #include "colour/colour.h"
 #include "foundation/worldrect.h"
+#include "objects/drawenv.h"
 #include "objects/minidrawobject.h"
+#include "objects/rendercontext.h"
 #include "tests/udx/udxtestenv.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <gtest/gtest.h>
 

@@ -9,18 +9,18 @@
 #include "graphics/affinematrix.h"
 #include "graphics/geocurve.h"
 #include "graphics/georect.h"
-#include "graphics/path.h"
 #include "graphics/graphicshape.h"
+#include "graphics/path.h"
 #include "objects/bitmapobject.h"
-#include "platform/framework/gdiobjects.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/exceptions.h"
+#include "platform/framework/gdiobjects.h"
 #include "platform/framework/lists.h"
 #include "platform/window/window.h"
 #include "tests/objects/contenttarget.h"
 #include "tests/support/archivebytes.h"
 #include "tests/udx/udxtestenv.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "document/layoutpageframe.h"
 #include "document/masterpageframe.h"
 #include "document/showdoc.h"
+#include "objects/drawenv.h"
 #include "objects/placeholdertext.h"
 #include "tests/document/largepresentation.h"
 #include "tests/document/presentationfiletest.h"
@@ -16,7 +17,6 @@
 #include "tests/text/textfixture.h"
 #include "text/texteditops.h"
 #include "text/textstory.h"
-#include "views/drawenv.h"
 
 #include <gtest/gtest.h>
 

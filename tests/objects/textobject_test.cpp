@@ -3,7 +3,9 @@
 // output pipeline inside their frame at two zooms.
 #include "objects/textobject.h"
 
+#include "objects/drawenv.h"
 #include "objects/placeholdertext.h"
+#include "objects/rendercontext.h"
 #include "objects/textservices.h"
 #include "platform/framework/exceptions.h"
 #include "platform/window/window.h"
@@ -12,8 +14,6 @@
 #include "tests/text/textfixture.h"
 #include "tests/udx/udxtestenv.h"
 #include "text/textstory.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 
 #include <gtest/gtest.h>
 

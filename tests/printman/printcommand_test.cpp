@@ -15,7 +15,9 @@
 #include "fills/tileimage.h"
 #include "foundation/res.h"
 #include "imaging/imgimage.h"
+#include "objects/drawenv.h"
 #include "objects/minidrawobject.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/print.h"
@@ -28,8 +30,6 @@
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printdlg.h"
 #include "tests/support/program.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 #include "views/showview.h"
 #include "views/viewids.h"
 

@@ -3,7 +3,7 @@
 // another story with their looks, and the laid-out text of a one-paragraph story as outlines.
 #include "text/textsplit.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "tests/text/textfixture.h"
 #include "text/texteditops.h"
 #include "text/textenvironment.h"

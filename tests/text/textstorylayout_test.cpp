@@ -4,7 +4,7 @@
 // every record has the stand-in metrics of its size (ascent 7/10, descent 3/10).
 #include "text/textstory.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "tests/text/textfixture.h"
 #include "text/texteditops.h"
 #include "text/textenvironment.h"

@@ -5,8 +5,8 @@
 // 100 wide and 1000 high (texttest's fixed widths), so a placement of 10 percent is 100 units.
 #include "text/textstory.h"
 
+#include "foundation/crv.h"
 #include "foundation/scaleddc.h"
-#include "graphics/crv.h"
 #include "tests/support/canvas.h"
 #include "tests/text/textfixture.h"
 #include "text/texteditops.h"

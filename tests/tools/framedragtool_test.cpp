@@ -8,8 +8,8 @@
 #include "document/grouppageframe.h"
 #include "document/masterpageframe.h"
 #include "document/slideframe.h"
-#include "tools/showtool.h"
 #include "views/masterview.h"
+#include "views/showtool.h"
 
 #include <string>
 

@@ -33,8 +33,8 @@
 #include "tools/editor/geotexttool.h"
 #include "tools/graphictexttool.h"
 #include "tools/pageeditorhost.h"
-#include "tools/showtool.h"
-#include "tools/toolids.h"
+#include "views/showtool.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 
 #include <algorithm>

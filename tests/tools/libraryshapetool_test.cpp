@@ -11,15 +11,15 @@
 #include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "foundation/res.h"
 #include "graphics/geocurve.h"
 #include "graphics/graphicobject.h"
 #include "graphics/path.h"
 #include "objects/drawobject.h"
-#include "foundation/res.h"
 #include "platform/window/display.h"
-#include "tools/showtool.h"
-#include "tools/toolids.h"
+#include "views/showtool.h"
 #include "views/slideview.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 
 #include <memory>

@@ -5,10 +5,10 @@
 // each of them does.
 #include "tests/tools/pagetooltest.h"
 
-#include "app/preferences.h"
 #include "document/drawobjectframe.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "document/transactionmanager.h"
 #include "foundation/res.h"
 #include "objects/minidrawobject.h"
@@ -16,8 +16,8 @@
 #include "platform/framework/frameworkids.h"
 #include "platform/window/testhooks.h"
 #include "tools/pagesites.h"
-#include "tools/showtool.h"
-#include "tools/toolids.h"
+#include "views/showtool.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 
 #include <string>

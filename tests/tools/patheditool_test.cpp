@@ -6,11 +6,11 @@
 
 #include "animation/animactor.h"
 #include "animation/animobject.h"
-#include "animation/wtime.h"
 #include "document/frameselection.h"
+#include "foundation/wtime.h"
 #include "tools/patheditool.h"
-#include "tools/showtool.h"
 #include "views/animview.h"
+#include "views/showtool.h"
 
 #include <cmath>
 #include <string>

@@ -3,8 +3,8 @@
 #include "tests/tools/pagetooltest.h"
 
 #include "tools/scaletool.h"
-#include "tools/showtool.h"
 #include "views/pagehandles.h"
+#include "views/showtool.h"
 
 #include <cmath>
 

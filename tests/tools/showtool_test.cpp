@@ -3,7 +3,7 @@
 #include "tests/views/viewtest.h"
 
 #include "platform/framework/cmdtarget.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 #include "views/slideview.h"
 
 #include <string>

@@ -12,8 +12,8 @@
 #include "text/textattrset.h"
 #include "text/texteditops.h"
 #include "tools/ruler.h"
-#include "tools/showtool.h"
 #include "tools/texttool.h"
+#include "views/showtool.h"
 #include "views/viewids.h"
 
 #include <algorithm>

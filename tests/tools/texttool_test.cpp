@@ -9,17 +9,17 @@
 #include "objects/placeholdertext.h"
 #include "objects/textattributes.h"
 #include "objects/textobject.h"
+#include "tests/text/textfixture.h"
 #include "text/textattrset.h"
 #include "text/texteditops.h"
 #include "text/textstory.h"
-#include "tools/showtool.h"
-#include "tools/textcommands.h"
-#include "tools/texttool.h"
 #include "tools/editor/edittoolmanager.h"
 #include "tools/editor/selecttool.h"
 #include "tools/pageeditorhost.h"
-#include "tools/toolids.h"
-#include "tests/text/textfixture.h"
+#include "tools/textcommands.h"
+#include "tools/texttool.h"
+#include "views/showtool.h"
+#include "views/toolids.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,11 +6,11 @@
 
 #include "controls/fontbox.h"
 #include "document/frameselection.h"
-#include "platform/framework/app.h"
 #include "document/pageframe.h"
+#include "platform/framework/app.h"
 #include "text/texteditops.h"
 #include "text/textstory.h"
-#include "tools/toolids.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 
 #include <algorithm>

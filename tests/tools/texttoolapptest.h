@@ -8,8 +8,8 @@
 #include "document/frame.h"
 #include "objects/textobject.h"
 #include "platform/window/display.h"
-#include "tools/showtool.h"
 #include "tools/texttool.h"
+#include "views/showtool.h"
 
 class TextToolAppTest : public RulerAppTest {
 protected:

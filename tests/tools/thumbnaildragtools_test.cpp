@@ -11,7 +11,7 @@
 #include "document/transactionmanager.h"
 #include "platform/window/display.h"
 #include "tests/support/input.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 #include "views/sorterview.h"
 #include "views/viewids.h"
 

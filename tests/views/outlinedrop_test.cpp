@@ -5,17 +5,17 @@
 
 #include "document/clipformats.h"
 #include "document/grouppageframe.h"
-#include "graphics/transactionlist.h"
 #include "document/transactionmanager.h"
+#include "graphics/transactionlist.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/oledragdrop.h"
-#include "platform/window/testhooks.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/display.h"
 #include "platform/window/dropfiles.h"
+#include "platform/window/testhooks.h"
 #include "tests/support/input.h"
 #include "tests/support/tempdir.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 #include "views/viewids.h"
 
 #include <cstring>

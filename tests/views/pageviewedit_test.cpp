@@ -3,22 +3,22 @@
 #include "tests/views/viewtest.h"
 #include "tests/views/viewcmdtest.h"
 
-#include "app/preferences.h"
 #include "colour/colour.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "document/transactionmanager.h"
 #include "fills/fillhandle.h"
 #include "fills/fillrecords.h"
 #include "fills/outlinehandle.h"
+#include "foundation/res.h"
 #include "graphics/transactionlist.h"
 #include "objects/minidrawobject.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
-#include "foundation/res.h"
 
 #include <string>
 

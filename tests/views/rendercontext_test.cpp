@@ -3,9 +3,9 @@
 #include "tests/views/viewtest.h"
 
 #include "foundation/worldrect.h"
+#include "objects/drawenv.h"
+#include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
-#include "views/drawenv.h"
-#include "views/rendercontext.h"
 #include "views/slideview.h"
 
 namespace viewtest {

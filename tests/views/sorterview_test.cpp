@@ -4,10 +4,10 @@
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
 
-#include "app/preferences.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "document/slideframe.h"
 #include "platform/window/display.h"
 #include "views/sorterview.h"

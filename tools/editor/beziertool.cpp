@@ -1,6 +1,6 @@
 #include "tools/editor/beziertool.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
 #include "graphics/trackmarks.h"

@@ -1,8 +1,8 @@
 #include "tools/editor/dragtool.h"
 
+#include "foundation/crv.h"
 #include "foundation/scaleddc.h"
 #include "graphics/affinematrix.h"
-#include "graphics/crv.h"
 #include "graphics/path.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"

@@ -1,8 +1,8 @@
 #include "tools/editor/freehandtool.h"
 
+#include "foundation/crv.h"
+#include "foundation/crvendpoints.h"
 #include "foundation/scaleddc.h"
-#include "graphics/crv.h"
-#include "graphics/crvendpoints.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
 #include "graphics/trackmarks.h"

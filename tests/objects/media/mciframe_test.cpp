@@ -2,23 +2,23 @@
 // clip played in a slide show through SDL's file-writing audio driver.
 #include "objects/media/mciframe.h"
 
-#include "animation/wtime.h"
-#include "app/preferences.h"
+#include "document/preferences.h"
 #include "document/showdoc.h"
+#include "foundation/wtime.h"
 #include "graphics/affinematrix.h"
-#include "objects/media/mediaplayer.h"
+#include "objects/drawenv.h"
 #include "objects/media/medianame.h"
+#include "objects/media/mediaplayer.h"
 #include "objects/textservices.h"
 #include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
 #include "platform/framework/frame.h"
 #include "platform/media/mci.h"
-#include "platform/framework/exceptions.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "tests/objects/sound/soundtest.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/tempdir.h"
-#include "views/drawenv.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,20 +2,20 @@
 // file-writing audio driver.
 #include "objects/media/soundframe.h"
 
-#include "animation/wtime.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "foundation/wtime.h"
+#include "objects/drawenv.h"
 #include "objects/sound/samplecvt.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/soundmixer.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/wavefile.h"
-#include "objects/textservices.h"
 #include "objects/sound/waveplayer.h"
+#include "objects/textservices.h"
 #include "platform/framework/archive.h"
 #include "tests/objects/sound/soundtest.h"
 #include "tests/support/archivebytes.h"
-#include "views/drawenv.h"
 
 #include <memory>
 #include <string>

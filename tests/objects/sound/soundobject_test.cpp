@@ -2,7 +2,7 @@
 // decides whether files stay open.
 #include "objects/sound/soundobject.h"
 
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/wavefile.h"
 #include "platform/framework/archive.h"

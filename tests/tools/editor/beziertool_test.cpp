@@ -5,10 +5,10 @@
 // takes a press back with the document and the screen as before it.
 #include "tests/tools/pagetooltest.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 #include "graphics/geocurve.h"
-#include "tools/showtool.h"
-#include "tools/toolids.h"
+#include "views/showtool.h"
+#include "views/toolids.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 // Least-squares fitting of cubic segments, and the freehand point list whose curvature
 // estimates find the corners of a stroke.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <algorithm>
 #include <cstdlib>

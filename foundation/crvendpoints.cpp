@@ -1,6 +1,6 @@
-#include "graphics/crvendpoints.h"
+#include "foundation/crvendpoints.h"
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <algorithm>
 

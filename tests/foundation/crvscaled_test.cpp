@@ -1,5 +1,5 @@
 // Curve piece counts measured on a scaled device context.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include "foundation/scaleddc.h"
 

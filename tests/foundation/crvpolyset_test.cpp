@@ -1,5 +1,5 @@
 // Polygon sets for text flow.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <gtest/gtest.h>
 

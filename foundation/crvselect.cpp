@@ -1,5 +1,5 @@
 // Node selection, hit detection and dragging for interactive node editing.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <algorithm>
 #include <cmath>

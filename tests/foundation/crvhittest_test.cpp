@@ -1,5 +1,5 @@
 // Even-odd containment and the rectangle tests of paths.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <gtest/gtest.h>
 

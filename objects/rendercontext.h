@@ -5,6 +5,9 @@
 // it at once; off-screen bitmaps, thumbnails and the show's frame buffer use memory contexts.
 //
 // World units are 1/254000 inch with y up; device units are pixels of the real device context.
+//
+// Declared here, beneath every object and frame that draws; built with the views
+// (views/rendercontext.cpp), whose application-wide palette and view mappings it reads.
 #pragma once
 
 #include "foundation/scaleddc.h"

@@ -1,5 +1,5 @@
 // Positions along a polyline.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <gtest/gtest.h>
 

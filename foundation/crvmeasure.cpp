@@ -1,6 +1,6 @@
 // Positions along a polyline: the point at a distance, the nearest point and the point on a
 // side of the bounds.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include "foundation/geom.h"
 

@@ -1,5 +1,5 @@
 // Node editing of paths in place: evaluating a segment and opening room for new nodes.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <cstring>
 

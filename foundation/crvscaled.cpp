@@ -1,6 +1,6 @@
 // Curve piece counts measured on a scaled device context, so that a curve is flattened finely
 // enough for the size it has on the device it is drawn on.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include "foundation/scaleddc.h"
 

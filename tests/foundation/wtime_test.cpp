@@ -1,4 +1,4 @@
-#include "animation/wtime.h"
+#include "foundation/wtime.h"
 #include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>

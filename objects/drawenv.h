@@ -2,6 +2,8 @@
 // pipeline opened on a CRenderContext), for whom (a view, or nobody for the show, printing and
 // thumbnails), at which time, into which world rectangle and with which options. Environments
 // live for one drawing; group frames change a few members around each child and restore them.
+// Declared here, beneath every object and frame that draws; built with the views
+// (views/drawenv.cpp), whose windows, selections and play states it reads.
 #pragma once
 
 #include "platform/system/types.h"

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "document/preferences.h"
 
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"

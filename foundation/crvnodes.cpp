@@ -1,7 +1,7 @@
 // Node editing of paths in place: inserting, deleting and breaking nodes, turning segments
 // into lines or curves, continuity and the keeping of smooth nodes, and the clean-up every
 // structural edit ends with. The caller reserves the room an operation may grow by.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // Polyline lengths, normals, node offsets, offsetting and loop removal.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Whole paths: structure check, conversion into a polyline, flattened size and length.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <new>
 #include <vector>

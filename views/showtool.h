@@ -5,6 +5,9 @@
 //
 // Answers are ints: non-zero means handled. Device points are client coordinates of the view
 // window; pressPoint and currentPoint are world units (1/254000 inch, y up).
+//
+// The interface lives with the views, which call it; the base's own behaviour and CreateTool,
+// which makes the tools, are built with the tools (tools/showtool.cpp).
 #pragma once
 
 #include "platform/framework/object.h"

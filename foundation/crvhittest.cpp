@@ -1,5 +1,5 @@
 // Hit tests of paths: even-odd containment and the rectangle tests.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <algorithm>
 

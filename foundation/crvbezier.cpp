@@ -1,5 +1,5 @@
 // Bezier segments: piece counts, bounds and subdivision into straight pieces.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <algorithm>
 

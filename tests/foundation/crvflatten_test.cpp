@@ -1,5 +1,5 @@
 // Whole paths: structure check, polylines, flattened size and length.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // midpoint; ends of two subpaths make one subpath of them, turning either round so that the
 // joined ends meet. Reversing a subpath keeps every node carrying the kind of the segment that
 // arrives at it.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <algorithm>
 #include <vector>

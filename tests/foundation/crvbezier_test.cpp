@@ -1,5 +1,5 @@
 // Bezier piece counts, bounds and subdivision.
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What only the curve files of the graphics layer share.
 #pragma once
 
-#include "graphics/crv.h"
+#include "foundation/crv.h"
 
 #include <cmath>
 #include <cstdint>

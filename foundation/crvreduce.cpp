@@ -1,6 +1,6 @@
 // Node reduction: runs of selected nodes are replaced by as few cubic segments as fit the
 // stretch they cover within a tolerance.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include <algorithm>
 #include <cfloat>

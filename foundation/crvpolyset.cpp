@@ -1,5 +1,5 @@
 // Polygon sets for text flow: every subpath a closed polygon, crossings of horizontal lines.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include "foundation/geom.h"
 

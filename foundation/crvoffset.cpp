@@ -1,6 +1,6 @@
 // Polylines: lengths, normals, node offsets, offsetting with the removal of turned-over
 // stretches, and loop removal.
-#include "graphics/crv_internal.h"
+#include "foundation/crv_internal.h"
 
 #include "foundation/geom.h"
 

@@ -1,6 +1,6 @@
-#include "tools/toolstack.h"
+#include "views/toolstack.h"
 
-#include "tools/showtool.h"
+#include "views/showtool.h"
 
 IMPLEMENT_DYNAMIC(CToolStack, CStack)
 
