@@ -10,7 +10,7 @@
 // List items hold a reference to their frame for as long as the dialog lives.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 #include "platform/framework/commonctrls.h"
 
 #include <vector>

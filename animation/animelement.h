@@ -5,7 +5,7 @@
 // WActorCelInfo: an old property class, kept so that archives naming it still load.
 #pragma once
 
-#include "document/vistobject.h"
+#include "objects/vistobject.h"
 
 class CFrame;
 class WTime;

@@ -4,7 +4,7 @@
 #include "document/frame.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
-#include "objects/media/mciframe.h"
+#include "document/media/mciframe.h"
 #include "platform/framework/archive.h"
 
 namespace {

@@ -6,8 +6,8 @@
 // actor groups, the edited one with the settings as they stand, and restarts on every change.
 #pragma once
 
+#include "controls/showdialog.h"
 #include "dialogs/animpreviewhost.h"
-#include "dialogs/showdialog.h"
 
 class CFrameSelection;
 class CShowDoc;

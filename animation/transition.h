@@ -3,8 +3,8 @@
 // A plain transition draws no mask (WMaskTransition draws).
 #pragma once
 
-#include "document/vistobject.h"
 #include "foundation/wtime.h"
+#include "objects/vistobject.h"
 
 class WBitmapObject;
 

@@ -3,7 +3,7 @@
 // Three check boxes bound by data exchange; OK is enabled only while at least one is checked.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 
 // The kinds of new object a default-attribute change is for (each 0 or 1).
 struct ColorPrefChoice {

@@ -1,5 +1,6 @@
 #include "app/desktoppageview.h"
 
+#include "controls/behavior.h"
 #include "controls/tabview.h"
 #include "foundation/util.h"
 #include "platform/framework/doctemplate.h"
@@ -8,8 +9,7 @@
 #include "platform/framework/scrollview.h"
 #include "platform/framework/splitter.h"
 #include "platform/framework/view.h"
-#include "tools/rulermanager.h"
-#include "views/behavior.h"
+#include "views/rulermanager.h"
 
 IMPLEMENT_DYNCREATE(WDesktopPageView, CWnd)
 IMPLEMENT_DYNCREATE(CDesktopSimpleView, WDesktopPageView)

@@ -5,8 +5,8 @@
 // was changed; pages never opened write nothing, and Cancel leaves everything as it was.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
-#include "dialogs/showpropertysheet.h"
+#include "controls/showpropertypage.h"
+#include "controls/showpropertysheet.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 // back as FALSE.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 #include "platform/framework/cstring.h"
 
 class CPreferences;

@@ -5,7 +5,7 @@
 // collection browser. Both only end with the id of the button pressed; the application acts.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 #include "platform/framework/bitmapbutton.h"
 #include "platform/framework/gdiobjects.h"
 

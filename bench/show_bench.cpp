@@ -12,12 +12,12 @@
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/pageformat.h"
+#include "document/placeholdertext.h"
 #include "document/preferences.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "fills/fillhandle.h"
 #include "objects/minidrawobject.h"
-#include "objects/placeholdertext.h"
 #include "platform/display/display.h"
 
 #include <benchmark/benchmark.h>

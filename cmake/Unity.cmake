@@ -41,10 +41,12 @@ set(VISTELLE_UNITY_ALONE
   controls/allcolorgrid.cpp
   controls/celbar.cpp
   dialogs/bulletdialog.cpp
+  dialogs/datetimedlg.cpp
   dialogs/pagesetupeditor.cpp
   dialogs/pghdfter.cpp
   dialogs/texttransitionpage.cpp
   document/drawobjectframe.cpp
+  document/placeholdertextbody.cpp
   document/slideframe.cpp
   fills/patterndialog.cpp
   fills/texturedialog.cpp
@@ -67,7 +69,6 @@ set(VISTELLE_UNITY_ALONE
   gdiutils/gdutext.cpp
   imaging/imgoperation.cpp
   objects/dibpalette.cpp
-  objects/placeholdertextbody.cpp
   objects/textobjectdraw.cpp
   objects/textobjectrange.cpp
   platform/gdi/fontengine.cpp

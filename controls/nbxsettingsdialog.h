@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/nbxbaseedit.h"
-#include "dialogs/proddialog.h"
+#include "controls/proddialog.h"
 #include "foundation/units.h"
 #include "platform/framework/ctrls.h"
 

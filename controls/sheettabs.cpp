@@ -1,5 +1,6 @@
 #include "controls/sheettabs.h"
 
+#include "controls/behavior.h"
 #include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
@@ -10,7 +11,6 @@
 #include "platform/gdi/text.h"
 #include "platform/system/clock.h"
 #include "platform/window/resload.h"
-#include "views/behavior.h"
 
 #include <algorithm>
 #include <cstring>

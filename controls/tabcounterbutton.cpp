@@ -1,12 +1,12 @@
 #include "controls/tabcounterbutton.h"
 
+#include "controls/behavior.h"
 #include "controls/sheettabs.h"
 #include "foundation/res.h"
 #include "platform/framework/msgmap.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
-#include "views/behavior.h"
 
 #include <string>
 

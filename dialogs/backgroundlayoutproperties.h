@@ -3,7 +3,7 @@
 // page on show) and lists the slides that use that page. It edits nothing.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 
 class CPageFrame;
 class CShowDoc;

@@ -5,7 +5,7 @@
 // picker deletes itself when its window goes.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 #include "platform/framework/gdiobjects.h"
 
 class CDirectionButton;

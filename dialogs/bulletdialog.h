@@ -8,7 +8,7 @@
 // background it saves and puts back.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 #include "platform/framework/cstring.h"
 #include "platform/framework/gdiobjects.h"
 

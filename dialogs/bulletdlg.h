@@ -3,8 +3,8 @@
 // disagree on it; the dialog shows those values mixed and gives -1 back unless changed.
 #pragma once
 
+#include "controls/showdialog.h"
 #include "dialogs/directionbutton.h"
-#include "dialogs/showdialog.h"
 
 class CBulletDlg : public CShowDialog {
     DECLARE_DYNAMIC(CBulletDlg)

@@ -2,8 +2,8 @@
 
 #include "document/frame.h"
 #include "document/groupframe.h"
-#include "document/objectkind.h"
 #include "document/showdoc.h"
+#include "objects/objectkind.h"
 
 IMPLEMENT_DYNAMIC(CCheckTreeCtrl, WImageTree)
 

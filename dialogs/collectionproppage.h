@@ -6,7 +6,7 @@
 // pick to the slides it made, inside its own step.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 
 #include <vector>
 

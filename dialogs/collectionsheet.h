@@ -5,7 +5,7 @@
 // view at idle time and closes when no view is active.
 #pragma once
 
-#include "dialogs/showpropertysheet.h"
+#include "controls/showpropertysheet.h"
 #include "platform/framework/ctrls.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/framework/miniframe.h"

@@ -6,7 +6,7 @@
 // buttons always append their code to the section edit that last had the focus.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 #include "platform/framework/bitmapbutton.h"
 #include "platform/framework/ctrls.h"
 #include "platform/framework/gdiobjects.h"

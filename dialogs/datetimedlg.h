@@ -9,7 +9,7 @@
 // file). After IDOK the chosen picture is GetPicture().
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 #include "platform/framework/ctrls.h"
 
 #include <ctime>

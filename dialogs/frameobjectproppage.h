@@ -6,8 +6,8 @@
 // not touched before Apply.
 #pragma once
 
+#include "controls/showpropertypage.h"
 #include "dialogs/animpreviewhost.h"
-#include "dialogs/showpropertypage.h"
 
 class CAnimPreview;
 class CFrame;

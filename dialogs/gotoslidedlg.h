@@ -3,7 +3,7 @@
 // label and position, and answers the index of the chosen one (-1 when none was chosen).
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 
 class CGroupFrame;
 

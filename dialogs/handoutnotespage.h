@@ -5,7 +5,7 @@
 // and the page.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 
 class CPageFrame;
 class CShowDoc;

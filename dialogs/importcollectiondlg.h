@@ -5,7 +5,7 @@
 // into a document without views that lives while the dialog does.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 
 class CFrameSelection;
 class CGroupFrame;

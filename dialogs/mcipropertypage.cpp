@@ -2,8 +2,8 @@
 
 #include "dialogs/objectsheet.h"
 #include "document/frameselection.h"
-#include "document/objectkind.h"
-#include "objects/media/mciframe.h"
+#include "document/media/mciframe.h"
+#include "objects/objectkind.h"
 #include "platform/framework/ddx.h"
 #include "views/showview.h"
 

@@ -4,7 +4,7 @@
 // unless the user picks one.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 
 class CFrameSelection;
 

@@ -2,7 +2,7 @@
 // three choices as a group of radio buttons; what each means is the caller's.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 
 class CNewBackgroundDlg : public CShowDialog {
     DECLARE_DYNAMIC(CNewBackgroundDlg)

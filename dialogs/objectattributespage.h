@@ -4,7 +4,7 @@
 // disabled, and the box of key 5 needs a frame that holds text.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 
 class CFrame;
 

@@ -4,7 +4,7 @@
 // step on Apply or OK. There is at most one; CObjectSheetFrame::GetCurrent names it.
 #pragma once
 
-#include "dialogs/showpropertysheet.h"
+#include "controls/showpropertysheet.h"
 #include "platform/framework/ctrls.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/framework/miniframe.h"

@@ -4,8 +4,8 @@
 // no presentation, so OK opens no undo step in the active one and leaves it unmodified.
 #pragma once
 
+#include "controls/showdialog.h"
 #include "dialogs/pagesetupeditor.h"
-#include "dialogs/showdialog.h"
 
 class CPreferences;
 

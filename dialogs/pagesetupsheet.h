@@ -4,9 +4,9 @@
 // OK or Apply Now; Cancel applies nothing.
 #pragma once
 
+#include "controls/showpropertysheet.h"
 #include "dialogs/pghdfter.h"
 #include "dialogs/pgsetuppropage.h"
-#include "dialogs/showpropertysheet.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 // with the embedding layer; until then every choice pastes (type 0).
 #pragma once
 
-#include "dialogs/wdialog.h"
+#include "controls/wdialog.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 // the undo step before it calls Apply.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 #include "platform/gdi/font.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // back in one undo step when the sheet applies it.
 #pragma once
 
+#include "controls/showpropertypage.h"
 #include "dialogs/pagesetupeditor.h"
-#include "dialogs/showpropertypage.h"
 
 class CPgSetupPropPage : public CShowPropertyPage {
     DECLARE_DYNAMIC(CPgSetupPropPage)

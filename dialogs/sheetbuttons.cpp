@@ -1,6 +1,6 @@
 #include "dialogs/sheetbuttons.h"
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 #include "platform/framework/app.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/propertysheet.h"

@@ -4,8 +4,8 @@
 // moment with the active view, and learns through a slot it hands over when it is gone.
 #pragma once
 
+#include "controls/showdialog.h"
 #include "dialogs/checktreectrl.h"
-#include "dialogs/showdialog.h"
 
 class CGroupFrame;
 class CPageFrame;

@@ -1,7 +1,7 @@
 // CShowWizardPage: what's-this help of wizard pages.
 #include "dialogs/showwizardpage.h"
 
-#include "dialogs/dialoghelp.h"
+#include "controls/dialoghelp.h"
 #include "foundation/help.h"
 #include "platform/framework/msgmap.h"
 

@@ -5,7 +5,7 @@
 // when applied.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // modal sheet; it changes nothing.
 #pragma once
 
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 #include "platform/framework/gdiobjects.h"
 
 class CDrawObject;

@@ -3,7 +3,7 @@
 // caller reads the value the user set.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 
 class CVCRPicEditBuddyDlg : public CShowDialog {
     DECLARE_DYNAMIC(CVCRPicEditBuddyDlg)

@@ -1,7 +1,7 @@
 #include "document/document_internal.h"
 
 #include "animation/animobject.h"
-#include "document/vistobject.h"
+#include "objects/vistobject.h"
 
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"

@@ -4,8 +4,8 @@
 // nothing; it answers geometry, time and hit-test questions and stores itself.
 #pragma once
 
-#include "document/vistobject.h"
 #include "foundation/worldrect.h"
+#include "objects/vistobject.h"
 #include "platform/framework/cstring.h"
 
 class CDocument;

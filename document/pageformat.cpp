@@ -1,6 +1,6 @@
 #include "document/pageformat.h"
 
-#include "document/vistobject.h"
+#include "objects/vistobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 

@@ -8,11 +8,11 @@
 #include "document/matrix.h"
 #include "document/pageformat.h"
 #include "document/pages_internal.h"
+#include "document/placeholdertext.h"
 #include "document/showdoc.h"
 #include "foundation/wtime.h"
 #include "objects/bitmapobject.h"
 #include "objects/drawenv.h"
-#include "objects/placeholdertext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 

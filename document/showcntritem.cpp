@@ -1,10 +1,10 @@
 #include "document/showcntritem.h"
 
 #include "document/drawobjectframe.h"
+#include "document/oleobject.h"
 #include "document/showdoc.h"
-#include "document/vistobject.h"
 #include "foundation/worldrect.h"
-#include "objects/oleobject.h"
+#include "objects/vistobject.h"
 #include "platform/framework/archive.h"
 
 #include <algorithm>

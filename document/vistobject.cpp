@@ -1,4 +1,4 @@
-#include "document/vistobject.h"
+#include "objects/vistobject.h"
 
 #include "document/attributemap.h"
 #include "document/document_internal.h"

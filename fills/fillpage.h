@@ -4,8 +4,8 @@
 // object itself. The panes and the page share the working record, the FillDialogContext.
 #pragma once
 
-#include "dialogs/wdialog.h"
-#include "dialogs/wpropertypage.h"
+#include "controls/wdialog.h"
+#include "controls/wpropertypage.h"
 #include "fills/fillmodule.h"
 #include "fills/fillrecords.h"
 #include "fills/texture.h"

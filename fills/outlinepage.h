@@ -3,7 +3,7 @@
 // or no outline) and hands it to its subclass on Apply; the subclass applies it to its objects.
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 #include "fills/fillmodule.h"
 #include "fills/fillrecords.h"
 

@@ -3,10 +3,10 @@
 #include "fills/texture.h"
 
 #include "fills/texture_internal.h"
+#include "fills/txrengine.h"
 #include "foundation/dib.h"
 #include "foundation/uiutil.h"
 #include "imaging/imgimage.h"
-#include "modules/veriza60/txrengine.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/modules.h"
 

@@ -11,7 +11,7 @@
 // can be given to the next selection.
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 #include "foundation/look3d.h"
 
 class CPropertySheet;

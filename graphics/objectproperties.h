@@ -5,7 +5,7 @@
 // and the pages' own apply buttons send 53420 for the page alone.
 #pragma once
 
-#include "dialogs/wpropertysheet.h"
+#include "controls/wpropertysheet.h"
 #include "platform/framework/miniframe.h"
 
 class WGraphicSelection;

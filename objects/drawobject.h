@@ -5,8 +5,8 @@
 // geometry, fills and rendering.
 #pragma once
 
-#include "document/vistobject.h"
 #include "foundation/worldrect.h"
+#include "objects/vistobject.h"
 
 #include <vector>
 

@@ -6,10 +6,10 @@
 #include "graphics/geoellipse.h"
 #include "graphics/georect.h"
 #include "graphics/geostar.h"
-#include "graphics/geotext.h"
 #include "graphics/graphicshape.h"
-#include "graphics/graphictext.h"
 #include "objects/drawenv.h"
+#include "objects/geotext.h"
+#include "objects/graphictext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/lists.h"
 

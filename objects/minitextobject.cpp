@@ -1,8 +1,8 @@
 #include "objects/minitextobject.h"
 
 #include "fonts/fontmanager.h"
-#include "graphics/geotext.h"
-#include "graphics/graphictext.h"
+#include "objects/geotext.h"
+#include "objects/graphictext.h"
 #include "platform/framework/archive.h"
 #include "text/textattrset.h"
 #include "text/textproof.h"

@@ -3,7 +3,7 @@
 #include "colour/colour.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
-#include "graphics/graphictext.h"
+#include "objects/graphictext.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"

@@ -5,7 +5,7 @@
 // paragraphs to the new kind.
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 
 class CPSheetChar;
 

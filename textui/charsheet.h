@@ -5,7 +5,7 @@
 // attributes. TxtRunCharacterSheet runs it for the views and the text object.
 #pragma once
 
-#include "dialogs/wpropertysheet.h"
+#include "controls/wpropertysheet.h"
 #include "platform/framework/cstring.h"
 #include "text/textattrset.h"
 

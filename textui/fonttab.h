@@ -5,7 +5,7 @@
 // (thickness and position) of one ruled line, in world units or relative to the font size.
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 #include "text/textattrset.h"
 #include "textui/textdialog.h"
 

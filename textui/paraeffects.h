@@ -5,7 +5,7 @@
 // record (second-word mark 0).
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 #include "platform/system/types.h"
 
 class CPSheetPara;

@@ -4,7 +4,7 @@
 // the unit the tabs page shares. A mixed indent shows blank.
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 #include "textui/pararulerstrip.h"
 
 class CPSheetPara;

@@ -6,9 +6,9 @@
 // RulerId) and reads the values back.
 #pragma once
 
+#include "controls/ruler.h"
 #include "foundation/units.h"
 #include "platform/window/controls.h"
-#include "tools/ruler.h"
 
 class CWnd;
 struct TextAttrSet;

@@ -4,7 +4,7 @@
 // mark means the user changed nothing. ParaRunSheet runs it modally.
 #pragma once
 
-#include "dialogs/wpropertysheet.h"
+#include "controls/wpropertysheet.h"
 #include "foundation/units.h"
 #include "text/textattrset.h"
 

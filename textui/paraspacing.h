@@ -5,7 +5,7 @@
 // marking each group the user sets. A change of the kind converts the three spacing boxes.
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 #include "foundation/units.h"
 
 class CPSheetPara;

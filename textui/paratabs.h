@@ -7,7 +7,7 @@
 // them, and added by clicking it.
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 #include "foundation/units.h"
 #include "textui/pararulerstrip.h"
 

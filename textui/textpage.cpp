@@ -2,8 +2,8 @@
 #include "textui/textpage.h"
 
 #include "controls/nbx.h"
+#include "controls/wpropertysheet.h"
 #include "fonts/fontmanager.h"
-#include "dialogs/wpropertysheet.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"

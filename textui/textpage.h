@@ -5,7 +5,7 @@
 // layout to its owner through SaveRecord; the owner applies the marked groups.
 #pragma once
 
-#include "dialogs/wpropertypage.h"
+#include "controls/wpropertypage.h"
 #include "foundation/look3d.h"
 #include "foundation/units.h"
 #include "text/textattrset.h"

@@ -2,8 +2,8 @@
 
 #include "document/frameselection.h"
 #include "document/groupframe.h"
-#include "document/objectkind.h"
 #include "document/showdoc.h"
+#include "objects/objectkind.h"
 #include "platform/framework/app.h"
 #include "platform/window/menu.h"
 #include "views/backgroundview.h"

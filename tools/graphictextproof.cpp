@@ -2,7 +2,7 @@
 // thesaurus, change case, the character sheet and the spelling and grammar passes.
 #include "tools/graphictexttool.h"
 
-#include "graphics/geotext.h"
+#include "objects/geotext.h"
 #include "platform/framework/cstring.h"
 #include "text/textattrset.h"
 #include "text/texteditops.h"

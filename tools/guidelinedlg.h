@@ -9,8 +9,8 @@
 //   guidelinedlg.cpp
 #pragma once
 
-#include "dialogs/prodpage.h"
-#include "dialogs/prodsheet.h"
+#include "controls/prodpage.h"
+#include "controls/prodsheet.h"
 #include "foundation/units.h"
 #include "tools/unitedit.h"
 

@@ -1,9 +1,9 @@
 #include "tools/pageselecttool.h"
 
 #include "document/drawobjectframe.h"
-#include "document/objectkind.h"
+#include "document/oleobject.h"
 #include "objects/drawobject.h"
-#include "objects/oleobject.h"
+#include "objects/objectkind.h"
 #include "objects/templateobject.h"
 #include "tools/editor/dragtool.h"
 #include "tools/editor/edittoolmanager.h"

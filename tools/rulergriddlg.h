@@ -7,8 +7,8 @@
 //   rulergriddlg.cpp
 #pragma once
 
-#include "dialogs/prodpage.h"
-#include "dialogs/prodsheet.h"
+#include "controls/prodpage.h"
+#include "controls/prodsheet.h"
 #include "foundation/units.h"
 #include "platform/framework/cstring.h"
 

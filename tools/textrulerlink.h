@@ -5,7 +5,7 @@
 // rulers back.
 #pragma once
 
-#include "tools/rulermanager.h"
+#include "views/rulermanager.h"
 
 class CFrame;
 class CShowView;

@@ -4,7 +4,7 @@
 #include "tools/texttool.h"
 
 #include "document/frame.h"
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 #include "objects/rendercontext.h"
 #include "objects/textobject.h"
 #include "platform/framework/cmdtarget.h"

@@ -6,10 +6,10 @@
 #include "document/groupframe.h"
 #include "document/pageformat.h"
 #include "document/showdoc.h"
-#include "document/vistobject.h"
 #include "foundation/worldrect.h"
 #include "objects/drawenv.h"
 #include "objects/rendercontext.h"
+#include "objects/vistobject.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/msgmap.h"
 

@@ -3,8 +3,8 @@
 // two guideline drops and the guideline popup.
 #pragma once
 
-#include "tools/rulerbehavior.h"
-#include "views/behavior.h"
+#include "controls/behavior.h"
+#include "views/rulerbehavior.h"
 
 class CPageView;
 

@@ -4,7 +4,7 @@
 // next-page and previous-page commands and run it once.
 #pragma once
 
-#include "views/behavior.h"
+#include "controls/behavior.h"
 
 class CGroupFrame;
 class CPageView;

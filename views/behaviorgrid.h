@@ -3,9 +3,9 @@
 // page view's guideline sheet that replaces the view's guidelines with the edited lists.
 #pragma once
 
+#include "controls/behavior.h"
 #include "tools/guidelinedlg.h"
 #include "tools/rulergriddlg.h"
-#include "views/behavior.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // behaviour in their constructors; it makes and owns the two click behaviours.
 #pragma once
 
-#include "views/behavior.h"
+#include "controls/behavior.h"
 
 class CPageView;
 

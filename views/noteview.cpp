@@ -1,12 +1,12 @@
 #include "views/noteview.h"
 
-#include "platform/framework/msgmap.h"
-#include "document/noteframe.h"
-#include "document/notesgrouppageframe.h"
 #include "document/frameselection.h"
 #include "document/layoutpageframe.h"
-#include "document/objectkind.h"
+#include "document/noteframe.h"
+#include "document/notesgrouppageframe.h"
 #include "document/pageframe.h"
+#include "objects/objectkind.h"
+#include "platform/framework/msgmap.h"
 #include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CNoteView, CPageView)

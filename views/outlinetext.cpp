@@ -4,10 +4,10 @@
 #include "document/drawobjectframe.h"
 #include "document/masterpageframe.h"
 #include "document/pageframe.h"
+#include "document/placeholdertext.h"
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
 #include "fonts/fontmanager.h"
-#include "objects/placeholdertext.h"
 #include "objects/textobject.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // becomes a media clip frame on the current slide, as one undo step.
 #include "views/pageview.h"
 
+#include "document/media/mciframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "objects/media/medianame.h"
-#include "objects/media/mciframe.h"
 #include "platform/framework/app.h"
 #include "platform/framework/filedialog.h"
 #include "views/viewids.h"

@@ -4,12 +4,12 @@
 // dialogs. A page view whose parent is not a desktop (one in a dialog) works without all this.
 #include "document/grouppageframe.h"
 #include "foundation/units.h"
-#include "tools/rulermanager.h"
 #include "views/behaviordesktop.h"
 #include "views/behaviorgrid.h"
 #include "views/behaviortab.h"
 #include "views/desktopsite.h"
 #include "views/pageview.h"
+#include "views/rulermanager.h"
 #include "views/showtool.h"
 
 #include <cmath>

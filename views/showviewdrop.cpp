@@ -2,8 +2,8 @@
 // current tool, which decides the effect and performs the drop.
 #include "views/showview.h"
 
-#include "tools/rulermanager.h"
 #include "views/desktopsite.h"
+#include "views/rulermanager.h"
 #include "views/showtool.h"
 
 DWORD CShowView::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)

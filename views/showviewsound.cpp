@@ -4,9 +4,9 @@
 
 #include "document/frameselection.h"
 #include "document/groupframe.h"
+#include "document/media/soundframe.h"
 #include "document/pageframe.h"
 #include "foundation/wtime.h"
-#include "objects/media/soundframe.h"
 #include "objects/sound/soundobject.h"
 #include "platform/framework/app.h"
 #include "views/viewids.h"

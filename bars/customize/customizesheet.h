@@ -2,7 +2,7 @@
 // shortcuts and the on-screen palette, with OK, Cancel and Help (no Apply).
 #pragma once
 
-#include "dialogs/prodsheet.h"
+#include "controls/prodsheet.h"
 
 #include "bars/menuconfig.h"
 

@@ -9,7 +9,7 @@
 #include "bars/customize/pagetrees.h"
 #include "bars/customize/shortcutedit.h"
 #include "bars/menuconfig.h"
-#include "dialogs/prodpage.h"
+#include "controls/prodpage.h"
 
 class WCommandRegistry;
 class WKeyboardManager;

@@ -7,7 +7,7 @@
 
 #include "bars/customize/customizetree.h"
 #include "bars/menuconfig.h"
-#include "dialogs/prodpage.h"
+#include "controls/prodpage.h"
 
 #include <map>
 #include <string>

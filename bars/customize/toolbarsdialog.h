@@ -5,7 +5,7 @@
 // applies the collected changes in one pass. BarRunToolBarsDialog (barmodule.h) runs it.
 #pragma once
 
-#include "dialogs/proddialog.h"
+#include "controls/proddialog.h"
 #include "platform/framework/commonctrls.h"
 
 #include <vector>

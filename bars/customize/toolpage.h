@@ -8,7 +8,7 @@
 
 #include "bars/customize/pagetrees.h"
 #include "bars/toolbar/orvextoolbar.h"
-#include "dialogs/prodpage.h"
+#include "controls/prodpage.h"
 
 class WCommandRegistry;
 class WToolPage;

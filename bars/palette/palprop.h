@@ -6,7 +6,7 @@
 #pragma once
 
 #include "bars/palette/palsettings.h"
-#include "dialogs/prodpage.h"
+#include "controls/prodpage.h"
 #include "platform/framework/ctrls.h"
 
 #include <memory>

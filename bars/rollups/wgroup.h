@@ -10,8 +10,8 @@
 // rolled up in the manager, which makes the window again when a member is shown.
 #pragma once
 
-#include "dialogs/wdialog.h"
 #include "bars/rollups/wgrouptree.h"
+#include "controls/wdialog.h"
 #include "platform/framework/arrays.h"
 
 class CMenu;

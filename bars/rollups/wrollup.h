@@ -10,7 +10,7 @@
 // to refuse or to handle the command (an unanswered query leaves the int32 at 0).
 #pragma once
 
-#include "dialogs/wdialog.h"
+#include "controls/wdialog.h"
 #include "platform/framework/arrays.h"
 
 class CMenu;

@@ -1,7 +1,7 @@
 // The texture engine shipped with the program: procedural textures painted with integer
 // arithmetic only, so that a texture's pixels are the same on every machine and build. Every
 // pattern is periodic over the bitmap, so copies of a tile meet without a seam.
-#include "modules/veriza60/txrengine.h"
+#include "fills/txrengine.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/system/globalmem.h"

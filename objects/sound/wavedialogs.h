@@ -3,7 +3,7 @@
 // values are read after OK.
 #pragma once
 
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 
 class WWaveObject;
 

@@ -5,6 +5,7 @@
 // the sheet buttons.
 #include "printman/ui/preview.h"
 
+#include "controls/ruler.h"
 #include "foundation/res.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/window/dialog.h"
@@ -17,7 +18,6 @@
 #include "printman/router.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/outputfile.h"
-#include "tools/ruler.h"
 
 #include <algorithm>
 #include <cmath>

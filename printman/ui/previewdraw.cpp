@@ -4,6 +4,7 @@
 // drawing into a preview pipeline and kept in the state.
 #include "printman/ui/preview.h"
 
+#include "controls/ruler.h"
 #include "foundation/cfg.h"
 #include "foundation/dib.h"
 #include "foundation/dibdraw.h"
@@ -15,7 +16,6 @@
 #include "printman/printrun.h"
 #include "printman/router.h"
 #include "printman/sheetlayout.h"
-#include "tools/ruler.h"
 #include "udx/prnglue/previewsink.h"
 #include "udx/sepglue/udx2sep.h"
 #include "udx/udx.h"

@@ -3,10 +3,10 @@
 
 #include "animtestsupport.h"
 #include "document/frame.h"
-#include "document/vistobject.h"
 #include "graphics/affinematrix.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
+#include "objects/vistobject.h"
 #include "platform/framework/exceptions.h"
 
 namespace {

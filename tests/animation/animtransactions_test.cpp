@@ -8,8 +8,8 @@
 #include "document/frame.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
+#include "document/media/mciframe.h"
 #include "graphics/affinematrix.h"
-#include "objects/media/mciframe.h"
 
 #include <memory>
 #include <utility>

@@ -3,6 +3,7 @@
 // click on the bar's arrow reaches the pane, whose own style shows no bar.
 #include "app/desktoppageview.h"
 
+#include "controls/behavior.h"
 #include "controls/tabview.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
@@ -11,7 +12,6 @@
 #include "platform/window/controls.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
-#include "views/behavior.h"
 
 #include <gtest/gtest.h>
 

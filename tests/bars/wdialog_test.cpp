@@ -3,7 +3,7 @@
 // title read from the template.
 #include "tests/bars/barframe_fixture.h"
 
-#include "dialogs/wdialog.h"
+#include "controls/wdialog.h"
 #include "platform/framework/app.h"
 #include "platform/system/clock.h"
 #include "platform/window/testhooks.h"

@@ -1,9 +1,9 @@
 #include "tests/controls/grid_fixture.h"
 
+#include "controls/behavior.h"
 #include "controls/sheettabs.h"
 #include "foundation/res.h"
 #include "platform/system/clock.h"
-#include "views/behavior.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "tests/controls/grid_fixture.h"
 
+#include "controls/behavior.h"
 #include "controls/sheettabs.h"
 #include "controls/tabsplitter.h"
 #include "controls/tabview.h"
 #include "platform/system/clock.h"
-#include "views/behavior.h"
 
 #include <vector>
 

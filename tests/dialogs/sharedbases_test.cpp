@@ -1,9 +1,9 @@
 // The shared layer's dialog, sheet and page bases.
-#include "dialogs/proddialog.h"
-#include "dialogs/prodpage.h"
-#include "dialogs/prodsheet.h"
-#include "dialogs/wpropertypage.h"
-#include "dialogs/wpropertysheet.h"
+#include "controls/proddialog.h"
+#include "controls/prodpage.h"
+#include "controls/prodsheet.h"
+#include "controls/wpropertypage.h"
+#include "controls/wpropertysheet.h"
 #include "platform/framework/msgmap.h"
 #include "tests/dialogs/dialogs_fixture.h"
 

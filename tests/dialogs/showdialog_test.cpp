@@ -1,6 +1,6 @@
-#include "dialogs/showdialog.h"
+#include "controls/showdialog.h"
 
-#include "dialogs/dialoghelp.h"
+#include "controls/dialoghelp.h"
 #include "foundation/help.h"
 #include "platform/framework/app.h"
 #include "platform/framework/frameworkids.h"

@@ -1,8 +1,8 @@
-#include "dialogs/showpropertysheet.h"
+#include "controls/showpropertysheet.h"
 
 #include "controls/nbx.h"
 #include "controls/numbox.h"
-#include "dialogs/showpropertypage.h"
+#include "controls/showpropertypage.h"
 #include "platform/framework/msgmap.h"
 #include "tests/dialogs/dialogs_fixture.h"
 

@@ -2,11 +2,11 @@
 
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
+#include "document/placeholdertext.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
-#include "document/vistobject.h"
 #include "objects/minidrawobject.h"
-#include "objects/placeholdertext.h"
+#include "objects/vistobject.h"
 #include "platform/framework/olestreamfile.h"
 
 #include <string>

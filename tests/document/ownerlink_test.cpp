@@ -6,13 +6,13 @@
 #include "document/masterpageframe.h"
 #include "document/ownerlink.h"
 #include "document/pageformat.h"
+#include "document/placeholdertext.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "graphics/affinematrix.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
 #include "objects/drawenv.h"
-#include "objects/placeholdertext.h"
 #include "tests/document/doctestobjects.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "document/showdoc.h"
 #include "document/transactionmanager.h"
 #include "filters/filterconnection.h"
-#include "objects/media/mciframe.h"
+#include "document/media/mciframe.h"
 #include "objects/media/mediaplayer.h"
 #include "objects/media/medianame.h"
 #include "platform/framework/frameworkids.h"

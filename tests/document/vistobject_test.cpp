@@ -1,8 +1,8 @@
 // The page object base: the attribute map's order and stored form, owner links and their
 // notifications, and owner links read from a file.
 #include "document/attributemap.h"
-#include "document/vistobject.h"
 #include "objects/drawobject.h"
+#include "objects/vistobject.h"
 #include "platform/framework/exceptions.h"
 #include "tests/document/doctestobjects.h"
 

@@ -3,14 +3,14 @@
 // pixels of every texture of the shipped styles file.
 #include "fills/texture.h"
 
+#include "fills/txrengine.h"
 #include "fillstest.h"
 #include "imaging/imgimage.h"
-#include "modules/veriza60/txrengine.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/modules.h"
-#include "platform/window/window.h"
 #include "platform/window/testhooks.h"
+#include "platform/window/window.h"
 #include "tests/foundation/foundation_test_util.h"
 #include "tests/support/tempdir.h"
 

@@ -2,22 +2,22 @@
 // stored form (same bytes after a round trip, damaged streams refused), undo of its text
 // operations, hit tests, breaking apart, conversion to curves, following a path object and
 // drawing through the output pipeline.
-#include "graphics/graphictext.h"
+#include "objects/graphictext.h"
 
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "gdiutils/gdiutils.h"
 #include "graphics/affinematrix.h"
 #include "graphics/geocurve.h"
-#include "graphics/geotext.h"
-#include "graphics/geotextpage.h"
 #include "graphics/graphicselection.h"
-#include "platform/framework/propertysheet.h"
 #include "graphics/path.h"
 #include "graphics/transactionlist.h"
+#include "objects/geotext.h"
+#include "objects/geotextpage.h"
 #include "objects/textservices.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/lists.h"
+#include "platform/framework/propertysheet.h"
 #include "tests/graphics/graphictextfixture.h"
 #include "tests/support/archivebytes.h"
 #include "tests/text/textfixture.h"

@@ -2,7 +2,7 @@
 // whose environment the graphic texts share.
 #pragma once
 
-#include "graphics/geotext.h"
+#include "objects/geotext.h"
 #include "objects/textservices.h"
 #include "tests/text/textfixture.h"
 #include "tests/udx/udxtestenv.h"

@@ -1,7 +1,7 @@
 // The header and footer text object: templates cut into three parts, padded to the same number
 // of lines and made into three aligned paragraphs with their fields expanded; the template's
 // undo attribute and stored form; the font as a logical font record.
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 
 #include "objects/textservices.h"
 #include "platform/framework/app.h"

@@ -4,9 +4,9 @@
 #include "objects/minitextobject.h"
 
 #include "document/drawobjectframe.h"
-#include "graphics/geotext.h"
 #include "graphics/graphicshape.h"
-#include "graphics/graphictext.h"
+#include "objects/geotext.h"
+#include "objects/graphictext.h"
 #include "objects/textservices.h"
 #include "tests/graphics/graphictextfixture.h"
 #include "tests/support/archivebytes.h"

@@ -2,11 +2,11 @@
 // another program: it is saved, opened again, drawn, and saved once more. The embedded object's
 // storage comes back byte for byte (read by Python's olefile as well as by our own reader).
 #include "document/drawobjectframe.h"
+#include "document/oleobject.h"
 #include "document/pageframe.h"
 #include "document/showcntritem.h"
 #include "document/showdoc.h"
 #include "objects/metafileobject.h"
-#include "objects/oleobject.h"
 #include "objects/templateobject.h"
 #include "platform/gdi/metafile.h"
 #include "platform/ole/storage.h"

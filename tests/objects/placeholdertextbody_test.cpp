@@ -7,7 +7,7 @@
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 #include "objects/textservices.h"
 #include "tests/text/textfixture.h"
 #include "text/defaultattrs.h"

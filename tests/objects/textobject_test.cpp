@@ -3,8 +3,8 @@
 // output pipeline inside their frame at two zooms.
 #include "objects/textobject.h"
 
+#include "document/placeholdertext.h"
 #include "objects/drawenv.h"
-#include "objects/placeholdertext.h"
 #include "objects/rendercontext.h"
 #include "objects/textservices.h"
 #include "platform/framework/exceptions.h"

@@ -5,7 +5,7 @@
 
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 #include "objects/texteditcontext.h"
 #include "objects/textservices.h"
 #include "platform/window/commdlg.h"

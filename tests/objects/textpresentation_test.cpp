@@ -4,9 +4,9 @@
 // every byte is kept.
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
+#include "document/placeholdertext.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
-#include "objects/placeholdertext.h"
 #include "objects/textservices.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"

@@ -5,7 +5,7 @@
 #include "textui/textpage.h"
 
 #include "controls/nbx.h"
-#include "dialogs/wpropertysheet.h"
+#include "controls/wpropertysheet.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/winuser.h"

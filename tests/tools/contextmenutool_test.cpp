@@ -4,8 +4,8 @@
 // space, leaving no capture.
 #include "tests/tools/pagetooltest.h"
 
-#include "document/objectkind.h"
 #include "foundation/res.h"
+#include "objects/objectkind.h"
 #include "platform/framework/app.h"
 #include "platform/window/menu.h"
 #include "tools/contextmenutool.h"

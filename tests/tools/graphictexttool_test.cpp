@@ -20,10 +20,10 @@
 #include "textui/proofing/proofrdr.h"
 #include "textui/proofing/thesaurus.h"
 
-#include "document/objectkind.h"
-#include "graphics/geotext.h"
 #include "graphics/graphicselection.h"
-#include "graphics/graphictext.h"
+#include "objects/geotext.h"
+#include "objects/graphictext.h"
+#include "objects/objectkind.h"
 #include "objects/textservices.h"
 #include "platform/framework/findreplacedialog.h"
 #include "platform/window/window.h"

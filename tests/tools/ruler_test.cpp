@@ -4,13 +4,13 @@
 // corner dragged moves the zero point, a press without moving does nothing.
 #include "tests/views/viewtest.h"
 
+#include "controls/ruler.h"
 #include "document/guideline.h"
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/display.h"
-#include "tools/ruler.h"
-#include "tools/rulermanager.h"
 #include "views/behaviordesktop.h"
+#include "views/rulermanager.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 

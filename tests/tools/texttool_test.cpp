@@ -6,7 +6,7 @@
 #include "tests/tools/pagetooltest.h"
 
 #include "document/drawobjectframe.h"
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 #include "objects/textattributes.h"
 #include "objects/textobject.h"
 #include "tests/text/textfixture.h"

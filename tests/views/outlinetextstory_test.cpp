@@ -5,7 +5,7 @@
 
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 #include "platform/framework/oledata.h"
 #include "text/texteditops.h"
 #include "text/textenv.h"

@@ -4,7 +4,7 @@
 
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"

@@ -4,8 +4,8 @@
 #include "tests/app/apptestsupport.h"
 
 #include "app/mainframe.h"
-#include "tools/rulermanager.h"
 #include "views/desktopsite.h"
+#include "views/rulermanager.h"
 #include "views/slideview.h"
 
 class RulerAppTest : public ShowAppTest {

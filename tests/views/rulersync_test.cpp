@@ -6,14 +6,14 @@
 #include "tests/support/input.h"
 
 #include "app/mainframe.h"
+#include "controls/ruler.h"
 #include "document/guideline.h"
 #include "document/showdoc.h"
 #include "platform/window/display.h"
-#include "tools/ruler.h"
-#include "tools/rulermanager.h"
 #include "platform/window/testhooks.h"
 #include "views/behaviorgrid.h"
 #include "views/desktopsite.h"
+#include "views/rulermanager.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 

@@ -1,13 +1,13 @@
 // The graphic editor's graphic text tool: typing new text and editing graphic text in place.
 #include "tools/editor/geotexttool.h"
 
-#include "dialogs/wpropertysheet.h"
+#include "controls/wpropertysheet.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "gdiutils/gdiutils.h"
-#include "graphics/geotext.h"
-#include "graphics/graphictext.h"
 #include "graphics/path.h"
+#include "objects/geotext.h"
+#include "objects/graphictext.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/findreplacedialog.h"
 #include "platform/framework/msgmap.h"

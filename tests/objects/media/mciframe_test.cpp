@@ -1,6 +1,6 @@
 // Media clip frames: the media-name list, their placement rules, their stored form and a wave
 // clip played in a slide show through SDL's file-writing audio driver.
-#include "objects/media/mciframe.h"
+#include "document/media/mciframe.h"
 
 #include "document/preferences.h"
 #include "document/showdoc.h"

@@ -1,6 +1,6 @@
 // Sound frames playing their sounds through the mixer and the wave output, read back from SDL's
 // file-writing audio driver.
-#include "objects/media/soundframe.h"
+#include "document/media/soundframe.h"
 
 #include "document/showdoc.h"
 #include "document/slideframe.h"

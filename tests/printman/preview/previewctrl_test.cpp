@@ -3,11 +3,11 @@
 // and drags made with the mouse on the control, also on a mirrored page.
 #include "tests/printman/preview/previewjob.h"
 
+#include "controls/ruler.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 #include "printman/imposition.h"
 #include "printman/sheetlayout.h"
-#include "tools/ruler.h"
 
 #include <cstring>
 #include <string>
