@@ -1,6 +1,6 @@
 // The default-attribute commands of the page view: with nothing selected, its outline and fill
 // commands change the default outline or fill that new shapes, graphic text and text frames
-// get (the operations of CPreferences declared in app/preferences.h). Each first asks which
+// get (the operations of CPreferences declared in document/preferences.h). Each first asks which
 // kinds of new object the change is for; the commands that edit an outline or a fill run an
 // editor through CDefaultAttributeEditor.
 #pragma once

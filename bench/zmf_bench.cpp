@@ -10,12 +10,12 @@
 #include "platform/system/mmio.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfplayer.h"
+#include "players/zmfglue/udx2zmf.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "players/zmfplyr/zmftextplay.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
-#include "udx/zmfglue/udx2zmf.h"
-#include "udx/zmfglue/zmfwriter.h"
 
 #include <benchmark/benchmark.h>
 

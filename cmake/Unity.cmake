@@ -90,6 +90,8 @@ set(VISTELLE_UNITY_ALONE
   players/zmf/zmfplayer.cpp
   players/zmf/zmfrecorder.cpp
   players/zmf/zmfrecordreader.cpp
+  players/zmfglue/udx2zmf.cpp
+  players/zmfglue/zmfgen.cpp
   players/zmfplyr/zmf2udi.cpp
   players/zmfplyr/zmfoutcb.cpp
   printman/printengine.cpp
@@ -240,8 +242,6 @@ set(VISTELLE_UNITY_ALONE
   udx/udxemulation.cpp
   udx/udxfisheye.cpp
   udx/udxutils/udxfountain.cpp
-  udx/zmfglue/udx2zmf.cpp
-  udx/zmfglue/zmfgen.cpp
   views/outlineprint.cpp
   views/outlinetextstory.cpp
   views/pageviewactors.cpp

@@ -3,8 +3,7 @@
 
 #include "controls/mructrl.h"
 #include "controls/popupgridpicker.h"
-#include "filters/fltmanager.h"
-#include "filters/ui/fltdialogs.h"
+#include "fills/fillimport.h"
 #include "fills/fillui.h"
 #include "fills/patterndialog.h"
 #include "fills/tileimage.h"
@@ -17,7 +16,6 @@
 #include "imaging/imgscreen.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/system/files.h"
-#include "platform/system/globalmem.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
@@ -38,8 +36,6 @@ constexpr UINT kNoTileList = 22574;
 constexpr UINT kDeleteQuestion = 22575;
 constexpr UINT kDeleteCaption = 22576;
 constexpr UINT kUnreadable = 22581;
-// The filter file dialog's options for choosing one image.
-constexpr DWORD kImportDialogOptions = 0x4000;
 // Picker cells: 4 columns and 3 rows of 48-pixel cells.
 constexpr int kPickerCell = 48;
 // The picture of a tile fills this square of world units inside its tile.
@@ -143,28 +139,8 @@ BOOL initDialog(HWND dialog, FullColorState* s)
 // The filter file dialog's choice of one image file, loaded and appended to the tile list.
 void importTile(HWND dialog, FullColorState* s)
 {
-    FilterRequest request;
-    std::memset(&request, 0, sizeof request);
-    request.size = FILTER_REQUEST_SIZE;
-    request.parentWindow = dialog;
-    request.flags = FLT_REQ_NO_RASTER_DIALOG;
-    FilterDialogState choice;
-    std::memset(&choice, 0, sizeof choice);
-    choice.options = kImportDialogOptions;
-    const LONG chosen = FltMgrSelectFile(&request, dialog, &choice);
     std::string name;
-    if (const char* path = request.fileName) {
-        name = path;
-        if (HGLOBAL block = GlobalHandle(path)) {
-            GlobalUnlock(block);
-            GlobalFree(block);
-        }
-        request.fileName = nullptr;
-    }
-    FltMgrFreeErrorText(&request);
-    (void)FltMgrCloseSource(&request);
-    FltMgrFreeErrorText(&request);
-    if (!chosen || name.empty())
+    if (!FillImportChooseFile(dialog, FillImportDialogTile, &name))
         return;
     UdxImage* image = TileLoadImageFile(name.c_str());
     if (!image) {

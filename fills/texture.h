@@ -1,6 +1,6 @@
 // Textures: the description of a texture fill, the two library files that name styles, their
 // parameters and the user's saved textures, and the rendering of a texture into an image
-// through a texture engine library (modules/veriza60/txrengine.h).
+// through a texture engine library (fills/txrengine.h).
 //
 // The styles file "orvextsl.txr" lists the libraries ([Header] "L0", "L1", ...), names the
 // styles library ("StylesLibraryName") and defines every style: its parameters ([.style]

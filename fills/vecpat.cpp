@@ -3,13 +3,12 @@
 #include "fills/vecpat.h"
 
 #include "controls/popupgridpicker.h"
+#include "fills/fillimport.h"
 #include "fills/filtapi.h"
 #include "fills/refcountfill.h"
 #include "fills/tiledraw.h"
 #include "fills/tileimage.h"
 #include "fills/tiles.h"
-#include "filters/fltmanager.h"
-#include "filters/ui/fltdialogs.h"
 #include "foundation/cfg.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
@@ -24,18 +23,17 @@
 #include "platform/gdi/gdi.h"
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
-#include "platform/system/globalmem.h"
+#include "platform/system/paths.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/controls.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
-#include "platform/system/paths.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfplayer.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
-#include "udx/zmfglue/zmfwriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,11 +55,6 @@ constexpr UINT kChooseFirstText = 22563;
 constexpr UINT kDeleteCaption = 22564;
 constexpr UINT kCannotOpenText = 22565;
 constexpr UINT kDeleteQuestion = 22566;
-// Request flags of the two imports: a vector drawing into the recorder, an image.
-constexpr DWORD kVectorRequestFlags = 0x400008C;
-constexpr DWORD kImageRequestFlags = 0x4000084;
-// The file dialog's options.
-constexpr DWORD kDialogOptions = 0x1E000 | FILTER_DLG_IMPORT_CAPTION;
 // The picker's cells: 4 columns and 3 rows of 48-pixel cells.
 constexpr int kPickerCell = 48;
 // A new record's tiles: one inch.
@@ -144,9 +137,8 @@ bool metafileBounds(DWORD id, LONG* bounds)
     return read;
 }
 
-// Runs the conversion of an opened request with the recorder on a new temporary block as its
-// drawing target; the block's id, or 0.
-DWORD recordConversion(FilterRequest* request)
+// Draws the opened file into the recorder on a new temporary block; the block's id, or 0.
+DWORD recordConversion(FillImportFile* imported)
 {
     int id = 0;
     HMMIO file = TmpCreateFile(&id, 0);
@@ -159,11 +151,8 @@ DWORD recordConversion(FilterRequest* request)
         block.stream = &stream;
         block.wide = 1;
         if (WUdxHead* recorder = UdxOpen(UdxDeviceZmfWriter, &block)) {
-            request->drawTarget = recorder;
-            request->drawTable = nullptr;
-            recorded = UdxBeginPage(recorder) == UdxOk && FltMgrConvert(request) != 0;
+            recorded = UdxBeginPage(recorder) == UdxOk && FillImportConvertDrawing(imported, recorder);
             recorded = UdxEndPage(recorder) == UdxOk && recorded;
-            request->drawTarget = nullptr;
             // Closing finishes the file.
             UdxClose(recorder);
         }
@@ -176,16 +165,6 @@ DWORD recordConversion(FilterRequest* request)
         return 0;
     }
     return static_cast<DWORD>(id);
-}
-
-// Frees the file name the filter file dialog handed out.
-void freeChosenName(FilterRequest* request)
-{
-    if (HGLOBAL block = request->fileName ? GlobalHandle(request->fileName) : nullptr) {
-        GlobalUnlock(block);
-        GlobalFree(block);
-    }
-    request->fileName = nullptr;
 }
 
 struct PickerFiles {
@@ -354,13 +333,8 @@ LONG VecPatConnectFilters(LPCSTR)
     // The manager is one for the process and reads the program's section of the filter
     // configuration. It is started, or its filters enabled again, as the program's import does,
     // so that another user that enabled only some kinds of filters leaves none out here.
-    const bool running = FltMgrGetServiceTable() != nullptr;
-    FilterStartup block{};
-    block.size = FILTER_STARTUP_SIZE;
-    block.flags = FLT_PROGRAM_START_FLAGS;
-    block.productName = FLT_PROGRAM_PRODUCT_NAME;
-    block.profileFile = FLT_PROGRAM_PROFILE_FILE;
-    const LONG connected = FltMgrStartup(&block);
+    const bool running = FillImportRunning();
+    const LONG connected = FillImportStartForProgram();
     if (connected && !running)
         g_ownsManager = true;
     return connected;
@@ -369,7 +343,7 @@ LONG VecPatConnectFilters(LPCSTR)
 void VecPatDisconnect()
 {
     if (g_ownsManager)
-        FltMgrShutdown();
+        FillImportStop();
     g_ownsManager = false;
 }
 
@@ -377,23 +351,7 @@ BOOL VecPatChooseFile(HWND owner, std::string* fileName)
 {
     if (!fileName || !VecPatConnectFilters(nullptr))
         return FALSE;
-    FilterRequest request{};
-    request.size = FILTER_REQUEST_SIZE;
-    request.parentWindow = owner;
-    const std::string initial = *fileName;
-    request.fileName = initial.empty() ? nullptr : initial.c_str();
-    FilterDialogState state{};
-    state.options = kDialogOptions;
-    const LONG chosen = FltMgrSelectFile(&request, owner, &state);
-    const bool handedOut = request.fileName && request.fileName != initial.c_str();
-    const std::string picked = handedOut ? request.fileName : "";
-    if (handedOut)
-        freeChosenName(&request);
-    FltMgrFreeErrorText(&request);
-    if (!chosen || picked.empty())
-        return FALSE;
-    *fileName = picked;
-    return TRUE;
+    return FillImportChooseFile(owner, FillImportDialogPattern, fileName);
 }
 
 int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, ImgImage** image)
@@ -403,21 +361,15 @@ int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, ImgImage** 
     if ((mode == VecPatImportVector && (!record || !VecPatEnsureObject(record))) ||
         (mode == VecPatImportImage && !image) || !fileName || !*fileName || !VecPatConnectFilters(nullptr))
         return 0;
-    FilterRequest request{};
-    request.size = FILTER_REQUEST_SIZE;
-    request.fileName = fileName;
-    request.flags = mode == VecPatImportVector ? kVectorRequestFlags : kImageRequestFlags;
     int result = 0;
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    bool opened = FltMgrOpenSource(&request) != 0;
     // The file is the user's: a picture too large is refused from its header, before its pixels
     // are read.
-    if (opened && mode == VecPatImportImage &&
-        (request.width <= 0 || request.height <= 0 || request.width > VecPatMaxImagePixels / request.height))
-        opened = false;
-    if (opened && FltMgrPrepare(&request)) {
-        if (mode == VecPatImportVector) {
-            const DWORD id = recordConversion(&request);
+    const bool vector = mode == VecPatImportVector;
+    if (FillImportFile* imported = FillImportOpen(fileName, vector ? FillImportDrawing : FillImportImage,
+                                                  vector ? 0 : VecPatMaxImagePixels, 0)) {
+        if (vector) {
+            const DWORD id = recordConversion(imported);
             if (id) {
                 // The record lets go of its old drawing only when the new one is there.
                 FillTileImageRelease(record->imageId);
@@ -426,17 +378,14 @@ int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, ImgImage** 
                 (void)metafileBounds(id, record->tileRect);
                 result = 1;
             }
-        } else if (FltMgrConvert(&request) && request.resultObject) {
-            auto* shared = static_cast<UdxImage*>(request.resultObject);
+        } else if (UdxImage* shared = FillImportConvertImage(imported)) {
             MappedImage* largest = UdxGetLargestImageVariant(shared, nullptr);
             *image = largest && largest->image ? ImgDuplicate(largest->image) : nullptr;
             UdxReleaseImage(shared);
-            request.resultObject = nullptr;
             result = *image != nullptr;
         }
+        FillImportClose(imported);
     }
-    (void)FltMgrCloseSource(&request);
-    FltMgrFreeErrorText(&request);
     SetCursor(cursor);
     return result;
 }

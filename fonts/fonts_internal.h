@@ -204,7 +204,7 @@ AffineMatrix FMGlyphToDevice(const FMFontInstance& slot);
 
 // ---------------------------------------------------------------------------------------------
 // Glyph outlines. A glyph path is a count, points (x, y, y up) and one node-type byte per point
-// with the node kinds of the curve layer (graphics/crv.h): cubic curves only, every sub-path
+// with the node kinds of the curve layer (foundation/crv.h): cubic curves only, every sub-path
 // closed. The arrays come from malloc/realloc; the caller frees them with free().
 
 // A node count a glyph path never exceeds (its block stores the count in 16 bits).

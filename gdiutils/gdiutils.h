@@ -3,7 +3,7 @@
 // conversion, boolean clipping in double precision, welding, subtraction of covered areas).
 //
 // Paths are three arguments: points (signed 32-bit world units, y up), one node-type byte per
-// point (graphics/crv.h: kind in bits 7-6, close flag 0x08 on the first and last node of a
+// point (foundation/crv.h: kind in bits 7-6, close flag 0x08 on the first and last node of a
 // closed subpath, 0x04 a joint mark, bits 5-4 smooth nodes, 0x02 on a move node starts a new
 // polygon group) and a node count.
 //

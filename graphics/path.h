@@ -1,5 +1,5 @@
 // WPath: the outline of every vector shape. Points in world units (y up) with one node-type
-// byte each (graphics/crv.h), a bounding rectangle kept up to date while building, and a
+// byte each (foundation/crv.h), a bounding rectangle kept up to date while building, and a
 // capacity that grows by 32 nodes when appending. Not a framework object: it is stored through
 // its own Serialize inside the objects that own it.
 #pragma once

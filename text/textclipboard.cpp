@@ -9,9 +9,9 @@
 #include "platform/system/mmio.h"
 #include "platform/window/clipboard.h"
 #include "players/streamrec.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "text/textexchange.h"
 #include "udx/udx.h"
-#include "udx/zmfglue/zmfwriter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -505,7 +505,7 @@ BOOL TxtIsSingleParagraph(const CTextStory* story);
 BOOL TxtHasPath(const CTextStory* story);
 
 // ---- Text along a path (textstorypath.cpp). A single-paragraph story is laid along a path
-// (page coordinates, node types as graphics/crv.h) by moving and turning its characters
+// (page coordinates, node types as foundation/crv.h) by moving and turning its characters
 // through the paragraph's placement table. Words of the fit parameters:
 enum : int {
     kTxtFitSide = 0,        // non-zero: the other side of the path, characters turned over

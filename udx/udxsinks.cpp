@@ -1,18 +1,18 @@
 #include "udx/udxsinks.h"
 
 #include "gdiutils/gdiutils.h"
+#include "players/zmfglue/udx2zmf.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "udx/dispglue/displaysink.h"
 #include "udx/prnglue/metafilerendersink.h"
 #include "udx/prnglue/previewsink.h"
 #include "udx/prnglue/printersink.h"
 #include "udx/prnglue/wireframesink.h"
 #include "udx/udxcallbacksink.h"
+#include "udx/udxhead.h"
 #include "udx/udxmemorysink.h"
 #include "udx/udxpssink.h"
 #include "udx/udxresscan.h"
-#include "udx/zmfglue/udx2zmf.h"
-#include "udx/zmfglue/zmfwriter.h"
-#include "udx/udxhead.h"
 
 #include <new>
 

@@ -55,7 +55,7 @@ public:
 
     CShowDoc* GetDocument() const;
 
-    // The tool stack (tools/showtool.h makes and drops the tools).
+    // The tool stack (views/showtool.h makes and drops the tools).
     CToolStack* GetToolStack() { return &m_toolStack; }
     BOOL PushTool(CShowTool* pTool);
     CShowTool* PopTool();

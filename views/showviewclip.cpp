@@ -28,9 +28,9 @@
 #include "platform/framework/sharedfile.h"
 #include "platform/system/mmio.h"
 #include "players/streamrec.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
-#include "udx/zmfglue/zmfwriter.h"
 #include "views/viewids.h"
 
 #include <algorithm>

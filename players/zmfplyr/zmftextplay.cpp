@@ -10,8 +10,8 @@
 #include "imaging/imgmapped.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfplayer.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "players/zmfplyr/zmf2udi.h"
-#include "udx/zmfglue/zmfwriter.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
 

@@ -22,7 +22,7 @@
 #include "platform/window/menu.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
-#include "tools/showtool.h"
+#include "views/showtool.h"
 #include "views/showview.h"
 
 #include <set>

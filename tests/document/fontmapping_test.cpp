@@ -10,7 +10,7 @@
 #include "fonts/fontmanager.h"
 #include "fonts/fontmaptable.h"
 #include "foundation/cfg.h"
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 #include "platform/framework/app.h"
 #include "platform/framework/wnd.h"
 #include "platform/system/paths.h"

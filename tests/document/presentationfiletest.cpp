@@ -2,7 +2,7 @@
 
 #include "document/drawobjectframe.h"
 #include "document/slideframe.h"
-#include "objects/placeholdertext.h"
+#include "document/placeholdertext.h"
 #include "objects/textservices.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"

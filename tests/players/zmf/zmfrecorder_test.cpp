@@ -6,10 +6,11 @@
 // directly does, and a tint a damaged page leaves open does not stay in the pipeline.
 #include "colour/colour.h"
 #include "colour/colourfx.h"
-#include "foundation/cfg.h"
 #include "fills/fillrecords.h"
+#include "foundation/cfg.h"
 #include "platform/system/paths.h"
 #include "players/zmf/zmfplayer.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "psengine/psengine.h"
 #include "tests/players/playercanvas.h"
 #include "tests/support/tempdir.h"
@@ -17,7 +18,6 @@
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
 #include "udx/udxhead.h"
-#include "udx/zmfglue/zmfwriter.h"
 #include "zmf_test_util.h"
 
 #include <gtest/gtest.h>

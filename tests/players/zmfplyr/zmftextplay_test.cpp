@@ -5,9 +5,9 @@
 #include "fonts/fontmanager.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfplayer.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "tests/players/playercanvas.h"
 #include "udx/udxfilter.h"
-#include "udx/zmfglue/zmfwriter.h"
 
 #include <gtest/gtest.h>
 

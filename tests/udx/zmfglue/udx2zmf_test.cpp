@@ -1,22 +1,22 @@
 // The metafile glue (device type 10): drawing through a pipeline written as the text form and
 // played back lands on the pixels of drawing it directly; capability answers; failures of the
 // client and of the start.
-#include "udx/zmfglue/udx2zmf.h"
+#include "players/zmfglue/udx2zmf.h"
 
 #include "colour/colourfx.h"
+#include "fonts/fontmanager.h"
+#include "imaging/imgmapped.h"
 #include "players/zmf/zmfplayer.h"
+#include "players/zmfglue/zmfwriter.h"
 #include "players/zmfplyr/zmftextplay.h"
-#include "tests/players/zmf/zmf_test_util.h"
 #include "tests/players/playercanvas.h"
+#include "tests/players/zmf/zmf_test_util.h"
 #include "tests/udx/zmfglue/zmfgluetest.h"
 #include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
+#include "udx/udximage.h"
 #include "udx/udxlens.h"
 #include "udx/udxsinks.h"
-#include "udx/zmfglue/zmfwriter.h"
-#include "udx/udximage.h"
-#include "fonts/fontmanager.h"
-#include "imaging/imgmapped.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The metafile generator: what reaches the client for the capabilities it has, read from the text
 // form the default client writes.
-#include "udx/zmfglue/zmfgen.h"
+#include "players/zmfglue/zmfgen.h"
 
 #include "fills/fillrecords.h"
 #include "imaging/imgimage.h"

@@ -4,9 +4,9 @@
 
 #include "fills/fillrecords.h"
 #include "platform/system/mmio.h"
+#include "players/zmfglue/zmfgen.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udxstage.h"
-#include "udx/zmfglue/zmfgen.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The generator's output layer: units, colours, the fill and outline state, paths broken into
 // steps, bitmap rows, and the first failing client code stopping an entry. Most cases read the
 // text form that the default client writes.
-#include "udx/zmfglue/zmfouthl.h"
+#include "players/zmfglue/zmfouthl.h"
 
 #include "colour/colour.h"
 #include "fills/fillrecords.h"

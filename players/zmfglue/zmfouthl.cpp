@@ -1,8 +1,8 @@
 // The metafile generator's output layer.
-#include "udx/zmfglue/zmfouthl.h"
+#include "players/zmfglue/zmfouthl.h"
 
-#include "fills/fillrecords.h"
 #include "fills/blocklists.h"
+#include "fills/fillrecords.h"
 #include "foundation/err.h"
 #include "foundation/mem.h"
 #include "imaging/imgcolortable.h"
@@ -11,9 +11,9 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgpaintcontext.h"
 #include "imaging/imgtypes.h"
+#include "players/zmfglue/zmfgen.h"
 #include "players/zmfplyr/zmfrle.h"
 #include "udx/udxstage.h"
-#include "udx/zmfglue/zmfgen.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "udx/zmfglue/zmfwriter.h"
+#include "players/zmfglue/zmfwriter.h"
 
 #include "fills/fillrecords.h"
 #include "gdiutils/gdiutils.h"

@@ -1,5 +1,5 @@
 // The metafile glue sink.
-#include "udx/zmfglue/udx2zmf.h"
+#include "players/zmfglue/udx2zmf.h"
 
 #include "fills/fillrecords.h"
 #include "gdiutils/gdiutils.h"

@@ -1,5 +1,5 @@
 // The metafile generator.
-#include "udx/zmfglue/zmfgen.h"
+#include "players/zmfglue/zmfgen.h"
 
 #include "colour/colour.h"
 #include "fills/fillrecords.h"

@@ -11,9 +11,9 @@
 // which feeds the same generator. Runs on the user-interface thread.
 #pragma once
 
+#include "players/zmfglue/zmfgen.h"
 #include "udx/udxsink.h"
 #include "udx/udxutils/udxtext.h"
-#include "udx/zmfglue/zmfgen.h"
 
 // Results of the glue besides 0.
 enum : UdxResult {

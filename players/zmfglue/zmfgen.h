@@ -13,8 +13,8 @@
 
 #include "foundation/affine.h"
 #include "foundation/worldrect.h"
+#include "players/zmfglue/zmfouthl.h"
 #include "players/zmfplyr/zmftextproc.h"
-#include "udx/zmfglue/zmfouthl.h"
 
 #include <cstddef>
 #include <cstdint>
