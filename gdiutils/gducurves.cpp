@@ -168,6 +168,10 @@ int GduArcToBeziers(double start, double end, int direction, LONG cx, LONG cy, L
     const double phi = sweep / pieces;
     // Control points lie along the tangents, r * 4/3 * tan(phi / 4) from the piece's ends.
     const double k = r * 4.0 / 3.0 * std::tan(phi / 4);
+    // The nodes are counted in a local and the caller's position set once at the end: with the
+    // count kept through the pointer, GCC 12's loop distribution at -O3 stored one piece's
+    // control points with the next piece's coordinates.
+    int at = *position;
     for (int i = 0; i < pieces; ++i) {
         const double a0 = start + phi * i, a1 = start + phi * (i + 1);
         const CurvePt p0 = onCircle(a0), p3 = onCircle(a1);
@@ -175,10 +179,11 @@ int GduArcToBeziers(double start, double end, int direction, LONG cx, LONG cy, L
         const CurvePt c2{p3.x + k * std::sin(a1), p3.y - k * std::cos(a1)};
         const CurvePt nodes[3] = {c1, c2, p3};
         for (int j = 0; j < 3; ++j) {
-            outPoints[*position] = curveRounded(nodes[j]);
-            outTypes[(*position)++] = j < 2 ? 0xC0 : 0x94;
+            outPoints[at] = curveRounded(nodes[j]);
+            outTypes[at++] = j < 2 ? 0xC0 : 0x94;
         }
     }
+    *position = at;
     return 1;
 }
 
@@ -198,9 +203,11 @@ int GduEmitSegmentPart(const POINT* segment, int isCurve, double t0, double t1, 
     GduBezierSubcurve(segment, t0, t1, part);
     if (!direction)
         std::reverse(part, part + 4);
+    int at = *position; // counted in a local, as in GduArcToBeziers
     for (int j = 1; j < 4; ++j) {
-        outPoints[*position] = part[j];
-        outTypes[(*position)++] = j < 3 ? 0xC0 : 0x84;
+        outPoints[at] = part[j];
+        outTypes[at++] = j < 3 ? 0xC0 : 0x84;
     }
+    *position = at;
     return 1;
 }

@@ -110,11 +110,6 @@ double discInStrip(double r, double a)
 
 TEST_F(GduBandsTest, EachBoundaryServesTheBandsOnBothSides)
 {
-#ifdef NDEBUG
-    // Known fault, open: built with the optimiser the ring bands of this strip come out with
-    // other areas (the middle ring 514056 instead of about 451011); the cause is not found yet.
-    GTEST_SKIP() << "ring band areas differ in the optimised build (open fault)";
-#endif
     // Three rings across a strip: R = trunc(sqrt(1000^2 + 300^2)) = 1044, radii 696 and 348.
     TestPath strip = TestPath().rect(-1000, -300, 1000, 300);
     FillFountain radial = fountain(2, 3);

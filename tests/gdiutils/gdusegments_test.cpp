@@ -165,6 +165,25 @@ TEST(GduCurveTest, ArcsBecomeOneToFourCubics)
     position = 0;
     ASSERT_EQ(GduArcToBeziers(0, -half, 0, 0, 0, 1000, points, types, &position, 3), 1);
     EXPECT_TRUE(pointIs(points[0], {1000, -552}));
+    // A half turn is two quarters, each with its own control points at 552.28 along its
+    // tangents, either way round.
+    const struct {
+        double end;
+        int direction;
+        POINT nodes[6];
+    } halves[] = {
+        {M_PI, 1, {{1000, 552}, {552, 1000}, {0, 1000}, {-552, 1000}, {-1000, 552}, {-1000, 0}}},
+        {-M_PI, 0, {{1000, -552}, {552, -1000}, {0, -1000}, {-552, -1000}, {-1000, -552}, {-1000, 0}}},
+    };
+    for (const auto& h : halves) {
+        POINT two[6];
+        BYTE twoTypes[6];
+        position = 0;
+        ASSERT_EQ(GduArcToBeziers(0, h.end, h.direction, 0, 0, 1000, two, twoTypes, &position, 6), 1);
+        ASSERT_EQ(position, 6);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(pointIs(two[i], h.nodes[i])) << "direction " << h.direction << " node " << i;
+    }
     // No room for the three nodes of a piece: nothing is written.
     position = 1;
     EXPECT_EQ(GduArcToBeziers(0, half, 1, 0, 0, 1000, points, types, &position, 3), 0);
