@@ -65,6 +65,22 @@ protected:
         return view && view->GetDocument() && view->GetDocument()->GetSlideCount() == 1 ? view : nullptr;
     }
 
+    // The program started with a new presentation of three slides with their coloured shapes:
+    // its view, null on failure.
+    CShowView* startWithThreeColouredSlides()
+    {
+        CShowView* view = startWithNewPresentation();
+        if (!view)
+            return nullptr;
+        addSlide(view);
+        addSlide(view);
+        CShowDoc* doc = view->GetDocument();
+        if (doc->GetSlideCount() != 3)
+            return nullptr;
+        addColouredShapes(doc);
+        return view;
+    }
+
     // Three slides with three shapes each, in colours of their own.
     static void addColouredShapes(CShowDoc* doc)
     {
@@ -273,13 +289,9 @@ void expectPrintedAsDrawn(const std::string& out, const std::string& folder, CSh
 
 TEST_F(PrintCommandTest, SlidesNotesHandoutsAndOutlinePrint)
 {
-    CShowView* view = startWithNewPresentation();
+    CShowView* view = startWithThreeColouredSlides();
     ASSERT_NE(view, nullptr);
     CShowDoc* doc = view->GetDocument();
-    addSlide(view);
-    addSlide(view);
-    ASSERT_EQ(doc->GetSlideCount(), 3);
-    addColouredShapes(doc);
 
     struct Row {
         const PageKind& kind;
@@ -322,14 +334,23 @@ HWND panelOf(HWND dialog)
     return nullptr;
 }
 
+// Chooses the panel's entry of a kind of page (0 slides, 1 notes, 2 handouts, 3 outline) as the
+// user does, the panel told of the change.
+void chooseInPanel(HWND dialog, int kind)
+{
+    HWND panel = panelOf(dialog);
+    ASSERT_NE(panel, nullptr);
+    HWND combo = GetDlgItem(panel, 1002);
+    ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 4);
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
+    SendMessage(panel, WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
 TEST_F(PrintCommandTest, TheDialogsPanelChoosesTheKindOfPage)
 {
-    CShowView* view = startWithNewPresentation();
+    CShowView* view = startWithThreeColouredSlides();
     ASSERT_NE(view, nullptr);
     CShowDoc* doc = view->GetDocument();
-    addSlide(view);
-    addSlide(view);
-    addColouredShapes(doc);
 
     struct Row {
         const char* name;
@@ -351,12 +372,7 @@ TEST_F(PrintCommandTest, TheDialogsPanelChoosesTheKindOfPage)
         const std::string out = HostPath((std::string(row.name) + "-chosen.ps").c_str());
         std::string caption;
         RunInNextDialog([&row, &caption](HWND dialog) {
-            HWND panel = panelOf(dialog);
-            ASSERT_NE(panel, nullptr);
-            HWND combo = GetDlgItem(panel, 1002);
-            ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 4);
-            SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(row.kind), 0);
-            SendMessage(panel, WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            chooseInPanel(dialog, row.kind);
             char text[64] = "";
             GetDlgItemText(dialog, 5013, text, sizeof text);
             caption = text;
@@ -561,12 +577,9 @@ TEST_F(PrintCommandTest, PrintedColoursAreTheColoursOnTheScreen)
 // the paper follows the pages chosen, and the handouts print on upright paper as drawn.
 TEST_F(PrintCommandTest, ThePaperQuestionIsAskedOnceAndItsAnswerFollowsThePagesChosen)
 {
-    CShowView* view = startWithNewPresentation();
+    CShowView* view = startWithThreeColouredSlides();
     ASSERT_NE(view, nullptr);
     CShowDoc* doc = view->GetDocument();
-    addSlide(view);
-    addSlide(view);
-    addColouredShapes(doc);
     const std::string title = ResLoadString(kProgramName);
     platform::WinTestClearAnswers();
     platform::WinTestAnswerMessageBoxOnce(title.c_str(), IDYES);
@@ -582,12 +595,8 @@ TEST_F(PrintCommandTest, ThePaperQuestionIsAskedOnceAndItsAnswerFollowsThePagesC
         ASSERT_NE(job, nullptr);
         auto paper = [job] { return Paper{job->PaperWidth < job->PaperHeight, platform::WinTestMessageBoxes().size()}; };
         papers.push_back(paper());
-        HWND panel = panelOf(dialog);
-        ASSERT_NE(panel, nullptr);
-        HWND combo = GetDlgItem(panel, 1002);
         for (int kind : {1, 2}) {
-            SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
-            SendMessage(panel, WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+            chooseInPanel(dialog, kind);
             papers.push_back(paper());
         }
         PostMessage(dialog, WM_COMMAND, IDOK, 0);
@@ -695,5 +704,133 @@ TEST_F(PrintCommandTest, TheOptionsOfferSeparationsThatPrintAPlateASheet)
     ASSERT_TRUE(std::filesystem::exists(out));
     EXPECT_EQ(pngMessages(out, m_hostDir), "");
     EXPECT_EQ(testing_support::CountPostScriptPages(out), 4);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// The panel's kind of page in File > Print, then Options: the preview names the page of the
+// kind chosen, whatever the view the print came from (here the slide view).
+TEST_F(PrintCommandTest, TheOptionsPreviewNamesThePagesChosenInThePanel)
+{
+    constexpr int kPreviewCaption = 5058;
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    platform::WinTestAnswerMessageBox(ResLoadString(kProgramName), IDYES);
+    const struct {
+        int kind;
+        const char* page;
+    } rows[] = {{1, "(Notes page 1)"}, {2, "(Handout page 1)"}, {3, "(Outline page 1)"}, {0, "(Slide 1)"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.page);
+        std::string caption;
+        RunInNextDialog([this, &row, &caption](HWND print) {
+            chooseInPanel(print, row.kind);
+            RunInNextDialog([print, &caption](HWND options) {
+                char text[160] = "";
+                GetDlgItemText(options, kPreviewCaption, text, sizeof text);
+                caption = text;
+                PostMessage(options, WM_COMMAND, IDCANCEL, 0);
+                PostMessage(print, WM_COMMAND, IDCANCEL, 0);
+            });
+            PostMessage(print, WM_COMMAND, PrnIdOptions, 0);
+        });
+        Command(ID_FILE_PRINT);
+        EXPECT_NE(caption.find(row.page), std::string::npos) << caption;
+    }
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Notes pages and handouts show the slides on their own background: a navy background and a
+// bright green shape print in the colours the screen shows, rendered by Ghostscript as it
+// renders any file (a colour given to the interpreter as CMYK comes out of its press profile
+// much duller: the green as 0, 166, 80, the navy as 83, 78, 126).
+TEST_F(PrintCommandTest, NotesAndHandoutsPrintTheSlidesColoursAsOnTheScreen)
+{
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    CPageFrame* slide = doc->GetSlide(0);
+    const CPageFormat* format = doc->GetSlideFormat();
+    const LONG w = format->GetPageWidth();
+    const LONG h = format->GetPageHeight();
+    ASSERT_NE(slide->GetBackground(), nullptr);
+    ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(WorldRect{-w / 2, h / 2, w / 2, -h / 2}, RGB(0, 0, 128)),
+                                     slide->GetBackground(), nullptr));
+    ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(WorldRect{-w / 4, h / 4, w / 4, -h / 4}, RGB(0, 255, 0)), slide,
+                                     nullptr));
+    const std::string title = ResLoadString(kProgramName);
+    const struct {
+        const char* name;
+        UINT viewCommand;
+    } rows[] = {{"notes", ID_VIEW_SPEAKER_NOTES}, {"handouts", ID_VIEW_HANDOUT}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Command(row.viewCommand);
+        platform::WinTestAnswerMessageBox(title.c_str(), IDYES);
+        const std::string out = HostPath((std::string(row.name) + "-colours.ps").c_str());
+        TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+        Command(ID_FILE_PRINT);
+        RenderedPage page;
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+        // Pixels of the colour within a level or two on every channel. The slide's picture is
+        // at least an inch and a half wide on either page.
+        const struct {
+            const char* name;
+            COLORREF colour;
+            int atLeast;
+        } colours[] = {{"navy", RGB(0, 0, 128), 1000}, {"bright green", RGB(0, 255, 0), 500}};
+        for (const auto& colour : colours) {
+            int n = 0;
+            for (int y = 0; y < page.height; ++y)
+                for (int x = 0; x < page.width; ++x) {
+                    const unsigned p = page.pixel(x, y);
+                    if (std::abs(int(p >> 16 & 255) - GetRValue(colour.colour)) <= 2 &&
+                        std::abs(int(p >> 8 & 255) - GetGValue(colour.colour)) <= 2 &&
+                        std::abs(int(p & 255) - GetBValue(colour.colour)) <= 2)
+                        ++n;
+                }
+            EXPECT_GT(n, colour.atLeast) << colour.name;
+        }
+    }
+    EXPECT_EQ(Exit(), 0);
+}
+
+// The printer's paper lies wider than high (as its own settings dialog may leave it) and the
+// handouts stand upright: choosing them in the panel asks whether to turn the paper, once. The
+// user answers No, so the paper stays as it is; the handout page prints at its own size centred
+// on that paper, its top row cut by the paper's edge, as the page drawn on such paper shows it.
+// Fitting it to the paper is the Layout page's Fit to page.
+TEST_F(PrintCommandTest, ANoToThePaperQuestionPrintsTheHandoutsAsDrawnOnThePaperAsItIs)
+{
+    CShowView* view = startWithThreeColouredSlides();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    Command(ID_VIEW_HANDOUT);
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBox(ResLoadString(kProgramName), IDNO);
+    const std::string out = HostPath("handouts-on-turned-paper.ps");
+    bool turned = false;
+    RunInNextDialog([&turned](HWND dialog) {
+        PrintJobBlock* job = PrnDlgJob(dialog);
+        ASSERT_NE(job, nullptr);
+        ASSERT_TRUE(job->DevMode);
+        job->DevMode->dmOrientation = DMORIENT_LANDSCAPE;
+        job->DevMode->dmFields |= DM_ORIENTATION;
+        PrnQueryDevice(job, 0, 0);
+        for (int kind : {1, 2}) {
+            chooseInPanel(dialog, kind);
+        }
+        turned = job->PaperWidth > job->PaperHeight;
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+    Command(ID_FILE_PRINT);
+    EXPECT_TRUE(turned);
+    EXPECT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+    expectPrintedAsDrawn(out, m_hostDir, doc, kHandouts, doc->GetHandoutCount());
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    EXPECT_GT(page.width, page.height);
     EXPECT_EQ(Exit(), 0);
 }
