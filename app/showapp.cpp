@@ -473,13 +473,27 @@ int CShowApp::ExitInstance()
     return m_bStartFailed ? 1 : nCode;
 }
 
+// A key typed into a text box of a window of its own (the object sheet, a roll-up, the find
+// dialog) belongs to that box, as it would in any dialog. Taken as the presentation's shortcut
+// it acted on the view behind: Ctrl+A in the sheet's duration box selected every object, and
+// the sheet, following the selection, threw away the effect just picked.
+bool CShowApp::isKeyForOwnTextBox(const MSG* pMsg) const
+{
+    if (!pMsg || !pMsg->hwnd || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+        return false;
+    const HWND hMain = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    if (!hMain || ::GetAncestor(pMsg->hwnd, GA_ROOT) == hMain)
+        return false;
+    return (::SendMessage(pMsg->hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+}
+
 BOOL CShowApp::PreTranslateMessage(MSG* pMsg)
 {
     // The sound editor is a window of its own with its own shortcuts: the presentation's must
     // not take its keys (Ctrl+Z there would undo a step of the presentation, not of the sound).
     const CWnd* pEditor = SndEditorWindow();
     const bool bForEditor = pEditor && pMsg && pMsg->hwnd && ::GetAncestor(pMsg->hwnd, GA_ROOT) == pEditor->GetSafeHwnd();
-    if (!bForEditor && m_shortcutFilter.PreTranslateMessage(pMsg))
+    if (!bForEditor && !isKeyForOwnTextBox(pMsg) && m_shortcutFilter.PreTranslateMessage(pMsg))
         return TRUE;
     if (m_hWndFindReplace != nullptr && ::IsWindow(m_hWndFindReplace) && ::IsDialogMessage(m_hWndFindReplace, pMsg))
         return TRUE;

@@ -112,6 +112,8 @@ private:
     void runStartupChoice(INT_PTR nResult, const CString& strRecent);
     // Stops what a (possibly partial) start-up started, in reverse order.
     void stopModules();
+    // TRUE for a key aimed at a text box of a window other than the main frame.
+    bool isKeyForOwnTextBox(const MSG* pMsg) const;
 
     CFilterConnection m_filterConnection;
     WCommandRegistry m_commandTable;

@@ -421,11 +421,18 @@ TEST_F(TransitionPageTest, ThePageFollowsTheSelectionAtIdleTime)
     EXPECT_FALSE(page()->IsModified());
 }
 
-// The user picks an effect, selects the whole duration with the keys and types a time over it:
-// the box takes every character typed after the selecting keys (none of them swallowed), the
-// effect stays, and Apply writes both.
+// The user picks an effect, tries Ctrl+A in the duration box, selects the whole duration with
+// the keys and types a time over it, all through the program's own message loop, where the
+// shortcuts are. Ctrl+A belongs to the box: taken as Select All it selected every object, the
+// page followed and the effect went back to None. The box takes every character typed after
+// the selecting keys (none of them swallowed), the effect stays, and Apply writes both.
 TEST_F(TransitionPageTest, ATimeTypedOverTheSelectedDurationIsTakenWholeWithTheEffect)
 {
+    auto pump = [&] {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+            m_app->PumpMessage();
+    };
     open();
     chooseEffect(CTransitionPropPage::IDC_ENTRY_EFFECT, kWipe);
     HWND hEdit = ::GetWindow(item(CTransitionPropPage::IDC_ENTRY_DURATION), GW_CHILD);
@@ -436,20 +443,29 @@ TEST_F(TransitionPageTest, ATimeTypedOverTheSelectedDurationIsTakenWholeWithTheE
     testing_support::PassDoubleClickTime();
     testing_support::MousePress(hEdit, 1, rc.bottom / 2);
     testing_support::MouseRelease(hEdit, 1, rc.bottom / 2);
-    Pump();
+    pump();
+    testing_support::KeyStroke('A', false, true);
+    pump();
+    AfxGetApp()->OnIdle(0);
+    pump();
+    EXPECT_EQ(m_pView->GetSelection()->GetChildCount(), 1) << "a shortcut selected every object";
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->GetEntry().nEffect, kWipe);
+    ASSERT_TRUE(::IsWindowEnabled(hEdit));
     testing_support::KeyStroke(VK_HOME);
     testing_support::KeyStroke(VK_END, true);
-    Pump();
+    pump();
     testing_support::KeyText("00:01.00");
-    Pump();
+    pump();
     AfxGetApp()->OnIdle(0);
-    Pump();
+    pump();
     EXPECT_EQ(page()->GetEntry().nEffect, kWipe);
     EXPECT_EQ(page()->GetEntry().nDuration, WTime::GetFrameRate());
     press(ID_APPLY_NOW);
     ASSERT_NE(m_pFirst->GetEntryTransition(), nullptr);
     EXPECT_EQ(entryEffect(m_pFirst), 1);
     EXPECT_EQ(m_pFirst->GetEntryTransition()->GetDuration().GetTotalFrames(), WTime::GetFrameRate());
+    EXPECT_EQ(m_pSecond->GetEntryTransition(), nullptr);
     const LRESULT nShown = comboSelection(CTransitionPropPage::IDC_ENTRY_EFFECT);
     EXPECT_EQ(::SendMessage(item(CTransitionPropPage::IDC_ENTRY_EFFECT), CB_GETITEMDATA, nShown, 0), kWipe);
 }
