@@ -65,13 +65,19 @@ def flag(kind):
     rows = canvas(17, 17, FACE)
     frame(rows, 2, 2, 14, 14, SHADOW)
     fill(rows, 3, 3, 13, 13, WHITE)
-    if kind == "set":
-        # An eye: the item is shown.
+    if kind in ("set", "clear"):
+        # An eye: the item is shown. Struck through and greyed, it is hidden; an empty box was
+        # easily taken for no flag at all, and a slide went out of the show unnoticed.
+        ink = BLACK if kind == "set" else SHADOW
         for x in range(4, 13):
             d = abs(x - 8)
-            rows[8 - (4 - d) // 2][x] = BLACK
-            rows[8 + (4 - d) // 2][x] = BLACK
-        fill(rows, 7, 7, 9, 9, BLUE)
+            rows[8 - (4 - d) // 2][x] = ink
+            rows[8 + (4 - d) // 2][x] = ink
+        fill(rows, 7, 7, 9, 9, BLUE if kind == "set" else SHADOW)
+        if kind == "clear":
+            for i in range(9):
+                rows[12 - i][4 + i] = DARK_RED
+                rows[12 - i][min(4 + i + 1, 13)] = DARK_RED
     elif kind == "mixed":
         fill(rows, 5, 7, 11, 9, SHADOW)
     return rows

@@ -529,15 +529,26 @@ TEST_F(TimelineTest, TheAnimationViewAndTheTimelineShareTheCurrentTime)
     EXPECT_EQ(m_pWnd->GetTimeField()->GetValue(), 40);
 }
 
-// A click on a show flag toggles it (one undo step); a long press on a name opens the name
-// editor, a quick click only selects; Escape keeps the name, Tab renames in one undo step.
+// A click on a show flag toggles it (one undo step) and the row shows it at once: a hidden
+// item's picture is the eye struck through in dark red, not an empty box that passes for no
+// flag at all. A long press on a name opens the name editor, a quick click only selects;
+// Escape keeps the name, Tab renames in one undo step.
 TEST_F(TimelineTest, ShowFlagsAndTheNameEditor)
 {
     const int nFlag = m_pDoc->GetSlide(2)->GetOptionFlag();
-    Click(m_pList, CPoint(10, 50));
-    EXPECT_NE(m_pDoc->GetSlide(2)->GetOptionFlag(), nFlag);
+    ASSERT_EQ(nFlag, 1);
+    const RECT rcList = ClientOnScreen(m_pList->m_hWnd);
+    const int nRow = m_pList->GetRowHeight();
+    const RECT rcFlag{rcList.left + 2, rcList.top + 2 * nRow, rcList.left + 19, rcList.top + 3 * nRow};
+    const COLORREF struck = RGB(128, 0, 0);
+    EXPECT_FALSE(HasPixelOf(rcFlag, struck));
+    Click(m_pList, CPoint(10, 2 * nRow + nRow / 2));
+    EXPECT_EQ(m_pDoc->GetSlide(2)->GetOptionFlag(), 0);
+    EXPECT_TRUE(HasPixelOf(rcFlag, struck)) << "the row shows the slide hidden";
     Command(ID_EDIT_UNDO);
+    Pump();
     EXPECT_EQ(m_pDoc->GetSlide(2)->GetOptionFlag(), nFlag);
+    EXPECT_FALSE(HasPixelOf(rcFlag, struck)) << "undo shows it again";
 
     Click(m_pList, CPoint(60, 50));
     EXPECT_EQ(m_pList->GetNameEdit().GetSafeHwnd(), nullptr);
