@@ -159,21 +159,6 @@ int CThumbnailDropTool::LeaveImpl(CShowView* pView)
     return CDropTargetTool::LeaveImpl(pView);
 }
 
-DWORD CThumbnailDropTool::DecideEffect(CShowView* pView, COleDataObject* pData, DWORD dwKeyState,
-                                       POINT* pPoint)
-{
-    const DWORD dwEffect = CDropTargetTool::DecideEffect(pView, pData, dwKeyState, pPoint);
-    // The drag coordinator of this presentation is dragging only when the drag began here.
-    // Slides from another presentation stay there as well: the source hears of a copy and
-    // removes nothing.
-    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
-    auto* pThumbs = dynamic_cast<CThumbnailView*>(pView);
-    if (dwEffect == DROPEFFECT_MOVE && pDoc && pThumbs && !pDoc->GetFrameClipboard()->IsDragging() &&
-        offersGroupPages(pData, pThumbs->GetPageGroup()))
-        return DROPEFFECT_COPY;
-    return dwEffect;
-}
-
 CFrame* CThumbnailDropTool::GetDestination(CShowView* pView, COleDataObject* pData)
 {
     auto* pThumbs = dynamic_cast<CThumbnailView*>(pView);

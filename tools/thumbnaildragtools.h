@@ -2,9 +2,9 @@
 // every press on a page and drags the selected pages; CThumbnailDropTool (tool type 25, and
 // the source's inner target) marks where dragged pages would go and places them: pages of the
 // view's own kind are inserted into its group before the insertion position (a drag within the
-// view reorders them), anything else is pasted onto the page under the pointer. Pages dragged
-// in from another presentation are copied: a plain drag never takes slides away from the
-// presentation they came from.
+// view reorders them), anything else is pasted onto the page under the pointer. As everywhere,
+// a plain drag moves and a Control-drag copies, also into another presentation's sorter: a move
+// there takes the pages out of the presentation they came from, in an undo step of its own.
 //
 //   thumbnaildragtools.cpp
 #pragma once
@@ -36,9 +36,6 @@ public:
     DWORD OverImpl(CShowView* pView, COleDataObject* pData, DWORD dwKeyState,
                    POINT* pPoint) override;
     int LeaveImpl(CShowView* pView) override;
-    // The base's effect, except that a move of pages from another presentation is a copy.
-    DWORD DecideEffect(CShowView* pView, COleDataObject* pData, DWORD dwKeyState,
-                       POINT* pPoint) override;
     CFrame* GetDestination(CShowView* pView, COleDataObject* pData) override;
     int RedirectDrop(CShowView* pView, COleDataObject* pData, DWORD dwEffect,
                      POINT* pPoint) override;

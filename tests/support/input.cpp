@@ -35,6 +35,18 @@ void MouseRelease(HWND hwnd, int x, int y, int button)
     platform::WinInjectMouseButton(button, false, p.x, p.y);
 }
 
+void MouseDrag(HWND hFrom, POINT from, HWND hTo, POINT to, bool ctrl)
+{
+    MousePress(hFrom, from.x, from.y);
+    MouseMoveTo(hFrom, from.x + 10, from.y + 10);
+    if (ctrl)
+        platform::WinInjectKey(VK_CONTROL, true);
+    MouseMoveTo(hTo, to.x, to.y);
+    MouseRelease(hTo, to.x, to.y);
+    if (ctrl)
+        platform::WinInjectKey(VK_CONTROL, false);
+}
+
 void KeyText(const char* text)
 {
     for (const char* p = text; *p; ++p)

@@ -15,6 +15,11 @@ void MousePress(HWND hwnd, int x, int y, int button = VK_LBUTTON);
 // The button comes up at the point (the pointer is not moved first).
 void MouseRelease(HWND hwnd, int x, int y, int button = VK_LBUTTON);
 
+// A drag with the left button: pressed at `from` in one window, moved 10 pixels (the drag
+// begins), Control going down when asked, moved to `to` in the target window (the same or
+// another) and released there, Control coming up after the release.
+void MouseDrag(HWND hFrom, POINT from, HWND hTo, POINT to, bool ctrl = false);
+
 // Keyboard input, queued like the mouse: the characters of the text one by one, and a key
 // pressed and released with Shift and Ctrl held round it as asked.
 void KeyText(const char* text);

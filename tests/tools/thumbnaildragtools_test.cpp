@@ -1,7 +1,6 @@
 // Dragging slides by drag and drop in the slide sorter: a Control-drag within the sorter adds
-// copies where the marker shows, and slides dragged to another presentation's sorter are
-// copied there, the presentation they came from keeping them; Escape ends a drag without a
-// change.
+// copies where the marker shows, slides dragged to another presentation's sorter move there (or
+// are copied with Control); Escape ends a drag without a change.
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
 
@@ -20,6 +19,7 @@
 namespace viewtest {
 namespace {
 
+using testing_support::MouseDrag;
 using testing_support::MouseMoveTo;
 using testing_support::MousePress;
 using testing_support::MouseRelease;
@@ -54,16 +54,7 @@ protected:
     void dragSlide(int nIndex, CSorterView* pTarget, POINT to, bool bCtrl)
     {
         PassDoubleClickTime();
-        const POINT from = imageCentre(m_pSorter, nIndex);
-        HWND hFrom = m_pSorter->GetSafeHwnd();
-        MousePress(hFrom, from.x, from.y);
-        MouseMoveTo(hFrom, from.x + 10, from.y + 10);
-        if (bCtrl)
-            platform::WinInjectKey(VK_CONTROL, true);
-        MouseMoveTo(pTarget->GetSafeHwnd(), to.x, to.y);
-        MouseRelease(pTarget->GetSafeHwnd(), to.x, to.y);
-        if (bCtrl)
-            platform::WinInjectKey(VK_CONTROL, false);
+        MouseDrag(m_pSorter->GetSafeHwnd(), imageCentre(m_pSorter, nIndex), pTarget->GetSafeHwnd(), to, bCtrl);
         Pump();
     }
 
@@ -152,17 +143,16 @@ TEST_F(SlideDragTest, InsertionMarkersAreLinesAtTheCellEdgeThatASecondDrawingRem
     EXPECT_FALSE(m_pSorter->DrawDropFeedback(nullptr, m_pDoc->GetSlide(1), 3, TRUE));
 }
 
-// A plain drag of a slide into another presentation's sorter copies it there: the slide stays
-// in its own presentation, which records no undo step, and undo in the other presentation
-// takes the copy away again.
-TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationAreCopiedThere)
+// Slides dragged into another presentation's sorter: a plain drag moves the slide there, in an
+// undo step of each presentation, so that undo in the presentation it came from brings it back;
+// a Control-drag copies it and leaves its own presentation as it was.
+TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereAndControlCopiesThem)
 {
     m_pOtherDoc = new CShowDoc;
     m_pOtherDoc->m_bAutoDelete = FALSE;
     ASSERT_TRUE(m_pOtherDoc->OnNewDocument());
     while (m_pOtherDoc->GetSlideCount() < 2)
         m_pOtherDoc->AddFrameToGroup(new CSlideFrame, m_pOtherDoc->GetSlideGroup(), nullptr);
-    m_pOtherDoc->SelectSlide(0);
     CPageFrame* pOtherFirst = m_pOtherDoc->GetSlide(0);
     CPageFrame* pOtherSecond = m_pOtherDoc->GetSlide(1);
     m_pOtherFrame = OpenFrame(m_pOtherDoc, RUNTIME_CLASS(CSorterView), RECT{640, 0, 1024, 480});
@@ -171,30 +161,45 @@ TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationAreCopiedThere)
     Pump();
     auto* pOther = dynamic_cast<CSorterView*>(m_pOtherFrame->GetActiveView());
     ASSERT_NE(pOther, nullptr);
-    std::vector<CPageFrame*> slides;
-    for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
-        slides.push_back(m_pDoc->GetSlide(i));
-    const int nShapes = slides[1]->GetChildCount();
-    const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
 
-    // Slide 2 with its shapes onto the other sorter's first slide, which is selected there.
-    dragSlide(1, pOther, imageCentre(pOther, 0), false);
-    ASSERT_EQ(m_pOtherDoc->GetSlideCount(), 3);
-    EXPECT_EQ(m_pOtherDoc->GetSlide(0), pOtherFirst);
-    EXPECT_NE(m_pOtherDoc->GetSlide(1), slides[1]);
-    EXPECT_EQ(m_pOtherDoc->GetSlide(1)->GetChildCount(), nShapes);
-    EXPECT_EQ(m_pOtherDoc->GetSlide(2), pOtherSecond);
-    ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
-    for (size_t i = 0; i < slides.size(); ++i)
-        EXPECT_EQ(m_pDoc->GetSlide(static_cast<int>(i)), slides[i]) << i;
-    EXPECT_EQ(slides[1]->GetChildCount(), nShapes);
-    EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
+    for (bool bCtrl : {false, true}) {
+        SCOPED_TRACE(bCtrl ? "Control-drag" : "plain drag");
+        m_pOtherDoc->SelectSlide(0);
+        std::vector<CPageFrame*> slides;
+        for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+            slides.push_back(m_pDoc->GetSlide(i));
+        const int nShapes = slides[1]->GetChildCount();
+        const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
 
-    pOther->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
-    Pump();
-    ASSERT_EQ(m_pOtherDoc->GetSlideCount(), 2);
-    EXPECT_EQ(m_pOtherDoc->GetSlide(1), pOtherSecond);
-    EXPECT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
+        // Slide 2 with its shapes onto the other sorter's first slide, which is selected there.
+        dragSlide(1, pOther, imageCentre(pOther, 0), bCtrl);
+        ASSERT_EQ(m_pOtherDoc->GetSlideCount(), 3);
+        EXPECT_EQ(m_pOtherDoc->GetSlide(0), pOtherFirst);
+        EXPECT_NE(m_pOtherDoc->GetSlide(1), slides[1]);
+        EXPECT_EQ(m_pOtherDoc->GetSlide(1)->GetChildCount(), nShapes);
+        EXPECT_EQ(m_pOtherDoc->GetSlide(2), pOtherSecond);
+        if (bCtrl) {
+            ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
+            EXPECT_EQ(m_pDoc->GetSlide(1), slides[1]);
+            EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
+        } else {
+            ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()) - 1);
+            EXPECT_EQ(m_pDoc->GetSlide(1), slides[2]);
+            EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps + 1);
+            m_pSorter->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+            Pump();
+        }
+        ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
+        for (size_t i = 0; i < slides.size(); ++i)
+            EXPECT_EQ(m_pDoc->GetSlide(static_cast<int>(i)), slides[i]) << i;
+        EXPECT_EQ(slides[1]->GetChildCount(), nShapes);
+
+        // Undo in the other presentation takes its new slide away again.
+        pOther->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        Pump();
+        ASSERT_EQ(m_pOtherDoc->GetSlideCount(), 2);
+        EXPECT_EQ(m_pOtherDoc->GetSlide(1), pOtherSecond);
+    }
 }
 
 // A file dropped on the sorter that places nothing (a media file that is not there) is refused

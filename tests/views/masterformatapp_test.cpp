@@ -1,20 +1,30 @@
 // The master's formats in the running application: the title of the slides' master made bold in
 // the master view, from the main frame's command, shows bold on the slide's title when the
-// slide view draws it, and undoing it takes the slide's title back.
+// slide view draws it, and undoing it takes the slide's title back; slides inserted from a
+// layout the master serves after the change, also in a presentation saved and opened again,
+// follow it too.
 #include "tests/app/apptestsupport.h"
 
+#include "app/appids.h"
 #include "app/mainframe.h"
+#include "dialogs/collectionproppage.h"
+#include "dialogs/insertslidewizard.h"
+#include "dialogs/orvexwizard.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "document/grouppageframe.h"
+#include "document/layoutpageframe.h"
 #include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/placeholdertext.h"
 #include "document/showdoc.h"
+#include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "tests/support/input.h"
 #include "text/textattrset.h"
 #include "views/masterview.h"
 #include "views/outlineview.h"
+#include "views/thumbnailview.h"
 #include "views/viewids.h"
 
 namespace {
@@ -80,6 +90,132 @@ TEST_F(ShowAppTest, TheMastersTitleMadeBoldShowsBoldOnTheSlide)
     pSlideView->UpdateWindow();
     EXPECT_FALSE(pMasterTitle->GetLevelTextAttributes(0)->m_bBold);
     EXPECT_FALSE(IsBold(pTitle));
+}
+
+// Slides inserted after the master's title was made bold follow the master like the slides
+// before them, on a layout of the shared collection the master serves, picked there or among the
+// presentation's own layouts once a slide uses it: their titles show bold when the slide view
+// draws them.
+class MasterChangeTest : public ShowAppTest {
+protected:
+    // The master that View > Masters and Layouts > Master 2 shows.
+    static constexpr LONG kMaster2Id = 9151;
+
+    // Inserts one slide after the current one on the layout the chooser picks in the wizard's
+    // shared (bShared) or own layouts; the layout picked, NULL when the chooser picked none.
+    CPageFrame* InsertSlide(bool bShared, std::function<bool(CPageFrame*)> choose)
+    {
+        CPageFrame* pPicked = nullptr;
+        RunInNextDialog([&](HWND hWizard) {
+            auto* pWizard = dynamic_cast<CInsertSlideWizard*>(CWnd::FromHandlePermanent(hWizard));
+            ASSERT_NE(pWizard, nullptr);
+            pWizard->SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
+            CLayoutPropPage* pLayouts = pWizard->GetLayoutPage();
+            ::SendDlgItemMessage(pLayouts->m_hWnd,
+                                 bShared ? CLayoutPropPage::IDC_SHARED_LAYOUTS : CLayoutPropPage::IDC_OWN_LAYOUTS,
+                                 BM_CLICK, 0, 0);
+            CGroupFrame* pShown = pLayouts->GetSortView()->GetPageGroup();
+            ASSERT_NE(pShown, nullptr);
+            for (int i = 0; i < pShown->GetChildCount() && !pPicked; ++i) {
+                auto* pLayout = dynamic_cast<CPageFrame*>(pShown->GetChildAt(i));
+                if (pLayout && choose(pLayout)) {
+                    pShown->GetOwnSelection()->DeselectAll(0);
+                    pShown->GetOwnSelection()->Select(pLayout, 1, 0, 1);
+                    pPicked = pLayout;
+                }
+            }
+            pWizard->SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+        });
+        Command(ID_INSERT_SLIDES);
+        return pPicked;
+    }
+    void MakeMasterTitleBold(CShowDoc* pDoc, CPageFrame** ppMaster)
+    {
+        Command(ID_VIEW_MASTER2);
+        auto* pMasterView = dynamic_cast<CMasterView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pMasterView, nullptr);
+        ASSERT_EQ(pMasterView->GetDocument(), pDoc);
+        CPageFrame* pMaster = pMasterView->GetActivePage();
+        ASSERT_NE(pMaster, nullptr);
+        pMasterView->GetSelection()->Select(pMaster->GetTitleFrame(), 0, 1, 1);
+        Command(ID_TEXT_BOLD);
+        ASSERT_TRUE(TextOf(pMaster->GetTitleFrame())->GetLevelTextAttributes(0)->m_bBold);
+        *ppMaster = pMaster;
+        Command(ID_VIEW_SLIDE);
+        platform::WinPumpMessages();
+    }
+    void Redraw()
+    {
+        CView* pView = MainFrame()->GetActiveChildView();
+        pView->Invalidate(TRUE);
+        pView->UpdateWindow();
+    }
+    // A slide on a shared layout that master 2 serves, inserted before the master's title is
+    // made bold (the presentation saved and opened again in between when bReopen is set); then
+    // the same layout picked in the shared collection and among the presentation's own: every
+    // inserted slide's title is bold.
+    void InsertAfterTheMastersChange(bool bReopen)
+    {
+        ASSERT_TRUE(Start());
+        Command(kFileNew);
+        CShowDoc* pDoc = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView())->GetDocument();
+        CPageFrame* pMaster2 = pDoc->FindMaster(kMaster2Id);
+        ASSERT_NE(pMaster2, nullptr);
+        CPageFrame* pShared = InsertSlide(true, [pMaster2](CPageFrame* pLayout) {
+            return pLayout->GetTitleFrame() && static_cast<CPageFrame*>(pLayout->GetMaster()) == pMaster2;
+        });
+        ASSERT_NE(pShared, nullptr);
+        ASSERT_EQ(pDoc->GetSlideCount(), 2);
+        Redraw();
+        ASSERT_NE(TextOf(pDoc->GetSlide(1)->GetTitleFrame()), nullptr);
+        ASSERT_FALSE(IsBold(TextOf(pDoc->GetSlide(1)->GetTitleFrame()))) << "a plain title before the change";
+        const LONG nLayoutId = pShared->GetTemplateId();
+        if (bReopen) {
+            const std::string file = HostPath("shared.vst");
+            TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+            Command(ID_FILE_SAVE_AS);
+            Command(ID_FILE_CLOSE);
+            TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+            Command(ID_FILE_OPEN);
+            auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+            ASSERT_NE(pView, nullptr);
+            pDoc = pView->GetDocument();
+            ASSERT_NE(std::string(pDoc->GetPathName()).find("shared.vst"), std::string::npos);
+            ASSERT_EQ(pDoc->GetSlideCount(), 2);
+            pDoc->SelectSlide(1);
+        }
+        CPageFrame* pMaster = nullptr;
+        MakeMasterTitleBold(pDoc, &pMaster);
+        ASSERT_EQ(pMaster, pDoc->FindMaster(kMaster2Id));
+
+        int nSlides = pDoc->GetSlideCount();
+        for (bool bShared : {true, false}) {
+            SCOPED_TRACE(bShared ? "from the shared collection" : "among the presentation's own");
+            ASSERT_NE(InsertSlide(bShared, [nLayoutId](CPageFrame* pLayout) { return pLayout->GetTemplateId() == nLayoutId; }),
+                      nullptr);
+            ASSERT_EQ(pDoc->GetSlideCount(), ++nSlides);
+            Redraw();
+            for (int i = 1; i < nSlides; ++i) {
+                CPageFrame* pSlide = pDoc->GetSlide(i);
+                EXPECT_EQ(pSlide->GetLayout()->GetTemplateId(), nLayoutId) << i;
+                CTextObject* pTitle = TextOf(pSlide->GetTitleFrame());
+                ASSERT_NE(pTitle, nullptr) << i;
+                EXPECT_EQ(pTitle->GetOwner(), TextOf(pMaster->GetTitleFrame())) << i;
+                EXPECT_TRUE(IsBold(pTitle)) << i;
+            }
+        }
+        Shoot("inserted");
+    }
+};
+
+TEST_F(MasterChangeTest, SlidesInsertedAfterTheMastersChangeFollowIt)
+{
+    InsertAfterTheMastersChange(false);
+}
+
+TEST_F(MasterChangeTest, SlidesInsertedAfterTheMastersChangeInAPresentationOpenedAgainFollowIt)
+{
+    InsertAfterTheMastersChange(true);
 }
 
 // Each of the three master commands of a new presentation shows a master page of its own with
