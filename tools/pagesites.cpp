@@ -61,6 +61,53 @@ void deselectMembersOf(CGroupFrame* pGroup, CFrameSelection* pSelection)
     }
 }
 
+// The transform that carries what lies on the frame where it stands at the time to where the
+// frame stands unanimated; FALSE (and the identity) when the two places are the same or the
+// frame has no size at the time.
+BOOL toOwnPlace(CFrame* pFrame, const WTime* pTime, WAffineMatrix* pToOwn)
+{
+    pToOwn->SetIdentity();
+    WorldRect own{0, 0, 0, 0}, then{0, 0, 0, 0};
+    pFrame->GetRect(&own, nullptr);
+    pFrame->GetRectAtTime(&then, pTime);
+    const LONG nThenWidth = then.right - then.left, nThenHeight = then.top - then.bottom;
+    if ((own.left == then.left && own.top == then.top && own.right == then.right && own.bottom == then.bottom) ||
+        nThenWidth == 0 || nThenHeight == 0)
+        return FALSE;
+    pToOwn->Translate(-then.left, -then.top);
+    pToOwn->ScaleAbout(static_cast<float>(own.right - own.left) / static_cast<float>(nThenWidth),
+                       static_cast<float>(own.top - own.bottom) / static_cast<float>(nThenHeight), 0, 0);
+    pToOwn->Translate(own.left, own.top);
+    return TRUE;
+}
+
+// A point of the frame carried from where the frame stands unanimated to where it stands at
+// the time (bToTime), or back.
+POINT framePointAtTime(CFrame* pFrame, const WTime* pTime, POINT p, bool bToTime)
+{
+    WAffineMatrix toOwn;
+    if (toOwnPlace(pFrame, pTime, &toOwn) && (!bToTime || toOwn.Invert()))
+        toOwn.TransformPoints(&p, 1);
+    return p;
+}
+
+// Carries a transform made where the frame stands at the time (on its handles there) to where
+// the frame stands unanimated, which is where frames are transformed: a turn about the centre
+// shown, or a sizing from the handle opposite, then acts on the frame in place instead of
+// swinging it about a point away from it.
+void carryTransformToOwnPlace(CMatrix* pMatrix, CFrame* pFrame, const WTime* pTime)
+{
+    WAffineMatrix toOwn;
+    if (!toOwnPlace(pFrame, pTime, &toOwn))
+        return;
+    WAffineMatrix carried(toOwn);
+    if (!carried.Invert())
+        return;
+    carried.Concatenate(pMatrix->GetMatrix());
+    carried.Concatenate(toOwn);
+    pMatrix->GetMatrix().Assign(carried);
+}
+
 // Whether an element is zero; a negative zero counts.
 bool isZero(double v)
 {
@@ -425,9 +472,13 @@ int CPageSelectionSite::TransformSelection(CMatrix* pMatrix)
     const UINT nName = TransformUndoName(*pMatrix);
     pDoc->BeginUndoStep(nName);
     // FIXME: views with a current time (the animation views) record a transform of the actor
-    // at that time once the actor transaction exists; a plain transform stands in. The step
-    // carries the name; the transaction is of the sizing kind whatever the matrix does.
-    auto* pTransform = new CTransformTransaction(pSelection, pDoc, pMatrix,
+    // at that time once the actor transaction exists; a plain transform of the frames where
+    // they stand unanimated stands in. The step carries the name; the transaction is of the
+    // sizing kind whatever the matrix does.
+    CMatrix carried(*pMatrix);
+    if (pSelection->GetChildCount() > 0)
+        carryTransformToOwnPlace(&carried, pSelection->GetChildAt(0), m_pView->GetCurrentTime());
+    auto* pTransform = new CTransformTransaction(pSelection, pDoc, &carried,
                                                  CTransformTransaction::TypeSize);
     if (!pTransform->Do(m_pView)) {
         delete pTransform;
@@ -448,24 +499,33 @@ int CPageSelectionSite::CanToggleRotateMode()
     return 1;
 }
 
+// The object keeps its centre of rotation where its frame stands unanimated. At the current time
+// of an animation view the handles stand where the frame then is, and the centre goes with
+// them: left at the frame's own place it was a stray handle away from the others.
 void CPageSelectionSite::GetCenter(POINT* pCenter)
 {
     *pCenter = POINT{0, 0};
-    if (WGraphicObject* pObject = firstGraphicObject())
-        pObject->GetCenter(pCenter);
+    WGraphicObject* pObject = firstGraphicObject();
+    if (!pObject)
+        return;
+    pObject->GetCenter(pCenter);
+    *pCenter = framePointAtTime(selection()->GetChildAt(0), m_pView->GetCurrentTime(), *pCenter, true);
 }
 
 void CPageSelectionSite::SetCenter(LONG x, LONG y)
 {
     CFrameSelection* pSelection = selection();
-    if (!pSelection)
+    if (!pSelection || pSelection->GetChildCount() == 0)
         return;
+    // The centre is placed where the frames stand at the view's time (GetCenter); the objects
+    // keep it where the first one stands unanimated.
+    const POINT centre = framePointAtTime(pSelection->GetChildAt(0), m_pView->GetCurrentTime(), POINT{x, y}, false);
     for (int i = 0; i < pSelection->GetChildCount(); ++i) {
         CFrame* pFrame = pSelection->GetChildAt(i);
         // A selected group passes the centre to its first child.
         while (auto* pGroup = dynamic_cast<CGroupFrame*>(pFrame))
             pFrame = pGroup->GetChildCount() > 0 ? pGroup->GetChildAt(0) : nullptr;
         if (WGraphicObject* pObject = graphicObjectOf(pFrame))
-            pObject->SetCenter(x, y);
+            pObject->SetCenter(centre.x, centre.y);
     }
 }

@@ -1,0 +1,145 @@
+// The animation view in the running application, driven with the mouse as a user does: a frame
+// dragged at a later time gets a motion key, and a second click on it shows the rotate handles
+// all round the frame where it then stands, its centre among them; a turn there turns the frame
+// in place.
+#include "tests/app/apptestsupport.h"
+
+#include "animation/animobject.h"
+#include "document/pageframe.h"
+#include "document/frameselection.h"
+#include "foundation/wtime.h"
+#include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+#include "tests/support/input.h"
+#include "views/animview.h"
+#include "views/toolids.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+constexpr UINT kHandlesFileNew = 33040;
+constexpr UINT kHandlesViewAnimation = 32866;
+constexpr UINT kHandlesPickTool = 32834;
+// How far the handles stand outside the frame, in pixels.
+constexpr int kHandlesMargin = 5;
+
+class AnimHandlesTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        Command(kHandlesFileNew);
+        auto* pSlideView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pSlideView, nullptr);
+        // A rectangle drawn with the rectangle tool, left of the page's middle.
+        RECT drawn{-1000000, 600000, -500000, 200000};
+        pSlideView->LPtoDPRect(&drawn);
+        Command(ID_TOOL_RECTANGLE);
+        drag(pSlideView, {POINT{drawn.left, drawn.top}, POINT{drawn.right, drawn.bottom}});
+        Command(kHandlesPickTool);
+        CPageFrame* pPage = pSlideView->GetActivePage();
+        ASSERT_NE(pPage, nullptr);
+        ASSERT_EQ(pPage->GetChildCount(), 1);
+        m_pFrame = pPage->GetChildAt(0);
+        Command(kHandlesViewAnimation);
+        m_pView = dynamic_cast<WAnimView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        const WTime later(0, 0, 2);
+        m_pView->SetCurrentTime(&later, TRUE);
+        Pump();
+    }
+
+    static void Pump() { platform::WinPumpMessages(); }
+    // Presses at the first client point of the view, moves through the others and releases at
+    // the last; the input is queued whole, as the tools' drags read it in loops of their own.
+    void drag(CWnd* pView, std::initializer_list<POINT> points)
+    {
+        testing_support::PassDoubleClickTime();
+        const POINT first = *points.begin();
+        testing_support::MousePress(pView->m_hWnd, first.x, first.y);
+        POINT last = first;
+        for (POINT p : points) {
+            if (p.x == last.x && p.y == last.y)
+                continue;
+            testing_support::MouseMoveTo(pView->m_hWnd, p.x, p.y);
+            last = p;
+        }
+        testing_support::MouseRelease(pView->m_hWnd, last.x, last.y);
+        Pump();
+        AfxGetApp()->OnIdle(0);
+        Pump();
+    }
+    // The frame's rectangle in client pixels, where it stands at the view's time or unanimated.
+    RECT onView(bool bAtTime) const
+    {
+        WorldRect w{0, 0, 0, 0};
+        if (bAtTime)
+            m_pFrame->GetRectAtTime(&w, m_pView->GetCurrentTime());
+        else
+            m_pFrame->GetRect(&w, nullptr);
+        RECT r{w.left, w.top, w.right, w.bottom};
+        m_pView->LPtoDPRect(&r);
+        return r;
+    }
+    static POINT centreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    // The screen pixels of the view around a client point that are not the page's white.
+    int inkAround(POINT client, int nHalf) const
+    {
+        const RECT screen = ClientOnScreen(m_pView->m_hWnd);
+        int nInk = 0;
+        for (int y = client.y - nHalf; y <= client.y + nHalf; ++y)
+            for (int x = client.x - nHalf; x <= client.x + nHalf; ++x)
+                nInk += ScreenPixel(screen.left + x, screen.top + y) != RGB(255, 255, 255);
+        return nInk;
+    }
+
+    WAnimView* m_pView = nullptr;
+    CFrame* m_pFrame = nullptr;
+};
+
+TEST_F(AnimHandlesTest, TheRotateHandlesOfAFrameWithAMotionKeyStandRoundItWhereItIsThen)
+{
+    // The frame selected and dragged at 2 seconds: a motion key puts it there at that time.
+    const RECT own = onView(false);
+    const POINT from = centreOf(own);
+    drag(m_pView, {from, {from.x + 60, from.y}, {from.x + 200, from.y}});
+    ASSERT_NE(m_pFrame->GetAnimObject(), nullptr) << "the drag made no motion key";
+    const RECT then = onView(true);
+    ASSERT_GT(then.left - own.left, 100);
+    // Nothing but the page where the frame stands unanimated: no handle of the frame is left
+    // behind there, before and after a second click gives the rotate handles.
+    EXPECT_EQ(inkAround(centreOf(own), 8), 0);
+    drag(m_pView, {centreOf(then)});
+    Shoot("rotate-handles");
+    EXPECT_EQ(inkAround(centreOf(own), 8), 0) << "a stray handle at the frame's own place";
+    // The centre handle inverts the frame's blue to yellow.
+    const POINT centre = centreOf(then);
+    const RECT screen = ClientOnScreen(m_pView->m_hWnd);
+    const RECT around{screen.left + centre.x - 4, screen.top + centre.y - 4, screen.left + centre.x + 5,
+                      screen.top + centre.y + 5};
+    EXPECT_TRUE(HasPixelOf(around, RGB(255, 255, 0))) << "no centre handle amid the frame";
+
+    // A turn by the top right handle turns the frame about that centre, in place: the frame's
+    // own rectangle keeps its centre, where the turn about the frame's own place would keep it
+    // too but a turn about a point away from it would move it.
+    WorldRect before{0, 0, 0, 0};
+    m_pFrame->GetRect(&before, nullptr);
+    RECT handles = then;
+    ::InflateRect(&handles, kHandlesMargin, kHandlesMargin);
+    const POINT corner{handles.right, handles.top};
+    drag(m_pView, {corner, {corner.x - 10, corner.y - 25}, {corner.x - 20, corner.y - 50}});
+    WorldRect after{0, 0, 0, 0};
+    m_pFrame->GetRect(&after, nullptr);
+    ASSERT_NE(after.right - after.left, before.right - before.left) << "the frame did not turn";
+    // Within three pixels, in world units.
+    const LONG nTolerance = 3 * (before.right - before.left) / std::max<LONG>(1, own.right - own.left);
+    EXPECT_NEAR((after.left + after.right) / 2, (before.left + before.right) / 2, nTolerance);
+    EXPECT_NEAR((after.top + after.bottom) / 2, (before.top + before.bottom) / 2, nTolerance);
+}
+
+} // namespace
