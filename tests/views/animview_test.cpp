@@ -8,6 +8,9 @@
 #include "animation/tldataadapter.h"
 #include "app/mainframe.h"
 #include "app/vistellestatusbar.h"
+#include "bars/toolbar/barmodule.h"
+#include "bars/toolbar/orvextoolbar.h"
+#include "bars/toolbar/toolbaritem.h"
 #include "document/actorgroupframe.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -44,6 +47,9 @@ namespace {
 
 constexpr UINT kFileNew = 33040;
 constexpr COLORREF kBlue = RGB(0, 0, 255);
+// The toolbox and its pick tool button.
+constexpr int kToolboxBar = 32992;
+constexpr int kToolboxPick = 32834;
 
 // A view of the document that keeps the times announced to it.
 class TimeRecorder : public CView {
@@ -643,7 +649,8 @@ TEST_F(AnimViewTest, ThePathCommandsStartThePathToolAndTurnOffFrameCommands)
 
 // The View menu of a presentation offers the path tool: Draw Motion Path, and a drag across
 // the page gives the selected frame, which had no animation, a path through the dragged points
-// as one undo step; Edit Nodes then picks the nodes of that path.
+// as one undo step; Edit Nodes then picks the nodes of that path. The toolbox's shape-edit
+// button is the same command as Edit Nodes.
 TEST_F(AnimViewTest, TheViewMenuReachesThePathToolWhoseStrokeGivesTheFrameAPath)
 {
     HMENU view = nullptr;
@@ -689,6 +696,31 @@ TEST_F(AnimViewTest, TheViewMenuReachesThePathToolWhoseStrokeGivesTheFrameAPath)
     EXPECT_EQ(pTool->GetMode(), CPathEditTool::PickNodes);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(pShape->GetAnimObject(), nullptr) << "undo takes the path away";
+
+    // The toolbox's pick tool and its shape-edit button, clicked, give the select tool and the
+    // path tool picking nodes: the same command in the animation view.
+    WOrvexToolBar* pToolbox = BarFindById(kToolboxBar, MainFrame());
+    ASSERT_NE(pToolbox, nullptr);
+    auto clickToolbox = [&](int nCommand) {
+        WToolBarItem* pItem = nullptr;
+        for (int i = 0; i < pToolbox->GetItemCount() && pItem == nullptr; ++i)
+            if (pToolbox->GetItem(i) != nullptr && pToolbox->GetItem(i)->GetCommandId() == nCommand)
+                pItem = pToolbox->GetItem(i);
+        ASSERT_NE(pItem, nullptr) << nCommand;
+        CRect rect;
+        pItem->GetRect(rect);
+        testing_support::PassDoubleClickTime();
+        testing_support::MousePress(pToolbox->m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+        testing_support::MouseRelease(pToolbox->m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+        platform::WinPumpMessages();
+    };
+    clickToolbox(kToolboxPick);
+    EXPECT_NE(GetCurrentToolType(m_pView), ToolPathEdit);
+    clickToolbox(ID_ANIM_PATH_EDIT);
+    ASSERT_EQ(GetCurrentToolType(m_pView), ToolPathEdit);
+    pTool = dynamic_cast<CPathEditTool*>(m_pView->GetCurrentTool());
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_EQ(pTool->GetMode(), CPathEditTool::PickNodes);
 }
 
 // A preview shows the source's children with the effects its owner chose, loops back to zero
