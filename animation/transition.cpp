@@ -67,7 +67,7 @@ WTransition::WTransition(const WTransition& other)
 {
 }
 
-int WTransition::CategoryFromId(LONG nId, int bEntry)
+int WTransition::KindFromId(LONG nId, int bEntry)
 {
     const EffectRow* pRow = findRowById(nId, bEntry);
     return pRow ? pRow->nKind : 0;
@@ -103,7 +103,7 @@ LONG WTransition::EffectIdOf(int nEffect, int bEntry)
     return 0;
 }
 
-int WTransition::DirectionSetOf(int nEffect)
+int WTransition::GetEffectFlags(int nEffect)
 {
     for (const EffectRow& row : kEffectTable) {
         if (row.nEffect == nEffect)

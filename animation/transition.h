@@ -38,13 +38,13 @@ public:
 
     // The kind (column 0) or the effect number of the first table row whose entry (bEntry) or
     // exit name id is nId; 0 when none.
-    static int CategoryFromId(LONG nId, int bEntry);
+    static int KindFromId(LONG nId, int bEntry);
     static int EffectFromId(LONG nId, int bEntry);
     // The entry (bEntry) or exit name id of the row of that effect number; 0 when none.
     static LONG EffectIdOf(int nEffect, int bEntry);
     // The direction set of the row of that effect number (257 to 260; 256 for a row without
     // one, and for a number that no row has).
-    static int DirectionSetOf(int nEffect);
+    static int GetEffectFlags(int nEffect);
 
     // A new transition equal to this one (reference count 1).
     virtual WTransition* Clone() const { return new WTransition(*this); }

@@ -13,6 +13,7 @@
 #include "app/preferencesdlg.h"
 #include "app/preferencesstore.h"
 #include "app/recentcolorpicker.h"
+#include "bars/keyboardmanager.h"
 #include "app/showapp.h"
 #include "app/showrollupmanager.h"
 #include "app/showwnd.h"
@@ -465,6 +466,20 @@ void CMainFrame::GetDefaultTextAttributes(CTextAttributes& attributes) const
         attributes.Assign(*m_pDefaultTextAttributes);
     else
         attributes.Assign(CTextAttributes());
+}
+
+CString CMainFrame::GetShortcutText(UINT nCommandId) const
+{
+    const CShowApp* pApp = ShowApp();
+    WKeyboardManager* pKeyboard = pApp ? pApp->GetKeyboardManager() : nullptr;
+    if (!pKeyboard)
+        return CString();
+    // The manager maps commands to keys only while menus are filled.
+    std::string text;
+    pKeyboard->RebuildCommandMap();
+    const BOOL bFound = pKeyboard->GetShortcutText(nCommandId, text);
+    pKeyboard->ClearCommandMap();
+    return bFound ? CString(text.c_str()) : CString();
 }
 
 void CMainFrame::SetCurrentFontSize(int nSize)

@@ -9,6 +9,7 @@
 #include "app/viewprinter.h"
 #include "app/viewswitcher.h"
 #include "bars/toolbar/barframe.h"
+#include "document/programdefaults.h"
 
 class CFindReplaceHelper;
 class CPageFormat;
@@ -25,7 +26,7 @@ class CTextAttributes;
 class CView;
 class CVistelleStatusBar;
 
-class CMainFrame : public WOrvexMDIFrameWnd {
+class CMainFrame : public WOrvexMDIFrameWnd, public CProgramDefaults {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     // Private message: the colour palette module changed the palette (wParam 1026).
@@ -36,16 +37,18 @@ public:
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
-    CPreferences* GetPreferences() const { return m_pPreferences; }
+    CPreferences* GetPreferences() const override { return m_pPreferences; }
     CPreferencesStore* GetPreferencesStore() const { return m_pPreferencesStore; }
     CPageFormatCollection* GetPageFormats() const { return m_pPageFormats; }
     CVistelleStatusBar* GetStatusBar() const { return m_pStatusBar; }
     // The user's page format of page kind 0, 1 or 2 (held by the collection).
-    CPageFormat* GetCustomPageFormat(int nKind) const;
+    CPageFormat* GetCustomPageFormat(int nKind) const override;
     // The active view of the active presentation window, NULL without one.
     CView* GetActiveChildView();
     // Copies the default text attributes into the caller's object (defaults without them).
-    void GetDefaultTextAttributes(CTextAttributes& attributes) const;
+    void GetDefaultTextAttributes(CTextAttributes& attributes) const override;
+    // From the application's keyboard manager (the keys the user customised).
+    CString GetShortcutText(UINT nCommandId) const override;
     // The text size of new text, kept in the settings store.
     void SetCurrentFontSize(int nSize);
 

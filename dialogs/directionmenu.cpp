@@ -66,7 +66,7 @@ BOOL CDirectionMenu::Build(int nTransitionType, int nKind)
     }
     if (!CreatePopupMenu())
         return FALSE;
-    for (int nEntry : DirectionSet(WTransition::DirectionSetOf(nTransitionType))) {
+    for (int nEntry : DirectionSet(WTransition::GetEffectFlags(nTransitionType))) {
         if (nEntry == SetSeparator)
             AppendMenu(MF_SEPARATOR);
         else

@@ -25,7 +25,7 @@ void CTransDirButton::SetDirection(int nDirection)
 void CTransDirButton::SetTransitionType(int nType)
 {
     m_nTransitionType = nType;
-    std::vector<int> set = CDirectionMenu::DirectionSet(WTransition::DirectionSetOf(nType));
+    std::vector<int> set = CDirectionMenu::DirectionSet(WTransition::GetEffectFlags(nType));
     set.erase(std::remove(set.begin(), set.end(), static_cast<int>(CDirectionMenu::SetSeparator)), set.end());
     const int nBefore = m_nDirection;
     if (set.empty()) {

@@ -114,8 +114,9 @@ CShowDoc* CCompanionMerger::BuildDocument()
         [[maybe_unused]] int nResult =
             m_builder.BuildPages(build.nTemplateId, build.nPageKind, build.pTarget, build.pFormat, pMasters);
     }
-    // FIXME: the thumbnails of the gallery pages are rendered here, with the thumbnail
-    // generator.
+    // The gallery pages' thumbnails are left to the views that show them, which render the
+    // ones out of date as they come into sight: rendering every layout here would hold up the
+    // first new presentation a user makes.
     return pCompanion.release();
 }
 

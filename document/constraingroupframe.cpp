@@ -1,5 +1,6 @@
 #include "document/constraingroupframe.h"
 
+#include "document/showdoc.h"
 #include "platform/framework/archive.h"
 
 #include <algorithm>
@@ -22,4 +23,27 @@ int CConstrainGroupFrame::SetOwner(WObject* pNewOwner)
         }
     }
     return CGroupFrame::SetOwner(pNewOwner);
+}
+
+namespace {
+
+// The presentation the constrain group's parent belongs to, null without a parent or document.
+CShowDoc* parentPresentation(const CFrame* pFrame)
+{
+    const CGroupFrame* pParent = pFrame->GetParent();
+    return pParent ? dynamic_cast<CShowDoc*>(pParent->GetDocument()) : nullptr;
+}
+
+} // namespace
+
+CPageFormat* CSpeakerNoteConstrainGroupFrame::GetPageFormat() const
+{
+    CShowDoc* pDocument = parentPresentation(this);
+    return pDocument ? pDocument->GetSpeakerNoteFormat() : nullptr;
+}
+
+CPageFormat* CHandoutConstrainGroupFrame::GetPageFormat() const
+{
+    CShowDoc* pDocument = parentPresentation(this);
+    return pDocument ? pDocument->GetHandoutFormat() : nullptr;
 }

@@ -51,8 +51,8 @@ public:
     {
     }
     CFrame* Clone() const override { return new CSpeakerNoteConstrainGroupFrame(*this); }
-    // FIXME: the parent's document's speaker-notes page format, with the presentation
-    // document; null until then.
+    // The speaker-notes page format of the parent's document; null without either.
+    CPageFormat* GetPageFormat() const override;
 };
 
 class CHandoutConstrainGroupFrame : public CNotesConstrainGroupFrame {
@@ -64,6 +64,6 @@ public:
     {
     }
     CFrame* Clone() const override { return new CHandoutConstrainGroupFrame(*this); }
-    // FIXME: the parent's document's handout page format, with the presentation document;
-    // null until then.
+    // The handout page format of the parent's document; null without either.
+    CPageFormat* GetPageFormat() const override;
 };

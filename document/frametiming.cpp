@@ -162,9 +162,9 @@ int CGroupFrame::ScaleTimes(const WTime* pNewStart, const WTime* pNewEnd)
 WTransition* CFrame::CreateTransition(LONG nEffectId, int bEntry)
 {
     // The effect is looked up by the table's first (entry) id column for either sense.
-    int nCategory = WTransition::CategoryFromId(nEffectId, 1);
+    int nKind = WTransition::KindFromId(nEffectId, 1);
     int nEffect = WTransition::EffectFromId(nEffectId, 1);
-    if (nCategory != 1 || nEffect == 0)
+    if (nKind != 1 || nEffect == 0)
         return nullptr;
     WTransition* pTransition = new WMaskTransition(nEffect, WTime(0, 0, 2), bEntry,
                                                    bEntry ? m_nEntrySteps : m_nExitSteps, 0);

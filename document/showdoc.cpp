@@ -16,6 +16,7 @@
 #include "document/notesgrouppageframe.h"
 #include "document/pageformat.h"
 #include "document/preferences.h"
+#include "document/programdefaults.h"
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
 #include "fonts/fontmanager.h"
@@ -77,10 +78,9 @@ SIZE screenSizeInWorldUnits()
     return size;
 }
 
-// The current format of a page kind as the program-wide settings give it.
-// FIXME: the settings store's three page-format groups (through the main frame) once the
-// application shell holds them; until then the store's defaults.
-PageFormatRecord programPageFormat(LONG nKind)
+// The current format of a page kind as the settings store starts it, for a document made
+// without the program (which otherwise gives the user's own).
+PageFormatRecord storeDefaultPageFormat(LONG nKind)
 {
     if (nKind == 0) {
         SIZE screen = screenSizeInWorldUnits();
@@ -186,9 +186,10 @@ BOOL CShowDoc::OnNewDocument()
     m_pPrimedLayout = primedLook().pLayout;
     primedLook() = PrimedLook();
     m_pRoot = new CDocGroupFrame;
-    // FIXME: a copy of the main frame's program-wide settings once the application shell
-    // holds them; until then the defaults.
-    m_pPreferences = new CPreferences;
+    // The presentation starts from the program-wide settings as they stand.
+    const CProgramDefaults* pProgram = ProgramDefaults();
+    const CPreferences* pProgramSettings = pProgram ? pProgram->GetPreferences() : nullptr;
+    m_pPreferences = pProgramSettings ? new CPreferences(*pProgramSettings) : new CPreferences;
     CreatePageFormats();
     AttachServices();
     m_pRoot->CreateGroups();
@@ -219,10 +220,14 @@ void CShowDoc::CreatePageFormats()
         m_pPageFormats->InsertAt(m_pPageFormats->GetCount(),
                                  new CPageFormat(nKind, nPaper, 0, sizes[nPaper].cx, sizes[nPaper].cy));
     };
-    auto addCurrent = [this](LONG nKind) {
-        PageFormatRecord record = programPageFormat(nKind);
-        CPageFormat* pFormat = new CPageFormat(record.nKind, record.nPaperSize, record.nOrientation,
-                                               record.nWidth, record.nHeight);
+    const CProgramDefaults* pProgram = ProgramDefaults();
+    auto addCurrent = [this, pProgram](LONG nKind) {
+        // The format the user chose in the program's page setup, margins included.
+        const CPageFormat* pChosen = pProgram ? pProgram->GetCustomPageFormat(static_cast<int>(nKind)) : nullptr;
+        const PageFormatRecord record = storeDefaultPageFormat(nKind);
+        CPageFormat* pFormat = pChosen ? new CPageFormat(*pChosen)
+                                       : new CPageFormat(record.nKind, record.nPaperSize, record.nOrientation,
+                                                         record.nWidth, record.nHeight);
         m_pPageFormats->InsertAt(m_pPageFormats->GetCount(), pFormat);
         return pFormat;
     };
@@ -448,10 +453,12 @@ void CShowDoc::SetDefaultTextFonts()
     pBullets->m_nSize = 36;
     pBullets->m_nBulletValue = 0;
     pBullets->m_nBulletChar = CBulletAttributes::DefaultBulletChar;
-    // FIXME: the text attributes start as a copy of the main frame's defaults once the
-    // application shell keeps them; until then those of a new set.
+    // New text starts with the program's default attributes (those of a new set without the
+    // program).
     delete m_pDefaultText;
     m_pDefaultText = new CTextAttributes;
+    if (const CProgramDefaults* pProgram = ProgramDefaults())
+        pProgram->GetDefaultTextAttributes(*m_pDefaultText);
     delete m_pDefaultBullets;
     m_pDefaultBullets = pBullets.release();
 }
@@ -732,8 +739,9 @@ namespace {
 void updateUndoRedo(const CTransactionManager* pManager, CCmdUI* pCmdUI, UINT nTextId, int bUndo)
 {
     CString strCaption;
-    // FIXME: the command's shortcut text comes with the keyboard manager.
-    int bEnabled = pManager ? pManager->GetUndoRedoCaption(nTextId, bUndo, CString(), strCaption) : 0;
+    const CProgramDefaults* pProgram = ProgramDefaults();
+    const CString strShortcut = pProgram ? pProgram->GetShortcutText(bUndo ? ID_EDIT_UNDO : ID_EDIT_REDO) : CString();
+    int bEnabled = pManager ? pManager->GetUndoRedoCaption(nTextId, bUndo, strShortcut, strCaption) : 0;
     if (pManager)
         pCmdUI->SetText(strCaption);
     pCmdUI->Enable(bEnabled);

@@ -116,7 +116,7 @@ TEST_F(Transition, EffectTableLookUps)
     // Direction sets: a number without a row has the "none" set, as a row without directions.
     const std::pair<int, int> sets[] = {{1, 257}, {25, 259}, {34, 260}, {39, 256}, {0, 256}, {40, 256}};
     for (const auto& [effect, set] : sets)
-        EXPECT_EQ(WTransition::DirectionSetOf(effect), set) << effect;
+        EXPECT_EQ(WTransition::GetEffectFlags(effect), set) << effect;
     WTransition t = makeExitDissolve();
     EXPECT_EQ(t.GetEffectId(1), 441);
     EXPECT_EQ(t.GetEffectId(0), 781);

@@ -123,7 +123,9 @@ TEST_F(ShowAppTest, TheSizeBoxTakesTypedSizesKeyChoicesAndScrolling)
     };
     MainFrame()->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     platform::WinPumpMessages();
-    EXPECT_EQ(FontSizePresetIndex(size()), -1);
+    CTextAttributes program;
+    MainFrame()->GetDefaultTextAttributes(program);
+    EXPECT_EQ(size(), program.m_nSize) << "new text starts at the program's size";
     EXPECT_EQ(shown(), std::to_string(size()));
 
     // A typed size.

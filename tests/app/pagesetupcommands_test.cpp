@@ -288,6 +288,17 @@ TEST_F(PageSetupTest, DialogWritesTheDefaultFormatsToTheSettingsOnOkOnly)
     EXPECT_LT(after.nWidth, after.nHeight);
     EXPECT_EQ(slides(), docBefore) << "the open presentation keeps its own formats";
     EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+
+    // A presentation made afterwards starts with the formats chosen.
+    Command(kFileNew);
+    auto* pNewView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pNewView, nullptr);
+    CShowDoc* pNew = pNewView->GetDocument();
+    ASSERT_NE(pNew, m_pDoc);
+    EXPECT_EQ(pNew->GetSlideFormat()->GetPaperSize(), 8);
+    EXPECT_EQ(pNew->GetSlideFormat()->GetOrientation(), 0);
+    EXPECT_EQ(formatOf(pNew->GetSlideFormat()), formatOf(MainFrame()->GetCustomPageFormat(0)));
+    EXPECT_EQ(formatOf(pNew->GetSpeakerNoteFormat()), formatOf(MainFrame()->GetCustomPageFormat(1)));
 }
 
 } // namespace

@@ -180,6 +180,12 @@ TEST_F(PreferencesDlgTest, WithNoPresentationTheProgramWideSettingsAndTheStoreCh
     });
     EXPECT_EQ(valuesOf(pProgram), expectedAfterChange(before));
     EXPECT_EQ(valuesOf(pStored), expectedAfterChange(before));
+
+    // A presentation made afterwards starts from the changed settings.
+    OpenPresentation();
+    EXPECT_EQ(valuesOf(m_pDoc->GetPreferences()), expectedAfterChange(before));
+    EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoLimit(), 99);
+    EXPECT_EQ(m_pDoc->GetFrameRate(), 5);
 }
 
 TEST_F(PreferencesDlgTest, PagesNeverOpenedOrLeftUnchangedWriteNothing)

@@ -1,5 +1,6 @@
 #include "document/backgroundpageframe.h"
 #include "document/companionmerger.h"
+#include "document/constraingroupframe.h"
 #include "document/docgroupframe.h"
 #include "document/grouppageframe.h"
 #include "document/guideline.h"
@@ -580,6 +581,26 @@ TEST_F(ShowDocTest, NewDocumentTakesTheBuiltInMasterAndNotesLayouts)
     int nLayouts = doc.GetHandoutLayoutGroup()->GetChildCount();
     EXPECT_EQ(doc.FindHandoutLayout(CShowDoc::DefaultHandoutLayoutId), pHandoutLayout);
     EXPECT_EQ(doc.GetHandoutLayoutGroup()->GetChildCount(), nLayouts);
+}
+
+// Constrain groups of speaker notes and handouts, as files of older versions hold them, answer
+// the page format of their kind from the document their parent is in.
+TEST_F(ShowDocTest, NotesConstrainGroupsAnswerTheirDocumentsFormat)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CPageFrame* pSlide = doc.GetSlide(0);
+    ASSERT_NE(pSlide, nullptr);
+    auto* pNotes = new CSpeakerNoteConstrainGroupFrame;
+    auto* pHandouts = new CHandoutConstrainGroupFrame;
+    auto* pPlain = new CNotesConstrainGroupFrame;
+    EXPECT_EQ(pNotes->GetPageFormat(), nullptr) << "no parent yet";
+    for (CFrame* pGroup : {static_cast<CFrame*>(pNotes), static_cast<CFrame*>(pHandouts), static_cast<CFrame*>(pPlain)})
+        ASSERT_TRUE(doc.AddFrameToGroup(pGroup, pSlide, nullptr));
+    EXPECT_EQ(pNotes->GetPageFormat(), doc.GetSpeakerNoteFormat());
+    EXPECT_EQ(pHandouts->GetPageFormat(), doc.GetHandoutFormat());
+    EXPECT_EQ(pPlain->GetPageFormat(), nullptr);
+    ASSERT_NE(doc.GetSpeakerNoteFormat(), doc.GetHandoutFormat());
 }
 
 TEST_F(ShowDocTest, LoadedDocumentGetsItsGalleriesBackLinkedToItsMasters)
