@@ -16,9 +16,11 @@
 #include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "platform/window/window.h"
 #include "platform/window/winuser.h"
 #include "views/animpreview.h"
 #include "views/showview.h"
@@ -123,6 +125,24 @@ protected:
         platform::WinPumpMessages();
     }
     static bool Enabled(HWND hDlg, int nId) { return ::IsWindowEnabled(::GetDlgItem(hDlg, nId)) != FALSE; }
+    // No control of the dialog lies over another: each label, list and button can be read and
+    // pressed whole.
+    static void ExpectControlsApart(HWND hDlg)
+    {
+        std::vector<std::pair<int, RECT>> controls;
+        for (HWND h = ::GetWindow(hDlg, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            RECT r{};
+            ::GetWindowRect(h, &r);
+            controls.emplace_back(::GetDlgCtrlID(h), r);
+        }
+        ASSERT_GT(controls.size(), 1u);
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                RECT both{};
+                EXPECT_FALSE(::IntersectRect(&both, &controls[i].second, &controls[j].second))
+                    << "controls " << controls[i].first << " and " << controls[j].first;
+            }
+    }
     // The start of the first segment's cels of the group's sequence, -1 without one.
     static LONG FirstCels(WActorGroupFrame* pGroup, LONG* pEnd = nullptr)
     {
@@ -186,6 +206,7 @@ TEST_F(ActorGroupDlgTest, TwoSelectedFramesBecomeAGroupOnTheFirstOnesCornerInOne
     const WorldRect first = RectOf(m_shapes[0]), third = RectOf(m_shapes[2]);
     std::vector<std::string> members, candidates;
     RunInNextDialog([&](HWND hDlg) {
+        ExpectControlsApart(hDlg);
         members = Labels(hDlg, WCreateActorGroupDlg::IDC_MEMBERS);
         candidates = Labels(hDlg, WCreateActorGroupDlg::IDC_CANDIDATES);
         EXPECT_TRUE(Enabled(hDlg, IDOK));
