@@ -11,6 +11,7 @@
 #include "document/frametransactions.h"
 #include "document/grouppageframe.h"
 #include "document/layoutpageframe.h"
+#include "document/masterpageframe.h"
 #include "document/media/mciframe.h"
 #include "document/notesgrouppageframe.h"
 #include "document/pageframe.h"
@@ -187,11 +188,27 @@ CFrame* importInto(CShowDoc* pDoc, const CFrameSelection* pFrames, CGroupFrame* 
     return pResult;
 }
 
-// Brings the layouts and backgrounds that pages read from elsewhere hold into this document:
-// each layout is imported into the layout group and the page takes the imported one (the old
-// layout's frames removed); each background is imported into the slide backgrounds and set on
-// the page when it differs. A page whose layout or background is already this document's keeps
-// it.
+// Gives a layout that came in from elsewhere, already a child of this document, one of this
+// document's masters: the master of the same template id, or else a copy of its master imported
+// into the master group. A master that only came along with the data belongs to no group: no
+// master view would show it and no change of this document's masters would reach the slides.
+void importMaster(CShowDoc* pDoc, CPageFrame* pPage, CTransactionList& done)
+{
+    CMasterPageFrame* pMaster = pPage->GetMaster();
+    CGroupFrame* pMasters = pDoc->GetMasterGroup();
+    if (!pMaster || !pMasters || pMaster->GetParent() == pMasters)
+        return;
+    auto* pImported =
+        dynamic_cast<CMasterPageFrame*>(importInto(pDoc, OneFrame(pMaster).get(), pMasters, done));
+    if (pImported && pImported != pMaster)
+        pPage->SetMaster(pImported);
+}
+
+// Brings the layouts, masters and backgrounds that pages read from elsewhere hold into this
+// document: each layout is imported into the layout group and the page takes the imported one
+// (the old layout's frames removed), which follows a master of this document; each background
+// is imported into the slide backgrounds and set on the page when it differs. A page whose
+// layout, master or background is already this document's keeps it.
 void importPageLinks(CShowDoc* pDoc, const CFrameSelection* pPages, CGroupFrame* pLayoutGroup,
                      CTransactionList& done)
 {
@@ -204,6 +221,8 @@ void importPageLinks(CShowDoc* pDoc, const CFrameSelection* pPages, CGroupFrame*
                 importInto(pDoc, OneFrame(pLayout).get(), pLayoutGroup, done));
             if (pImported && pImported != pLayout)
                 pPage->ChangeLayout(pImported, 1);
+            if (pImported)
+                importMaster(pDoc, pImported, done);
         }
         if (CPageFrame* pBackground = pPage->GetBackground()) {
             auto* pImported = dynamic_cast<CPageFrame*>(importInto(
@@ -222,7 +241,11 @@ CFrame* importPages(CShowDoc* pDoc, const CFrameSelection* pPages, CGroupFrame* 
     if (!pDoc || !pGroup || !pPages || pPages->GetChildCount() == 0)
         return nullptr;
     importPageLinks(pDoc, pPages, pGroup, done);
-    return importInto(pDoc, pPages, pGroup, done);
+    CFrame* pFirst = importInto(pDoc, pPages, pGroup, done);
+    // A layout placed from elsewhere follows one of this document's masters as well.
+    if (auto* pLayout = dynamic_cast<CLayoutPageFrame*>(pFirst))
+        importMaster(pDoc, pLayout, done);
+    return pFirst;
 }
 
 // Layouts and backgrounds are placed only from pages of their own kind: a speaker-notes page

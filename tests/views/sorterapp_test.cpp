@@ -4,8 +4,12 @@
 // and copied by a Control-drag.
 #include "tests/app/apptestsupport.h"
 
+#include "document/backgroundpageframe.h"
 #include "document/drawobjectframe.h"
+#include "document/frametransactions.h"
 #include "document/grouppageframe.h"
+#include "document/layoutpageframe.h"
+#include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
@@ -39,8 +43,25 @@ protected:
         Command(kNewPresentation);
         m_pA = activeSorterDocument();
         ASSERT_NE(m_pA, nullptr);
-        while (m_pA->GetSlideCount() < 3)
-            m_pA->AddFrameToGroup(new CSlideFrame, m_pA->GetSlideGroup(), nullptr);
+        while (m_pA->GetSlideCount() < 3) {
+            auto* pSlide = new CSlideFrame;
+            pSlide->SetBackground(m_pA->GetDefaultSlideBackground());
+            m_pA->AddFrameToGroup(pSlide, m_pA->GetSlideGroup(), nullptr);
+        }
+        // Slide 2 on a layout of the shared collection, which B does not have.
+        CFrame* pShared = nullptr;
+        for (int i = 0; i < m_pA->GetSlideLayoutGallery()->GetChildCount() && !pShared; ++i) {
+            auto* pLayout = dynamic_cast<CPageFrame*>(m_pA->GetSlideLayoutGallery()->GetChildAt(i));
+            if (pLayout && pLayout->GetTitleFrame())
+                pShared = pLayout;
+        }
+        ASSERT_NE(pShared, nullptr);
+        CImportCollectionTransaction import(pShared, m_pA->GetSlideLayoutGroup(), m_pA);
+        ASSERT_TRUE(import.Do(nullptr));
+        auto* pLayout = dynamic_cast<CLayoutPageFrame*>(import.GetFirstImported());
+        ASSERT_NE(pLayout, nullptr);
+        m_pA->GetSlide(1)->ChangeLayout(pLayout, 1);
+        m_pA->GetSlide(1)->UpdateFromOwner();
         // The slide takes the new frame's reference.
         ASSERT_TRUE(m_pA->AddFrameToGroup(NewRectangle(WorldRect{-500000, 500000, 500000, -500000}, RGB(255, 0, 0)),
                                           m_pA->GetSlide(1), nullptr));
@@ -112,6 +133,8 @@ TEST_F(TwoSortersTest, CtrlCInOneSorterAndCtrlVInTheOtherCopiesTheSlideThere)
 {
     const std::vector<CPageFrame*> slidesA = slidesOf(m_pA);
     CPageFrame* pFirstB = m_pB->GetSlide(0);
+    const int nLayoutsB = m_pB->GetSlideLayoutGroup()->GetChildCount();
+    const int nMastersB = m_pB->GetMasterGroup()->GetChildCount();
     click(m_hA, 1);
     ASSERT_EQ(MainFrame()->GetActiveChildView()->GetSafeHwnd(), m_hA);
     KeyStroke('C', false, true);
@@ -123,8 +146,26 @@ TEST_F(TwoSortersTest, CtrlCInOneSorterAndCtrlVInTheOtherCopiesTheSlideThere)
     Shoot("pasted");
     ASSERT_EQ(m_pB->GetSlideCount(), 2);
     EXPECT_EQ(m_pB->GetSlide(0), pFirstB);
-    EXPECT_EQ(m_pB->GetSlide(1)->GetChildCount(), slidesA[1]->GetChildCount());
+    CPageFrame* pPasted = m_pB->GetSlide(1);
+    EXPECT_EQ(pPasted->GetChildCount(), slidesA[1]->GetChildCount());
     EXPECT_EQ(slidesOf(m_pA), slidesA);
+    // The slide brings its layout into B's own layouts, follows B's master and stands on B's
+    // background: nothing of it points into A.
+    ASSERT_NE(pPasted->GetLayout(), nullptr);
+    EXPECT_TRUE(m_pB->GetSlideLayoutGroup()->HasChild(pPasted->GetLayout()));
+    EXPECT_EQ(pPasted->GetLayout()->GetTemplateId(), slidesA[1]->GetLayout()->GetTemplateId());
+    ASSERT_NE(pPasted->GetMaster(), nullptr);
+    EXPECT_TRUE(m_pB->GetMasterGroup()->HasChild(pPasted->GetMaster()));
+    EXPECT_EQ(pPasted->GetMaster()->GetTemplateId(), slidesA[1]->GetMaster()->GetTemplateId());
+    ASSERT_NE(pPasted->GetBackground(), nullptr);
+    EXPECT_TRUE(m_pB->GetSlideBackgroundGroup()->HasChild(pPasted->GetBackground()));
+
+    // Ctrl+Z in B takes the slide and the layout it brought away again.
+    KeyStroke('Z', false, true);
+    pump();
+    EXPECT_EQ(slidesOf(m_pB), std::vector<CPageFrame*>{pFirstB});
+    EXPECT_EQ(m_pB->GetSlideLayoutGroup()->GetChildCount(), nLayoutsB);
+    EXPECT_EQ(m_pB->GetMasterGroup()->GetChildCount(), nMastersB);
 }
 
 TEST_F(TwoSortersTest, APlainDragMovesTheSlideToTheOtherPresentationAndAControlDragCopiesIt)
