@@ -95,26 +95,33 @@ private:
     FontPlayer* m_player = nullptr;
 };
 
-// Pixels of one rendering that the other lacks: how many, and how many of them touch none of
-// the other's ink (not even diagonally).
+// Pixels of one rendering that the other lacks: how many, how many of them touch none of the
+// other's ink (not even diagonally), and how many of those lie more than two pixels from it.
 struct Difference {
     size_t count = 0;
     size_t stray = 0;
+    size_t far = 0;
 };
 
 Difference difference(const Pixels& a, const Pixels& b)
 {
     Difference d;
-    auto oneWay = [&d](const Pixels& from, const Pixels& other) {
+    auto near = [](const Pixels& other, const std::pair<int, int>& p, int reach) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (other.count({p.first + dx, p.second + dy}))
+                    return true;
+        return false;
+    };
+    auto oneWay = [&](const Pixels& from, const Pixels& other) {
         for (const auto& p : from) {
             if (other.count(p))
                 continue;
             ++d.count;
-            bool touches = false;
-            for (int dy = -1; dy <= 1 && !touches; ++dy)
-                for (int dx = -1; dx <= 1 && !touches; ++dx)
-                    touches = other.count({p.first + dx, p.second + dy}) != 0;
-            d.stray += touches ? 0 : 1;
+            if (near(other, p, 1))
+                continue;
+            ++d.stray;
+            d.far += near(other, p, 2) ? 0 : 1;
         }
     };
     oneWay(a, b);
@@ -192,16 +199,22 @@ uint64_t fingerprintWords(uint64_t hash, std::initializer_list<int> words)
 // test above explains, measured over the whole text of each pass: at 10 pixels and more the
 // differing pixels are fewer than 6 in 10 of FreeType's edge pixels, below that (where stems
 // are one or two pixels and dropout control adds pixels) fewer than its edge pixels, and at
-// most two of a character's are stray. Once the bounds hold, the player's pixels of every pass
-// are also held to a fingerprint, so that any change to what it draws is seen and checked
-// again against FreeType before the fingerprint is renewed.
+// most two of a character's are stray, or, where an edge lies a second pixel off, fewer than one
+// in ten of its edge pixels, none of them more than two pixels from the other rendering's ink.
+// Such an edge is a stem that rounds to its pixel the other way from the stems at the glyph's
+// sides, whose mean rounding moves the whole bitmap by a pixel: DejaVu Sans's "@" at 36 pixels
+// has its sides moved about half a pixel right and its bowl's stem half a pixel left, so the
+// bitmap moves a pixel left and the bowl's left edge lies two pixels left of FreeType's along
+// the stem. Once the bounds hold, the player's pixels of every pass are also held to a
+// fingerprint, so that any change to what it draws is seen and checked again against FreeType
+// before the fingerprint is renewed.
 TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
 {
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     uint64_t fingerprint = 14695981039346656037ull;
     bool withinBounds = true;
-    for (const char* face : {"Liberation Sans", "Liberation Mono", "DejaVu Serif"}) {
+    for (const char* face : {"Liberation Sans", "Liberation Mono", "DejaVu Serif", "DejaVu Sans"}) {
         Pixels ink;
         PlayedFace played(library, face, &ink);
         ASSERT_TRUE(played.Ready()) << face;
@@ -215,7 +228,8 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
             for (int pixels : {6, 8, 10, 12, 16, 24, 36, 48, 72}) {
                 const std::string what =
                     std::string(face) + " " + std::to_string(pixels) + " px, turn " + std::to_string(turn);
-                size_t differing = 0, edges = 0, stray = 0; // stray: the most of one character
+                size_t differing = 0, edges = 0;
+                bool strayWithinBound = true;
                 int32_t matrix[4];
                 for (int i = 0; i < 4; ++i)
                     matrix[i] = turns[turn].matrix[i] * (pixels << 16);
@@ -230,22 +244,24 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
                     FT_Set_Transform(ftFace, nullptr, nullptr);
                     const Difference d = difference(ink, expected);
                     differing += d.count;
-                    stray = std::max(stray, d.stray);
-                    edges += edgePixels(expected);
+                    const size_t characterEdges = edgePixels(expected);
+                    edges += characterEdges;
+                    const bool within = d.stray <= 2 || (d.far == 0 && d.stray * 10 <= characterEdges);
+                    EXPECT_TRUE(within) << what << ": '" << c << "' has " << d.stray << " stray pixels";
+                    strayWithinBound = strayWithinBound && within;
                     for (const auto& p : ink)
                         fingerprint = fingerprintWords(fingerprint, {p.first, p.second});
                     fingerprint = fingerprintWords(fingerprint, {c});
                 }
                 const size_t bound = pixels >= 10 ? edges * 6 / 10 : edges;
                 EXPECT_LE(differing, bound) << what << " with " << edges << " edge pixels";
-                EXPECT_LE(stray, 2u) << what;
-                withinBounds = withinBounds && differing <= bound && stray <= 2;
+                withinBounds = withinBounds && differing <= bound && strayWithinBound;
             }
         }
     }
     FT_Done_FreeType(library);
     if (withinBounds) {
-        EXPECT_EQ(fingerprint, 0xf4b95542a3c1936eull) << std::hex << "fingerprint 0x" << fingerprint;
+        EXPECT_EQ(fingerprint, 0xcd1a3979ecbe63c8ull) << std::hex << "fingerprint 0x" << fingerprint;
     }
 }
 
