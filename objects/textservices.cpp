@@ -13,6 +13,7 @@
 #include "text/stylesheet.h"
 #include "text/textenvironment.h"
 #include "text/textstory.h"
+#include "textui/proofing/proofengine.h"
 
 #include <memory>
 
@@ -84,6 +85,9 @@ BOOL TextServicesStartup()
     state.env = TxtCreateEnv(&host);
     if (state.env) {
         blackenDefaultStyles(state.env->styleSheet);
+        // Paragraphs that ask for hyphenation break their words where the proofing module's
+        // patterns allow.
+        (void)TxtAttachHyphenator(state.env);
         return TRUE;
     }
     // No default font: the engine cannot make its sheet's defaults.

@@ -128,6 +128,8 @@ void TxtDestroyEnv(CTextEnv* env)
     if (env->proofer && env->prooferDestroy)
         env->prooferDestroy(env->proofer);
     env->proofer = nullptr;
+    // The engine's hyphenation, when it was given one, went with its proofer.
+    env->hyphenator = nullptr;
     (void)TypeAssistDestroy(env->typeAssist);
     FillShutdown();
     DestroyParaContext(env->paraContext);

@@ -7,8 +7,11 @@
 //     DialectChars=A       the dialect characters of the language list
 //     Affix=/usr/share/hunspell/en_US.aff
 //     Dictionary=/usr/share/hunspell/en_US.dic
-// Hyphenation files ("h*.dat") only have to exist: there is no hyphenation data, so every word
-// answers "no break". User files (".PF") keep the rule level and the rules' states; personal
+// Hyphenation files ("h*.dat") are "key=value" files of the same kind naming the pattern file of
+// the system's hyphenation library (Liang's patterns, with the left and right minimums the
+// pattern file sets):
+//     Patterns=/usr/share/hyphen/hyph_en_US.dic
+// User files (".PF") keep the rule level and the rules' states; personal
 // dictionaries (".PD") hold one word a line. Every file is read as untrusted input: its size,
 // its line lengths and its word count are bounded, and a file that breaks a bound is refused.
 //
@@ -18,11 +21,13 @@
 #include "textui/proofing/prlib.h"
 
 #include <hunspell/hunspell.hxx>
+#include <hyphen.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -124,6 +129,17 @@ char upperOf(unsigned char c)
     return static_cast<char>(c);
 }
 
+char lowerOf(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<char>(c + 32);
+    if (c == 0x8A || c == 0x8C || c == 0x8E)
+        return static_cast<char>(c + 16);
+    if (c == 0x9F)
+        return static_cast<char>(0xFF);
+    return static_cast<char>(c);
+}
+
 // ---- Files.
 
 // The whole file when it exists and is not larger than limit.
@@ -212,6 +228,20 @@ std::string existingPath(const std::string& path)
 
 // ---- Language data files.
 
+// Calls fn(key, value) for each "key=value" line of a data file; lines starting with ";" are
+// comments.
+template <typename Fn>
+void forEachSetting(const std::string& text, Fn fn)
+{
+    for (const std::string& line : splitLines(text)) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && eq != 0)
+            fn(line.substr(0, eq), line.substr(eq + 1));
+    }
+}
+
 struct LanguageData {
     BYTE code = 0;
     BYTE dialectFlags = 0;
@@ -227,19 +257,15 @@ bool parseLanguageData(const std::string& path, LanguageData& data, LONG& fileCo
         fileCode = PrFileNotFound;
         return false;
     }
-    bool haveCode = false;
-    for (const std::string& line : splitLines(text)) {
-        if (line.empty() || line[0] == ';')
-            continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos || eq == 0)
-            continue;
-        const std::string key = line.substr(0, eq);
-        const std::string value = line.substr(eq + 1);
+    bool haveCode = false, badCode = false;
+    forEachSetting(text, [&](const std::string& key, const std::string& value) {
+        if (badCode)
+            return;
         if (key == "Language") {
             const long n = std::strtol(value.c_str(), nullptr, 10);
-            if (n < 1 || n > 255)
-                break;
+            badCode = n < 1 || n > 255;
+            if (badCode)
+                return; // the rest of the file is not read
             data.code = static_cast<BYTE>(n);
             haveCode = true;
         } else if (key == "Dialects") {
@@ -251,7 +277,7 @@ bool parseLanguageData(const std::string& path, LanguageData& data, LONG& fileCo
         } else if (key == "Dictionary") {
             data.dictionary = value;
         }
-    }
+    });
     if (!haveCode || data.affix.empty() || data.dictionary.empty()) {
         fileCode = PrFileDamaged;
         return false;
@@ -341,7 +367,8 @@ struct Connection {
     std::string userFile;
     std::map<BYTE, Dictionary> dictionaries;
     BYTE nextDictionary = 1;
-    bool hyphenationOpen = false;
+    // The hyphenation patterns while the hyphenation database is open.
+    std::unique_ptr<HyphenDict, void (*)(HyphenDict*)> hyphenation{nullptr, hnj_hyphen_free};
     LONG ruleLevel = kDefaultRuleLevel;
     std::map<BYTE, BYTE> ruleStates;
     PRLanguageEntry languageEntry{};
@@ -737,14 +764,28 @@ PR_EXPORT DWORD PRdb(void* record, DWORD code, DWORD flags)
         return fail(r->words, PrBadRequest, PrBadConnection);
     if (code == PrDbHyphenation) {
         if (flags == PrDbHyphenCloseFlag) {
-            connection->hyphenationOpen = false;
+            connection->hyphenation.reset();
             return PrOk;
         }
         const std::string path = pathOf(r->hyphenFile);
         std::string content;
         if (path.empty() || !readSmallFile(existingPath(path), kMaxDataFile, content))
             return fail(r->words, PrFileError, PrFileNotFound);
-        connection->hyphenationOpen = true;
+        std::string patterns;
+        forEachSetting(content, [&](const std::string& key, const std::string& value) {
+            if (key == "Patterns")
+                patterns = value;
+        });
+        if (patterns.empty())
+            return fail(r->words, PrFileError, PrFileDamaged);
+        // The pattern file must be a plain file: the library reads it whole.
+        std::error_code error;
+        const std::string found = existingPath(patterns);
+        if (!std::filesystem::is_regular_file(found, error))
+            return fail(r->words, PrFileError, PrFileNotFound);
+        connection->hyphenation.reset(hnj_hyphen_load(found.c_str()));
+        if (!connection->hyphenation)
+            return fail(r->words, PrFileError, PrFileDamaged);
         return PrOk;
     }
     if (code == PrDbClose) {
@@ -970,6 +1011,51 @@ PR_EXPORT DWORD PRerr(void* record, DWORD code, DWORD flags)
     return PrOk;
 }
 
+// The break points of a word as a mask: bit 31 - j set for a break after character j + 1.
+// Only the word's letters are hyphenated, from its first letter to the first character that is
+// none (punctuation around a word is no part of the patterns' words); the patterns see the
+// letters in small letters, as they are written.
+DWORD hyphenMaskOf(HyphenDict* patterns, const std::string& word)
+{
+    if (!patterns)
+        return 0;
+    size_t first = 0;
+    while (first < word.size() && !isLetter(static_cast<unsigned char>(word[first])))
+        ++first;
+    size_t last = first;
+    std::string letters;
+    while (last < word.size() && isLetter(static_cast<unsigned char>(word[last])))
+        letters += lowerOf(static_cast<unsigned char>(word[last++]));
+    if (letters.empty())
+        return 0;
+    // Every character of code page 1252 is one character of the UTF-8 form, and the library
+    // answers by characters of a UTF-8 pattern file, by bytes otherwise.
+    const std::string text = patterns->utf8 ? toUtf8(letters) : letters;
+    std::vector<char> hyphens(text.size() + 5, '0');
+    char** rep = nullptr;
+    int* pos = nullptr;
+    int* cut = nullptr;
+    const int failed = hnj_hyphen_hyphenate3(patterns, text.c_str(), static_cast<int>(text.size()),
+                                             hyphens.data(), nullptr, &rep, &pos, &cut, 0, 0, 0, 0);
+    DWORD mask = 0;
+    // No break after the word's last letter: the rest of the word follows it unbroken. Breaks
+    // that change the spelling around them (rep names the change) are not offered: a line
+    // break only puts a hyphen in.
+    for (size_t i = 0; !failed && i + 1 < letters.size(); ++i) {
+        const size_t j = first + i;
+        if ((hyphens[i] & 1) && j < 32 && !(rep && rep[i]))
+            mask |= 1u << (31 - j);
+    }
+    if (rep) {
+        for (size_t i = 0; i < text.size(); ++i)
+            std::free(rep[i]);
+        std::free(rep);
+        std::free(pos);
+        std::free(cut);
+    }
+    return mask;
+}
+
 PR_EXPORT DWORD PRword(void* record, DWORD code, DWORD /*flags*/)
 {
     auto* r = static_cast<PRWordRecord*>(record);
@@ -1010,8 +1096,8 @@ PR_EXPORT DWORD PRword(void* record, DWORD code, DWORD /*flags*/)
         return PrOk;
     }
     case PrWordHyphenate:
-        r->hyphenMask = 0;
-        return fail(r->words, PrWarning, PrWarnNoBreak);
+        r->hyphenMask = hyphenMaskOf(connection->hyphenation.get(), word);
+        return r->hyphenMask ? PrOk : fail(r->words, PrWarning, PrWarnNoBreak);
     default:
         return fail(r->words, PrBadRequest, PrBadFunction);
     }

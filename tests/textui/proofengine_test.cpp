@@ -59,10 +59,10 @@ protected:
         m_setup.reset();
         TextUiTest::TearDown();
     }
-    CProofEngine& engine(LONG kind = 0)
+    CProofEngine& engine(LONG kind = 0, BOOL useHyphenation = FALSE)
     {
         m_engine = std::make_unique<CProofEngine>();
-        m_engine->SetHostProc(testHost, FALSE);
+        m_engine->SetHostProc(testHost, useHyphenation);
         m_engine->SetCheckKind(kind);
         g_host.engine = m_engine.get();
         return *m_engine;
@@ -117,6 +117,70 @@ TEST_F(ProofEngineTest, MisspelledWordIsShownWithItsCorrectionFirst)
     ASSERT_EQ(g_host.actions, std::vector<LONG>{ProofChange});
     EXPECT_EQ(g_host.answers.back(), kProofNothing);
     EXPECT_EQ(e.TextCopy(), "This is the text.");
+}
+
+// Break points come from the US English patterns of the system's hyphenation library. The
+// expected breaks were worked out by a separate reading of the same pattern file (Liang's
+// method with its minimums of two letters before and three after a break): pre-sen-ta-tion,
+// hy-phen-ation, com-puter, ty-pog-ra-phy.
+TEST_F(ProofEngineTest, HyphenationPointsFollowThePatterns)
+{
+    struct Case {
+        const char* word;
+        LONG limit;
+        LONG expected;
+    } cases[] = {
+        {"presentation", 12, 8},
+        {"presentation", 7, 6},
+        {"presentation", 5, 3},
+        {"presentation", 2, -1}, // the limit lies before the first break
+        {"Presentation", 12, 8}, // capitals are hyphenated as small letters
+        {"hyphenation.", 12, 6}, // the full stop is no part of the word
+        {"\"typography\"", 12, 8},
+        {"computer", 8, 3},
+        {"cat", 3, -1},
+    };
+    CProofEngine& e = engine(0, TRUE);
+    ASSERT_TRUE(e.OpenConnection()) << boxes();
+    EXPECT_TRUE(e.IsHyphenationOpen()) << boxes();
+    for (const Case& c : cases) {
+        const std::string word = c.word;
+        const std::vector<WORD> text(word.begin(), word.end());
+        EXPECT_EQ(e.FindHyphenPoint(text.data(), static_cast<LONG>(text.size()), c.limit), c.expected)
+            << c.word << " up to " << c.limit;
+    }
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty()) << boxes();
+}
+
+// Without hyphenation data, or with a file that names no patterns, the connection still opens:
+// the missing file is named and no word has a break.
+TEST_F(ProofEngineTest, MissingOrEmptyHyphenationDataGivesNoBreaks)
+{
+    struct Case {
+        const char* name;
+        const char* content; // of app/data/hyphen16.dat; null: no file
+        const char* named;   // the file the message names
+    } cases[] = {
+        {"no hyphenation file", nullptr, "H?????16.dat"},
+        {"no patterns named", "; nothing here\n", "hyphen16.dat"},
+        {"patterns missing", "Patterns=/nonexistent/hyph_en_US.dic\n", "hyphen16.dat"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(m_setup->host("app/data/hyphen16.dat"));
+        if (c.content)
+            testing_support::WriteHostFile(m_setup->host("app/data/hyphen16.dat"), c.content);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        CProofEngine& e = engine(0, TRUE);
+        ASSERT_TRUE(e.OpenConnection()) << c.name << boxes();
+        EXPECT_FALSE(e.IsHyphenationOpen()) << c.name;
+        EXPECT_NE(boxes().find(std::string("File: ") + c.named), std::string::npos) << c.name << boxes();
+        const std::string word = "presentation";
+        const std::vector<WORD> text(word.begin(), word.end());
+        EXPECT_EQ(e.FindHyphenPoint(text.data(), 12, 12), -1) << c.name;
+        m_engine->CloseConnection();
+        m_engine.reset();
+    }
 }
 
 // The module is handed host paths, which are as long as the place the program is installed in.

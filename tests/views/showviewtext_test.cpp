@@ -5,6 +5,7 @@
 #include "tests/views/viewtest.h"
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/modalsteps.h"
+#include "tests/textui/proofsetup.h"
 
 #include "controls/nbx.h"
 #include "dialogs/bulletdialog.h"
@@ -37,7 +38,10 @@
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -588,6 +592,89 @@ TEST_F(ShowViewFormatTest, TheTextAttributesPageFormatsParagraphsAndColumnsInOne
         EXPECT_EQ(Stored(), before);
         EXPECT_EQ(m_pTitle->GetColumnCount(), 1);
     }
+}
+
+// Hyphenation turned on in the paragraph sheet's spacing page breaks the title's long words
+// where the US English patterns allow, the line ending in a hyphen; undone, the words go whole
+// to the next line again. The break points are those of a separate reading of the pattern file
+// (see ProofEngineTest.HyphenationPointsFollowThePatterns).
+TEST_F(ShowViewFormatTest, HyphenationFromTheSpacingPageBreaksWordsWhereThePatternsAllow)
+{
+    ProofSetup proofing;
+    FrameIdleSteps idle(m_hFrame);
+    const std::map<std::string, std::vector<LONG>> patternBreaks = {
+        {"presentation", {3, 6, 8}},
+        {"extraordinary", {2, 5, 7, 9}},
+        {"typography", {2, 5, 7}},
+        {"demonstration", {5, 9}},
+    };
+    m_pTitle->SetText("Extraordinary presentation typography demonstration extraordinary "
+                      "typography presentation demonstration typography extraordinary");
+    m_pTitle->UpdateAttributesFromText();
+    // A box five inches wide and deep enough for every line.
+    constexpr LONG kInch = 254000;
+    m_pTitle->SetTextRect(WorldRect{0, 8 * kInch, 5 * kInch, 0});
+    CTextStory* story = m_pTitle->GetStory();
+    // The lines that end inside a word: the word and how many of its letters the line holds.
+    struct Split {
+        std::string word;
+        LONG letters;
+        bool hyphen;
+    };
+    auto splits = [&] {
+        std::vector<Split> found;
+        EXPECT_TRUE(story->LayoutThroughFrame(0));
+        const std::string text(static_cast<LPCSTR>(m_pTitle->GetText()));
+        auto isLetter = [&](LONG i) {
+            return i >= 0 && i < static_cast<LONG>(text.size()) && std::isalpha(static_cast<unsigned char>(text[static_cast<size_t>(i)]));
+        };
+        for (LONG l = 0; l < story->LineCount(); ++l) {
+            LONG start = 0, end = 0;
+            EXPECT_TRUE(story->GetLineRange(l, &start, &end));
+            if (!isLetter(end) || !isLetter(end + 1))
+                continue;
+            LONG first = end, last = end + 1;
+            while (isLetter(first - 1))
+                --first;
+            while (isLetter(last + 1))
+                ++last;
+            std::string word = text.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+            word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+            found.push_back(Split{word, end - first + 1, (story->Line(l)->lineFlags & kTxtLineHyphen) != 0});
+        }
+        return found;
+    };
+    ASSERT_TRUE(splits().empty()) << "without hyphenation words go whole to the next line";
+    ASSERT_GT(story->LineCount(), 3);
+
+    const int nSteps = undoSteps();
+    nestedSteps().push_back([](HWND hPara) {
+        auto* pSheet = dynamic_cast<CPSheetPara*>(CWnd::FromHandlePermanent(hPara));
+        ASSERT_NE(pSheet, nullptr);
+        pSheet->SetActivePage(pSheet->GetSpacingPage());
+        ::SendDlgItemMessage(pSheet->GetSpacingPage()->GetSafeHwnd(), CPageSpacing::IDC_HYPHENATE, BM_CLICK, 0, 0);
+        ::PostMessage(hPara, WM_COMMAND, IDOK, 0);
+    });
+    sheetSteps().push_back([](HWND hSheet) { pressOnTextPage(hSheet, WTextPage::IDC_PARAGRAPH); });
+    sheetSteps().push_back([](HWND hSheet) { ::PostMessage(hSheet, WM_COMMAND, IDOK, 0); });
+    command(ID_TEXT_ATTRIBUTES);
+    ASSERT_TRUE(sheetSteps().empty());
+    ASSERT_TRUE(nestedSteps().empty());
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+
+    const std::vector<Split> hyphenated = splits();
+    EXPECT_FALSE(hyphenated.empty()) << "a long word is hyphenated";
+    for (const Split& split : hyphenated) {
+        SCOPED_TRACE(split.word + " after " + std::to_string(split.letters));
+        EXPECT_TRUE(split.hyphen);
+        const auto& allowed = patternBreaks.at(split.word);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), split.letters), allowed.end());
+    }
+
+    command(ID_EDIT_UNDO);
+    EXPECT_TRUE(splits().empty());
+    if (CProofEngine* engine = TxtGetProofEngine(story->environment()))
+        engine->CloseConnection();
 }
 
 // The sheet shows the engine's shifts (percent of the size) in world units and hands back what

@@ -91,6 +91,7 @@ public:
     // The result of the last database close; 3 when no connection was open.
     LONG CloseConnection();
     BOOL IsConnected() const { return m_bConnectionActive; }
+    BOOL IsHyphenationOpen() const { return m_bHyphenationOpen; }
     void SetCheckKind(LONG kind) { m_nCheckKind = kind; }
     LONG GetCheckKind() const { return m_nCheckKind; }
     void SetScopeChoices(const std::vector<ProofScopeChoice>& choices, LONG currentKey);
@@ -250,6 +251,10 @@ private:
 // The environment's engine, made on first use with the environment's host procedure; null when
 // it cannot be made.
 CProofEngine* TxtGetProofEngine(CTextEnv* env);
+// Gives the environment's line breaking the hyphenation of its engine (made here when there is
+// none); the engine's module is loaded when a paragraph that asks for hyphenation is first
+// broken. FALSE when the engine cannot be made.
+BOOL TxtAttachHyphenator(CTextEnv* env);
 
 // ---- Proofing settings (proofsettings.cpp).
 
