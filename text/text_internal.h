@@ -147,6 +147,22 @@ bool TxtHasMovedCharacters(const CTextPara& para);
 void TxtCharHandleBoxes(CTextStory* story, ScaledDC* context, std::vector<RECT>& boxes);
 
 // ---------------------------------------------------------------------------------------------
+// Dragging picked characters of text on a path along it (textstorypath.cpp). Points are in the
+// first frame's coordinates.
+
+// Starts the drag at the point: what placing the characters needs is kept for the drag, with
+// the placements as they are. FALSE, no drag, for a story without a path or characters.
+BOOL TxtBeginPathDrag(CTextStory* story, const POINT& start);
+// Moves every picked character along the path by as much as the point nearest to at lies
+// further along it than the last point's (the shorter way round a closed path). TRUE when a
+// moved character still stands on the path.
+BOOL TxtDragAlongPath(CTextStory* story, const POINT& at);
+// Ends the drag: applied, the story keeps the places and its start becomes fixed, so that the
+// moved characters keep their extra distances through later fits; otherwise the placements
+// are put back. FALSE when no drag was under way.
+BOOL TxtEndPathDrag(CTextStory* story, BOOL apply);
+
+// ---------------------------------------------------------------------------------------------
 // Decoration bars (textparaoutput.cpp).
 
 // One bar of a decoration group: its top and bottom in y (up) and whether it leaves white

@@ -237,6 +237,45 @@ BOOL CTextPara::BuildOutlines(const TextOutlinePlacement* placements, std::vecto
     return TRUE;
 }
 
+BOOL CTextPara::GlyphRings(std::vector<std::vector<std::vector<POINT>>>& rings) const
+{
+    TextAttrSet set{};
+    if (!ResolveLayoutAttrs(set))
+        return FALSE;
+    GlyphCache glyphs;
+    try {
+        rings.assign(static_cast<size_t>(length()), {});
+        for (LONG i = 0; i < length(); ++i) {
+            const TextCell& cell = *CellAt(i);
+            if (cell.code <= 32)
+                continue;
+            LONG font = 0, size = 0;
+            DWORD style = 0;
+            effectiveFont(cell, set, font, style, size);
+            const GlyphCache::Glyph* glyph = glyphs.Get(cell.code, font, style, size);
+            if (!glyph)
+                return FALSE;
+            const int count = static_cast<int>(glyph->points.size());
+            if (count < 2)
+                continue;
+            const int room = CrvFlatPointCount32(glyph->points.data(), glyph->types.data(), count);
+            std::vector<POINT> flat(static_cast<size_t>(std::max(room, 0)));
+            std::vector<BYTE> flatTypes(flat.size());
+            const int made = CrvPathToPolyline(glyph->points.data(), glyph->types.data(), count,
+                                               flat.data(), flatTypes.data(), room);
+            auto& own = rings[static_cast<size_t>(i)];
+            for (int k = 0; k < made; ++k) {
+                if (CrvNodeKind(flatTypes[static_cast<size_t>(k)]) == NodeMoveTo || own.empty())
+                    own.emplace_back();
+                own.back().push_back(flat[static_cast<size_t>(k)]);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL TxtBuildTextOutline(CTextStory* story, TextOutlineHeader* header, POINT** points,
                          BYTE** nodeTypes, TextOutlineRecord** records,
                          TextOutlinePlacement** placements)

@@ -494,6 +494,10 @@ public:
     // FALSE when a font or glyph cannot be had.
     [[nodiscard]] BOOL BuildOutlines(const TextOutlinePlacement* placements,
                                      std::vector<POINT>& points, std::vector<BYTE>& types) const;
+    // The glyph of every character flattened into closed rings about the character's origin
+    // on its baseline, unturned; none for characters up to 32. FALSE when a font or glyph
+    // cannot be had.
+    [[nodiscard]] BOOL GlyphRings(std::vector<std::vector<std::vector<POINT>>>& rings) const;
 
     // ---- Structured export (textexchange.cpp).
 

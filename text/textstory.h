@@ -19,6 +19,7 @@
 #include <vector>
 
 struct ScaledDC;
+struct TextPathDrag;
 
 // Bits of TextFrameShape::frameFlags.
 constexpr DWORD kTxtFramePlain = 1u << 0;   // a rectangle or slanted rectangle with columns
@@ -141,13 +142,15 @@ struct TextStoryState {
     POINT dragStart{};
     POINT dragOffset{};
     DWORD charEditFlags = 0;
+    // A drag of text on a path slides the picked characters along it instead (textpathfit.h).
+    std::unique_ptr<TextPathDrag> pathDrag;
     LONG undoSuspend = 0;
     // The caret or highlight boxes (world units) inverted on the host's screen, while shown.
     std::vector<RECT> feedback;
     BOOL feedbackShown = FALSE;
     // The drop caret's boxes inverted on the host's screen while it is shown there.
     std::vector<RECT> dropFeedback;
-    TextStoryState() = default;
+    TextStoryState();
     TextStoryState(const TextStoryState&) = delete;
     TextStoryState& operator=(const TextStoryState&) = delete;
     ~TextStoryState();

@@ -6,6 +6,7 @@
 #include "foundation/worldrect.h"
 #include "text/text_internal.h"
 #include "text/textenvironment.h"
+#include "text/textpathfit.h"
 
 #include <algorithm>
 #include <climits>
@@ -725,6 +726,9 @@ BOOL TxtIsCaretVisible(CTextStory* story, ScaledDC* context)
 
 // ---------------------------------------------------------------------------------------------
 // Selection stack
+
+// Made and destroyed here, where the drag record the state may own is complete.
+TextStoryState::TextStoryState() = default;
 
 TextStoryState::~TextStoryState()
 {

@@ -196,6 +196,8 @@ DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed)
         TxtClearCharHandles(story, nullptr, TRUE, TRUE);
         state.dragOffset = POINT{0, 0};
         state.charEditFlags = 0;
+        // A drag the host did not end is dropped, as a free drag's offset is.
+        (void)TxtEndPathDrag(story, FALSE);
     }
     story->DestroyUndoStore();
     settings.editWord &= ~kTxtStoryEditModeMask;

@@ -215,6 +215,8 @@ void TxtBeginCharDrag(CTextStory* story, const POINT* point)
     state.dragStart = start;
     state.dragOffset = POINT{0, 0};
     state.charEditFlags = 0;
+    // Characters of text on a path slide along the path instead of moving freely.
+    (void)TxtBeginPathDrag(story, start);
 }
 
 LONG TxtDragCharHandles(CTextStory* story, ScaledDC* context, const POINT* point)
@@ -227,8 +229,11 @@ LONG TxtDragCharHandles(CTextStory* story, ScaledDC* context, const POINT* point
     // start; a single arrow key's nudge is one move.
     state.charEditFlags |= kDragDrawn;
     story->ShowCaretOrSelection(context, FALSE);
-    state.dragOffset = POINT{TxtClampLong(static_cast<long long>(at.x) - state.dragStart.x),
-                             TxtClampLong(static_cast<long long>(at.y) - state.dragStart.y)};
+    if (state.pathDrag)
+        (void)TxtDragAlongPath(story, at);
+    else
+        state.dragOffset = POINT{TxtClampLong(static_cast<long long>(at.x) - state.dragStart.x),
+                                 TxtClampLong(static_cast<long long>(at.y) - state.dragStart.y)};
     story->ShowCaretOrSelection(context, TRUE);
     state.stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
     return 1;
@@ -243,7 +248,11 @@ BOOL TxtEndCharDrag(CTextStory* story, ScaledDC* context, BOOL apply)
     state.charEditFlags = 0;
     BOOL ok = TRUE;
     const LONG first = FirstParagraphOf(story, state.handleFrame);
-    if (apply && first >= 0 && (offset.x != 0 || offset.y != 0)) {
+    if (state.pathDrag) {
+        // The characters' places changed, not the lines: the outline is to be built again.
+        ok = TxtEndPathDrag(story, apply);
+        state.stateFlags &= ~kTxtStateOutlineCurrent;
+    } else if (apply && first >= 0 && (offset.x != 0 || offset.y != 0)) {
         // The move is added to each selected character's own offsets, in percent of its size:
         // each run of selected characters of one size gets one request.
         TextAttrSet shift{};

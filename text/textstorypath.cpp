@@ -4,10 +4,13 @@
 #include "text/textstory.h"
 
 #include "foundation/crv.h"
+#include "foundation/geom.h"
 #include "text/text_internal.h"
+#include "text/textpathfit.h"
 #include "text/textsplit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -19,11 +22,7 @@ constexpr double kPi = 3.14159265358979323846;
 // Paths longer than this are refused rather than flattened.
 constexpr LONG kMaxPathPoints = 1 << 20;
 
-struct PathLine {
-    std::vector<POINT> points;
-    std::vector<double> lengths; // cumulative length at every point
-    double Length() const { return lengths.empty() ? 0.0 : lengths.back(); }
-};
+using PathLine = TextPathLine;
 
 // The path flattened into one polyline (the points of every subpath in order).
 bool Flatten(const POINT* points, const BYTE* types, LONG count, std::vector<POINT>& out)
@@ -126,6 +125,246 @@ double CrossingDistance(const PathLine& line, bool vertical, double c, bool grea
     return found;
 }
 
+// The distance along the polyline of its point nearest to p.
+double PathNearestDistance(const PathLine& line, const POINT& p)
+{
+    double best = -1, found = 0;
+    for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+        const double ax = line.points[i].x, ay = line.points[i].y;
+        const double dx = line.points[i + 1].x - ax, dy = line.points[i + 1].y - ay;
+        const double span = dx * dx + dy * dy;
+        const double t = span > 0 ? std::clamp(((p.x - ax) * dx + (p.y - ay) * dy) / span, 0.0, 1.0) : 0.0;
+        const double off = std::hypot(ax + t * dx - p.x, ay + t * dy - p.y);
+        if (best < 0 || off < best) {
+            best = off;
+            found = line.lengths[i] + t * (line.lengths[i + 1] - line.lengths[i]);
+        }
+    }
+    return found;
+}
+
+// The flattened path as the baseline runs: moved sideways by offset, taken into the frame and
+// closed when the path is a closed shape, with its lengths.
+bool PathBaseline(double offset, bool closed, const AffineMatrix& transform, PathLine& line)
+{
+    try {
+        Offset(line.points, offset, closed);
+        MatInverseTransformPoints(line.points.data(), &transform, static_cast<int>(line.points.size()));
+        if (closed)
+            line.points.push_back(line.points.front());
+        Measure(line);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return line.Length() > 0;
+}
+
+// Where each character of the story's laid-out paragraph stands on its line, its advance and
+// its size.
+bool PathCharacterPlaces(CTextStory* story, CTextPara& para, const TextAttrSet& set, TextPathWork& work)
+{
+    const LONG n = para.length();
+    try {
+        work.at.assign(static_cast<size_t>(n), POINT{});
+        work.widths.assign(static_cast<size_t>(n), 0);
+        work.sizes.assign(static_cast<size_t>(n), 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    work.styleHorzOffset = set.horzOffset;
+    work.styleVertOffset = set.vertOffset;
+    for (LONG l = 0; l < story->LineCount(); ++l) {
+        const TextLine& line = *story->Line(l);
+        LONG start = 0, end = 0;
+        if (line.paragraph != 0 || !story->GetLineRange(l, &start, &end))
+            continue;
+        for (LONG i = std::max<LONG>(start, 0); i <= end && i < n; ++i) {
+            work.at[static_cast<size_t>(i)] =
+                para.CharPosition(i, start, end, line.x, line.y, line.justify, FALSE, FALSE, set);
+            work.widths[static_cast<size_t>(i)] = para.Advance(i, line.justify, set);
+        }
+    }
+    for (LONG i = 0; i < n; ++i) {
+        TextAttrSet cell{};
+        para.GetAttrsAt(i, cell);
+        work.sizes[static_cast<size_t>(i)] = std::max<LONG>(cell.size, 1);
+    }
+    return true;
+}
+
+// The fit's mode from its parameters and the path record's reversed flag and kind.
+void PathFitMode(const TextPathFit& fit, BOOL reversed, LONG kind, TextPathWork& work)
+{
+    const LONG* words = fit.words;
+    work.closed = kind != kTxtPathOpen;
+    work.direction = ((words[kTxtFitSide] != 0) != (reversed != FALSE)) ? -1.0 : 1.0;
+    work.angleOffset = work.direction < 0 ? 180.0 : 0.0;
+    work.upright = words[kTxtFitOrientation] == 1;
+}
+
+// Where character i goes on the path with its extra distance along it: its centre goes to its
+// distance along the path, wrapped round a closed path or held to an open one's ends; its
+// origin lies half its width back along the direction of travel there, turned with the path
+// (turn, degrees in (-180, 180]) unless upright. onPath is false for a character that fell
+// beyond an open path's end.
+struct PathPlace {
+    double x, y, turn, distance, shift;
+    bool onPath;
+};
+
+PathPlace PathPlaceOf(const TextPathWork& work, LONG i, double shift)
+{
+    const size_t k = static_cast<size_t>(i);
+    const double length = work.path.Length();
+    PathPlace place{0, 0, 0, 0, shift, true};
+    double distance = work.start + (work.at[k].x + shift + work.widths[k] / 2.0) * work.direction;
+    if (work.closed) {
+        distance = std::fmod(std::fmod(distance, length) + length, length);
+    } else {
+        place.onPath = distance >= 0 && distance <= length;
+        distance = std::clamp(distance, 0.0, length);
+    }
+    place.distance = distance;
+    double angle = 0;
+    PointAt(work.path, distance, place.x, place.y, angle);
+    angle += work.angleOffset;
+    const double radians = angle * kPi / 180.0;
+    place.x -= work.widths[k] / 2.0 * std::cos(radians);
+    place.y -= work.widths[k] / 2.0 * std::sin(radians);
+    place.turn = work.upright ? 0.0 : std::fmod(angle, 360.0);
+    if (place.turn <= -180.0)
+        place.turn += 360.0;
+    else if (place.turn > 180.0)
+        place.turn -= 360.0;
+    return place;
+}
+
+// Keeps the place as the character's placement, against its place on its line.
+void PathStorePlace(const TextPathWork& work, CTextPara& para, LONG i, const PathPlace& place)
+{
+    const size_t k = static_cast<size_t>(i);
+    TextPlacement& placement = *para.PlacementAt(i);
+    const double size = work.sizes[k];
+    placement.horzOffset = TxtRoundLong((place.x - work.at[k].x) * 100.0 / size - work.styleHorzOffset);
+    placement.vertOffset = TxtRoundLong((place.y - work.at[k].y) * 100.0 / size - work.styleVertOffset);
+    placement.rotation = TxtRoundLong(place.turn * 1000000.0);
+    placement.pathDistance = TxtRoundLong(place.distance);
+    placement.pathVertical = TxtRoundLong(work.baseline);
+    placement.pathShift = TxtRoundLong(place.shift);
+}
+
+bool PathPlaceCharacter(const TextPathWork& work, CTextPara& para, LONG i, double shift)
+{
+    const PathPlace place = PathPlaceOf(work, i, shift);
+    PathStorePlace(work, para, i, place);
+    return place.onPath;
+}
+
+// A character's glyph rings turned and moved to its place.
+using PathGlyphRings = std::vector<std::vector<POINT>>;
+
+PathGlyphRings PathPlacedRings(const PathGlyphRings& rings, const PathPlace& place)
+{
+    const double radians = place.turn * kPi / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
+    PathGlyphRings placed = rings;
+    for (auto& ring : placed)
+        for (POINT& p : ring) {
+            const double x = p.x, y = p.y;
+            p = POINT{TxtRoundLong(place.x + x * c - y * s), TxtRoundLong(place.y + x * s + y * c)};
+        }
+    return placed;
+}
+
+RECT PathRingsBounds(const PathGlyphRings& rings)
+{
+    RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const auto& ring : rings)
+        for (const POINT& p : ring) {
+            box.left = std::min(box.left, p.x);
+            box.top = std::min(box.top, p.y);
+            box.right = std::max(box.right, p.x);
+            box.bottom = std::max(box.bottom, p.y);
+        }
+    return box;
+}
+
+// Whether an edge of one glyph crosses an edge of the other.
+bool PathGlyphsCross(const PathGlyphRings& one, const PathGlyphRings& other)
+{
+    const RECT a = PathRingsBounds(one), b = PathRingsBounds(other);
+    if (a.left > b.right || b.left > a.right || a.top > b.bottom || b.top > a.bottom)
+        return false;
+    auto edges = [](const PathGlyphRings& rings, auto visit) {
+        for (const auto& ring : rings)
+            for (size_t i = 0; i < ring.size(); ++i)
+                if (visit(ring[i], ring[(i + 1) % ring.size()]))
+                    return true;
+        return false;
+    };
+    return edges(one, [&](const POINT& p1, const POINT& p2) {
+        if (std::max(p1.x, p2.x) < b.left || std::min(p1.x, p2.x) > b.right ||
+            std::max(p1.y, p2.y) < b.top || std::min(p1.y, p2.y) > b.bottom)
+            return false;
+        return edges(other, [&](const POINT& p3, const POINT& p4) {
+            return GeomIntersectLines(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, nullptr,
+                                      nullptr, TRUE, nullptr, nullptr) != 0;
+        });
+    });
+}
+
+// Places every character, first from the anchor back to the first, then from the one after the
+// anchor on to the last, each with its own extra distance. With the glyph rings of the
+// characters (overlap avoidance), a character whose glyph crosses that of the one placed just
+// before it in the pass moves on away from the anchor a step at a time; one that would move
+// more than 60 steps stays where it was first put. The avoidance shift carries over to the
+// characters after it in the pass, so that the text does not bunch up behind a moved one.
+void PathPlaceAll(const TextPathWork& work, CTextPara& para, const std::vector<double>& shifts,
+                  LONG anchor, const std::vector<PathGlyphRings>* rings)
+{
+    const LONG n = para.length();
+    if (n == 0)
+        return;
+    anchor = std::clamp<LONG>(anchor, 0, n - 1);
+    const double step = std::max(1.0, work.sizes[0] / 20.0);
+    std::vector<PathGlyphRings> placed(rings ? static_cast<size_t>(n) : 0);
+    auto pass = [&](LONG from, LONG to, LONG way) {
+        double carried = 0;
+        for (LONG i = from; i != to; i += way) {
+            const size_t k = static_cast<size_t>(i);
+            PathPlace place = PathPlaceOf(work, i, shifts[k] + carried);
+            const LONG neighbour = i - way;
+            if (rings && neighbour >= 0 && neighbour < n && i != anchor) {
+                const PathPlace first = place;
+                placed[k] = PathPlacedRings((*rings)[k], place);
+                while (PathGlyphsCross(placed[k], placed[static_cast<size_t>(neighbour)])) {
+                    if (std::fabs(place.shift + way * step - first.shift) > 60 * step) {
+                        place = first;
+                        break;
+                    }
+                    place = PathPlaceOf(work, i, place.shift + way * step);
+                    placed[k] = PathPlacedRings((*rings)[k], place);
+                }
+                carried = place.shift - shifts[k];
+            }
+            if (rings)
+                placed[k] = PathPlacedRings((*rings)[k], place);
+            PathStorePlace(work, para, i, place);
+        }
+    };
+    pass(anchor, -1, -1);
+    pass(anchor + 1, n, 1);
+}
+
+// The points of a path record.
+std::vector<POINT> PathRecordPoints(const TextPathRecord& record)
+{
+    std::vector<POINT> points(record.nodeTypes.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = POINT{record.points[2 * i], record.points[2 * i + 1]};
+    return points;
+}
+
 } // namespace
 
 BOOL TxtGetPathFit(const CTextStory* story, TextPathFit* fit)
@@ -147,6 +386,7 @@ struct PathAnchor {
 
 // The fit itself; with an anchor the start along the path is the one that leaves the anchor's
 // character where it stands (a refit after an edit) instead of where the parameters put it.
+// With a fixed start every character keeps the extra distance along the path it was given.
 BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
                     LONG kind, const TextPathFit& fit, BOOL reversed, const PathAnchor* anchor)
 {
@@ -157,16 +397,14 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
     TextAttrSet set{};
     if (!para.ResolveLayoutAttrs(set))
         return FALSE;
-    const bool closed = kind != kTxtPathOpen;
     const LONG* words = fit.words;
-    const double direction = ((words[kTxtFitSide] != 0) != (reversed != FALSE)) ? -1.0 : 1.0;
-    const double angleOffset = direction < 0 ? 180.0 : 0.0;
-    const bool upright = words[kTxtFitOrientation] == 1;
+    TextPathWork work;
+    PathFitMode(fit, reversed, kind, work);
 
-    PathLine path;
     std::unique_ptr<TextPathRecord> record;
+    std::vector<double> shifts;
     try {
-        if (!Flatten(points, types, count, path.points))
+        if (!Flatten(points, types, count, work.path.points))
             return FALSE;
         record.reset(new TextPathRecord);
         record->pathWords[0] = reversed ? 1 : 0;
@@ -176,10 +414,15 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
             record->points.push_back(points[i].x);
             record->points.push_back(points[i].y);
         }
+        shifts.assign(static_cast<size_t>(para.length()), 0.0);
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
     record->fit = fit;
+    if (words[kTxtFitFixedStart])
+        for (LONG i = 0; i < para.length(); ++i)
+            if (const TextPlacement* placement = para.PlacementAt(i))
+                shifts[static_cast<size_t>(i)] = placement->pathShift;
 
     // The characters stand on the frame's lines first, without placements.
     para.DropPlacements();
@@ -189,10 +432,9 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
     const AffineMatrix& transform = story->Frame(0)->shape.transform;
 
     // The baseline's distance from the path: given, on it, or from the text's ink box.
-    double baseline = 0;
     const LONG vertical = words[kTxtFitVertical];
     if (vertical == 0) {
-        baseline = words[kTxtFitDistance];
+        work.baseline = words[kTxtFitDistance];
     } else if (vertical >= 1 && vertical <= 3) {
         // The ink of the glyphs about the first line's baseline, from the outline of the
         // laid-out text; text without glyphs has none and stands on the path.
@@ -212,67 +454,41 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
         MatGetScale(&transform, &sx, &sy);
         const double height = box.top * static_cast<double>(sy);
         const double depth = box.bottom * static_cast<double>(sy);
-        baseline = vertical == 1 ? -depth : vertical == 2 ? -height : -(height + depth) / 2;
+        work.baseline = vertical == 1 ? -depth : vertical == 2 ? -height : -(height + depth) / 2;
     }
-    try {
-        Offset(path.points, baseline * direction, closed);
-    } catch (const std::bad_alloc&) {
+    if (!PathBaseline(work.baseline * work.direction, work.closed, transform, work.path))
         return FALSE;
-    }
-    MatInverseTransformPoints(path.points.data(), &transform, static_cast<int>(path.points.size()));
-    if (closed)
-        path.points.push_back(path.points.front());
-    Measure(path);
-    const double length = path.Length();
-    if (!(length > 0))
-        return FALSE;
+    const double length = work.path.Length();
 
-    if (!para.CreatePlacements())
+    if (!para.CreatePlacements() || !PathCharacterPlaces(story, para, set, work))
         return FALSE;
     para.SetPathOrientation(words[kTxtFitOrientation]);
-    // Where each character stands on its line, and how wide it is.
     const LONG n = para.length();
-    std::vector<POINT> at(static_cast<size_t>(n));
-    std::vector<LONG> widths(static_cast<size_t>(n));
-    std::vector<LONG> sizes(static_cast<size_t>(n));
-    for (LONG l = 0; l < story->LineCount(); ++l) {
-        const TextLine& line = *story->Line(l);
-        LONG start = 0, end = 0;
-        if (line.paragraph != 0 || !story->GetLineRange(l, &start, &end))
-            continue;
-        for (LONG i = std::max<LONG>(start, 0); i <= end && i < n; ++i) {
-            at[static_cast<size_t>(i)] =
-                para.CharPosition(i, start, end, line.x, line.y, line.justify, FALSE, FALSE, set);
-            widths[static_cast<size_t>(i)] = para.Advance(i, line.justify, set);
-        }
-    }
     LONG left = 0, right = 0;
     for (LONG i = 0; i < n; ++i) {
-        TextAttrSet cell{};
-        para.GetAttrsAt(i, cell);
-        sizes[static_cast<size_t>(i)] = std::max<LONG>(cell.size, 1);
-        const LONG x = at[static_cast<size_t>(i)].x;
+        const LONG x = work.at[static_cast<size_t>(i)].x;
         left = i == 0 ? x : std::min(left, x);
-        right = i == 0 ? x + widths[0] : std::max(right, x + widths[static_cast<size_t>(i)]);
+        right = i == 0 ? x + work.widths[0] : std::max(right, x + work.widths[static_cast<size_t>(i)]);
     }
     const double middle = (static_cast<double>(left) + right) / 2;
 
     // The start along the path: given, or from the alignment, kept for the next fit.
     const LONG horizontal = words[kTxtFitHorizontal];
-    double start = 0;
+    const double direction = work.direction;
+    double& start = work.start;
     if (anchor && anchor->index < n) {
         const size_t k = static_cast<size_t>(anchor->index);
-        start = anchor->distance - (at[k].x + widths[k] / 2.0) * direction;
+        start = anchor->distance - (work.at[k].x + shifts[k] + work.widths[k] / 2.0) * direction;
         if (!words[kTxtFitFixedStart])
             record->fit.words[kTxtFitStart] = TxtRoundLong(start / length * 10000);
     } else if (words[kTxtFitFixedStart]) {
         start = std::round(words[kTxtFitStart] * length * 0.0001);
     } else {
         double origin = direction > 0 ? 0 : length, term = -left;
-        if (closed) {
+        if (work.closed) {
             term = -middle;
             LONG minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-            for (const POINT& p : path.points) {
+            for (const POINT& p : work.path.points) {
                 minX = std::min(minX, p.x);
                 maxX = std::max(maxX, p.x);
                 minY = std::min(minY, p.y);
@@ -282,9 +498,9 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
             const double cy = (static_cast<double>(minY) + maxY) / 2;
             double reference = -1;
             if (horizontal == 1 || horizontal == 3)
-                reference = CrossingDistance(path, true, cx, horizontal == 1);
+                reference = CrossingDistance(work.path, true, cx, horizontal == 1);
             else if (horizontal == 2 || horizontal == 4)
-                reference = CrossingDistance(path, false, cy, horizontal == 4);
+                reference = CrossingDistance(work.path, false, cy, horizontal == 4);
             origin = reference >= 0 ? reference : 0;
         } else if (horizontal == 2) {
             term = length - right;
@@ -295,35 +511,23 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
         record->fit.words[kTxtFitStart] = TxtRoundLong(start / length * 10000);
     }
 
-    // Each character's centre goes to its distance along the path; its origin lies half its
-    // width back along the direction of travel there.
-    for (LONG i = 0; i < n; ++i) {
-        const size_t k = static_cast<size_t>(i);
-        double distance = start + (at[k].x + widths[k] / 2.0) * direction;
-        if (closed)
-            distance = std::fmod(std::fmod(distance, length) + length, length);
-        else
-            distance = std::clamp(distance, 0.0, length);
-        double x = 0, y = 0, angle = 0;
-        PointAt(path, distance, x, y, angle);
-        angle += angleOffset;
-        const double radians = angle * kPi / 180.0;
-        x -= widths[k] / 2.0 * std::cos(radians);
-        y -= widths[k] / 2.0 * std::sin(radians);
-        double turn = upright ? 0.0 : std::fmod(angle, 360.0);
-        if (turn <= -180.0)
-            turn += 360.0;
-        else if (turn > 180.0)
-            turn -= 360.0;
-        TextPlacement& placement = *para.PlacementAt(i);
-        const double size = sizes[k];
-        placement.horzOffset = TxtRoundLong((x - at[k].x) * 100.0 / size - set.horzOffset);
-        placement.vertOffset = TxtRoundLong((y - at[k].y) * 100.0 / size - set.vertOffset);
-        placement.rotation = TxtRoundLong(turn * 1000000.0);
-        placement.pathDistance = TxtRoundLong(distance);
-        placement.pathVertical = TxtRoundLong(baseline);
-        placement.pathShift = 0;
-    }
+    // The character the placing starts from: the first, the last for text that ends at the
+    // path's end, the middle one for centred text and on closed shapes.
+    LONG from = horizontal == 2 && !work.closed ? n - 1 : 0;
+    if (work.closed || horizontal == 3)
+        for (LONG i = 0; i < n; ++i)
+            if (std::fabs(work.at[static_cast<size_t>(i)].x - middle) <
+                std::fabs(work.at[static_cast<size_t>(from)].x - middle))
+                from = i;
+    // Neighbours are kept from overlapping where the characters are free to move along the
+    // path: not from a fixed start, not in a skewed orientation, and not round a closed shape
+    // on its own side, where the characters turn outwards and spread.
+    const LONG orientation = words[kTxtFitOrientation];
+    const bool avoid = !words[kTxtFitFixedStart] && orientation != 2 && orientation != 3 &&
+                       !(words[kTxtFitSide] == 0 && orientation != 1 && work.closed) && n >= 2;
+    std::vector<PathGlyphRings> rings;
+    const bool haveRings = avoid && para.GlyphRings(rings);
+    PathPlaceAll(work, para, shifts, from, haveRings ? &rings : nullptr);
     story->state()->path = std::move(record);
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
     return TRUE;
@@ -344,10 +548,7 @@ BOOL CTextStory::RefitOnEdit(LONG offset)
     // The record is replaced by the fit: its path and parameters are taken out first.
     const TextPathRecord& record = *m_state->path;
     const LONG count = static_cast<LONG>(record.nodeTypes.size());
-    std::vector<POINT> points(static_cast<size_t>(count));
-    for (LONG i = 0; i < count; ++i)
-        points[static_cast<size_t>(i)] = POINT{record.points[static_cast<size_t>(2 * i)],
-                                               record.points[static_cast<size_t>(2 * i + 1)]};
+    const std::vector<POINT> points = PathRecordPoints(record);
     const std::vector<BYTE> types = record.nodeTypes;
     const TextPathFit fit = record.fit;
     const BOOL reversed = record.pathWords[0];
@@ -403,4 +604,103 @@ BOOL TxtRemovePath(CTextStory* story, BOOL keep)
     story->InvalidateLayout();
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
     return kept;
+}
+
+// ---- Dragging the picked characters along the path (edit mode 3).
+
+BOOL TxtBeginPathDrag(CTextStory* story, const POINT& start)
+{
+    TextStoryState& state = *story->state();
+    state.pathDrag.reset();
+    if (!TxtHasPath(story))
+        return FALSE;
+    const TextPathRecord& record = *state.path;
+    CTextPara& para = *story->Paragraph(0);
+    TextAttrSet set{};
+    if (para.length() == 0 || !para.placements() || !para.ResolveLayoutAttrs(set) ||
+        !story->LayoutThroughFrame(0))
+        return FALSE;
+    std::unique_ptr<TextPathDrag> drag(new (std::nothrow) TextPathDrag);
+    if (!drag)
+        return FALSE;
+    TextPathWork& work = drag->work;
+    PathFitMode(record.fit, record.pathWords[0], record.pathWords[1], work);
+    work.baseline = para.PlacementAt(0)->pathVertical;
+    try {
+        const std::vector<POINT> points = PathRecordPoints(record);
+        if (!Flatten(points.data(), record.nodeTypes.data(), static_cast<LONG>(points.size()),
+                     work.path.points))
+            return FALSE;
+        for (LONG i = 0; i < para.length(); ++i)
+            drag->before.push_back(*para.PlacementAt(i));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    if (!PathBaseline(work.baseline * work.direction, work.closed, story->Frame(0)->shape.transform,
+                      work.path) ||
+        !PathCharacterPlaces(story, para, set, work))
+        return FALSE;
+    // The start the placements were made from, found back from a character standing on the
+    // path (the kept start position is rounded to a ten-thousandth of the path).
+    const double length = work.path.Length();
+    work.start = record.fit.words[kTxtFitStart] * length * 0.0001;
+    for (LONG i = 0; i < para.length(); ++i) {
+        const TextPlacement& placement = drag->before[static_cast<size_t>(i)];
+        if (work.closed || (placement.pathDistance > 0 && placement.pathDistance < length)) {
+            const size_t k = static_cast<size_t>(i);
+            work.start = placement.pathDistance -
+                         (work.at[k].x + placement.pathShift + work.widths[k] / 2.0) * work.direction;
+            break;
+        }
+    }
+    drag->kept = PathNearestDistance(work.path, start);
+    state.pathDrag = std::move(drag);
+    return TRUE;
+}
+
+BOOL TxtDragAlongPath(CTextStory* story, const POINT& at)
+{
+    TextPathDrag* drag = story->state()->pathDrag.get();
+    if (!drag)
+        return FALSE;
+    TextPathWork& work = drag->work;
+    CTextPara& para = *story->Paragraph(0);
+    // The move along the path since the last point, the shorter way round.
+    const double length = work.path.Length();
+    const double distance = PathNearestDistance(work.path, at);
+    double move = std::fmod(distance - drag->kept + length / 2, length);
+    if (move < 0)
+        move += length;
+    move -= length / 2;
+    bool onPath = false;
+    for (LONG i = 0; i < para.length(); ++i) {
+        const TextPlacement* placement = para.PlacementAt(i);
+        if (!placement || !(para.CellAt(i)->cellFlags & kCellPickMark))
+            continue;
+        const double shift = placement->pathShift + (move == 0 ? 0.0 : move * work.direction);
+        onPath = PathPlaceCharacter(work, para, i, shift) || onPath;
+    }
+    drag->kept = distance;
+    return onPath;
+}
+
+BOOL TxtEndPathDrag(CTextStory* story, BOOL apply)
+{
+    TextStoryState& state = *story->state();
+    const std::unique_ptr<TextPathDrag> drag = std::move(state.pathDrag);
+    if (!drag || !TxtHasPath(story))
+        return FALSE;
+    CTextPara& para = *story->Paragraph(0);
+    if (!apply || para.length() != static_cast<LONG>(drag->before.size())) {
+        for (LONG i = 0; i < para.length() && i < static_cast<LONG>(drag->before.size()); ++i)
+            *para.PlacementAt(i) = drag->before[static_cast<size_t>(i)];
+    } else {
+        // The text keeps the start it was dragged from, and the characters their extra
+        // distances, through later fits.
+        TextPathFit& fit = state.path->fit;
+        fit.words[kTxtFitFixedStart] = 1;
+        fit.words[kTxtFitStart] = TxtRoundLong(drag->work.start / drag->work.path.Length() * 10000);
+    }
+    state.stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    return TRUE;
 }

@@ -708,3 +708,52 @@ TEST_F(GraphicTextTest, AnArrowKeyNudgeOfASelectedLetterIsKept)
 }
 
 } // namespace
+
+namespace {
+
+// In the text tracker a selected letter of text on a path slides along the path as far as the
+// pointer moved along it, a move across the path moving it no further; the others stay, and
+// once the drag ends the text's start is fixed, so that the letter keeps its place when the
+// text is fitted again.
+TEST_F(GraphicTextTest, ADraggedLetterOfTextOnAPathSlidesAlongThePath)
+{
+    WGeoText text(POINT{0, 0}, "Abc");
+    WPath line;
+    line.MoveTo(0, 0);
+    line.LineTo(10 * kInch, 0);
+    TextPathFit fit{};
+    fit.words[kTxtFitVertical] = 4;
+    ASSERT_TRUE(text.FitToPath(line, fit, kTxtPathOpen, FALSE));
+    text.CreateTracker();
+    ASSERT_EQ(text.TrackIsActive(), 1);
+    CTextStory& story = *text.GetStory();
+    CTextPara& para = *story.Paragraph(0);
+    std::vector<TextPlacement> before;
+    for (LONG i = 0; i < 3; ++i)
+        before.push_back(*para.PlacementAt(i));
+    para.CellAt(1)->cellFlags |= kCellPickMark;
+    // From above the path's point at 2 inches to below its point at 3 inches, then across.
+    POINT moves[] = {{2 * kInch, kInch / 4}, {3 * kInch, -kInch / 4}, {3 * kInch, kInch}};
+    EXPECT_EQ(text.TrackDrag(nullptr, moves[0].x, moves[0].y, moves[1].x, moves[1].y), 1);
+    EXPECT_EQ(text.TrackDrag(nullptr, moves[0].x, moves[0].y, moves[2].x, moves[2].y), 1);
+    EXPECT_EQ(text.TrackMouseUp(nullptr), 1);
+    // How far the pointer went along the path, in the text's own units.
+    MatInverseTransformPoints(moves, &story.Frame(0)->shape.transform, 3);
+    const LONG along = moves[1].x - moves[0].x;
+    ASSERT_GT(along, 0);
+    for (LONG i = 0; i < 3; ++i) {
+        const TextPlacement& placed = *para.PlacementAt(i);
+        const TextPlacement& was = before[static_cast<size_t>(i)];
+        EXPECT_NEAR(placed.pathDistance - was.pathDistance, i == 1 ? along : 0, 1) << i;
+        EXPECT_NEAR(placed.pathShift, i == 1 ? along : 0, 1) << i;
+    }
+    TextPathFit kept{};
+    ASSERT_TRUE(TxtGetPathFit(&story, &kept));
+    EXPECT_EQ(kept.words[kTxtFitFixedStart], 1);
+    const LONG dragged = para.PlacementAt(1)->pathDistance;
+    ASSERT_TRUE(text.FitToPath(line, kept, kTxtPathOpen, FALSE));
+    EXPECT_NEAR(para.PlacementAt(1)->pathDistance, dragged, 2);
+    text.DestroyTracker();
+}
+
+} // namespace

@@ -3,7 +3,9 @@
 // another story with their looks, and the laid-out text of a one-paragraph story as outlines.
 #include "text/textsplit.h"
 
+#include "foundation/affine.h"
 #include "foundation/crv.h"
+#include "foundation/geom.h"
 #include "tests/text/textfixture.h"
 #include "text/texteditops.h"
 #include "text/textenvironment.h"
@@ -593,6 +595,89 @@ TEST_F(TextOutlineTest, TextOnAPathStandsOnTheInkOfItsGlyphs)
     }
 }
 
+
+// Letters standing inside a tight bend lean together until their glyphs cross. Where the fit
+// may move them (a start it computes), each letter that would cross the one placed before it
+// moves on along the path until they no longer touch; from a fixed start they stay where
+// their line puts them, and do cross. The glyphs are checked as the outline built from the
+// fitted text places them, flattened here.
+TEST_F(TextOutlineTest, LettersInATightBendAreKeptFromOverlapping)
+{
+    // A half circle run counter-clockwise, so that the letters stand on its inside.
+    std::unique_ptr<CTextStory> probe = Make({"M"}, TRUE);
+    const std::vector<POINT> m = Glyph(*probe, 0, nullptr);
+    LONG height = 0;
+    for (const POINT& p : m)
+        height = std::max(height, p.y);
+    ASSERT_GT(height, 0);
+    const double radius = 3.0 * height;
+    std::vector<POINT> arc;
+    std::vector<BYTE> arcTypes;
+    for (int degrees = -90; degrees <= 90; degrees += 5) {
+        const double r = degrees * 3.14159265358979323846 / 180.0;
+        arc.push_back(POINT{static_cast<LONG>(std::lround(radius * std::cos(r))),
+                            static_cast<LONG>(std::lround(radius * std::sin(r)))});
+        arcTypes.push_back(arcTypes.empty() ? BYTE{NodeMoveTo} : BYTE{NodeLineTo});
+    }
+    // Each letter's glyph flattened and put where the outline places it.
+    auto placedGlyphs = [&](CTextStory& story) {
+        Outline out = Build(story);
+        EXPECT_TRUE(out.built);
+        std::vector<BYTE> types;
+        const std::vector<POINT> glyph = Glyph(story, 0, &types);
+        std::vector<POINT> flat(static_cast<size_t>(CrvFlatPointCount32(glyph.data(), types.data(), static_cast<int>(glyph.size()))));
+        std::vector<BYTE> flatTypes(flat.size());
+        flat.resize(static_cast<size_t>(std::max(0, CrvPathToPolyline(glyph.data(), types.data(), static_cast<int>(glyph.size()),
+                                                                       flat.data(), flatTypes.data(), static_cast<int>(flat.size())))));
+        std::vector<std::vector<std::vector<POINT>>> glyphs;
+        for (const TextOutlinePlacement& at : out.placements) {
+            AffineMatrix place;
+            MatSetIdentity(&place);
+            MatRotate(&place, at.rotation);
+            MatTranslate(&place, at.x, at.y);
+            std::vector<std::vector<POINT>> rings;
+            for (size_t i = 0; i < flat.size(); ++i) {
+                if (CrvNodeKind(flatTypes[i]) == NodeMoveTo || rings.empty())
+                    rings.emplace_back();
+                POINT p = flat[i];
+                MatTransformPoints(&p, &place, 1);
+                rings.back().push_back(p);
+            }
+            glyphs.push_back(rings);
+        }
+        FreeHandles(out);
+        return glyphs;
+    };
+    auto cross = [](const std::vector<std::vector<POINT>>& a, const std::vector<std::vector<POINT>>& b) {
+        for (const auto& ra : a)
+            for (size_t i = 0; i < ra.size(); ++i)
+                for (const auto& rb : b)
+                    for (size_t j = 0; j < rb.size(); ++j) {
+                        const POINT &p1 = ra[i], &p2 = ra[(i + 1) % ra.size()];
+                        const POINT &p3 = rb[j], &p4 = rb[(j + 1) % rb.size()];
+                        if (GeomIntersectLines(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, nullptr,
+                                               nullptr, TRUE, nullptr, nullptr))
+                            return true;
+                    }
+        return false;
+    };
+    for (const LONG fixed : {0, 1}) {
+        SCOPED_TRACE(fixed ? "from a fixed start" : "from a computed start");
+        std::unique_ptr<CTextStory> story = Make({"MMMMM"}, TRUE);
+        TextPathFit fit{};
+        fit.words[kTxtFitVertical] = 4;
+        fit.words[kTxtFitFixedStart] = fixed;
+        fit.words[kTxtFitStart] = 500;
+        ASSERT_TRUE(TxtFitToPath(story.get(), arc.data(), arcTypes.data(), static_cast<LONG>(arc.size()),
+                                 kTxtPathOpen, fit, FALSE));
+        const auto glyphs = placedGlyphs(*story);
+        ASSERT_EQ(glyphs.size(), 5u);
+        bool anyCross = false;
+        for (size_t i = 1; i < glyphs.size(); ++i)
+            anyCross = cross(glyphs[i - 1], glyphs[i]) || anyCross;
+        EXPECT_EQ(anyCross, fixed != 0);
+    }
+}
 
 // On a path the glyphs turn with the path's tangent, or in the two skewed orientations slant by
 // it: the vertical skew keeps each point's x and lifts it by x times the tangent's slope, the

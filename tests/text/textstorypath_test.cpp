@@ -245,6 +245,53 @@ TEST_F(StoryPathTest, APointFindsTheCharacterWhereThePathPutIt)
     EXPECT_EQ(offset, 2);
 }
 
+// Dragging a picked letter slides it along the path by as much as the pointer moved along it:
+// up a vertical line letter i stands at (0, 100 i), so "b" dragged from 100 up to 250 starts at
+// (0, 250). A move across the path moves nothing. Applied, the text's start becomes fixed and
+// the letter keeps its extra distance through the refit of an edit (a letter typed at the end
+// takes the place after "d"); dropped, every letter is back where it was.
+TEST_F(StoryPathTest, DraggingAPickedLetterSlidesItAlongThePath)
+{
+    const Path upwards = MakePath({{0, 0}, {0, 1000}}, false);
+    const std::vector<Placed> fitted{{0, 0, 90}, {-10, 10, 90}, {-20, 20, 90}, {-30, 30, 90}};
+    for (BOOL apply : {TRUE, FALSE}) {
+        SCOPED_TRACE(apply ? "applied" : "dropped");
+        story = stories.Make(Frame(), {"abcd"}, TRUE);
+        ASSERT_TRUE(TxtFitToPath(story.get(), upwards.points.data(), upwards.types.data(), 2,
+                                 kTxtPathOpen, Fit(0, 0, 0), FALSE));
+        ASSERT_EQ(Placements(), fitted);
+        ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
+        const RECT aboutB{-20, 120, 20, 80};
+        ASSERT_TRUE(TxtHitCharHandle(story.get(), nullptr, &aboutB, 0, nullptr, nullptr));
+        const POINT start{5, 100}, along{30, 250}, across{-500, 250};
+        TxtBeginCharDrag(story.get(), &start);
+        EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &along), 1);
+        const std::vector<Placed> dragged{{0, 0, 90}, {-10, 25, 90}, {-20, 20, 90}, {-30, 30, 90}};
+        EXPECT_EQ(Placements(), dragged);
+        EXPECT_EQ(story->Paragraph(0)->PlacementAt(1)->pathShift, 150);
+        EXPECT_EQ(TxtDragCharHandles(story.get(), nullptr, &across), 1);
+        EXPECT_EQ(Placements(), dragged);
+        EXPECT_TRUE(TxtEndCharDrag(story.get(), nullptr, apply));
+        TxtEndEdit(story.get(), nullptr, nullptr);
+        TextPathFit kept{};
+        ASSERT_TRUE(TxtGetPathFit(story.get(), &kept));
+        EXPECT_EQ(kept.words[kTxtFitFixedStart], apply ? 1 : 0);
+        if (!apply) {
+            EXPECT_EQ(Placements(), fitted);
+            continue;
+        }
+        EXPECT_EQ(Placements(), dragged);
+        ASSERT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+        TxtSetCaret(story.get(), nullptr, 0, 4);
+        ASSERT_EQ(TxtInsertChar(story.get(), 'x', nullptr, nullptr), kTxtEditDone);
+        texttest::StandInStories::GiveWidths(*story);
+        ASSERT_TRUE(story->RefitOnEdit(4));
+        EXPECT_EQ(Placements(), (std::vector<Placed>{{0, 0, 90}, {-10, 25, 90}, {-20, 20, 90},
+                                                      {-30, 30, 90}, {-40, 40, 90}}));
+        TxtEndEdit(story.get(), nullptr, nullptr);
+    }
+}
+
 // The caret stands after the character before it where the path put that character: centred
 // on a line 1000 long, "abc" starts 350 further on, so the caret before "c" is at 550.
 // An edit refits the text from the start the last fit found: up a vertical line, letter i
