@@ -22,7 +22,10 @@ struct FontEmbedWorkspace {
     MemHandle installed;    // MemHandle per installed-font record
     uint32_t installedCapacity;
     int32_t faceFound;
+    MemHandle playerMemory;     // the block the player runs in
     FontPlayer* player;
+    MemHandle cacheMemory;      // the block holding the character bitmap cache
+    CharBitmapCache* cache;     // laid into cacheMemory
     FontEmbedFontInfo fontInfo; // of the font last selected
     // The direct text renderer (fontembeddraw.cpp).
     HDC targetDC;
@@ -63,10 +66,10 @@ MemHandle* FontEmbedList(MemHandle list);
 // Appends a handle to a list of count entries, growing it by 16 when full. False when memory
 // runs out.
 bool FontEmbedAppend(MemHandle* list, uint32_t* capacity, uint32_t count, MemHandle entry);
-// Keeps the resources' blocks in place while the player uses them.
+// Keeps the resources' blocks and the cache's in place while the player uses them.
 void FontEmbedLockAll(FontEmbedWorkspace* ws);
 void FontEmbedUnlockAll(FontEmbedWorkspace* ws);
-// Closes the player; the next use opens it over the current resources.
+// Closes the player and frees its block; the next use opens it over the current resources.
 void FontEmbedDropPlayer(FontEmbedWorkspace* ws);
 
 // The player's bitmap output of the direct renderer (fontembeddraw.cpp), the workspace handle

@@ -225,6 +225,8 @@ int giveOutputSpec(FontEmbedWorkspace* ws, int bitsPerPixel)
     spec.setRun = FontEmbedDrawRun;
     spec.closeBitmap = FontEmbedCloseBitmap;
     spec.setGreyPixels = FontEmbedPutGreyRow;
+    // Characters the player draws again from its cache come as whole images.
+    spec.putCachedBitmap = FontEmbedPutBitmap;
     return FontPlayerSetOutputSpec(ws->player, &spec);
 }
 

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr uint32_t kListStep = 16;
+// The character bitmap cache's block: characters drawn again at the same size are copied from
+// there instead of being rasterised again.
+constexpr uint32_t kCacheBlockSize = 30000;
 // The largest resource taken: the recorder's offsets are 24-bit.
 constexpr uint32_t kMaxResource = 0xFFFFFF + pfr::kTrailerSize;
 
@@ -133,6 +136,7 @@ void FontEmbedLockAll(FontEmbedWorkspace* ws)
     for (uint32_t i = 0; i < ws->resourceCount; ++i)
         if (const auto* record = static_cast<const FontEmbedResource*>(MemLock(resources[i], 0)))
             MemLock(record->data, 0);
+    MemLock(ws->cacheMemory, 0);
 }
 
 void FontEmbedUnlockAll(FontEmbedWorkspace* ws)
@@ -141,14 +145,40 @@ void FontEmbedUnlockAll(FontEmbedWorkspace* ws)
     for (uint32_t i = 0; i < ws->resourceCount; ++i)
         if (const auto* record = static_cast<const FontEmbedResource*>(MemLock(resources[i], 0)))
             MemUnlock(record->data);
+    MemUnlock(ws->cacheMemory);
 }
 
 void FontEmbedDropPlayer(FontEmbedWorkspace* ws)
 {
     FontPlayerClose(ws->player);
+    MemFree(ws->playerMemory);
+    ws->playerMemory = 0;
     ws->player = nullptr;
     ws->playerOpen = 0;
 }
+
+namespace {
+
+// The player's memory procedure: a block of the full size, else the comfortable one, else the
+// least, kept as the workspace's player memory. Null with nothing granted when none can be had.
+void* allocPlayerMemory(uint32_t minimum, uint32_t comfortable, uint32_t full, uint32_t* granted, void* user)
+{
+    *granted = 0;
+    FontEmbedWorkspace* ws = FontEmbedLockWorkspace(static_cast<MemHandle>(reinterpret_cast<uintptr_t>(user)));
+    if (!ws)
+        return nullptr;
+    for (uint32_t size : {full, comfortable, minimum}) {
+        const MemHandle block = MemAlloc(0, 0, size);
+        if (void* memory = MemLock(block, 0)) {
+            ws->playerMemory = block;
+            *granted = size;
+            return memory;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 MemHandle FontEmbedOpenWorkspace(HWND window)
 {
@@ -158,12 +188,16 @@ MemHandle FontEmbedOpenWorkspace(HWND window)
         return 0;
     ws->resources = MemAlloc(0, 0, kListStep * sizeof(MemHandle));
     ws->installed = MemAlloc(0, 0, kListStep * sizeof(MemHandle));
-    if (!ws->resources || !ws->installed) {
+    ws->cacheMemory = MemAlloc(0, 0, kCacheBlockSize);
+    void* cacheBlock = MemLock(ws->cacheMemory, 0);
+    if (!ws->resources || !ws->installed || !cacheBlock) {
         MemFree(ws->resources);
         MemFree(ws->installed);
+        MemFree(ws->cacheMemory);
         MemFree(workspace);
         return 0;
     }
+    FontPlayerInitCache(&ws->cache, kCacheBlockSize, cacheBlock);
     ws->magic = kFeWorkspaceMagic;
     ws->window = window;
     ws->resourceCapacity = ws->installedCapacity = kListStep;
@@ -247,6 +281,7 @@ int FontEmbedCloseWorkspace(MemHandle workspace)
         DeleteDC(ws->maskDC);
     MemFree(ws->resources);
     MemFree(ws->installed);
+    MemFree(ws->cacheMemory);
     ws->magic = 0;
     MemFree(workspace);
     return kFeOk;
@@ -294,12 +329,19 @@ int FontEmbedOpenPlayer(MemHandle workspace)
     }
     // The direct renderer draws a glyph at a time: a small crossing table will do.
     constexpr uint16_t kCrossingHint = 200;
-    // The callbacks of the direct renderer find the workspace through the player's user data.
+    // The memory procedure and the callbacks of the direct renderer find the workspace through
+    // the player's user data.
     FontPlayer* player = nullptr;
-    const int opened = FontPlayerOpen(&player, nullptr, kCrossingHint, static_cast<uint16_t>(sources.size()), sources.data(), nullptr,
+    const int opened = FontPlayerOpen(&player, ws->cache, kCrossingHint, static_cast<uint16_t>(sources.size()),
+                                      sources.data(), allocPlayerMemory,
                                       reinterpret_cast<void*>(static_cast<uintptr_t>(workspace)));
-    ws->player = opened == kFpOk ? player : nullptr;
-    ws->playerOpen = opened == kFpOk ? 1 : 0;
+    if (opened != kFpOk) {
+        // A block granted to a player that could not open holds nothing.
+        FontEmbedDropPlayer(ws);
+        return opened;
+    }
+    ws->player = player;
+    ws->playerOpen = 1;
     return opened;
 }
 

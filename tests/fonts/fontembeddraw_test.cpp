@@ -3,7 +3,10 @@
 // finds or derives fonts for descriptions, keeps at most 32 derived fonts, places characters by
 // a spacing array and fills an opaque background.
 #include "fonts/fontembed.h"
+#include "fonts/fontembed_internal.h"
 #include "fonts/fontplayer.h"
+#include "fonts/player_internal.h"
+#include "fonts/playercache.h"
 #include "tests/fonts/capture_fixture.h"
 #include "tests/support/canvas.h"
 
@@ -374,6 +377,42 @@ TEST_F(FontEmbedDrawTest, GreyLevelsShadeTheEdges)
         EXPECT_GT(black, inkCount(mono) / 2) << bits;
         EXPECT_EQ(strays(mono, grey), 0) << bits;
         EXPECT_EQ(strays(grey, mono), 0) << bits;
+    }
+}
+
+// The workspace's player runs in the block it granted and keeps characters in the workspace's
+// cache: a string drawn again, and a character repeated within it, are copied from there and
+// come out as the player draws them without the cache, in black and white and in grey.
+TEST_F(FontEmbedDrawTest, CharactersDrawnAgainComeFromTheWorkspacesCache)
+{
+    const LOGFONTA lf = description("Liberation Sans", -40);
+    for (int bits : {1, 8}) {
+        ASSERT_EQ(FontEmbedSetBitsPerPixel(workspace, bits), kFpOk);
+        Canvas cached(200, 70);
+        ASSERT_EQ(drawEmbedded(cached, "AgA", lf), kFpOk);
+        const FontEmbedWorkspace* ws = FontEmbedLockWorkspace(workspace);
+        FontPlayer* player = FontEmbedGetPlayer(workspace);
+        ASSERT_NE(ws->cache, nullptr);
+        ASSERT_EQ(player->cache, ws->cache) << bits;
+        const auto* block = static_cast<const uint8_t*>(MemLock(ws->playerMemory, 0));
+        ASSERT_NE(block, nullptr);
+        EXPECT_GE(reinterpret_cast<const uint8_t*>(player), block);
+        EXPECT_LT(reinterpret_cast<const uint8_t*>(player), block + MemSize(ws->playerMemory));
+        for (uint16_t code : {'A', 'g'})
+            EXPECT_NE(CacheFind(ws->cache, player->cacheKey, code), nullptr) << bits << " " << code;
+        EXPECT_EQ(CacheFind(ws->cache, player->cacheKey, 'H'), nullptr) << "not drawn";
+
+        Canvas again(200, 70);
+        ASSERT_EQ(drawEmbedded(again, "AgA", lf), kFpOk);
+        ASSERT_EQ(FontPlayerSetCacheFormat(player, 0, -1, -1, -1, -1), kFpOk);
+        Canvas direct(200, 70);
+        ASSERT_EQ(drawEmbedded(direct, "AgA", lf), kFpOk);
+        ASSERT_EQ(FontPlayerSetCacheFormat(player, 1, -1, -1, -1, -1), kFpOk);
+        EXPECT_GT(inkCount(cached), 300) << bits;
+        for (const Canvas* other : {&again, &direct})
+            for (int y = 0; y < cached.height(); ++y)
+                for (int x = 0; x < cached.width(); ++x)
+                    ASSERT_EQ(cached.pixel(x, y), other->pixel(x, y)) << bits << " at " << x << ", " << y;
     }
 }
 
