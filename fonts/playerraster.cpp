@@ -14,29 +14,22 @@ namespace {
 constexpr int kMaxBitmapSide = 8192; // pixels; larger glyphs are refused
 constexpr int kIsolatedCoverage = 16; // 64ths: the least an isolated grey pixel shows
 
-// The rows whose centres an edge from a to b crosses, [first, end), with its x at the first
-// row's centre, its x step per row and its direction (+1 down the page, y growing).
-struct EdgeLines {
+// The rows an edge from a to b crosses at their centres, [first, end) counted down the page
+// (device y negated), centres from the edge's upper end included to its lower end excluded, and
+// its direction (+1 down the page). Device units of 2^p to the pixel.
+struct EdgeRows {
     int first;
     int end;
-    double x0;
-    double step;
     int winding;
 };
 
-template <typename P>
-EdgeLines edgeLines(P a, P b)
+EdgeRows edgeRows(PlayerPoint a, PlayerPoint b, int p)
 {
-    const bool down = a.y < b.y;
-    const P& top = down ? a : b;
-    const P& bottom = down ? b : a;
-    EdgeLines e = {static_cast<int>(std::ceil(top.y - 0.5)), static_cast<int>(std::ceil(bottom.y - 0.5)), 0, 0,
-                   down ? 1 : -1};
-    if (e.first < e.end) {
-        e.step = (bottom.x - top.x) / (bottom.y - top.y);
-        e.x0 = top.x + (e.first + 0.5 - top.y) * e.step;
-    }
-    return e;
+    // A row's centre lies at or below y (down the page) from row (y + half - 1) >> p on.
+    const int32_t lowered = (int32_t{1} << p >> 1) - 1;
+    const int32_t ya = -a.y, yb = -b.y;
+    const bool down = ya < yb;
+    return {(std::min(ya, yb) + lowered) >> p, (std::max(ya, yb) + lowered) >> p, down ? 1 : -1};
 }
 
 // Sides of a pixel cell; a side and the one across from it differ in bit 1.
@@ -70,20 +63,18 @@ uint8_t greyLevel(int coverage, int bitsPerPixel)
 PlayerRasterTable::PlayerRasterTable(const PlayerCrossingTables& tables, const PlayerScaling& scaling, int bitsPerPixel,
                                      const PlayerRasterFrame& frame, PlayerBitmapDevice* device)
     : m_tables(tables), m_scaling(scaling), m_bitsPerPixel(bitsPerPixel), m_frame(frame),
-      m_device(device), m_unit(1.0 / (1 << scaling.precision)), m_band(tables), m_cells(tables)
+      m_device(device), m_band(tables), m_cells(tables)
 {
 }
 
-PlayerRasterTable::Point PlayerRasterTable::point(PlayerPoint p)
+void PlayerRasterTable::measure(PlayerPoint p)
 {
-    const Point at = {p.x * m_unit, -p.y * m_unit};
-    if (m_measuring) {
-        m_box[0] = std::min(m_box[0], at.x);
-        m_box[1] = std::min(m_box[1], at.y);
-        m_box[2] = std::max(m_box[2], at.x);
-        m_box[3] = std::max(m_box[3], at.y);
-    }
-    return at;
+    if (!m_measuring)
+        return;
+    m_box[0] = std::min(m_box[0], p.x);
+    m_box[1] = std::min(m_box[1], p.y);
+    m_box[2] = std::max(m_box[2], p.x);
+    m_box[3] = std::max(m_box[3], p.y);
 }
 
 void PlayerRasterTable::BeginContour(PlayerPoint p, bool)
@@ -93,7 +84,7 @@ void PlayerRasterTable::BeginContour(PlayerPoint p, bool)
     m_current = p;
     if (m_result != kFpOk)
         return;
-    m_start = m_last = point(p);
+    measure(p);
     m_startPoint = m_lastPoint = p;
     m_open = true;
     m_contourCrossed = false;
@@ -116,12 +107,11 @@ void PlayerRasterTable::LineTo(PlayerPoint p)
         return;
     if (m_measuring)
         ++m_measuredLines;
-    const Point at = point(p);
+    measure(p);
     if (grey())
         cellLine(m_lastPoint, p);
     else
-        edge(m_last, at);
-    m_last = at;
+        edge(m_lastPoint, p);
     m_lastPoint = p;
 }
 
@@ -134,7 +124,7 @@ void PlayerRasterTable::EndContour()
         return;
     // The contour closes on its start.
     if (!grey()) {
-        edge(m_last, m_start);
+        edge(m_lastPoint, m_startPoint);
         // Where the contour turns back at its start.
         if (!m_measuring && !m_full && m_contourCrossings >= 2 && m_lastRow == m_contourFirstRow &&
             m_lastCrossing != PlayerCrossingBand::kNone && m_contourFirst != PlayerCrossingBand::kNone &&
@@ -149,9 +139,10 @@ void PlayerRasterTable::EndContour()
 // A black-and-white edge adds a crossing at each row centre it passes, in the band, at the
 // pixel its place rounds to. Where it turns back from the row the edge before it ended on, the
 // two crossings are marked as a turn.
-void PlayerRasterTable::edge(Point a, Point b)
+void PlayerRasterTable::edge(PlayerPoint a, PlayerPoint b)
 {
-    const EdgeLines e = edgeLines(a, b);
+    const int p = m_scaling.precision;
+    const EdgeRows e = edgeRows(a, b, p);
     if (e.first >= e.end)
         return;
     if (m_measuring) {
@@ -165,13 +156,28 @@ void PlayerRasterTable::edge(Point a, Point b)
     // The rows in the order the edge crosses them (y down: an edge up the page starts low).
     const bool upPage = e.winding < 0;
     const int firstRow = upPage ? e.end - 1 : e.first, lastRow = upPage ? e.first : e.end - 1;
+    // Places across in 16.16 pixels, half a pixel on so that the whole part is the pixel whose
+    // centre the edge passes right of: at the first row crossed, from the edge's start, then a
+    // slope (16.16, x per row down the page) a row. A vertical edge keeps its column.
+    const int64_t half = int64_t{1} << p >> 1;
+    const int64_t dx = int64_t{b.x} - a.x, dy = -(int64_t{b.y} - a.y);
+    int64_t slope = 0;
+    int64_t start = (a.x + half) * (int64_t{1} << (16 - p));
+    if (dx != 0) {
+        slope = static_cast<int64_t>((static_cast<uint64_t>(std::abs(dx)) << 16) / static_cast<uint64_t>(std::abs(dy)));
+        if ((dx < 0) != (dy < 0))
+            slope = -slope;
+        const int64_t centre = int64_t{firstRow} * (int64_t{1} << p) + half;
+        start += (slope * (centre + a.y)) >> p;
+    }
     // A glyph read again differently stays within the bitmap.
-    const double low = m_firstColumn - 1.0, high = m_endColumn + 1.0;
+    const int low = m_firstColumn - 1, high = m_endColumn + 1;
     uint16_t first = PlayerCrossingBand::kNone, last = PlayerCrossingBand::kNone;
     const int from = std::max(e.first, m_band.first()), to = std::min(e.end, m_band.first() + m_band.rows());
     for (int row = from; row < to; ++row) {
-        const double x = std::clamp(e.x0 + (row - e.first) * e.step, low, high);
-        const uint16_t at = m_band.Add(row, static_cast<int>(std::floor(x + 0.5)), upPage != m_turned);
+        const int64_t x = start + (row - firstRow) * slope;
+        const int column = static_cast<int>(std::clamp<int64_t>(x >> 16, low, high));
+        const uint16_t at = m_band.Add(row, column, upPage != m_turned);
         if (at == PlayerCrossingBand::kNone) {
             m_full = true;
             return;
@@ -482,12 +488,14 @@ bool PlayerRasterTable::finish(int result)
 bool PlayerRasterTable::finishMeasure()
 {
     m_measuring = false;
-    const double* box = m_box;
+    const int p = m_scaling.precision;
+    const int32_t* box = m_box; // device units, y up
     const bool empty = box[0] > box[2];
     // Bitmap positions are 16.16 pixels from the pen.
-    if (!empty && (box[2] - box[0] > kMaxBitmapSide || box[3] - box[1] > kMaxBitmapSide ||
-                   std::fabs(box[0]) >= 30000 || std::fabs(box[1]) >= 30000 || std::fabs(box[2]) >= 30000 ||
-                   std::fabs(box[3]) >= 30000))
+    const int64_t pixel = int64_t{1} << p;
+    const auto tooFar = [pixel](int64_t v) { return std::abs(v) >= 30000 * pixel; };
+    if (!empty && (int64_t{box[2]} - box[0] > kMaxBitmapSide * pixel || int64_t{box[3]} - box[1] > kMaxBitmapSide * pixel ||
+                   tooFar(box[0]) || tooFar(box[1]) || tooFar(box[2]) || tooFar(box[3])))
         return finish(kFpNoMemory);
     const int32_t shift = PlayerSubPixelsToFixed(m_scaling, m_frame.hintShift ? *m_frame.hintShift : 0);
     const int32_t shiftX = m_scaling.xClass == kAxisPlus ? shift : m_scaling.xClass == kAxisMinus ? PlayerNegate(shift) : 0;
@@ -507,15 +515,20 @@ bool PlayerRasterTable::finishMeasure()
     const int64_t bands = (m_edgeRows * perCrossing + m_tables.capacity - 1) / std::max<uint32_t>(m_tables.capacity, 1);
     if (bands > 1 && bands * std::max<int64_t>(m_measuredLines, 1) > kMaxBandedLines)
         return finish(kFpNoMemory);
+    // Rows count down the page from the glyph's top. Black and white takes the pixels whose
+    // centres lie within the glyph's box, grey every pixel the box touches and one column more.
+    const int32_t half = PlayerHalfPixel(m_scaling);
     if (grey()) {
-        m_firstRow = static_cast<int>(std::floor(box[1]));
-        m_endRow = static_cast<int>(std::ceil(box[3]));
+        m_firstRow = -box[3] >> p;
+        m_endRow = (-box[1] + static_cast<int32_t>(pixel) - 1) >> p;
+        m_firstColumn = box[0] >> p;
+        m_endColumn = ((box[2] + static_cast<int32_t>(pixel) - 1) >> p) + 1;
     } else {
-        m_firstRow = static_cast<int>(std::ceil(box[1] - 0.5));
-        m_endRow = static_cast<int>(std::ceil(box[3] - 0.5));
+        m_firstRow = (-box[3] + half - 1) >> p;
+        m_endRow = (-box[1] + half) >> p;
+        m_firstColumn = (box[0] + half - 1) >> p;
+        m_endColumn = (box[2] + half) >> p;
     }
-    m_firstColumn = static_cast<int>(std::floor(box[0]));
-    m_endColumn = static_cast<int>(std::ceil(box[2])) + 1;
     if (!m_device->OpenBitmap(m_frame.escapementX, m_frame.escapementY,
                               static_cast<int32_t>(int64_t{m_firstColumn} * 65536 + shiftX),
                               static_cast<int32_t>(int64_t{m_firstRow} * 65536 + shiftY), m_endColumn - m_firstColumn,

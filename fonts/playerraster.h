@@ -57,10 +57,6 @@ public:
     int Finish(int decoded);
 
 private:
-    struct Point {
-        double x; // pixels, y down
-        double y;
-    };
     // A grey contour's walk from pixel cell to pixel cell (device units, y up): the cell it is
     // in, the side it entered by (0 bottom, 1 right, 2 top, 3 left; kFirstCell for the cell the
     // contour starts in, whose entry is known only when it closes) and where across the cell,
@@ -90,10 +86,10 @@ private:
     void cellEnd();
     void emitCell(int column, int row, int entry, int exit, double entryX, double exitX, double area);
     void addCell(int row, int column, int record);
-    // A device point in pixels, y down; the first pass grows the glyph's box by it.
-    Point point(PlayerPoint p);
+    // The first pass grows the glyph's box by each point.
+    void measure(PlayerPoint p);
     bool beginBand(int first, int rows);
-    void edge(Point a, Point b);
+    void edge(PlayerPoint a, PlayerPoint b);
     bool finishMeasure();
     // Black and white: a row group (from a crossing to the one where its winding and its turns'
     // winding are back at 0) and the members that join a row to the row below and emit it.
@@ -123,7 +119,6 @@ private:
     int m_bitsPerPixel;
     PlayerRasterFrame m_frame;
     PlayerBitmapDevice* m_device;
-    double m_unit;
     PlayerCrossingBand m_band;
     PlayerCellBand m_cells;
     CellWalk m_walk = {};
@@ -133,17 +128,15 @@ private:
     int m_result = kFpOk;
     int64_t m_edgeRows = 0;
     int64_t m_measuredLines = 0; // lines of the first pass
-    double m_box[4] = {1e300, 1e300, -1e300, -1e300};
+    int32_t m_box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}; // device units, y up
     int m_firstRow = 0;
     int m_bandFirst = 0;
     int m_endRow = 0;
     int m_firstColumn = 0;
     int m_endColumn = 0;
     PlayerPoint m_current = {};
-    PlayerPoint m_startPoint = {}; // the contour's first and last points, for grey output
+    PlayerPoint m_startPoint = {}; // the contour's first and last points
     PlayerPoint m_lastPoint = {};
-    Point m_start = {};
-    Point m_last = {};
     bool m_open = false;
     bool m_turned = false;
     // Black and white, per contour: the last row an edge crossed and its crossing there (kNone

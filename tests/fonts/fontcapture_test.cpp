@@ -261,7 +261,7 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
     }
     FT_Done_FreeType(library);
     if (withinBounds) {
-        EXPECT_EQ(fingerprint, 0xcd1a3979ecbe63c8ull) << std::hex << "fingerprint 0x" << fingerprint;
+        EXPECT_EQ(fingerprint, 0x979fe85bf015b597ull) << std::hex << "fingerprint 0x" << fingerprint;
     }
 }
 

@@ -323,10 +323,13 @@ TEST_F(FontEmbedDrawTest, AlignmentAndClip)
         const int width = columns.second - columns.first + 1;
         if (c.align == (TA_LEFT | TA_TOP))
             left = columns;
+        // Centred text moves left by half the drawn width, right-aligned text by all of it: the
+        // width of the H's bitmap, the pixels whose centres lie in its box, which its ink fills.
+        const int drawnWidth = left.second - left.first + 1;
         if ((c.align & TA_CENTER) == TA_CENTER) {
-            EXPECT_NEAR((columns.first + columns.second) / 2, 100, 2) << c.name;
+            EXPECT_NEAR(columns.first, left.first - drawnWidth / 2, 1) << c.name;
         } else if (c.align & TA_RIGHT) {
-            EXPECT_NEAR(columns.second, 100, 2) << c.name;
+            EXPECT_NEAR(columns.first, left.first - drawnWidth, 1) << c.name;
         } else {
             EXPECT_EQ(columns, left) << c.name;
         }

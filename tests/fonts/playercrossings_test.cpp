@@ -320,8 +320,10 @@ TEST(PlayerCrossingsTest, ThinSlantedStrokesStayConnected)
         {"falling hairline", {{0, 160}, {640, 0}, {640, 8}, {0, 168}}, "-11 0 1, -10 1 5, -9 5 9, -8 9 13, -7 13 17, -6 17 21, -5 21 25, -4 25 29, -3 29 33, -2 33 37, -1 37 40"},
         // A hairline a quarter of a pixel thick, rising a pixel in three rows: a row whose span
         // holds no pixel's centre keeps the pixel on the side the row above reaches (without
-        // that hint, the pixel right of the span, a row late at each step).
-        {"steep hairline", {{160, 0}, {164, 0}, {196, 160}, {192, 160}}, "-10 12 13, -9 12 13, -8 11 12, -7 11 12, -6 11 12, -5 11 12, -4 11 12, -3 10 11, -2 10 11, -1 10 11"},
+        // that hint, the pixel right of the span, a row late at each step). The bitmap holds
+        // the columns whose centres lie within the glyph's box, 10 and 11 (its right edge is at
+        // 12.25), so the top rows, whose spans lie about 12, keep the pixel on their left.
+        {"steep hairline", {{160, 0}, {164, 0}, {196, 160}, {192, 160}}, "-10 11 12, -9 11 12, -8 11 12, -7 11 12, -6 11 12, -5 11 12, -4 11 12, -3 10 11, -2 10 11, -1 10 11"},
         {"thin V", {{100, 160}, {106, 160}, {160, 4}, {214, 160}, {220, 160}, {162, 0}, {158, 0}}, "-10 6 7, -10 13 14, -9 6 7, -9 13 14, -8 7 8, -8 12 13, -7 7 8, -7 12 13, -6 8 9, -6 11 12, -5 8 9, -5 11 12, -4 8 9, -4 11 12, -3 9 10, -3 10 11, -2 9 10, -2 10 11, -1 9 10, -1 10 11"},
         // The middle peak of a thin W turns back between the centres of rows -6 and -7: its
         // two crossings in row -6 are a turn, so row -7 is joined to row -6 without them (the
