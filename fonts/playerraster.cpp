@@ -7,7 +7,7 @@
 #include "fonts/fontplayer.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -42,6 +42,13 @@ constexpr int kFirstCell = 16;
 int sign(int64_t v)
 {
     return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+// a / b rounded to the nearest whole number, halves away from zero (b is not 0).
+int64_t nearestQuotient(int64_t a, int64_t b)
+{
+    const int64_t q = a / b, r = a % b;
+    return 2 * std::abs(r) >= std::abs(b) ? q + ((a < 0) == (b < 0) ? 1 : -1) : q;
 }
 
 // Device units of a whole number of pixels.
@@ -271,18 +278,18 @@ void PlayerRasterTable::cellBegin(PlayerPoint p)
     m_walk.column = p.x >> s;
     m_walk.row = p.y >> s;
     m_walk.entry = kFirstCell;
-    m_walk.entryX = static_cast<double>(p.x - pixelUnits(m_walk.column, s));
+    m_walk.entryX = p.x - pixelUnits(m_walk.column, s);
     m_walk.x = p.x;
     m_walk.y = p.y;
 }
 
 // The walk leaves its cell by the exit side at (x, y), into the cell so many columns and rows
 // on, entered by the entry side.
-void PlayerRasterTable::cellLeave(int exit, int entry, double x, double y, int columns, int rows)
+void PlayerRasterTable::cellLeave(int exit, int entry, int64_t x, int64_t y, int columns, int rows)
 {
     CellWalk& w = m_walk;
-    const double unit = 1 << m_scaling.precision;
-    const double left = w.column * unit, bottom = w.row * unit;
+    const int s = m_scaling.precision;
+    const int64_t left = pixelUnits(w.column, s), bottom = pixelUnits(w.row, s);
     w.area += (x - w.x) * ((w.y - bottom) + (y - bottom));
     if (w.entry != kFirstCell) {
         emitCell(w.column, w.row, w.entry, exit, w.entryX, x - left, w.area);
@@ -295,7 +302,7 @@ void PlayerRasterTable::cellLeave(int exit, int entry, double x, double y, int c
     w.column += columns;
     w.row += rows;
     w.entry = entry;
-    w.entryX = x - w.column * unit;
+    w.entryX = x - pixelUnits(w.column, s);
     w.area = 0;
     w.x = x;
     w.y = y;
@@ -324,31 +331,30 @@ void PlayerRasterTable::cellLine(PlayerPoint from, PlayerPoint to)
     const int64_t x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y, dx = x1 - x0, dy = y1 - y0;
     const int endColumn = static_cast<int>(x1 >> s), endRow = static_cast<int>(y1 >> s);
     const int bandLow = -(m_cells.first() + m_cells.rows()), bandHigh = -m_cells.first() - 1;
-    // Where the line meets a vertical or horizontal boundary.
-    const auto yAt = [&](int64_t x) { return static_cast<double>(y0) + static_cast<double>(x - x0) * dy / dx; };
-    const auto xAt = [&](int64_t y) { return static_cast<double>(x0) + static_cast<double>(y - y0) * dx / dy; };
+    // Where the line meets a vertical or horizontal boundary, to the nearest device unit.
+    const auto yAt = [&](int64_t x) { return y0 + nearestQuotient((x - x0) * dy, dx); };
+    const auto xAt = [&](int64_t y) { return x0 + nearestQuotient((y - y0) * dx, dy); };
     while ((w.column != endColumn || w.row != endRow) && !m_full && m_result == kFpOk) {
         if (w.row < bandLow || w.row > bandHigh) {
             const bool below = w.row < bandLow;
             if (below ? endRow < bandLow : endRow > bandHigh) {
                 // Nothing of it on the band's rows: its end's cell, where nothing is recorded.
-                cellLeave(kBottom, kBottom, static_cast<double>(x1), static_cast<double>(y1), endColumn - w.column,
-                          endRow - w.row);
+                cellLeave(kBottom, kBottom, x1, y1, endColumn - w.column, endRow - w.row);
                 break;
             }
             const int row = below ? bandLow : bandHigh;
             const int64_t edge = pixelUnits(below ? bandLow : bandHigh + 1, s);
-            const double x = xAt(edge);
+            const int64_t x = xAt(edge);
             // Its column, never past the end's (rounding aside, it lies between).
-            const int column = std::clamp(static_cast<int>(std::floor(x / (1 << s))), std::min(w.column, endColumn),
+            const int column = std::clamp(static_cast<int>(x >> s), std::min(w.column, endColumn),
                                           std::max(w.column, endColumn));
-            cellLeave(kBottom, below ? kBottom : kTop, x, static_cast<double>(edge), column - w.column, row - w.row);
+            cellLeave(kBottom, below ? kBottom : kTop, x, edge, column - w.column, row - w.row);
             continue;
         }
         if (dy == 0 && y0 == pixelUnits(w.row, s)) {
             // Along the cell's bottom edge nothing is covered: out by the bottom and into the
             // end's cell by its bottom.
-            cellLeave(kBottom, kBottom, static_cast<double>(x1), static_cast<double>(y1), endColumn - w.column, 0);
+            cellLeave(kBottom, kBottom, x1, y1, endColumn - w.column, 0);
             break;
         }
         const int64_t xb = pixelUnits(dx > 0 ? w.column + 1 : w.column, s);
@@ -360,18 +366,17 @@ void PlayerRasterTable::cellLine(PlayerPoint from, PlayerPoint to)
             order = across < up ? -1 : across > up ? 1 : 0;
         }
         if (order < 0)
-            cellLeave(dx > 0 ? kRight : kLeft, dx > 0 ? kLeft : kRight, static_cast<double>(xb), yAt(xb), sign(dx), 0);
+            cellLeave(dx > 0 ? kRight : kLeft, dx > 0 ? kLeft : kRight, xb, yAt(xb), sign(dx), 0);
         else if (order > 0)
-            cellLeave(dy > 0 ? kTop : kBottom, dy > 0 ? kBottom : kTop, xAt(yb), static_cast<double>(yb), 0, sign(dy));
+            cellLeave(dy > 0 ? kTop : kBottom, dy > 0 ? kBottom : kTop, xAt(yb), yb, 0, sign(dy));
         else // through the corner, into the cell across it
-            cellLeave(dy > 0 ? kTop : kBottom, dy > 0 ? kBottom : kTop, static_cast<double>(xb), static_cast<double>(yb),
-                      sign(dx), sign(dy));
+            cellLeave(dy > 0 ? kTop : kBottom, dy > 0 ? kBottom : kTop, xb, yb, sign(dx), sign(dy));
     }
     // The last piece, in the end's cell.
-    const double bottom = static_cast<double>(pixelUnits(w.row, s));
-    w.area += (static_cast<double>(x1) - w.x) * ((w.y - bottom) + (static_cast<double>(y1) - bottom));
-    w.x = static_cast<double>(x1);
-    w.y = static_cast<double>(y1);
+    const int64_t bottom = pixelUnits(w.row, s);
+    w.area += (x1 - w.x) * ((w.y - bottom) + (y1 - bottom));
+    w.x = x1;
+    w.y = y1;
     if (m_cells.walked() > kMaxWalked)
         finish(kFpNoMemory);
 }
@@ -393,7 +398,7 @@ void PlayerRasterTable::cellEnd()
 // A cell left by the outline as its records: the winding it passes on (64 rises after the
 // pixel, -128 falls from it, -64 both) and the pixel's area beside it, from the sides the
 // outline entered and left by and the area of its pieces.
-void PlayerRasterTable::emitCell(int column, int row, int entry, int exit, double entryX, double exitX, double area)
+void PlayerRasterTable::emitCell(int column, int row, int entry, int exit, int64_t entryX, int64_t exitX, int64_t area)
 {
     if (m_turned) {
         // The contour runs the other way: the cell entered where it was left.
@@ -401,11 +406,12 @@ void PlayerRasterTable::emitCell(int column, int row, int entry, int exit, doubl
         std::swap(entryX, exitX);
         area = -area;
     }
-    const double unit = 1 << m_scaling.precision;
-    const double full = 2 * unit * unit;
-    const double fromExit = 2 * unit * (unit - exitX), toEntry = 2 * unit * entryX;
+    const int s = m_scaling.precision;
+    const int64_t unit = int64_t{1} << s;
+    const int64_t full = 2 * unit * unit;
+    const int64_t fromExit = 2 * unit * (unit - exitX), toEntry = 2 * unit * entryX;
     int d = 0;
-    double e = area;
+    int64_t e = area;
     bool sameSide = false;
     switch (entry * 4 + exit) {
     case 0: case 5: case 15: sameSide = true; break;
@@ -427,8 +433,10 @@ void PlayerRasterTable::emitCell(int column, int row, int entry, int exit, doubl
         d = -64;
         e += full;
     }
-    // The area in 64ths of the pixel.
-    const int covered = static_cast<int>(std::floor(e * 64 / full + 0.5));
+    // The area in 64ths of the pixel (a whole one is 2^(2p + 1) doubled square units), rounded.
+    const int scale = 2 * s - 5;
+    const int covered = static_cast<int>(
+        scale > 0 ? (e + (int64_t{1} << (scale - 1))) >> scale : e * (int64_t{1} << -scale));
     const int deviceRow = -row - 1;
     if (covered > 0 && covered < 64) {
         addCell(deviceRow, column, d + covered);

@@ -67,14 +67,14 @@ private:
         int column;
         int row;
         int entry;
-        double entryX;
-        double area;
-        double x;
-        double y;
+        int64_t entryX;
+        int64_t area;
+        int64_t x;
+        int64_t y;
         bool left;
         int firstExit;
-        double firstExitX;
-        double firstArea;
+        int64_t firstExitX;
+        int64_t firstArea;
     };
     bool grey() const { return m_bitsPerPixel > 1; }
     // Grey output: a point kept within a pixel of the bitmap (a glyph read again differently
@@ -82,9 +82,9 @@ private:
     PlayerPoint keptInBitmap(PlayerPoint p) const;
     void cellBegin(PlayerPoint p);
     void cellLine(PlayerPoint from, PlayerPoint to);
-    void cellLeave(int exit, int entry, double x, double y, int columns, int rows);
+    void cellLeave(int exit, int entry, int64_t x, int64_t y, int columns, int rows);
     void cellEnd();
-    void emitCell(int column, int row, int entry, int exit, double entryX, double exitX, double area);
+    void emitCell(int column, int row, int entry, int exit, int64_t entryX, int64_t exitX, int64_t area);
     void addCell(int row, int column, int record);
     // The first pass grows the glyph's box by each point.
     void measure(PlayerPoint p);

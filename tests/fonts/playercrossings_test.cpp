@@ -392,8 +392,10 @@ TEST(PlayerCrossingsTest, GreyLevelsAreExactAreas)
         {"a narrower column", {{163, -5}, {192, -5}, {192, 325}, {163, 325}}, "-21 10: 65 81", "0 10: 65 81"},
         // A right side slanting from x 12 at the bottom to 11 at the top, 20 px up: each row's
         // pixel of column 11 is covered by the trapezoid left of the slant, a 20th less each
-        // row up: 62.4/64 at the bottom, 1.6/64 at the top.
-        {"a slanted side", {{160, 0}, {192, 0}, {176, 320}, {160, 320}}, "-20 10 11, -20 11: 8", "-1 10 11, -1 11: 251"},
+        // row up: 62.4/64 at the bottom; at the top 1.6/64, but the slant crosses the row's
+        // bottom 6.4 device units (128 to the pixel) into the column, taken as 6, which leaves
+        // 62.5/64 of the pixel right of it, rounded to 63: 1/64 covered.
+        {"a slanted side", {{160, 0}, {192, 0}, {176, 320}, {160, 320}}, "-20 10 11, -20 11: 4", "-1 10 11, -1 11: 251"},
     };
     for (const auto& c : cases) {
         PfrFixtureFont f;
