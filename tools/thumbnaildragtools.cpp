@@ -109,13 +109,22 @@ CDropTargetTool* CThumbnailDragSourceTool::CreateInnerTarget(CShowView* pView)
 int CThumbnailDragSourceTool::DropCompleted(CShowView* pView, DWORD dwEffect)
 {
     CGroupFrame* pGroup = pView->GetActiveGroup();
-    // The group keeps at least one page: a move of all of them leaves them here as a copy.
-    if (!m_bDroppedOnSelf && dwEffect == DROPEFFECT_MOVE && m_pDragged && pGroup &&
-        m_pDragged->GetChildCount() < pGroup->GetChildCount()) {
-        if (!RemoveMovedFrames(pView)) {
-            CDragSourceTool::DropCompleted(pView, dwEffect);
-            return 0;
-        }
+    CShowDoc* pDoc = pView->GetDocument();
+    if (m_bDroppedOnSelf || dwEffect != DROPEFFECT_MOVE || !m_pDragged || !pGroup || !pDoc)
+        return CDragSourceTool::DropCompleted(pView, dwEffect);
+    if (pDoc->GetFrameClipboard()->GetMode() != 1) {
+        // Moved out of this presentation: the view deletes the pages as its Delete does, in
+        // a step of its own, with the next page selected, and a slide group left empty gets
+        // a new slide.
+        pView->DeleteSelectedFrames();
+        return CDragSourceTool::DropCompleted(pView, dwEffect);
+    }
+    // Moved to another view of this presentation, whose insertion is in the open step: the
+    // removal joins it. The group keeps at least one page: a move of all of them leaves them
+    // here as a copy.
+    if (m_pDragged->GetChildCount() < pGroup->GetChildCount() && !RemoveMovedFrames(pView)) {
+        CDragSourceTool::DropCompleted(pView, dwEffect);
+        return 0;
     }
     return CDragSourceTool::DropCompleted(pView, dwEffect);
 }

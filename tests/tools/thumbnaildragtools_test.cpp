@@ -14,6 +14,7 @@
 #include "views/sorterview.h"
 #include "views/viewids.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace viewtest {
@@ -56,6 +57,24 @@ protected:
         PassDoubleClickTime();
         MouseDrag(m_pSorter->GetSafeHwnd(), imageCentre(m_pSorter, nIndex), pTarget->GetSafeHwnd(), to, bCtrl);
         Pump();
+    }
+
+    // A second presentation of nSlides slides (at least one) in a sorter window of its own
+    // beside the first; its sorter, NULL when it could not be opened.
+    CSorterView* openOtherPresentation(int nSlides)
+    {
+        m_pOtherDoc = new CShowDoc;
+        m_pOtherDoc->m_bAutoDelete = FALSE;
+        if (!m_pOtherDoc->OnNewDocument())
+            return nullptr;
+        while (m_pOtherDoc->GetSlideCount() < nSlides)
+            m_pOtherDoc->AddFrameToGroup(new CSlideFrame, m_pOtherDoc->GetSlideGroup(), nullptr);
+        m_pOtherFrame = OpenFrame(m_pOtherDoc, RUNTIME_CLASS(CSorterView), RECT{640, 0, 1024, 480});
+        if (!m_pOtherFrame)
+            return nullptr;
+        m_hOtherFrame = m_pOtherFrame->GetSafeHwnd();
+        Pump();
+        return dynamic_cast<CSorterView*>(m_pOtherFrame->GetActiveView());
     }
 
     CSorterView* m_pSorter = nullptr;
@@ -148,19 +167,10 @@ TEST_F(SlideDragTest, InsertionMarkersAreLinesAtTheCellEdgeThatASecondDrawingRem
 // a Control-drag copies it and leaves its own presentation as it was.
 TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereAndControlCopiesThem)
 {
-    m_pOtherDoc = new CShowDoc;
-    m_pOtherDoc->m_bAutoDelete = FALSE;
-    ASSERT_TRUE(m_pOtherDoc->OnNewDocument());
-    while (m_pOtherDoc->GetSlideCount() < 2)
-        m_pOtherDoc->AddFrameToGroup(new CSlideFrame, m_pOtherDoc->GetSlideGroup(), nullptr);
+    CSorterView* pOther = openOtherPresentation(2);
+    ASSERT_NE(pOther, nullptr);
     CPageFrame* pOtherFirst = m_pOtherDoc->GetSlide(0);
     CPageFrame* pOtherSecond = m_pOtherDoc->GetSlide(1);
-    m_pOtherFrame = OpenFrame(m_pOtherDoc, RUNTIME_CLASS(CSorterView), RECT{640, 0, 1024, 480});
-    ASSERT_NE(m_pOtherFrame, nullptr);
-    m_hOtherFrame = m_pOtherFrame->GetSafeHwnd();
-    Pump();
-    auto* pOther = dynamic_cast<CSorterView*>(m_pOtherFrame->GetActiveView());
-    ASSERT_NE(pOther, nullptr);
 
     for (bool bCtrl : {false, true}) {
         SCOPED_TRACE(bCtrl ? "Control-drag" : "plain drag");
@@ -186,6 +196,9 @@ TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereAndControlCopie
             ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()) - 1);
             EXPECT_EQ(m_pDoc->GetSlide(1), slides[2]);
             EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps + 1);
+            // As after Delete, the slide that followed the moved one is the selected one.
+            ASSERT_EQ(m_pSorter->GetSelection()->GetChildCount(), 1);
+            EXPECT_EQ(m_pSorter->GetSelection()->GetChildAt(0), slides[2]);
             m_pSorter->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
             Pump();
         }
@@ -200,6 +213,33 @@ TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereAndControlCopie
         ASSERT_EQ(m_pOtherDoc->GetSlideCount(), 2);
         EXPECT_EQ(m_pOtherDoc->GetSlide(1), pOtherSecond);
     }
+}
+
+// Every slide moved to another presentation: the presentation they came from is left with one
+// new empty slide, as after deleting them all, and undo there brings them back.
+TEST_F(SlideDragTest, MovingEverySlideToAnotherPresentationLeavesOneNewSlide)
+{
+    CSorterView* pOther = openOtherPresentation(1);
+    ASSERT_NE(pOther, nullptr);
+    std::vector<CPageFrame*> slides;
+    for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+        slides.push_back(m_pDoc->GetSlide(i));
+
+    m_pSorter->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
+    ASSERT_EQ(m_pSorter->GetSelection()->GetChildCount(), static_cast<int>(slides.size()));
+    dragSlide(0, pOther, imageCentre(pOther, 0), false);
+    EXPECT_EQ(m_pOtherDoc->GetSlideCount(), static_cast<int>(slides.size()) + 1);
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 1);
+    CPageFrame* pNew = m_pDoc->GetSlide(0);
+    EXPECT_EQ(std::find(slides.begin(), slides.end(), pNew), slides.end());
+    EXPECT_EQ(pNew->GetChildCount(), 0);
+    EXPECT_EQ(m_pSorter->GetSelection()->GetChildCount(), 1);
+
+    m_pSorter->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
+    for (size_t i = 0; i < slides.size(); ++i)
+        EXPECT_EQ(m_pDoc->GetSlide(static_cast<int>(i)), slides[i]) << i;
 }
 
 // A file dropped on the sorter that places nothing (a media file that is not there) is refused
