@@ -535,6 +535,15 @@ BOOL TxtFitToPath(CTextStory* story, const POINT* points, const BYTE* types, LON
 BOOL TxtRemovePath(CTextStory* story, BOOL keep);
 // The fit parameters of the story's path; FALSE (fit zeroed) without a path.
 BOOL TxtGetPathFit(const CTextStory* story, TextPathFit* fit);
+// Gives the story's path the fit parameters, making a path record without points when there is
+// none (the next fit or TxtSetPathPoints gives it its path). FALSE for a story of several
+// paragraphs or without memory.
+BOOL TxtSetPathFit(CTextStory* story, const TextPathFit& fit);
+// Gives the story's path record its path (page coordinates), which the stored form does not
+// keep: an edit then fits the text to it again. FALSE, nothing changed, without a path record
+// or for a malformed path.
+BOOL TxtSetPathPoints(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
+                      BOOL reversed, LONG kind);
 BOOL TxtIsJapanese(const CTextStory* story);
 BOOL TxtIsVertical(const CTextStory* story);
 BOOL TxtIsModified(const CTextStory* story);

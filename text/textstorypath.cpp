@@ -376,6 +376,45 @@ BOOL TxtGetPathFit(const CTextStory* story, TextPathFit* fit)
     return TRUE;
 }
 
+BOOL TxtSetPathFit(CTextStory* story, const TextPathFit& fit)
+{
+    if (!story || !story->valid() || !TxtIsSingleParagraph(story))
+        return FALSE;
+    TextStoryState& state = *story->state();
+    if (!state.path) {
+        state.path.reset(new (std::nothrow) TextPathRecord);
+        if (!state.path)
+            return FALSE;
+        state.path->pathWords[0] = 0;
+        state.path->pathWords[1] = 0;
+    }
+    state.path->fit = fit;
+    return TRUE;
+}
+
+BOOL TxtSetPathPoints(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
+                      BOOL reversed, LONG kind)
+{
+    if (!TxtHasPath(story) || !points || !types || count < 2 || count > kMaxPathPoints ||
+        !CrvNodeTypesAreValid(types, count))
+        return FALSE;
+    TextPathRecord& record = *story->state()->path;
+    try {
+        std::vector<LONG> xy(static_cast<size_t>(2 * count));
+        for (LONG i = 0; i < count; ++i) {
+            xy[static_cast<size_t>(2 * i)] = points[i].x;
+            xy[static_cast<size_t>(2 * i + 1)] = points[i].y;
+        }
+        record.nodeTypes.assign(types, types + count);
+        record.points.swap(xy);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    record.pathWords[0] = reversed ? 1 : 0;
+    record.pathWords[1] = kind;
+    return TRUE;
+}
+
 namespace {
 
 // A character that keeps its distance along the path through a refit.

@@ -189,6 +189,9 @@ BOOL CTextStory::ReadFields(void* stream, TextStreamProc read)
             return FALSE;
         }
     }
+    // The characters of text on a path stand as its fit turned or slanted them.
+    if (m_state->path && paraCount == 1)
+        m_paragraphs[0]->SetPathOrientation(m_state->path->fit.words[kTxtFitOrientation]);
     return TRUE;
 }
 

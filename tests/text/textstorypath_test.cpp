@@ -88,6 +88,21 @@ protected:
         return out;
     }
 
+    // "x" typed at the offset and the text laid along its path again, with the widths measuring
+    // would give set before the refit measures the line; the edit stays open.
+    ::testing::AssertionResult TypeXAndRefit(LONG offset)
+    {
+        if (!TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0))
+            return ::testing::AssertionFailure() << "no edit";
+        TxtSetCaret(story.get(), nullptr, 0, offset);
+        if (TxtInsertChar(story.get(), 'x', nullptr, nullptr) != kTxtEditDone)
+            return ::testing::AssertionFailure() << "not typed";
+        texttest::StandInStories::GiveWidths(*story);
+        if (!story->RefitOnEdit(offset))
+            return ::testing::AssertionFailure() << "not fitted again";
+        return ::testing::AssertionSuccess();
+    }
+
     texttest::StandInStories stories;
     std::unique_ptr<CTextStory> story;
 };
@@ -281,14 +296,56 @@ TEST_F(StoryPathTest, DraggingAPickedLetterSlidesItAlongThePath)
             continue;
         }
         EXPECT_EQ(Placements(), dragged);
-        ASSERT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
-        TxtSetCaret(story.get(), nullptr, 0, 4);
-        ASSERT_EQ(TxtInsertChar(story.get(), 'x', nullptr, nullptr), kTxtEditDone);
-        texttest::StandInStories::GiveWidths(*story);
-        ASSERT_TRUE(story->RefitOnEdit(4));
+        ASSERT_TRUE(TypeXAndRefit(4));
         EXPECT_EQ(Placements(), (std::vector<Placed>{{0, 0, 90}, {-10, 25, 90}, {-20, 20, 90},
                                                       {-30, 30, 90}, {-40, 40, 90}}));
         TxtEndEdit(story.get(), nullptr, nullptr);
+    }
+}
+
+// The stored form keeps the fit, the places and the slant of text on a path, but not the path,
+// which the text's host keeps: given back, an edit fits the text to it again (up a vertical
+// line "x" put in after "a" stands at (0, 100) and "b" and "c" move on).
+TEST_F(StoryPathTest, TheStoredFormKeepsTheFitAndThePlacesAndTheHostGivesThePathBack)
+{
+    const Path upwards = MakePath({{0, 0}, {0, 1000}}, false);
+    story = stories.Make(Frame(), {"abc"}, TRUE);
+    const TextPathFit slanted = Fit(0, 2, 0);
+    ASSERT_TRUE(TxtFitToPath(story.get(), upwards.points.data(), upwards.types.data(), 2,
+                             kTxtPathOpen, slanted, FALSE));
+    const std::vector<Placed> fitted = Placements();
+    texttest::ParaStream stream;
+    ASSERT_EQ(TxtWriteStory(story.get(), &stream, texttest::WriteProc, nullptr, 0), 1);
+    story = std::make_unique<CTextStory>();
+    story->ConstructRead(stories.env, &stream, texttest::ReadProc, nullptr, 0);
+    ASSERT_TRUE(story->valid());
+    TextPathFit kept{};
+    ASSERT_TRUE(TxtGetPathFit(story.get(), &kept));
+    EXPECT_EQ(std::vector<LONG>(kept.words, kept.words + 8),
+              std::vector<LONG>(slanted.words, slanted.words + 8));
+    EXPECT_EQ(story->Paragraph(0)->pathOrientation(), 2);
+    EXPECT_EQ(Placements(), fitted);
+
+    EXPECT_FALSE(TxtSetPathPoints(story.get(), upwards.points.data(), upwards.types.data(), 1,
+                                  FALSE, kTxtPathOpen));
+    ASSERT_TRUE(TxtSetPathPoints(story.get(), upwards.points.data(), upwards.types.data(), 2,
+                                 FALSE, kTxtPathOpen));
+    ASSERT_TRUE(TypeXAndRefit(1));
+    EXPECT_EQ(Placements(), (std::vector<Placed>{{0, 0, 90}, {-10, 10, 90}, {-20, 20, 90},
+                                                  {-30, 30, 90}}));
+    TxtEndEdit(story.get(), nullptr, nullptr);
+}
+
+// Fit parameters given to a story without a path make it a path record for the next fit; a
+// story of several paragraphs takes none.
+TEST_F(StoryPathTest, FitParametersMakeAPathRecordOnlyForOneParagraph)
+{
+    for (const BOOL single : {TRUE, FALSE}) {
+        story = stories.Make(Frame(), {"ab"}, single);
+        EXPECT_EQ(TxtSetPathFit(story.get(), Fit(1, 1, 3)), single);
+        TextPathFit kept{};
+        EXPECT_EQ(TxtGetPathFit(story.get(), &kept), single);
+        EXPECT_EQ(kept.words[kTxtFitHorizontal], single ? 3 : 0);
     }
 }
 
@@ -303,12 +360,7 @@ TEST_F(StoryPathTest, AnEditFitsTheTextToItsPathAgain)
     story = stories.Make(Frame(), {"abc"}, TRUE);
     ASSERT_TRUE(TxtFitToPath(story.get(), upwards.points.data(), upwards.types.data(), 2,
                              kTxtPathOpen, Fit(0, 0, 0), FALSE));
-    ASSERT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
-    TxtSetCaret(story.get(), nullptr, 0, 1);
-    // The widths measuring would give are set before the refit measures the line.
-    ASSERT_EQ(TxtInsertChar(story.get(), 'x', nullptr, nullptr), kTxtEditDone);
-    texttest::StandInStories::GiveWidths(*story);
-    ASSERT_TRUE(story->RefitOnEdit(1));
+    ASSERT_TRUE(TypeXAndRefit(1));
     EXPECT_EQ(Placements(), (std::vector<Placed>{{0, 0, 90}, {-10, 10, 90}, {-20, 20, 90},
                                                   {-30, 30, 90}}));
     ASSERT_EQ(TxtDeleteChars(story.get(), nullptr, kTxtDeletePrevious), kTxtEditDone);
