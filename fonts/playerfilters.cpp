@@ -7,13 +7,47 @@
 #include "fonts/playerfilters.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
-int32_t toUnits(double v)
+int32_t toUnits(int64_t v)
 {
-    return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483647.0, 2147483647.0));
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -INT32_MAX, INT32_MAX));
+}
+
+// Halves x and y until both lie within 30 bits, so that their squares add up in 64 bits; how
+// many times.
+int shrink(int64_t* x, int64_t* y)
+{
+    int halved = 0;
+    for (; std::abs(*x) > (int64_t{1} << 30) || std::abs(*y) > (int64_t{1} << 30); ++halved) {
+        *x /= 2;
+        *y /= 2;
+    }
+    return halved;
+}
+
+// The length of (x, y), rounded down, after both are shrunk (they are left shrunk, so that the
+// length goes with them).
+uint64_t lengthOf(int64_t* x, int64_t* y)
+{
+    shrink(x, y);
+    return ISqrt64(static_cast<uint64_t>(*x * *x + *y * *y));
+}
+
+// The length of (x, y) at their own scale.
+int64_t hypotOf(int64_t x, int64_t y)
+{
+    const int halved = shrink(&x, &y);
+    return static_cast<int64_t>(ISqrt64(static_cast<uint64_t>(x * x + y * y))) << halved;
+}
+
+// a·b + c·d without overflow.
+__int128 dotOf(int64_t a, int64_t b, int64_t c, int64_t d)
+{
+    return static_cast<__int128>(a) * b + static_cast<__int128>(c) * d;
 }
 
 } // namespace
@@ -25,60 +59,55 @@ PlayerOutlineFilter::PlayerOutlineFilter(const PlayerScaling& s, const FontStyle
 
 void PlayerOutlineFilter::Start(const int32_t perUnit[4], bool emboldened)
 {
-    // Device units per outline unit.
-    const double unit = std::ldexp(1.0, m_s.precision - 16);
-    m_matrix[0] = perUnit[0] * unit;
-    m_matrix[1] = perUnit[2] * unit;
-    m_matrix[2] = perUnit[1] * unit;
-    m_matrix[3] = perUnit[3] * unit;
-    const double det = m_matrix[0] * m_matrix[3] - m_matrix[1] * m_matrix[2];
-    const double orientation = det < 0 ? -1.0 : 1.0;
-    for (double& v : m_inverse)
-        v = 0;
-    if (det != 0) {
-        m_inverse[0] = m_matrix[3] / det;
-        m_inverse[1] = -m_matrix[1] / det;
-        m_inverse[2] = -m_matrix[2] / det;
-        m_inverse[3] = m_matrix[0] / det;
-    }
-    // Lengths of the outline axes on the device, in device units per outline unit.
-    const double sx = std::hypot(m_matrix[0], m_matrix[2]);
-    const double sy = std::hypot(m_matrix[1], m_matrix[3]);
-    const double larger = std::max(sx, sy);
-    m_uniform = std::fabs(m_matrix[0] * m_matrix[1] + m_matrix[2] * m_matrix[3]) <= larger * larger / 4096 &&
-                std::fabs(sx - sy) <= larger / 4096;
-    double thickness = m_style.thickness;
-    const double pixel = PlayerPixel(m_s);
+    // Device units per outline unit, 16.16 (the matrix is pixels per outline unit, 16.16).
+    const int p = m_s.precision;
+    m_matrix[0] = int64_t{perUnit[0]} << p;
+    m_matrix[1] = int64_t{perUnit[2]} << p;
+    m_matrix[2] = int64_t{perUnit[1]} << p;
+    m_matrix[3] = int64_t{perUnit[3]} << p;
+    m_orientation = dotOf(m_matrix[0], m_matrix[3], -m_matrix[1], m_matrix[2]) < 0 ? -1 : 1;
+    // Lengths of the outline axes on the device, 16.16 device units per outline unit.
+    const int64_t sx = hypotOf(m_matrix[0], m_matrix[2]);
+    const int64_t sy = hypotOf(m_matrix[1], m_matrix[3]);
+    const int64_t larger = std::max(sx, sy);
+    // A similarity: its columns are perpendicular and as long, to a 4096th of the longer.
+    const __int128 skew = dotOf(m_matrix[0], m_matrix[1], m_matrix[2], m_matrix[3]);
+    m_uniform = (skew < 0 ? -skew : skew) <= static_cast<__int128>(larger) * larger / 4096 &&
+                std::abs(sx - sy) <= larger / 4096;
+    int64_t thickness = m_style.thickness;
+    const int64_t pixel = PlayerPixel(m_s);
     // Outside similarity the offset works in outline units: at least half a pixel's worth.
     if (!m_uniform && thickness >= 0 && larger > 0)
-        thickness = std::max(thickness, std::ceil(pixel / 2 / larger));
+        thickness = std::max(thickness, ((pixel << 16) / 2 + larger - 1) / larger);
     // The device half thickness along each axis: whole pixels, at least one before halving.
-    auto half = [&](double scale) {
-        double v = std::floor(thickness * scale + 0.5);
-        v = (v < 0 || v >= pixel) ? std::floor(v / pixel + 0.5) * pixel : pixel;
-        return std::floor((v + 1) / 2);
+    auto half = [&](int64_t scale) {
+        int64_t v = (thickness * scale + 0x8000) >> 16;
+        v = (v < 0 || v >= pixel) ? ((v + pixel / 2) >> p) * pixel : pixel;
+        return (v + 1) >> 1;
     };
-    const double hx = half(sx), hy = half(sy);
-    auto shift = [&](int axisClass) -> int32_t {
+    const int64_t hx = half(sx), hy = half(sy);
+    // Device x follows outline x in x classes 0 and 1 and outline y in 2 and 3; device y the
+    // other way round: each axis moves by the half thickness along the outline axis it follows.
+    auto shift = [](int axisClass, int64_t own, int64_t other) -> int32_t {
         switch (axisClass) {
-        case kAxisPlus: return static_cast<int32_t>(hx);
-        case kAxisMinus: return static_cast<int32_t>(-hx);
-        case kAxisPlusOther: return static_cast<int32_t>(hy);
-        case kAxisMinusOther: return static_cast<int32_t>(-hy);
+        case kAxisPlus: return toUnits(own);
+        case kAxisMinus: return toUnits(-own);
+        case kAxisPlusOther: return toUnits(other);
+        case kAxisMinusOther: return toUnits(-other);
         default: return 0;
         }
     };
-    m_dx = shift(m_s.xClass);
-    m_dy = shift(m_s.yClass);
-    m_length = hx * orientation;
-    m_half = std::floor((thickness + 1) / 2);
-    m_side = (thickness < 0 ? -1.0 : 1.0) * orientation;
+    m_dx = shift(m_s.xClass, hx, hy);
+    m_dy = shift(m_s.yClass, hy, hx);
+    m_length = hx * m_orientation;
+    m_half = (thickness + 1) >> 1;
+    m_side = (thickness < 0 ? -1 : 1) * m_orientation;
     // Emboldening always mitres at 4; a miter never reaches past half an em.
     const bool miter = emboldened || m_style.lineJoin == 0;
-    double limit = emboldened ? 4.0 : m_style.miterLimit / 65536.0;
+    int64_t limit = emboldened ? 4 * 65536 : m_style.miterLimit;
     if (m_half > 0)
-        limit = std::min(limit, m_s.resolution / (2 * m_half));
-    m_miter2 = miter ? std::max(1.0, limit * limit) : 1.0;
+        limit = std::min(limit, (int64_t{m_s.resolution} << 16) / (2 * m_half));
+    m_miter2 = miter ? std::max<int64_t>(65536, (limit * limit) >> 16) : 65536;
     m_target->Start(perUnit, emboldened);
 }
 
@@ -182,18 +211,23 @@ void PlayerOutlineFilter::emitJoin(const PlayerPoint& previous, const PlayerPoin
 
 PlayerOutlineFilter::Vec PlayerOutlineFilter::offset(PlayerPoint a, PlayerPoint b) const
 {
-    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
     if (m_uniform) {
-        const double length = std::hypot(dx, dy);
-        return length == 0 ? Vec{0, 0} : Vec{dy * m_length / length, -dx * m_length / length};
+        const int64_t length = static_cast<int64_t>(lengthOf(&dx, &dy));
+        return length == 0 ? Vec{0, 0} : Vec{(dy * m_length) / length, -(dx * m_length) / length};
     }
-    // Perpendicular in outline units, back through the matrix.
-    const double ux = m_inverse[0] * dx + m_inverse[1] * dy, uy = m_inverse[2] * dx + m_inverse[3] * dy;
-    const double length = std::hypot(ux, uy);
+    // The direction in outline units (through the inverse: the adjugate, turned by the
+    // determinant's sign), its perpendicular of half the thickness, back through the matrix.
+    int64_t ux = (m_matrix[3] * dx - m_matrix[1] * dy) >> 16, uy = (m_matrix[0] * dy - m_matrix[2] * dx) >> 16;
+    ux *= m_orientation;
+    uy *= m_orientation;
+    const int64_t length = static_cast<int64_t>(lengthOf(&ux, &uy));
     if (length == 0)
         return {0, 0};
-    const double nx = uy * m_half / length, ny = -ux * m_half / length;
-    return {m_matrix[0] * nx + m_matrix[1] * ny, m_matrix[2] * nx + m_matrix[3] * ny};
+    // Outline units, 16.16.
+    const int64_t nx = (uy * m_half * 65536) / length, ny = (-ux * m_half * 65536) / length;
+    return {(m_matrix[0] * (nx >> 8) + m_matrix[1] * (ny >> 8)) >> 24,
+            (m_matrix[2] * (nx >> 8) + m_matrix[3] * (ny >> 8)) >> 24};
 }
 
 int PlayerOutlineFilter::join(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next,
@@ -211,17 +245,19 @@ int PlayerOutlineFilter::join(const PlayerPoint& previous, const PlayerPoint& v,
     auto between = [](const Vec& s, const Vec& p, const Vec& j) {
         return p.x != s.x ? (j.x - s.x) * (p.x - s.x) >= 0 : (j.y - s.y) * (p.y - s.y) >= 0;
     };
-    // Where the lines a-b and c-d meet; false when they are parallel.
+    // Where the lines a-b and c-d meet, truncated toward zero; false when they are parallel.
+    // The parameter along a-b is a fraction, kept in floating point.
     auto intersect = [](const Vec& a, const Vec& b, const Vec& c, const Vec& d, Vec* j) {
         const Vec u = {b.x - a.x, b.y - a.y}, w = {d.x - c.x, d.y - c.y}, q = {c.x - a.x, c.y - a.y};
-        const double den = u.x * w.y - w.x * u.y;
+        const int64_t den = u.x * w.y - w.x * u.y;
         if (den == 0)
             return false;
-        const double r = (w.y * q.x - w.x * q.y) / den;
-        *j = {a.x + u.x * r, a.y + u.y * r};
+        const double r = static_cast<double>(w.y * q.x - w.x * q.y) / static_cast<double>(den);
+        *j = {a.x + static_cast<int64_t>(static_cast<double>(u.x) * r),
+              a.y + static_cast<int64_t>(static_cast<double>(u.y) * r)};
         return true;
     };
-    const double cross = (o0.x * o1.y - o0.y * o1.x) * m_side;
+    const int64_t cross = (o0.x * o1.y - o0.y * o1.x) * m_side;
     if (cross <= 0) {
         // The offset lines overlap: they meet where they cross.
         Vec j = {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
@@ -233,20 +269,20 @@ int PlayerOutlineFilter::join(const PlayerPoint& previous, const PlayerPoint& v,
     }
     const bool inVertical = previous.x == v.x, inHorizontal = previous.y == v.y;
     const bool outVertical = v.x == next.x, outHorizontal = v.y == next.y;
-    if (m_miter2 > 2.0 && ((inVertical && outHorizontal) || (inHorizontal && outVertical))) {
+    if (m_miter2 > 2 * 65536 && ((inVertical && outHorizontal) || (inHorizontal && outVertical))) {
         out[0] = inVertical ? Vec{p0.x, p1.y} : Vec{p1.x, p0.y};
         return 1;
     }
-    if (m_miter2 <= 1.0)
+    if (m_miter2 <= 65536)
         return bevel();
     // A miter tip on the bisector, as far as the limit allows.
-    const Vec m = {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
-    const double a = (p0.x - v.x) * (p0.x - v.x) + (p0.y - v.y) * (p0.y - v.y);
-    const double mm = (m.x - v.x) * (m.x - v.x) + (m.y - v.y) * (m.y - v.y);
-    if (mm == 0 || m_miter2 * mm < a)
+    const Vec m = {(p0.x + p1.x + 1) >> 1, (p0.y + p1.y + 1) >> 1};
+    const int64_t a = (p0.x - v.x) * (p0.x - v.x) + (p0.y - v.y) * (p0.y - v.y);
+    const int64_t mm = (m.x - v.x) * (m.x - v.x) + (m.y - v.y) * (m.y - v.y);
+    if (mm == 0 || ((m_miter2 * mm) >> 16) < a)
         return bevel();
-    out[0] = a < 1.0625 * mm ? p0 // nearly straight on
-                             : Vec{v.x + (m.x - v.x) * a / mm, v.y + (m.y - v.y) * a / mm};
+    out[0] = 16 * a < 17 * mm ? p0 // nearly straight on
+                              : Vec{v.x + ((m.x - v.x) * a) / mm, v.y + ((m.y - v.y) * a) / mm};
     return 1;
 }
 

@@ -29,8 +29,8 @@ public:
 
 private:
     struct Vec {
-        double x;
-        double y;
+        int64_t x; // device units
+        int64_t y;
     };
     void turnSides();
     Vec offset(PlayerPoint a, PlayerPoint b) const;
@@ -45,12 +45,13 @@ private:
     bool m_stroked;
     bool m_second = false;
     bool m_uniform = false;
-    double m_matrix[4] = {};  // device units per outline unit: x from x, x from y, y from x, y from y
-    double m_inverse[4] = {};
-    double m_length = 0;     // device offset of uniform matrices
-    double m_half = 0;       // half the thickness in outline units, for the others
-    double m_side = 0;       // which way the offset lines run apart
-    double m_miter2 = 0;     // the squared miter limit
+    // Device units per outline unit, 16.16: x from x, x from y, y from x, y from y.
+    int64_t m_matrix[4] = {};
+    int m_orientation = 1;   // the matrix's determinant's sign (1 when it is 0)
+    int64_t m_length = 0;    // device offset of uniform matrices
+    int64_t m_half = 0;      // half the thickness in outline units, for the others
+    int m_side = 0;          // which way the offset lines run apart
+    int64_t m_miter2 = 0;    // the squared miter limit, 16.16
     int32_t m_dx = 0;        // the glyph shift keeping the left and bottom edges
     int32_t m_dy = 0;
     bool m_inner = false;

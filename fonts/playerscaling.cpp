@@ -47,8 +47,13 @@ int32_t FixDiv(int32_t a, int32_t b)
 
 uint32_t ISqrt(uint32_t n)
 {
-    uint32_t root = 0;
-    for (uint32_t bit = 1u << 30; bit != 0; bit >>= 2) {
+    return static_cast<uint32_t>(ISqrt64(n));
+}
+
+uint64_t ISqrt64(uint64_t n)
+{
+    uint64_t root = 0;
+    for (uint64_t bit = uint64_t{1} << 62; bit != 0; bit >>= 2) {
         if (n >= root + bit) {
             n -= root + bit;
             root = (root >> 1) + bit;

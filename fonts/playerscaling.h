@@ -15,6 +15,7 @@ int32_t FixMul(int32_t a, int32_t b);
 int32_t FixDiv(int32_t a, int32_t b);
 // The integer square root, rounded down.
 uint32_t ISqrt(uint32_t n);
+uint64_t ISqrt64(uint64_t n);
 
 enum PlayerAxisClass : int { kAxisPlus = 0, kAxisMinus = 1, kAxisPlusOther = 2, kAxisMinusOther = 3, kAxisGeneral = 4 };
 

@@ -21,9 +21,10 @@ std::vector<uint8_t> polygon(const std::vector<std::pair<int16_t, int16_t>>& poi
 // The outline of a code of a derived font of the style, at one pixel per outline unit, and the
 // pen's move across in units.
 // With a crossing hint, the player is opened in the least block, whose crossing tables (over
-// which the outline output turns contours round) are what the hint leaves.
+// which the outline output turns contours round) are what the hint leaves. A width per em other
+// than 1024 stretches the output across.
 std::vector<std::string> styled(const std::vector<uint8_t>& program, const FontStyleRecord& style, int32_t* advance,
-                                uint16_t crossingHint = 0)
+                                uint16_t crossingHint = 0, int32_t widthPerEm = 1024)
 {
     PfrFixtureFont font;
     font.chars = {{'A', program}};
@@ -49,7 +50,8 @@ std::vector<std::string> styled(const std::vector<uint8_t>& program, const FontS
     int number = -1;
     EXPECT_EQ(FontPlayerCreateDerivedFont(player, "T", 1024, &style, &number), kFpOk);
     EXPECT_EQ(FontPlayerSetFont(player, number), kFpOk);
-    const FontPlayerOutputSpec spec = outlineSpec(1024);
+    FontPlayerOutputSpec spec = outlineSpec(1024);
+    spec.matrix[0] = widthPerEm << 16;
     EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
     int32_t x = 0, y = 0;
     EXPECT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
@@ -76,6 +78,11 @@ TEST(PlayerFiltersTest, EmboldeningKeepsTheLeftAndBottomEdges)
     // A repeated point is a zero-length line, dropped without breaking the joins.
     const std::vector<std::pair<int16_t, int16_t>> repeated = {{100, 0}, {200, 0}, {200, 0}, {200, 500}, {100, 500}};
     EXPECT_EQ(styled(polygon(repeated), style(2, 20), &advance), expected);
+
+    // Stretched twice as wide, the offset is taken in outline units and drawn through the
+    // matrix: the right edge moves 40 (twice 20 units), the top 20.
+    const std::vector<std::string> stretched = {"M 440 0", "L 440 520", "L 200 520", "L 200 0", "L 440 0", "Z"};
+    EXPECT_EQ(styled(polygon(kStem), style(2, 20), &advance, 0, 2048), stretched);
 }
 
 TEST(PlayerFiltersTest, StrokedSquareIsABandWithSquareCorners)
