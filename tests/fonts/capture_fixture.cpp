@@ -1,5 +1,7 @@
 #include "tests/fonts/capture_fixture.h"
 
+#include FT_OUTLINE_H
+
 #include <algorithm>
 
 #include "platform/gdi/font.h"
@@ -113,11 +115,16 @@ size_t edgePixels(const Pixels& ink)
     return edges;
 }
 
-Pixels freeTypeInk(FT_Face face, int pixels, char32_t code, int x, int y)
+Pixels freeTypeInk(FT_Face face, int pixels, char32_t code, int x, int y, FT_Pos embolden)
 {
     Pixels ink;
     EXPECT_EQ(FT_Set_Pixel_Sizes(face, 0, pixels), 0);
     EXPECT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO), 0);
+    // FreeType grows the outline by half the strength on every side and moves it up and right
+    // by as much, so that its left and bottom edges stay.
+    if (embolden != 0) {
+        EXPECT_EQ(FT_Outline_EmboldenXY(&face->glyph->outline, embolden, embolden), 0);
+    }
     EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO), 0);
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     for (unsigned row = 0; row < bitmap.rows; ++row)

@@ -19,8 +19,9 @@ namespace fonttest {
 // Inked pixels as (x, y), y growing downwards.
 using Pixels = std::set<std::pair<int, int>>;
 
-// FreeType's unhinted monochrome bitmap of a character whose origin lies at (x, y).
-Pixels freeTypeInk(FT_Face face, int pixels, char32_t code, int x, int y);
+// FreeType's unhinted monochrome bitmap of a character whose origin lies at (x, y), its outline
+// emboldened by a strength (26.6 pixels) keeping its left and bottom edges.
+Pixels freeTypeInk(FT_Face face, int pixels, char32_t code, int x, int y, FT_Pos embolden = 0);
 
 // The pixels of a rendering on its edges: inked, with a side neighbour clear.
 size_t edgePixels(const Pixels& ink);

@@ -195,7 +195,7 @@ uint64_t fingerprintWords(uint64_t hash, std::initializer_list<int> words)
 }
 
 // Faces recorded into a resource and played back from 6 to 72 pixels, upright and turned a
-// quarter either way, draw what FreeType draws from the same font files, within the bounds the
+// quarter either way, and emboldened at 12, 24 and 48 pixels, draw what FreeType draws from the same font files, within the bounds the
 // test above explains, measured over the whole text of each pass: at 10 pixels and more the
 // differing pixels are fewer than 6 in 10 of FreeType's edge pixels, below that (where stems
 // are one or two pixels and dropout control adds pixels) fewer than its edge pixels, and at
@@ -224,44 +224,65 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
             {{0, 1, -1, 0}, {0, -0x10000, 0x10000, 0}},
             {{0, -1, 1, 0}, {0, 0x10000, -0x10000, 0}},
         };
+        // One pass: the text at a size, the player's output matrix and FreeType's, FreeType's
+        // outlines emboldened by a strength (26.6 pixels) where the player draws an emboldened
+        // font.
+        auto pass = [&](const std::string& what, int pixels, const int32_t (&matrix)[4], FT_Matrix freeType,
+                        FT_Pos embolden) {
+            size_t differing = 0, edges = 0;
+            bool strayWithinBound = true;
+            for (unsigned char c : kCaptureText) {
+                if (c == ' ')
+                    continue;
+                ink.clear();
+                play(played.Player(), matrix, c, 100, 100);
+                FT_Set_Transform(ftFace, &freeType, nullptr);
+                const Pixels expected = freeTypeInk(ftFace, pixels, c, 100, 100, embolden);
+                FT_Set_Transform(ftFace, nullptr, nullptr);
+                const Difference d = difference(ink, expected);
+                differing += d.count;
+                const size_t characterEdges = edgePixels(expected);
+                edges += characterEdges;
+                const bool within = d.stray <= 2 || (d.far == 0 && d.stray * 10 <= characterEdges);
+                EXPECT_TRUE(within) << what << ": '" << c << "' has " << d.stray << " stray pixels";
+                strayWithinBound = strayWithinBound && within;
+                for (const auto& p : ink)
+                    fingerprint = fingerprintWords(fingerprint, {p.first, p.second});
+                fingerprint = fingerprintWords(fingerprint, {c});
+            }
+            const size_t bound = pixels >= 10 ? edges * 6 / 10 : edges;
+            EXPECT_LE(differing, bound) << what << " with " << edges << " edge pixels";
+            withinBounds = withinBounds && differing <= bound && strayWithinBound;
+        };
         for (size_t turn = 0; turn < std::size(turns); ++turn) {
             for (int pixels : {6, 8, 10, 12, 16, 24, 36, 48, 72}) {
-                const std::string what =
-                    std::string(face) + " " + std::to_string(pixels) + " px, turn " + std::to_string(turn);
-                size_t differing = 0, edges = 0;
-                bool strayWithinBound = true;
                 int32_t matrix[4];
                 for (int i = 0; i < 4; ++i)
                     matrix[i] = turns[turn].matrix[i] * (pixels << 16);
-                for (unsigned char c : kCaptureText) {
-                    if (c == ' ')
-                        continue;
-                    ink.clear();
-                    play(played.Player(), matrix, c, 100, 100);
-                    FT_Matrix turned = turns[turn].freeType;
-                    FT_Set_Transform(ftFace, &turned, nullptr);
-                    const Pixels expected = freeTypeInk(ftFace, pixels, c, 100, 100);
-                    FT_Set_Transform(ftFace, nullptr, nullptr);
-                    const Difference d = difference(ink, expected);
-                    differing += d.count;
-                    const size_t characterEdges = edgePixels(expected);
-                    edges += characterEdges;
-                    const bool within = d.stray <= 2 || (d.far == 0 && d.stray * 10 <= characterEdges);
-                    EXPECT_TRUE(within) << what << ": '" << c << "' has " << d.stray << " stray pixels";
-                    strayWithinBound = strayWithinBound && within;
-                    for (const auto& p : ink)
-                        fingerprint = fingerprintWords(fingerprint, {p.first, p.second});
-                    fingerprint = fingerprintWords(fingerprint, {c});
-                }
-                const size_t bound = pixels >= 10 ? edges * 6 / 10 : edges;
-                EXPECT_LE(differing, bound) << what << " with " << edges << " edge pixels";
-                withinBounds = withinBounds && differing <= bound && strayWithinBound;
+                pass(std::string(face) + " " + std::to_string(pixels) + " px, turn " + std::to_string(turn), pixels,
+                     matrix, turns[turn].freeType, 0);
             }
+        }
+        // Emboldened by a 24th of the em: the player grows each glyph right and up by that
+        // thickness in whole pixels (at least one), keeping its left and bottom edges.
+        FontSpecs specs = {};
+        ASSERT_EQ(FontPlayerGetFontSpecs(played.Player(), nullptr, &specs, nullptr), kFpOk);
+        const int16_t thickness = static_cast<int16_t>(specs.outlineResolution / 24);
+        const FontStyleRecord bold = {{0x10000, 0, 0, 0x10000}, 2, thickness, 0, 0};
+        int number = -1;
+        ASSERT_EQ(FontPlayerCreateDerivedFont(played.Player(), specs.fontId, specs.outlineResolution, &bold, &number),
+                  kFpOk)
+            << face;
+        ASSERT_EQ(FontPlayerSetFont(played.Player(), number), kFpOk);
+        for (int pixels : {12, 24, 48}) {
+            const int grown = std::max(1, (thickness * pixels + specs.outlineResolution / 2) / specs.outlineResolution);
+            pass(std::string(face) + " " + std::to_string(pixels) + " px, emboldened", pixels,
+                 {pixels << 16, 0, 0, pixels << 16}, {0x10000, 0, 0, 0x10000}, grown * 64);
         }
     }
     FT_Done_FreeType(library);
     if (withinBounds) {
-        EXPECT_EQ(fingerprint, 0x979fe85bf015b597ull) << std::hex << "fingerprint 0x" << fingerprint;
+        EXPECT_EQ(fingerprint, 0x6bc1efed05add98cull) << std::hex << "fingerprint 0x" << fingerprint;
     }
 }
 
