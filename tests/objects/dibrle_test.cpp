@@ -5,9 +5,13 @@
 #include "objects/dibpalette.h"
 #include "platform/system/globalmem.h"
 #include "tests/objects/dibtest.h"
+#include "tests/support/program.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -174,6 +178,64 @@ TEST(Rle8, RoundTripsThroughBothExpanders)
     EXPECT_EQ(table[235].rgbRed, 0);
     GlobalFree(hPacked);
     GlobalFree(hExpanded);
+    GlobalFree(hCompressed);
+    GlobalFree(hDib);
+}
+
+// The codes the compressor writes, in a bitmap file, read by an independent decoder
+// (ImageMagick) as the very rows they were made from: runs, literals of odd and even length,
+// a literal ended by a run, and rows whose end comes by the end-of-line code.
+TEST(CompressDibRle8, AnIndependentDecoderReadsTheRowsBack)
+{
+    if (!testing_support::ProgramInstalled("convert"))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const LONG nWidth = 29;
+    std::vector<DibBytes> rows = {
+        Repeat(200, nWidth),
+        Join({Repeat(10, 7), {20, 30, 40}, Repeat(50, 19)}),
+        Join({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, Repeat(90, 18)}),
+        Join({Repeat(0, 26), {250, 251, 252}}),
+        Join({{60, 61}, Repeat(62, 27)}),
+    };
+    for (int i = 0; i < 4; ++i) {
+        DibBytes noise;
+        for (LONG x = 0; x < nWidth; ++x)
+            noise.push_back(static_cast<BYTE>((x * 37 + i * 11) % 5 < 2 ? 128 : 3 + ((x + i) % 3) * 70));
+        rows.push_back(noise);
+    }
+    HGLOBAL hDib = MakeRowsDib(nWidth, 8, GreyTable(256), rows);
+    HGLOBAL hCompressed = nullptr;
+    ASSERT_NE(CompressDibRle8(hDib, &hCompressed), 0u);
+    ASSERT_EQ(DibHeader(hCompressed).biCompression, static_cast<DWORD>(BI_RLE8));
+
+    // A bitmap file: its 14-byte header, then the packed DIB as it is.
+    const BITMAPINFOHEADER header = DibHeader(hCompressed);
+    const DibBytes codes = DibPixels(hCompressed);
+    const std::vector<RGBQUAD> table = DibTable(hCompressed);
+    const DWORD nOffset = 14 + 40 + static_cast<DWORD>(table.size() * 4);
+    const DWORD nFileSize = nOffset + static_cast<DWORD>(codes.size());
+    std::string file = "BM";
+    auto put32 = [&file](DWORD v) {
+        for (int k = 0; k < 4; ++k)
+            file += static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    put32(nFileSize);
+    put32(0);
+    put32(nOffset);
+    file.append(reinterpret_cast<const char*>(&header), 40);
+    file.append(reinterpret_cast<const char*>(table.data()), table.size() * 4);
+    file.append(reinterpret_cast<const char*>(codes.data()), codes.size());
+    const std::string path = testing_support::TestTempDir() + "/rle8.bmp";
+    testing_support::WriteHostFile(path, file);
+
+    std::string grey;
+    ASSERT_EQ(testing_support::RunProgram({"/usr/bin/env", "convert", path, "-depth", "8", "gray:-"}, &grey), 0);
+    ASSERT_EQ(grey.size(), static_cast<size_t>(nWidth) * rows.size());
+    // The decoder gives the top row first; the DIB's first row is its bottom one.
+    for (size_t y = 0; y < rows.size(); ++y) {
+        const std::string top = grey.substr((rows.size() - 1 - y) * nWidth, nWidth);
+        EXPECT_EQ(DibBytes(top.begin(), top.end()), rows[y]) << "row " << y;
+    }
     GlobalFree(hCompressed);
     GlobalFree(hDib);
 }
