@@ -650,7 +650,7 @@ int CFrame::DrawThumbnail(CRenderContext* pContext, const WorldRect* pRect)
     if (!pContext || !pContext->GetScaledDC() || !pRect)
         return 0;
     if (m_pThumbnail && !m_bThumbnailDirty) {
-        // FIXME: the bitmap's own update from its owner comes with the content objects.
+        m_pThumbnail->UpdateFromOwner();
         // Asking for the bitmap reads it from the document's stream when it still waits there.
         CBitmap* pBitmap = m_pThumbnail->GetBitmap();
         HBITMAP hBitmap = pBitmap ? static_cast<HBITMAP>(pBitmap->GetSafeHandle()) : nullptr;

@@ -497,7 +497,9 @@ int CGroupFrame::UpdateForTime(CDrawEnv* pEnv)
             bOk = pChild->UpdateForTime(pEnv);
         }
         if (!bOk) {
-            // FIXME: the animation's own time step then runs, with the animation subsystem.
+            // The group's own movement is invalidated as that of a selected group.
+            if (WAnimObject* pAnimation = GetAnimObject())
+                pAnimation->InvalidateIfChanged(pEnv, 1, POINT{0, 0});
             return 0;
         }
     }

@@ -196,8 +196,8 @@ BOOL CShowDoc::OnNewDocument()
     m_pRoot->SetDocument(this);
     m_pRoot->SetTransactionList(GetTransactionList());
     m_pCompanion->Merge(this, 1);
-    // FIXME: while the presentation wizard runs, a new document gets no default content (and
-    // message 563), with the application shell.
+    // The presentation wizard opens a template presentation instead of making a new one while
+    // it runs, so every new presentation gets its first slide and pages here.
     CreateDefaultContent();
     SetDefaultTextFonts();
     m_nOutlineScale = 1016000;
@@ -260,7 +260,7 @@ void CShowDoc::AttachServices()
         if (m_pRoot)
             pFormat->AddObserver(m_pRoot);
     }
-    // FIXME: the frame clipboard comes with the clipboard.
+    // The frame clipboard is made when a copy or drag first asks for it (GetFrameClipboard).
     SetInsertSlideParams(1, 0, 1.0);
 }
 
