@@ -5,13 +5,7 @@
 #include "foundation/worldrect.h"
 #include "platform/system/types.h"
 
-class CFrame;
-class WGraphicObject;
-
 namespace document_internal {
-
-// The graphic object a content frame's content wraps, or null.
-WGraphicObject* FrameGraphicObject(CFrame* pFrame);
 
 // The rectangle with left <= right and top <= bottom, as the platform's rectangle functions
 // take it.

@@ -9,6 +9,7 @@
 #include "fills/fillhandle.h"
 #include "foundation/wtime.h"
 #include "graphics/affinematrix.h"
+#include "graphics/graphicobject.h"
 #include "objects/bitmapobject.h"
 #include "objects/drawenv.h"
 #include "objects/metafileobject.h"
@@ -677,4 +678,11 @@ void CDrawObjectFrame::Serialize(CArchive& ar)
         }
     }
     CFrame::Serialize(ar);
+}
+
+WGraphicObject* GetFrameGraphicObject(CFrame* pFrame)
+{
+    auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
+    return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
 }

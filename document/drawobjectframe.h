@@ -8,6 +8,7 @@
 #include "document/frame.h"
 
 class CFrameCollection;
+class WGraphicObject;
 
 class CDrawObjectFrame : public CFrame {
     DECLARE_SERIAL(CDrawObjectFrame)
@@ -95,3 +96,7 @@ private:
 
     CDrawObject* m_pContent = nullptr;
 };
+
+// The shared graphic object that the content of a content frame wraps (a shape, a graphic
+// text), or null for any other frame or content.
+WGraphicObject* GetFrameGraphicObject(CFrame* pFrame);

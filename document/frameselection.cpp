@@ -3,7 +3,7 @@
 #include "document/clipformats.h"
 #include "document/document_internal.h"
 #include "document/drawobjectframe.h"
-#include "graphics/graphicobject.h"
+#include "graphics/graphicselection.h"
 #include "platform/framework/archive.h"
 
 IMPLEMENT_SERIAL(CFrameSelection, CGroupFrame, VERSIONABLE_SCHEMA | 1)
@@ -77,7 +77,8 @@ int CFrameSelection::Deselect(CFrame* pFrame, int bNotify)
 
 int CFrameSelection::DeselectAll(int bNotify)
 {
-    // FIXME: the wait cursor shown meanwhile comes with the window layer.
+    // No wait cursor is shown meanwhile: selections are emptied within mouse moves (snapping
+    // to objects builds one of the page's frames at every move), where it would flicker.
     if (bNotify)
         BeginChange();
     return CGroupFrame::RemoveAll();
@@ -144,12 +145,65 @@ int CFrameSelection::CanCombine()
 {
     if (GetChildCount() < 2)
         return 0;
+    WGraphicGroup* pGroup = nullptr;
+    WGraphicSelection* pGraphics = nullptr;
+    const int bCan = BuildGraphicSelection(&pGroup, &pGraphics, 1, 0) && pGraphics->CanCombine();
+    FreeGraphicSelection(pGroup, pGraphics);
+    return bCan ? 1 : 0;
+}
+
+int CFrameSelection::BuildGraphicSelection(WGraphicGroup** ppGroup, WGraphicSelection** ppSelection,
+                                           int bStrict, int bDescend) const
+{
+    *ppGroup = nullptr;
+    *ppSelection = nullptr;
+    if (GetChildCount() == 0)
+        return 0;
+    auto* pGroup = new WGraphicGroup;
+    *ppGroup = pGroup;
+    bool bComplete = true;
     for (int i = 0; i < GetChildCount(); ++i) {
-        WGraphicObject* pObject = document_internal::FrameGraphicObject(GetChildAt(i));
-        if (!pObject || !pObject->HasPath())
-            return 0;
+        CFrame* pMember = GetChildAt(i);
+        const bool bGroup = pMember && pMember->IsKind(KindGroupFrame);
+        if (bGroup && bDescend) {
+            AddGroupGraphics(static_cast<CGroupFrame*>(pMember), pGroup, 1);
+        } else if (WGraphicObject* pObject = bGroup ? nullptr : GetFrameGraphicObject(pMember)) {
+            pGroup->AddMember(pObject, 1);
+        } else {
+            bComplete = false;
+        }
+    }
+    if (bStrict && !bComplete)
+        return 0;
+    auto* pSelection = new WGraphicSelection(nullptr, nullptr, pGroup);
+    pSelection->SelectAll(nullptr);
+    *ppSelection = pSelection;
+    return 1;
+}
+
+int CFrameSelection::AddGroupGraphics(const CGroupFrame* pGroup, WGraphicGroup* pGraphics, int bDescend)
+{
+    for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+        CFrame* pChild = pGroup->GetChildAt(i);
+        if (pChild && bDescend && pChild->IsKind(KindGroupFrame))
+            AddGroupGraphics(static_cast<CGroupFrame*>(pChild), pGraphics, 1);
+        else if (WGraphicObject* pObject = GetFrameGraphicObject(pChild))
+            pGraphics->AddMember(pObject, 1);
     }
     return 1;
+}
+
+void CFrameSelection::FreeGraphicSelection(WGraphicGroup* pGroup, WGraphicSelection* pSelection)
+{
+    // The objects are the frames' own.
+    if (pSelection) {
+        pSelection->RemoveAllMembers(0);
+        delete pSelection;
+    }
+    if (pGroup) {
+        pGroup->RemoveAllMembers(0);
+        delete pGroup;
+    }
 }
 
 int CFrameSelection::CanConvertToCurve()

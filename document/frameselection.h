@@ -10,6 +10,8 @@
 class CTextAttributes;
 class CBulletAttributes;
 class CTextObject;
+class WGraphicGroup;
+class WGraphicSelection;
 class WObject;
 struct CRuntimeClass;
 struct TextAttrSet;
@@ -86,6 +88,20 @@ public:
     int SetDocumentOrStore(CDocument* pDocument, int bPropagate);
     // The frame at the top of the parent chain.
     static CFrame* FindRoot(CFrame* pFrame);
+
+    // The bridge to the graphics layer's operations: the shared graphic objects of the
+    // members' content frames (of the content frames inside member groups too, with
+    // bDescend), in a new group that only refers to them, and a new graphic selection of them
+    // all over that group. 1 when both were made and, with bStrict, every member gave an
+    // object; the caller frees what *ppGroup and *ppSelection hold with FreeGraphicSelection
+    // in every case. 0 at once for an empty selection.
+    int BuildGraphicSelection(WGraphicGroup** ppGroup, WGraphicSelection** ppSelection, int bStrict,
+                              int bDescend) const;
+    // Adds the graphic objects of the group's content frames (of its groups' too, with
+    // bDescend). Returns 1.
+    static int AddGroupGraphics(const CGroupFrame* pGroup, WGraphicGroup* pGraphics, int bDescend);
+    // Lets go of the objects without deleting them, then deletes the group and the selection.
+    static void FreeGraphicSelection(WGraphicGroup* pGroup, WGraphicSelection* pSelection);
 
     // ---- Text (frameselectiontext.cpp): each operation formats the text objects of the
     // members, groups searched, as their range is (the selection of the one being edited, else

@@ -356,13 +356,6 @@ int CGuidelineTransaction::Undo(CObject* pContext)
 // ---------------------------------------------------------------------------------------------
 // Combining, breaking apart and converting to curves
 
-WGraphicObject* document_internal::FrameGraphicObject(CFrame* pFrame)
-{
-    auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
-    CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
-    return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
-}
-
 IMPLEMENT_DYNAMIC(CReplaceFramesTransaction, CTransaction)
 
 CReplaceFramesTransaction::CReplaceFramesTransaction(const CFrameSelection* pFrames,
@@ -424,7 +417,7 @@ int CCombineTransaction::Build()
     CFrame* pLastMember = nullptr;
     for (int i = 0; i < pTarget->GetChildCount(); ++i) {
         CFrame* pMember = pTarget->GetChildAt(i);
-        WGraphicObject* pObject = document_internal::FrameGraphicObject(pMember);
+        WGraphicObject* pObject = GetFrameGraphicObject(pMember);
         if (!pObject)
             return 0;
         group.AddMember(pObject->Clone(), 1);

@@ -27,13 +27,6 @@
 
 namespace {
 
-WGraphicObject* graphicObjectOf(CFrame* pFrame)
-{
-    auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
-    CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
-    return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
-}
-
 // The already selected frame inside the group under the point, looked for down the groups.
 CFrame* pickSelectedDescendant(CGroupFrame* pGroup, CFrameSelection* pSelection, POINT pt,
                                SIZE tolerance, const WTime* pTime)
@@ -235,7 +228,7 @@ WGraphicObject* CPageDocumentSite::FindObjectAt(LONG x, LONG y, LONG dx, LONG dy
     if (!m_pView)
         return nullptr;
     CPageSelectionSite site(m_pView);
-    return graphicObjectOf(site.PickFrameAt(x, y, SIZE{dx, dy}, 0, 1));
+    return GetFrameGraphicObject(site.PickFrameAt(x, y, SIZE{dx, dy}, 0, 1));
 }
 
 WGraphicObject* CPageDocumentSite::FindObjectAtPoint(LONG x, LONG y)
@@ -267,7 +260,7 @@ WGraphicObject* CPageSelectionSite::firstGraphicObject()
     CFrameSelection* pSelection = selection();
     if (!pSelection || pSelection->GetChildCount() == 0)
         return nullptr;
-    return graphicObjectOf(pSelection->GetChildAt(0));
+    return GetFrameGraphicObject(pSelection->GetChildAt(0));
 }
 
 int CPageSelectionSite::GetCount()
@@ -525,7 +518,7 @@ void CPageSelectionSite::SetCenter(LONG x, LONG y)
         // A selected group passes the centre to its first child.
         while (auto* pGroup = dynamic_cast<CGroupFrame*>(pFrame))
             pFrame = pGroup->GetChildCount() > 0 ? pGroup->GetChildAt(0) : nullptr;
-        if (WGraphicObject* pObject = graphicObjectOf(pFrame))
+        if (WGraphicObject* pObject = GetFrameGraphicObject(pFrame))
             pObject->SetCenter(centre.x, centre.y);
     }
 }

@@ -1,11 +1,10 @@
 #include "tools/snaphelper.h"
 
-#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/guideline.h"
 #include "document/pageframe.h"
-#include "graphics/graphicobject.h"
+#include "graphics/graphicselection.h"
 #include "graphics/path.h"
-#include "objects/drawobject.h"
 #include "views/pageview.h"
 
 #include <cstdlib>
@@ -157,24 +156,29 @@ int CSnapHelper::SnapToObjects(POINT* pPoint, const POINT* pTolerance)
     SIZE hit{0, 0};
     m_pView->GetHitTolerance(&hit);
     // The page's own drawing objects in their order; groups are not entered.
-    for (int i = 0; i < pPage->GetChildCount(); ++i) {
-        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pPage->GetChildAt(i));
-        CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
-        auto* pObject =
-            pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
-        if (!pObject || !pObject->HitTest(pPoint->x, pPoint->y, hit.cx, hit.cy))
-            continue;
-        std::unique_ptr<WPath> pPath(pObject->CopyPath());
-        if (!pPath)
-            continue;
-        const POINT* pNodes = pPath->GetPoints();
-        for (int n = 0; n < pPath->GetCount(); ++n) {
-            if (std::abs(pNodes[n].x - pPoint->x) <= pTolerance->x
-                && std::abs(pNodes[n].y - pPoint->y) <= pTolerance->y) {
-                *pPoint = pNodes[n];
-                return 1;
+    CFrameSelection all;
+    all.SelectChildrenOf(pPage, 0);
+    WGraphicGroup* pGroup = nullptr;
+    WGraphicSelection* pGraphics = nullptr;
+    int bCaptured = 0;
+    if (all.BuildGraphicSelection(&pGroup, &pGraphics, 0, 0)) {
+        for (int i = 0; !bCaptured && i < pGroup->GetMemberCount(); ++i) {
+            WGraphicObject* pObject = pGroup->GetMemberAt(i);
+            if (!pObject->HitTest(pPoint->x, pPoint->y, hit.cx, hit.cy))
+                continue;
+            std::unique_ptr<WPath> pPath(pObject->CopyPath());
+            const POINT* pNodes = pPath ? pPath->GetPoints() : nullptr;
+            for (int n = 0; pNodes && n < pPath->GetCount(); ++n) {
+                if (std::abs(pNodes[n].x - pPoint->x) <= pTolerance->x
+                    && std::abs(pNodes[n].y - pPoint->y) <= pTolerance->y) {
+                    *pPoint = pNodes[n];
+                    bCaptured = 1;
+                    break;
+                }
             }
         }
     }
-    return 0;
+    CFrameSelection::FreeGraphicSelection(pGroup, pGraphics);
+    all.DeselectAll(0);
+    return bCaptured;
 }

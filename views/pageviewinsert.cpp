@@ -8,7 +8,6 @@
 #include "document/pageframe.h"
 #include "document/preferences.h"
 #include "graphics/graphicobject.h"
-#include "objects/drawobject.h"
 #include "views/viewids.h"
 
 #include <algorithm>
@@ -32,9 +31,7 @@ WGraphicObject* soleGraphicObject(CFrameSelection* pSelection)
 {
     if (!pSelection || pSelection->GetChildCount() != 1)
         return nullptr;
-    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pSelection->GetChildAt(0));
-    CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
-    return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
+    return GetFrameGraphicObject(pSelection->GetChildAt(0));
 }
 
 } // namespace

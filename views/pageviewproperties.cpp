@@ -10,7 +10,6 @@
 #include "graphics/geocurve.h"
 #include "graphics/graphicselection.h"
 #include "graphics/objectproperties.h"
-#include "objects/drawobject.h"
 #include "objects/graphictext.h"
 #include "platform/framework/app.h"
 #include "platform/framework/propertypage.h"
@@ -39,7 +38,7 @@ public:
     {
         for (int i = 0; pFrames && i < pFrames->GetChildCount(); ++i) {
             auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pFrames->GetChildAt(i));
-            if (WGraphicObject* pObject = GraphicObjectOf(pFrame)) {
+            if (WGraphicObject* pObject = GetFrameGraphicObject(pFrame)) {
                 m_group.AddMember(pObject, 1);
                 m_frames.push_back(pFrame);
             }
@@ -54,12 +53,6 @@ public:
     GraphicSelectionBridge(const GraphicSelectionBridge&) = delete;
     GraphicSelectionBridge& operator=(const GraphicSelectionBridge&) = delete;
 
-    static WGraphicObject* GraphicObjectOf(CDrawObjectFrame* pFrame)
-    {
-        CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
-        return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
-    }
-
     bool IsEmpty() const { return m_selection.GetMemberCount() == 0; }
     WGraphicSelection& Selection() { return m_selection; }
     // Selects one more object, which no frame of the selection holds.
@@ -72,7 +65,7 @@ public:
     CDrawObjectFrame* FrameOf(const WGraphicObject* pObject) const
     {
         for (CDrawObjectFrame* pFrame : m_frames)
-            if (GraphicObjectOf(pFrame) == pObject)
+            if (GetFrameGraphicObject(pFrame) == pObject)
                 return pFrame;
         return nullptr;
     }

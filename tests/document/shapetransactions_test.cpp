@@ -3,6 +3,7 @@
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/geomtransactions.h"
+#include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/transactionmanager.h"
@@ -16,6 +17,7 @@
 #include "graphics/geostar.h"
 #include "graphics/graphicgroup.h"
 #include "graphics/graphicimage.h"
+#include "graphics/graphicselection.h"
 #include "graphics/graphicshape.h"
 #include "graphics/path.h"
 #include "imaging/imgimage.h"
@@ -345,6 +347,57 @@ TEST_F(ShapeTransactionTest, WhatCannotBeDoneLeavesTheSlideAlone)
         const Bytes after = SlideBytes();
         EXPECT_TRUE(after == before) << c.name << " " << Difference(after, before);
     }
+}
+
+// The graphics layer sees the shapes of the selected frames through a group of their own:
+// frames without a shape fail a strict walk, groups are entered only when asked, and letting
+// the bridge go leaves every shape with its frame.
+TEST_F(ShapeTransactionTest, TheGraphicSelectionOfTheFramesHoldsTheirShapes)
+{
+    CFrame* pSquare = AddShape(CMiniDrawObject::ShapeRect, {0, 1000, 1000, 0});
+    CFrame* pPlain = AddContent(new TestContent({0, 10, 10, 0}));
+    // An ellipse inside a group of the slide.
+    auto* pGroup = new CGroupFrame;
+    CFrame* pInner = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeEllipse, {2000, 1000, 3000, 0}));
+    pGroup->InsertChild(pInner, nullptr, 1);
+    pInner->Release();
+    m_pSlide->InsertChild(pGroup, nullptr, 1);
+    pGroup->Release();
+    auto objectsOf = [](const WGraphicGroup* pGraphics) {
+        std::vector<WGraphicObject*> objects;
+        for (int i = 0; pGraphics && i < pGraphics->GetMemberCount(); ++i)
+            objects.push_back(pGraphics->GetMemberAt(i));
+        return objects;
+    };
+    const struct {
+        const char* name;
+        int bStrict, bDescend, nResult;
+        std::vector<WGraphicObject*> objects;
+    } cases[] = {
+        {"loose", 0, 0, 1, {GraphicOf(pSquare)}},
+        {"into groups", 0, 1, 1, {GraphicOf(pSquare), GraphicOf(pInner)}},
+        {"strict", 1, 0, 0, {GraphicOf(pSquare)}},
+        {"strict into groups", 1, 1, 0, {GraphicOf(pSquare), GraphicOf(pInner)}},
+    };
+    Select({pSquare, pPlain, pGroup});
+    for (const auto& c : cases) {
+        WGraphicGroup* pGraphics = nullptr;
+        WGraphicSelection* pPicked = nullptr;
+        EXPECT_EQ(m_selection.BuildGraphicSelection(&pGraphics, &pPicked, c.bStrict, c.bDescend), c.nResult) << c.name;
+        EXPECT_EQ(objectsOf(pGraphics), c.objects) << c.name;
+        if (c.nResult) {
+            EXPECT_EQ(objectsOf(pPicked), c.objects) << c.name << ": all selected";
+        }
+        CFrameSelection::FreeGraphicSelection(pGraphics, pPicked);
+    }
+    EXPECT_EQ(GraphicOf(pSquare)->GetAttribute(WUndoableObject::AttrRefCount), 1);
+    EXPECT_EQ(GraphicOf(pInner)->GetAttribute(WUndoableObject::AttrRefCount), 1);
+    WGraphicGroup* pGraphics = reinterpret_cast<WGraphicGroup*>(1);
+    WGraphicSelection* pPicked = reinterpret_cast<WGraphicSelection*>(1);
+    m_selection.DeselectAll(0);
+    EXPECT_EQ(m_selection.BuildGraphicSelection(&pGraphics, &pPicked, 0, 1), 0) << "an empty selection";
+    EXPECT_EQ(pGraphics, nullptr);
+    EXPECT_EQ(pPicked, nullptr);
 }
 
 TEST_F(ShapeTransactionTest, BreakingApartReplacesOnlyTheFrameItBroke)
