@@ -35,7 +35,9 @@ WUdxTransformFilter* WUdxTransformFilter::CreateForMapping(WUdxStage* head, cons
         return nullptr;
     AffineMatrix matrix;
     MatSetIdentity(&matrix);
-    MatTranslate(&matrix, target->left - source->left, target->bottom - source->bottom);
+    // Rectangles from stored files can lie at opposite ends of the coordinate range: their
+    // distance is taken in doubles.
+    MatTranslateReal(&matrix, double(target->left) - source->left, double(target->bottom) - source->bottom);
     MatScaleAbout(&matrix, (double(target->right) - target->left) / sourceWidth,
                   (double(target->top) - target->bottom) / sourceHeight, target->left, target->bottom);
     return new (std::nothrow) WUdxTransformFilter(head, nullptr, &matrix, 0);

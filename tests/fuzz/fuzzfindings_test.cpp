@@ -113,6 +113,7 @@ const Finding kFindings[] = {
     {"zmfplay", "made-procedure-on-page", FuzzPlayBinaryMetafile, Outcome::Accepted},
     {"zmfplay", "made-texture-groups-huge", FuzzPlayBinaryMetafile, Outcome::Accepted},
     {"zmfplay", "made-procedure-index-huge", FuzzPlayBinaryMetafile, Outcome::Refused},
+    {"zmfplay", "found-ub-mapping-translation", FuzzPlayBinaryMetafile, Outcome::Accepted},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
     // An empty file: a memory file over no bytes at all.
     {"zmftext", "found-ub-empty-input-null-copy", FuzzPlayTextMetafile, Outcome::Refused},
