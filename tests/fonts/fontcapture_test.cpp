@@ -60,7 +60,8 @@ const std::string kCaptureText = "Vistelle shows 42 slides: AQgj&%@\xe9\xfc\xdf"
 // and FreeType's face of the same font file.
 class PlayedFace {
 public:
-    PlayedFace(FT_Library library, const char* face, Pixels* ink)
+    // FreeType reads the file fontconfig gives for the reference pattern (by default the face).
+    PlayedFace(FT_Library library, const char* face, Pixels* ink, const char* reference = nullptr)
     {
         std::vector<uint16_t> codes;
         for (unsigned char c : kCaptureText)
@@ -68,7 +69,7 @@ public:
         int result = -1;
         m_resource = capture(face, codes, &result);
         EXPECT_EQ(result, kFcOk) << face;
-        EXPECT_EQ(FT_New_Face(library, fontFile(face).c_str(), 0, &m_ftFace), 0) << face;
+        EXPECT_EQ(FT_New_Face(library, fontFile(reference ? reference : face).c_str(), 0, &m_ftFace), 0) << face;
         FontResourceSource source = {kFpSourceMemory, nullptr, m_resource.data(),
                                      static_cast<uint32_t>(m_resource.size())};
         EXPECT_EQ(FontPlayerOpen(&m_player, nullptr, 0, 1, &source, nullptr, ink), kFpOk) << face;
@@ -194,29 +195,35 @@ uint64_t fingerprintWords(uint64_t hash, std::initializer_list<int> words)
     return hash;
 }
 
-// Faces recorded into a resource and played back from 6 to 72 pixels, upright and turned a
-// quarter either way, and emboldened at 12, 24 and 48 pixels, draw what FreeType draws from the same font files, within the bounds the
-// test above explains, measured over the whole text of each pass: at 10 pixels and more the
-// differing pixels are fewer than 6 in 10 of FreeType's edge pixels, below that (where stems
-// are one or two pixels and dropout control adds pixels) fewer than its edge pixels, and at
-// most two of a character's are stray, or, where an edge lies a second pixel off, fewer than one
-// in ten of its edge pixels, none of them more than two pixels from the other rendering's ink.
-// Such an edge is a stem that rounds to its pixel the other way from the stems at the glyph's
-// sides, whose mean rounding moves the whole bitmap by a pixel: DejaVu Sans's "@" at 36 pixels
-// has its sides moved about half a pixel right and its bowl's stem half a pixel left, so the
-// bitmap moves a pixel left and the bowl's left edge lies two pixels left of FreeType's along
-// the stem. Once the bounds hold, the player's pixels of every pass are also held to a
-// fingerprint, so that any change to what it draws is seen and checked again against FreeType
-// before the fingerprint is renewed.
+// Faces recorded into a resource (text faces and a symbol face, whose characters are recorded at
+// 0xF000 and up) and played back from 6 to 72 pixels, upright and turned a quarter either way, and
+// emboldened at 12, 24 and 48 pixels, draw what FreeType draws from the same font files, within the
+// bounds the test above explains, measured over the whole text of each pass: at 10 pixels and more
+// the differing pixels are fewer than 6 in 10 of FreeType's edge pixels, below that (where stems
+// are one or two pixels and dropout control adds pixels) fewer than its edge pixels, and at most
+// two of a character's are stray, or, where an edge lies a second pixel off, fewer than one in ten
+// of its edge pixels, none of them more than two pixels from the other rendering's ink. Such an
+// edge is a stem that rounds to its pixel the other way from the stems at the glyph's sides, whose
+// mean rounding moves the whole bitmap by a pixel: DejaVu Sans's "@" at 36 pixels has its sides
+// moved about half a pixel right and its bowl's stem half a pixel left, so the bitmap moves a pixel
+// left and the bowl's left edge lies two pixels left of FreeType's along the stem. Once the bounds
+// hold, the player's pixels of every pass are also held to a fingerprint, so that any change to
+// what it draws is seen and checked again against FreeType before the fingerprint is renewed.
 TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
 {
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     uint64_t fingerprint = 14695981039346656037ull;
     bool withinBounds = true;
-    for (const char* face : {"Liberation Sans", "Liberation Mono", "DejaVu Serif", "DejaVu Sans"}) {
+    // A symbol face's bytes are read in its own encoding, which its Type 1 file carries.
+    const std::pair<const char*, const char*> faces[] = {{"Liberation Sans", nullptr},
+                                                         {"Liberation Mono", nullptr},
+                                                         {"DejaVu Serif", nullptr},
+                                                         {"DejaVu Sans", nullptr},
+                                                         {"Standard Symbols PS", "Standard Symbols PS:fontformat=Type 1"}};
+    for (const auto& [face, reference] : faces) {
         Pixels ink;
-        PlayedFace played(library, face, &ink);
+        PlayedFace played(library, face, &ink, reference);
         ASSERT_TRUE(played.Ready()) << face;
         FT_Face ftFace = played.FreeTypeFace();
         const TurnedPlay turns[] = {
@@ -224,6 +231,13 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
             {{0, 1, -1, 0}, {0, -0x10000, 0x10000, 0}},
             {{0, -1, 1, 0}, {0, 0x10000, -0x10000, 0}},
         };
+        // A symbol face's characters are recorded at 0xF000 and up; FreeType finds them at their
+        // byte codes in the face's own encoding.
+        CharMetrics probe = {};
+        const bool symbolic = FontPlayerGetCharMetrics(played.Player(), 0xF000 + 'V', &probe) == kFpOk;
+        if (symbolic) {
+            ASSERT_EQ(FT_Select_Charmap(ftFace, FT_ENCODING_ADOBE_CUSTOM), 0) << face;
+        }
         // One pass: the text at a size, the player's output matrix and FreeType's, FreeType's
         // outlines emboldened by a strength (26.6 pixels) where the player draws an emboldened
         // font.
@@ -235,7 +249,7 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
                 if (c == ' ')
                     continue;
                 ink.clear();
-                play(played.Player(), matrix, c, 100, 100);
+                play(played.Player(), matrix, symbolic ? 0xF000 + c : c, 100, 100);
                 FT_Set_Transform(ftFace, &freeType, nullptr);
                 const Pixels expected = freeTypeInk(ftFace, pixels, c, 100, 100, embolden);
                 FT_Set_Transform(ftFace, nullptr, nullptr);
@@ -282,7 +296,7 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
     }
     FT_Done_FreeType(library);
     if (withinBounds) {
-        EXPECT_EQ(fingerprint, 0x6bc1efed05add98cull) << std::hex << "fingerprint 0x" << fingerprint;
+        EXPECT_EQ(fingerprint, 0xd06d2e83e80980eull) << std::hex << "fingerprint 0x" << fingerprint;
     }
 }
 
