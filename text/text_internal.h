@@ -158,8 +158,9 @@ BOOL TxtBeginPathDrag(CTextStory* story, const POINT& start);
 // moved character still stands on the path.
 BOOL TxtDragAlongPath(CTextStory* story, const POINT& at);
 // Ends the drag: applied, the story keeps the places and its start becomes fixed, so that the
-// moved characters keep their extra distances through later fits; otherwise the placements
-// are put back. FALSE when no drag was under way.
+// moved characters keep their extra distances through later fits (a character moved too little
+// to change its whole-percent placement moves on its way until it does); otherwise the
+// placements are put back. FALSE when no drag was under way.
 BOOL TxtEndPathDrag(CTextStory* story, BOOL apply);
 
 // ---------------------------------------------------------------------------------------------

@@ -734,6 +734,23 @@ BOOL TxtEndPathDrag(CTextStory* story, BOOL apply)
         for (LONG i = 0; i < para.length() && i < static_cast<LONG>(drag->before.size()); ++i)
             *para.PlacementAt(i) = drag->before[static_cast<size_t>(i)];
     } else {
+        // Placements keep whole percents of a character's size: a move along the path too
+        // small to change them (an arrow key's nudge of a large letter) would be lost, so such
+        // a letter moves on its way until it stands somewhere else, a percent of its size at a
+        // time.
+        for (LONG i = 0; i < para.length(); ++i) {
+            const TextPlacement& was = drag->before[static_cast<size_t>(i)];
+            const TextPlacement& now = *para.PlacementAt(i);
+            const LONG moved = now.pathShift - was.pathShift;
+            const auto samePlace = [&] {
+                return now.horzOffset == was.horzOffset && now.vertOffset == was.vertOffset &&
+                       now.rotation == was.rotation;
+            };
+            const double percent = drag->work.sizes[static_cast<size_t>(i)] / 100.0;
+            for (int step = 1; moved != 0 && samePlace() && step <= 3; ++step)
+                (void)PathPlaceCharacter(drag->work, para, i,
+                                         was.pathShift + (moved > 0 ? step : -step) * percent);
+        }
         // The text keeps the start it was dragged from, and the characters their extra
         // distances, through later fits.
         TextPathFit& fit = state.path->fit;

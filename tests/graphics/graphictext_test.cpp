@@ -757,3 +757,39 @@ TEST_F(GraphicTextTest, ADraggedLetterOfTextOnAPathSlidesAlongThePath)
 }
 
 } // namespace
+
+namespace {
+
+// An arrow key's nudge of a selected letter of text on a path moves it along the path its way:
+// 10 units are well under the whole percent of the letter's size that its placement keeps, so
+// the letter moves on until its placement changes, rather than standing still.
+TEST_F(GraphicTextTest, AnArrowKeyNudgeOfALetterOnAPathMovesItAlongThePath)
+{
+    for (const auto& [key, way] : {std::pair<UINT, LONG>{VK_RIGHT, 1}, {VK_LEFT, -1}}) {
+        SCOPED_TRACE(key);
+        WGeoText text(POINT{0, 0}, "Abc");
+        WPath line;
+        line.MoveTo(-5 * kInch, 0);
+        line.LineTo(5 * kInch, 0);
+        TextPathFit fit{};
+        fit.words[kTxtFitVertical] = 4;
+        ASSERT_TRUE(text.FitToPath(line, fit, kTxtPathOpen, FALSE));
+        text.CreateTracker();
+        CTextPara& para = *text.GetStory()->Paragraph(0);
+        TextAttrSet set{};
+        para.GetAttrsAt(1, set);
+        ASSERT_GT(set.size, 2000) << "10 units must be under half a percent";
+        const std::vector<TextPlacement> before{*para.PlacementAt(0), *para.PlacementAt(1)};
+        para.CellAt(1)->cellFlags |= kCellPickMark;
+        EXPECT_EQ(text.TrackKeyDown(nullptr, key, 1, 0), 1);
+        EXPECT_EQ(text.TrackKeyUp(nullptr, key, 1, 0), 1);
+        const TextPlacement& moved = *para.PlacementAt(1);
+        EXPECT_NE(moved.horzOffset, before[1].horzOffset);
+        EXPECT_GT((moved.pathDistance - before[1].pathDistance) * way, 0);
+        EXPECT_EQ(para.PlacementAt(0)->horzOffset, before[0].horzOffset);
+        EXPECT_EQ(para.PlacementAt(0)->pathDistance, before[0].pathDistance);
+        text.DestroyTracker();
+    }
+}
+
+} // namespace
