@@ -490,6 +490,11 @@ int PSDrawImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG* re
 // One-bit images painted in the outline's colour; 1 also when the image is not one-bit.
 int PSDrawMaskImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG* rect, const AffineMatrix* matrix,
                     const FillRecord* fill, const OutlineRecord* outline);
+// An image linked to a file as image replacement comments naming the file, its size, crop and
+// place on the page, instead of its pixels; 1 when written, 0 without a name or when the current
+// plate leaves the image out (its rectangle is then knocked out in white).
+int PSWriteOpiComments(PrnJob* job, MappedImage* mapped, const char* path, LONG a, LONG b, const LONG* rect,
+                       const AffineMatrix* matrix);
 // ASCII85 (Level 2) or hexadecimal rows of image data.
 void PSWriteImageData(PrnJob* job, const BYTE* bytes, int count, BOOL level2, BOOL firstRow, BOOL lastRow);
 

@@ -1,17 +1,32 @@
 // Images: rows of pixels for the prolog's image procedure, in the colour space that the output
 // and the current plate need (grey, one plate's ink, CMYK or RGB), as hexadecimal or ASCII85
-// text; one-bit images as masks painted in the outline's colour.
+// text; one-bit images as masks painted in the outline's colour; images linked to files as
+// image replacement comments, for a server that puts the file's pixels in later.
 #include "psengine/psengine_internal.h"
 
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
 #include "foundation/geom.h"
 
-#include <utility>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
+
+enum : UINT {
+    IdBeginObject = 13081,
+    IdEndObject = 13082,
+    IdObjectImage = 13090,
+    IdOpiFileName = 13104,
+    IdOpiDimensions = 13105,
+    IdOpiCropRect = 13106,
+    IdOpiCropFixed = 13107,
+    IdOpiPosition = 13108,
+    IdOpiType = 13113,
+};
 
 enum ImageState { StateGrey = 0, StateColourToGrey = 1, StatePlateInk = 2, StateCmyk = 3, StateRgb = 4 };
 
@@ -90,15 +105,21 @@ void writeArrayCall(PrnJob* job, LONG w, LONG h, int bits, int components, LONG 
     PSWrite(job, " @rs\r\n} ] @eax\r\n");
 }
 
+// The image's rectangle as a closed path of five points, placed by the matrix.
+void placedImageRect(const LONG* rect, const AffineMatrix* matrix, POINT points[5], BYTE types[5])
+{
+    const WorldRect r{rect[0], rect[1], rect[2], rect[3]};
+    PSRectToPath(points, types, &r);
+    if (matrix)
+        MatTransformPoints(points, matrix, 5);
+}
+
 // Paints the image's rectangle, placed by the matrix, with the fill and no outline.
 void fillBackground(PrnJob* job, const LONG* rect, const AffineMatrix* matrix, const FillRecord* fill)
 {
     POINT points[5];
     BYTE types[5];
-    const WorldRect r{rect[0], rect[1], rect[2], rect[3]};
-    PSRectToPath(points, types, &r);
-    if (matrix)
-        MatTransformPoints(points, matrix, 5);
+    placedImageRect(rect, matrix, points, types);
     WorldRect bounds;
     GeomPointsBounds(points, 5, &bounds);
     PSDrawPath(job, 5, points, types, fill, nullptr, &bounds, 0);
@@ -113,7 +134,73 @@ void knockOut(PrnJob* job, const LONG* rect, const AffineMatrix* matrix)
     fillBackground(job, rect, matrix, &white.header);
 }
 
+// Whether the current plate leaves out an image: colour images print on no spot plate, grey ones
+// only on the black plate or in composite output.
+bool knockedOutOfPlate(PrnJob* job, bool grey)
+{
+    const int plate = PrnCurrentPlateKind(job);
+    return (!grey && plate == 4) || (grey && plate != 3 && plate != 5);
+}
+
+// A file name as one comment line: characters that would end the line or break it up are
+// replaced, so that a name cannot add lines of its own to the file.
+std::string opiFileName(const char* path)
+{
+    std::string name(path, strnlen(path, 260));
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return name;
+}
+
 } // namespace
+
+int PSWriteOpiComments(PrnJob* job, MappedImage* mapped, const char* path, LONG a, LONG b, const LONG* rect,
+                       const AffineMatrix* matrix)
+{
+    ImgRect area;
+    if (!path || !path[0] || !mapped || !ImgGetMappedRect(mapped, &area))
+        return 0;
+    const LONG w = area.right - area.left + 1;
+    const LONG h = area.top - area.bottom + 1;
+    int bits = 8;
+    int components = 3;
+    switch (ImgGetMappedBitsPerPixel(mapped)) {
+    case 1: bits = 1; components = 1; break;
+    case 4: bits = 4; components = 1; break;
+    case 8: components = 1; break;
+    case 32: components = 4; break;
+    default: break;
+    }
+    const bool colour = bits == 8 && (components > 1 || ImgGetMappedType(mapped) != 5);
+    if (knockedOutOfPlate(job, !colour)) {
+        knockOut(job, rect, matrix);
+        return 0;
+    }
+    POINT corners[5];
+    BYTE types[5];
+    placedImageRect(rect, matrix, corners, types);
+    // The crop rectangle in the file's pixels.
+    const double sx = w > 0 ? std::abs(static_cast<double>(a)) / w : 1.0;
+    const double sy = h > 0 ? std::abs(static_cast<double>(b)) / h : 1.0;
+    const double crop[4] = {std::abs(static_cast<double>(rect[0])) / sx, std::abs(static_cast<double>(rect[1])) / sy,
+                            std::abs(static_cast<double>(rect[2])) / sx, std::abs(static_cast<double>(rect[3])) / sy};
+    PSWrite(job, "@sv\r\n");
+    PSWrite(job, "%s %s\r\n", psText(IdOpiFileName).c_str(), opiFileName(path).c_str());
+    PSWrite(job, "%s %d %d\r\n", psText(IdOpiDimensions).c_str(), static_cast<int>(w), static_cast<int>(h));
+    PSWrite(job, "%s %d %d %d %d\r\n", psText(IdOpiCropRect).c_str(), static_cast<int>(crop[0]),
+            static_cast<int>(crop[1]), static_cast<int>(crop[2]), static_cast<int>(crop[3]));
+    PSWrite(job, "%s %.2f %.2f %.2f %.2f\r\n", psText(IdOpiCropFixed).c_str(), crop[0], crop[1], crop[2], crop[3]);
+    PSWrite(job, "%s ", psText(IdOpiPosition).c_str());
+    for (int i = 0; i < 4; ++i)
+        PSWritePoint(job, &corners[i], 1.0);
+    PSWrite(job, "\r\n");
+    PSWrite(job, "%s %d %d\r\n", psText(IdOpiType).c_str(), components, bits);
+    PSWrite(job, "%s %s\r\n", psText(IdBeginObject).c_str(), psText(IdObjectImage).c_str());
+    PSWrite(job, "%s\r\n", psText(IdEndObject).c_str());
+    PSWrite(job, "@rs\r\n");
+    return 1;
+}
 
 void PSWriteImageData(PrnJob* job, const BYTE* bytes, int count, BOOL level2, BOOL firstRow, BOOL lastRow)
 {
@@ -225,7 +312,7 @@ int PSDrawImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG* re
         }
     }
     const int plate = PrnCurrentPlateKind(job);
-    if ((!grey && plate == 4) || (grey && plate != 3 && plate != 5)) {
+    if (knockedOutOfPlate(job, grey)) {
         knockOut(job, rect, matrix);
         ClrSetTransformFlag(job->Color, transformWas);
         return 0;

@@ -320,15 +320,28 @@ UdxResult WUdxPostScriptSink::DrawBitmap(const UdxAttributePair* pair, UdxImage*
         PSWrite(m_pJob, "eoclip @np\r\n");
     }
     int result = 1;
+    char reference[260] = {};
+    // With image replacement asked for, an image that stands for a file is named by comments
+    // for the server that puts the file's pixels in.
+    const bool replaced = (m_pJob->PSOptions & PSOptOpiComments) &&
+                          UdxIsImageReferencedByName(image) && UdxGetImageReference(image, reference, sizeof reference);
     switch (kind) {
     case 0:
     case 2:
+        if (replaced) {
+            result = PSWriteOpiComments(m_pJob, mapped, reference, w, -h, rect, matrix);
+            break;
+        }
         PSApplyOverprint(m_pJob, work.Fill(), work.Outline(), FALSE);
         result = PSDrawMaskImage(m_pJob, mapped, w, -h, rect, matrix, work.Fill(), work.Outline());
         break;
     case 3:
     case 5:
     case 6: {
+        if (replaced) {
+            result = PSWriteOpiComments(m_pJob, mapped, reference, w, -h, rect, matrix);
+            break;
+        }
         // An image with a mask is drawn through a clip to its shown pixels; a mask that shows
         // nothing leaves nothing to draw.
         MappedImage* mask = nullptr;

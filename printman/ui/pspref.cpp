@@ -5,7 +5,10 @@
 #include "foundation/help.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
+#include "printman/psoutput.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/printoptions.h"
+#include "printman/ui/styledlg.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
 
@@ -35,22 +38,35 @@ constexpr UnitType kPlainNumbers = 16;
 constexpr UnitType kPlainDecimals = 21;
 
 // The check boxes, the flag word each sets (Flags2 for the output options, Flags3 for the
-// PostScript options) and its bit.
+// PostScript options), its bit and the print style's item that keeps it.
 struct CheckBit {
     int id;
     bool second; // Flags3
     DWORD bit;
+    int styleItem;
 };
 constexpr CheckBit kChecks[] = {
-    {IdAutoFlatness, false, 1u << 8}, {IdDownloadFonts, false, 1u << 27}, {IdConvertTrueType, false, 1u << 26},
-    {IdRgbImages, true, 1u << 7},     {IdLevel2, true, 1u << 11},          {IdOpiComments, true, 1u << 8},
-    {IdOption9, true, 1u << 9},       {IdOption10, true, 1u << 10},        {IdAutoSteps1, true, 1u << 12},
-    {IdAutoSteps2, true, 1u << 13},
+    {IdDownloadFonts, false, 1u << 27, 42}, {IdAutoFlatness, false, 1u << 8, 40}, {IdAutoSteps1, true, 1u << 12, 45},
+    {IdAutoSteps2, true, 1u << 13, 46},     {IdOption9, true, 1u << 9, 41},       {IdOption10, true, 1u << 10, 47},
+    {IdLevel2, true, 1u << 11, 44},         {IdConvertTrueType, false, 1u << 26, 43},
+    {IdOpiComments, true, 1u << 8, 49},     {IdRgbImages, true, 1u << 7, 48},
 };
+constexpr int kPathPointsItem = 38;
+constexpr int kFlatnessItem = 39;
 
 DWORD& wordOf(PrintJobBlock* job, const CheckBit& check)
 {
     return check.second ? job->Flags3 : job->Flags2;
+}
+
+LONG flatnessOf(HWND dialog)
+{
+    return static_cast<LONG>(std::trunc(NbxGetValue(dialog, IdFlatness, kPlainDecimals) * 100.0 + 1e-9));
+}
+
+LONG pathPointsOf(HWND dialog)
+{
+    return static_cast<LONG>(std::trunc(NbxGetValue(dialog, IdPathPoints, kPlainNumbers)));
 }
 
 BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
@@ -66,10 +82,12 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     PrnDlgEnable(dialog, IdConvertTrueType, PrnDlgChecked(dialog, IdDownloadFonts));
     if (!PrnDlgChecked(dialog, IdDownloadFonts))
         PrnDlgCheck(dialog, IdConvertTrueType, false);
-    // FIXME: the job's named resources (OPI comments name them) come with the engine state; until
-    // then a job has none and the box is cleared and disabled.
-    PrnDlgCheck(dialog, IdOpiComments, false);
-    PrnDlgEnable(dialog, IdOpiComments, false);
+    // Image replacement comments stand for files the pages' images are linked to: the box is
+    // offered, and chosen, when the scan found such files.
+    const PrnPsOutput* ps = PrnPsOf(job);
+    const bool linkedFiles = ps && !ps->FileNames.Names.empty();
+    PrnDlgCheck(dialog, IdOpiComments, linkedFiles);
+    PrnDlgEnable(dialog, IdOpiComments, linkedFiles);
     UiSetDialogFontEx(dialog, 0, FALSE);
     UiCenterOnParent(dialog);
     PrnDlgAddHelpItem(dialog);
@@ -96,6 +114,7 @@ INT_PTR CALLBACK PsPrefDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
+            PsPrefReportChanges(dialog, job);
             PsPrefStore(dialog, job);
             EndDialog(dialog, IDOK);
             return TRUE;
@@ -117,10 +136,26 @@ INT_PTR CALLBACK PsPrefDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     }
 }
 
+void PsPrefReportChanges(HWND dialog, PrintJobBlock* job)
+{
+    HWND options = PrnOptionsOfPage(GetParent(dialog));
+    if (!options)
+        return;
+    // The style is marked once, by the first changed setting it keeps.
+    const auto report = [&](bool changed, int item) {
+        if (changed)
+            PrnStyleMarkModified(job, options, item);
+    };
+    report(pathPointsOf(dialog) != job->PathPointLimit, kPathPointsItem);
+    report(flatnessOf(dialog) != job->Flatness, kFlatnessItem);
+    for (const CheckBit& check : kChecks)
+        report(PrnDlgChecked(dialog, check.id) != ((wordOf(job, check) & check.bit) != 0), check.styleItem);
+}
+
 void PsPrefStore(HWND dialog, PrintJobBlock* job)
 {
-    job->Flatness = static_cast<LONG>(std::trunc(NbxGetValue(dialog, IdFlatness, kPlainDecimals) * 100.0 + 1e-9));
-    job->PathPointLimit = static_cast<LONG>(std::trunc(NbxGetValue(dialog, IdPathPoints, kPlainNumbers)));
+    job->Flatness = flatnessOf(dialog);
+    job->PathPointLimit = pathPointsOf(dialog);
     for (const CheckBit& check : kChecks)
         PrnSetBits(&wordOf(job, check), check.bit, PrnDlgChecked(dialog, check.id));
 }

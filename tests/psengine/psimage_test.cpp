@@ -77,6 +77,49 @@ TEST_F(PSImageTest, ImagesByPlate)
     }
 }
 
+// Image replacement comments name the file, the picture's size in pixels, its crop and its
+// components; a picture the plate leaves out is knocked out instead, and a file name cannot
+// start lines of its own.
+TEST_F(PSImageTest, ReplacementCommentsStandForTheLinkedFile)
+{
+    struct Case {
+        const char* name;
+        DWORD type;
+        int plate; // -1 composite
+        const char* path;
+        int result;
+        const char* comments; // "" when knocked out
+    };
+    const Case cases[] = {
+        {"colour picture", 1, -1, "D:\\art\\photo.bmp", 1,
+         "@sv\r\n%ALDImageFileName: D:\\art\\photo.bmp\r\n%ALDImageDimensions: 2 1\r\n"
+         "%ALDImageCropRect: 0 100 200 0\r\n%ALDImageCropFixed: 0.00 100.00 200.00 0.00\r\n"},
+        {"grey picture", 5, -1, "D:\\grey.bmp", 1, "%ALDImageType: 1 8\r\n%%BeginObject: image\r\n%%EndObject\r\n@rs\r\n"},
+        {"grey picture on the cyan plate is knocked out", 5, 0, "D:\\grey.bmp", 0, ""},
+        {"a line break in the name stays in the name's line", 1, -1, "D:\\a\r\nshowpage\r\n.bmp", 1,
+         "%ALDImageFileName: D:\\a??showpage??.bmp\r\n"},
+    };
+    for (const Case& c : cases) {
+        image(c.type);
+        PSTestJob t;
+        if (c.plate >= 0) {
+            t.job.Flags |= PSFlagSeparations;
+            ASSERT_EQ(SepSelectPlate(c.plate, &t.plates, &t.state.CurPlate), 1);
+        }
+        const LONG rect[4] = {0, 100, 200, 0};
+        EXPECT_EQ(PSWriteOpiComments(&t.job, m_image, c.path, 2, -1, rect, nullptr), c.result) << c.name;
+        EXPECT_EQ(t.text.find("@BMP"), std::string::npos) << c.name;
+        if (*c.comments) {
+            EXPECT_NE(t.text.find(c.comments), std::string::npos) << c.name << "\n" << t.text;
+        } else {
+            EXPECT_EQ(t.text.find("%ALD"), std::string::npos) << c.name;
+            EXPECT_NE(t.text.find("0.00 0.00 0.00 0.00 k"), std::string::npos) << c.name;
+        }
+        ImgFreeMappedImage(m_image);
+        m_image = nullptr;
+    }
+}
+
 struct StepCounter {
     int steps = 0;
     int cancelAt = -1; // the step that answers "cancelled"; -1 never

@@ -28,7 +28,9 @@
 #include "tests/printman/printtest.h"
 #include "tests/printman/ui/printui_fixture.h"
 #include "udx/udx.h"
+#include "udx/udximage.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -477,6 +479,62 @@ TEST_F(PrintOptionsTest, PostScriptPreferencesStoreOnOkOnly)
         EXPECT_EQ((job->Flags3 >> 11) & 1, ok ? 1u : 0u);
         EXPECT_EQ((job->Flags2 >> 27) & 1, 0u);
         EXPECT_EQ((job->Flags2 >> 26) & 1, ok ? 1u : 0u);
+    }
+}
+
+// A page of one inch-square blue picture that stands for the file D:\\photo.bmp, at the centre.
+int drawLinkedPhoto(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    UdxImage* image = UdxTestSolidImage(4, 4, 0, 0, 255);
+    if (!image)
+        return UdxOutOfMemory;
+    const char name[] = "D:\\photo.bmp";
+    UdxSetImageReference(image, name, static_cast<int>(sizeof name - 1));
+    UdxAttributePair pair{};
+    const LONG half = kPrintTestInch / 2;
+    const WorldRect r{-half, half, half, -half};
+    const UdxResult result = UdxDrawBitmap(pipeline, &pair, image, 5, &r, nullptr, nullptr, 0, 0);
+    UdxReleaseImage(image);
+    return result;
+}
+
+// A page that draws a picture linked to a file offers image replacement comments in the
+// PostScript preferences, chosen at first: kept, the file names the picture by comments and the
+// page leaves its place white; cleared, the picture's pixels print.
+TEST_F(PrintOptionsTest, PicturesLinkedToFilesPrintAsReplacementCommentsWhenChosen)
+{
+    m_request->DrawPage = drawLinkedPhoto;
+    m_request->PageCount = m_request->LastPage = m_request->CurrentPage = 1;
+    for (bool comments : {true, false}) {
+        SCOPED_TRACE(comments);
+        ASSERT_EQ(runOptions([comments](HWND options) {
+                      HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                      SelectTab(options, PrnTabsIndexOf(options, PrnTabPrepress));
+                      PostMessage(prepress, WM_COMMAND, kPsPreferences, 0);
+                      ThenFirst([](HWND again) { PressOk(again); });
+                      ThenFirst([comments](HWND prefs) {
+                          EXPECT_TRUE(Enabled(prefs, 1009));
+                          EXPECT_TRUE(Checked(prefs, 1009));
+                          if (!comments)
+                              Click(prefs, 1009);
+                          PressOk(prefs);
+                      });
+                  }),
+                  1);
+        ASSERT_EQ(PrnPrint(m_request), 1);
+        const std::string file = testing_support::ReadHostFile(host("options.ps"));
+        EXPECT_EQ(testing_support::CountPostScriptPages(host("options.ps")), 1);
+        EXPECT_EQ(file.find("%ALDImageFileName: D:\\photo.bmp\r\n") != std::string::npos, comments);
+        EXPECT_EQ(file.find("%ALDImageDimensions: 4 4\r\n") != std::string::npos, comments);
+        EXPECT_EQ(file.find("%ALDImageType: 3 8\r\n%%BeginObject: image\r\n%%EndObject\r\n") != std::string::npos,
+                  comments);
+        testing_support::RenderedPage page;
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(host("options.ps"), kPrintTestDpi, 1, &page, &messages))
+            << messages;
+        EXPECT_EQ(testing_support::ColourClass(page.pixel(page.width / 2, page.height / 2)),
+                  comments ? "white" : "blue");
+        std::filesystem::remove(host("options.ps")); // no question whether to replace it next time
     }
 }
 

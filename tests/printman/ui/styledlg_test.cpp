@@ -69,6 +69,25 @@ protected:
         GetDlgItemText(dialog, id, text, sizeof text);
         return text;
     }
+    // Saves a style of the given name that records item 6 and, when `recorded`, `item`.
+    static void SaveStyleRecording(const char* name, int item, bool recorded)
+    {
+        PrintJobBlock* saved = PrnJobNew();
+        ASSERT_NE(saved, nullptr);
+        PrnStyleSetItem(saved, 6, true);
+        PrnStyleSetItem(saved, item, recorded);
+        ASSERT_EQ(PrnStyleSave(saved, name), 1);
+        PrnJobFree(saved);
+    }
+    // Chooses a saved style in the options' style combo.
+    static void ChooseStyle(HWND options, const char* name)
+    {
+        HWND combo = GetDlgItem(options, PrnIdStyleChoice);
+        const LRESULT at =
+            SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        ASSERT_GE(at, 0);
+        Choose(options, PrnIdStyleChoice, static_cast<int>(at));
+    }
     static std::vector<std::string> Styles()
     {
         std::vector<std::string> names;
@@ -249,23 +268,42 @@ TEST_F(StyleDialogTest, APageOptionLeavesTheStyleOnlyWhenTheStyleRecordsIt)
     constexpr int kTile = 5244; // the Layout page's tile check: item 16
     for (bool recordsTile : {false, true}) {
         SCOPED_TRACE(recordsTile);
-        PrintJobBlock* saved = PrnJobNew();
-        ASSERT_NE(saved, nullptr);
-        PrnStyleSetItem(saved, 6, true);
-        PrnStyleSetItem(saved, 16, recordsTile);
-        ASSERT_EQ(PrnStyleSave(saved, "Layout"), 1);
-        PrnJobFree(saved);
+        SaveStyleRecording("Layout", 16, recordsTile);
         InOptions([recordsTile](HWND options) {
-            HWND combo = GetDlgItem(options, PrnIdStyleChoice);
-            const LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                           reinterpret_cast<LPARAM>("Layout"));
-            ASSERT_GE(at, 0);
-            Choose(options, PrnIdStyleChoice, static_cast<int>(at));
+            ChooseStyle(options, "Layout");
             Click(PrnTabsPage(options, PrnTabLayout), kTile);
             SelectTab(options, 1); // the page's values are checked when the page changes
             EXPECT_EQ(PrnDlgJob(options)->StyleModified, recordsTile ? 1 : 0);
             EXPECT_EQ(ComboText(options, PrnIdStyleChoice), recordsTile ? "" : "Layout");
             PressCancel(options);
+        });
+    }
+}
+
+// The PostScript preferences' OK leaves the style at once when a setting the style records
+// changed; the same change leaves a style that does not record it.
+TEST_F(StyleDialogTest, PostScriptPreferencesLeaveTheStyleOnlyWhenTheStyleRecordsThem)
+{
+    constexpr int kPsPreferences = 7008;
+    constexpr int kLevel2 = 1001;
+    constexpr int kLevel2Item = 44;
+    for (bool recordsLevel2 : {false, true}) {
+        SCOPED_TRACE(recordsLevel2);
+        SaveStyleRecording("Prefs", kLevel2Item, recordsLevel2);
+        InOptions([recordsLevel2](HWND options) {
+            ChooseStyle(options, "Prefs");
+            HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+            SelectTab(options, PrnTabsIndexOf(options, PrnTabPrepress));
+            PostMessage(prepress, WM_COMMAND, kPsPreferences, 0);
+            ThenFirst([recordsLevel2](HWND again) {
+                EXPECT_EQ(PrnDlgJob(again)->StyleModified, recordsLevel2 ? 1 : 0);
+                EXPECT_EQ(ComboText(again, PrnIdStyleChoice), recordsLevel2 ? "" : "Prefs");
+                PressCancel(again);
+            });
+            ThenFirst([](HWND prefs) {
+                Click(prefs, kLevel2);
+                PressOk(prefs);
+            });
         });
     }
 }
