@@ -49,6 +49,14 @@ public:
         m_bStarted = false;
         std::error_code error;
         std::filesystem::copy_file(path, output, std::filesystem::copy_options::overwrite_existing, error);
+        // Shipped like the program directory's other data files, readable by every user of it:
+        // a list written through the list manager's safe save comes from a private temporary
+        // file, readable by its writer alone.
+        if (!error)
+            std::filesystem::permissions(output,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                                             | std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                         std::filesystem::perm_options::replace, error);
         if (!bMade || error) {
             std::fprintf(stderr, "%s: %s could not be written\n", m_name, made.c_str());
             return false;

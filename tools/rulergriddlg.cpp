@@ -1,10 +1,12 @@
 #include "tools/rulergriddlg.h"
 
 #include "controls/nbx.h"
+#include "controls/numbox.h"
 #include "tools/drawingscaledlg.h"
 #include "tools/sheetbuttons.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/msgmap.h"
+#include "platform/window/controls.h"
 #include "platform/window/winuser.h"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ constexpr DWORD kFrequencyBoxStyle = 0x50;
 // The unit of plain numbers and the step of the frequency boxes.
 constexpr UnitType kPlainNumber = 21;
 constexpr double kFrequencyStep = 0.1;
+// The frequency boxes of the grid page, horizontal first.
+constexpr int kFrequencyIds[2] = {WGridPage::IdFrequencyX, WGridPage::IdFrequencyY};
 // Values handed to and read from the boxes as they are, without a unit conversion.
 constexpr UnitType kNoConversion = -1;
 
@@ -27,15 +31,31 @@ void showItem(HWND hDialog, int nId, bool bShow)
         ::ShowWindow(hItem, bShow ? SW_SHOW : SW_HIDE);
 }
 
-// A frequency box counts grid lines per unit of its ruler. When the ruler page gave that ruler
-// another unit, the count is restated per the new unit, so that the spacing stays what it was:
-// 4 lines per inch become 0.157 per millimetre, not 4 per millimetre.
-void restateFrequency(HWND hPage, int nId, UnitType nFrom, UnitType nTo)
+// A page's data exchange loads again each time the page is shown again, while a number box is
+// set up once per window: set up again, it would make its parts anew and take its unit combo
+// and unit label with it.
+bool boxIsSetUp(HWND hPage, int nId)
+{
+    const WNumbox* pBox = NbxFromItem(hPage, nId);
+    return pBox && ::GetDlgItem(pBox->m_hWnd, WNumbox::IDC_INLINE_EDIT);
+}
+
+// An origin box with its unit label and combo, set up once; the combo is emptied before the box
+// fills it again.
+void setUpOriginBox(HWND hPage, int nBox, int nLabel, int nCombo)
+{
+    if (boxIsSetUp(hPage, nBox))
+        ::SendDlgItemMessage(hPage, nCombo, CB_RESETCONTENT, 0, 0);
+    else
+        NbxSetup(hPage, nBox, kOriginBoxStyle, 0, nLabel, nCombo, nullptr);
+}
+
+// A frequency counts grid lines per unit of its ruler. Restated per another unit, it keeps the
+// spacing what it was: 4 lines per inch are 0.157 per millimetre, not 4 per millimetre.
+double restatedFrequency(double dFrequency, UnitType nFrom, UnitType nTo)
 {
     const double dNewUnitInOld = UnitFromInternal(nFrom, 0.0, UnitToInternal(nTo, 0.0, 1.0));
-    if (nFrom == nTo || dNewUnitInOld <= 0.0)
-        return;
-    NbxSetValue(hPage, nId, NbxGetValue(hPage, nId, kNoConversion) * dNewUnitInOld, kNoConversion);
+    return nFrom != nTo && dNewUnitInOld > 0.0 ? dFrequency * dNewUnitInOld : dFrequency;
 }
 
 } // namespace
@@ -67,11 +87,11 @@ void WRulerPage::DoDataExchange(CDataExchange* pDX)
         return;
     }
     const UnitType* pUnits = m_pSheet->GetUnitList();
-    NbxSetup(hPage, IdOriginX, kOriginBoxStyle, 0, IdUnitLabelX, IdUnitX, nullptr);
+    setUpOriginBox(hPage, IdOriginX, IdUnitLabelX, IdUnitX);
     NbxSetRange(hPage, IdOriginX, m_dMinimumX, m_dMaximumX, m_dOriginX, pUnits, m_nUnitX, m_dScale,
                 0.0, kNoConversion);
     NbxSetPrecision(hPage, IdOriginX, m_nPrecision);
-    NbxSetup(hPage, IdOriginY, kOriginBoxStyle, 0, IdUnitLabelY, IdUnitY, nullptr);
+    setUpOriginBox(hPage, IdOriginY, IdUnitLabelY, IdUnitY);
     NbxSetRange(hPage, IdOriginY, m_dMinimumY, m_dMaximumY, m_dOriginY, pUnits, m_nUnitY, m_dScale,
                 0.0, kNoConversion);
     NbxSetPrecision(hPage, IdOriginY, m_nPrecision);
@@ -138,6 +158,30 @@ void WGridPage::showUnitNames()
     }
 }
 
+double WGridPage::frequencyOf(int nAxis) const
+{
+    HWND hPage = GetSafeHwnd();
+    const WNumbox* pBox = NbxFromItem(hPage, kFrequencyIds[nAxis]);
+    if (!pBox)
+        return m_dExact[nAxis];
+    CString text;
+    pBox->GetText(text);
+    return text == m_shown[nAxis] ? m_dExact[nAxis] : NbxGetValue(hPage, kFrequencyIds[nAxis], kNoConversion);
+}
+
+void WGridPage::putFrequency(int nAxis, double dFrequency)
+{
+    m_dExact[nAxis] = dFrequency;
+    NbxSetValue(GetSafeHwnd(), kFrequencyIds[nAxis], dFrequency, kNoConversion);
+}
+
+void WGridPage::noteShownFrequencies()
+{
+    for (int nAxis : {0, 1})
+        if (const WNumbox* pBox = NbxFromItem(GetSafeHwnd(), kFrequencyIds[nAxis]))
+            pBox->GetText(m_shown[nAxis]);
+}
+
 BOOL WGridPage::OnSetActive()
 {
     const BOOL bResult = WProdPage::OnSetActive();
@@ -150,18 +194,21 @@ BOOL WGridPage::OnSetActive()
         showUnitNames();
         return bResult;
     }
-    HWND hPage = GetSafeHwnd();
-    const UnitType nUnitX = NbxGetUnit(hRuler, WRulerPage::IdOriginX);
-    const UnitType nUnitY = NbxGetUnit(hRuler, WRulerPage::IdOriginY);
-    restateFrequency(hPage, IdFrequencyX, m_nUnitX, nUnitX);
-    restateFrequency(hPage, IdFrequencyY, m_nUnitY, nUnitY);
-    m_nUnitX = nUnitX;
-    m_nUnitY = nUnitY;
+    // The ruler page may have given a ruler another unit since the boxes were filled: their
+    // counts are restated per the unit it shows now.
+    const UnitType nUnits[2] = {NbxGetUnit(hRuler, WRulerPage::IdOriginX), NbxGetUnit(hRuler, WRulerPage::IdOriginY)};
+    UnitType* const pCountUnits[2] = {&m_nUnitX, &m_nUnitY};
+    for (int nAxis : {0, 1}) {
+        putFrequency(nAxis, restatedFrequency(frequencyOf(nAxis), *pCountUnits[nAxis], nUnits[nAxis]));
+        *pCountUnits[nAxis] = nUnits[nAxis];
+    }
     showUnitNames();
     const double dScale = pOrigin->GetScale(WNumbox::SCALE_FACTOR);
-    for (int nId : {static_cast<int>(IdFrequencyX), static_cast<int>(IdFrequencyY)})
+    HWND hPage = GetSafeHwnd();
+    for (int nId : kFrequencyIds)
         if (WNumbox* pBox = NbxFromItem(hPage, nId))
             pBox->SetScale(WNumbox::SCALE_FACTOR, dScale != 0.0 ? 1.0 / dScale : 1.0);
+    noteShownFrequencies();
     return bResult;
 }
 
@@ -170,19 +217,25 @@ void WGridPage::DoDataExchange(CDataExchange* pDX)
     WProdPage::DoDataExchange(pDX);
     HWND hPage = GetSafeHwnd();
     if (pDX->m_bSaveAndValidate) {
-        m_dFrequencyX = NbxGetValue(hPage, IdFrequencyX, kNoConversion);
-        m_dFrequencyY = NbxGetValue(hPage, IdFrequencyY, kNoConversion);
+        m_dFrequencyX = frequencyOf(0);
+        m_dFrequencyY = frequencyOf(1);
     } else {
         const double dScale = m_pSheet->GetDrawingScale();
         const double dFactor = dScale != 0.0 ? 1.0 / dScale : 1.0;
-        for (int nId : {static_cast<int>(IdFrequencyX), static_cast<int>(IdFrequencyY)}) {
-            NbxSetup(hPage, nId, kFrequencyBoxStyle, 0, 0, 0, nullptr);
+        for (int nId : kFrequencyIds) {
+            if (!boxIsSetUp(hPage, nId))
+                NbxSetup(hPage, nId, kFrequencyBoxStyle, 0, 0, 0, nullptr);
             NbxSetRange(hPage, nId, m_dMinimum, m_dMaximum,
                         nId == IdFrequencyX ? m_dFrequencyX : m_dFrequencyY, nullptr, kPlainNumber,
                         dFactor, kFrequencyStep, kNoConversion);
             NbxSetPrecision(hPage, nId, m_nPrecision);
         }
-        m_pSheet->GetUnits(&m_nUnitX, &m_nUnitY);
+        // The boxes keep a count within their range.
+        m_dExact[0] = std::clamp(m_dFrequencyX, m_dMinimum, m_dMaximum);
+        m_dExact[1] = std::clamp(m_dFrequencyY, m_dMinimum, m_dMaximum);
+        noteShownFrequencies();
+        // The counts are per the units this page keeps with them; a page shown again after the
+        // ruler page took other units shows them so until its activation restates them.
         showUnitNames();
         int nFlags = 0;
         m_pSheet->GetPages(&nFlags);
@@ -238,6 +291,9 @@ void WRulerGridDlg::SetUnits(UnitType nHorizontal, UnitType nVertical)
 {
     m_rulerPage.m_nUnitX = nHorizontal;
     m_rulerPage.m_nUnitY = nVertical;
+    // The grid frequencies given count lines per these units.
+    m_gridPage.m_nUnitX = nHorizontal;
+    m_gridPage.m_nUnitY = nVertical;
 }
 
 void WRulerGridDlg::GetUnits(UnitType* pHorizontal, UnitType* pVertical) const
@@ -266,8 +322,10 @@ void WRulerGridDlg::SetGridFrequency(double dHorizontal, double dVertical)
 
 void WRulerGridDlg::GetGridFrequency(double* pHorizontal, double* pVertical) const
 {
-    *pHorizontal = m_gridPage.m_dFrequencyX;
-    *pVertical = m_gridPage.m_dFrequencyY;
+    // Per the rulers' units, also when the ruler page changed one and the grid page was not
+    // shown again after that.
+    *pHorizontal = restatedFrequency(m_gridPage.m_dFrequencyX, m_gridPage.m_nUnitX, m_rulerPage.m_nUnitX);
+    *pVertical = restatedFrequency(m_gridPage.m_dFrequencyY, m_gridPage.m_nUnitY, m_rulerPage.m_nUnitY);
 }
 
 BOOL WRulerGridDlg::SetGridOption(int nOption, int nValue)

@@ -88,6 +88,7 @@ public:
     int m_nPrecision = 3;
     int m_nCallerX = 0;
     int m_nCallerY = 0;
+    // The units the frequencies count lines per, shown beside the boxes.
     UnitType m_nUnitX = UNIT_INCH;
     UnitType m_nUnitY = UNIT_INCH;
 
@@ -97,8 +98,18 @@ protected:
 
 private:
     void showUnitNames();
+    // A box shows its count with three decimals, while the page keeps the count it put there:
+    // the count a box stands for is that one as long as the box shows what the page put there,
+    // and what the user typed once it shows something else. So a count restated in another
+    // unit, or 1 / 6.35 per millimetre loaded from a quarter-inch grid, comes back through OK
+    // as it was, not as its three decimals.
+    double frequencyOf(int nAxis) const;
+    void putFrequency(int nAxis, double dFrequency);
+    void noteShownFrequencies();
 
     WRulerGridDlg* m_pSheet; // not owned
+    double m_dExact[2] = {};
+    CString m_shown[2];
 };
 
 class WRulerGridDlg : public WProdSheet {
@@ -120,6 +131,7 @@ public:
     virtual void SetOrigin(int x, int y);
     virtual void GetOrigin(int* pX, int* pY) const;
     virtual void SetGridFrequency(double dHorizontal, double dVertical);
+    // Lines per unit of the rulers' units as GetUnits gives them.
     virtual void GetGridFrequency(double* pHorizontal, double* pVertical) const;
     // Options 1 to 6; FALSE (and 0 from the get) for another index. Option 3 is the
     // drawing-scale button's show flag.

@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -316,6 +317,73 @@ TEST_F(GridSnapTest, ADrawingScaleChosenInItsDialogIsTheScaleOfTheGridTheNextRec
                      && r.bottom == unscaled.bottom);
     }
     Shoot("scaled");
+}
+
+// The rulers switched to millimetres on the ruler page, as the user did: the grid page names
+// millimetres across and keeps inches down (the vertical ruler kept its unit), counts the same
+// quarter inch as 0.157 lines per millimetre rather than 4, and the ruler page shown again still
+// offers its unit combos. OK keeps the grid, and so does OK of the next run, which loads the
+// count per millimetre that three decimals cannot show.
+TEST_F(GridSnapTest, RulersSwitchedToMillimetresKeepTheGridAndTheSheetsUnitChoices)
+{
+    CSlideView* pView = openWithGridSnapping();
+    ASSERT_NE(pView, nullptr);
+    const POINT spacing = m_pDoc->m_gridSpacing;
+    ASSERT_EQ(spacing.x, 63500);
+    std::string across;
+    std::string down;
+    std::string countAcross;
+    std::string countDown;
+    bool bCombosBack = false;
+    auto text = [](HWND hWnd) {
+        char buffer[64] = {};
+        ::GetWindowText(hWnd, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    RunInNextDialog([&](HWND hSheet) {
+        auto* pSheet = dynamic_cast<WRulerGridDlg*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        HWND hRuler = pSheet->GetRulerPage().GetSafeHwnd();
+        HWND hCombo = ::GetDlgItem(hRuler, WRulerPage::IdUnitX);
+        const LRESULT nRow = ::SendMessage(hCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(UnitGetName(UNIT_MILLIMETRE, 1)));
+        ASSERT_GE(nRow, 0);
+        ::SendMessage(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nRow), 0);
+        ::SendMessage(hRuler, WM_COMMAND, MAKEWPARAM(WRulerPage::IdUnitX, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(hCombo));
+        pSheet->SetActivePage(1);
+        HWND hGrid = pSheet->GetGridPage().GetSafeHwnd();
+        across = text(::GetDlgItem(hGrid, WGridPage::IdUnitNameX));
+        down = text(::GetDlgItem(hGrid, WGridPage::IdUnitNameY));
+        CString shown;
+        NbxFromItem(hGrid, WGridPage::IdFrequencyX)->GetText(shown);
+        countAcross = static_cast<LPCSTR>(shown);
+        NbxFromItem(hGrid, WGridPage::IdFrequencyY)->GetText(shown);
+        countDown = static_cast<LPCSTR>(shown);
+        Shoot("grid page");
+        pSheet->SetActivePage(0);
+        bCombosBack = ::IsWindowVisible(::GetDlgItem(hRuler, WRulerPage::IdUnitX))
+                      && ::IsWindowVisible(::GetDlgItem(hRuler, WRulerPage::IdUnitY));
+        Shoot("ruler page again");
+        ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_GRID_SETUP);
+    EXPECT_EQ(across, UnitGetName(UNIT_MILLIMETRE, 2));
+    EXPECT_EQ(down, UnitGetName(UNIT_INCH, 2));
+    EXPECT_EQ(countAcross, "0.157");
+    EXPECT_EQ(countDown, "4.000");
+    EXPECT_TRUE(bCombosBack) << "the ruler page lost its unit combos";
+    UnitType h = -1;
+    UnitType v = -1;
+    pView->GetRulerUnits(h, v);
+    EXPECT_EQ(h, UNIT_MILLIMETRE);
+    EXPECT_EQ(v, UNIT_INCH);
+    EXPECT_EQ(m_pDoc->m_gridSpacing.x, spacing.x);
+    EXPECT_EQ(m_pDoc->m_gridSpacing.y, spacing.y);
+    RunInNextDialog([](HWND hSheet) { ::PostMessage(hSheet, WM_COMMAND, IDOK, 0); });
+    Command(ID_GRID_SETUP);
+    EXPECT_EQ(m_pDoc->m_gridSpacing.x, spacing.x) << "a second OK";
+    expectOnGrid(drawRectangle(pView), spacing.x, "millimetre rulers");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace viewtest {
 namespace {
@@ -42,6 +43,26 @@ protected:
         ASSERT_TRUE(m_pSheet->Create(m_pFrame));
         Pump();
     }
+    // The horizontal unit chosen in the ruler page's combo as the user chooses it.
+    void chooseHorizontalUnit(UnitType nUnit)
+    {
+        HWND hRuler = m_pSheet->GetRulerPage().GetSafeHwnd();
+        HWND hCombo = ::GetDlgItem(hRuler, WRulerPage::IdUnitX);
+        const UnitType* pUnits = UnitGetUnitList(1);
+        int nRow = 0;
+        while (pUnits[nRow] != nUnit && pUnits[nRow] != -1)
+            ++nRow;
+        ::SendMessage(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nRow), 0);
+        ::SendMessage(hRuler, WM_COMMAND, MAKEWPARAM(WRulerPage::IdUnitX, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+        Pump();
+    }
+    // The frequencies the sheet gives back, horizontal and vertical.
+    std::pair<double, double> frequencies() const
+    {
+        std::pair<double, double> result{0.0, 0.0};
+        m_pSheet->GetGridFrequency(&result.first, &result.second);
+        return result;
+    }
     void ok()
     {
         m_pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
@@ -68,9 +89,7 @@ TEST_F(RulerGridSheetTest, TheGridPageShowsTheFrequenciesAndOkReadsTheEditedOnes
     ::CheckDlgButton(hPage, WGridPage::IdOption2, BST_UNCHECKED);
     ::CheckDlgButton(hPage, WGridPage::IdOption1, BST_CHECKED);
     ok();
-    double dX = 0.0;
-    double dY = 0.0;
-    m_pSheet->GetGridFrequency(&dX, &dY);
+    const auto [dX, dY] = frequencies();
     EXPECT_DOUBLE_EQ(dX, 8.0);
     EXPECT_DOUBLE_EQ(dY, 2.0);
     EXPECT_EQ(m_pSheet->GetGridOption(2), 0);
@@ -145,10 +164,7 @@ TEST_F(RulerGridSheetTest, TheGridPageTakesTheRulerPagesUnitAndScaleWhenItIsShow
     ::SetWindowText(::GetDlgItem(pBox->m_hWnd, WNumbox::IDC_INLINE_EDIT), "1");
     pBox->Notify(NBXN_TYPED);
     ok();
-    double dX = 0.0;
-    double dY = 0.0;
-    m_pSheet->GetGridFrequency(&dX, &dY);
-    EXPECT_DOUBLE_EQ(dX, 4.0);
+    EXPECT_DOUBLE_EQ(frequencies().first, 4.0);
 }
 
 // The frequencies count lines per unit of their ruler: a ruler given millimetres on the ruler
@@ -157,26 +173,95 @@ TEST_F(RulerGridSheetTest, TheGridPageTakesTheRulerPagesUnitAndScaleWhenItIsShow
 TEST_F(RulerGridSheetTest, ARulerUnitChosenOnTheRulerPageRestatesItsGridFrequency)
 {
     open(0);
-    HWND hRuler = m_pSheet->GetRulerPage().GetSafeHwnd();
-    NbxSetScaleUnit(hRuler, WRulerPage::IdOriginX, UNIT_MILLIMETRE, 0.0);
+    chooseHorizontalUnit(UNIT_MILLIMETRE);
     ASSERT_TRUE(m_pSheet->SetActivePage(1));
     Pump();
     HWND hGrid = m_pSheet->GetGridPage().GetSafeHwnd();
-    // The box keeps the three decimals it shows.
     const double dPerMillimetre = 4.0 / 25.4;
-    EXPECT_NEAR(NbxGetValue(hGrid, WGridPage::IdFrequencyX, -1), dPerMillimetre, 0.0005);
+    CString shown;
+    NbxFromItem(hGrid, WGridPage::IdFrequencyX)->GetText(shown);
+    EXPECT_STREQ(shown, "0.157");
     EXPECT_DOUBLE_EQ(NbxGetValue(hGrid, WGridPage::IdFrequencyY, -1), 2.0);
     // Back on the ruler page and here again: the count is restated once only.
     ASSERT_TRUE(m_pSheet->SetActivePage(0));
     ASSERT_TRUE(m_pSheet->SetActivePage(1));
     Pump();
-    EXPECT_NEAR(NbxGetValue(hGrid, WGridPage::IdFrequencyX, -1), dPerMillimetre, 0.0005);
+    NbxFromItem(hGrid, WGridPage::IdFrequencyX)->GetText(shown);
+    EXPECT_STREQ(shown, "0.157");
     ok();
-    double dX = 0.0;
-    double dY = 0.0;
-    m_pSheet->GetGridFrequency(&dX, &dY);
-    EXPECT_NEAR(dX, dPerMillimetre, 0.0005);
+    // OK gives the count the box stands for, not its three decimals: the grid keeps its
+    // quarter inch.
+    const auto [dX, dY] = frequencies();
+    EXPECT_DOUBLE_EQ(dX, dPerMillimetre);
     EXPECT_DOUBLE_EQ(dY, 2.0);
+}
+
+// Each page loads its values again when it is shown again: the ruler page keeps its unit combos
+// with one entry per unit, and a unit chosen there then is the unit of its box.
+TEST_F(RulerGridSheetTest, TheRulerPageShownAgainKeepsItsUnitCombos)
+{
+    open(0);
+    for (int nPage : {1, 0, 1, 0})
+        ASSERT_TRUE(m_pSheet->SetActivePage(nPage));
+    Pump();
+    HWND hRuler = m_pSheet->GetRulerPage().GetSafeHwnd();
+    int nUnits = 0;
+    while (UnitGetUnitList(1)[nUnits] != -1)
+        ++nUnits;
+    for (int nId : {static_cast<int>(WRulerPage::IdUnitX), static_cast<int>(WRulerPage::IdUnitY)}) {
+        HWND hCombo = ::GetDlgItem(hRuler, nId);
+        ASSERT_TRUE(::IsWindow(hCombo)) << nId;
+        EXPECT_TRUE(::IsWindowVisible(hCombo)) << nId;
+        EXPECT_EQ(::SendMessage(hCombo, CB_GETCOUNT, 0, 0), nUnits) << nId;
+    }
+    chooseHorizontalUnit(UNIT_MILLIMETRE);
+    EXPECT_EQ(NbxGetUnit(hRuler, WRulerPage::IdOriginX), UNIT_MILLIMETRE);
+}
+
+// Millimetres chosen on the ruler page and OK without a look at the grid page: the frequency
+// comes back per millimetre all the same.
+TEST_F(RulerGridSheetTest, OkRightAfterAUnitChangeGivesTheFrequencyPerTheNewUnit)
+{
+    open(0);
+    chooseHorizontalUnit(UNIT_MILLIMETRE);
+    ok();
+    UnitType h = UNIT_INCH;
+    UnitType v = UNIT_INCH;
+    m_pSheet->GetUnits(&h, &v);
+    EXPECT_EQ(h, UNIT_MILLIMETRE);
+    const auto [dX, dY] = frequencies();
+    EXPECT_DOUBLE_EQ(dX, 4.0 / 25.4);
+    EXPECT_DOUBLE_EQ(dY, 2.0);
+}
+
+// Millimetres chosen and inches chosen again bring back the count as it was (from three
+// decimals per millimetre it came back as 3.988 per inch); a count typed over the box is taken as
+// typed.
+TEST_F(RulerGridSheetTest, TheGridFrequencySurvivesAUnitChosenAndChosenBackAndATypedOneIsTaken)
+{
+    open(0);
+    HWND hGrid = m_pSheet->GetGridPage().GetSafeHwnd();
+    for (UnitType nUnit : {UNIT_MILLIMETRE, UNIT_INCH}) {
+        chooseHorizontalUnit(nUnit);
+        ASSERT_TRUE(m_pSheet->SetActivePage(1));
+        Pump();
+        ASSERT_TRUE(m_pSheet->SetActivePage(0));
+        Pump();
+    }
+    ASSERT_TRUE(m_pSheet->SetActivePage(1));
+    Pump();
+    CString shown;
+    NbxFromItem(hGrid, WGridPage::IdFrequencyX)->GetText(shown);
+    EXPECT_STREQ(shown, "4.000");
+    // Typed as the keyboard would into the box's own edit.
+    NbxFromItem(hGrid, WGridPage::IdFrequencyY)->SetSel(0, -1, TRUE);
+    for (const char* p = "2.5"; *p; ++p)
+        ::SendMessage(::GetDlgItem(NbxFromItem(hGrid, WGridPage::IdFrequencyY)->m_hWnd, WNumbox::IDC_INLINE_EDIT),
+                      WM_CHAR, static_cast<WPARAM>(*p), 0);
+    ok();
+    const auto [dX, dY] = frequencies();
+    EXPECT_DOUBLE_EQ(dX, 4.0);
+    EXPECT_DOUBLE_EQ(dY, 2.5);
 }
 
 } // namespace

@@ -35,16 +35,6 @@ protected:
                 texts.emplace_back(pText->GetText());
         return texts;
     }
-    // A drag between two client points of the view.
-    void dragOn(CSlideView* pView, POINT from, POINT to)
-    {
-        pView->ClientToScreen(&from);
-        pView->ClientToScreen(&to);
-        Press(from);
-        MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
-        MoveTo(to);
-        ReleaseAt(to);
-    }
     // The screen point of a character position of the text, halfway up its line.
     static POINT screenAt(CSlideView* pView, CTextObject* pText, LONG nPara, LONG nOffset)
     {

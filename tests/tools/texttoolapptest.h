@@ -20,14 +20,7 @@ protected:
         Command(0);
         if (pTool && pTool->GetEditedText())
             pTool->FinishEditing(pView);
-        POINT from{150, 150};
-        POINT to{550, 300};
-        pView->ClientToScreen(&from);
-        pView->ClientToScreen(&to);
-        Press(from);
-        MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
-        MoveTo(to);
-        ReleaseAt(to);
+        dragOn(pView, POINT{150, 150}, POINT{550, 300});
         testing_support::KeyText(line);
         Command(0);
         CTextObject* pText = EditedText(pView);
@@ -55,5 +48,15 @@ protected:
     {
         platform::WinInjectMouseButton(VK_LBUTTON, false, p.x, p.y);
         Command(0);
+    }
+    // A drag between two client points of the view.
+    void dragOn(CSlideView* pView, POINT from, POINT to)
+    {
+        pView->ClientToScreen(&from);
+        pView->ClientToScreen(&to);
+        Press(from);
+        MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+        MoveTo(to);
+        ReleaseAt(to);
     }
 };

@@ -35,6 +35,18 @@ TEST_F(TypeAssistAppTest, TheShippedListCorrectsSlipsAndSentenceStartsAsTheyAreT
     Shoot("typed");
 }
 
+// The shipped list is readable by every user of the program directory, as its other data files
+// are, not by the user who built it alone.
+TEST(TypeAssistShippedList, EveryUserOfTheProgramDirectoryCanReadIt)
+{
+    const std::filesystem::path list = std::filesystem::path(VISTELLE_BIN_DIR) / "custom" / "typeasst.lst";
+    ASSERT_TRUE(std::filesystem::exists(list));
+    const std::filesystem::perms perms = std::filesystem::status(list).permissions();
+    for (std::filesystem::perms read : {std::filesystem::perms::owner_read, std::filesystem::perms::group_read,
+                                        std::filesystem::perms::others_read})
+        EXPECT_NE(perms & read, std::filesystem::perms::none);
+}
+
 // The type-assist dialog of the Tools menu, used as a person would, on the environment of the
 // running program's texts. Its list is saved in a folder of the test's own.
 class TypeAssistDialogTest : public TextToolAppTest {
