@@ -208,6 +208,26 @@ TEST_F(GuidelineSheetTest, TheSheetsOwnControlsWriteInTheSheetsFont)
     }
 }
 
+// The clear button takes Cancel's old place and the check boxes the left of the button row:
+// none of the row's buttons lies under a check box, where it could not be seen or clicked.
+TEST_F(GuidelineSheetTest, TheButtonRowIsClearOfTheCheckBoxes)
+{
+    open();
+    HWND hSheet = m_pSheet->GetSafeHwnd();
+    auto rectOf = [&](int nId) {
+        RECT rect{0, 0, 0, 0};
+        ::GetWindowRect(::GetDlgItem(hSheet, nId), &rect);
+        return rect;
+    };
+    for (int nBox : {WGuideLineDlg::IdShow, WGuideLineDlg::IdSnap})
+        for (int nButton : {static_cast<int>(WGuideLineDlg::IdDeleteAll), IDOK, IDCANCEL}) {
+            const RECT box = rectOf(nBox);
+            const RECT button = rectOf(nButton);
+            RECT common{0, 0, 0, 0};
+            EXPECT_FALSE(::IntersectRect(&common, &box, &button)) << nBox << " covers " << nButton;
+        }
+}
+
 TEST_F(GuidelineSheetTest, TypingAValidNumberEnablesAddAndMoveOnlyWithAnEntrySelected)
 {
     open();
