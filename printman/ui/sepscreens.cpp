@@ -28,6 +28,7 @@ enum : int {
     IdSets = 6222,
     IdResolutions = 6224,
     IdScreens = 6225,
+    IdSpotFunction = 6228,
     IdPlates = 6241,
     IdAngle = 6242,
     IdFrequency = 6243,
@@ -40,6 +41,8 @@ enum : int {
 constexpr UINT kDefaultSet = 12449;
 constexpr UINT kNoSets = 12450;
 constexpr UINT kSetFileMissing = 12451; // a format with the file name
+constexpr UINT kBuiltInSpotFunctions = 12452; // 12452 to 12454: screen kinds 0 to 2
+constexpr int kLibraryScreenKind = 3;
 constexpr UINT kCustomSet = 12460;
 constexpr UINT kBadBoth = 12462;
 constexpr UINT kBadAngle = 12463;
@@ -301,6 +304,53 @@ void chooseCustomSet(HWND dialog)
     SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
+// The spot functions: the three built in, then the screens of the procedure library, each with
+// its atom. The plates' own choice (the first plate's) is selected.
+void fillSpotFunctions(HWND dialog, const PSPlateList* plates)
+{
+    HWND combo = GetDlgItem(dialog, IdSpotFunction);
+    SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    for (int kind = 0; kind < kLibraryScreenKind; ++kind)
+        SendMessage(combo, CB_ADDSTRING, 0,
+                    reinterpret_cast<LPARAM>(ResLoadString(kBuiltInSpotFunctions + static_cast<UINT>(kind))));
+    PSEnumLibrary(
+        PSLibraryScreens,
+        [](ATOM atom, const char* name, void* data) {
+            HWND list = static_cast<HWND>(data);
+            const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+            if (at >= 0)
+                SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), atom);
+            return 1;
+        },
+        combo);
+    const PSPlateEntry& first = plates->entries[0];
+    LRESULT chosen = first.screenKind >= 0 && first.screenKind < kLibraryScreenKind ? first.screenKind : 0;
+    if (first.screenKind == kLibraryScreenKind) {
+        const LRESULT count = SendMessage(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = kLibraryScreenKind; i < count; ++i)
+            if (SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == first.screenAtom)
+                chosen = i;
+    }
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+// Every plate is screened with the spot function chosen.
+void storeSpotFunction(HWND dialog, PSPlateList* plates)
+{
+    const LRESULT chosen = SendDlgItemMessage(dialog, IdSpotFunction, CB_GETCURSEL, 0, 0);
+    if (chosen < 0)
+        return;
+    const LONG kind = chosen < kLibraryScreenKind ? static_cast<LONG>(chosen) : kLibraryScreenKind;
+    const LONG atom = kind == kLibraryScreenKind
+                          ? static_cast<LONG>(SendDlgItemMessage(dialog, IdSpotFunction, CB_GETITEMDATA,
+                                                                 static_cast<WPARAM>(chosen), 0))
+                          : 0;
+    for (DWORD i = 0; i < plates->count; ++i) {
+        plates->entries[i].screenKind = kind;
+        plates->entries[i].screenAtom = atom;
+    }
+}
+
 void onPlateChosen(HWND dialog, PrintJobBlock* job)
 {
     ScreenDialogState& state = screenState();
@@ -370,6 +420,7 @@ BOOL onInit(HWND dialog, PrintJobBlock* job)
     PrnDlgAddHelpItem(dialog);
     const int tabs[] = {90, 150};
     SendDlgItemMessage(dialog, IdPlates, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(tabs));
+    fillSpotFunctions(dialog, plates);
     fillSets(dialog, job);
     fillResolutions(dialog, job);
     if (state.setIndex != 0)
@@ -402,6 +453,7 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
         state.setIndex = static_cast<int>(SendDlgItemMessage(dialog, IdSets, CB_GETCURSEL, 0, 0));
         state.resolutionIndex = static_cast<int>(SendDlgItemMessage(dialog, IdResolutions, CB_GETCURSEL, 0, 0));
         state.screenIndex = static_cast<int>(SendDlgItemMessage(dialog, IdScreens, CB_GETCURSEL, 0, 0));
+        storeSpotFunction(dialog, plates);
         EndDialog(dialog, IDOK);
         return TRUE;
     }

@@ -538,6 +538,48 @@ TEST_F(PrintOptionsTest, PicturesLinkedToFilesPrintAsReplacementCommentsWhenChos
     }
 }
 
+// The halftone screens dialog, opened from the separations page, chooses the spot function that
+// screens every plate: the line screen chosen there screens the printed cyan plate.
+TEST_F(PrintOptionsTest, TheSpotFunctionChosenForTheScreensScreensThePlates)
+{
+    constexpr int kScreensDialog = 6014;
+    constexpr int kSpotFunction = 6228;
+    m_request->DrawPage = drawRedPage;
+    m_request->PageCount = m_request->LastPage = m_request->CurrentPage = 1;
+    ASSERT_EQ(runOptions([](HWND options) {
+                  HWND separations = PrnTabsPage(options, PrnTabSeparations);
+                  SelectTab(options, PrnTabsIndexOf(options, PrnTabSeparations));
+                  Click(separations, kSeparations);
+                  SendDlgItemMessage(separations, 6023, LB_SETSEL, TRUE, 0);
+                  SendMessage(separations, WM_COMMAND, MAKEWPARAM(6023, LBN_SELCHANGE), 0);
+                  PostMessage(separations, WM_COMMAND, kScreensDialog, 0);
+                  ThenFirst([](HWND again) { PressOk(again); });
+                  ThenFirst([](HWND screens) {
+                      ExpectTemplateLayout(screens, 12295, "halftonescreensspot");
+                      std::vector<std::string> names;
+                      for (int i = 0; i < 3; ++i) {
+                          char text[64] = {};
+                          SendDlgItemMessage(screens, kSpotFunction, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                             reinterpret_cast<LPARAM>(text));
+                          names.push_back(text);
+                      }
+                      EXPECT_EQ(names, (std::vector<std::string>{"Default", "Round dot", "Line"}));
+                      EXPECT_EQ(SendDlgItemMessage(screens, kSpotFunction, CB_GETCURSEL, 0, 0), 0);
+                      Choose(screens, kSpotFunction, 2);
+                      PressOk(screens);
+                  });
+              }),
+              1);
+    ASSERT_EQ(PrnPrint(m_request), 1);
+    const std::string file = testing_support::ReadHostFile(host("options.ps"));
+    EXPECT_NE(file.find("/@lin @D\r\n"), std::string::npos);
+    EXPECT_EQ(file.find("/@dot @D\r\n"), std::string::npos);
+    testing_support::RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("options.ps"), kPrintTestDpi, 1, &page, &messages))
+        << messages;
+}
+
 // The live preview shows the sheet with the pages, as placeholders or with their contents, and
 // the sheet buttons step through the sheets with the caption naming them.
 TEST_F(PrintOptionsTest, ThePreviewShowsEachSheetWithItsPage)
