@@ -322,8 +322,9 @@ TEST_F(GridSnapTest, ADrawingScaleChosenInItsDialogIsTheScaleOfTheGridTheNextRec
 // The rulers switched to millimetres on the ruler page, as the user did: the grid page names
 // millimetres across and keeps inches down (the vertical ruler kept its unit), counts the same
 // quarter inch as 0.157 lines per millimetre rather than 4, and the ruler page shown again still
-// offers its unit combos. OK keeps the grid, and so does OK of the next run, which loads the
-// count per millimetre that three decimals cannot show.
+// offers its unit combos, with the unit's whole name beside the origin. OK keeps the grid, and
+// so does OK of the next run, which loads the count per millimetre that three decimals cannot
+// show.
 TEST_F(GridSnapTest, RulersSwitchedToMillimetresKeepTheGridAndTheSheetsUnitChoices)
 {
     CSlideView* pView = openWithGridSnapping();
@@ -335,6 +336,8 @@ TEST_F(GridSnapTest, RulersSwitchedToMillimetresKeepTheGridAndTheSheetsUnitChoic
     std::string countAcross;
     std::string countDown;
     bool bCombosBack = false;
+    std::string labelText;
+    LONG labelSpare = -1;
     auto text = [](HWND hWnd) {
         char buffer[64] = {};
         ::GetWindowText(hWnd, buffer, sizeof buffer);
@@ -364,6 +367,18 @@ TEST_F(GridSnapTest, RulersSwitchedToMillimetresKeepTheGridAndTheSheetsUnitChoic
         pSheet->SetActivePage(0);
         bCombosBack = ::IsWindowVisible(::GetDlgItem(hRuler, WRulerPage::IdUnitX))
                       && ::IsWindowVisible(::GetDlgItem(hRuler, WRulerPage::IdUnitY));
+        // The unit label beside the origin holds the whole name of the unit.
+        HWND hLabel = ::GetDlgItem(hRuler, WRulerPage::IdUnitLabelX);
+        labelText = text(hLabel);
+        RECT label{0, 0, 0, 0};
+        ::GetClientRect(hLabel, &label);
+        HDC hdc = ::GetDC(hLabel);
+        HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(::SendMessage(hLabel, WM_GETFONT, 0, 0)));
+        SIZE extent{0, 0};
+        ::GetTextExtentPoint32(hdc, labelText.c_str(), static_cast<int>(labelText.size()), &extent);
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(hLabel, hdc);
+        labelSpare = label.right - extent.cx;
         Shoot("ruler page again");
         ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
     });
@@ -373,6 +388,8 @@ TEST_F(GridSnapTest, RulersSwitchedToMillimetresKeepTheGridAndTheSheetsUnitChoic
     EXPECT_EQ(countAcross, "0.157");
     EXPECT_EQ(countDown, "4.000");
     EXPECT_TRUE(bCombosBack) << "the ruler page lost its unit combos";
+    EXPECT_EQ(labelText, UnitGetName(UNIT_MILLIMETRE, 1));
+    EXPECT_GE(labelSpare, 0) << "the unit label cuts its name";
     UnitType h = -1;
     UnitType v = -1;
     pView->GetRulerUnits(h, v);
