@@ -30,9 +30,6 @@ enum : LONG {
     TYPE_MULTI_FRAME = 1539,
 };
 
-// The request flag a filter sets when it left rich text in tempFileName.
-constexpr DWORD kRichTextOutput = 0x20000000;
-
 // Closes the source without losing the error code and text of the step that failed.
 void closeSource(FilterRequest& request)
 {
@@ -121,7 +118,11 @@ LONG CFilterConnection::convertIntoView(CShowView* pView, FilterRequest& request
         request.drawTable = pTable;
         if (!FltMgrDrawRasterised(&request)) result = 0;
     }
-    if (result && request.flags & kRichTextOutput) result = ReplayRichText(sink, request.tempFileName);
+    if (result && request.flags & FLT_REQ_RICH_TEXT_OUTPUT) {
+        result = ReplayRichText(sink, request.tempFileName);
+        // The intermediate file is the caller's to dispose of once it has been replayed.
+        if (request.tempFileName) DeleteFile(request.tempFileName);
+    }
     closeSource(request);
     // What the filter drew before a failure is placed as well; a conversion that failed
     // before drawing anything remains a failure, so that its error is reported.

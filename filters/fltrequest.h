@@ -55,6 +55,7 @@ enum : DWORD {
     FLT_REQ_EXPORT_RASTER = 0x4000,
     FLT_REQ_SOURCE_FILE_HANDLE = 0x2000000, // on export: the target is a framework file object in sourceView
     FLT_REQ_IMAGE_SINK = 0x4000000,
+    FLT_REQ_RICH_TEXT_OUTPUT = 0x20000000, // set by the filter: its rich text waits in tempFileName
 };
 
 // ---- report flags a module sets (FilterRequest::reportFlags) ---------------------------------

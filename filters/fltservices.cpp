@@ -25,6 +25,7 @@
 #include "imaging/imgrectfill.h"
 #include "players/plyfront.h"
 #include "players/streamrec.h"
+#include "players/zmfplyr/zmftextplay.h"
 #include "printman/printrequest.h"
 #include "printman/printrun.h"
 #include "udx/udx.h"
@@ -55,13 +56,10 @@ LONG callClient(LONG (*FilterCallbackTable::Procedures::*member)(void*, A...), B
     return proc ? proc(client->pipeline ? client->pipeline->user : nullptr, args...) : 0;
 }
 
-LONG playMetafileFromMmio(WUdxHead* pipeline, HMMIO mmio)
+// The metafile text form (the "OrvexMetafile" clipboard data) read through an open handle.
+LONG playTextMetafile(WUdxHead* pipeline, HMMIO mmio)
 {
-    StreamRec stream{};
-    if (!StrmOpen(mmio, kStrmBorrowedHandle | kStrmKindMmio, 1, &stream)) return 0;
-    UdxResult result = UdxPlayMetafile(pipeline, &stream);
-    StrmClose(&stream);
-    return result == 0 ? 1 : 0;
+    return ZmfTextPlay(pipeline, mmio);
 }
 
 BOOL isImageBlank(UdxImage* image)
@@ -95,7 +93,7 @@ void fillServices(FilterServiceTable& t)
     t.UdxClose = &UdxClose;
     t.PlyPlayMetafileFile = &PlyPlayFile;
     t.UdxPlayMetafile = &UdxPlayMetafile;
-    t.ZmfPlayMmio = &playMetafileFromMmio;
+    t.ZmfPlayMmio = &playTextMetafile;
     t.StrmOpen = [](const void* source, DWORD flags, int reading, StreamRec* record) {
         return StrmOpen(source, flags, reading, record);
     };
@@ -248,9 +246,9 @@ void fillServices(FilterServiceTable& t)
         return MemReAllocLocked(handle, pointer, size);
     };
     t.MemFreeHandle = &MemFreeHandle;
-    // FIXME: the binary-metafile translator has no current-player entries yet; both slots fail.
-    setUnavailable(t.ZmfOpenCurrentPlayer);
-    setUnavailable(t.ZmfCloseCurrentPlayer);
+    // The one text-form player a filter keeps open while it hands records to it itself.
+    t.ZmfOpenCurrentPlayer = [](WUdxHead* head) -> void* { return ZmfTextPlayerBeginShared(head); };
+    t.ZmfCloseCurrentPlayer = &ZmfTextPlayerEndShared;
     t.CfgGetFiltersDir = &CfgGetFiltersDir;
     t.SdcCreateEnhMetaFile = &SdcCreateEnhMetaFile;
     t.ImgFreeMappedImage = &ImgFreeMappedImage;

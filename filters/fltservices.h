@@ -48,6 +48,7 @@ struct FilterServiceTable {
     int (*UdxClose)(WUdxHead* head);
     int (*PlyPlayMetafileFile)(WUdxHead* head, LPCSTR fileName, const WorldRect* destination, int32_t flags);
     int32_t (*UdxPlayMetafile)(WUdxHead* head, StreamRec* stream);
+    // The metafile text form ("OrvexMetafile") read through an open handle.
     LONG (*ZmfPlayMmio)(WUdxHead* head, HMMIO mmio);
     // 10: stream records and shared images.
     int (*StrmOpen)(const void* source, DWORD flags, int reading, StreamRec* record);
@@ -202,6 +203,7 @@ struct FilterServiceTable {
     int (*MemReAllocLocked)(DWORD* handle, void** pointer, DWORD size);
     void (*MemFreeHandle)(DWORD* handle);
     // 122: binary metafiles, folders, scaled contexts, mapped images, masks.
+    // The shared text-form player: null while one is open; closing answers 0 when none was.
     void* (*ZmfOpenCurrentPlayer)(WUdxHead* head);
     int (*ZmfCloseCurrentPlayer)();
     int (*CfgGetFiltersDir)(LPSTR buffer, int size);

@@ -3,9 +3,13 @@
 #include "filters/fltmanager.h"
 #include "filters/fltservices.h"
 #include "foundation/res.h"
+#include "platform/system/files.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
+#include "players/rtfplyr/rtfparse.h"
+#include "udx/udx.h"
+#include "udx/udxcallbacksink.h"
 
 #include <cstring>
 #include <string>
@@ -33,6 +37,32 @@ bool FuzzPrepareFilters()
     }();
     return bStarted;
 }
+
+namespace {
+
+// The rich text a filter left is read as the import command reads it, into a pipeline that
+// takes every drawing and keeps nothing, and the intermediate file is then deleted.
+void replayRichText(LPCSTR fileName)
+{
+    if (!fileName)
+        return;
+    static UdxCallbackTable callbacks = [] {
+        UdxCallbackTable c{};
+        c.queryCapability = [](void*, int, const void*) -> LONG { return 1; };
+        return c;
+    }();
+    HANDLE file = CreateFile(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        if (WUdxHead* pipeline = UdxOpen(UdxDeviceCallbacks, &callbacks)) {
+            UdxPlayRtfFile(pipeline, file, [](int, void*) { return 1; });
+            UdxClose(pipeline);
+        }
+        CloseHandle(file);
+    }
+    DeleteFile(fileName);
+}
+
+} // namespace
 
 bool FuzzImportWithFilter(LONG typeId, const uint8_t* data, size_t size)
 {
@@ -70,6 +100,8 @@ bool FuzzImportWithFilter(LONG typeId, const uint8_t* data, size_t size)
     request.typeId = typeId;
     request.drawTable = &table;
     const bool bConverted = FltMgrOpenSource(&request) && FltMgrPrepare(&request) && FltMgrConvert(&request);
+    if (bConverted && request.flags & FLT_REQ_RICH_TEXT_OUTPUT)
+        replayRichText(request.tempFileName);
     (void)FltMgrCloseSource(&request);
     FltMgrFreeErrorText(&request);
     GlobalFree(source);

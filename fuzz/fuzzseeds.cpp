@@ -476,6 +476,8 @@ void playerSeeds()
                             "{\\info{\\title T}}\\s1 Title\\par\\pard\\tqc\\tx1440\\li720\\fi-360 {\\b\\i\\cf1 bold} "
                             "caf\\'e9\\~\\tab x\\line\\par\\trowd\\cellx1440 a\\cell b\\cell\\row}";
     writeSeed("rtf", "sample.rtf", Bytes(rtf.begin(), rtf.end()));
+    // The rich text filter hands the same text on to the reader.
+    writeSeed("fltrtf", "sample.rtf", Bytes(rtf.begin(), rtf.end()));
 
     MMIOINFO info = {};
     info.fccIOProc = FOURCC_MEM;

@@ -25,6 +25,8 @@ public:
     // Runs the file dialog; the result field tells whether the user confirmed.
     INT_PTR DoModal() override;
     LONG GetResult() const { return m_nResult; }
+    // The picture the preview area shows; null when there is none.
+    UdxImage* GetPreviewImage() const { return m_pPreviewImage; }
 
     // The child dialog's procedure, which the file dialog calls for every message of it.
     static UINT_PTR CALLBACK HookProc(HWND hChild, UINT message, WPARAM wParam, LPARAM lParam);

@@ -14,6 +14,7 @@
 #include "platform/window/commctrl.h"
 #include "udx/udximage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -53,6 +54,18 @@ RECT FilterFittedRect(const RECT& rcClient, LONG width, LONG height)
         rc.bottom = rc.top + drawn;
     }
     return rc;
+}
+
+void FilterBoundsToFit(FilterRequest& request, HWND hArea)
+{
+    RECT client{};
+    if (hArea) ::GetClientRect(hArea, &client);
+    const RECT fitted =
+        request.width > 0 && request.height > 0 ? FilterFittedRect(client, request.width, request.height) : client;
+    request.bounds[0] = 0;
+    request.bounds[1] = 0;
+    request.bounds[2] = std::max<LONG>(fitted.right - fitted.left, 1) - 1;
+    request.bounds[3] = std::max<LONG>(fitted.bottom - fitted.top, 1) - 1;
 }
 
 void CFilterFileDialog::destroyPreview()
@@ -113,8 +126,9 @@ void CFilterFileDialog::FilterUpdatePreview()
         FilterCloseQuiet(request);
         return;
     }
-    // FIXME: the picture is asked for at its own size and fitted when it is drawn; the manager
-    // does not yet scale a picture to the bounds of a preview.
+    // The picture is made at the size it is drawn, so that a photograph of many megapixels is
+    // never held whole for a picture of 96 pixels.
+    FilterBoundsToFit(request, hPreview);
     request.progressProc = FilterPreviewProgress;
     ::ShowWindow(hPreview, SW_HIDE);
     HWND hBar = item(IDC_FLT_PAGE_BAR);

@@ -16,7 +16,6 @@
 #include "imaging/imgscreen.h"
 #include "udx/udximage.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -96,13 +95,7 @@ bool CImportCropDialog::render()
         FilterCloseQuiet(request);
         return false;
     }
-    RECT client{};
-    if (HWND hPicture = ::GetDlgItem(m_hWnd, IDC_CROP_PICTURE)) ::GetClientRect(hPicture, &client);
-    const RECT fitted = FilterFittedRect(client, m_nSourceWidth, m_nSourceHeight);
-    request.bounds[0] = 0;
-    request.bounds[1] = 0;
-    request.bounds[2] = std::max<LONG>(fitted.right - fitted.left, 1) - 1;
-    request.bounds[3] = std::max<LONG>(fitted.bottom - fitted.top, 1) - 1;
+    FilterBoundsToFit(request, ::GetDlgItem(m_hWnd, IDC_CROP_PICTURE));
     request.flags |= kRenderFlags;
     if (!FltMgrPrepare(&request) || !FltMgrConvert(&request)) {
         FilterCloseQuiet(request);

@@ -43,6 +43,9 @@ bool FilterReopen(FilterRequest& request);
 // The rectangle of a width x height picture fitted into the client rectangle keeping its
 // proportions, centred across or down.
 RECT FilterFittedRect(const RECT& rcClient, LONG width, LONG height);
+// The request's bounds become the area's client rectangle fitted to the source's proportions
+// (the whole area when the source names no size), from (0, 0): a rendering at that size.
+void FilterBoundsToFit(FilterRequest& request, HWND hArea);
 
 // Context help of the filter dialogs: WM_HELP and WM_CONTEXTMENU go to the help services of the
 // request's services table with the dialog's template id. Answers 0.

@@ -9,6 +9,7 @@
 #include "foundation/affine.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
+#include "tests/players/zmf/zmf_test_util.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
@@ -223,6 +224,14 @@ protected:
             callsOf(user)->names.push_back("pipeline BeginGroup");
             return 0;
         };
+        m_pipeline.drawRectangle = [](void* user, auto...) -> LONG {
+            callsOf(user)->names.push_back("pipeline DrawRectangle");
+            return 0;
+        };
+        m_pipeline.drawPath = [](void* user, auto...) -> LONG {
+            callsOf(user)->names.push_back("pipeline DrawPath");
+            return 0;
+        };
         m_head = UdxOpen(UdxDeviceCallbacks, &m_pipeline);
         ASSERT_NE(m_head, nullptr);
         m_table->receiver = m_head;
@@ -255,6 +264,26 @@ TEST_F(DefaultDrawingTest, WithoutAClientTablePagesAndObjectsGoToTheHead)
     // The two reserved words hold no procedure.
     EXPECT_EQ(m_table->Reserved30, nullptr);
     EXPECT_EQ(m_table->QueryCapability, nullptr);
+}
+
+// Slot 9 plays the metafile text form of the "OrvexMetafile" clipboard data; slots 122 and 123
+// keep the one shared text-form player.
+TEST_F(DefaultDrawingTest, TheTextFormPlaysAndItsSharedPlayerIsKeptOnce)
+{
+    const FilterServiceTable* services = FltMgrGetServiceTable();
+    const std::string text =
+        "@OrvexMF 401 0 0 1200 1200\r\n{\r\n@uF 0 255 255 0\r\n@xO\r\n@r 300 900 200 100 0 0\r\n}\r\n";
+    {
+        ZmfMemFile file(std::vector<uint8_t>(text.begin(), text.end()));
+        EXPECT_EQ(services->ZmfPlayMmio(m_head, file.Mmio()), 1);
+    }
+    EXPECT_FALSE(m_calls.names.empty()) << "the rectangle reached the pipeline";
+
+    void* player = services->ZmfOpenCurrentPlayer(m_head);
+    EXPECT_NE(player, nullptr);
+    EXPECT_EQ(services->ZmfOpenCurrentPlayer(m_head), nullptr) << "one at a time";
+    EXPECT_EQ(services->ZmfCloseCurrentPlayer(), 1);
+    EXPECT_EQ(services->ZmfCloseCurrentPlayer(), 0) << "none open";
 }
 
 // The operations the pipeline lacks go to a client table while one is set; a conversion that

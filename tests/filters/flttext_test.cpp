@@ -1,11 +1,15 @@
-// The plain text module: each line of a text file is a paragraph of one text definition drawn
-// into the drawing table, whatever its line end; tabs stay, page ends go, and a file with other
-// control codes is refused.
+// The text module. Plain text: each line of a text file is a paragraph of one text definition
+// drawn into the drawing table, whatever its line end; tabs stay, page ends go, and a file with
+// other control codes is refused. Rich text is handed back whole for the program's reader.
 #include "tests/filters/filterfixture.h"
 
 #include "filters/fltdetect.h"
 #include "filters/fltservices.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +111,54 @@ TEST_F(TextModuleTest, BinaryBytesUnderATextNameAreRefused)
         EXPECT_EQ(importText(binary, catcher), 0) << binary.size();
         EXPECT_EQ(m_errorCode, FLT_ERR_UNKNOWN_TYPE) << binary.size();
         EXPECT_EQ(catcher.definitions, 0) << binary.size();
+    }
+}
+
+// The rich text filter of the same module hands a rich text file back whole, as the
+// intermediate rich text that the import command replays and then deletes.
+class RichTextModuleTest : public FilterTest {
+protected:
+    void SetUp() override
+    {
+        startWith({FilterSection{"Text Import", "flttext.so", "ORVEXFILTER - A", "0", "2048", "*.TXT", "69632", ""},
+                   FilterSection{"Rich Text Import", "flttext.so", "ORVEXFILTER - A", "1", "2058", "*.RTF", "69632", ""}});
+    }
+};
+
+TEST_F(RichTextModuleTest, ARichTextFileIsHandedBackWholeInAFileOfItsOwn)
+{
+    const std::string rtf = "{\\rtf1\\ansi{\\b bold}\\par\r\n}";
+    const std::string path = writeFile("letter.rtf", Bytes(rtf.begin(), rtf.end()));
+    FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+    ASSERT_TRUE(FltMgrOpenSource(&request));
+    EXPECT_EQ(request.typeId, 2058);
+    ASSERT_TRUE(FltMgrPrepare(&request));
+    ASSERT_TRUE(FltMgrConvert(&request)) << std::hex << request.errorCode;
+    EXPECT_TRUE(request.flags & FLT_REQ_RICH_TEXT_OUTPUT);
+    ASSERT_NE(request.tempFileName, nullptr);
+    const std::string copy = request.tempFileName;
+    EXPECT_EQ(copy.substr(copy.size() - 4), ".RTF");
+    std::ifstream in(platform::PathToHost(copy.c_str()), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), rtf);
+    (void)FltMgrCloseSource(&request);
+    EXPECT_EQ(request.tempFileName, nullptr) << "the module frees the name it made";
+    // The caller disposes of the file.
+    EXPECT_TRUE(DeleteFile(copy.c_str()));
+}
+
+// The extension, or the type the caller names, says rich text, but the content decides: plain
+// text under a .rtf name is read as plain text.
+TEST_F(RichTextModuleTest, PlainTextUnderARtfNameIsPlainText)
+{
+    const std::string text = "Dear reader,\r\nhello.\r\n";
+    const std::string path = writeFile("plain.rtf", Bytes(text.begin(), text.end()));
+    for (LONG named : {0, 2058}) {
+        FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+        request.typeId = named;
+        EXPECT_TRUE(FltMgrOpenSource(&request)) << named << std::hex << " " << request.errorCode;
+        EXPECT_EQ(request.typeId, FLT_TYPE_TEXT) << named;
+        (void)FltMgrCloseSource(&request);
+        FltMgrFreeErrorText(&request);
     }
 }
 

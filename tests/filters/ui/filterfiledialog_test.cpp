@@ -13,13 +13,22 @@
 #include "filters/fltrasterize.h"
 #include "filters/ui/filterfiledialog.h"
 #include "filters/ui/fltdlgids.h"
+#include "filters/ui/ui_internal.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "udx/udximage.h"
 #include "objects/bitmapobject.h"
+#include "objects/textobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/testhooks.h"
+#include "text/textattrset.h"
+#include "text/textpara.h"
+#include "text/textstory.h"
 #include "views/showview.h"
 #include "tests/filters/testmetafiles.h"
 
@@ -27,6 +36,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -329,6 +339,62 @@ TEST_F(FilterFileDialogTest, ThePreviewKeepsThePictureProportions)
     EXPECT_EQ(middleRow, (std::vector<COLORREF>{window, RGB(255, 0, 0), RGB(255, 0, 0), window}));
     EXPECT_EQ(emptyCorner, RGB(0, 0, 0)) << "a diagonal starts in the corner";
     EXPECT_EQ(emptyCentre, window);
+}
+
+// A rich text file chosen in the dialog comes in as one text with its paragraphs and their
+// looks, not as the codes it is written in; the intermediate copy the filter made is gone.
+TEST_F(FilterFileDialogTest, ARichTextFileComesInAsStyledText)
+{
+    std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/filters/styled.rtf", std::ios::binary);
+    const std::string rtf{std::istreambuf_iterator<char>(in), {}};
+    write("styled.rtf", Bytes(rtf.begin(), rtf.end()));
+    const int nBefore = m_pSlide->GetChildCount();
+    const Shown shown = importThroughDialog("styled.rtf");
+    EXPECT_EQ(shown.formatLine.substr(0, 16), "Rich Text Format");
+    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+    auto* pText = pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(pText->GetText()), "Agenda\rPlain bold red");
+    CTextStory* pStory = pText->GetStory();
+    ASSERT_EQ(pStory->ParagraphCount(), 2);
+    TextAttrSet title{}, body{};
+    ASSERT_TRUE(pStory->Paragraph(0)->ResolveStyle(title));
+    ASSERT_TRUE(pStory->Paragraph(1)->ResolveStyle(body));
+    EXPECT_EQ(title.alignment, 2u) << "centred";
+    EXPECT_EQ(body.alignment, 1u) << "left";
+
+    // The filters' temporary files live in the private temporary folder.
+    char folder[MAX_PATH] = {};
+    ASSERT_NE(GetTempPath(sizeof folder, folder), 0u);
+    WIN32_FIND_DATA found{};
+    HANDLE search = FindFirstFile((std::string(folder) + "*.RTF").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+// A large picture is previewed at the size the preview area draws it, not held whole.
+TEST_F(FilterFileDialogTest, ThePreviewIsMadeAtTheSizeItIsDrawn)
+{
+    write("wide.png", writePng(1920, 960, 0x0000FF));
+    LONG width = 0, height = 0;
+    RunInNextDialog([&](HWND hDlg) {
+        HWND hChild = templateChild(hDlg);
+        openFolder(hDlg, m_folder);
+        ::CheckDlgButton(hChild, IDC_FLT_PREVIEW_CHECK, BST_CHECKED);
+        click(hChild, IDC_FLT_PREVIEW_CHECK);
+        selectFile(hDlg, "wide.png");
+        const CFilterFileDialog* pDialog = FilterFileDialogShared().pDialog;
+        UdxImage* pImage = pDialog ? pDialog->GetPreviewImage() : nullptr;
+        if (const MappedImage* mapped = pImage ? UdxGetImage(pImage) : nullptr) {
+            width = mapped->image->width;
+            height = mapped->image->height;
+        }
+        click(hChild, IDC_FLT_CANCEL);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 48);
 }
 
 TEST_F(FilterFileDialogTest, TheFilterInformationShowsTheFiltersOwnTexts)

@@ -69,10 +69,11 @@ TEST_F(ProgramFiltersTest, TheTypeListOffersEveryFileThenEachImportFilterWithIts
                                                        "Windows Metafile", "*.WMF",
                                                        "Enhanced Metafile", "*.EMF",
                                                        "Plain Text", "*.TXT",
+                                                       "Rich Text Format", "*.RTF",
                                                        "Wave Sound", "*.WAV"}));
-    ASSERT_EQ(count, 10);
+    ASSERT_EQ(count, 11);
     EXPECT_EQ(std::vector<LONG>(typeIds, typeIds + count),
-              (std::vector<LONG>{0, 794, 774, 769, 773, 772, 1294, 1300, 2048, 1537}));
+              (std::vector<LONG>{0, 794, 774, 769, 773, 772, 1294, 1300, 2048, 2058, 1537}));
 }
 
 TEST_F(ProgramFiltersTest, ATypeIsFoundByItsFilterNameWithinTheCategoriesAndPattern)
