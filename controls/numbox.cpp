@@ -77,6 +77,13 @@ BOOL WNumbox::Setup(void*, DWORD style, int captionId, int unitsLabelId, int com
     m_dwStyle = style;
     m_pfnValidate = callback;
     computeLayout();
+    // Pages that set their boxes up in their data exchange call this again each time they are
+    // shown: the box keeps the inline edit and the caption, units label and combo it already
+    // holds (making them anew would destroy the companions it had subclassed).
+    if (::IsWindow(m_edit.m_hWnd)) {
+        m_edit.MoveWindow(&m_rcEdit);
+        return TRUE;
+    }
     DWORD editStyle = (style & NBXS_NOAUTOHSCROLL) ? 0x50810000 : 0x50810080;
     if (!m_edit.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", editStyle, m_rcEdit, this, IDC_INLINE_EDIT))
         return FALSE;

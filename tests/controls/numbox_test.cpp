@@ -289,6 +289,21 @@ TEST_F(NumboxTest, TheBoxEnablesAndShowsItsCompanionsAndLooksDisabled)
     EXPECT_TRUE(::IsWindowVisible(Edit()));
 }
 
+TEST_F(NumboxTest, ASecondSetUpKeepsTheCompanions)
+{
+    // A page sets its boxes up again each time it is shown.
+    Joined(0);
+    Joined(NBXS_NOAUTOHSCROLL);
+    ASSERT_TRUE(Nb().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
+    const HWND combo = ::GetDlgItem(m_hDialog, IDC_UNITS_COMBO);
+    ASSERT_TRUE(::IsWindow(combo));
+    EXPECT_EQ(::SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
+    for (int id : {IDC_CAPTION, IDC_UNITS_LABEL})
+        EXPECT_TRUE(::IsWindow(::GetDlgItem(m_hDialog, id))) << id;
+    Nb().Enable(FALSE);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(m_hDialog, IDC_CAPTION)));
+}
+
 TEST_F(NumboxTest, UnitChangesKeepTheValue)
 {
     Joined(0);
