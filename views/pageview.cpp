@@ -207,9 +207,14 @@ void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     case HintSelectionChanged:
     case HintGroupMembers:
     case HintStartTime:
-    case HintEndTime:
-    // Undo and redo may bring back another fill, outline or size of the selected objects.
-    case CShowDoc::HintUndoRedo: RefreshStatusBar(); break;
+    case HintEndTime: RefreshStatusBar(); break;
+    // Undo and redo may bring back another fill, outline or size of the selected objects, and
+    // another geometry, which a node-editing tool holds a copy of: left alone it would show
+    // the undone shape's nodes and write that shape back with its next change.
+    case CShowDoc::HintUndoRedo:
+        RefreshStatusBar();
+        RetakeEditorSelection();
+        break;
     // A selected object took another fill, outline or size, as the object properties' Apply
     // gives it.
     case HintFrameAttribute:

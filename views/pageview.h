@@ -72,6 +72,9 @@ public:
     // The first call takes the editor's feedback away and keeps it away through selection
     // changes (the text tool works meanwhile); the next call brings it back.
     int ToggleEditorFeedback() override;
+    // Tells the current editor tool that the selected objects may be other ones, or hold
+    // other geometry, than it last took (undo and redo change them behind its back).
+    void RetakeEditorSelection();
 
     // Operations the page views add.
     virtual BOOL DrawPage(CDrawEnv* pEnv, CPageFrame* pPage);

@@ -201,6 +201,18 @@ void CPageView::ShowEditorFeedback()
         pManager->ShowFeedback(m_pEditorHost, 1);
 }
 
+void CPageView::RetakeEditorSelection()
+{
+    WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr;
+    if (!pManager)
+        return;
+    // A tool editing a copy of the selected geometry draws its handles for the copy it takes
+    // again; while another tool keeps the feedback hidden they come off the screen at once.
+    pManager->OnSelectionChanged(m_pEditorHost);
+    if (m_bFeedbackHidden)
+        LiftEditorFeedback();
+}
+
 int CPageView::ToggleEditorFeedback()
 {
     // A view losing its window has nothing left to draw on.

@@ -936,6 +936,55 @@ TEST_F(PageToolTest, TheShapeEditToolDragsANodeOfTheSelectedCurveAsOneUndoStep)
     expectUndoRedo(before, "node drag");
 }
 
+// Undo and redo of a node drag reach the shape edit tool: its handles show the shape as undone
+// (the screen is the one the tool showed before the drag) and the next drag edits that shape,
+// not the tool's copy of the dragged one. Redo brings the dragged shape's handles back.
+TEST_F(PageToolTest, TheShapeEditToolEditsTheShapeThatUndoAndRedoLeave)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{300, 300};
+    const POINT end{s.x + 80, s.y};
+    click(s);
+    MouseMoveTo(m_hView, end.x, end.y);
+    Pump();
+    click(end);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    CFrame* pCurve = m_pSlide->GetChildAt(nChildren);
+    std::unique_ptr<WPath> pLine = PathOf(pCurve);
+    ASSERT_EQ(pLine->GetCount(), 2);
+    command(ID_TOOL_SHAPE_EDIT);
+    const std::vector<COLORREF> untouched = pixels();
+    const std::vector<BYTE> before = storedBytes();
+    drag({end, {end.x, end.y + 20}, {end.x, end.y + 40}});
+    const std::vector<BYTE> dragged = storedBytes();
+    ASSERT_NE(dragged, before);
+    const std::vector<COLORREF> draggedScreen = pixels();
+
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(storedBytes(), before);
+    EXPECT_EQ(pixels(), untouched);
+    expectScreenAsRepainted("undone");
+    command(ID_EDIT_REDO);
+    ASSERT_EQ(storedBytes(), dragged);
+    expectScreenAsRepainted("redone");
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(storedBytes(), before);
+
+    // The start node dragged 30 pixels up: the end node stays where undo put it.
+    const POINT start = device(pLine->GetPoints()[0]);
+    drag({start, {start.x, start.y - 15}, {start.x, start.y - 30}});
+    std::unique_ptr<WPath> pMoved = PathOf(pCurve);
+    ASSERT_EQ(pMoved->GetCount(), 2);
+    EXPECT_LE(std::abs(pMoved->GetPoints()[0].y - world(POINT{start.x, start.y - 30}).y), pixel());
+    EXPECT_EQ(pMoved->GetPoints()[1].x, pLine->GetPoints()[1].x);
+    EXPECT_EQ(pMoved->GetPoints()[1].y, pLine->GetPoints()[1].y);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
+    expectUndoRedo(before, "drag after undo");
+    EXPECT_NE(pixels(), draggedScreen);
+    command(ID_SELECT_TOOL);
+}
+
 // The node commands (the node-editing roll-up's buttons) reach the shape edit tool through the
 // view: with the middle node of a curve selected, delete is enabled and takes the node out in
 // one step.
