@@ -260,6 +260,11 @@ int CrvReverseSubpath(POINT* points, BYTE* types, int count, int i, int node);
 // where b's begins. Returns the new count, -2 when a or b is not an open end. *joined
 // (optional) receives the joined node.
 int CrvJoinEnds(POINT* points, BYTE* types, int count, int a, int b, int* joined);
+// Connects two open subpaths at both ends: the first pair of ends is joined, then the second,
+// which must by then lie in one subpath, closes it (the second pair's indices follow the
+// nodes the first join moved). When only one pair is a pair of open ends only that pair is
+// joined. Returns the new count, -2 when neither pair can be joined.
+int CrvJoinTwoPairs(POINT* points, BYTE* types, int count, int a1, int b1, int a2, int b2);
 // The join command: two selected open ends are joined (nothing for the ends of a single
 // segment); with more, every subpath of more than one segment whose ends are both selected
 // closes. -2 with fewer than two selected ends.
@@ -430,6 +435,13 @@ enum : int {
     CrvSummarySubpaths = 0x1000,
     CrvSummaryAlways = 0x2000,
 };
-// The summary mask of the selection, counting a closed pair once; a clicked segment (its end
-// node, or -1) adds what a command on it can do.
-int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment);
+// The second mask of the summary.
+enum : int {
+    CrvSummary2Join = 0x0001, // set with CrvSummaryJoin
+};
+// The summary of the selection: the number of selected nodes, a closed pair counted once.
+// *mask receives what the commands can do (a clicked segment, its end node or -1, adds what a
+// command on it can do); *oneSubpath 1 when the path has more than one subpath and every
+// selected node, of at least one, lies in one of them; *mask2 the second mask. Each output may
+// be null.
+int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment, int* mask, int* oneSubpath, int* mask2);

@@ -112,6 +112,39 @@ int CrvJoinEnds(POINT* points, BYTE* types, int count, int a, int b, int* joined
     return n;
 }
 
+int CrvJoinTwoPairs(POINT* points, BYTE* types, int count, int a1, int b1, int a2, int b2)
+{
+    const bool bFirst = joinIsEnd(types, count, a1) && joinIsEnd(types, count, b1) && a1 != b1;
+    if (bFirst) {
+        // The second pair is followed through the first join on a copy whose points tag its
+        // two nodes: the join moves points only to the node it makes, which is no end (a
+        // second pair sharing a node with the first is then no pair), and its clean-up never
+        // looks at the points.
+        std::vector<POINT> tags(size_t(count), POINT{0, 0});
+        std::vector<BYTE> tagTypes(types, types + count);
+        if (a2 >= 0 && a2 < count)
+            tags[size_t(a2)].y = 1;
+        if (b2 >= 0 && b2 < count)
+            tags[size_t(b2)].y = 2;
+        const int n = CrvJoinEnds(tags.data(), tagTypes.data(), count, a1, b1, nullptr);
+        if (n < 0)
+            return n;
+        count = CrvJoinEnds(points, types, count, a1, b1, nullptr);
+        a2 = b2 = -1;
+        for (int i = 0; i < count; ++i) {
+            if (tags[size_t(i)].y == 1)
+                a2 = i;
+            if (tags[size_t(i)].y == 2)
+                b2 = i;
+        }
+    }
+    const bool bSecond = joinIsEnd(types, count, a2) && joinIsEnd(types, count, b2) && a2 != b2 &&
+                         crvSubpathStart(types, a2) == crvSubpathStart(types, b2);
+    if (bSecond)
+        return CrvJoinEnds(points, types, count, a2, b2, nullptr);
+    return bFirst ? count : -2;
+}
+
 int CrvJoinSelected(POINT* points, BYTE* types, int count)
 {
     std::vector<int> ends;

@@ -426,10 +426,12 @@ void CrvEndDrag(CrvDragContext* pContext)
     delete pContext;
 }
 
-int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment)
+int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment, int* pMask, int* pOneSubpath, int* pMask2)
 {
-    int mask = CrvSummaryAlways;
+    int mask = CrvSummaryAlways, mask2 = 0;
     int selectedNodes = 0, subpaths = 0;
+    int selectedSubpath = -1;
+    bool oneSubpath = true;
     for (int i = 0; i < count; ++i) {
         const BYTE type = types[i];
         if (CrvNodeKind(type) == NodeMoveTo)
@@ -440,6 +442,10 @@ int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment)
         if ((type & NodeClosed) && CrvNodeKind(type) != NodeMoveTo && CrvTwinNode(types, count, i) >= 0)
             continue;
         ++selectedNodes;
+        const int subpath = crvSubpathStart(types, i);
+        if (selectedSubpath >= 0 && subpath != selectedSubpath)
+            oneSubpath = false;
+        selectedSubpath = subpath;
         const BYTE kind = CrvNodeKind(type);
         if (kind == NodeLineTo)
             mask |= CrvSummaryLine;
@@ -459,8 +465,10 @@ int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment)
         if (CrvCanBeSymmetrical(types, count, i))
             mask |= CrvSummarySymmetrical;
     }
-    if (CrvCanJoinSelected(types, count))
+    if (CrvCanJoinSelected(types, count)) {
         mask |= CrvSummaryJoin;
+        mask2 |= CrvSummary2Join;
+    }
     if (selectedNodes > 0)
         mask |= CrvSummaryAny;
     if (selectedNodes > 1)
@@ -481,5 +489,11 @@ int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment)
         if (c != NodeSymmetrical)
             mask |= CrvSummarySymmetrical;
     }
-    return mask;
+    if (pMask)
+        *pMask = mask;
+    if (pOneSubpath)
+        *pOneSubpath = selectedNodes > 0 && oneSubpath && subpaths > 1;
+    if (pMask2)
+        *pMask2 = mask2;
+    return selectedNodes;
 }

@@ -88,7 +88,8 @@ void WCurveTracker::DrawFeedback(ScaledDC* pDC)
 
 void WCurveTracker::Refresh()
 {
-    m_nSummary = CrvSelectionSummary(Path().GetTypes(), Path().GetCount(), m_bPending ? m_nPendingSegment : -1);
+    CrvSelectionSummary(Path().GetTypes(), Path().GetCount(), m_bPending ? m_nPendingSegment : -1, &m_nSummary,
+                        nullptr, nullptr);
 }
 
 int WCurveTracker::MouseDown(ScaledDC* pDC, UINT nFlags, LONG x, LONG y)

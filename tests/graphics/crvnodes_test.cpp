@@ -215,6 +215,52 @@ TEST(NodeEditing, JoinNeedsTwoOpenEnds)
     EXPECT_EQ(CrvJoinEnds(path.GetPoints(), path.GetTypes(), path.GetCount(), 0, 1, nullptr), -2);
 }
 
+// Two open subpaths connected at both ends: the first pair of ends becomes one node at its
+// midpoint, turning a subpath round where needed, and the second pair then closes the one
+// subpath left. A pair that is no pair of open ends is left out; with neither, nothing changes.
+TEST(NodeEditing, JoiningTwoPairsOfEndsConnectsTwoSubpathsAtBothEnds)
+{
+    using Points = std::vector<std::pair<LONG, LONG>>;
+    // Two lines: (0,0)-(100,0) and (100,100)-(0,100).
+    const std::vector<POINT> lines{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const std::vector<BYTE> lineTypes{0x04, 0x44, 0x04, 0x44};
+    // Two segments (0,0)-(100,0)-(100,100), then one line (200,0)-(300,0).
+    const std::vector<POINT> bent{{0, 0}, {100, 0}, {100, 100}, {200, 0}, {300, 0}};
+    const std::vector<BYTE> bentTypes{0x04, 0x44, 0x44, 0x04, 0x44};
+    const struct Case {
+        const char* name;
+        const std::vector<POINT>& points;
+        const std::vector<BYTE>& types;
+        int a1, b1, a2, b2;
+        int count;
+        Points joinedPoints;
+        std::vector<BYTE> joinedTypes;
+    } cases[] = {
+        {"end to start, then start to end", lines, lineTypes, 1, 2, 0, 3, 3,
+         {{0, 50}, {100, 50}, {0, 50}}, {0x0C, 0x44, 0x48}},
+        {"start to end: both subpaths turned", lines, lineTypes, 0, 3, 1, 2, 3,
+         {{100, 50}, {0, 50}, {100, 50}}, {0x0C, 0x44, 0x48}},
+        {"second pair holds an interior node", bent, bentTypes, 2, 3, 1, 4, 4,
+         {{0, 0}, {100, 0}, {150, 50}, {300, 0}}, {0x04, 0x44, 0x44, 0x44}},
+        {"first pair holds an interior node", bent, bentTypes, 1, 3, 0, 2, 5,
+         {{50, 50}, {100, 0}, {50, 50}, {200, 0}, {300, 0}}, {0x0C, 0x44, 0x48, 0x04, 0x44}},
+        {"no pair", bent, bentTypes, 1, 1, 1, 2, -2,
+         {{0, 0}, {100, 0}, {100, 100}, {200, 0}, {300, 0}}, bentTypes},
+    };
+    for (const Case& c : cases) {
+        std::vector<POINT> points = c.points;
+        std::vector<BYTE> types = c.types;
+        const int n = CrvJoinTwoPairs(points.data(), types.data(), int(points.size()), c.a1, c.b1, c.a2, c.b2);
+        ASSERT_EQ(n, c.count) << c.name;
+        const size_t kept = n < 0 ? points.size() : size_t(n);
+        Points got;
+        for (size_t i = 0; i < kept; ++i)
+            got.emplace_back(points[i].x, points[i].y);
+        EXPECT_EQ(got, c.joinedPoints) << c.name;
+        EXPECT_EQ(std::vector<BYTE>(types.begin(), types.begin() + long(kept)), c.joinedTypes) << c.name;
+    }
+}
+
 TEST(NodeEditing, ReversingASubpathKeepsEachSegmentsKind)
 {
     // A line then a curve: reversed, the curve comes first and its control points swap.
@@ -290,7 +336,41 @@ TEST(NodeEditing, TheSummaryOffersJoinForTwoEndsOrBothEndsOfASubpath)
         path.MoveTo(200, 0);
         path.LineTo(300, 0);
         Select(path, c.selected);
-        const int mask = CrvSelectionSummary(path.GetTypes(), path.GetCount(), -1);
+        int mask = 0, mask2 = 0;
+        CrvSelectionSummary(path.GetTypes(), path.GetCount(), -1, &mask, nullptr, &mask2);
         EXPECT_EQ((mask & CrvSummaryJoin) != 0, c.join) << c.name;
+        EXPECT_EQ((mask2 & CrvSummary2Join) != 0, c.join) << c.name;
+    }
+}
+
+// The summary counts the selected nodes, a closed pair once, and flags a selection that keeps
+// to one of several subpaths.
+TEST(NodeEditing, TheSummaryCountsTheSelectedNodesAndFlagsASelectionInOneSubpath)
+{
+    const struct Case {
+        const char* name;
+        std::initializer_list<int> selected;
+        int count;
+        int oneSubpath;
+    } cases[] = {
+        {"nothing", {}, 0, 0},
+        {"two nodes of the open subpath", {0, 1}, 2, 1},
+        {"a node of each subpath", {1, 3}, 2, 0},
+        {"both nodes of the closed pair", {3, 7}, 1, 1},
+        {"the closed pair and a corner", {3, 4, 7}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        // An open subpath of two segments, then a closed square.
+        WPath path;
+        path.MoveTo(0, 0);
+        path.LineTo(100, 0);
+        path.LineTo(100, 100);
+        path.AddRectangle(WorldRect{0, 100, 100, 0});
+        ASSERT_EQ(path.GetCount(), 8);
+        Select(path, c.selected);
+        int oneSubpath = -1;
+        EXPECT_EQ(CrvSelectionSummary(path.GetTypes(), path.GetCount(), -1, nullptr, &oneSubpath, nullptr), c.count)
+            << c.name;
+        EXPECT_EQ(oneSubpath, c.oneSubpath) << c.name;
     }
 }
