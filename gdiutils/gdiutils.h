@@ -548,6 +548,49 @@ struct GduCrossing {
 // GduMaxCrossings would be found.
 [[nodiscard]] int GduLineCrossings(LONG c, const POINT* points, const BYTE* types, int count, GduCrossing* table,
                                    int* outCount);
+// Where a path crosses the half-line from a centre (the edge of a conical band). x is on the
+// x axis of the path turned so that the half-line is the negative x axis.
+struct GduRayCrossing {
+    int32_t x;        // negative; rounded half away from zero
+    double t;         // parameter along the segment
+    int32_t node;     // the segment's last node
+    int32_t side;     // 1 when the segment's end this record stands for lies at y >= 1
+    int32_t reserved; // 0
+    int32_t kind;     // 1 the segment arriving at the half-line, 0 the segment leaving it
+    int32_t visited;
+    int32_t previous; // the subpath's cyclic list
+    int32_t next;
+};
+
+// The crossings of the closed subpaths with the half-line from (cx, cy) opposite to the angle
+// (millionths of a degree): the path is copied into work (count points), moved by (-cx, -cy)
+// and turned by -angle, which makes the half-line the negative x axis. Only crossings below
+// x = -4 count. A pass across the axis gives a record of each kind with one x and t, sided by
+// the segment's start (kind 1) and end (kind 0); a segment ending on the axis gives a kind 1
+// record at t = 1, one starting on it a kind 0 record at t = 0. Sorted by x. 0 when more than
+// GduMaxCrossings would be found.
+[[nodiscard]] int GduRayCrossings(const POINT* points, const BYTE* types, int count, POINT* work,
+                                  GduRayCrossing* table, int* outCount, LONG cx, LONG cy, Angle angle);
+// The sector of a conical band lies between half-line 1 (table 1, whose side flags the caller
+// has turned to mean "in this sector") and half-line 2 counter-clockwise from it; work1 and
+// work2 are the path as each half-line's crossings turned it (gdusectors.cpp). Threads the
+// records of both tables into one cyclic list per closed subpath in path order, each arrival
+// before its departure; a vertex touching a half-line from inside the sector leaves the list
+// (marked visited). Subpaths without records whose first node off both axes lies in the sector
+// (below the first axis, above the second) go to the inside list. 0 on a record index outside
+// its table.
+[[nodiscard]] int GduLinkSectorCrossings(const POINT* work1, const POINT* work2, const BYTE* types, int count,
+                                         GduRayCrossing* table1, int count1, GduRayCrossing* table2, int count2,
+                                         int* inside, int* insideCount);
+// The sector's outline from linked tables: walks that follow the path inside the sector
+// (backward from an arrival, forward from a departure) and the half-lines between, through the
+// centre when a half-line's part inside the shape reaches it; then the inside list. Output
+// room: GduMaxBandPoints. 0 on overflow, a record index outside its table or a walk that does
+// not close.
+[[nodiscard]] int GduBuildSectorOutline(const POINT* points, const BYTE* types, int count, GduRayCrossing* table1,
+                                        int count1, GduRayCrossing* table2, int count2, const int* inside,
+                                        int insideCount, POINT* outPoints, BYTE* outTypes, int* outCount, LONG cx,
+                                        LONG cy);
 // Threads the records of both tables into one cyclic list per closed subpath in path order;
 // subpaths with no record whose first on-curve node off both lines lies strictly between c1 and
 // c2 go to the inside list (their start nodes, at most GduMaxInsideList). 0 on a record index

@@ -185,6 +185,49 @@ int gduFirstOpenCrossing(const Record* table1, int count1, const Record* table2,
     return -1;
 }
 
+// Writes the nodes of a built outline into its point and type areas, refusing past capacity.
+struct GduOutlineWriter {
+    POINT* points;
+    BYTE* types;
+    int* position;
+    int capacity;
+
+    bool put(POINT p, BYTE type)
+    {
+        if (*position < 0 || *position >= capacity)
+            return false;
+        points[*position] = p;
+        types[(*position)++] = type;
+        return true;
+    }
+    // The last node written ends a closed subpath.
+    void closeLast() { types[*position - 1] = static_cast<BYTE>((types[*position - 1] | GduNodeClose) & ~GduNodeJoint); }
+};
+
+// Follows the path from a crossing to its neighbour in the subpath's list, backward or
+// forward, marking the sides that run between them used, and writes the path between. The
+// neighbour's id, or -1.
+template <class Record, class Lookup>
+int gduFollowPathSide(Lookup record, Record* current, bool backward, const POINT* points, const BYTE* types,
+                      int count, GduOutlineWriter& out)
+{
+    const int otherId = backward ? current->previous : current->next;
+    Record* other = record(otherId);
+    if (!other)
+        return -1;
+    if (backward) {
+        current->backwardVisited = 1;
+        other->forwardVisited = 1;
+    } else {
+        current->forwardVisited = 1;
+        other->backwardVisited = 1;
+    }
+    if (!GduEmitPathPiece(backward ? 0 : 1, points, types, count, current->node, current->t, other->node, other->t,
+                          out.points, out.types, out.position, out.capacity))
+        return -1;
+    return otherId;
+}
+
 // Appends the subpaths that start at the inside list's nodes unchanged, through put (point,
 // type); false when put refuses or a start lies outside the path.
 template <class Put>
@@ -201,6 +244,42 @@ bool gduAppendWholeSubpaths(const POINT* points, const BYTE* types, int count, c
                 return false;
     }
     return true;
+}
+
+// A band's outline from linked tables: while a record of either table is open, a walk starts
+// a subpath with a move at its point, then step (current id, start id) writes what lies between
+// the current record and the next and answers the next one's id (-1 to fail) until the walk is
+// back at the start, whose id step is given first; the last node then closes the subpath. Every
+// step uses up a side of a record or runs along a boundary to an open one, so a walk of sound
+// tables ends within a bound of steps. The inside list's subpaths follow whole. 1, or 0 on
+// failure.
+template <class Record, class Open, class PointOf, class Step>
+int gduBuildBandOutline(Record* table1, int count1, Record* table2, int count2, Open open, PointOf pointOf,
+                        Step step, const POINT* points, const BYTE* types, int count, const int* inside,
+                        int insideCount, GduOutlineWriter& out, int* outCount)
+{
+    int stepsLeft = 4 * (count1 + count2) + 8;
+    for (;;) {
+        const int startId = gduFirstOpenCrossing(table1, count1, table2, count2, open);
+        if (startId < 0)
+            break;
+        if (!out.put(pointOf(gduCrossingRecord(table1, count1, table2, count2, startId)), 0x0C))
+            return 0;
+        int currentId = startId;
+        do {
+            if (--stepsLeft < 0)
+                return 0;
+            currentId = step(currentId, startId);
+            if (currentId < 0)
+                return 0;
+        } while (currentId != startId);
+        out.closeLast();
+    }
+    if (!gduAppendWholeSubpaths(points, types, count, inside, insideCount,
+                                [&](POINT p, BYTE type) { return out.put(p, type); }))
+        return 0;
+    *outCount = *out.position;
+    return 1;
 }
 
 // The node kind of a type byte.

@@ -1,10 +1,10 @@
 // Fountain fills cut into bands of their step colours for devices without clipping (metafiles):
 // each band is the part of the path inside one step's region, handed to a band procedure with
 // the step's colour. Strips across the fill angle are cut along lines, rings and square frames
-// along their two boundaries, each boundary's crossings serving both bands it separates; the
-// wedges of the conical fill are cut by the area engine. Curves of the path stay curves where
-// they bound a band, and so do the rings' circles.
-#include "gdiutils/gduclip_internal.h"
+// along their two boundaries and the wedges of the conical fill along two half-lines from its
+// centre, each boundary's crossings serving both bands it separates. Curves of the path stay
+// curves where they bound a band, and so do the rings' circles.
+#include "gdiutils/gdiutils_internal.h"
 
 #include "foundation/affine.h"
 
@@ -15,13 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kMillionthToRadian = 3.14159265358979323846 / 180000000.0;
-
-struct Band {
-    std::vector<POINT> points;
-    std::vector<BYTE> types;
-};
 
 struct Frame {
     WorldRect box;
@@ -65,52 +58,6 @@ bool setUp(const POINT* points, const BYTE* types, int count, const WorldRect* b
             return false;
     }
     return true;
-}
-
-LONG clampWorld(double v)
-{
-    return gduRound(std::clamp(v, -2147483000.0, 2147483000.0));
-}
-
-// Adds a closed polygon of world points (turned about (px, py) by angle) to the region.
-void addPolygon(Band& region, const std::vector<std::pair<double, double>>& pts, double angle, double px, double py)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    for (size_t i = 0; i <= pts.size(); ++i) {
-        const auto& q = pts[i % pts.size()];
-        double dx = q.first - px, dy = q.second - py;
-        region.points.push_back({clampWorld(px + dx * c - dy * s), clampWorld(py + dx * s + dy * c)});
-        region.types.push_back(i == 0 ? 0x0C : i == pts.size() ? 0x4C : 0x44);
-    }
-}
-
-struct BandCall {
-    GduBandProc proc;
-    void* userData;
-    COLORREF colour;
-    int result;
-};
-
-int CALLBACK handBand(const POINT* points, const BYTE* types, int count, void* data)
-{
-    auto* call = static_cast<BandCall*>(data);
-    call->result = call->proc(points, types, count, call->colour, call->userData) ? 1 : 0;
-    return call->result;
-}
-
-// The part of the path inside the region, handed to the band procedure with the colour.
-bool emitBand(const POINT* points, const BYTE* types, int count, const Band& region, COLORREF colour,
-              GduBandProc proc, void* userData)
-{
-    BandCall call{proc, userData, colour, 0};
-    GduClipShape shape{};
-    shape.kind = 1;
-    shape.points = region.points.data();
-    shape.types = region.types.data();
-    shape.count = int(region.points.size());
-    if (count == 0)
-        return proc(points, types, 0, colour, userData) != 0;
-    return GduClipPathToShape(points, types, count, &shape, handBand, &call) && call.result;
 }
 
 } // namespace
@@ -289,27 +236,54 @@ int GduFountainConical(const POINT* points, const BYTE* types, int count, const 
     if (n < 2)
         return 1;
     const auto* fountain = reinterpret_cast<const FillFountain*>(fill);
+    const POINT c = ringCentre(f, fountain);
     const double step = 180000000.0 / (n - 1);
     const double A = fountain->angle;
-    const double reach = f.R * 2 + 2;
     // Boundary k is the half-line opposite to its angle; sector k lies between boundaries k - 1
     // and k, so sector 0 is centred on the direction A + 180 degrees.
     auto boundary = [&](int k) {
-        double theta = k < 0 ? A - std::trunc(step * 0.5 + 0.5) : A + std::trunc((k + 0.5) * step + 0.5);
-        return (theta + 180000000.0) * kMillionthToRadian;
+        const double theta = k < 0 ? A - std::trunc(step * 0.5 + 0.5) : A + std::trunc((k + 0.5) * step + 0.5);
+        return Angle(std::clamp(theta, -2147483648.0, 2147483647.0));
     };
-    for (int k = 0; k < 2 * (n - 1); ++k) {
-        double a0 = boundary(k - 1), a1 = boundary(k);
-        Band region;
-        std::vector<std::pair<double, double>> wedge{{f.cx, f.cy}};
-        for (int i = 0; i <= 4; ++i) {
-            double a = a0 + (a1 - a0) * i / 4;
-            wedge.push_back({f.cx + reach * std::cos(a), f.cy + reach * std::sin(a)});
+    // Each boundary's crossings are found on a copy of the path turned for it; the previous
+    // boundary's copy stays for the sector's inside test.
+    std::vector<POINT> turned[2] = {std::vector<POINT>(size_t(count) + 1), std::vector<POINT>(size_t(count) + 1)};
+    std::vector<GduRayCrossing> previous(GduMaxCrossings), current(GduMaxCrossings);
+    std::vector<POINT> out(GduMaxBandPoints);
+    std::vector<BYTE> outTypes(GduMaxBandPoints);
+    int previousCount = 0;
+    // The side flags of a boundary's records say which side lies in the sector before it; the
+    // sector after it lies on the other side.
+    auto handOn = [&](int found) {
+        for (int i = 0; i < found; ++i) {
+            GduRayCrossing r = current[size_t(i)];
+            r.side = !r.side;
+            r.visited = 0;
+            previous[size_t(i)] = r;
         }
-        addPolygon(region, wedge, 0, 0, 0);
-        const int colour = k < n ? k : 2 * n - 2 - k;
+        previousCount = found;
+    };
+    int found = 0;
+    if (!GduRayCrossings(points, types, count, turned[0].data(), current.data(), &found, c.x, c.y, boundary(-1)))
+        return 0;
+    handOn(found);
+    for (int k = 0; k < 2 * (n - 1); ++k) {
+        const std::vector<POINT>& before = turned[size_t(k & 1)];
+        std::vector<POINT>& after = turned[size_t((k + 1) & 1)];
+        if (!GduRayCrossings(points, types, count, after.data(), current.data(), &found, c.x, c.y, boundary(k)))
+            return 0;
+        int inside[GduMaxInsideList];
+        int insideCount = 0, outCount = 0;
+        if (!GduLinkSectorCrossings(before.data(), after.data(), types, count, previous.data(), previousCount,
+                                    current.data(), found, inside, &insideCount))
+            return 0;
         // A sector whose outline cannot be built is skipped and the fill goes on.
-        (void)emitBand(points, types, count, region, f.refs[colour], proc, userData);
+        const int colour = k < n ? k : 2 * n - 2 - k;
+        if (GduBuildSectorOutline(points, types, count, previous.data(), previousCount, current.data(), found,
+                                  inside, insideCount, out.data(), outTypes.data(), &outCount, c.x, c.y) &&
+            !proc(out.data(), outTypes.data(), outCount, f.refs[colour], userData))
+            return 0;
+        handOn(found);
     }
     return 1;
 }

@@ -115,6 +115,71 @@ int GduLineCrossings(LONG c, const POINT* points, const BYTE* types, int count, 
     return 1;
 }
 
+int GduRayCrossings(const POINT* points, const BYTE* types, int count, POINT* work, GduRayCrossing* table,
+                    int* outCount, LONG cx, LONG cy, Angle angle)
+{
+    *outCount = 0;
+    count = std::max(count, 0);
+    std::copy(points, points + count, work);
+    AffineMatrix turn;
+    MatSetIdentity(&turn);
+    MatTranslate(&turn, -cx, -cy);
+    MatRotateAbout(&turn, -angle, 0, 0);
+    MatTransformPoints(work, &turn, count);
+    // Crossings within 4 units of the centre are left to the other edge of the band.
+    constexpr LONG kRayNearest = -4;
+    int n = 0;
+    auto add = [&](LONG x, double t, int node, bool side, int kind) {
+        if (x >= kRayNearest)
+            return true;
+        if (n >= GduMaxCrossings)
+            return false;
+        GduRayCrossing& r = table[n++];
+        r = GduRayCrossing{};
+        r.x = x;
+        r.t = t;
+        r.node = node;
+        r.side = side;
+        r.kind = kind;
+        return true;
+    };
+    for (int start = 0; start < count;) {
+        const int end = gduSubpathEnd(types, count, start);
+        if (!gduSubpathClosed(work, types, start, end)) {
+            start = end;
+            continue;
+        }
+        auto skipCurve = [](const POINT* curve) {
+            const bool above = curve[0].y > 0 && curve[1].y > 0 && curve[2].y > 0 && curve[3].y > 0;
+            const bool below = curve[0].y < 0 && curve[1].y < 0 && curve[2].y < 0 && curve[3].y < 0;
+            return above || below;
+        };
+        auto piece = [&](POINT q0, POINT q1, int p, int m, int node) {
+            if (q0.y != 0 && q1.y != 0) {
+                if ((q0.y < 0) == (q1.y < 0))
+                    return true;
+                const double s = -double(q0.y) / (double(q1.y) - q0.y);
+                const double t = (p + s) / m;
+                // A curve's x comes from the cubic itself, as for the line crossings.
+                const LONG x = gduKind(types[node]) == 0x80 ? gduRound(crossCurveX(work + node - 3, t))
+                                                            : gduRound(q0.x + (double(q1.x) - q0.x) * s);
+                return add(x, t, node, q0.y >= 1, 1) && add(x, t, node, q1.y >= 1, 0);
+            }
+            if (q1.y == 0 && q0.y != 0)
+                return add(q1.x, double(p + 1) / m, node, q0.y >= 1, 1);
+            if (q0.y == 0 && q1.y != 0)
+                return add(q0.x, double(p) / m, node, q1.y >= 1, 0);
+            return true;
+        };
+        if (!crossEachPiece(work, types, start, end, skipCurve, piece))
+            return 0;
+        start = end;
+    }
+    std::stable_sort(table, table + n, [](const GduRayCrossing& a, const GduRayCrossing& b) { return a.x < b.x; });
+    *outCount = n;
+    return 1;
+}
+
 int GduLinkSlabCrossings(const POINT* points, const BYTE* types, int count, GduCrossing* table1, int count1, LONG c1,
                          GduCrossing* table2, int count2, LONG c2, int* inside, int* insideCount)
 {

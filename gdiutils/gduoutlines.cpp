@@ -16,22 +16,6 @@ int outlineSegmentStart(const BYTE* types, int node)
     return node - (outlineIsCurve(types, node) ? 3 : 1);
 }
 
-struct OutlineWriter {
-    POINT* points;
-    BYTE* types;
-    int* position;
-    int capacity;
-
-    bool put(POINT p, BYTE type)
-    {
-        if (*position < 0 || *position >= capacity)
-            return false;
-        points[*position] = p;
-        types[(*position)++] = type;
-        return true;
-    }
-};
-
 } // namespace
 
 int GduEmitPathPiece(int direction, const POINT* points, const BYTE* types, int count, int fromNode, double fromT,
@@ -48,7 +32,7 @@ int GduEmitPathPiece(int direction, const POINT* points, const BYTE* types, int 
     };
     if (!isSegment(fromNode) || !isSegment(toNode))
         return 0;
-    OutlineWriter out{outPoints, outTypes, position, capacity};
+    GduOutlineWriter out{outPoints, outTypes, position, capacity};
     auto part = [&](int node, double t0, double t1, int forward) {
         if (t0 == t1)
             return true;
@@ -116,68 +100,30 @@ int GduBuildSlabOutline(const POINT* points, const BYTE* types, int count, GduCr
     auto openForward = [](const GduCrossing* r) { return r->after && !r->forwardVisited; };
     auto open = [&](const GduCrossing* r) { return openBackward(r) || openForward(r); };
     int position = 0;
-    OutlineWriter out{outPoints, outTypes, &position, GduMaxBandPoints};
+    GduOutlineWriter out{outPoints, outTypes, &position, GduMaxBandPoints};
     auto pointOf = [&](const GduCrossing* r) { return gduSegmentPointAt(points, types, r->node, r->t); };
-    // Every step either uses up a side of a record or runs along a line to a record with an
-    // open side, so a walk of sound tables ends within this many steps.
-    int stepsLeft = 4 * (count1 + count2) + 8;
-    for (;;) {
-        const int startId = gduFirstOpenCrossing(table1, count1, table2, count2, open);
-        if (startId < 0)
-            break;
-        if (!out.put(pointOf(record(startId)), 0x0C))
-            return 0;
-        int currentId = startId;
+    auto step = [&](int currentId, int startId) {
+        GduCrossing* current = record(currentId);
+        if (open(current))
+            return gduFollowPathSide(record, current, openBackward(current), points, types, count, out);
+        // Along the line: crossings sorted by x pair up into the runs inside the band, so the
+        // parity of the sides up to here tells which neighbour is this one's.
+        GduCrossing* table = (currentId & GduSecondTable) ? table2 : table1;
+        const int n = (currentId & GduSecondTable) ? count2 : count1;
+        const int index = currentId & ~GduSecondTable;
+        int sum = 0;
+        for (int i = 0; i <= index; ++i)
+            sum += table[i].before + table[i].after;
+        const int direction = (sum & 1) ? 1 : -1;
+        int reached = index;
         do {
-            if (--stepsLeft < 0)
-                return 0;
-            GduCrossing* current = record(currentId);
-            if (openBackward(current)) {
-                GduCrossing* previous = record(current->previous);
-                if (!previous)
-                    return 0;
-                current->backwardVisited = 1;
-                previous->forwardVisited = 1;
-                if (!GduEmitPathPiece(0, points, types, count, current->node, current->t, previous->node,
-                                      previous->t, outPoints, outTypes, &position, GduMaxBandPoints))
-                    return 0;
-                currentId = current->previous;
-            } else if (!openForward(current)) {
-                // Along the line: crossings sorted by x pair up into the runs inside the band,
-                // so the parity of the sides up to here tells which neighbour is this one's.
-                GduCrossing* table = (currentId & GduSecondTable) ? table2 : table1;
-                const int n = (currentId & GduSecondTable) ? count2 : count1;
-                const int index = currentId & ~GduSecondTable;
-                int sum = 0;
-                for (int i = 0; i <= index; ++i)
-                    sum += table[i].before + table[i].after;
-                const int step = (sum & 1) ? 1 : -1;
-                int reached = index;
-                do {
-                    reached += step;
-                    if (reached < 0 || reached >= n)
-                        return 0;
-                } while (!open(&table[reached]) && (reached | (currentId & GduSecondTable)) != startId);
-                currentId = reached | (currentId & GduSecondTable);
-                if (!out.put(pointOf(record(currentId)), 0x44))
-                    return 0;
-            } else {
-                GduCrossing* next = record(current->next);
-                if (!next)
-                    return 0;
-                current->forwardVisited = 1;
-                next->backwardVisited = 1;
-                if (!GduEmitPathPiece(1, points, types, count, current->node, current->t, next->node, next->t,
-                                      outPoints, outTypes, &position, GduMaxBandPoints))
-                    return 0;
-                currentId = current->next;
-            }
-        } while (currentId != startId);
-        outTypes[position - 1] = BYTE((outTypes[position - 1] | GduNodeClose) & ~GduNodeJoint);
-    }
-    if (!gduAppendWholeSubpaths(points, types, count, inside, insideCount,
-                                [&](POINT p, BYTE type) { return out.put(p, type); }))
-        return 0;
-    *outCount = position;
-    return 1;
+            reached += direction;
+            if (reached < 0 || reached >= n)
+                return -1;
+        } while (!open(&table[reached]) && (reached | (currentId & GduSecondTable)) != startId);
+        const int reachedId = reached | (currentId & GduSecondTable);
+        return out.put(pointOf(record(reachedId)), 0x44) ? reachedId : -1;
+    };
+    return gduBuildBandOutline(table1, count1, table2, count2, open, pointOf, step, points, types, count, inside,
+                               insideCount, out, outCount);
 }

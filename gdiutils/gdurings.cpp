@@ -288,13 +288,7 @@ int GduBuildRingOutline(int kind, const POINT* points, const BYTE* types, int co
     if (count1 < 0 || count2 < 0 || count1 > GduMaxCrossings || count2 > GduMaxCrossings)
         return 0;
     int position = 0;
-    auto put = [&](POINT p, BYTE type) {
-        if (position >= GduMaxBandPoints)
-            return false;
-        outPoints[position] = p;
-        outTypes[position++] = type;
-        return true;
-    };
+    GduOutlineWriter out{outPoints, outTypes, &position, GduMaxBandPoints};
     struct Boundary {
         GduBoundaryCrossing* table;
         int count;
@@ -324,14 +318,14 @@ int GduBuildRingOutline(int kind, const POINT* points, const BYTE* types, int co
         if (kind == 1) {
             POINT c[13];
             ringCircleCurves(cx, cy, b.size, c);
-            if (!put(c[0], 0x1C))
+            if (!out.put(c[0], 0x1C))
                 return 0;
             for (int k = 1; k < 13; ++k)
-                if (!put(c[k], k % 3 ? 0xC0 : k == 12 ? 0x98 : 0x90))
+                if (!out.put(c[k], k % 3 ? 0xC0 : k == 12 ? 0x98 : 0x90))
                     return 0;
         } else {
             for (int k = 0; k < 4; ++k)
-                if (!put(b.polygon[k], k == 0 ? 0x1C : k == 3 ? 0x4C : 0x44))
+                if (!out.put(b.polygon[k], k == 0 ? 0x1C : k == 3 ? 0x4C : 0x44))
                     return 0;
         }
     }
@@ -340,94 +334,64 @@ int GduBuildRingOutline(int kind, const POINT* points, const BYTE* types, int co
     auto openForward = [](const GduBoundaryCrossing* r) { return r->forwardInside && !r->forwardVisited; };
     auto open = [&](const GduBoundaryCrossing* r) { return openBackward(r) || openForward(r); };
     auto pointOf = [&](const GduBoundaryCrossing* r) { return gduSegmentPointAt(points, types, r->node, r->t); };
-    int stepsLeft = 4 * (count1 + count2) + 8;
-    for (;;) {
-        const int startId = gduFirstOpenCrossing(table1, count1, table2, count2, open);
-        if (startId < 0)
-            break;
-        if (!put(pointOf(record(startId)), 0x0C))
-            return 0;
-        int currentId = startId;
+    auto step = [&](int currentId, int startId) {
+        GduBoundaryCrossing* current = record(currentId);
+        if (open(current))
+            return gduFollowPathSide(record, current, openBackward(current), points, types, count, out);
+        // Along the boundary: from the first record inside the path, the pieces of the
+        // boundary alternate inside and outside the path, so the count of inside sides
+        // passed tells the way.
+        const Boundary& b = boundaries[(currentId & GduSecondTable) ? 1 : 0];
+        const int d = currentId & ~GduSecondTable;
+        int e = (b.firstInside >= 0 ? 1 : 0) + (d >= b.first ? 1 : 0);
+        for (int i = d >= b.first ? b.first : d + 1; i < (d >= b.first ? d : b.first); ++i)
+            e += b.table[i].forwardInside + b.table[i].backwardInside;
+        const int direction = (e & 1) ? 1 : -1;
+        int reached = d, wraps = 0;
         do {
-            if (--stepsLeft < 0)
-                return 0;
-            GduBoundaryCrossing* current = record(currentId);
-            if (openBackward(current) || openForward(current)) {
-                const bool backward = openBackward(current);
-                GduBoundaryCrossing* other = record(backward ? current->previous : current->next);
-                if (!other)
-                    return 0;
-                if (backward) {
-                    current->backwardVisited = 1;
-                    other->forwardVisited = 1;
-                } else {
-                    current->forwardVisited = 1;
-                    other->backwardVisited = 1;
-                }
-                if (!GduEmitPathPiece(backward ? 0 : 1, points, types, count, current->node, current->t, other->node,
-                                      other->t, outPoints, outTypes, &position, GduMaxBandPoints))
-                    return 0;
-                currentId = backward ? current->previous : current->next;
-                continue;
+            reached += direction;
+            if (reached < 0 || reached >= b.count) {
+                if (++wraps > 1)
+                    return -1;
+                reached = reached < 0 ? b.count - 1 : 0;
             }
-            // Along the boundary: from the first record inside the path, the pieces of the
-            // boundary alternate inside and outside the path, so the count of inside sides
-            // passed tells the way.
-            const Boundary& b = boundaries[(currentId & GduSecondTable) ? 1 : 0];
-            const int d = currentId & ~GduSecondTable;
-            int e = (b.firstInside >= 0 ? 1 : 0) + (d >= b.first ? 1 : 0);
-            for (int i = d >= b.first ? b.first : d + 1; i < (d >= b.first ? d : b.first); ++i)
-                e += b.table[i].forwardInside + b.table[i].backwardInside;
-            const int step = (e & 1) ? 1 : -1;
-            int reached = d, wraps = 0;
-            do {
-                reached += step;
-                if (reached < 0 || reached >= b.count) {
-                    if (++wraps > 1)
-                        return 0;
-                    reached = reached < 0 ? b.count - 1 : 0;
-                }
-            } while (!open(&b.table[reached]) && (reached | (currentId & GduSecondTable)) != startId);
-            const int m = b.polygonCount - 1;
-            const GduBoundaryCrossing* to = &b.table[reached];
-            if (kind == 1) {
-                // The polygon's points are evenly spaced along its quarter curves, not in angle:
-                // each crossing's angle is taken from its own point on the polygon.
-                auto angleOf = [&](const GduBoundaryCrossing* r) {
-                    const POINT* e = b.polygon + r->edge;
-                    const double x = e[0].x + (double(e[1].x) - e[0].x) * r->edgeT - cx;
-                    const double y = e[0].y + (double(e[1].y) - e[0].y) * r->edgeT - cy;
-                    return std::atan2(y, x);
-                };
-                const double a0 = angleOf(current), a1 = angleOf(to);
-                if (!GduArcToBeziers(a0, a1, step > 0 ? 1 : 0, cx, cy, b.size, outPoints, outTypes, &position,
-                                     GduMaxBandPoints))
-                    return 0;
+        } while (!open(&b.table[reached]) && (reached | (currentId & GduSecondTable)) != startId);
+        const int m = b.polygonCount - 1;
+        const GduBoundaryCrossing* to = &b.table[reached];
+        if (kind == 1) {
+            // The polygon's points are evenly spaced along its quarter curves, not in angle:
+            // each crossing's angle is taken from its own point on the polygon.
+            auto angleOf = [&](const GduBoundaryCrossing* r) {
+                const POINT* e = b.polygon + r->edge;
+                const double x = e[0].x + (double(e[1].x) - e[0].x) * r->edgeT - cx;
+                const double y = e[0].y + (double(e[1].y) - e[0].y) * r->edgeT - cy;
+                return std::atan2(y, x);
+            };
+            const double a0 = angleOf(current), a1 = angleOf(to);
+            if (!GduArcToBeziers(a0, a1, direction > 0 ? 1 : 0, cx, cy, b.size, outPoints, outTypes, &position,
+                                 GduMaxBandPoints))
+                return -1;
+        } else {
+            // The corners passed on the way, then a line to the crossing itself.
+            auto before = [](const GduBoundaryCrossing* x, const GduBoundaryCrossing* y) {
+                return x->edge != y->edge ? x->edge < y->edge : x->edgeT < y->edgeT;
+            };
+            if (direction > 0) {
+                const int last = to->edge + (before(to, current) ? m : 0);
+                for (int corner = current->edge + 1; corner <= last; ++corner)
+                    if (!out.put(b.polygon[corner % m], 0x44))
+                        return -1;
             } else {
-                // The corners passed on the way, then a line to the crossing itself.
-                auto before = [](const GduBoundaryCrossing* x, const GduBoundaryCrossing* y) {
-                    return x->edge != y->edge ? x->edge < y->edge : x->edgeT < y->edgeT;
-                };
-                if (step > 0) {
-                    const int last = to->edge + (before(to, current) ? m : 0);
-                    for (int corner = current->edge + 1; corner <= last; ++corner)
-                        if (!put(b.polygon[corner % m], 0x44))
-                            return 0;
-                } else {
-                    const int last = to->edge + 1 - (before(current, to) ? m : 0);
-                    for (int corner = current->edge; corner >= last; --corner)
-                        if (!put(b.polygon[(corner % m + m) % m], 0x44))
-                            return 0;
-                }
-                if (!put(pointOf(to), 0x44))
-                    return 0;
+                const int last = to->edge + 1 - (before(current, to) ? m : 0);
+                for (int corner = current->edge; corner >= last; --corner)
+                    if (!out.put(b.polygon[(corner % m + m) % m], 0x44))
+                        return -1;
             }
-            currentId = reached | (currentId & GduSecondTable);
-        } while (currentId != startId);
-        outTypes[position - 1] = BYTE((outTypes[position - 1] | GduNodeClose) & ~GduNodeJoint);
-    }
-    if (!gduAppendWholeSubpaths(points, types, count, inside, insideCount, put))
-        return 0;
-    *outCount = position;
-    return 1;
+            if (!out.put(pointOf(to), 0x44))
+                return -1;
+        }
+        return reached | (currentId & GduSecondTable);
+    };
+    return gduBuildBandOutline(table1, count1, table2, count2, open, pointOf, step, points, types, count, inside,
+                               insideCount, out, outCount);
 }

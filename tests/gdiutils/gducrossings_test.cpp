@@ -111,6 +111,219 @@ TEST(GduCrossingsTest, MoreThanATableOfCrossingsFails)
     EXPECT_EQ(lineCrossings(CombOfTeeth(513), 0).result, 0);
 }
 
+namespace {
+
+struct RayFound {
+    int result = 0;
+    std::vector<GduRayCrossing> records;
+};
+
+RayFound rayCrossings(const TestPath& path, LONG cx, LONG cy, Angle angle)
+{
+    RayFound f;
+    f.records.resize(GduMaxCrossings);
+    std::vector<POINT> work(path.points.size());
+    int n = 0;
+    f.result = GduRayCrossings(path.points.data(), path.types.data(), path.count(), work.data(), f.records.data(),
+                               &n, cx, cy, angle);
+    f.records.resize(size_t(n));
+    return f;
+}
+
+} // namespace
+
+// The half-line from the centre opposite to the angle: a pass across it gives a record of each
+// kind (the arriving segment's start side, the leaving one's end side); a vertex on it gives the
+// arriving segment's record at t = 1 and the leaving segment's at t = 0; nothing within 4 units
+// of the centre counts.
+TEST(GduCrossingsTest, RayCrossingsRecordBothSegmentsOfEachMeeting)
+{
+    TestPath square;
+    square.rect(-100, -50, -20, 50);
+    TestPath beyond;
+    beyond.rect(20, -50, 100, 50);
+    TestPath nearFour;
+    nearFour.rect(-4, -50, 100, 50);
+    TestPath nearFive;
+    nearFive.rect(-5, -50, 100, 50);
+    TestPath diamond;
+    diamond.move(-100, -50).line(-50, 0).line(-100, 50).line(-150, 0).line(-100, -50, 0x4C);
+    TestPath touching;
+    touching.move(-100, 0).line(-50, 50).line(-100, 100).line(-150, 50).line(-100, 0, 0x4C);
+    TestPath open;
+    open.move(-100, -50, 0x04).line(-100, 50).line(-200, -50);
+    TestPath circle;
+    circle.circle(0, 0, 1000);
+    TestPath movedCircle;
+    movedCircle.circle(1000, 2000, 1000);
+    struct Record {
+        LONG x;
+        int node;
+        int kind;
+        int side;
+        double t;
+    };
+    struct Case {
+        const char* name;
+        const TestPath* path;
+        LONG cx, cy;
+        Angle angle;
+        std::vector<Record> records;
+    } cases[] = {
+        {"square across", &square, 0, 0, 0,
+         {{-100, 4, 1, 1, 0.5}, {-100, 4, 0, 0, 0.5}, {-20, 2, 1, 0, 0.5}, {-20, 2, 0, 1, 0.5}}},
+        {"square on the other side of the centre", &beyond, 0, 0, 0, {}},
+        {"crossing 4 units from the centre", &nearFour, 0, 0, 0, {}},
+        {"crossing 5 units from the centre", &nearFive, 0, 0, 0,
+         {{-5, 4, 1, 1, 0.5}, {-5, 4, 0, 0, 0.5}}},
+        {"through two vertices", &diamond, 0, 0, 0,
+         {{-150, 3, 1, 1, 1.0}, {-150, 4, 0, 0, 0.0}, {-50, 1, 1, 0, 1.0}, {-50, 2, 0, 1, 0.0}}},
+        {"a vertex touching from above", &touching, 0, 0, 0, {{-100, 1, 0, 1, 0.0}, {-100, 4, 1, 1, 1.0}}},
+        {"an open path has no area to cut", &open, 0, 0, 0, {}},
+        {"circle through its left node", &circle, 0, 0, 0, {{-1000, 6, 1, 1, 1.0}, {-1000, 9, 0, 0, 0.0}}},
+        {"turned a quarter about a moved centre", &movedCircle, 1000, 2000, 90000000,
+         {{-1000, 9, 1, 1, 1.0}, {-1000, 12, 0, 0, 0.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RayFound f = rayCrossings(*c.path, c.cx, c.cy, c.angle);
+        ASSERT_EQ(f.result, 1);
+        ASSERT_EQ(f.records.size(), c.records.size());
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            const GduRayCrossing& r = f.records[i];
+            const Record& e = c.records[i];
+            EXPECT_LE(std::abs(r.x - e.x), 1) << i;
+            EXPECT_EQ(r.node, e.node) << i;
+            EXPECT_EQ(r.kind, e.kind) << i;
+            EXPECT_EQ(r.side, e.side) << i;
+            EXPECT_EQ(r.t, e.t) << i;
+            EXPECT_EQ(r.reserved, 0) << i;
+        }
+    }
+    // Each pass is two records: 256 teeth fill the table, 257 overflow it.
+    EXPECT_EQ(rayCrossings(CombOfTeeth(256), 10000, 0, 0).records.size(), 1024u);
+    EXPECT_EQ(rayCrossings(CombOfTeeth(257), 10000, 0, 0).result, 0);
+}
+
+namespace {
+
+// The sector from the half-line in direction from to the one in direction to (millionths of a
+// degree, counter-clockwise) about (cx, cy), cut as the conical fountain cuts it: the first
+// half-line's records seen from the sector's side.
+Clipped sector(const TestPath& path, LONG cx, LONG cy, Angle from, Angle to)
+{
+    Clipped c;
+    std::vector<POINT> work1(path.points.size()), work2(path.points.size());
+    std::vector<GduRayCrossing> table1(GduMaxCrossings), table2(GduMaxCrossings);
+    int n1 = 0, n2 = 0;
+    // A boundary is named by the angle its half-line is opposite to.
+    if (!GduRayCrossings(path.points.data(), path.types.data(), path.count(), work1.data(), table1.data(), &n1, cx,
+                         cy, from - 180000000) ||
+        !GduRayCrossings(path.points.data(), path.types.data(), path.count(), work2.data(), table2.data(), &n2, cx,
+                         cy, to - 180000000))
+        return c;
+    for (int i = 0; i < n1; ++i)
+        table1[size_t(i)].side = !table1[size_t(i)].side;
+    int inside[GduMaxInsideList];
+    int insideCount = 0, n = 0;
+    c.points.resize(GduMaxBandPoints);
+    c.types.resize(GduMaxBandPoints);
+    c.result = GduLinkSectorCrossings(work1.data(), work2.data(), path.types.data(), path.count(), table1.data(), n1,
+                                      table2.data(), n2, inside, &insideCount) &&
+               GduBuildSectorOutline(path.points.data(), path.types.data(), path.count(), table1.data(), n1,
+                                     table2.data(), n2, inside, insideCount, c.points.data(), c.types.data(), &n,
+                                     cx, cy);
+    c.points.resize(size_t(n));
+    c.types.resize(size_t(n));
+    return c;
+}
+
+// A circle drawn clockwise, as a hole in a counter-clockwise one.
+TestPath& clockwiseCircle(TestPath& p, LONG cx, LONG cy, LONG r)
+{
+    const LONG k = static_cast<LONG>(std::lround(r * 0.5522847498));
+    p.move(cx + r, cy);
+    p.curve({cx + r, cy - k}, {cx + k, cy - r}, {cx, cy - r});
+    p.curve({cx - k, cy - r}, {cx - r, cy - k}, {cx - r, cy});
+    p.curve({cx - r, cy + k}, {cx - k, cy + r}, {cx, cy + r});
+    return p.curve({cx + k, cy + r}, {cx + r, cy + k}, {cx + r, cy}, 0x8C);
+}
+
+} // namespace
+
+// The part of a shape between two half-lines from a centre: the path where it runs inside the
+// sector, the half-lines where they run inside the shape, through the centre when the shape
+// holds it; a subpath wholly inside whole, one wholly outside not at all. Areas worked by hand.
+TEST(GduCrossingsTest, SectorOutlines)
+{
+    constexpr Angle kDegree = 1000000;
+    constexpr double kPi = 3.14159265358979323846;
+    TestPath square;
+    square.rect(-1000, -1000, 1000, 1000);
+    TestPath circle;
+    circle.circle(0, 0, 1000);
+    TestPath ring;
+    ring.circle(0, 0, 1000);
+    clockwiseCircle(ring, 0, 0, 500);
+    TestPath sameWayRing;
+    sameWayRing.circle(0, 0, 1000).circle(0, 0, 500);
+    TestPath small;
+    small.rect(100, 100, 300, 300);
+    TestPath acrossFirst;
+    acrossFirst.rect(100, -100, 300, 100);
+    TestPath behind;
+    behind.rect(-300, -300, -100, -100);
+    TestPath acrossSecondTwice;
+    acrossSecondTwice.rect(-300, 150, -100, 400);
+    TestPath twoSquares;
+    twoSquares.rect(-1000, -1000, 1000, 1000).rect(100, 100, 300, 300);
+    struct Case {
+        const char* name;
+        const TestPath* path;
+        Angle from, to;
+        double area;
+        double tolerance; // share of the area
+    } cases[] = {
+        {"quarter of a square about the centre", &square, 0, 90 * kDegree, 1e6, 1e-6},
+        {"half of a square", &square, 0, 180 * kDegree, 2e6, 1e-6},
+        {"an eighth of a square, turned", &square, 45 * kDegree, 90 * kDegree, 5e5, 1e-3},
+        {"quarter of a circle", &circle, 0, 90 * kDegree, kPi * 1e6 / 4, 1e-3},
+        {"quarter of a ring with a clockwise hole", &ring, 0, 90 * kDegree, kPi * 0.75e6 / 4, 1e-3},
+        {"quarter of a ring whose hole runs the same way", &sameWayRing, 0, 90 * kDegree, kPi * 0.75e6 / 4, 1e-3},
+        {"a square wholly inside", &small, 0, 90 * kDegree, 40000, 1e-6},
+        {"a square across the first half-line", &acrossFirst, 0, 90 * kDegree, 20000, 1e-6},
+        {"a square behind the centre", &behind, 0, 90 * kDegree, 0, 0},
+        {"a square the second half-line crosses twice", &acrossSecondTwice, 90 * kDegree, 135 * kDegree, 38750,
+         1e-3},
+        {"a hole wholly inside", &twoSquares, 0, 90 * kDegree, 1e6 - 40000, 1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clipped got = sector(*c.path, 0, 0, c.from, c.to);
+        ASSERT_EQ(got.result, 1);
+        EXPECT_NEAR(got.area(), c.area, c.area * c.tolerance + 1);
+        if (c.area == 0) {
+            EXPECT_TRUE(got.points.empty());
+        }
+        for (size_t i = 0; i < got.types.size(); ++i) {
+            const bool last = i + 1 == got.types.size() || (got.types[i + 1] & 0xC0) == 0;
+            if (last) {
+                EXPECT_NE(got.types[i] & 0x08, 0) << i;
+            }
+        }
+    }
+    // The quarter of the square goes through the centre.
+    Clipped quarter = sector(square, 0, 0, 0, 90 * kDegree);
+    EXPECT_NE(std::find_if(quarter.points.begin(), quarter.points.end(),
+                           [](POINT p) { return p.x == 0 && p.y == 0; }),
+              quarter.points.end());
+    // The sectors all round add up to the whole ring.
+    double total = 0;
+    for (int k = 0; k < 8; ++k)
+        total += sector(ring, 0, 0, k * 45 * kDegree, (k + 1) * 45 * kDegree).area();
+    EXPECT_NEAR(total, kPi * 0.75e6, kPi * 0.75e6 * 1e-3);
+}
+
 TEST(GduCrossingsTest, LinkingThreadsEachSubpathAndListsTheOnesInside)
 {
     TestPath path;
