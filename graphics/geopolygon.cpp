@@ -1,6 +1,7 @@
 // The placed-unit-shape geometry base.
 #include "graphics/geopolygon.h"
 
+#include "graphics/handletracker.h"
 #include "graphics/path.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -55,6 +56,11 @@ int WGeoPolygon::GetTransform(WAffineMatrix* pMatrix) const
 {
     pMatrix->Assign(m_matrix);
     return 1;
+}
+
+void WGeoPolygon::CreateTracker()
+{
+    SetTracker(new WHandleTracker(this));
 }
 
 int WGeoPolygon::HandleCount() const

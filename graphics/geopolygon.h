@@ -25,6 +25,8 @@ public:
     int IsTransformed() const override;
     int ResetTransform() override;
     int GetTransform(WAffineMatrix* pMatrix) const override;
+    // Installs a handle tracker (handletracker.h) over the geometry's handles.
+    void CreateTracker() override;
 
     // The number of handles (-1 in the base).
     virtual int HandleCount() const;

@@ -17,6 +17,7 @@
 #include "graphics/curvetracker.h"
 #include "graphics/geocurve.h"
 #include "graphics/geoellipse.h"
+#include "graphics/geopolygon.h"
 #include "graphics/georect.h"
 #include "graphics/geostar.h"
 #include "graphics/graphicobject.h"
@@ -934,6 +935,75 @@ TEST_F(PageToolTest, TheShapeEditToolDragsANodeOfTheSelectedCurveAsOneUndoStep)
     const LONG nMoved = pPath->GetPoints()[1].y;
     EXPECT_LE(std::abs(nMoved - world(POINT{end.x, end.y + 40}).y), pixel());
     expectUndoRedo(before, "node drag");
+}
+
+// The shape edit tool edits rectangles, ellipses and stars through their handles: a star's
+// handle in the middle of an edge dragged toward the centre turns the pentagon the star tool
+// draws into a star, a rectangle's corner handle dragged along its top rounds the corners, an
+// ellipse's handle dragged to its top opens it into a pie. Each drag is one undo step.
+TEST_F(PageToolTest, TheShapeEditToolDragsTheHandlesOfRectanglesEllipsesAndStars)
+{
+    struct Case {
+        const char* name;
+        UINT nTool;
+        // The device point handle 0 is dragged to, from the handle and the shape's device centre.
+        POINT (*target)(POINT handle, POINT centre);
+    };
+    const Case cases[] = {
+        {"star", ID_TOOL_STAR,
+         [](POINT handle, POINT centre) { return POINT{(handle.x + centre.x) / 2, (handle.y + centre.y) / 2}; }},
+        {"rectangle", ID_TOOL_RECTANGLE, [](POINT handle, POINT) { return POINT{handle.x + 20, handle.y}; }},
+        {"ellipse", ID_TOOL_ELLIPSE, [](POINT, POINT centre) { return POINT{centre.x, centre.y - 20}; }},
+    };
+    for (const Case& c : cases) {
+        command(c.nTool);
+        const int nChildren = m_pSlide->GetChildCount();
+        drag({{300, 220}, {350, 260}, {400, 300}});
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << c.name;
+        CFrame* pShape = m_pSlide->GetChildAt(nChildren);
+        auto* pObject = dynamic_cast<WGraphicObject*>(
+            dynamic_cast<CDrawObjectFrame*>(pShape)->GetContent()->GetGraphicObject());
+        ASSERT_NE(pObject, nullptr) << c.name;
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        pSelection->DeselectAll(1);
+        pSelection->Select(pShape, 0, 1, 0);
+        command(ID_TOOL_SHAPE_EDIT);
+        const std::vector<BYTE> before = storedBytes();
+        std::unique_ptr<WGeoShape> pBefore(pObject->CloneGeometry());
+        auto* pPolygon = dynamic_cast<WGeoPolygon*>(pBefore.get());
+        ASSERT_NE(pPolygon, nullptr) << c.name;
+        POINT handle;
+        pPolygon->GetHandle(&handle, 0);
+        const WorldRect r = rectOf(pShape);
+        const POINT press = device(handle);
+        const POINT to = c.target(press, device(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+        drag({press, {(press.x + to.x) / 2, (press.y + to.y) / 2}, to});
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY) << c.name;
+        std::unique_ptr<WGeoShape> pAfter(pObject->CloneGeometry());
+        auto* pEdited = dynamic_cast<WGeoPolygon*>(pAfter.get());
+        ASSERT_NE(pEdited, nullptr) << c.name;
+        POINT moved;
+        pEdited->GetHandle(&moved, 0);
+        const POINT target = world(to);
+        switch (c.nTool) {
+        case ID_TOOL_STAR:
+            // The arm's middle node follows the handle: every edge bends in to a point.
+            EXPECT_LE(std::abs(moved.x - target.x), 2 * pixel()) << c.name;
+            EXPECT_LE(std::abs(moved.y - target.y), 2 * pixel()) << c.name;
+            break;
+        case ID_TOOL_RECTANGLE:
+            // Rounded corners have a handle at each end of every corner's arc.
+            EXPECT_EQ(pEdited->HandleCount(), 8) << c.name;
+            EXPECT_LE(std::abs(moved.x - target.x), 2 * pixel()) << c.name;
+            break;
+        default:
+            // Start and end angles apart: an open ellipse has two handles.
+            EXPECT_EQ(pEdited->HandleCount(), 2) << c.name;
+            break;
+        }
+        expectUndoRedo(before, c.name);
+        command(ID_SELECT_TOOL);
+    }
 }
 
 // Undo and redo of a node drag reach the shape edit tool: its handles show the shape as undone
