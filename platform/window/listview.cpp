@@ -836,9 +836,11 @@ void paintItem(ListView& lv, HDC dc, int i)
     const LvItem item = lv.items[static_cast<size_t>(i)];
     bool showSel = GetFocus() == lv.hwnd || (lv.style() & LVS_SHOWSELALWAYS);
     bool selected = ((item.state & LVIS_SELECTED) && showSel) || (item.state & LVIS_DROPHILITED);
+    // State image indices count from 1 (0 is no state image): index n shows image n - 1 of the
+    // list, so a check list's images are the unticked box and then the ticked one.
     int st = stateIndex(item.state);
     if (lv.stateImages && st > 0)
-        ImageList_Draw(lv.stateImages, st, dc, parts.state.left, parts.state.top, ILD_NORMAL);
+        ImageList_Draw(lv.stateImages, st - 1, dc, parts.state.left, parts.state.top, ILD_NORMAL);
     HIMAGELIST images = lv.rowImages();
     if (images && item.image >= 0)
         ImageList_Draw(images, item.image, dc, parts.icon.left, parts.icon.top,

@@ -60,10 +60,103 @@ LRESULT CALLBACK sheetIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     return ::CallWindowProc(g_sheetProc, hWnd, msg, wParam, lParam);
 }
 
+// The main frame's menu bar used as the user does: a click on a menu's title and, once its
+// pop-up shows, a click on the entry with the command id; a pop-up opened with no entry to
+// choose (Alt and a letter) is counted and closed.
+WNDPROC g_menuFrameProc = nullptr;
+UINT g_menuEntry = 0;
+int g_popupsOpened = 0;
+
+bool clickAt(const RECT& rect)
+{
+    if (IsRectEmpty(&rect))
+        return false;
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    platform::WinInjectMouseMove(x, y);
+    platform::WinInjectMouseButton(VK_LBUTTON, true, x, y);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, x, y);
+    return true;
+}
+
+LRESULT CALLBACK menuDrivingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITMENUPOPUP)
+        ++g_popupsOpened;
+    if (msg == WM_ENTERIDLE && wParam == MSGF_MENU) {
+        if (g_menuEntry == 0) {
+            ::EndMenu();
+        } else {
+            // Only the pop-up that shows has item rectangles.
+            HMENU bar = ::GetMenu(hWnd);
+            for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+                HMENU popup = ::GetSubMenu(bar, i);
+                for (int e = 0; popup != nullptr && e < ::GetMenuItemCount(popup); ++e) {
+                    RECT rect{};
+                    if (::GetMenuItemID(popup, e) == g_menuEntry &&
+                        ::GetMenuItemRect(nullptr, popup, static_cast<UINT>(e), &rect) && clickAt(rect))
+                        g_menuEntry = 0;
+                }
+            }
+        }
+    }
+    return ::CallWindowProc(g_menuFrameProc, hWnd, msg, wParam, lParam);
+}
+
+// Clicks the title of the menu bar's menu whose label is `title`, to choose the entry `id` of
+// its pop-up; the clicks are queued and taken by whatever loop runs next.
+bool ChooseFromMenuBar(HWND frame, const char* title, UINT id)
+{
+    HMENU bar = ::GetMenu(frame);
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        char label[64] = "";
+        ::GetMenuString(bar, static_cast<UINT>(i), label, sizeof label, MF_BYPOSITION);
+        RECT rect{};
+        if (std::string(label) == title && ::GetMenuItemRect(frame, bar, static_cast<UINT>(i), &rect)) {
+            g_menuEntry = id;
+            return clickAt(rect);
+        }
+    }
+    return false;
+}
+
+// The sheet's procedure while the keyboard page's file dialog waits, for the user who goes to
+// the main window's View menu for the tool bars dialog first and names the file after it.
+WNDPROC g_nestedSheetProc = nullptr;
+int g_nestedState = 0; // 0 menu not clicked, 1 the tool bars dialog awaited, 2 it ran, 3 named
+int g_nestedWaits = 0;
+
+LRESULT CALLBACK nestedSheetIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
+        HWND hDlg = reinterpret_cast<HWND>(lParam);
+        if (::GetDlgItem(hDlg, IDC_FILE_NAME) != nullptr && g_nestedState < 3) {
+            if (g_nestedState == 0) {
+                g_nestedState = 1;
+                if (!ChooseFromMenuBar(AfxGetMainWnd()->m_hWnd, "&View", 33015))
+                    g_nestedState = 2;
+                return 0;
+            }
+            // A main window that takes no clicks never opens the tool bars dialog: the file is
+            // named after a while all the same, and the test sees the Text bar unchanged.
+            if (g_nestedState == 1 && ++g_nestedWaits < 50) {
+                ::PostMessage(hDlg, WM_NULL, 0, 0);
+                return 0;
+            }
+            g_nestedState = 3;
+            ::SetDlgItemText(hDlg, IDC_FILE_NAME, "nested.acl");
+            ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+            return 0;
+        }
+    }
+    return ::CallWindowProc(g_nestedSheetProc, hWnd, msg, wParam, lParam);
+}
+
 constexpr UINT kCustomize = 53350;
 constexpr UINT kToolBars = 33015;
 constexpr UINT kFileNew = 33040;
 constexpr int kStandard = 11550;
+constexpr int kTextBar = 518;
 constexpr const char* kRenamed = "Page &Layout...";
 
 class CustomizeSheetAppTest : public ShowAppTest {
@@ -413,8 +506,10 @@ TEST_F(CustomizeSheetAppTest, ClicksReachTheViewAfterTheSheetAndTheToolBarsDialo
     // The sheet: Ctrl+Shift+O for View Outline on the keyboard page, the tool-bar page brought
     // up, and the button pressed there. OK on the default shortcuts asks for a file of the
     // user's own, which gets a name.
-    auto sheetSteps = [&](int button) {
-        RunInNextDialog([&, button](HWND) {
+    // With bToolBarsFirst the user, asked for the file, goes to the main window's View menu for
+    // the tool bars dialog and names the file after it.
+    auto sheetSteps = [&](int button, bool bToolBarsFirst = false) {
+        RunInNextDialog([&, button, bToolBarsFirst](HWND) {
             WCustomizeSheet* sheet = BarOpenCustomizeSheet();
             ASSERT_NE(sheet, nullptr);
             auto* keys = dynamic_cast<WKeyPage*>(sheet->GetActivePage());
@@ -423,7 +518,12 @@ TEST_F(CustomizeSheetAppTest, ClicksReachTheViewAfterTheSheetAndTheToolBarsDialo
             ASSERT_TRUE(sheet->SetActivePage(2));
             ASSERT_NE(dynamic_cast<WToolPage*>(sheet->GetActivePage()), nullptr);
             Pump();
-            if (button == PSBTN_OK && m_app->GetKeyboardManager()->GetOpenFileTitle() == "vstdef.acl") {
+            if (bToolBarsFirst) {
+                g_nestedState = 0;
+                g_nestedWaits = 0;
+                g_nestedSheetProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+                    sheet->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(nestedSheetIdleProc)));
+            } else if (button == PSBTN_OK && m_app->GetKeyboardManager()->GetOpenFileTitle() == "vstdef.acl") {
                 g_fileName = "mine.acl";
                 g_sheetProc = reinterpret_cast<WNDPROC>(
                     ::SetWindowLongPtr(sheet->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheetIdleProc)));
@@ -434,6 +534,8 @@ TEST_F(CustomizeSheetAppTest, ClicksReachTheViewAfterTheSheetAndTheToolBarsDialo
     // The tool bars dialog: the Text bar's check box changed, then OK or Customize.
     auto toolBarsSteps = [&](bool bCustomize) {
         RunInNextDialog([bCustomize](HWND hDlg) {
+            if (g_nestedState == 1)
+                g_nestedState = 2;
             auto* dialog = dynamic_cast<WToolBarsDialog*>(CWnd::FromHandlePermanent(hDlg));
             ASSERT_NE(dialog, nullptr);
             int text = -1;
@@ -482,14 +584,34 @@ TEST_F(CustomizeSheetAppTest, ClicksReachTheViewAfterTheSheetAndTheToolBarsDialo
              sheetSteps(PSBTN_OK);
              Command(kToolBars);
          }},
+        {"the sheet with OK on the default shortcuts, and the tool bars dialog from the main "
+         "window's View menu while the file dialog waits",
+         [&] {
+             m_app->GetKeyboardManager()->RevertToDefault();
+             sheetSteps(PSBTN_OK, true);
+             toolBarsSteps(false);
+             Command(kCustomize);
+             EXPECT_EQ(g_nestedState, 3) << "the file was named after the tool bars dialog";
+             EXPECT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "nested.acl");
+         }},
     };
+    WOrvexToolBar* text = BarFindById(kTextBar, MainFrame());
+    ASSERT_NE(text, nullptr);
     for (const Case& c : cases) {
+        const BOOL bTextShown = text->IsWindowVisible();
+        g_menuFrameProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(MainFrame()->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(menuDrivingProc)));
         c.run();
+        EXPECT_NE(text->IsWindowVisible(), bTextShown) << c.name << ": the Text bar's box was changed";
         pView->GetSelection()->DeselectAll(1);
         Pump();
         ClickInTheProgram(centre);
         EXPECT_TRUE(pView->GetSelection()->HasMember(pShape)) << c.name << ": the click selected the shape";
         EXPECT_TRUE(MainFrame()->IsWindowEnabled()) << c.name;
+        const int popups = g_popupsOpened;
+        PressInTheProgram({VK_MENU, 'F'});
+        EXPECT_EQ(g_popupsOpened, popups + 1) << c.name << ": Alt+F opened the File menu";
+        ::SetWindowLongPtr(MainFrame()->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_menuFrameProc));
     }
     EXPECT_EQ(Exit(), 0);
 }

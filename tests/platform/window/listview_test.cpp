@@ -286,11 +286,11 @@ TEST_F(ListViewTest, CheckBoxesAreStateImagesTheParentTogglesOnAClickOnTheStateI
     RECT box = rectOf(0, LVIR_BOUNDS);
     box.left += 2;
     POINT p{box.left + 7, (box.top + box.bottom) / 2};
-    EXPECT_EQ(pixel(lv, p.x, p.y), kBlue) << "state image 2 drawn left of the label";
+    EXPECT_EQ(pixel(lv, p.x, p.y), kRed) << "state 2 draws the list's second image left of the label";
     click(lv, p.x, p.y);
     EXPECT_EQ(state(0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(3));
     UpdateWindow(lv);
-    EXPECT_EQ(pixel(lv, p.x, p.y), kGreen);
+    EXPECT_EQ(pixel(lv, p.x, p.y), kBlue) << "state 3 the third";
     clickItem(1, LVIR_LABEL);
     EXPECT_EQ(state(1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(3)) << "a click on the label leaves the box";
 }
