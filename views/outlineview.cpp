@@ -12,6 +12,7 @@
 #include "objects/rendercontext.h"
 #include "objects/textobject.h"
 #include "platform/framework/app.h"
+#include "platform/framework/frame.h"
 #include "platform/framework/msgmap.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/font.h"
@@ -29,6 +30,11 @@
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(COutlineView, CShowView)
+
+namespace {
+// The insert-slide wizard's command, which the presentation window runs.
+constexpr UINT kOutlineInsertSlidesCommand = 32813;
+} // namespace
 
 // clang-format off
 BEGIN_MESSAGE_MAP(COutlineView, CShowView)
@@ -266,6 +272,7 @@ void COutlineView::RebuildOutline()
     UpdateTextWidth();
     m_bPositionsDirty = TRUE;
     ::SetCursor(hOldCursor);
+    ReportStatus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -647,6 +654,26 @@ void COutlineView::ReportStatus()
     if (CPageFrame* pSlide = m_entries[static_cast<size_t>(m_nCurrentEntry)]->m_pSlide)
         pSlide->GetName(strName);
     pStatus->ShowSlidePosition(strName, m_nCurrentEntry + 1, m_nEntryCount);
+}
+
+BOOL COutlineView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The insert-slide wizard is the frame's command. The outline counts the slides around it
+    // and builds itself again when the wizard added some, so that it (and the slide count it
+    // reports) never lags behind the document.
+    CFrameWnd* pFrame = GetParentFrame();
+    CShowDoc* pDoc = GetDocument();
+    if (nID != kOutlineInsertSlidesCommand || nCode != CN_COMMAND || pExtra != nullptr || pHandlerInfo != nullptr ||
+        pFrame == nullptr || pDoc == nullptr)
+        return CShowView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    const int nBefore = pDoc->GetSlideCount();
+    const BOOL bDone = pFrame->CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (bDone && m_pOutlineText && pDoc->GetSlideCount() != nBefore) {
+        m_bPositionsDirty = TRUE;
+        RebuildOutline();
+        Invalidate(FALSE);
+    }
+    return bDone;
 }
 
 void COutlineView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)

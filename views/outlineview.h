@@ -78,6 +78,7 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnDraw(CDC* pDC) override;
     CPageFrame* GetActivePage() override;
     CFrame* FrameAtPoint(POINT pt, SIZE tolerance) override;

@@ -4,7 +4,11 @@
 #include "tests/app/apptestsupport.h"
 
 #include "app/mainframe.h"
+#include "app/appids.h"
 #include "app/vistellestatusbar.h"
+#include "dialogs/insertslidewizard.h"
+#include "dialogs/orvexwizard.h"
+#include "document/showdoc.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "fills/fillhandle.h"
@@ -18,6 +22,7 @@
 #include "platform/framework/frameworkids.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
+#include "views/outlineview.h"
 #include "views/pageview.h"
 #include "views/viewids.h"
 #include "fills/fillpage.h"
@@ -25,6 +30,7 @@
 #include "tests/support/input.h"
 
 #include <cstring>
+#include <string>
 #include <functional>
 #include <memory>
 
@@ -332,3 +338,51 @@ TEST_F(ShowAppTest, AFillKindClickedOnTheObjectPropertiesFillPageCanBeApplied)
     pFrame->DestroyWindow();
     EXPECT_EQ(Exit(), 0);
 }
+
+namespace {
+
+// The outline view tells the status bar which slide the caret is on and how many there are;
+// slides inserted with the wizard count at once, in the outline and on the bar, and the count
+// stays right when another view takes over.
+TEST_F(ShowAppTest, TheOutlineCountsTheSlidesTheWizardInserts)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    Command(ID_VIEW_OUTLINE);
+    auto* pOutline = dynamic_cast<COutlineView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pOutline, nullptr);
+    pOutline->SetFocus();
+    for (const char* title : {"One", "Two", "Three"}) {
+        if (std::strcmp(title, "One") != 0)
+            testing_support::KeyStroke(VK_RETURN);
+        testing_support::KeyText(title);
+        platform::WinPumpMessages();
+    }
+    pOutline->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    CShowDoc* pDoc = pOutline->GetDocument();
+    ASSERT_EQ(pDoc->GetSlideCount(), 3);
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    auto endsWith = [](const CString& text, const char* tail) {
+        const std::string s(text);
+        return s.size() >= std::strlen(tail) && s.compare(s.size() - std::strlen(tail), std::string::npos, tail) == 0;
+    };
+
+    RunInNextDialog([](HWND hWizard) {
+        auto* pWizard = dynamic_cast<CInsertSlideWizard*>(CWnd::FromHandlePermanent(hWizard));
+        ASSERT_NE(pWizard, nullptr);
+        pWizard->SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+    });
+    Command(ID_INSERT_SLIDES);
+    ASSERT_EQ(pDoc->GetSlideCount(), 4);
+    EXPECT_EQ(pOutline->GetEntryCount(), 4) << "the outline shows the new slide";
+    const CString shown = pBar->CategoryText(CVistelleStatusBar::CatSelectionName);
+    EXPECT_TRUE(endsWith(shown, " of 4")) << shown;
+    Shoot("outline");
+
+    Command(ID_VIEW_SORTER);
+    const CString sorter = pBar->CategoryText(CVistelleStatusBar::CatSelectionName);
+    EXPECT_FALSE(endsWith(sorter, " of 3")) << sorter;
+    EXPECT_EQ(Exit(), 0);
+}
+
+} // namespace
