@@ -310,6 +310,25 @@ void queueEvent(InputEvent ev)
 
 } // namespace
 
+void WndPutBackPress(const MSG& msg)
+{
+    InputEvent ev;
+    ev.kind = InputEvent::MouseButton;
+    ev.x = msg.pt.x;
+    ev.y = msg.pt.y;
+    ev.down = true;
+    ev.time = msg.time;
+    switch (msg.message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: ev.vk = VK_RBUTTON; break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: ev.vk = VK_MBUTTON; break;
+    default: ev.vk = VK_LBUTTON; break;
+    }
+    input().lastClickWindow = nullptr;
+    WndQueueInputFirst(ev);
+}
+
 bool WndInputMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool remove, MSG* out,
                      bool* eat)
 {

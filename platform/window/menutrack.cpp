@@ -572,8 +572,13 @@ void mouseMessage(Tracker& t, const MSG& msg)
     if (rightButton && !t.bar && !(t.flags & TPM_RIGHTBUTTON) && where != -2)
         return; // the right button does not choose from this menu
     if (where == -2) {
-        if (down)
-            t.done = true; // a click elsewhere dismisses the menu
+        // A press elsewhere dismisses the menu and is then the window's under the pointer,
+        // once the menu has let go of the mouse: the click that closes a context menu over the
+        // menu bar opens the bar's menu, one on a button presses it.
+        if (down) {
+            t.done = true;
+            WndPutBackPress(msg);
+        }
         return;
     }
     if (where == -1) {

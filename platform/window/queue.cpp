@@ -301,13 +301,30 @@ QueueState* WndQueueOfThread(DWORD thread)
     return queueOf(thread, false);
 }
 
-void WndQueueInput(const InputEvent& ev)
+namespace {
+
+uint64_t nextInputSerial()
 {
     static uint64_t serial = 0;
+    return ++serial;
+}
+
+} // namespace
+
+void WndQueueInput(const InputEvent& ev)
+{
     WndUpdateAsyncKeys(ev);
     QueueState& q = *queueOf(WndDesktop()->threadId, true);
     q.input.push_back(ev);
-    q.input.back().serial = ++serial;
+    q.input.back().serial = nextInputSerial();
+    q.wakeup.notify_all();
+}
+
+void WndQueueInputFirst(const InputEvent& ev)
+{
+    QueueState& q = *queueOf(WndDesktop()->threadId, true);
+    q.input.push_front(ev);
+    q.input.front().serial = nextInputSerial();
     q.wakeup.notify_all();
 }
 

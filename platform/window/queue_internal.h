@@ -25,6 +25,9 @@ struct QueueState {
 QueueState* WndQueueOfThread(DWORD thread);
 // Queues an input event on the user-interface thread's queue.
 void WndQueueInput(const InputEvent& ev);
+// Puts an input event before every other one of that queue: an event taken that must be taken
+// again (the key state already counts it).
+void WndQueueInputFirst(const InputEvent& ev);
 // Drops the posted messages of a window that is going away.
 void WndQueueForget(HWND hwnd);
 

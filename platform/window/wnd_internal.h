@@ -170,6 +170,9 @@ QueueState& WndQueue();
 bool WndInputMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool remove,
                      MSG* out, bool* eat);
 void WndUpdateAsyncKeys(const InputEvent& ev);
+// Gives back a mouse press taken by a loop that ends because of it, so that the window under
+// the pointer takes it next, as a press of its own (not the second half of a double click).
+void WndPutBackPress(const MSG& msg);
 void WndForgetInput(Wnd* w);
 void WndSetCursorShape(HCURSOR cursor);
 

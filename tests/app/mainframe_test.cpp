@@ -144,4 +144,57 @@ TEST_F(ShowAppTest, TheCurrentToolHearsOfCommandsOutsideTheFormattingSet)
     EXPECT_EQ(Exit(), 0);
 }
 
+// The main frame's procedure for the menu test: which pop-ups open, and, while a menu waits for
+// input, the user's next click (when one is given) or the menu closed.
+WNDPROC g_frameMenuProc = nullptr;
+std::vector<HMENU> g_popupsOpened;
+std::vector<POINT> g_nextClicks;
+
+LRESULT CALLBACK clickingMenusProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITMENUPOPUP)
+        g_popupsOpened.push_back(reinterpret_cast<HMENU>(wParam));
+    if (msg == WM_ENTERIDLE && wParam == MSGF_MENU) {
+        if (g_nextClicks.empty()) {
+            ::EndMenu();
+        } else {
+            const POINT at = g_nextClicks.front();
+            g_nextClicks.erase(g_nextClicks.begin());
+            platform::WinInjectMouseMove(at.x, at.y);
+            platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y);
+            platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y);
+        }
+    }
+    return ::CallWindowProc(g_frameMenuProc, hWnd, msg, wParam, lParam);
+}
+
+// A right click in the slide shows the view's context menu; the user then clicks File on the
+// menu bar: that one click closes the context menu and opens the File menu.
+TEST_F(ShowAppTest, TheClickOnTheMenuBarThatClosesAContextMenuOpensTheMenu)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    HWND hFrame = MainFrame()->m_hWnd;
+    HMENU bar = ::GetMenu(hFrame);
+    RECT file{};
+    ASSERT_TRUE(::GetMenuItemRect(hFrame, bar, 0, &file));
+    const RECT slide = ClientOnScreen(pView->m_hWnd);
+    const POINT inSlide{(slide.left + slide.right) / 2, (slide.top + slide.bottom) / 2};
+
+    g_popupsOpened.clear();
+    g_nextClicks = {POINT{(file.left + file.right) / 2, (file.top + file.bottom) / 2}};
+    g_frameMenuProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(clickingMenusProc)));
+    platform::WinInjectMouseMove(inSlide.x, inSlide.y);
+    platform::WinInjectMouseButton(VK_RBUTTON, true, inSlide.x, inSlide.y);
+    platform::WinInjectMouseButton(VK_RBUTTON, false, inSlide.x, inSlide.y);
+    platform::WinPumpMessages();
+    ::SetWindowLongPtr(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameMenuProc));
+    ASSERT_EQ(g_popupsOpened.size(), 2u) << "the context menu, then one more";
+    EXPECT_EQ(g_popupsOpened[1], ::GetSubMenu(bar, 0)) << "the File menu";
+    EXPECT_EQ(Exit(), 0);
+}
+
 } // namespace

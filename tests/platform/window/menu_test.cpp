@@ -162,6 +162,34 @@ TEST_F(MenuTest, ItemsAreAddedChangedAndRemoved)
     EXPECT_EQ(GetMenuItemCount(popup), -1);
 }
 
+// A context menu is open and the user clicks a title of the window's menu bar: the click
+// closes the context menu and opens the bar's menu; it is not spent on closing alone.
+TEST_F(MenuTest, AClickOnTheMenuBarThatClosesAPopupMenuOpensTheBarsMenu)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 201, "&New");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    SetMenu(owner, bar);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 101, "&Paste");
+    RECT title;
+    ASSERT_TRUE(GetMenuItemRect(owner, bar, 0, &title));
+    onIdle(owner, [&](int step) {
+        if (step == 0)
+            click(title);
+        else
+            EndMenu();
+    });
+    clearLog();
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 200, 150, 0, owner, nullptr), 0);
+    EXPECT_EQ(count(owner, WM_INITMENUPOPUP), 1) << "the context menu";
+    platform::WinPumpMessages();
+    EXPECT_EQ(count(owner, WM_INITMENUPOPUP), 2) << "then the File menu, from the same click";
+    DestroyMenu(popup);
+}
+
 TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
 {
     HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
@@ -182,7 +210,8 @@ TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
     EXPECT_TRUE(LoggedCommands(owner).empty()); // TPM_RETURNCMD sends nothing
     EXPECT_EQ(count(owner, WM_INITMENUPOPUP), 1);
 
-    // The popup sits at the point; a click elsewhere dismisses it.
+    // The popup sits at the point; a click elsewhere dismisses it and then reaches the window
+    // under the pointer, as if no menu had been open.
     onIdle(owner, [&](int) {
         RECT r;
         GetMenuItemRect(owner, popup, 0, &r);
@@ -190,7 +219,11 @@ TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
         EXPECT_EQ(r.top, 61);
         click(RECT{300, 250, 302, 252});
     });
+    clearLog();
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    platform::WinPumpMessages();
+    EXPECT_EQ(count(owner, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(count(owner, WM_LBUTTONUP), 1);
 
     // Without TPM_RETURNCMD the command is posted to the owner; keys choose too.
     onIdle(owner, [&](int) { key(VK_UP), key(VK_RETURN); });
