@@ -429,6 +429,42 @@ TEST_F(CustomizeSheetAppTest, DamagedBarMenuAndShortcutFilesGiveTheDefaultsWithA
     }
 }
 
+// Bars hidden and shown by the user, after a clean exit and a second start: the Text bar, which
+// the views show and hide by view mode, is always stored as shown and comes back; a torn-off
+// flyout bar keeps what the user made of it, shown and then hidden.
+TEST_F(CustomizeSheetAppTest, AfterARestartTheTextBarIsBackAndATornOffBarAsLeft)
+{
+    constexpr int kZoomBar = 32987;
+    auto untickText = [&] {
+        RunInNextDialog([](HWND hDlg) {
+            auto* dialog = dynamic_cast<WToolBarsDialog*>(CWnd::FromHandlePermanent(hDlg));
+            ASSERT_NE(dialog, nullptr);
+            for (int i = 0; i < dialog->m_list.GetItemCount(); ++i) {
+                if (dialog->m_list.GetItemText(i, 0) == "Text")
+                    dialog->ToggleItem(i);
+            }
+            ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        Command(kToolBars);
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(BarIsVisible(kTextBar, MainFrame()));
+    untickText();
+    EXPECT_FALSE(BarIsVisible(kTextBar, MainFrame()));
+    ASSERT_TRUE(BarShowById(kZoomBar, TRUE));
+    EXPECT_EQ(Exit(), 0);
+
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(BarIsVisible(kTextBar, MainFrame())) << "stored as shown whatever the user did";
+    EXPECT_TRUE(BarIsVisible(kZoomBar, MainFrame()));
+    ASSERT_TRUE(BarShowById(kZoomBar, FALSE));
+    EXPECT_EQ(Exit(), 0);
+
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(BarIsVisible(kZoomBar, MainFrame())) << "hidden as the user left it";
+    EXPECT_EQ(Exit(), 0);
+}
+
 TEST_F(CustomizeSheetAppTest, ThePalettePageOfTheSheetSetsTheOnScreenPalette)
 {
     ASSERT_TRUE(Start());
