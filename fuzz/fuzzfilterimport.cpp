@@ -7,6 +7,8 @@
 #include "platform/system/globalmem.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/winuser.h"
 #include "players/rtfplyr/rtfparse.h"
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
@@ -28,6 +30,9 @@ bool FuzzPrepareFilters()
             ResSetResourceInstance(LoadLibrary(platform::PathFromHost(bin + "/VistIntl").c_str()));
         FltMgrSetFolders((platform::PathFromHost(bin + "/config") + "\\").c_str(),
                          (platform::PathFromHost(bin + "/modules") + "\\").c_str());
+        // Nobody answers a message box here: the font mapper the rich text replay reaches asks
+        // for the shared configuration through one.
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
         FilterStartup block{};
         block.size = FILTER_STARTUP_SIZE;
         block.flags = FLT_PROGRAM_START_FLAGS;
