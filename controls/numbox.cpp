@@ -140,6 +140,8 @@ BOOL WNumbox::SetRange(double minimum, double maximum, double value, const UnitT
     if (m_pCombo != nullptr) {
         HWND hParent = ::GetParent(m_pCombo->m_hWnd);
         int comboId = m_pCombo->GetDlgCtrlID();
+        // The combo lists this box's units alone: a range set again lists them afresh.
+        m_pCombo->SendMessage(CB_RESETCONTENT, 0, 0);
         UnitFillControl(hParent, comboId, m_pUnits, kUnitComboBox | kUnitStyleLong);
         UnitSelectUnit(hParent, comboId, kUnitComboBox | kUnitStyleLong, unit);
     }

@@ -31,25 +31,6 @@ void showItem(HWND hDialog, int nId, bool bShow)
         ::ShowWindow(hItem, bShow ? SW_SHOW : SW_HIDE);
 }
 
-// A page's data exchange loads again each time the page is shown again, while a number box is
-// set up once per window: set up again, it would make its parts anew and take its unit combo
-// and unit label with it.
-bool boxIsSetUp(HWND hPage, int nId)
-{
-    const WNumbox* pBox = NbxFromItem(hPage, nId);
-    return pBox && ::GetDlgItem(pBox->m_hWnd, WNumbox::IDC_INLINE_EDIT);
-}
-
-// An origin box with its unit label and combo, set up once; the combo is emptied before the box
-// fills it again.
-void setUpOriginBox(HWND hPage, int nBox, int nLabel, int nCombo)
-{
-    if (boxIsSetUp(hPage, nBox))
-        ::SendDlgItemMessage(hPage, nCombo, CB_RESETCONTENT, 0, 0);
-    else
-        NbxSetup(hPage, nBox, kOriginBoxStyle, 0, nLabel, nCombo, nullptr);
-}
-
 // A frequency counts grid lines per unit of its ruler. Restated per another unit, it keeps the
 // spacing what it was: 4 lines per inch are 0.157 per millimetre, not 4 per millimetre.
 double restatedFrequency(double dFrequency, UnitType nFrom, UnitType nTo)
@@ -87,11 +68,11 @@ void WRulerPage::DoDataExchange(CDataExchange* pDX)
         return;
     }
     const UnitType* pUnits = m_pSheet->GetUnitList();
-    setUpOriginBox(hPage, IdOriginX, IdUnitLabelX, IdUnitX);
+    NbxSetup(hPage, IdOriginX, kOriginBoxStyle, 0, IdUnitLabelX, IdUnitX, nullptr);
     NbxSetRange(hPage, IdOriginX, m_dMinimumX, m_dMaximumX, m_dOriginX, pUnits, m_nUnitX, m_dScale,
                 0.0, kNoConversion);
     NbxSetPrecision(hPage, IdOriginX, m_nPrecision);
-    setUpOriginBox(hPage, IdOriginY, IdUnitLabelY, IdUnitY);
+    NbxSetup(hPage, IdOriginY, kOriginBoxStyle, 0, IdUnitLabelY, IdUnitY, nullptr);
     NbxSetRange(hPage, IdOriginY, m_dMinimumY, m_dMaximumY, m_dOriginY, pUnits, m_nUnitY, m_dScale,
                 0.0, kNoConversion);
     NbxSetPrecision(hPage, IdOriginY, m_nPrecision);
@@ -223,8 +204,7 @@ void WGridPage::DoDataExchange(CDataExchange* pDX)
         const double dScale = m_pSheet->GetDrawingScale();
         const double dFactor = dScale != 0.0 ? 1.0 / dScale : 1.0;
         for (int nId : kFrequencyIds) {
-            if (!boxIsSetUp(hPage, nId))
-                NbxSetup(hPage, nId, kFrequencyBoxStyle, 0, 0, 0, nullptr);
+            NbxSetup(hPage, nId, kFrequencyBoxStyle, 0, 0, 0, nullptr);
             NbxSetRange(hPage, nId, m_dMinimum, m_dMaximum,
                         nId == IdFrequencyX ? m_dFrequencyX : m_dFrequencyY, nullptr, kPlainNumber,
                         dFactor, kFrequencyStep, kNoConversion);

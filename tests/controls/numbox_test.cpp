@@ -291,10 +291,11 @@ TEST_F(NumboxTest, TheBoxEnablesAndShowsItsCompanionsAndLooksDisabled)
 
 TEST_F(NumboxTest, ASecondSetUpKeepsTheCompanions)
 {
-    // A page sets its boxes up again each time it is shown.
-    Joined(0);
-    Joined(NBXS_NOAUTOHSCROLL);
-    ASSERT_TRUE(Nb().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
+    // A page sets its boxes up and their ranges again each time it is shown.
+    for (DWORD style : {DWORD{0}, DWORD{NBXS_NOAUTOHSCROLL}}) {
+        Joined(style);
+        ASSERT_TRUE(Nb().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
+    }
     const HWND combo = ::GetDlgItem(m_hDialog, IDC_UNITS_COMBO);
     ASSERT_TRUE(::IsWindow(combo));
     EXPECT_EQ(::SendMessage(combo, CB_GETCOUNT, 0, 0), 3);
