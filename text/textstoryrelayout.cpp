@@ -255,10 +255,11 @@ LONG CTextStory::RelayoutFrom(ScaledDC* context, LONG line, LONG before)
            !PlacedThrough(*this, at.caretPara, at.caretOffset))
         if (!repainter.Step(cursor, TRUE))
             return kTxtEditFailed;
-    // Placing the caret may lay out further lines itself: the rest starts after them.
+    // The caret is shown once the rest is laid out: placing it lays out every line that is
+    // not yet, and the lines laid out there, which an edit moved, would not be repainted.
+    const LONG rest = RelayoutRestWith(repainter, cursor);
     ShowCaretOrSelection(context, TRUE);
-    cursor = NewLayoutCursor();
-    return RelayoutRestWith(repainter, cursor);
+    return rest;
 }
 
 LONG CTextStory::RelayoutRest(ScaledDC* context, TextLayoutCursor& cursor)

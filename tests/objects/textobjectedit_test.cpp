@@ -80,6 +80,17 @@ protected:
         return out;
     }
     TextRange Selection() const { return Story()->state()->selection; }
+    // The view's pixels over a world rectangle, row by row.
+    std::vector<COLORREF> PixelsOver(const WorldRect& world)
+    {
+        RECT box{world.left, world.top, world.right, world.bottom};
+        m_pView->LPtoDPRect(&box);
+        std::vector<COLORREF> out;
+        for (LONG y = box.top; y < box.bottom; ++y)
+            for (LONG x = box.left; x < box.right; ++x)
+                out.push_back(PixelAtDevice(m_pView, POINT{x, y}));
+        return out;
+    }
 
     // The world point of the caret at the position (on the baseline); the selection stays.
     POINT WorldAt(LONG paragraph, LONG offset) const
@@ -359,22 +370,33 @@ TEST_F(TextObjectEditTest, AnEditRepaintsItsLineAsAFullRepaintDrawsIt)
                 EXPECT_EQ(paint.top <= base && base < paint.bottom, p == c.paragraph)
                     << "paragraph " << p;
         }
-        RECT text{kBodyRect.left, kBodyRect.top, kBodyRect.right, kBodyRect.bottom};
-        m_pView->LPtoDPRect(&text);
-        const auto pixels = [&]() {
-            std::vector<COLORREF> out;
-            for (LONG y = text.top; y < text.bottom; ++y)
-                for (LONG x = text.left; x < text.right; ++x)
-                    out.push_back(PixelAtDevice(m_pView, POINT{x, y}));
-            return out;
-        };
-        const std::vector<COLORREF> partial = pixels();
+        const std::vector<COLORREF> partial = PixelsOver(kBodyRect);
         m_pView->Invalidate(FALSE);
         Pump();
-        EXPECT_TRUE(pixels() == partial);
+        EXPECT_TRUE(PixelsOver(kBodyRect) == partial);
         Type("\x1b");
         m_pBody->SetText("Costs\rRent");
     }
+}
+
+// A new paragraph moves the lines below it down: the edit's repaint draws them in their new
+// places as a full repaint does (the moved lines were left where they had been).
+TEST_F(TextObjectEditTest, AReturnRepaintsTheLinesItMovesDown)
+{
+    // Tall enough for the moved line to stay inside the frame.
+    WorldRect tall{kBodyRect.left, kBodyRect.top, kBodyRect.right, kBodyRect.bottom - 500000};
+    m_pBodyFrame->SetRectAtTime(&tall, nullptr);
+    ASSERT_NE(EditBodyAt(0, 5), nullptr);
+    m_pView->Invalidate(FALSE);
+    Pump();
+    ASSERT_EQ(Story()->LineCount(), 2);
+    Key(VK_RETURN);
+    ASSERT_EQ(Story()->LineCount(), 3);
+    const std::vector<COLORREF> partial = PixelsOver(tall);
+    m_pView->Invalidate(FALSE);
+    Pump();
+    EXPECT_TRUE(PixelsOver(tall) == partial);
+    ExpectEdited({"Costs", "", "Rent"}, {1, 0, 1, 0});
 }
 
 // With a key press already waiting, typing stops laying out after the caret's line and says
