@@ -1,5 +1,6 @@
 #include "tools/pagesites.h"
 
+#include "animation/animtransactions.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -82,23 +83,6 @@ POINT framePointAtTime(CFrame* pFrame, const WTime* pTime, POINT p, bool bToTime
     if (toOwnPlace(pFrame, pTime, &toOwn) && (!bToTime || toOwn.Invert()))
         toOwn.TransformPoints(&p, 1);
     return p;
-}
-
-// Carries a transform made where the frame stands at the time (on its handles there) to where
-// the frame stands unanimated, which is where frames are transformed: a turn about the centre
-// shown, or a sizing from the handle opposite, then acts on the frame in place instead of
-// swinging it about a point away from it.
-void carryTransformToOwnPlace(CMatrix* pMatrix, CFrame* pFrame, const WTime* pTime)
-{
-    WAffineMatrix toOwn;
-    if (!toOwnPlace(pFrame, pTime, &toOwn))
-        return;
-    WAffineMatrix carried(toOwn);
-    if (!carried.Invert())
-        return;
-    carried.Concatenate(pMatrix->GetMatrix());
-    carried.Concatenate(toOwn);
-    pMatrix->GetMatrix().Assign(carried);
 }
 
 // Whether an element is zero; a negative zero counts.
@@ -464,15 +448,14 @@ int CPageSelectionSite::TransformSelection(CMatrix* pMatrix)
         return 0;
     const UINT nName = TransformUndoName(*pMatrix);
     pDoc->BeginUndoStep(nName);
-    // FIXME: views with a current time (the animation views) record a transform of the actor
-    // at that time once the actor transaction exists; a plain transform of the frames where
-    // they stand unanimated stands in. The step carries the name; the transaction is of the
-    // sizing kind whatever the matrix does.
-    CMatrix carried(*pMatrix);
-    if (pSelection->GetChildCount() > 0)
-        carryTransformToOwnPlace(&carried, pSelection->GetChildAt(0), m_pView->GetCurrentTime());
-    auto* pTransform = new CTransformTransaction(pSelection, pDoc, &carried,
-                                                 CTransformTransaction::TypeSize);
+    // In a view with a current time (the animation views) a turn or sizing, made on the handles
+    // where the frames then stand, becomes keys of their animation at that time; the frames'
+    // shapes stay as they are. Elsewhere the frames themselves are transformed.
+    CTransformTransaction* pTransform = nullptr;
+    if (const WTime* pTime = m_pView->GetCurrentTime())
+        pTransform = new CTransformActorTransaction(pSelection, pDoc, pMatrix, *pTime, CTransformTransaction::TypeSize);
+    else
+        pTransform = new CTransformTransaction(pSelection, pDoc, pMatrix, CTransformTransaction::TypeSize);
     if (!pTransform->Do(m_pView)) {
         delete pTransform;
         return 0;

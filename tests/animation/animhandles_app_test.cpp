@@ -1,7 +1,7 @@
 // The animation view in the running application, driven with the mouse as a user does: a frame
 // dragged at a later time gets a motion key, and a second click on it shows the rotate handles
-// all round the frame where it then stands, its centre among them; a turn there turns the frame
-// in place.
+// all round the frame where it then stands, its centre among them; a turn or sizing made there
+// becomes keys of the frame's animation at that time and leaves its shape as it is.
 #include "tests/app/apptestsupport.h"
 
 #include "animation/animobject.h"
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -74,15 +75,22 @@ protected:
         AfxGetApp()->OnIdle(0);
         Pump();
     }
+    // The frame's rectangle in world units (left, top, right, bottom) where it stands at the
+    // time, or unanimated without one.
+    std::vector<LONG> worldAt(const WTime* pTime) const
+    {
+        WorldRect w{0, 0, 0, 0};
+        if (pTime)
+            m_pFrame->GetRectAtTime(&w, pTime);
+        else
+            m_pFrame->GetRect(&w, nullptr);
+        return {w.left, w.top, w.right, w.bottom};
+    }
     // The frame's rectangle in client pixels, where it stands at the view's time or unanimated.
     RECT onView(bool bAtTime) const
     {
-        WorldRect w{0, 0, 0, 0};
-        if (bAtTime)
-            m_pFrame->GetRectAtTime(&w, m_pView->GetCurrentTime());
-        else
-            m_pFrame->GetRect(&w, nullptr);
-        RECT r{w.left, w.top, w.right, w.bottom};
+        const std::vector<LONG> w = worldAt(bAtTime ? m_pView->GetCurrentTime() : nullptr);
+        RECT r{w[0], w[1], w[2], w[3]};
         m_pView->LPtoDPRect(&r);
         return r;
     }
@@ -123,23 +131,57 @@ TEST_F(AnimHandlesTest, TheRotateHandlesOfAFrameWithAMotionKeyStandRoundItWhereI
     const RECT around{screen.left + centre.x - 4, screen.top + centre.y - 4, screen.left + centre.x + 5,
                       screen.top + centre.y + 5};
     EXPECT_TRUE(HasPixelOf(around, RGB(255, 255, 0))) << "no centre handle amid the frame";
+}
 
-    // A turn by the top right handle turns the frame about that centre, in place: the frame's
-    // own rectangle keeps its centre, where the turn about the frame's own place would keep it
-    // too but a turn about a point away from it would move it.
-    WorldRect before{0, 0, 0, 0};
-    m_pFrame->GetRect(&before, nullptr);
-    RECT handles = then;
-    ::InflateRect(&handles, kHandlesMargin, kHandlesMargin);
-    const POINT corner{handles.right, handles.top};
-    drag(m_pView, {corner, {corner.x - 10, corner.y - 25}, {corner.x - 20, corner.y - 50}});
-    WorldRect after{0, 0, 0, 0};
-    m_pFrame->GetRect(&after, nullptr);
-    ASSERT_NE(after.right - after.left, before.right - before.left) << "the frame did not turn";
-    // Within three pixels, in world units.
-    const LONG nTolerance = 3 * (before.right - before.left) / std::max<LONG>(1, own.right - own.left);
-    EXPECT_NEAR((after.left + after.right) / 2, (before.left + before.right) / 2, nTolerance);
-    EXPECT_NEAR((after.top + after.bottom) / 2, (before.top + before.bottom) / 2, nTolerance);
+// The outcome of a turn or sizing made on the frame's handles at the view's time: keys at that
+// time, the frame's own rectangle unchanged, the frame as before at the start, and one undo
+// step that takes the keys back.
+TEST_F(AnimHandlesTest, ATurnOrSizingAtTheViewsTimeSetsKeysAndLeavesTheShape)
+{
+    struct Gesture {
+        const char* name;
+        // Clicks on the selected frame before the drag: one switches to the rotate handles.
+        int nClicks;
+        // The drag from the top right handle, in pixels.
+        POINT by;
+    };
+    const Gesture gestures[] = {
+        {"sizing", 0, {40, -30}},
+        {"turn", 1, {-20, -50}},
+    };
+    const RECT own = onView(false);
+    const POINT from = centreOf(own);
+    drag(m_pView, {from, {from.x + 60, from.y}, {from.x + 200, from.y}});
+    WAnimObject* pAnimation = m_pFrame->GetAnimObject();
+    ASSERT_NE(pAnimation, nullptr) << "the drag made no motion key";
+    const std::vector<LONG> ownWorld = worldAt(nullptr);
+    const WTime start(0, 0, 0);
+    const WTime* pNow = m_pView->GetCurrentTime();
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        const std::vector<LONG> before = worldAt(pNow);
+        const RECT then = onView(true);
+        for (int i = 0; i < g.nClicks; ++i)
+            drag(m_pView, {centreOf(then)});
+        RECT handles = then;
+        ::InflateRect(&handles, kHandlesMargin, kHandlesMargin);
+        const POINT corner = g.nClicks ? POINT{handles.right, handles.top} : POINT{then.right, then.top};
+        drag(m_pView, {corner, {corner.x + g.by.x / 2, corner.y + g.by.y / 2}, {corner.x + g.by.x, corner.y + g.by.y}});
+        Shoot(g.name);
+
+        const std::vector<LONG> after = worldAt(pNow);
+        EXPECT_NE(after[2] - after[0], before[2] - before[0]) << "nothing changed at the time";
+        EXPECT_EQ(pAnimation->Orientation().FindKey(WTime(0, 0, 2), WOrientation::TrackScale), 1)
+            << "no scale key at the time";
+        EXPECT_EQ(worldAt(nullptr), ownWorld) << "the shape itself changed";
+        const std::vector<LONG> atStart = worldAt(&start);
+        EXPECT_EQ(atStart[2] - atStart[0], ownWorld[2] - ownWorld[0]);
+        EXPECT_EQ(atStart[1] - atStart[3], ownWorld[1] - ownWorld[3]);
+
+        Command(ID_EDIT_UNDO);
+        Pump();
+        EXPECT_EQ(worldAt(pNow), before) << "undo left the keys";
+    }
 }
 
 } // namespace
