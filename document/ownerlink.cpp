@@ -138,8 +138,10 @@ int CFrame::ApplyOwnerAttribute(DWORD key, int bRelative)
                 LONG nOffsetY = difference(own.top, m_ownerTopLeft.y);
                 double fx = nOffsetX && m_ownerSize.cx ? double(nOffsetX) / m_ownerSize.cx : 0.0;
                 double fy = nOffsetY && m_ownerSize.cy ? double(nOffsetY) / m_ownerSize.cy : 0.0;
-                POINT moved = {saturated(owner.left + ownerSize.cx * fx),
-                               saturated(owner.top + ownerSize.cy * fy)};
+                // The share of the owner's size is cut to whole units before it is added, so
+                // that a frame left of the origin lands where one right of it would.
+                POINT moved = {saturated(double(owner.left) + saturated(ownerSize.cx * fx)),
+                               saturated(double(owner.top) + saturated(ownerSize.cy * fy))};
                 if (moved.x != corner.x || moved.y != corner.y)
                     TransformByTransaction(this, translation(difference(moved.x, corner.x),
                                                              difference(moved.y, corner.y)));

@@ -93,6 +93,22 @@ TEST(OwnerLink, AnOwnerThatDoublesItsWidthKeepsTheFrameAtItsFraction)
     pOwner->Release();
 }
 
+TEST(OwnerLink, TheShareOfTheOwnersNewSizeIsCutBeforeItIsAdded)
+{
+    // Left of the origin: one unit right of an owner 300 wide, which grows to 450. The share,
+    // 1.5, is cut to 1 and added to the owner's left.
+    CFrame* pOwner = new TestFrame;
+    SetRect(pOwner, -300, 100, 0, 0);
+    CFrame* pFrame = new TestFrame;
+    SetRect(pFrame, -299, 100, -199, 0);
+    pFrame->SetOwner(pOwner);
+    SetRect(pOwner, -300, 100, 150, 0);
+    pFrame->UpdateFromOwner();
+    EXPECT_EQ(RectOf(pFrame), (std::vector<LONG>{-299, 100, -149, 0}));
+    pFrame->Release();
+    pOwner->Release();
+}
+
 TEST(OwnerLink, HidingAnOwnerRemovesTheFramesThatFollowItsPresence)
 {
     CFrame* pOwner = new TestFrame;
