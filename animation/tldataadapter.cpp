@@ -64,6 +64,9 @@ int CTLDataAdapter::EnterSelectedSlide()
         return 0;
     m_nLevel = 1;
     m_pCurrentGroup = static_cast<CGroupFrame*>(pSlide);
+    // The slide is brought up to date with its background, layout and master first, so that
+    // a slide not drawn since its layout changed lists the placeholders the layout gives it.
+    m_pCurrentGroup->UpdateFromOwner();
     clearCache();
     return 1;
 }

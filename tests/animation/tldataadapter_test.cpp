@@ -5,8 +5,11 @@
 
 #include "animation/masktransition.h"
 #include "animtestsupport.h"
+#include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
+#include "document/layoutpageframe.h"
+#include "document/placeholdertext.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "foundation/res.h"
@@ -99,6 +102,28 @@ TEST_F(TimelineAdapter, EnteringTakesTheLowestSelectedSlideAndNotASound)
     EXPECT_EQ(adapter.LeaveLevel(), 1);
     EXPECT_EQ(adapter.LeaveLevel(), 0);
     EXPECT_EQ(adapter.GetItemCount(), 4);
+}
+
+TEST_F(TimelineAdapter, EnteringASlideListsThePlaceholdersOfItsNewLayout)
+{
+    // A layout with a title placeholder, given to the second slide and not yet applied.
+    auto* pLayout = new CLayoutPageFrame;
+    auto* pPlaceholder = new CDrawObjectFrame(new CTitleTextObject(WorldRect{0, 0, 0, 0}));
+    const WorldRect rect{-300, 250, 300, 150};
+    pPlaceholder->SetRectAtTime(&rect, nullptr);
+    pLayout->InsertChild(pPlaceholder, nullptr, 1);
+    pPlaceholder->Release();
+    CPageFrame* pSlide = m_doc.GetSlide(1);
+    pSlide->ChangeLayout(pLayout, 0);
+    pLayout->Release();
+    ASSERT_EQ(pSlide->GetChildCount(), 0);
+
+    CTLDataAdapter adapter(&m_doc);
+    adapter.SelectItem(1, 0);
+    ASSERT_EQ(adapter.EnterSelectedSlide(), 1);
+    EXPECT_EQ(adapter.GetItemCount(), 1);
+    ASSERT_NE(pSlide->GetTitleFrame(), nullptr);
+    EXPECT_EQ(adapter.IndexOf(pSlide->GetTitleFrame()), 0);
 }
 
 TEST_F(TimelineAdapter, UnnamedItemsTakeTheirLevelsPrefixAndNumber)
