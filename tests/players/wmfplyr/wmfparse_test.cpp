@@ -5,6 +5,7 @@
 
 #include "platform/gdi/metafile.h"
 #include "tests/players/pathcapture.h"
+#include "tests/support/points.h"
 
 #include <gtest/gtest.h>
 
@@ -64,16 +65,6 @@ private:
     std::vector<DrawnPath> m_drawn;
 };
 
-bool samePoints(const std::vector<POINT>& a, const std::vector<POINT>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y)
-            return false;
-    return true;
-}
-
 TEST(WmfParse, RectangleIsAClosedPathTurnedIntoTheDestination)
 {
     WmfPlayer player;
@@ -84,7 +75,7 @@ TEST(WmfParse, RectangleIsAClosedPathTurnedIntoTheDestination)
     });
     ASSERT_EQ(player.drawn().size(), 1u);
     const DrawnPath& d = player.drawn()[0];
-    EXPECT_TRUE(samePoints(d.points, {{10, 960}, {10, 980}, {30, 980}, {30, 960}, {10, 960}}));
+    EXPECT_TRUE(SamePoints(d.points, {{10, 960}, {10, 980}, {30, 980}, {30, 960}, {10, 960}}));
     EXPECT_EQ(d.types, (std::vector<BYTE>{0x0C, 0x44, 0x44, 0x44, 0x4C}));
     EXPECT_EQ(d.fill.header.type, FillTypeUniform);
     EXPECT_EQ(CapturedColour(d.fill.color), RGB(255, 0, 0));
@@ -106,7 +97,7 @@ TEST(WmfParse, AViewportOriginCountsFromTheDestination)
             Rectangle(dc, 10, 20, 30, 40);
         });
         ASSERT_EQ(player.drawn().size(), 1u);
-        EXPECT_TRUE(samePoints(player.drawn()[0].points,
+        EXPECT_TRUE(SamePoints(player.drawn()[0].points,
                                {{310 + origin.x, 1660 - origin.y},
                                 {310 + origin.x, 1680 - origin.y},
                                 {330 + origin.x, 1680 - origin.y},
