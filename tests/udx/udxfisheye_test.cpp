@@ -1,5 +1,5 @@
 // The fish-eye lens: the radial mapping, the splitting of paths at the circle and the filter
-// that distorts what is drawn beneath a lens.
+// that distorts what is drawn beneath a lens; and the wireframe lens drawn over the same page.
 #include "fills/fillrecords.h"
 #include "imaging/imgimage.h"
 #include "tests/udx/udxtestenv.h"
@@ -305,58 +305,98 @@ TEST_F(FishEyeFilterTest, ANestedPipelineGetsItsOwnFishEyeFilter)
 
 namespace {
 
-// What lies beneath the lens: a black stripe across the page, y 1700 to 2300.
-UdxResult DrawStripe(WUdxHead* head, LONG, void*)
+// What lies beneath the lens: a black stripe across the page, y 1700 to 2300, with the outline
+// given.
+UdxResult drawStripeWithOutline(WUdxHead* head, const OutlineRecord* outline)
 {
     FillUniform black = {};
     black.header.type = FillTypeUniform;
     black.color.model = ClrModelRGB;
     black.color.paletteType = 5;
-    const UdxAttributePair pair = {&black.header, nullptr, nullptr, 0, nullptr};
+    const UdxAttributePair pair = {&black.header, outline, nullptr, 0, nullptr};
     const WorldRect stripe = {0, 2300, 4000, 1700};
     return UdxDrawRectFromBounds(head, &pair, &stripe, nullptr, nullptr);
 }
 
-bool isBlack(const ImgImage* image, LONG x, LONG y)
+UdxResult DrawStripe(WUdxHead* head, LONG, void*)
+{
+    return drawStripeWithOutline(head, nullptr);
+}
+
+// The same stripe outlined in blue.
+UdxResult DrawOutlinedStripe(WUdxHead* head, LONG, void*)
+{
+    OutlineRecord blue;
+    OutlineRecordInitDefault(&blue, TRUE);
+    blue.color = {ClrModelRGB, 5, 0, {255, 0, 0, 0}};
+    return drawStripeWithOutline(head, &blue);
+}
+
+// The pixel's blue, green and red.
+bool hasColour(const ImgImage* image, LONG x, LONG y, BYTE blue, BYTE green, BYTE red)
 {
     const BYTE* pixel = ImgPixelAddress(image, x, y);
-    return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0;
+    return pixel[0] == blue && pixel[1] == green && pixel[2] == red;
 }
+
+bool isBlack(const ImgImage* image, LONG x, LONG y)
+{
+    return hasColour(image, x, y, 0, 0, 0);
+}
+
+// A 40 x 40 pixel page of 100 world units a pixel whose client draws with a hook when a lens
+// asks for what lies beneath it.
+class LensOverStripeTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_library.IsStarted()); }
+    void TearDown() override
+    {
+        if (m_head)
+            UdxClose(m_head);
+        if (m_block.image)
+            ImgDestroy(m_block.image);
+    }
+    // Captures the lens over the square 1000 to 3000, draws the page with the hook and the lens
+    // over it; the page's image, null when the page could not be opened.
+    const ImgImage* drawLensOverStripe(const UdxLensRecord& record, UdxHookProc hook)
+    {
+        m_block.createMode = 1;
+        m_block.kind = MemorySinkRgb;
+        m_block.width = m_block.height = 40;
+        m_block.worldRect = {0, 4000, 4000, 0};
+        m_block.hooks.hookB = hook;
+        m_head = UdxOpen(UdxDeviceMemory, &m_block);
+        if (!m_head)
+            return nullptr;
+        const POINT square[5] = {{1000, 1000}, {3000, 1000}, {3000, 3000}, {1000, 3000}, {1000, 1000}};
+        const BYTE types[5] = {UdxNodeMove | UdxNodeFill | UdxNodeClose, UdxNodeLine | UdxNodeFill,
+                               UdxNodeLine | UdxNodeFill, UdxNodeLine | UdxNodeFill, UdxNodeLine | UdxNodeClose};
+        const WorldRect bounds = {1000, 3000, 3000, 1000};
+        const UdxAttributePair lens = {nullptr, nullptr, &record, 0, nullptr};
+        EXPECT_EQ(m_head->BeginLensCapture(nullptr), UdxOk);
+        EXPECT_EQ(UdxDrawPath(m_head, &lens, 5, square, types, &bounds, nullptr), UdxOk);
+        EXPECT_EQ(m_head->EndLensCapture(), UdxOk);
+        EXPECT_EQ(hook(m_head, 0, nullptr), UdxOk);
+        EXPECT_EQ(UdxDrawPath(m_head, &lens, 5, square, types, &bounds, nullptr), UdxOk);
+        return static_cast<WUdxMemorySink*>(m_head->FindLast())->GetTargetImage();
+    }
+
+    UdxTestLibrary m_library;
+    MemorySinkBlock m_block = {};
+    WUdxHead* m_head = nullptr;
+};
 
 } // namespace
 
-TEST(FishEyeLens, ALensBulgesTheStripeBeneathItAndNothingElse)
+TEST_F(LensOverStripeTest, AFishEyeLensBulgesTheStripeBeneathItAndNothingElse)
 {
-    UdxTestLibrary library;
-    ASSERT_TRUE(library.IsStarted());
-    // 40 x 40 pixels of 100 world units; the client redraws the stripe when the lens asks.
-    MemorySinkBlock block = {};
-    block.createMode = 1;
-    block.kind = MemorySinkRgb;
-    block.width = block.height = 40;
-    block.worldRect = {0, 4000, 4000, 0};
-    block.hooks.hookB = DrawStripe;
-    WUdxHead* head = UdxOpen(UdxDeviceMemory, &block);
-    ASSERT_NE(head, nullptr);
-
-    // A fish-eye lens over the square 1000 to 3000: radius 1000 about (2000, 2000), strength 250.
+    // Radius 1000 about (2000, 2000), strength 250.
     UdxLensRecord record = {};
     record.kind = UdxLensFishEye;
     record.key = 7;
     record.fishEye.strength = 250;
-    const POINT square[5] = {{1000, 1000}, {3000, 1000}, {3000, 3000}, {1000, 3000}, {1000, 1000}};
-    const BYTE types[5] = {UdxNodeMove | UdxNodeFill | UdxNodeClose, UdxNodeLine | UdxNodeFill,
-                           UdxNodeLine | UdxNodeFill, UdxNodeLine | UdxNodeFill, UdxNodeLine | UdxNodeClose};
-    const WorldRect bounds = {1000, 3000, 3000, 1000};
-    const UdxAttributePair lens = {nullptr, nullptr, &record, 0, nullptr};
-    ASSERT_EQ(head->BeginLensCapture(nullptr), UdxOk);
-    EXPECT_EQ(UdxDrawPath(head, &lens, 5, square, types, &bounds, nullptr), UdxOk);
-    ASSERT_EQ(head->EndLensCapture(), UdxOk);
-
-    // The page: the stripe, then the lens above it.
-    EXPECT_EQ(DrawStripe(head, 0, nullptr), UdxOk);
-    EXPECT_EQ(UdxDrawPath(head, &lens, 5, square, types, &bounds, nullptr), UdxOk);
-    const ImgImage* image = static_cast<WUdxMemorySink*>(head->FindLast())->GetTargetImage();
+    const ImgImage* image = drawLensOverStripe(record, DrawStripe);
+    ASSERT_NE(image, nullptr);
     // Away from the lens the stripe ends at y 2300 (row 22); under the lens centre its edges bulge
     // out past y 2600 and below y 1400.
     EXPECT_TRUE(isBlack(image, 2, 22));
@@ -367,6 +407,28 @@ TEST(FishEyeLens, ALensBulgesTheStripeBeneathItAndNothingElse)
     // Above the bulge and outside the stripe the lens shows its white background.
     EXPECT_FALSE(isBlack(image, 20, 28));
     EXPECT_FALSE(isBlack(image, 20, 11));
-    UdxClose(head);
-    ImgDestroy(block.image);
+}
+
+TEST_F(LensOverStripeTest, AWireframeLensShowsTheShapesBeneathItOnlyInItsOutlineColour)
+{
+    // No fill, and outlines in red.
+    UdxLensRecord record = {};
+    record.kind = UdxLensWireframe;
+    record.key = 9;
+    record.wireframe.fillMode = 1;
+    record.wireframe.outlineMode = 2;
+    record.wireframe.outlineColor = {ClrModelRGB, 5, 0, {0, 0, 255, 0}};
+    const ImgImage* image = drawLensOverStripe(record, DrawOutlinedStripe);
+    ASSERT_NE(image, nullptr);
+    // Away from the lens the stripe is filled; beneath it the middle is the lens's white and the
+    // stripe's edges are red, blue nowhere.
+    EXPECT_TRUE(isBlack(image, 2, 20));
+    EXPECT_TRUE(hasColour(image, 20, 20, 255, 255, 255));
+    int nRed = 0, nBlue = 0;
+    for (LONG y = 11; y < 30; ++y) {
+        nRed += hasColour(image, 20, y, 0, 0, 255);
+        nBlue += hasColour(image, 20, y, 255, 0, 0);
+    }
+    EXPECT_GE(nRed, 2) << "the stripe's two edges";
+    EXPECT_EQ(nBlue, 0);
 }
