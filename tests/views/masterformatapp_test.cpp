@@ -18,12 +18,15 @@
 #include "document/pageframe.h"
 #include "document/placeholdertext.h"
 #include "document/showdoc.h"
+#include "platform/framework/app.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "tests/support/input.h"
 #include "text/textattrset.h"
+#include "text/texteditops.h"
 #include "views/masterview.h"
 #include "views/outlineview.h"
+#include "views/showtool.h"
 #include "views/thumbnailview.h"
 #include "views/viewids.h"
 
@@ -90,6 +93,72 @@ TEST_F(ShowAppTest, TheMastersTitleMadeBoldShowsBoldOnTheSlide)
     pSlideView->UpdateWindow();
     EXPECT_FALSE(pMasterTitle->GetLevelTextAttributes(0)->m_bBold);
     EXPECT_FALSE(IsBold(pTitle));
+}
+
+// The text shortcuts while the master's title is edited in place, as the program's message
+// loop sees them (its accelerators come before the view): Ctrl+B, Ctrl+I and Ctrl+U turn the
+// selected characters bold, italic and underlined, as the Text bar's buttons do, and the title
+// goes on being edited.
+TEST_F(ShowAppTest, TextShortcutsFormatTheMastersTitleWhileItIsEdited)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    Command(ID_VIEW_MASTER2);
+    auto* pView = dynamic_cast<CMasterView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CPageFrame* pMaster = pView->GetActivePage();
+    ASSERT_NE(pMaster, nullptr);
+    CDrawObjectFrame* pTitleFrame = pMaster->GetTitleFrame();
+    CTextObject* pTitle = TextOf(pTitleFrame);
+    ASSERT_NE(pTitle, nullptr);
+    // A double click in the middle of the title edits it; Home and Shift+End select its line.
+    WorldRect rect{0, 0, 0, 0};
+    pTitleFrame->GetRectAtTime(&rect, nullptr);
+    POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    pView->LPtoDP(&at);
+    pView->ClientToScreen(&at);
+    testing_support::PassDoubleClickTime();
+    platform::WinInjectMouseMove(at.x, at.y);
+    for (int click = 0; click < 2; ++click) {
+        platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y);
+        Command(0);
+    }
+    ASSERT_NE(pView->GetCurrentTool(), nullptr);
+    ASSERT_EQ(pView->GetCurrentTool()->GetEditedText(), pTitleFrame) << "the title is edited";
+    testing_support::KeyStroke(VK_HOME);
+    testing_support::KeyStroke(VK_END, true);
+    Command(0);
+    LONG nStartPara = 0, nStart = 0, nEndPara = 0, nEnd = 0;
+    TxtGetSelection(pTitle->GetStory(), &nStartPara, &nStart, &nEndPara, &nEnd);
+    ASSERT_EQ(nStart, 0);
+    ASSERT_EQ(nEnd, pTitle->GetText().GetLength()) << "the whole title is selected";
+
+    const struct {
+        char key;
+        LONG CTextAttributes::*pMember;
+    } shortcuts[] = {
+        {'B', &CTextAttributes::m_bBold},
+        {'I', &CTextAttributes::m_bItalic},
+        {'U', &CTextAttributes::m_bUnderline},
+    };
+    for (const auto& shortcut : shortcuts) {
+        SCOPED_TRACE(shortcut.key);
+        TextAttrSet before{};
+        pTitle->GetAttrSet(&before);
+        ASSERT_FALSE(CTextAttributes(before).*(shortcut.pMember));
+        platform::WinInjectKey(VK_CONTROL, true);
+        Command(0);
+        MSG keyDown{pView->m_hWnd, WM_KEYDOWN, static_cast<WPARAM>(shortcut.key), 0, 0, {0, 0}};
+        EXPECT_TRUE(AfxGetApp()->PreTranslateMessage(&keyDown)) << "a shortcut of the program";
+        platform::WinInjectKey(VK_CONTROL, false);
+        Command(0);
+        TextAttrSet after{};
+        pTitle->GetAttrSet(&after);
+        EXPECT_TRUE(CTextAttributes(after).*(shortcut.pMember));
+        EXPECT_EQ(pView->GetCurrentTool()->GetEditedText(), pTitleFrame) << "editing goes on";
+    }
+    Shoot("formatted");
 }
 
 // Slides inserted after the master's title was made bold follow the master like the slides
