@@ -263,6 +263,45 @@ TEST_F(GraphicTextToolTest, ANewTextStartsWithTheDefaultTabStops)
     EXPECT_EQ(set.tabStops[63].position, 512);
 }
 
+// The keys of the edited text as its key map has them: Shift+Backspace deletes nothing,
+// Shift+Delete deletes only a selection, Ctrl+Page Down goes to the end of the text and Ctrl+Page
+// Up to its start; Page Up alone does nothing.
+TEST_F(GraphicTextToolTest, TheKeysOfAnEditedTextFollowTheKeyMap)
+{
+    makeHello();
+    command(ID_TOOL_GRAPHIC_TEXT);
+    WorldRect b;
+    textOf(m_pSlide->GetChildAt(m_pSlide->GetChildCount() - 1))->GetBounds(&b);
+    click(device(POINT{(b.left + b.right) / 2, (b.top + b.bottom) / 2}));
+    ASSERT_NE(editorTool(), nullptr);
+    ASSERT_TRUE(editorTool()->IsEditing());
+    CTextStory* pStory = editorTool()->GetText()->GetStory();
+    const auto caret = [&] {
+        LONG nPara = 0, nOffset = 0;
+        TxtGetCaret(pStory, &nPara, &nOffset);
+        return nOffset;
+    };
+    const auto press = [&](int vk, bool shift, bool ctrl) {
+        testing_support::KeyStroke(vk, shift, ctrl);
+        Pump();
+    };
+    press(VK_PRIOR, false, true);
+    EXPECT_EQ(caret(), 0);
+    press(VK_NEXT, false, true);
+    EXPECT_EQ(caret(), 5);
+    press(VK_PRIOR, false, false);
+    EXPECT_EQ(caret(), 5) << "Page Up alone";
+    press(VK_HOME, false, false);
+    press(VK_DELETE, true, false);
+    EXPECT_EQ(textIn(editorTool()->GetText()), "Hello") << "Shift+Delete without a selection";
+    press(VK_RIGHT, true, false);
+    press(VK_RIGHT, true, false);
+    press(VK_BACK, true, false);
+    EXPECT_EQ(textIn(editorTool()->GetText()), "Hello") << "Shift+Backspace";
+    press(VK_DELETE, true, false);
+    EXPECT_EQ(textIn(editorTool()->GetText()), "llo") << "Shift+Delete on the selection";
+}
+
 TEST_F(GraphicTextToolTest, FindAndReplaceWorkOnTheTextThroughTheModelessDialog)
 {
     command(ID_TOOL_GRAPHIC_TEXT);

@@ -42,25 +42,8 @@ enum : UINT {
 // Pixels added on every side of the text's area when it is repainted.
 constexpr LONG kRepaintMargin = 10;
 
-// Keys that move the caret: the motion plain and with Ctrl.
-struct KeyMotion {
-    UINT nKey;
-    LONG plain;
-    LONG ctrl;
-};
-constexpr KeyMotion kKeyMotions[] = {
-    {VK_LEFT, kTxtMoveLeft, kTxtMovePreviousWord},
-    {VK_RIGHT, kTxtMoveRight, kTxtMoveNextWord},
-    {VK_UP, kTxtMoveUp, kTxtMoveParagraphStart},
-    {VK_DOWN, kTxtMoveDown, kTxtMoveNextParagraph},
-    {VK_HOME, kTxtMoveLineStart, kTxtMoveStoryStart},
-    {VK_END, kTxtMoveLineEnd, kTxtMoveStoryEnd},
-};
-
-bool keyDown(int vk)
-{
-    return (GetKeyState(vk) & 0x8000) != 0;
-}
+// The id of the frame a graphic text's story lays its text into.
+constexpr LONG kGeoTextFrameId = 1;
 
 // The host's scaled DC for the scope, in copy mode; null when the host has none.
 class HostDC {
@@ -189,22 +172,30 @@ void WGeoTextTool::startEditing(WEditHost* pHost, WGeoText* pText, int bNew)
     m_pText.reset(pText);
     m_bNew = bNew;
     CTextStory* story = pText->GetStory();
-    (void)TxtEnableUndo(story, FALSE);
-    if (!story || !TxtBeginEdit(story, 1, pText->FrameIndex(), nullptr, FALSE, FALSE, 0)) {
+    m_editRecord = TextEditHostRecord{};
+    m_editRecord.story = story;
+    m_editRecord.editMode = 1;
+    m_editRecord.frameId = kGeoTextFrameId;
+    m_editRecord.flags = bNew ? kTextHostCaretAtEnd : 0;
+    {
+        HostDC dc(pHost);
+        m_pEditState = story ? TextEditBegin(0, dc.get(), &m_editRecord) : nullptr;
+    }
+    if (!m_pEditState) {
         m_pText.reset();
         return;
     }
-    (void)TxtMoveCaret(story, nullptr, kTxtMoveStoryEnd);
     m_bEditing = 1;
     m_bFeedbackShown = 1;
-    if (bNew && m_pDefaults)
+    if (bNew && m_pDefaults) {
+        // The text's own undo starts with what the user does: the defaults are no step of it.
+        (void)TxtEnableUndo(story, FALSE);
         ApplyTextAttributes(pHost, *m_pDefaults);
-    else if (!bNew && pHost && pHost->GetSelectionSite())
+        (void)TxtEnableUndo(story, TRUE);
+    } else if (!bNew && pHost && pHost->GetSelectionSite()) {
         // Only the editing draws the selected text now.
         pHost->GetSelectionSite()->SetEditState(1, nullptr);
-    // The text's own undo starts with what the user does: the defaults are no step of it.
-    TxtSetUndoLimit(story, 100);
-    (void)TxtEnableUndo(story, TRUE);
+    }
     invalidate(pHost);
 }
 
@@ -213,11 +204,13 @@ void WGeoTextTool::endEditing(WEditHost* pHost)
     if (!m_bEditing)
         return;
     invalidate(pHost);
-    CTextStory* story = m_pText->GetStory();
-    const BOOL bChanged = TxtIsModified(story);
-    (void)TxtEndEdit(story, nullptr, nullptr);
+    const TextEditHostRecord* pRecord = nullptr;
+    {
+        HostDC dc(pHost);
+        pRecord = TextEditEnd(&m_pEditState, dc.get());
+    }
+    const BOOL bChanged = !pRecord || (pRecord->flags & kTextHostEditing);
     m_bEditing = 0;
-    m_bDragging = 0;
     m_bFeedbackShown = 0;
     const bool bEmpty = m_pText->IsEmpty() != 0;
     if (pHost) {
@@ -230,6 +223,29 @@ void WGeoTextTool::endEditing(WEditHost* pHost)
             pHost->GetDocSite()->AddNewText(m_pText.release());
     }
     m_pText.reset();
+}
+
+int WGeoTextTool::passMessage(WEditHost* pHost, UINT message, WPARAM wParam, const POINT* pWorld)
+{
+    if (!m_pEditState)
+        return 0;
+    // Typing and deleting can move characters off the caret's line (along a path anywhere).
+    const bool bChangesText = message == WM_CHAR ||
+                              (message == WM_KEYDOWN && (wParam == VK_DELETE || wParam == VK_BACK));
+    if (bChangesText)
+        invalidate(pHost);
+    LONG nAnswer = 0;
+    {
+        HostDC dc(pHost);
+        TextEditPoint at;
+        at.frameId = kGeoTextFrameId;
+        if (pWorld)
+            at.point = *pWorld;
+        nAnswer = TextEditKey(m_pEditState, dc.get(), message, wParam, 0, pWorld ? &at : nullptr, nullptr);
+    }
+    if (bChangesText)
+        invalidate(pHost);
+    return nAnswer != 0 ? 1 : 0;
 }
 
 void WGeoTextTool::invalidate(WEditHost* pHost)
@@ -297,13 +313,7 @@ int WGeoTextTool::OnButtonDown(WEditHost* pHost, UINT nFlags, POINT* pPoint)
     const POINT w = worldOf(pHost, pPoint);
     if (m_bEditing) {
         if (textContains(w)) {
-            HostDC dc(pHost);
-            if (nFlags & MK_SHIFT)
-                (void)TxtExtendSelectionToPoint(m_pText->GetStory(), dc.get(), m_pText->FrameIndex(), w.x,
-                                                w.y);
-            else
-                (void)TxtSetCaretAtPoint(m_pText->GetStory(), dc.get(), m_pText->FrameIndex(), &w);
-            m_bDragging = 1;
+            (void)passMessage(pHost, WM_LBUTTONDOWN, nFlags, &w);
             pHost->SetCapture();
             return WEditTool::OnButtonDown(pHost, nFlags, pPoint);
         }
@@ -316,31 +326,25 @@ int WGeoTextTool::OnButtonDown(WEditHost* pHost, UINT nFlags, POINT* pPoint)
     if (bNew)
         pText = new WGeoText(w, "");
     startEditing(pHost, pText, bNew);
-    if (m_bEditing && !bNew) {
-        HostDC dc(pHost);
-        (void)TxtSetCaretAtPoint(m_pText->GetStory(), dc.get(), m_pText->FrameIndex(), &w);
-    }
+    // A new text starts empty with the caret at the press already; a caret step there would
+    // be the first step of its own undo, taking the document's Undo from the user.
+    if (!bNew)
+        (void)passMessage(pHost, WM_LBUTTONDOWN, nFlags, &w);
     WEditTool::OnButtonDown(pHost, nFlags, pPoint);
     return 1;
 }
 
-int WGeoTextTool::OnDoubleClick(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint)
+int WGeoTextTool::OnDoubleClick(WEditHost* pHost, UINT nFlags, POINT* pPoint)
 {
-    if (!m_bEditing)
-        return 1;
-    // The word under the point with the space after it.
     const POINT w = worldOf(pHost, pPoint);
-    HostDC dc(pHost);
-    CTextStory* story = m_pText->GetStory();
-    (void)TxtSetCaretAtPoint(story, dc.get(), m_pText->FrameIndex(), &w);
-    (void)TxtMoveCaret(story, dc.get(), kTxtMovePreviousWord);
-    (void)TxtExtendSelection(story, dc.get(), kTxtMoveNextWord);
+    (void)passMessage(pHost, WM_LBUTTONDBLCLK, nFlags, &w);
     return 1;
 }
 
 int WGeoTextTool::OnButtonUp(WEditHost* pHost, UINT nFlags, POINT* pPoint)
 {
-    m_bDragging = 0;
+    const POINT w = worldOf(pHost, pPoint);
+    (void)passMessage(pHost, WM_LBUTTONUP, nFlags, &w);
     WEditTool::OnButtonUp(pHost, nFlags, pPoint);
     return 1;
 }
@@ -348,10 +352,9 @@ int WGeoTextTool::OnButtonUp(WEditHost* pHost, UINT nFlags, POINT* pPoint)
 int WGeoTextTool::OnMouseMove(WEditHost* pHost, UINT nFlags, POINT* pPoint)
 {
     const POINT w = worldOf(pHost, pPoint);
-    if (m_bEditing && m_bDragging && (nFlags & MK_LBUTTON)) {
-        HostDC dc(pHost);
-        (void)TxtExtendSelectionToPoint(m_pText->GetStory(), dc.get(), m_pText->FrameIndex(), w.x, w.y);
-    }
+    // A drag in the text extends the selection while the button is held.
+    if (nFlags & MK_LBUTTON)
+        (void)passMessage(pHost, WM_MOUSEMOVE, nFlags, &w);
     WEditTool::OnMouseMove(pHost, nFlags, pPoint);
     if (m_bEditing && textContains(w))
         ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
@@ -360,51 +363,17 @@ int WGeoTextTool::OnMouseMove(WEditHost* pHost, UINT nFlags, POINT* pPoint)
 
 int WGeoTextTool::OnKeyDown(WEditHost* pHost, UINT nKey, UINT /*nRepeat*/, UINT /*nFlags*/)
 {
-    if (!m_bEditing)
-        return 0;
-    CTextStory* story = m_pText->GetStory();
-    const bool ctrl = keyDown(VK_CONTROL);
-    const bool shift = keyDown(VK_SHIFT);
-    HostDC dc(pHost);
-    for (const KeyMotion& motion : kKeyMotions) {
-        if (motion.nKey != nKey)
-            continue;
-        const LONG kind = ctrl ? motion.ctrl : motion.plain;
-        if (shift)
-            (void)TxtExtendSelection(story, dc.get(), kind);
-        else
-            (void)TxtMoveCaret(story, dc.get(), kind);
-        return 1;
-    }
-    if (nKey != VK_DELETE && nKey != VK_BACK)
-        return 1;
-    LONG kind = nKey == VK_DELETE ? kTxtDeleteNext : kTxtDeletePrevious;
-    if (ctrl)
-        kind = nKey == VK_DELETE ? kTxtDeleteNextWord : kTxtDeletePreviousWord;
-    invalidate(pHost);
-    (void)TxtDeleteChars(story, dc.get(), kind);
-    invalidate(pHost);
-    return 1;
+    return passMessage(pHost, WM_KEYDOWN, nKey);
 }
 
-int WGeoTextTool::OnKeyUp(WEditHost* /*pHost*/, UINT /*nKey*/, UINT /*nRepeat*/, UINT /*nFlags*/)
+int WGeoTextTool::OnKeyUp(WEditHost* pHost, UINT nKey, UINT /*nRepeat*/, UINT /*nFlags*/)
 {
-    return m_bEditing ? 1 : 0;
+    return passMessage(pHost, WM_KEYUP, nKey);
 }
 
 int WGeoTextTool::OnChar(WEditHost* pHost, UINT nChar, UINT /*nRepeat*/, UINT /*nFlags*/)
 {
-    if (!m_bEditing)
-        return 0;
-    // Control characters other than a line end and a tab arrive after their keys: no text.
-    constexpr UINT kDeleteChar = 127;
-    if ((nChar < 32 && nChar != '\r' && nChar != '\t') || nChar == kDeleteChar || nChar > 0xFF)
-        return 1;
-    HostDC dc(pHost);
-    invalidate(pHost);
-    (void)TxtInsertChar(m_pText->GetStory(), static_cast<WORD>(nChar), dc.get(), nullptr);
-    invalidate(pHost);
-    return 1;
+    return passMessage(pHost, WM_CHAR, nChar);
 }
 
 // ---------------------------------------------------------------------------------------------

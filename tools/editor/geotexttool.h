@@ -14,6 +14,7 @@
 
 #include "platform/framework/cstring.h"
 #include "text/textattrset.h"
+#include "textui/textedit.h"
 #include "tools/editor/edittool.h"
 
 #include <memory>
@@ -105,6 +106,10 @@ private:
     // The world point of a device point.
     POINT worldOf(WEditHost* pHost, const POINT* pPoint);
     int textContains(POINT world) const;
+    // Hands a message to the in-place editing on the host's DC (a mouse message with its world
+    // point); 1 when the editing handled it, 0 when it did not or nothing is edited. Typing and
+    // deletions repaint the text's area around them.
+    int passMessage(WEditHost* pHost, UINT message, WPARAM wParam, const POINT* pWorld = nullptr);
     void closeFind();
 
     WPropertySheet* m_pSheet = nullptr;
@@ -112,7 +117,8 @@ private:
     std::unique_ptr<WGeoText> m_pText;
     int m_bNew = 0;
     int m_bEditing = 0;
-    int m_bDragging = 0;
+    TextEditHostRecord m_editRecord;
+    TextEditState* m_pEditState = nullptr; // the in-place editing of the text
     WEditHost* m_pFindHost = nullptr;
     WFindReplaceWnd* m_pFindWnd = nullptr;
     CFindReplaceDialog* m_pFindDialog = nullptr;
