@@ -199,7 +199,7 @@ void GduRestorePolygonBuffers(GduSavedBuffers* saved);
 // Fill on a device context (gdufill.cpp, gdufountain.cpp)
 
 // Fills the closed subpaths of a path; layout is the rectangle complex fills are laid out over.
-// Returns 1 (also when nothing is drawn).
+// Returns 1 (also when nothing is drawn), or 0 when a drawing step failed.
 int GduFillPathOnDC(GduDrawContext* context, int count, const POINT* points, const BYTE* types,
                     const FillRecord* fill, const WorldRect* layout);
 // Paints a complex fill (types 2, 7 to 11) over the layout rectangle: copyMode 1 inside a clip,
@@ -251,7 +251,8 @@ typedef int(CALLBACK* GduBandProc)(const POINT* points, const BYTE* types, int c
 typedef int(CALLBACK* GduContourProc)(const POINT* points, int count, void* data);
 
 // Draws the outline of the path on context's device, or with a null context (or a context
-// without a device) hands every polygon to proc. Returns 1.
+// without a device) hands every polygon to proc. Returns 1, or 0 when the pen or brush could not
+// be made or a polygon or polyline failed to draw (the rest is still drawn).
 int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* points, int count,
                    const OutlineRecord* outline, int flattenLevel, int miterLimit,
                    GduContourProc proc, void* procData);

@@ -38,18 +38,21 @@ int GduDrawPathOnDC(GduDrawContext* context, int count, const POINT* points, con
         *touched = {2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647};
     DrawnBoundsScope scope(touched);
     const bool drawOutline = outline && !(outline->flags & 1);
+    // A step that fails does not keep the others from drawing; the result reports it.
+    bool ok = true;
     if (drawOutline && (outline->flags & OutlineBehindFill))
-        GduDrawOutline(context, types, points, count, outline, context->flattenLevel,
-                       context->miterLimit, nullptr, nullptr);
+        ok = GduDrawOutline(context, types, points, count, outline, context->flattenLevel,
+                            context->miterLimit, nullptr, nullptr) != 0;
     if (fill && fill->type != FillTypeNone) {
         if (isComplexFill(fill->type) && !fillBounds)
             return 0;
-        if (GduPathHasCloseFlag(types, count))
-            GduFillPathOnDC(context, count, points, types, fill, fillBounds);
+        if (GduPathHasCloseFlag(types, count) && !GduFillPathOnDC(context, count, points, types, fill, fillBounds))
+            ok = false;
     }
-    if (drawOutline && !(outline->flags & OutlineBehindFill))
-        GduDrawOutline(context, types, points, count, outline, context->flattenLevel,
-                       context->miterLimit, nullptr, nullptr);
+    if (drawOutline && !(outline->flags & OutlineBehindFill) &&
+        !GduDrawOutline(context, types, points, count, outline, context->flattenLevel, context->miterLimit,
+                        nullptr, nullptr))
+        ok = false;
     if (touched && touched->left <= touched->right) {
         if (touched->left == touched->right) {
             --touched->left;
@@ -60,7 +63,7 @@ int GduDrawPathOnDC(GduDrawContext* context, int count, const POINT* points, con
             --touched->bottom;
         }
     }
-    return 1;
+    return ok ? 1 : 0;
 }
 
 int GduTextRunComplexFill(GduDrawContext* context, const WorldRect* bounds, const FillRecord* fill,

@@ -23,8 +23,9 @@ int brushKind(const GduDrawContext* context)
 }
 
 // The metafile route: solid polygons only, complex fills as grey.
-void fillOnMetafile(GduDrawContext* context, int count, const POINT* points, const BYTE* types,
-                    const FillRecord* fill)
+// 1, or 0 when a band could not be painted.
+int fillOnMetafile(GduDrawContext* context, int count, const POINT* points, const BYTE* types,
+                   const FillRecord* fill)
 {
     COLORREF colour;
     if (fill->type == FillTypeUniform) {
@@ -36,16 +37,16 @@ void fillOnMetafile(GduDrawContext* context, int count, const POINT* points, con
         static const decltype(&GduFountainLinear) kGenerators[4] = {GduFountainLinear, GduFountainRadial,
                                                                    GduFountainConical, GduFountainSquare};
         const auto* fountain = reinterpret_cast<const FillFountain*>(fill);
-        if (fountain->kind >= 1 && fountain->kind <= 4)
-            (void)kGenerators[fountain->kind - 1](points, types, count, nullptr, context->fountainSteps, fill,
-                                                  GduFillBandProc, context);
-        return;
+        if (fountain->kind < 1 || fountain->kind > 4)
+            return 0;
+        return kGenerators[fountain->kind - 1](points, types, count, nullptr, context->fountainSteps, fill,
+                                               GduFillBandProc, context);
     } else if (fill->type >= 6 && fill->type <= 11) {
         colour = RGB(0x80, 0x80, 0x80);
     } else {
-        return;
+        return 1;
     }
-    GduFillBandProc(points, types, count, colour, context);
+    return GduFillBandProc(points, types, count, colour, context) ? 1 : 0;
 }
 
 // Monochrome pattern bitmap of a fill of type 7 or 8: the 40-byte header, two colours, then
@@ -274,6 +275,7 @@ int CALLBACK GduFillBandProc(const POINT* points, const BYTE* types, int count, 
     HBRUSH brush = CreateSolidBrush(rgb & 0xFFFFFF);
     if (!brush)
         return 0;
+    bool drawn = true;
     {
         DcSelect selectedBrush(dc, brush);
         DcSelect selectedPen(dc, GetStockObject(NULL_PEN));
@@ -284,10 +286,10 @@ int CALLBACK GduFillBandProc(const POINT* points, const BYTE* types, int count, 
         GduPathToPolygons(context, types, points, count, &polyPoints, &counts, &total, &polygons,
                           nullptr, nullptr);
         if (polygons > 0)
-            GduDrawPolygons(context, polyPoints, counts, polygons, total);
+            drawn = GduDrawPolygons(context, polyPoints, counts, polygons, total) != 0;
     }
     DeleteObject(brush);
-    return 1;
+    return drawn ? 1 : 0;
 }
 
 int GduDrawComplexFill(GduDrawContext* context, const POINT* points, int pointCount,
@@ -358,10 +360,8 @@ int GduFillPathOnDC(GduDrawContext* context, int count, const POINT* points, con
 {
     if (!fill || fill->type == FillTypeNone || count <= 0 || !context || !context->dc)
         return 1;
-    if (GduDeviceTechnology(context->dc->hdc) == DT_METAFILE) {
-        fillOnMetafile(context, count, points, types, fill);
-        return 1;
-    }
+    if (GduDeviceTechnology(context->dc->hdc) == DT_METAFILE)
+        return fillOnMetafile(context, count, points, types, fill);
     WorldRect shapeBounds;
     GduPolygonBounds(context->dc, points, count, &shapeBounds);
     const POINT* polyPoints;
@@ -382,7 +382,7 @@ int GduFillPathOnDC(GduDrawContext* context, int count, const POINT* points, con
         clip = GduBeginFillClip(context, count, points, types, polyPoints, total, polygons, counts);
         if (!clip && !GduDrawComplexFill(context, polyPoints, total, &shapeBounds, &lay, fill, 0,
                                          counts, polygons, 1))
-            return 1;
+            return 0;
     }
     int first = 0, at = 0;
     for (int g = 0; g < std::max(groupCount, 1); ++g) {
@@ -392,8 +392,14 @@ int GduFillPathOnDC(GduDrawContext* context, int count, const POINT* points, con
             points_in_group += counts[first + i];
         if (!GduFillPolygonGroup(context, polyPoints + at, points_in_group, fill, counts + first, n,
                                  clip ? 1 : 0, &shapeBounds, &lay)) {
-            GduEndFillClip(context, clip);
-            return 1;
+            // Without a clip the first exclusive-or pass is on the device; the second one takes
+            // it off again, so that a failed fill leaves what lay beneath as it was.
+            if (clip)
+                GduEndFillClip(context, clip);
+            else if (complex)
+                GduDrawComplexFill(context, polyPoints, total, &shapeBounds, &lay, fill, 0, counts,
+                                   polygons, 0);
+            return 0;
         }
         first += n;
         at += points_in_group;
@@ -401,9 +407,9 @@ int GduFillPathOnDC(GduDrawContext* context, int count, const POINT* points, con
     if (complex) {
         if (clip)
             GduEndFillClip(context, clip);
-        else
-            GduDrawComplexFill(context, polyPoints, total, &shapeBounds, &lay, fill, 0, counts,
-                               polygons, 0);
+        else if (!GduDrawComplexFill(context, polyPoints, total, &shapeBounds, &lay, fill, 0, counts,
+                                     polygons, 0))
+            return 0;
     }
     return 1;
 }

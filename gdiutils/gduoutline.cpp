@@ -115,6 +115,7 @@ struct Target {
     GduContourProc proc;
     void* data;
     std::vector<POINT> scratch;
+    bool failed = false;
 
     void polygon(const std::vector<Vec>& pts)
     {
@@ -130,7 +131,8 @@ struct Target {
             return;
         }
         INT counts[2] = {n, 0};
-        GduDrawPolygons(context, scratch.data(), counts, 1, n);
+        if (!GduDrawPolygons(context, scratch.data(), counts, 1, n))
+            failed = true;
     }
     void polyline(const std::vector<POINT>& pts)
     {
@@ -138,8 +140,8 @@ struct Target {
             return;
         if (proc)
             proc(pts.data(), int(pts.size()), data);
-        else
-            GduDrawPolyline(context->dc, pts.data(), int(pts.size()));
+        else if (!GduDrawPolyline(context->dc, pts.data(), int(pts.size())))
+            failed = true;
     }
 };
 
@@ -586,7 +588,7 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
             }
         }
     }
-    Target target{context, proc, procData, {}};
+    Target target{context, proc, procData, {}, false};
     HDC dc = sdc ? sdc->hdc : nullptr;
     HBRUSH brush = nullptr;
     HPEN pen = nullptr;
@@ -599,6 +601,14 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
                                    context->paletteMode == 2 ? ClrBrushPaletteRelative : ClrBrushNormal);
         if (!thick)
             pen = CreatePen(PS_SOLID, SdcWorldToDeviceX(sdc, penWidth), colour);
+        // Without the pen or brush the line would be drawn with whatever the DC holds, or not at all.
+        if ((!thick && !pen) || ((thick || !arrows.empty()) && !brush)) {
+            if (pen)
+                DeleteObject(pen);
+            if (brush)
+                DeleteObject(brush);
+            return 0;
+        }
     }
     {
     // Both guards do nothing without a DC, and the brush guard nothing without a brush.
@@ -673,5 +683,5 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
         DeleteObject(pen);
     if (brush)
         DeleteObject(brush);
-    return 1;
+    return target.failed ? 0 : 1;
 }

@@ -401,4 +401,52 @@ TEST_F(GduDrawTest, EndArrowheadBeyondTheLine)
     MemFree(arrow);
 }
 
+// A tile procedure that refuses to draw.
+int CALLBACK refusingTile(const FillRecord*, ScaledDC*, MemHandle, void*)
+{
+    return 0;
+}
+
+TEST_F(GduDrawTest, AFillThatCannotBePaintedFailsTheDrawingButNotTheOutline)
+{
+    FillFountain unknownKind{};
+    unknownKind.header.type = FillTypeFountain;
+    unknownKind.kind = 9;
+    FillTwoColorPattern noBitmap{};
+    noBitmap.header.type = 7;
+    noBitmap.tile.tileWidth = 8;
+    noBitmap.tile.tileHeight = 8;
+    FillPatternTile refused{};
+    refused.header.type = FillTypeVectorPattern;
+    refused.tile.tileWidth = 10;
+    refused.tile.tileHeight = 10;
+    refused.tileRect[1] = 100;
+    refused.tileRect[2] = 100;
+    const struct {
+        const char* name;
+        const FillRecord* fill;
+    } cases[] = {
+        {"fountain of an unknown kind", &unknownKind.header},
+        {"two-colour pattern without its bitmap", &noBitmap.header},
+        {"tile the procedure will not draw", &refused.header},
+    };
+    context.hooks.tileProc = refusingTile;
+    TestPath square = TestPath().rect(10, 10, 50, 50);
+    WorldRect layout{10, 50, 50, 10};
+    OutlineRecord pen = outline(1, rgb(0, 0, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatBlt(canvas->dc(), 0, 0, kSize, kSize, WHITENESS);
+        EXPECT_EQ(GduFillPathOnDC(&context, square.count(), square.points.data(), square.types.data(), c.fill,
+                                  &layout),
+                  0);
+        EXPECT_EQ(GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(), c.fill,
+                                  &pen, 0, &layout, nullptr),
+                  0);
+        EXPECT_EQ(at(30, 10), kBlack); // the outline is still drawn
+        EXPECT_EQ(at(30, 30), kWhite); // no exclusive-or pass is left behind
+        EXPECT_EQ(at(5, 5), kWhite);
+    }
+}
+
 } // namespace

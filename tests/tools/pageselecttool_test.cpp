@@ -937,6 +937,59 @@ TEST_F(PageToolTest, TheShapeEditToolDragsANodeOfTheSelectedCurveAsOneUndoStep)
     expectUndoRedo(before, "node drag");
 }
 
+// The user's way to a curve's nodes after some text: a text typed with the text tool and left
+// with Escape, a click of the shape edit tool, the text deleted with the select tool, and the
+// shape edit tool again on the curve. The curve's nodes show, and choosing another shape takes
+// them off the screen again instead of leaving their marks behind.
+TEST_F(PageToolTest, TheShapeEditToolShowsTheNodesOfTheCurveItsClickSelects)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{300, 300};
+    click(s);
+    MouseMoveTo(m_hView, s.x + 80, s.y);
+    Pump();
+    click(POINT{s.x + 80, s.y});
+    command(ID_TOOL_STAR);
+    drag({{420, 220}, {460, 260}, {500, 300}});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 2);
+    CFrame* pCurve = m_pSlide->GetChildAt(nChildren);
+    CFrame* pStar = m_pSlide->GetChildAt(nChildren + 1);
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    command(ID_TOOL_TEXT);
+    click(POINT{320, 350});
+    testing_support::KeyText("Hi");
+    Pump();
+    key(VK_ESCAPE, true);
+    key(VK_ESCAPE, false);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 3);
+    CFrame* pText = m_pSlide->GetChildAt(nChildren + 2);
+    command(ID_TOOL_SHAPE_EDIT);
+    click(POINT{s.x + 40, s.y});
+    command(ID_SELECT_TOOL);
+    pSelection->DeselectAll(1);
+    pSelection->Select(pText, 0, 1, 0);
+    key(VK_DELETE, true);
+    key(VK_DELETE, false);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 2);
+    command(ID_TOOL_SHAPE_EDIT);
+    // The whole view drawn again, so that the screen compares with a repaint pixel for pixel:
+    // the place the text left is drawn on its own, which can set the star's edge pixels apart.
+    m_pView->Invalidate(FALSE);
+    Pump();
+    const std::vector<COLORREF> plain = pixels();
+    click(POINT{s.x + 40, s.y});
+    ASSERT_EQ(pSelection->GetChildCount(), 1);
+    EXPECT_EQ(pSelection->GetChildAt(0), pCurve);
+    EXPECT_TRUE(pixels() != plain) << "the curve's node marks";
+    expectScreenAsRepainted("curve selected");
+    click(device(POINT{(rectOf(pStar).left + rectOf(pStar).right) / 2,
+                       (rectOf(pStar).top + rectOf(pStar).bottom) / 2}));
+    ASSERT_EQ(pSelection->GetChildCount(), 1);
+    EXPECT_EQ(pSelection->GetChildAt(0), pStar);
+    expectScreenAsRepainted("star selected");
+}
+
 // The shape edit tool edits rectangles, ellipses and stars through their handles: a star's
 // handle in the middle of an edge dragged toward the centre turns the pentagon the star tool
 // draws into a star, a rectangle's corner handle dragged along its top rounds the corners, an

@@ -184,6 +184,43 @@ TEST_F(PathEditTest, StrokeBecomesAPathSpreadByLength)
     EXPECT_EQ(m_pShape->GetAnimObject(), nullptr);
 }
 
+// As from the View menu: Draw Motion Path draws a path for the frame; Edit Nodes then picks a
+// node of that path and drags it, the other nodes staying where the stroke put them.
+TEST_F(PathEditTest, EditNodesAfterAPathWasDrawnDragsItsNodes)
+{
+    m_pView->GetSelection()->Select(m_pShape, 0, 1, 1);
+    command(ID_ANIM_PATH_DRAW);
+    const POINT a = device(POINT{0, 0});
+    const POINT b{a.x + 60, a.y}, c{a.x + 60, a.y + 60};
+    drag({a, b, c}, false);
+    MouseRelease(m_hView, c.x, c.y);
+    Pump();
+    ASSERT_NE(m_pShape->GetAnimObject(), nullptr);
+    ASSERT_EQ(keyCount(m_pShape, WOrientation::TrackOffset), 3);
+    command(ID_ANIM_PATH_EDIT);
+    auto* pTool = dynamic_cast<CPathEditTool*>(m_pView->GetCurrentTool());
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_EQ(pTool->GetMode(), CPathEditTool::PickNodes);
+    std::vector<AnimPair> drawn;
+    for (int i = 0; i < 3; ++i)
+        drawn.push_back(m_pShape->GetAnimObject()->Orientation().GetKeyValue(i, WOrientation::TrackOffset));
+    const POINT from = node(m_pShape, 1);
+    click(from);
+    EXPECT_EQ(picked(m_pShape), (std::vector<LONG>{1}));
+    const POINT to{from.x + 20, from.y + 30};
+    drag({from, POINT{from.x + 10, from.y + 10}, to}, false);
+    MouseRelease(m_hView, to.x, to.y);
+    Pump();
+    ASSERT_EQ(keyCount(m_pShape, WOrientation::TrackOffset), 3);
+    const POINT moved{world(to).x - world(from).x, world(to).y - world(from).y};
+    const WOrientation& o = m_pShape->GetAnimObject()->Orientation();
+    for (int i = 0; i < 3; ++i) {
+        const AnimPair v = o.GetKeyValue(i, WOrientation::TrackOffset);
+        EXPECT_EQ(v.x, drawn[size_t(i)].x + (i == 1 ? moved.x : 0)) << i;
+        EXPECT_EQ(v.y, drawn[size_t(i)].y + (i == 1 ? moved.y : 0)) << i;
+    }
+}
+
 TEST_F(PathEditTest, StrokeOfOnePointMakesNoPath)
 {
     ASSERT_NE(startTool({m_pShape}, CPathEditTool::DrawPath), nullptr);

@@ -44,9 +44,12 @@ WShapeEditTool::~WShapeEditTool()
 
 void WShapeEditTool::dropGeometry(WEditHost* pHost)
 {
+    // The feedback comes off before the geometry changes, also when there is none: a repaint
+    // may have marked it shown while nothing was selected, and the first handles drawn for a
+    // new selection would then count as already on the screen.
+    ShowFeedback(pHost, 0);
     if (!m_pGeometry)
         return;
-    ShowFeedback(pHost, 0);
     m_pGeometry->DestroyTracker();
     delete m_pGeometry;
     m_pGeometry = nullptr;
