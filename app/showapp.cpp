@@ -17,6 +17,7 @@
 #include "colour/ui/colorctrl.h"
 #include "colour/ui/colordialog.h"
 #include "colour/ui/colourui.h"
+#include "colour/ui/halftonedialog.h"
 #include "colour/ui/paintarea.h"
 #include "colour/ui/palettebar.h"
 #include "colour/ui/palettestrip.h"
@@ -67,6 +68,7 @@
 #include "platform/window/commdlg.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
+#include "psengine/psengine.h"
 #include "udx/udx.h"
 #include "views/pageview.h"
 #include "views/showview.h"
@@ -262,6 +264,9 @@ BOOL CShowApp::startModules()
     ClrPaletteBarInstall();
     // Colour buttons open the colour dialog from their custom cell.
     ClrSetColorDialogProc(&ClrColorDialog);
+    // The halftone screens of colours offer the screens of the PostScript procedure library.
+    const ClrSpotFunctionProvider spotFunctions{&PSLibraryOpen, &PSLibraryClose, &PSEnumLibrary};
+    ClrSetSpotFunctionProvider(&spotFunctions);
     m_bColourUiStarted = ClrUiStartup() != 0;
     if (!m_bColourUiStarted)
         return FALSE;

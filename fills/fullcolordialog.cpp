@@ -124,9 +124,9 @@ BOOL initDialog(HWND dialog, FullColorState* s)
     SetWindowPos(GetDlgItem(dialog, kImport), nullptr, create.left, create.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(GetDlgItem(dialog, kImport), SW_SHOW);
-    const std::string title = ResLoadString(kTitle);
-    if (!title.empty())
-        SetWindowText(dialog, title.c_str());
+    // The three pattern dialogs share one template, whose title is the two-colour dialog's:
+    // each names itself, with no title rather than another dialog's when its text is missing.
+    SetWindowText(dialog, ResLoadString(kTitle));
     // The tile settings wait behind Tile >> unless the attribute context asks for them.
     if (!s->context || !s->context->auxColorContext)
         TileSettingsCollapse(dialog, &s->tiles);

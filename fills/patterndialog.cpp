@@ -113,9 +113,7 @@ BOOL initDialog(HWND dialog, PatternDialogState* s)
         ClrSetupColorButton(s->colours, dialog, IDC_PAT_COLOR1, &s->record->foreground, 0, FALSE);
         ClrSetupColorButton(s->colours, dialog, IDC_PAT_COLOR2, &s->record->background, 0, FALSE);
     }
-    std::string title = ResLoadString(kDialogTitle);
-    if (!title.empty())
-        SetWindowText(dialog, title.c_str());
+    SetWindowText(dialog, ResLoadString(kDialogTitle));
     // A picture file can become a new pattern.
     ShowWindow(GetDlgItem(dialog, IDC_PAT_IMPORT_FILE), SW_SHOW);
     updateOk(dialog, s);

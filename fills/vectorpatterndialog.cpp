@@ -69,9 +69,9 @@ BOOL initDialog(HWND dialog, VectorDialogState* s)
         SetWindowPos(GetDlgItem(dialog, id), nullptr, client.right - margin - (rect.right - rect.left), rect.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
-    const std::string title = ResLoadString(kDialogTitle);
-    if (!title.empty())
-        SetWindowText(dialog, title.c_str());
+    // The three pattern dialogs share one template, whose title is the two-colour dialog's:
+    // each names itself, with no title rather than another dialog's when its text is missing.
+    SetWindowText(dialog, ResLoadString(kDialogTitle));
     selectEntry(dialog, s, -1);
     if (!s->showTileSettings)
         TileSettingsCollapse(dialog, &s->tiles);

@@ -610,8 +610,14 @@ INT_PTR ClrRunColorDialog(ColorContext* context, HWND owner, ColorValue* colour,
     record.stripSetup.palType = PalTypeUser;
     record.stripSetup.columns = 9;
     record.stripSetup.rows = 9;
+    // The halftone screen dialog may be opened any number of times: the spot functions it lists
+    // stay read for as long as the dialog runs.
+    if (screenRecord != nullptr)
+        ClrAcquireSpotFunctions();
     const INT_PTR result = ::DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(CLR_COLOR_DIALOG_ID), owner,
                                             &ClrColorDialogDlgProc, reinterpret_cast<LPARAM>(&record));
+    if (screenRecord != nullptr)
+        ClrReleaseSpotFunctions();
     if (result == IDOK && index != nullptr)
         *index = PalFindColor(context, colour->paletteType, colour, nullptr, 0);
     return result;

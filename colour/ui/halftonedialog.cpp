@@ -21,11 +21,11 @@ constexpr UnitType kDegrees = 11;
 constexpr double kMaxFrequency = 1500.0;
 constexpr double kMaxAngle = 360.0;
 constexpr double kMicroDegrees = 1000000.0;
-constexpr UINT kSpotFunctionKinds = 2;
+constexpr int kSpotFunctionKinds = 2;
 
-// The module's state: the enumerator of the spot functions handed in.
+// The module's state: the provider of the spot functions handed in.
 struct HalftoneDialogState {
-    ClrEnumSpotFunctionsProc enumSpotFunctions = nullptr;
+    ClrSpotFunctionProvider provider{};
 };
 
 HalftoneDialogState& halftoneState()
@@ -44,12 +44,12 @@ struct ListFill {
     std::vector<ATOM>* atoms;
 };
 
-BOOL addSpotFunction(ATOM atom, LPCSTR name, LPARAM data)
+int addSpotFunction(ATOM atom, const char* name, void* data)
 {
-    auto* fill = reinterpret_cast<ListFill*>(data);
+    auto* fill = static_cast<ListFill*>(data);
     ::SendMessage(fill->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name != nullptr ? name : ""));
     fill->atoms->push_back(atom);
-    return TRUE;
+    return 1;
 }
 
 void showValues(HWND dialog, const ClrHalftoneScreen& screen)
@@ -89,9 +89,9 @@ void ClrHalftoneInit(HWND dialog, ClrHalftoneDialogData* data)
     for (UINT kind = 0; kind < ClrHalftoneFixedKinds; ++kind)
         ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(kFirstKindText + kind)));
     data->spotFunctions.clear();
-    if (halftoneState().enumSpotFunctions != nullptr) {
+    if (halftoneState().provider.enumerate != nullptr) {
         ListFill fill{list, &data->spotFunctions};
-        halftoneState().enumSpotFunctions(kSpotFunctionKinds, &addSpotFunction, reinterpret_cast<LPARAM>(&fill));
+        halftoneState().provider.enumerate(kSpotFunctionKinds, &addSpotFunction, &fill);
     }
     int selection = -1;
     if (screen.kind < ClrHalftoneFixedKinds) {
@@ -138,9 +138,21 @@ void ClrHalftoneRead(HWND dialog, ClrHalftoneDialogData* data)
 
 } // namespace
 
-void ClrSetSpotFunctionEnumerator(ClrEnumSpotFunctionsProc enumerator)
+void ClrSetSpotFunctionProvider(const ClrSpotFunctionProvider* provider)
 {
-    halftoneState().enumSpotFunctions = enumerator;
+    halftoneState().provider = provider != nullptr ? *provider : ClrSpotFunctionProvider{};
+}
+
+void ClrAcquireSpotFunctions()
+{
+    if (halftoneState().provider.acquire != nullptr)
+        halftoneState().provider.acquire();
+}
+
+void ClrReleaseSpotFunctions()
+{
+    if (halftoneState().provider.release != nullptr)
+        halftoneState().provider.release();
 }
 
 void ClrHalftoneSetDefaults(ClrHalftoneScreen* screen)

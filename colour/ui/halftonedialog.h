@@ -41,13 +41,23 @@ enum : int {
     IDC_HALFTONE_GROUP = 18,
 };
 
-// The PostScript output module's spot functions: an enumerator calls proc with the atom and name
-// of each function of the kinds asked for (2: the spot functions) while proc answers non-zero,
-// and answers 1 (0 when its list cannot be built). The module installs it; without one the
-// dialog lists only the fixed kinds.
-typedef BOOL (*ClrSpotFunctionProc)(ATOM atom, LPCSTR name, LPARAM data);
-typedef BOOL (*ClrEnumSpotFunctionsProc)(UINT kinds, ClrSpotFunctionProc proc, LPARAM data);
-void ClrSetSpotFunctionEnumerator(ClrEnumSpotFunctionsProc enumerator);
+// The PostScript output module's spot functions. That module is built on this one, so the
+// program hands its list in: acquire and release count a user of the list (the colour dialog
+// holds it while it runs with a screen record); enumerate calls proc with the atom and name of
+// each function of the kinds asked for (2: the spot functions) while proc answers non-zero, and
+// answers 1 (0 when its list cannot be built). Without a provider the dialog lists only the
+// fixed kinds.
+typedef int (*ClrSpotFunctionProc)(ATOM atom, const char* name, void* data);
+struct ClrSpotFunctionProvider {
+    int (*acquire)();
+    int (*release)();
+    int (*enumerate)(int kinds, ClrSpotFunctionProc proc, void* data);
+};
+// Copies the provider (null: none).
+void ClrSetSpotFunctionProvider(const ClrSpotFunctionProvider* provider);
+// A use of the provider's list; nothing without a provider.
+void ClrAcquireSpotFunctions();
+void ClrReleaseSpotFunctions();
 
 // Resets a record to the first kind: frequency 60, 45 degrees, no spot function.
 void ClrHalftoneSetDefaults(ClrHalftoneScreen* screen);

@@ -31,6 +31,9 @@ std::string shotPath(const char* step)
 void ExpectDrawnAsTemplate(HWND hDlg, const char* step, std::initializer_list<TemplateItem> items)
 {
     ASSERT_TRUE(::IsWindow(hDlg));
+    // A page of a sheet that is not the one shown would be checked against what another page
+    // drew in its place.
+    ASSERT_TRUE(::IsWindowVisible(hDlg)) << step << ": the window is not shown";
     ::RedrawWindow(::GetDesktopWindow(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     HDC hdc = ::GetDC(nullptr);

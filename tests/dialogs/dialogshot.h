@@ -20,6 +20,6 @@ struct TemplateItem {
 };
 
 // Redraws the screen, saves it as <test name>-<step>.png in the test output folder, and
-// expects every item's window at its template rectangle with a pixel there that is not the
-// dialog background.
+// expects the window shown and every item's window at its template rectangle with a pixel there
+// that is not the dialog background.
 void ExpectDrawnAsTemplate(HWND hDlg, const char* step, std::initializer_list<TemplateItem> items);

@@ -649,6 +649,7 @@ TEST_F(SlidePropertiesTest, ASlideWithoutSelectionIsNamedAndTimedInOneUndoStep)
     CPageFrame* pSlide = m_pDoc->GetCurrentSlide();
     ASSERT_NE(pSlide, nullptr);
     Command(CObjectSheet::ID_PROPERTIES);
+    Command(CObjectSheet::ID_PAGE_SLIDE_PROPERTIES);
     ASSERT_NE(page(), nullptr);
     ASSERT_NE(page()->m_hWnd, nullptr);
     ExpectDrawnAsTemplate(page()->m_hWnd, "slideproperties",

@@ -1144,7 +1144,7 @@ protected:
         auto* pPage = slotPage<CHandoutNotesPage>(GetParam().slot);
         EXPECT_NE(pPage, nullptr);
         EXPECT_TRUE(sheet() && sheet()->IsInSheet(GetParam().slot));
-        if (pPage && !pPage->m_hWnd)
+        if (pPage && sheet()->GetActivePage() != pPage)
             sheet()->SetActivePage(pPage);
         return pPage;
     }

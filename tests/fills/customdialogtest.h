@@ -62,7 +62,7 @@ protected:
         SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
         ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
         platform::WinTestClearAnswers();
-        ASSERT_TRUE(m_owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+        ASSERT_TRUE(m_owner.CreateEx(0, DialogOwnerClass(), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                      800, 600, nullptr, nullptr));
         m_app.m_pMainWnd = &m_owner;
         ResSetResourceInstance(m_library);

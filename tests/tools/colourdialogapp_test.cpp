@@ -1,19 +1,31 @@
 // The colour dialog of a shape's uniform fill in the running application, used as a person
 // would: the CMYK model chosen, the four inks typed, a look at the palettes, OK. The shape takes
-// the typed colour; a palette that does not hold it does not replace it.
+// the typed colour; a palette that does not hold it does not replace it. The halftone screen of
+// the fill's colour, chosen from the spot-ink view's options, offers the screens of the
+// PostScript procedure library.
 #include "tests/app/apptestsupport.h"
 
 #include "colour/colour.h"
 #include "colour/ui/colordialog.h"
+#include "colour/ui/halftonedialog.h"
 #include "controls/nbx.h"
 #include "document/drawobjectframe.h"
 #include "fills/fillhandle.h"
 #include "fills/fillrecords.h"
+#include "foundation/cfg.h"
+#include "foundation/res.h"
 #include "platform/window/controls.h"
+#include "platform/system/atom.h"
+#include "platform/system/paths.h"
 #include "platform/window/dialog.h"
+#include "psengine/psengine.h"
+#include "tests/support/tempdir.h"
 #include "views/showview.h"
 #include "views/viewids.h"
 
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +70,76 @@ TEST_F(ColourDialogAppTest, ATypedCmykColourSurvivesALookAtThePalettesAndFillsTh
     ASSERT_NE(pColour, nullptr);
     EXPECT_EQ(pColour->model, ClrModelCMYK);
     EXPECT_EQ(std::vector<int>(pColour->comp, pColour->comp + 4), (std::vector<int>{20, 40, 60, 10}));
+}
+
+// Chooses the row of the view list that shows the text.
+void chooseView(HWND hDlg, LPCSTR text)
+{
+    HWND hViews = ::GetDlgItem(hDlg, IDC_CLRDLG_VIEWS);
+    const LRESULT nRow = ::SendMessage(hViews, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    ASSERT_GE(nRow, 0) << text;
+    ::SendMessage(hViews, CB_SETCURSEL, static_cast<WPARAM>(nRow), 0);
+    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CLRDLG_VIEWS, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hViews));
+}
+
+// The halftone screen dialog is owned by the colour dialog, which hears when it waits for input:
+// its step runs from there.
+std::function<void(HWND)> g_screenStep;
+WNDPROC g_colourDialogProc = nullptr;
+
+LRESULT CALLBACK colourDialogIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && g_screenStep) {
+        auto step = std::move(g_screenStep);
+        g_screenStep = nullptr;
+        step(reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    return ::CallWindowProc(g_colourDialogProc, hWnd, msg, wParam, lParam);
+}
+
+TEST_F(ColourDialogAppTest, TheHalftoneScreenOffersTheProcedureLibrarysScreens)
+{
+    ASSERT_TRUE(Start());
+    char folder[MAX_PATH] = {};
+    ASSERT_GT(CfgGetCustomDir(folder, sizeof folder), 0);
+    const std::string library = platform::PathToHost((std::string(folder) + "PSPROCS.LIB").c_str());
+    testing_support::WriteHostFile(library, "%@S\n/Waves {dup mul exch dup mul add 1 exch sub} bd %Waves,0\n");
+    CShowView* pView = nullptr;
+    CDrawObjectFrame* pShape = NewSlideWithSelectedRedRectangle(&pView);
+    ASSERT_NE(pShape, nullptr);
+    std::vector<std::string> screens;
+    RunInNextDialog([&](HWND hDlg) {
+        ::SendDlgItemMessage(hDlg, ClrGroupPalettes, BM_CLICK, 0, 0);
+        chooseView(hDlg, ResLoadString(ClrFindViewInfo(ClrViewSpotInks)->textId));
+        g_screenStep = [&](HWND hScreen) {
+            HWND hList = ::GetDlgItem(hScreen, IDC_HALFTONE_LIST);
+            const LRESULT nCount = ::SendMessage(hList, LB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < nCount; ++i) {
+                char text[64] = {};
+                ::SendMessage(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+                screens.push_back(text);
+            }
+            ::SendMessage(hList, LB_SETCURSEL, static_cast<WPARAM>(nCount - 1), 0);
+            ::SendMessage(hScreen, WM_COMMAND, MAKEWPARAM(IDC_HALFTONE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+            ::PostMessage(hScreen, WM_COMMAND, IDOK, 0);
+        };
+        g_colourDialogProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&colourDialogIdleProc)));
+        ::SendMessage(hDlg, WM_COMMAND, ClrCmdHalftone, 0);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_FILL_UNIFORM);
+    std::filesystem::remove(library);
+    // The three fixed kinds, then the library's screen.
+    ASSERT_EQ(screens.size(), 4u);
+    EXPECT_EQ(screens[3], "Waves");
+    const WFillHandle* pFill = pShape->GetFill();
+    ASSERT_NE(pFill, nullptr);
+    ASSERT_EQ(pFill->GetType(), FillTypeUniform);
+    const auto* pRecord = reinterpret_cast<const FillUniform*>(pFill->GetRecord());
+    EXPECT_EQ(pRecord->psOptions.screenType & 0x7F, 3);
+    EXPECT_EQ(static_cast<ATOM>(pRecord->psOptions.screenParam), GlobalFindAtom("S/Waves"));
 }
 
 } // namespace

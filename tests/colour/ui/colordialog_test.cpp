@@ -950,6 +950,42 @@ TEST_F(ColourDialogTest, RunningTheDialogGivesTheColoursIndexInItsPalette)
     EXPECT_EQ(index, -1);
 }
 
+// The spot functions the halftone screen lists are held while a dialog with a screen record
+// runs, and only then.
+int g_spotFunctionUsers = 0;
+int g_spotFunctionUses = 0;
+
+TEST_F(ColourDialogTest, TheSpotFunctionsAreHeldWhileADialogWithAScreenRuns)
+{
+    const ClrSpotFunctionProvider provider{
+        [] { ++g_spotFunctionUses; return ++g_spotFunctionUsers; },
+        [] { return --g_spotFunctionUsers; },
+        nullptr};
+    ClrSetSpotFunctionProvider(&provider);
+    g_spotFunctionUsers = 0;
+    g_spotFunctionUses = 0;
+    struct Case {
+        bool withScreen;
+        int usersWhileOpen;
+        int uses;
+    } const cases[] = {{true, 1, 1}, {false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withScreen);
+        g_spotFunctionUses = 0;
+        ColorValue colour = rgb(1, 2, 3);
+        BYTE screen[16] = {};
+        int usersWhileOpen = -1;
+        run(&colour, [&](HWND dialog) {
+            usersWhileOpen = g_spotFunctionUsers;
+            press(dialog, IDCANCEL);
+        }, c.withScreen ? screen : nullptr);
+        EXPECT_EQ(usersWhileOpen, c.usersWhileOpen);
+        EXPECT_EQ(g_spotFunctionUses, c.uses);
+        EXPECT_EQ(g_spotFunctionUsers, 0);
+    }
+    ClrSetSpotFunctionProvider(nullptr);
+}
+
 } // namespace
 } // namespace colouruitest
 

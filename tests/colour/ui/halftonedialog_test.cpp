@@ -15,12 +15,12 @@ namespace {
 constexpr ATOM kRoundDot = 0xC101;
 constexpr ATOM kEllipse = 0xC102;
 
-BOOL twoSpotFunctions(UINT kinds, ClrSpotFunctionProc proc, LPARAM data)
+int twoSpotFunctions(int kinds, ClrSpotFunctionProc proc, void* data)
 {
-    EXPECT_EQ(kinds, 2u);
+    EXPECT_EQ(kinds, 2);
     if (proc(kRoundDot, "Round Dot", data))
         proc(kEllipse, "Ellipse", data);
-    return TRUE;
+    return 1;
 }
 
 ClrHalftoneScreen screenOf(WORD kind, WORD frequency, LONG angle, WORD spotFunction = 0)
@@ -46,11 +46,12 @@ protected:
     {
         ColourUiTest::SetUp();
         ASSERT_TRUE(NbxRegisterClass());
-        ClrSetSpotFunctionEnumerator(&twoSpotFunctions);
+        const ClrSpotFunctionProvider provider{nullptr, nullptr, &twoSpotFunctions};
+        ClrSetSpotFunctionProvider(&provider);
     }
     void TearDown() override
     {
-        ClrSetSpotFunctionEnumerator(nullptr);
+        ClrSetSpotFunctionProvider(nullptr);
         NbxUnregisterClass();
         ColourUiTest::TearDown();
     }

@@ -5,6 +5,7 @@
 
 #include "platform/framework/thread.h"
 #include "platform/framework/wnd.h"
+#include "platform/gdi/gdi.h"
 #include "platform/system/clock.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
@@ -27,6 +28,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The window class of the owners the dialogs open over: it paints its background, so that a
+// dialog closed over it leaves nothing behind in the screen shots of later dialogs.
+inline LPCSTR DialogOwnerClass()
+{
+    return CWnd::AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+}
+
 class DialogFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,7 +42,7 @@ protected:
         SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
         ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
         platform::WinTestClearAnswers();
-        ASSERT_TRUE(m_owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+        ASSERT_TRUE(m_owner.CreateEx(0, DialogOwnerClass(), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                      640, 480, nullptr, nullptr));
     }
     void TearDown() override
