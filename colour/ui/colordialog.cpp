@@ -177,26 +177,35 @@ BOOL inGamutColour(const ClrColorDialogRecord* record, ColorValue* result)
     return !inGamut;
 }
 
-// The note and the button that brings the colour into gamut show while it is out of gamut.
-void showGamut(HWND dialog, ClrColorDialogRecord* record)
+RECT swatchRect(HWND dialog, int id)
 {
-    ColorValue mapped{};
-    const int show = inGamutColour(record, &mapped) ? SW_SHOW : SW_HIDE;
-    for (int id : {IDC_CLRDLG_GAMUT_NOTE, IDC_CLRDLG_TO_GAMUT})
-        ::ShowWindow(::GetDlgItem(dialog, id), show);
+    RECT rect{};
+    ClrCtrlGetChildRect(dialog, ::GetDlgItem(dialog, id), &rect);
+    return rect;
 }
 
+// The swatches stand one above the other: the reference colour, the new colour, the colour
+// brought into gamut. The new colour's swatch reaches down over the in-gamut swatch while the
+// colour is in gamut; while it is not, it stops just inside the top of the in-gamut swatch,
+// which shows the mapped colour, and the note and the button that take it show.
 void paintSwatches(HWND dialog, ClrColorDialogRecord* record)
 {
-    showGamut(dialog, record);
+    ColorValue mapped{};
+    const bool outOfGamut = inGamutColour(record, &mapped) != FALSE;
+    for (int id : {IDC_CLRDLG_GAMUT_NOTE, IDC_CLRDLG_TO_GAMUT})
+        ::ShowWindow(::GetDlgItem(dialog, id), outOfGamut ? SW_SHOW : SW_HIDE);
+    const RECT reference = swatchRect(dialog, IDC_CLRDLG_REF_SWATCH);
+    const RECT gamut = swatchRect(dialog, IDC_CLRDLG_GAMUT_SWATCH);
+    RECT fresh = swatchRect(dialog, IDC_CLRDLG_NEW_SWATCH);
+    fresh.top = reference.bottom - 2;
+    fresh.bottom = outOfGamut ? gamut.top + 3 : gamut.bottom;
+    ::MoveWindow(::GetDlgItem(dialog, IDC_CLRDLG_NEW_SWATCH), fresh.left, fresh.top, fresh.right - fresh.left,
+                 fresh.bottom - fresh.top, FALSE);
     HDC dc = ::GetDC(dialog);
-    const std::pair<int, const ColorValue*> swatches[] = {{IDC_CLRDLG_NEW_SWATCH, record->colour},
-                                                          {IDC_CLRDLG_REF_SWATCH, &record->reference}};
-    for (const auto& swatch : swatches) {
-        RECT rect{};
-        ClrCtrlGetChildRect(dialog, ::GetDlgItem(dialog, swatch.first), &rect);
-        ClrDrawCustomCell(dc, &rect, swatch.second, 0, record->context);
-    }
+    if (outOfGamut)
+        ClrDrawCustomCell(dc, &gamut, &mapped, 0, record->context);
+    ClrDrawCustomCell(dc, &fresh, record->colour, 0, record->context);
+    ClrDrawCustomCell(dc, &reference, &record->reference, 0, record->context);
     ::ReleaseDC(dialog, dc);
 }
 
@@ -327,6 +336,13 @@ void colourChanged(HWND dialog, ClrColorDialogRecord* record, int item)
     case IDC_CLRDLG_REF_SWATCH:
         *record->colour = record->reference;
         break;
+    case IDC_CLRDLG_GAMUT_SWATCH: {
+        ColorValue mapped{};
+        if (!inGamutColour(record, &mapped))
+            return;
+        *record->colour = mapped;
+        break;
+    }
     case IDC_CLRDLG_STRIP: {
         PaletteEntry entry{};
         ::SendMessage(record->strip, CCM_GETNAMEDCOLOR, 0, reinterpret_cast<LPARAM>(&entry));
@@ -557,8 +573,11 @@ INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam,
         }
         return TRUE;
     case WM_LBUTTONDOWN:
+        // The in-gamut swatch lies under the new colour's while the colour is in gamut.
         if (swatchHit(dialog, IDC_CLRDLG_REF_SWATCH, lParam))
             colourChanged(dialog, record, IDC_CLRDLG_REF_SWATCH);
+        else if (swatchHit(dialog, IDC_CLRDLG_GAMUT_SWATCH, lParam) && !swatchHit(dialog, IDC_CLRDLG_NEW_SWATCH, lParam))
+            colourChanged(dialog, record, IDC_CLRDLG_GAMUT_SWATCH);
         return TRUE;
     case WM_PAINT: {
         PAINTSTRUCT ps;

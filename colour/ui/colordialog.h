@@ -243,6 +243,8 @@ void ClrPastePicture(ImgImage* canvas, const ImgImage* picture);
 // that cannot be read is then named in a warning), and to it (with ask, under a name the user
 // chooses, which the context remembers). FALSE without a canvas, when cancelled or on failure.
 BOOL ClrLoadPaintAreaPicture(ColorContext* context, HWND owner, BOOL ask);
+// The roll-up's canvas from its own picture file (the roll-up paint area setting), likewise.
+BOOL ClrLoadRollupPicture(ColorContext* context, HWND owner, BOOL ask);
 BOOL ClrSavePaintAreaPicture(ColorContext* context, HWND owner, BOOL ask);
 // Commands 120-122: load, save and clear the picture.
 void ClrPaintAreaCommand(ClrColorDialogRecord* record, HWND dialog, int command);

@@ -1,5 +1,6 @@
 // The paint area's picture: loaded from a bitmap file into the context's canvas (fitted to the
-// canvas and turned the right way up), saved from it, and cleared.
+// canvas and turned the right way up), saved from it, and cleared; and the roll-up's picture,
+// loaded into its own canvas from its own file.
 #include "colour/ui/colordialog.h"
 
 #include "colour/ui/bmpfile.h"
@@ -27,12 +28,20 @@ int fileError(int result)
     }
 }
 
+// A canvas of the context and the getter of its picture file's path.
+struct PictureSlot {
+    ImgImage* ClrUiContext::*canvas;
+    int (*path)(ColorContext*, LPSTR, int);
+};
+const PictureSlot kDialogPicture{&ClrUiContext::imageA, &ClrGetPaintAreaPath};
+const PictureSlot kRollupPicture{&ClrUiContext::imageD, &ClrGetRollupPaintAreaPath};
+
 // The picture's path from the context, or the one the user chooses when asked; empty when
 // the user cancels.
-std::string picturePath(ColorContext* context, HWND owner, BOOL ask, BOOL load)
+std::string picturePath(ColorContext* context, const PictureSlot& slot, HWND owner, BOOL ask, BOOL load)
 {
     char stored[MAX_PATH] = {};
-    ClrGetPaintAreaPath(context, stored, sizeof stored);
+    slot.path(context, stored, sizeof stored);
     if (!ask)
         return stored;
     std::string filter, extension, title, chosen;
@@ -42,6 +51,27 @@ std::string picturePath(ColorContext* context, HWND owner, BOOL ask, BOOL load)
                        nullptr))
         return std::string();
     return chosen;
+}
+
+BOOL loadPicture(ColorContext* context, const PictureSlot& slot, HWND owner, BOOL ask)
+{
+    ClrUiContext* ui = ClrUiGetContext(context);
+    ImgImage* canvas = ui != nullptr ? ui->*slot.canvas : nullptr;
+    if (canvas == nullptr)
+        return FALSE;
+    const std::string path = picturePath(context, slot, owner, ask, TRUE);
+    if (path.empty())
+        return FALSE;
+    ImgImage* picture = nullptr;
+    const int result = ClrReadBmpFile(path.c_str(), &picture);
+    if (result != ClrBmpOk) {
+        if (ask)
+            ClrFileErrorMessage(owner, path.c_str(), fileError(result));
+        return FALSE;
+    }
+    ClrPastePicture(canvas, picture);
+    ImgDestroy(picture);
+    return TRUE;
 }
 
 } // namespace
@@ -88,22 +118,12 @@ void ClrPastePicture(ImgImage* canvas, const ImgImage* picture)
 
 BOOL ClrLoadPaintAreaPicture(ColorContext* context, HWND owner, BOOL ask)
 {
-    ClrUiContext* ui = ClrUiGetContext(context);
-    if (ui == nullptr || ui->imageA == nullptr)
-        return FALSE;
-    const std::string path = picturePath(context, owner, ask, TRUE);
-    if (path.empty())
-        return FALSE;
-    ImgImage* picture = nullptr;
-    const int result = ClrReadBmpFile(path.c_str(), &picture);
-    if (result != ClrBmpOk) {
-        if (ask)
-            ClrFileErrorMessage(owner, path.c_str(), fileError(result));
-        return FALSE;
-    }
-    ClrPastePicture(ui->imageA, picture);
-    ImgDestroy(picture);
-    return TRUE;
+    return loadPicture(context, kDialogPicture, owner, ask);
+}
+
+BOOL ClrLoadRollupPicture(ColorContext* context, HWND owner, BOOL ask)
+{
+    return loadPicture(context, kRollupPicture, owner, ask);
 }
 
 BOOL ClrSavePaintAreaPicture(ColorContext* context, HWND owner, BOOL ask)
@@ -111,7 +131,7 @@ BOOL ClrSavePaintAreaPicture(ColorContext* context, HWND owner, BOOL ask)
     ClrUiContext* ui = ClrUiGetContext(context);
     if (ui == nullptr || ui->imageA == nullptr)
         return FALSE;
-    const std::string path = picturePath(context, owner, ask, FALSE);
+    const std::string path = picturePath(context, kDialogPicture, owner, ask, FALSE);
     if (path.empty())
         return FALSE;
     if (ClrWriteBmpFile(owner, ui->imageA, path.c_str(), 0) != ClrBmpOk) {

@@ -67,6 +67,7 @@ struct ClrUiContext {
     ImgImage* imageB = nullptr; // RGB cell image, the size of the context's cachedRect
     ImgImage* imageC = nullptr; // CMYK cell image, the same size
     ImgImage* imageA = nullptr; // the paint area's canvas, RGB, kept from one colour dialog to the next
+    ImgImage* imageD = nullptr; // the canvas of the roll-up's paint area, RGB, kept likewise
 };
 
 // Clears the context's cachedRect and dialogByte, drops any cell images and makes the paint

@@ -31,6 +31,7 @@ struct PaintAreaState {
     HCURSOR cursorPaint = nullptr;
     HCURSOR cursorPicking = nullptr;
     bool isSetUp = false;
+    bool rollup = false; // paints on the roll-up's canvas
     bool skipMove = true; // the first move with the button down after set-up paints nothing
     int tool = ClrPaintToolPick;
     int nibSize = 25;
@@ -48,7 +49,7 @@ PaintAreaState* stateOf(HWND hwnd)
 ImgImage* canvasOf(const PaintAreaState* s)
 {
     ClrUiContext* ui = s != nullptr && s->isSetUp ? ClrUiGetContext(s->context) : nullptr;
-    return ui != nullptr ? ui->imageA : nullptr;
+    return ui == nullptr ? nullptr : s->rollup ? ui->imageD : ui->imageA;
 }
 
 ColorValue toRgb(const ColorValue* colour)
@@ -213,7 +214,7 @@ void ClrPaintAreaStamp(ImgImage* canvas, int x, int y, int size, int hardness, i
     }
 }
 
-BOOL ClrPaintAreaSetUp(HWND dialog, int itemId, HINSTANCE instance, ColorContext* context, BOOL)
+BOOL ClrPaintAreaSetUp(HWND dialog, int itemId, HINSTANCE instance, ColorContext* context, BOOL rollup)
 {
     HWND hwnd = ::GetDlgItem(dialog, itemId);
     PaintAreaState* s = stateOf(hwnd);
@@ -222,17 +223,19 @@ BOOL ClrPaintAreaSetUp(HWND dialog, int itemId, HINSTANCE instance, ColorContext
         return FALSE;
     s->context = context;
     s->isSetUp = true;
+    s->rollup = rollup != FALSE;
     s->skipMove = true;
     RECT client{};
     ::GetClientRect(hwnd, &client);
     const LONG width = client.right + 1, height = client.bottom + 1;
-    if (ui->imageA == nullptr || ui->imageA->width != width || ui->imageA->height != height) {
-        ImgDestroy(ui->imageA);
-        ui->imageA = ImgCreate(IMG_TYPE_RGB, width, height, 0, 0);
-        if (ui->imageA == nullptr)
+    ImgImage*& canvas = s->rollup ? ui->imageD : ui->imageA;
+    if (canvas == nullptr || canvas->width != width || canvas->height != height) {
+        ImgDestroy(canvas);
+        canvas = ImgCreate(IMG_TYPE_RGB, width, height, 0, 0);
+        if (canvas == nullptr)
             return FALSE;
-        ImgFill(ui->imageA, 255);
-        ClrLoadPaintAreaPicture(context, dialog, FALSE);
+        ImgFill(canvas, 255);
+        (s->rollup ? ClrLoadRollupPicture : ClrLoadPaintAreaPicture)(context, dialog, FALSE);
     }
     s->cursorPick = ::LoadCursor(instance, MAKEINTRESOURCE(kCursorPick));
     s->cursorPicking = ::LoadCursor(instance, MAKEINTRESOURCE(kCursorPicking));

@@ -40,9 +40,10 @@ void ClrUnregisterPaintAreaClass(HINSTANCE instance);
 // Has the colour interface's start-up register the class.
 void ClrPaintAreaInstall();
 
-// The dialog item's paint area on the context's canvas: the canvas is made the size of the area
-// (kept as it is when it already has that size) and filled from the picture file the
-// configuration names. 0 when the item is no paint area or the canvas cannot be made.
+// The dialog item's paint area on the context's canvas (the roll-up's canvas with rollup): the
+// canvas is made the size of the area (kept as it is when it already has that size) and filled
+// from the picture file the configuration names for it. 0 when the item is no paint area or the
+// canvas cannot be made.
 BOOL ClrPaintAreaSetUp(HWND dialog, int itemId, HINSTANCE instance, ColorContext* context, BOOL rollup);
 BOOL ClrPaintAreaSetTool(HWND dialog, int itemId, int tool);
 // The colour picked or set (an empty colour without a paint area), and setting it (in RGB).

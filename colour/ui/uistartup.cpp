@@ -178,6 +178,7 @@ void ClrUiFreeContext(ColorContext* context)
         return;
     freeCellImages(found->second);
     ImgDestroy(found->second.imageA);
+    ImgDestroy(found->second.imageD);
     ImgDestroyPaintContext(found->second.paintContext);
     uiContexts().erase(found);
 }

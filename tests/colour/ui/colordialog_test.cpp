@@ -325,8 +325,7 @@ TEST_F(ColourDialogTest, TypingInABoxChangesTheColourAndOkHandsItBack)
                                               {IDC_CLRDLG_BOX_A, {260, 22, 40, 13}},
                                               {IDC_CLRDLG_BOX_B, {260, 38, 40, 13}},
                                               {IDC_CLRDLG_BOX_C, {260, 54, 40, 13}},
-                                              {IDC_CLRDLG_NEW_SWATCH, {212, 116, 56, 18}},
-                                              {IDC_CLRDLG_REF_SWATCH, {270, 116, 56, 18}},
+                                              {IDC_CLRDLG_REF_SWATCH, {212, 114, 115, 7}},
                                               {IDC_CLRDLG_MAKE_REFERENCE, {206, 142, 14, 12}},
                                               {IDC_CLRDLG_PALETTE_BUTTON, {273, 142, 60, 12}},
                                               {IDC_CLRDLG_NAME, {238, 158, 95, 12}},
@@ -948,6 +947,34 @@ TEST_F(ColourDialogTest, RunningTheDialogGivesTheColoursIndexInItsPalette)
     m_parent.m_steps.push_back([&](HWND dialog) { press(dialog, IDOK); });
     ClrRunColorDialog(&m_context, m_parent.m_hWnd, &colour, nullptr, &index, nullptr, "Fill", 0, 0);
     EXPECT_EQ(index, -1);
+}
+
+// The swatches stand one above the other. While the colour is in gamut the new colour's swatch
+// reaches from just inside the reference swatch over the in-gamut swatch, and the note and the
+// button that bring a colour into gamut are hidden.
+TEST_F(ColourDialogTest, AnInGamutColoursSwatchCoversTheInGamutSwatch)
+{
+    ColorValue colour = rgb(10, 20, 30);
+    RECT fresh{}, reference{}, gamut{};
+    bool noteShown = true, buttonShown = true;
+    run(&colour, [&](HWND dialog) {
+        const auto rectOf = [dialog](int id) {
+            RECT rect{};
+            ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
+            return rect;
+        };
+        fresh = rectOf(IDC_CLRDLG_NEW_SWATCH);
+        reference = rectOf(IDC_CLRDLG_REF_SWATCH);
+        gamut = rectOf(IDC_CLRDLG_GAMUT_SWATCH);
+        noteShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_CLRDLG_GAMUT_NOTE)) != FALSE;
+        buttonShown = ::IsWindowVisible(::GetDlgItem(dialog, IDC_CLRDLG_TO_GAMUT)) != FALSE;
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_LT(reference.bottom, gamut.top);
+    EXPECT_EQ(fresh.top, reference.bottom - 2);
+    EXPECT_EQ(fresh.bottom, gamut.bottom);
+    EXPECT_FALSE(noteShown);
+    EXPECT_FALSE(buttonShown);
 }
 
 // The spot functions the halftone screen lists are held while a dialog with a screen record

@@ -309,6 +309,40 @@ TEST_F(PaintAreaWindow, PickingReportsTheColourAndADragReportsADrop)
     EXPECT_EQ(under(30, 20), (std::vector<int>{1, 2, 3}));
 }
 
+// The roll-up's paint area has a canvas of its own, filled from the roll-up's picture file; the
+// dialog's canvas stays as it was.
+TEST_F(PaintAreaWindow, TheRollUpsAreaHasItsOwnCanvasAndPicture)
+{
+    const std::string folder = testing_support::FreshTempDir("paint-area-rollup");
+    lstrcpyn(m_context.customDir, (platform::PathFromHost(folder) + "\\").c_str(), sizeof m_context.customDir);
+    char path[MAX_PATH] = {};
+    ASSERT_GT(ClrGetRollupPaintAreaPath(&m_context, path, sizeof path), 0);
+    const Bytes green = bitmapFile(2, 2, 24, {}, {{0, 255, 0, 0, 255, 0}, {0, 255, 0, 0, 255, 0}});
+    {
+        std::FILE* out = std::fopen(platform::PathToHost(path).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(green.data(), 1, green.size(), out);
+        std::fclose(out);
+    }
+    constexpr int kRollupId = kId + 1;
+    HWND rollup = ::CreateWindow(CLR_PAINT_AREA_CLASS, "", WS_CHILD | WS_VISIBLE, 50, 0, 20, 10, m_parent.m_hWnd,
+                                 reinterpret_cast<HMENU>(kRollupId), nullptr, nullptr);
+    ASSERT_NE(rollup, nullptr);
+    ASSERT_TRUE(ClrPaintAreaSetUp(m_parent.m_hWnd, kRollupId, ResGetResourceInstance(), &m_context, TRUE));
+    const ImgImage* rollupCanvas = ClrUiGetContext(&m_context)->imageD;
+    ASSERT_NE(rollupCanvas, nullptr);
+    EXPECT_NE(rollupCanvas, canvas());
+    EXPECT_EQ(rollupCanvas->width, 21);
+    EXPECT_EQ(rollupCanvas->height, 11);
+    Press(rollup, 3, 3);
+    Release(rollup, 3, 3);
+    ColorValue picked{};
+    ClrPaintAreaGetColor(m_parent.m_hWnd, kRollupId, &picked);
+    EXPECT_EQ(std::vector<int>(picked.comp, picked.comp + 3), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(under(3, 3), (std::vector<int>{255, 255, 255})) << "the dialog's canvas";
+    ::DestroyWindow(rollup);
+}
+
 // The paint tool dabs the set colour where the button goes down and along a drag, except on
 // the first move after set-up; the transparency and the size of the dab follow the settings.
 TEST_F(PaintAreaWindow, PaintingDabsTheColourButNotOnTheFirstMove)
