@@ -124,12 +124,16 @@
     AFX_WM_(WM_KEYUP, AFX_THIS_->OnKeyUp(AFX_UW_, LOWORD(call.lParam), HIWORD(call.lParam)))
 #define ON_WM_CHAR() \
     AFX_WM_(WM_CHAR, AFX_THIS_->OnChar(AFX_UW_, LOWORD(call.lParam), HIWORD(call.lParam)))
+// The control that scrolled comes typed as a scroll bar whatever it is (a slider or a spin
+// button sends the same messages): the handlers compare it with their own controls and take it
+// back as what it is, so the pointer is passed on without a checked downcast.
+#define AFX_SCROLL_CONTROL_ reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)))
 #define ON_WM_HSCROLL() \
     AFX_WM_(WM_HSCROLL, AFX_THIS_->OnHScroll(LOWORD(call.wParam), static_cast<short>(HIWORD(call.wParam)), \
-                                             static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)))))
+                                             AFX_SCROLL_CONTROL_))
 #define ON_WM_VSCROLL() \
     AFX_WM_(WM_VSCROLL, AFX_THIS_->OnVScroll(LOWORD(call.wParam), static_cast<short>(HIWORD(call.wParam)), \
-                                             static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)))))
+                                             AFX_SCROLL_CONTROL_))
 #define ON_WM_SETCURSOR() \
     AFX_WM_(WM_SETCURSOR, call.lResult = AFX_THIS_->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), \
                                                                LOWORD(call.lParam), HIWORD(call.lParam)))

@@ -17,6 +17,9 @@ DialogOwner::DialogOwner()
 
 DialogOwner::~DialogOwner()
 {
+    // The control's own procedure ends the window, freeing what the control keeps for it.
+    if (IsWindow(m_hwnd))
+        SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
     g_dialogOwner = nullptr;
     DestroyWindow(m_hwnd);
 }

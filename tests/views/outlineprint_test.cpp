@@ -309,7 +309,9 @@ TEST_F(OutlinePrintTest, TheDefaultMastersTitlePrintsAtFourteenPoints)
     // A 46-point slide title then prints at 13.8 points.
     SetTitleSizes(m_pDoc, 46);
     ASSERT_EQ(outline.Paginate(kLetter), 1);
-    const DrawnText* plans = draw(outline, 0).find("Plans");
+    // The drawing holds the texts it found: it stays while the text is read.
+    const Drawing drawing = draw(outline, 0);
+    const DrawnText* plans = drawing.find("Plans");
     ASSERT_NE(plans, nullptr);
     EXPECT_NEAR(plans->size, 48683, 2);
 }

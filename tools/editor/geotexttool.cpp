@@ -615,14 +615,19 @@ int WGeoTextTool::GetSelectedText(CString* pText)
 // ---------------------------------------------------------------------------------------------
 // Find and replace
 
+CFindReplaceDialog* WGeoTextTool::GetFindDialog() const
+{
+    return m_hFindDialog ? dynamic_cast<CFindReplaceDialog*>(CWnd::FromHandlePermanent(m_hFindDialog)) : nullptr;
+}
+
 void WGeoTextTool::closeFind()
 {
-    if (m_pFindDialog && ::IsWindow(m_pFindDialog->GetSafeHwnd())) {
+    if (CFindReplaceDialog* pDialog = GetFindDialog()) {
         // The dialog reports its end to the tool no more.
-        m_pFindDialog->m_fr.lCustData = 0;
-        m_pFindDialog->DestroyWindow();
+        pDialog->m_fr.lCustData = 0;
+        pDialog->DestroyWindow();
     }
-    m_pFindDialog = nullptr;
+    m_hFindDialog = nullptr;
     if (m_pFindWnd) {
         m_pFindWnd->DestroyWindow();
         delete m_pFindWnd;
@@ -650,13 +655,13 @@ void WGeoTextTool::OpenFindReplace(WEditHost* pHost, int bReplace)
         closeFind();
         return;
     }
-    m_pFindDialog = pDialog;
+    m_hFindDialog = pDialog->GetSafeHwnd();
 }
 
 void WGeoTextTool::OnFindReplace(CFindReplaceDialog* pDialog)
 {
     if (pDialog->IsTerminating()) {
-        m_pFindDialog = nullptr;
+        m_hFindDialog = nullptr;
         if (m_pFindWnd) {
             m_pFindWnd->DestroyWindow();
             delete m_pFindWnd;

@@ -79,7 +79,8 @@ public:
     WGeoText* GetText() const { return m_pText.get(); }
     int IsEditing() const { return m_bEditing; }
     int IsFindOpen() const { return m_pFindWnd != nullptr; }
-    CFindReplaceDialog* GetFindDialog() const { return m_pFindDialog; }
+    // The open find dialog, or null: also once its window went with the view's, which deletes it.
+    CFindReplaceDialog* GetFindDialog() const;
 
     // The modal sheet of the fill, the outline and the text attributes of the text's selection
     // (geotextsheet.cpp); while it is shown the apply commands give each page's changes to the
@@ -121,7 +122,7 @@ private:
     TextEditState* m_pEditState = nullptr; // the in-place editing of the text
     WEditHost* m_pFindHost = nullptr;
     WFindReplaceWnd* m_pFindWnd = nullptr;
-    CFindReplaceDialog* m_pFindDialog = nullptr;
+    HWND m_hFindDialog = nullptr; // the dialog deletes itself when its window is destroyed
     CString m_findText;
     CString m_replaceText;
 };
