@@ -6,6 +6,7 @@
 
 #include "colour/cms.h"
 #include "colour/colour.h"
+#include "tests/colour/profilelibrarybytes.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -57,14 +58,6 @@ ColorValue grey(int level);
 ColorValue bw(DWORD value);
 ColorValue model3(WORD model, int a, int b, int c); // bytes 8-10 as given
 
-// RIFF building blocks for profile libraries: a chunk (data padded to an even size) and the
-// outer "RIFF" chunk of a form type.
-std::string le32(uint32_t value);
-std::string riffChunk(const std::string& id, const std::string& data);
-std::string riffFile(const std::string& form, const std::string& body);
-// A 120-byte library header with the two descriptions, the flag bytes 89 and 90 and the kind.
-std::string profileHeader(const std::string& first, const std::string& second, BYTE display, BYTE conversion,
-                          uint32_t kind);
 
 // An engine for tests: it loads a transform from any file whose contents name a known profile
 // ("INVERT" or "LAB") and counts the calls it gets. INVERT transforms give 255 - c on each

@@ -19,6 +19,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
 #include "platform/window/menu.h"
+#include "tests/colour/profilelibrarybytes.h"
 #include "tests/colour/ui/colourui_fixture.h"
 #include "tests/dialogs/dialogshot.h"
 #include "tests/support/input.h"
@@ -457,6 +458,103 @@ TEST_F(ColourDialogTest, LabViewsNeedTheEnginesLabProfile)
     s_labProfileOpens = false;
     CmsSetEngine(nullptr);
     WritePrivateProfileString("Config", "ColorDir", nullptr, appIni);
+}
+
+// An engine whose gamut check finds pure red out of gamut and whose gamut mapping halves each
+// channel; it knows its profiles by their contents.
+constexpr DWORD kGamutCheck = 21;
+constexpr DWORD kGamutMap = 22;
+
+DWORD gamutEngineLoad(const char* path)
+{
+    const std::string contents = testing_support::ReadHostFile(platform::PathToHost(path));
+    return contents == "GAMUT" ? kGamutCheck : contents == "HALVE" ? kGamutMap : 0;
+}
+
+int gamutEngineApply(DWORD handle, int count, const BYTE* const* in, int inStride, BYTE* const* out, int outStride)
+{
+    for (int i = 0; i < count; ++i) {
+        const BYTE red = in[0][i * inStride], green = in[1][i * inStride], blue = in[2][i * inStride];
+        if (handle == kGamutCheck)
+            out[0][i * outStride] = red == 255 && green == 0 && blue == 0 ? 200 : 0;
+        else
+            for (int k = 0; k < 3; ++k)
+                out[k][i * outStride] = static_cast<BYTE>(in[k][i * inStride] / 2);
+    }
+    return 1;
+}
+
+const CmsEngineEntries kGamutEngine = {
+    [] { return 0; },
+    [] { return 0; },
+    [](const char*) { return 0; },
+    [](const float*, int, int, const float*) { return 0; },
+    gamutEngineLoad,
+    [](DWORD) {},
+    gamutEngineApply,
+};
+
+// A colour out of gamut: the new colour's swatch stops just inside the top of the in-gamut
+// swatch, the note and the button show, and a click on the in-gamut swatch takes the colour
+// brought into gamut, after which the swatch covers it again.
+TEST_F(ColourDialogTest, TheInGamutSwatchShowsAndTakesTheMappedColour)
+{
+    const std::string folder = testing_support::FreshTempDir("colourdialog-gamut");
+    testing_support::WriteHostFile(folder + "/" CMS_ENGINE_MARKER, "");
+    // The library of the program's own form with its header and the gamut profiles, under the
+    // chunk names the resource library gives them: the check and the mapping the dialog's
+    // setting of the switch picks.
+    using colourtest::riffChunk;
+    const std::string profiles = riffChunk("phdr", colourtest::profileHeader("Monitor", "Printer", 0, 0, 1)) +
+                                 riffChunk("GMUT", "GAMUT") + riffChunk("GMA2", "HALVE");
+    testing_support::WriteHostFile(folder + "/lib.plb", colourtest::riffFile("VCPL", profiles));
+    char appIni[MAX_PATH] = {};
+    CfgGetAppIniPath(appIni, sizeof appIni);
+    ASSERT_TRUE(WritePrivateProfileString("Config", "ColorDir", platform::PathFromHost(folder).c_str(), appIni));
+    ASSERT_TRUE(WritePrivateProfileString("ColorManagement", "ProfileName", "lib.plb", appIni));
+    CmsSetEngine(&kGamutEngine);
+    m_context.transform = CmsCreateTransform();
+    ASSERT_NE(m_context.transform, nullptr);
+
+    ColorValue colour = rgb(255, 0, 0);
+    RECT fresh{}, gamut{};
+    bool shownOut = false, shownAfter = true;
+    double redAfter = -1;
+    const auto rectOf = [](HWND dialog, int id) {
+        RECT rect{};
+        ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
+        return rect;
+    };
+    const auto shown = [](HWND dialog) {
+        return ::IsWindowVisible(::GetDlgItem(dialog, IDC_CLRDLG_GAMUT_NOTE)) &&
+               ::IsWindowVisible(::GetDlgItem(dialog, IDC_CLRDLG_TO_GAMUT));
+    };
+    const BOOL result = run(&colour, [&](HWND dialog) {
+        fresh = rectOf(dialog, IDC_CLRDLG_NEW_SWATCH);
+        gamut = rectOf(dialog, IDC_CLRDLG_GAMUT_SWATCH);
+        shownOut = shown(dialog);
+        ExpectDrawnAsTemplate(dialog, "out-of-gamut", {{IDC_CLRDLG_REF_SWATCH, {212, 114, 115, 7}},
+                                                       {IDC_CLRDLG_GAMUT_SWATCH, {212, 128, 115, 7}}});
+        POINT below{(gamut.left + gamut.right) / 2, gamut.bottom - 2};
+        ::ScreenToClient(dialog, &below);
+        ::SendMessage(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(below.x, below.y));
+        ::SendMessage(dialog, WM_LBUTTONUP, 0, MAKELPARAM(below.x, below.y));
+        redAfter = NbxGetValue(dialog, IDC_CLRDLG_BOX_A, 16);
+        shownAfter = shown(dialog);
+        press(dialog, IDOK);
+    });
+    EXPECT_TRUE(CmsFreeTransform(m_context.transform));
+    m_context.transform = nullptr;
+    CmsSetEngine(nullptr);
+    WritePrivateProfileString("ColorManagement", "ProfileName", nullptr, appIni);
+    WritePrivateProfileString("Config", "ColorDir", nullptr, appIni);
+
+    EXPECT_TRUE(shownOut);
+    EXPECT_EQ(fresh.bottom, gamut.top + 3);
+    EXPECT_EQ(redAfter, 127);
+    EXPECT_FALSE(shownAfter);
+    EXPECT_EQ(result, TRUE);
+    EXPECT_TRUE(same(colour, rgb(127, 0, 0)));
 }
 
 // A click at the middle of a dialog item, as the user makes it.
