@@ -40,6 +40,10 @@ void CPageSelectTool::Activate(CShowView* pView)
 
 void CPageSelectTool::Deactivate(CShowView* pView)
 {
+    // A graphic text being typed goes to the document while the view is still there: the tool
+    // is dropped when another takes its place and when its view goes (a view switched, a
+    // window closed), and the editor would otherwise forget the text with itself.
+    FinishEditing(pView);
     CShowTool::BeginSelectionChange(pView, 0);
     CShowTool::Deactivate(pView);
 }
@@ -48,7 +52,7 @@ int CPageSelectTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
 {
     if (!pView)
         return 0;
-    CPageEditorHost* pHost = hostOf(pView, 1);
+    CPageEditorHost* pHost = resumedHostOf(pView);
     POINT point = *pPoint;
     if (snapsPresses())
         pView->SnapDevicePoint(&point);
@@ -68,7 +72,7 @@ int CPageSelectTool::OnLButtonDblClk(CShowView* pView, UINT nFlags, POINT* pPoin
     // A tool made here goes with the stack: nothing of this tool is touched afterwards.
     if (GetToolType() == ToolPageSelect && openFrameAt(pView, nFlags, pPoint))
         return 1;
-    CPageEditorHost* pHost = hostOf(pView, 1);
+    CPageEditorHost* pHost = resumedHostOf(pView);
     return pHost && pHost->GetToolManager()->OnDoubleClick(pHost, nFlags, pPoint) ? 1 : 0;
 }
 
@@ -195,6 +199,17 @@ int CPageSelectTool::OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI)
 
 void CPageSelectTool::FinishEditing(CShowView* pView)
 {
-    // Only the graphic text tool keeps an edit open; the others just follow the view.
-    hostOf(pView, 1);
+    // Only the graphic text tool keeps an edit open: its text goes to the document, and the
+    // editor is left without a current tool until the next press takes the tool up again.
+    CPageEditorHost* pHost = hostOf(pView, 1);
+    if (pHost && m_nEditorToolId == ToolGraphicText)
+        pHost->GetToolManager()->Deactivate(pHost);
+}
+
+CPageEditorHost* CPageSelectTool::resumedHostOf(CShowView* pView)
+{
+    CPageEditorHost* pHost = hostOf(pView, 1);
+    if (pHost && !pHost->GetToolManager()->GetCurrentTool())
+        pHost->GetToolManager()->SelectById(pHost, m_nEditorToolId, 0);
+    return pHost;
 }

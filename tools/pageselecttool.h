@@ -40,13 +40,19 @@ public:
     int GetFeedbackRect(RECT* pRect) override;
     int OnCommand(CShowView* pView, UINT nId) override;
     int OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI) override;
+    // Ends the typing of a graphic text: the text goes to the document.
     void FinishEditing(CShowView* pView) override;
+    // Every command outside the formatting set ends the typing of a graphic text first.
+    void OnOtherCommand(CShowView* pView) override { FinishEditing(pView); }
 
     int GetEditorToolId() const { return m_nEditorToolId; }
 
 protected:
     // The view's host, with the document site told the view when bTellView is set.
     CPageEditorHost* hostOf(CShowView* pView, int bTellView);
+    // The same, told the view, with the editor tool taken up again when a finished graphic
+    // text left the editor without one.
+    CPageEditorHost* resumedHostOf(CShowView* pView);
 
 private:
     // The select tool's double click on a frame: a placeholder is filled, a text or graphic

@@ -5,8 +5,12 @@
 #include "tests/tools/texttoolapptest.h"
 
 #include "controls/fontbox.h"
+#include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
+#include "objects/drawobject.h"
+#include "objects/geotext.h"
+#include "objects/graphictext.h"
 #include "platform/framework/app.h"
 #include "text/texteditops.h"
 #include "text/textstory.h"
@@ -79,6 +83,53 @@ protected:
         return pixels;
     }
 };
+
+// A graphic text typed with its tool and not yet clicked away goes to the slide, as one undo
+// step of its own, when a command outside the formatting set comes (the status bar shown or
+// hidden, so that a save has the text) and when the presentation window switches to another
+// view. After the command the next click with the tool starts another text.
+TEST_F(TextToolUseTest, GraphicTextTypedBeforeACommandOrAViewSwitchStaysOnTheSlide)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CPageFrame* pPage = pView->GetActivePage();
+    ASSERT_NE(pPage, nullptr);
+    const auto textAt = [pPage](int nIndex) {
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pPage->GetChildAt(nIndex));
+        CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
+        auto* pText = pContent ? dynamic_cast<WGraphicText*>(pContent->GetGraphicObject()) : nullptr;
+        std::string typed;
+        if (!pText)
+            return typed;
+        const CTextPara& para = *pText->GetGeoText()->GetStory()->Paragraph(0);
+        for (LONG i = 0; i < para.length(); ++i)
+            typed.push_back(static_cast<char>(para.CellAt(i)->code));
+        return typed;
+    };
+    const int nChildren = pPage->GetChildCount();
+    Command(ID_TOOL_GRAPHIC_TEXT);
+    const auto typeAt = [&](POINT at, const char* text) {
+        pView->ClientToScreen(&at);
+        Press(at);
+        ReleaseAt(at);
+        testing_support::KeyText(text);
+        Command(0);
+    };
+    typeAt(POINT{200, 200}, "Xyz");
+    Command(ID_VIEW_STATUS_BAR);
+    ASSERT_EQ(pPage->GetChildCount(), nChildren + 1);
+    EXPECT_EQ(textAt(nChildren), "Xyz");
+    Command(ID_VIEW_STATUS_BAR);
+    typeAt(POINT{200, 300}, "Abc");
+    Command(ID_VIEW_ANIMATION);
+    Shoot("switched");
+    ASSERT_EQ(pPage->GetChildCount(), nChildren + 2);
+    EXPECT_EQ(textAt(nChildren + 1), "Abc");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pPage->GetChildCount(), nChildren + 1);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pPage->GetChildCount(), nChildren);
+}
 
 TEST_F(TextToolUseTest, TheToolMakesASecondTextBoxWhileTheFirstIsEdited)
 {
