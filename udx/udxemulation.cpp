@@ -149,10 +149,13 @@ UdxResult WUdxEmulationFilter::SelectFont(const UdxAttributePair* pair, LONG fon
     m_size = size;
     m_rotation = rotation;
     m_bSmallText = false;
+    m_bHasFontPair = pair != nullptr;
+    m_fontPair = pair ? *pair : UdxAttributePair{};
     if (pair && pair->outline)
         m_run.pair.outline = pair->outline;
     if (m_bPasses && !runNeedsEmulation(m_run.pair.fill, m_run.pair.outline, &m_run.matrix, m_run.pair.lens))
-        return m_pNext->SelectFont(pair, font, style, size, rotation);
+        return m_pNext->SelectFont(pair, font, capsMadeHere(style) ? UdxPlainCapsStyle(style) : style, size,
+                                   rotation);
     m_bPasses = false;
     m_bSmallText = UdxTextIsSmall(this, size, &m_run.matrix, 10);
     if (m_runFont)
@@ -172,8 +175,12 @@ UdxResult WUdxEmulationFilter::DrawGlyphs(int count, const WORD* codes, const PO
     const bool hasFill = m_run.pair.fill && m_run.pair.fill->type != FillTypeNone;
     if (!hasFill && !outlineDraws(m_run.pair.outline))
         return UdxOk;
-    if (m_bPasses)
-        return m_pNext->DrawGlyphs(count, codes, positions);
+    if (m_bPasses) {
+        if (!capsMadeHere(m_style))
+            return m_pNext->DrawGlyphs(count, codes, positions);
+        return UdxDrawGlyphsWithCaps(m_pNext, m_bHasFontPair ? &m_fontPair : nullptr,
+                                     UdxFontValues{m_font, m_style, m_size, m_rotation}, count, codes, positions);
+    }
     if (!m_runFont)
         return UdxFailed;
     if (m_bSmallText)
@@ -203,9 +210,14 @@ UdxResult WUdxEmulationFilter::DrawTextW(const UdxAttributePair* pair, LONG font
                                          Angle rotation, const AffineMatrix* matrix, const POINT* positions,
                                          const WORD* text, int length, const WorldRect* bounds)
 {
-    if (!pair || !runNeedsEmulation(pair->fill, pair->outline, matrix, pair->lens))
+    if (!pair || (!runNeedsEmulation(pair->fill, pair->outline, matrix, pair->lens) && !capsMadeHere(style)))
         return m_pNext->DrawTextW(pair, font, style, size, rotation, matrix, positions, text, length, bounds);
     return drawTextPass(pair, pair, font, style, size, rotation, matrix, positions, text, length, bounds);
+}
+
+bool WUdxEmulationFilter::capsMadeHere(LONG style)
+{
+    return FMCapsMode(static_cast<uint32_t>(style)) != 0 && !m_pNext->QueryCapability(UdxCapCapitalModes, nullptr);
 }
 
 int WUdxEmulationFilter::ResolveRelativeFill(const FillRecord* fill, FillRecord* out, const WorldRect* bounds)

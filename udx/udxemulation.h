@@ -44,12 +44,17 @@ private:
     UdxResult pushPathClip(int count, const POINT* points, const BYTE* types);
     UdxResult emulateFountain(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
                               const WorldRect* bounds);
+    // True when the style asks for capitals that the device does not make itself.
+    bool capsMadeHere(LONG style);
 
     UdxRunState m_run;
     bool m_bSmallText = false;
     bool m_bPasses = true;
     LONG m_font = 0, m_style = 0, m_size = 0;
     Angle m_rotation = 0;
+    // The pair of the last font selected, given again when the capital modes change the size.
+    UdxAttributePair m_fontPair = {};
+    bool m_bHasFontPair = false;
     FontHandle m_runFont = 0;
     bool m_bRunBegunBelow = false;
     int m_flattenLevel = 1;

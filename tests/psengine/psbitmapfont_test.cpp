@@ -79,11 +79,7 @@ TEST_F(PSBitmapFontTest, GlyphsAreAddedUnderTheirCodesAndRender)
     std::string messages;
     ASSERT_EQ(PSTestRender(document, &pages, &messages), 0) << messages;
     ASSERT_EQ(pages.size(), 1u);
-    int ink = 0;
-    for (int y = 20; y < 90; ++y)
-        for (int x = 10; x < 100; ++x)
-            ink += PSTestColourClass(pages[0].AtPoint(x, y)) == "black";
-    EXPECT_GT(ink, 400);
+    EXPECT_GT(PSTestBlackPixels(pages[0], 10, 20, 100, 90), 400);
 }
 
 } // namespace

@@ -13,11 +13,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The two ways text reaches the page: drawn from the glyph outlines, or shown in the device's
+// resident font.
+struct PSTextRoute {
+    const char* name;
+    DWORD psOptions;
+    DWORD options;
+};
+const PSTextRoute kTextRoutes[] = {
+    {"level 1, text as outlines", 0, 0},
+    {"level 2, text in a resident font", PSOptLevel2, PrnOptResourcesToFile},
+};
 
 class PSRenderTest : public ::testing::Test {
 protected:
@@ -90,10 +104,16 @@ protected:
     // Scans the page into the job's lists, then prints it as one page of a document.
     std::string printPage(PSTestJob& t, UdxImage* image)
     {
+        return printDrawing(t, [&](WUdxHead* head) { drawContent(head, image); });
+    }
+
+    // The same for any drawing.
+    std::string printDrawing(PSTestJob& t, const std::function<void(WUdxHead*)>& draw)
+    {
         t.state.FontResources = &t.fonts;
         WUdxHead* scan = UdxOpen(UdxDeviceResourceScan, &t.job);
         EXPECT_NE(scan, nullptr);
-        drawContent(scan, image);
+        draw(scan);
         UdxClose(scan);
         EXPECT_EQ(PSStartJob(&t.job), 1);
         PSBeginSheet(&t.job);
@@ -101,7 +121,7 @@ protected:
         PSBeginPlatePage(&t.job);
         WUdxHead* head = UdxOpen(UdxDevicePostScript, &t.job);
         EXPECT_NE(head, nullptr);
-        drawContent(head, image);
+        draw(head);
         UdxClose(head);
         PSEndPlatePage(&t.job);
         PSEndSheet(&t.job);
@@ -116,16 +136,7 @@ protected:
 
 TEST_F(PSRenderTest, CompositePageShowsEachObjectInItsColourAndPlace)
 {
-    struct Case {
-        const char* name;
-        DWORD psOptions;
-        DWORD options;
-    };
-    const Case cases[] = {
-        {"level 1, text as outlines", 0, 0},
-        {"level 2, text in a resident font", PSOptLevel2, PrnOptResourcesToFile},
-    };
-    for (const Case& c : cases) {
+    for (const PSTextRoute& c : kTextRoutes) {
         SCOPED_TRACE(c.name);
         PSTestJob t;
         t.job.PSOptions = c.psOptions;
@@ -151,11 +162,7 @@ TEST_F(PSRenderTest, CompositePageShowsEachObjectInItsColourAndPlace)
         EXPECT_EQ(PSTestColourClass(page.AtPoint(122, 21)), "green");
         EXPECT_EQ(PSTestColourClass(page.AtPoint(93, 50)), "blue");
         EXPECT_EQ(PSTestColourClass(page.AtPoint(122, 50)), "yellow");
-        int ink = 0;
-        for (int y = 15; y < 50; ++y)
-            for (int x = 10; x < 75; ++x)
-                ink += PSTestColourClass(page.AtPoint(x, y)) == "black";
-        EXPECT_GT(ink, 60);
+        EXPECT_GT(PSTestBlackPixels(page, 10, 15, 75, 50), 60);
     }
 }
 
@@ -215,3 +222,72 @@ TEST_F(PSRenderTest, SeparationsGiveOnePlatePerInk)
 }
 
 } // namespace
+
+namespace {
+
+// The ink rows (from the top) of the columns from..to of a page; false when there is none.
+bool inkRows(const PSTestPage& page, int from, int to, int* top, int* bottom)
+{
+    *top = page.height;
+    *bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = from; x <= to; ++x)
+            if (PSTestColourClass(page.At(x, y)) == "black") {
+                *top = std::min(*top, y);
+                *bottom = std::max(*bottom, y);
+            }
+    return *bottom >= 0;
+}
+
+} // namespace
+
+// "Ag" an inch high: the device fonts and the glyph outlines print the capital modes as
+// capitals: "g" keeps its descender in the plain style, under all capitals it is a "G" as high
+// as the "A", under small capitals a "G" four fifths as high.
+TEST_F(PSRenderTest, TheCapitalModesOfTheStylePrintCapitals)
+{
+    struct Case {
+        const char* name;
+        LONG style;
+        bool descender;
+        double heightOfA; // the second letter's height over the "A"'s; 0 for not checked
+    };
+    const Case cases[] = {
+        {"plain", kFMStyleNormal, true, 0},
+        {"all capitals", kFMStyleNormal | static_cast<LONG>(kFMAllCaps), false, 1.0},
+        {"small capitals", kFMStyleNormal | static_cast<LONG>(kFMSmallCaps), false, 0.8},
+    };
+    for (const PSTextRoute& route : kTextRoutes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(route.name) + ", " + c.name);
+            PSTestJob t;
+            t.job.PSOptions = route.psOptions;
+            t.job.Options = route.options;
+            const std::string document = printDrawing(t, [&](WUdxHead* head) {
+                const FillUniform black = cmyk(0, 0, 0, 100);
+                const UdxAttributePair pair = {&black.header, nullptr, nullptr, 0, nullptr};
+                const WORD letters[2] = {'A', 'g'};
+                const POINT positions[2] = {{-220000, -127000}, {0, -127000}};
+                const WorldRect bounds{-220000, 254000, 254000, -254000};
+                ASSERT_EQ(UdxDrawTextW(head, &pair, m_font, c.style, 254000, 0, nullptr, positions, letters, 2,
+                                       &bounds),
+                          UdxOk);
+            });
+            std::vector<PSTestPage> pages;
+            std::string messages;
+            ASSERT_EQ(PSTestRender(document, &pages, &messages), 0) << messages;
+            EXPECT_EQ(messages, "");
+            ASSERT_EQ(pages.size(), 1u);
+            int topA = 0, bottomA = 0, top = 0, bottom = 0;
+            ASSERT_TRUE(inkRows(pages[0], 8, 60, &topA, &bottomA));
+            ASSERT_TRUE(inkRows(pages[0], 70, 143, &top, &bottom));
+            // The baseline is 36 points from the bottom: row 108 counted from the top.
+            EXPECT_NEAR(bottomA, 107, 2);
+            if (c.descender) {
+                EXPECT_GT(bottom, bottomA + 8);
+                continue;
+            }
+            EXPECT_NEAR(bottom, bottomA, 2);
+            EXPECT_NEAR(bottom - top, (bottomA - topA) * c.heightOfA, 3);
+        }
+}

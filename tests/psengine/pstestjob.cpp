@@ -104,6 +104,15 @@ std::string PSTestPage::AtPoint(double x, double y) const
     return At(static_cast<int>(x), height - 1 - static_cast<int>(y));
 }
 
+int PSTestBlackPixels(const PSTestPage& page, int x0, int y0, int x1, int y1)
+{
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            ink += PSTestColourClass(page.AtPoint(x, y)) == "black";
+    return ink;
+}
+
 std::string PSTestColourClass(const std::string& rrggbb)
 {
     if (rrggbb.size() != 6)

@@ -64,6 +64,8 @@ struct PSTestPage {
     std::string AtPoint(double x, double y) const;
 };
 
+// The black pixels of the points x0 <= x < x1, y0 <= y < y1 (whole points, y up).
+int PSTestBlackPixels(const PSTestPage& page, int x0, int y0, int x1, int y1);
 // The colour class of a "rrggbb" pixel: white, black, red, green, blue, yellow, cyan, magenta, or
 // the pixel itself when it is none of them.
 std::string PSTestColourClass(const std::string& rrggbb);

@@ -37,11 +37,7 @@ TEST(PSType1Test, ConvertedFontRendersItsCharacters)
         GTEST_SKIP() << "Ghostscript is not installed";
     PSTestPage page;
     ASSERT_TRUE(PSTestEndAndRender(t, &page));
-    int ink = 0;
-    for (int y = 20; y < 95; ++y)
-        for (int x = 10; x < 110; ++x)
-            ink += PSTestColourClass(page.AtPoint(x, y)) == "black";
-    EXPECT_GT(ink, 500);
+    EXPECT_GT(PSTestBlackPixels(page, 10, 20, 110, 95), 500);
     // The stems of H: ink at its left edge and none in the counter below the bar.
     EXPECT_EQ(PSTestColourClass(page.AtPoint(20, 40)), "black");
     EXPECT_EQ(PSTestColourClass(page.AtPoint(40, 40)), "white");

@@ -1,6 +1,7 @@
 #include "udx/udxutils/udxtext.h"
 
 #include "fills/fillrecords.h"
+#include "platform/system/codepage.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -118,6 +119,55 @@ UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int 
         right = at.x + widths[static_cast<size_t>(i)];
     }
     return drawBar(left, right, baseline);
+}
+
+bool UdxIsLowerLetter(WORD code)
+{
+    if (code >= 128 || !IsCharAlpha(static_cast<CHAR>(code)))
+        return false;
+    return platform::AnsiToLower(static_cast<unsigned char>(code)) == code;
+}
+
+LONG UdxPlainCapsStyle(LONG style)
+{
+    return static_cast<LONG>(static_cast<uint32_t>(style) & ~kFMCapsMask);
+}
+
+UdxResult UdxDrawGlyphsWithCaps(WUdxStage* target, const UdxAttributePair* fontPair, const UdxFontValues& values,
+                                int count, const WORD* codes, const POINT* positions)
+{
+    const uint32_t mode = FMCapsMode(static_cast<uint32_t>(values.style));
+    if (mode == 0 || count <= 0)
+        return target->DrawGlyphs(count, codes, positions);
+    const auto upper = [](WORD code) {
+        return code < 256 ? static_cast<WORD>(platform::AnsiToUpper(static_cast<unsigned char>(code))) : code;
+    };
+    const auto drawOne = [&](int i, WORD code) { return target->DrawGlyphs(1, &code, &positions[i]); };
+    if (mode == FMCapsMode(kFMAllCaps)) {
+        for (int i = 0; i < count; ++i)
+            if (const UdxResult result = drawOne(i, upper(codes[i])))
+                return result;
+        return UdxOk;
+    }
+    bool lowerLetters = false;
+    for (int i = 0; i < count; ++i) {
+        if (UdxIsLowerLetter(codes[i]))
+            lowerLetters = true;
+        else if (const UdxResult result = drawOne(i, codes[i]))
+            return result;
+    }
+    if (!lowerLetters)
+        return UdxOk;
+    // Small capitals are capitals at the size the style gives them; the device still reduces
+    // that for a superscript or subscript of the plain style.
+    const LONG plain = UdxPlainCapsStyle(values.style);
+    const LONG smaller = FMGetStyleSize(kFMSmallCaps, values.size);
+    UdxResult result = target->SelectFont(fontPair, values.font, plain, smaller, values.rotation);
+    for (int i = 0; i < count && result == UdxOk; ++i)
+        if (UdxIsLowerLetter(codes[i]))
+            result = drawOne(i, upper(codes[i]));
+    const UdxResult back = target->SelectFont(fontPair, values.font, plain, values.size, values.rotation);
+    return result != UdxOk ? result : back;
 }
 
 void UdxRunState::Begin(const UdxAttributePair* runPair, const AffineMatrix* runMatrix, const WorldRect* runBounds)

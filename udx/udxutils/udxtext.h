@@ -25,6 +25,29 @@ UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int 
                              const POINT* positions, const AffineMatrix* matrix, Angle rotation,
                              const UdxAttributePair* pair);
 
+// The text style's font values as a stage's SelectFont takes them.
+struct UdxFontValues {
+    LONG font = 0;
+    LONG style = 0;
+    LONG size = 0;
+    Angle rotation = 0;
+};
+
+// True for a letter below 128 that lower-casing leaves as it is.
+bool UdxIsLowerLetter(WORD code);
+
+// Draws a run in the capital modes of the style on a stage whose device draws plain glyphs: the
+// font is selected without the mode; under all capitals every code goes upper-cased, under small
+// capitals first every code that is no lower-case letter, then, at the size small capitals take,
+// the lower-case letters upper-cased, and the size is selected back. One glyph a call; a run
+// without a capital mode goes whole. The device must have had SelectFont with the style without
+// its mode (UdxPlainCapsStyle). The first result that is not 0.
+UdxResult UdxDrawGlyphsWithCaps(WUdxStage* target, const UdxAttributePair* fontPair, const UdxFontValues& values,
+                                int count, const WORD* codes, const POINT* positions);
+
+// The style without its capital mode.
+LONG UdxPlainCapsStyle(LONG style);
+
 // What a stage keeps of an open text run.
 struct UdxRunState {
     UdxAttributePair pair = {};
