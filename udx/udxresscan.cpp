@@ -14,20 +14,6 @@ bool outlineDrawn(const OutlineRecord* outline)
     return outline && !(outline->flags & 1);
 }
 
-// The rectangle grown by half the outline's width, which the stroke covers beyond the path.
-WorldRect withOutline(const WorldRect& r, const OutlineRecord* outline)
-{
-    WorldRect out = r;
-    if (outlineDrawn(outline)) {
-        const LONG half = outline->width / 2 + 1;
-        out.left -= half;
-        out.right += half;
-        out.top += half;
-        out.bottom -= half;
-    }
-    return out;
-}
-
 } // namespace
 
 WUdxResourceScan::WUdxResourceScan(WUdxStage* head, PrnJob* job, int deviceType)
@@ -172,7 +158,9 @@ UdxResult WUdxResourceScan::SelectFont(const UdxAttributePair* pair, LONG font, 
     MatTransformPoints(corners, &m_textMatrix, 4);
     WorldRect r;
     GeomPointsBounds(corners, 4, &r);
-    grow(withOutline(r, m_runPair.outline));
+    if (m_runPair.outline)
+        m_bounds.MeasureOutlinedRect(r, m_runPair.outline, &r);
+    grow(r);
     m_font = PSFontRecord{font, size, static_cast<DWORD>(style) & 0x3FFFF};
     m_rotation = rotation;
     addFillColours(m_runPair.fill);
@@ -199,15 +187,13 @@ UdxResult WUdxResourceScan::DrawGlyphs(int count, const WORD* codes, const POINT
     return UdxOk;
 }
 
-UdxResult WUdxResourceScan::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE*,
+UdxResult WUdxResourceScan::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                                      const WorldRect* bounds, WorldRect*)
 {
     WorldRect r;
-    if (bounds)
-        r = *bounds;
-    else
-        GeomPointsBounds(points, count, &r);
-    grow(withOutline(r, pair ? pair->outline : nullptr));
+    if (m_bounds.DrawPath(pair, count, points, types, bounds, &r) != UdxOk)
+        return UdxFailed;
+    grow(r);
     if (pair) {
         addFillColours(pair->fill);
         addOutlineColour(pair->outline);
@@ -247,12 +233,8 @@ UdxResult WUdxResourceScan::DrawBitmap(const UdxAttributePair* pair, UdxImage* i
     }
     const WorldRect* shown = part ? part : imageRect;
     if (shown) {
-        POINT corners[4] = {{shown->left, shown->bottom}, {shown->left, shown->top}, {shown->right, shown->top},
-                            {shown->right, shown->bottom}};
-        if (matrix)
-            MatTransformPoints(corners, matrix, 4);
         WorldRect r;
-        GeomPointsBounds(corners, 4, &r);
+        m_bounds.MeasureMappedRect(*shown, matrix, &r);
         grow(r);
     }
     ++m_imageCount;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "psengine/psengine.h"
+#include "udx/udxbounds.h"
 #include "udx/udxhookedsink.h"
 
 class WUdxHead;
@@ -53,6 +54,8 @@ private:
     int m_deviceType;
     bool m_textRunActive = false;
     bool m_clipSuppress = false;
+    // Measures what outlines add to the area drawn.
+    WUdxBoundsStage m_bounds;
     WorldRect m_drawn = {2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647};
     LONG m_imageCount = 0;
     UdxAttributePair m_runPair = {};

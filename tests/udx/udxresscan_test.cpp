@@ -64,6 +64,50 @@ TEST_F(UdxResourceScanTest, BoundsGrowWithWhatIsDrawnButNotPastAClip)
     EXPECT_EQ(m_job.job.DrawnBounds.bottom, 0);
 }
 
+// An outline covers what its pen paints: half its width across a line, the square caps half a
+// width past its ends, and a miter's tip (half the width over the sine of half the angle) past a
+// sharp corner.
+TEST_F(UdxResourceScanTest, BoundsHoldTheWholeOutline)
+{
+    struct Case {
+        const char* name;
+        WORD cap;
+        int count;
+        POINT points[3];
+        WorldRect expected;
+    };
+    // The corner of (0, 0), (40000, 10000), (0, 20000) turns by 2 atan(1/4): its miter tip lies
+    // 500 / sin(atan(1/4)) = 2061.6 right of (40000, 10000); the butt ends lie 500 / sqrt(17)
+    // = 121.3 left of the path.
+    const Case cases[] = {
+        {"butt line", 0, 2, {{0, 0}, {10000, 0}}, {0, 500, 10000, -500}},
+        {"square caps", 2, 2, {{0, 0}, {10000, 0}}, {-500, 500, 10500, -500}},
+        {"miter corner", 0, 3, {{0, 0}, {40000, 10000}, {0, 20000}}, {-121, 20485, 42062, -485}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_job.job.DrawnBounds = WorldRect{2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647};
+        WUdxStage* scan = openScan();
+        ASSERT_NE(scan, nullptr);
+        OutlineRecord outline = {};
+        outline.flags = OutlineKindSolid;
+        outline.lineCap = c.cap;
+        outline.lineJoin = 0;
+        outline.width = 1000;
+        outline.stretch = 100;
+        MatSetIdentity(&outline.penMatrix);
+        outline.color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+        const UdxAttributePair pair = {nullptr, &outline, nullptr, 0, nullptr};
+        const BYTE types[3] = {UdxNodeMove, UdxNodeLine, UdxNodeLine};
+        ASSERT_EQ(scan->DrawPath(&pair, c.count, c.points, types, nullptr, nullptr), UdxOk);
+        closeScan();
+        EXPECT_NEAR(m_job.job.DrawnBounds.left, c.expected.left, 3);
+        EXPECT_NEAR(m_job.job.DrawnBounds.top, c.expected.top, 3);
+        EXPECT_NEAR(m_job.job.DrawnBounds.right, c.expected.right, 3);
+        EXPECT_NEAR(m_job.job.DrawnBounds.bottom, c.expected.bottom, 3);
+    }
+}
+
 TEST_F(UdxResourceScanTest, SpotInksGetPlatesOnceAndTextWithoutFillAddsNothing)
 {
     WUdxStage* scan = openScan();

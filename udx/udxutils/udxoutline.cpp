@@ -3,6 +3,7 @@
 #include "fills/fillrecords.h"
 #include "gdiutils/gdiutils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -67,4 +68,21 @@ int UdxExpandOutline(WUdxStage* stage, const BYTE* types, const POINT* points, i
     GduDrawOutline(nullptr, types, points, count, outline, flattenLevel, miterLimit, fillContour, &state);
     stage->RestoreFillMode();
     return state.result == UdxOk ? 1 : 0;
+}
+
+LONG UdxOutlineExtent(const OutlineRecord* outline)
+{
+    if (!draws(outline))
+        return 0;
+    double reach = outline->width;
+    if (outline->stretch > 100)
+        reach = reach * outline->stretch / 100;
+    if (outline->flags & OutlineFollowsPenMatrix) {
+        // The vector (reach, reach) through the matrix's linear part.
+        const AffineMatrix& m = outline->penMatrix;
+        POINT ends[2] = {{0, 0}, {static_cast<LONG>(std::min(reach, 1e9)), static_cast<LONG>(std::min(reach, 1e9))}};
+        MatTransformPoints(ends, &m, 2);
+        reach = std::hypot(double(ends[1].x) - ends[0].x, double(ends[1].y) - ends[0].y);
+    }
+    return static_cast<LONG>(std::min(reach, 2e9));
 }

@@ -13,3 +13,7 @@ int UdxExpandOutline(WUdxStage* stage, const BYTE* types, const POINT* points, i
 // 0 for no outline or a thin one, 1 when the outline must be built from polygons. A negative
 // limit asks the stage for its thin-line limit (8 without a stage).
 int UdxOutlineIsThick(WUdxStage* stage, int limit, const OutlineRecord* outline);
+
+// How far an outline reaches beyond its path: 0 for none, else its width (stretched by a nib
+// wider than round), as the pen matrix maps it.
+LONG UdxOutlineExtent(const OutlineRecord* outline);
