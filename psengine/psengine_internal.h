@@ -22,6 +22,9 @@ void psWriteLine(PrnJob* job, UINT id);
 // ---- Print profile (psjob.cpp) ----
 // An integer of the engine's section of the print profile (key by string id).
 int psProfileInt(UINT keyId, int defaultValue);
+// The configured colour profile as documents name it: its file name in capitals and, when the
+// profile can be read, " - " and its description; empty when none is configured.
+std::string psColourProfileName();
 
 // ---- Routes and colours ----
 inline bool psIsFileRoute(const PrnJob* job) { return (job->Flags & PrnRouteMask) == PrnRouteFile; }

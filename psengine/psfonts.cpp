@@ -12,6 +12,11 @@
 
 namespace {
 
+enum : UINT {
+    IdFontsMarksAlias = 13126,
+    IdFontsMarksFace = 13129,
+};
+
 void copyName(char* out, const std::string& name)
 {
     std::strncpy(out, name.c_str(), PSFontNameLength - 1);
@@ -256,4 +261,8 @@ void PSWriteFontResources(PrnJob* job, BOOL inProlog)
         }
         FMCloseFont(font);
     }
+    // The file information's font, re-encoded so that the marks can show the document's names.
+    if (job->Options & PrnOptFileInfo)
+        PSWrite(job, "[] TessalineReencodeVect /%s /%s Z\r\n", PSNameToken(psText(IdFontsMarksAlias).c_str()).c_str(),
+                PSNameToken(psText(IdFontsMarksFace).c_str()).c_str());
 }

@@ -2,8 +2,10 @@
 // file route (a complete document) and the printer route (embedded in the driver's document).
 #include "psengine/psengine_internal.h"
 
+#include "colour/cms.h"
 #include "foundation/cfg.h"
 #include "platform/system/clock.h"
+#include "platform/system/codepage.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
 
@@ -166,10 +168,9 @@ void writeProlog(PrnJob* job)
     PSWrite(job, "%%Color profile: ");
     const BOOL cms = ClrSetTransformFlag(job->Color, TRUE);
     ClrSetTransformFlag(job->Color, cms);
-    if (!cms)
-        PSWrite(job, "%s\r\n", PSCommentValue(psText(IdColourOff).c_str()).c_str());
-    else
-        PSWrite(job, "\r\n");
+    // The line ends even without a profile's name: the next definition must not become part of
+    // the comment.
+    PSWrite(job, "%s\r\n", PSCommentValue((cms ? psColourProfileName() : psText(IdColourOff)).c_str()).c_str());
     if (psIsPrinterRoute(job)) {
         if (psIsSeparating(job)) {
             PSWrite(job, "%%Option: Separations\r\n");
@@ -275,6 +276,19 @@ std::string psFileNamePart(const char* path)
 {
     const char* slash = std::strrchr(path, '\\');
     return slash ? std::string(slash + 1) : std::string(path);
+}
+
+std::string psColourProfileName()
+{
+    char name[MAX_PATH] = {};
+    if (!CmsGetProfileName(name))
+        return std::string();
+    CharUpper(name);
+    std::string text = name;
+    char description[128] = {};
+    if (CmsGetProfileTitle(description, sizeof description))
+        text += std::string(" - ") + description;
+    return text;
 }
 
 int psProfileInt(UINT keyId, int defaultValue)

@@ -174,11 +174,11 @@ void writeFileInfo(PrnJob* job, int position)
         writeTextLine(job, x, y - k02, line);
     }
     const LONG t = inside ? std::min(f.top, printableTop) - k03 : f.top + k02;
-    if (!ClrSetTransformFlag(job->Color, TRUE)) {
-        ClrSetTransformFlag(job->Color, FALSE);
-        writeTextLine(job, x, t + k02, psText(IdProfile) + " " + psText(IdColourOff));
-    } else {
-        ClrSetTransformFlag(job->Color, TRUE);
+    const std::string profile = psColourProfileName();
+    if (!profile.empty()) {
+        const BOOL transform = ClrSetTransformFlag(job->Color, TRUE);
+        ClrSetTransformFlag(job->Color, transform);
+        writeTextLine(job, x, t + k02, psText(IdProfile) + " " + (transform ? profile : psText(IdColourOff)));
     }
     LONG px = x;
     LONG py = t;

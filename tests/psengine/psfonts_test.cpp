@@ -56,4 +56,28 @@ TEST(PSFontResourcesTest, ResidentNamesFollowTheStyleOfTheEntry)
     }
 }
 
+// With file information on, the prolog re-encodes the marks' font under the name the marks can
+// select.
+TEST(PSFontResourcesTest, FileInformationDefinesTheMarksFont)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    if (!PSTestHaveGhostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    PSTestArialScope fonts;
+    ASSERT_TRUE(fonts.Started());
+    PSTestJob t;
+    t.job.Options = PrnOptFileInfo;
+    t.state.FontResources = &t.fonts;
+    const PSFontRecord record{fonts.Number(), 101600, kFMStyleNormal};
+    ASSERT_EQ(PSAddFontResource(&t.fonts, &record, WORD('H'), FALSE, FALSE, nullptr), 1);
+    PSTestBeginPage(t);
+    // Shown only when the font is defined: findfont alone would stand another font in.
+    PSWrite(&t.job, "FontDirectory /VistelleMarksFont known {/VistelleMarksFont findfont 40 scalefont setfont "
+                    "20 60 moveto (Ab) show} if\r\n");
+    PSTestPage page;
+    ASSERT_TRUE(PSTestEndAndRender(t, &page));
+    EXPECT_GT(PSTestBlackPixels(page, 15, 40, 80, 110), 100);
+}
+
 } // namespace

@@ -1,4 +1,6 @@
+#include "foundation/cfg.h"
 #include "psengine/psengine.h"
+#include "platform/system/profile.h"
 #include "tests/psengine/pstestjob.h"
 #include "tests/udx/udxtestenv.h"
 
@@ -99,6 +101,33 @@ TEST_F(PSMarksTest, FileInformationEscapesTheNameAndStaysInsideThePrintableArea)
     // -203200): the lines move to the printable left plus 0.15 inch, -165100 or 25.2 points.
     EXPECT_NE(m_job.text.find("\r\n25.200000 "), std::string::npos);
     EXPECT_EQ(m_job.text.find("\r\n10.800000 "), std::string::npos);
+}
+
+// The file information names the colour profile only when one is configured: by its name in
+// capitals while the job transforms colours, else as colour management off.
+TEST_F(PSMarksTest, FileInformationNamesAConfiguredProfile)
+{
+    char ini[MAX_PATH] = {};
+    ASSERT_GT(CfgGetAppIniPath(ini, sizeof ini), 0);
+    struct Case {
+        const char* name;
+        const char* profile; // null: none configured
+        bool present;
+    };
+    const Case cases[] = {
+        {"no profile", nullptr, false},
+        {"a profile, colours not transformed", "vivid.icm", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePrivateProfileString("ColorManagement", "ProfileName", c.profile, ini);
+        m_job.text.clear();
+        m_job.job.Options = PrnOptFileInfo;
+        PSWriteMarks(&m_job.job, 0);
+        EXPECT_EQ(m_job.text.find("(Profile: Colour management off) show") != std::string::npos, c.present);
+        EXPECT_EQ(m_job.text.find("Profile:") != std::string::npos, c.present);
+    }
+    WritePrivateProfileString("ColorManagement", "ProfileName", nullptr, ini);
 }
 
 TEST_F(PSMarksTest, MarksRenderAroundTheCell)
