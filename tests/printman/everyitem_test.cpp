@@ -5,6 +5,7 @@
 // Ghostscript renders every file without a message, and the composite page shows the items
 // where they were drawn.
 #include "tests/printman/printtest.h"
+#include "tests/support/canvas.h"
 
 #include "colour/colour.h"
 #include "fills/arrowlib.h"
@@ -15,6 +16,7 @@
 #include "foundation/mem.h"
 #include "foundation/res.h"
 #include "foundation/tmp.h"
+#include "gdiutils/gdiutils.h"
 #include "imaging/imgimage.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unistd.h>
@@ -102,6 +105,13 @@ int drawEveryItem(WUdxHead* pipeline, LONG, LONG, PrintRequest* request)
         fountain.stops[0] = {PrintTestRgb(0, 0, 255), 0, 0};
         fountain.stops[1] = {PrintTestRgb(255, 255, 0), 100, 0};
         keep(fillCell(pipeline, &fountain.header, nullptr, cell(0, kind)));
+        // Off centre, with a padded edge, for the kinds that spread from a centre.
+        if (kind >= 2) {
+            fountain.centerX = 30;
+            fountain.centerY = -20;
+            fountain.edgePad = 15;
+            keep(fillCell(pipeline, &fountain.header, nullptr, cell(3, kind)));
+        }
     }
 
     // The pattern kinds and the library's PostScript fill.
@@ -312,6 +322,78 @@ TEST_P(EveryItemTest, GhostscriptRendersEveryPageWithoutAMessage)
         EXPECT_EQ(at((procedureCell.left + procedureCell.right) / 2, (procedureCell.top + procedureCell.bottom) / 2),
                   "magenta");
     }
+}
+
+// The mean colour of a world rectangle of a page at 72 dpi.
+std::array<double, 3> meanColour(const RenderedPage& page, const WorldRect& r)
+{
+    const POINT a = PrintTestPixel(r.left, r.top), b = PrintTestPixel(r.right, r.bottom);
+    std::array<double, 3> sum = {0, 0, 0};
+    int n = 0;
+    for (int y = a.y; y < b.y; ++y)
+        for (int x = a.x; x < b.x; ++x, ++n)
+            for (int c = 0; c < 3; ++c)
+                sum[size_t(c)] += page.rgb[(size_t(y) * size_t(page.width) + size_t(x)) * 3 + size_t(c)];
+    for (double& v : sum)
+        v /= n > 0 ? n : 1;
+    return sum;
+}
+
+// The printed page looks like the page drawn on the screen: in every item's place the mean
+// colours of Ghostscript's rendering and of the display's drawing at the same scale, over
+// blocks of an eighth of an inch, lie within 48 of 255 of each other, channel by channel
+// (PostScript paints every pixel a shape touches, the screen those whose centres it covers, so
+// a thin line prints up to a pixel wider).
+TEST_F(EveryItemTest, ThePrintedPageLooksAsTheScreenDrawsIt)
+{
+    PrintRequest* r = request(1, "D:\\", "screen.ps", drawEveryItem, &m_items);
+    r->Job->Flags3 |= PSOptLevel2;
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    RenderedPage printed;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("screen.ps"), kPrintTestDpi, 1, &printed, &messages))
+        << messages;
+
+    // The same page on the display at 72 dpi, the page's centre at the paper's.
+    Canvas canvas(612, 792);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ASSERT_NE(sdc, nullptr);
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowOrg(sdc, 0, 0, nullptr);
+    SdcSetWindowExt(sdc, kInch, kInch, nullptr);
+    SdcSetViewportOrg(sdc, 306, 396, nullptr);
+    SdcSetViewportExt(sdc, kPrintTestDpi, -kPrintTestDpi, nullptr);
+    GduDrawContext context = {};
+    ASSERT_EQ(GduInitDrawContext(&context, sdc, nullptr), 1);
+    WUdxHead* display = UdxOpen(UdxDeviceDisplay, &context);
+    ASSERT_NE(display, nullptr);
+    PrintRequest screenRequest = {};
+    screenRequest.AppData = &m_items;
+    EXPECT_EQ(drawEveryItem(display, 0, 0, &screenRequest), UdxOk);
+    UdxClose(display);
+    SdcDetachDC(sdc);
+    const RenderedPage screen = canvas.rgb();
+
+    // Every cell of items, in quarters each way, so that a fountain's shape counts and not only
+    // its average. Left out: the PostScript fill, which only a PostScript device paints (other
+    // devices show it grey), and the path of 5000 points, whose one polygon is longer than the
+    // display's polygons may be (the screen draws its outline only).
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 5; ++column) {
+            if (row == 1 && column == 2)
+                continue;
+            const WorldRect place = cell(row, column);
+            const LONG quarter = kCell / 4;
+            for (int i = 0; i < 16; ++i) {
+                const LONG left = place.left + (i % 4) * quarter, top = place.top - (i / 4) * quarter;
+                const WorldRect block{left, top, left + quarter, top - quarter};
+                const std::array<double, 3> p = meanColour(printed, block), s = meanColour(screen, block);
+                for (size_t c = 0; c < 3; ++c)
+                    EXPECT_NEAR(p[c], s[c], 48.0) << "cell " << row << "," << column << ", block " << i
+                                                  << ", channel " << c;
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, EveryItemTest,
