@@ -380,7 +380,8 @@ constexpr int kOptionPreviewSeparations = 13;
 constexpr int kClipFillsBit = 0x2;
 
 // The prepress options: a choice list (kind 1) or a number (kind 2), kept under a key of the
-// PostScript preferences (option 11 in the shared configuration instead).
+// PostScript preferences (option 11 in the shared configuration instead). A key not yet stored
+// shows the value the printing takes for it, so that confirming the page changes nothing.
 struct PrepressOption {
     UINT label;
     int kind;
@@ -396,8 +397,8 @@ constexpr int kNumber = 2;
 constexpr PrepressOption kOptions[16] = {
     {12630, kNumber, {}, 0, 8, 0, 100, 12511},
     {12631, kNumber, {}, 0, 75, 0, 1000, 12513},
-    {12657, kChoiceList, {12658, 12659}, 2, 0, 0, 1, 12510},
-    {12663, kChoiceList, {12664, 12665}, 2, 1, 0, 1, 12499},
+    {12657, kChoiceList, {12658, 12659}, 2, 1, 0, 1, 12510},
+    {12663, kChoiceList, {12664, 12665}, 2, 0, 0, 1, 12499},
     {12636, kChoiceList, {12637, 12638}, 2, 1, 0, 1, 12496},
     {12632, kNumber, {}, 0, 95, 0, 100, 12514},
     {12639, kChoiceList, {12640, 12641}, 2, 1, 0, 1, 12501},

@@ -538,6 +538,33 @@ TEST_F(PrintOptionsTest, PicturesLinkedToFilesPrintAsReplacementCommentsWhenChos
     }
 }
 
+// The prepress page shows the PostScript preferences the printing uses: confirming the options
+// unchanged prints the file as it printed before they were opened (marks in CMYK, and a file
+// made conforming only when asked).
+TEST_F(PrintOptionsTest, ConfirmingThePrepressPageLeavesThePrintedFileAsItWas)
+{
+    m_request->DrawPage = drawRedPage;
+    m_request->PageCount = m_request->LastPage = m_request->CurrentPage = 1;
+    Then([](HWND dialog) { PressOk(dialog); });
+    Then([](HWND fileDialog) { TypeFileName(fileDialog, "D:\\before.ps"); });
+    ASSERT_EQ(ShowPrintDialog(), 1);
+    ASSERT_EQ(PrnPrint(m_request), 1);
+    ASSERT_EQ(runOptions([](HWND options) {
+                  SelectTab(options, PrnTabsIndexOf(options, PrnTabPrepress));
+                  PressOk(options);
+              }),
+              1);
+    ASSERT_EQ(PrnPrint(m_request), 1);
+    const std::string before = testing_support::ReadHostFile(host("before.ps"));
+    const std::string after = testing_support::ReadHostFile(host("options.ps"));
+    ASSERT_FALSE(before.empty());
+    for (const char* text : {"/CMYKMarks true def", "%%Pages: (atend)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(after.find(text) != std::string::npos, before.find(text) != std::string::npos);
+    }
+    EXPECT_NE(before.find("/CMYKMarks true def"), std::string::npos);
+}
+
 // The halftone screens dialog, opened from the separations page, chooses the spot function that
 // screens every plate: the line screen chosen there screens the printed cyan plate.
 TEST_F(PrintOptionsTest, TheSpotFunctionChosenForTheScreensScreensThePlates)
