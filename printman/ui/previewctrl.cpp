@@ -680,8 +680,9 @@ void PrnPreviewCaption(HWND caption, PrintJobBlock* job, PreviewState* state)
     }
     std::string name;
     if (pageNames) {
-        if (request->NameList && page >= 1 && page <= request->NameCount && request->NameList[page - 1])
-            name = request->NameList[page - 1];
+        // Named pages are the names' places in the request's list, from 0.
+        if (request->NameList && page >= 0 && page < request->NameCount && request->NameList[page])
+            name = request->NameList[page];
     } else {
         name = job->DocName;
         const size_t slash = name.find_last_of("\\/:");

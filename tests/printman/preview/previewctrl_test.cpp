@@ -228,13 +228,18 @@ TEST_F(PreviewMouseTest, CaptionNamesTheSheetAndItsPage)
     PrnPreviewCaption(caption, m_job, State());
     EXPECT_EQ(text(), "Sheet 2 of 2 (Notes page 2)");
     // Pages named by the request show their names; a single sheet shows the document's name.
+    // Named pages are counted from 0, as the print dialog's list of names makes them.
     static char first[] = "Harbour", second[] = "Lighthouse";
     static char* names[] = {first, second};
     m_request->NameList = names;
     m_request->NameCount = 2;
     m_request->DialogOptions |= 1u << 7;
+    for (LONG i = 0; i < m_job->PageCount; ++i)
+        m_job->Pages[i].PageNumber = i;
     PrnPreviewCaption(caption, m_job, State());
     EXPECT_EQ(text(), "Sheet 2 of 2 (Lighthouse)");
+    for (LONG i = 0; i < m_job->PageCount; ++i)
+        m_job->Pages[i].PageNumber = i + 1;
     m_request->NameList = nullptr;
     m_request->NameCount = 0;
     m_request->DialogOptions &= ~(1u << 7);
