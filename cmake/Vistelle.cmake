@@ -30,9 +30,9 @@ function(vistelle_test target)
   add_test(NAME ${target} COMMAND ${target})
   # A test that waits for input it never gets (a message box nobody answers) fails after ten
   # minutes instead of holding the whole run.
-  set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "VISTELLE_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${target};VISTELLE_DISPLAY=headless"
-    TIMEOUT 600)
+  set(environment "VISTELLE_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${target}" VISTELLE_DISPLAY=headless
+      ${VISTELLE_SANITIZER_ENV})
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
 endfunction()
 
 # vistelle_link_every_stored_class(<target>)
