@@ -174,6 +174,27 @@ void TxtShowFrameMarks(CTextStory* story, ScaledDC* context, BOOL show);
 
 // ---- Text of a story (textstoryquery.cpp).
 
+// What the characters laid out in a frame have most: the fill, outline, typeface with its style
+// word and size used by the most characters (the first of equals; at most 20 distinct values of
+// each are counted), the first paragraph's style number, the number of characters and of those
+// above the space, the largest size, and the box of the frame's lines of text (frame
+// coordinates, y up). A frame without characters answers its first paragraph's style and no
+// counts. The handles are the story's own.
+struct TextFrameInfo {
+    WFillHandle* fill = nullptr;
+    WOutlineHandle* outline = nullptr;
+    LONG font = 0;
+    DWORD styleWord = 0;
+    LONG size = 0;
+    LONG styleNumber = 0;
+    LONG charCount = 0;
+    LONG nonBlankCount = 0;
+    LONG largestSize = 0;
+    RECT bounds{0, 0, 0, 0};
+};
+// FALSE when the frame cannot be laid out.
+BOOL TxtGetFrameTextInfo(CTextStory* story, LONG frameIndex, TextFrameInfo* info);
+
 // The story's characters with code 20 after each paragraph but the last and a terminating
 // zero, in a buffer the caller frees with free(). The number of characters; -1 (no buffer)
 // without memory.

@@ -1,10 +1,16 @@
-// Story queries: the range of the range arguments, the plain text of a story and of a range,
-// and whether all of the text is laid out inside the frames.
+// Story queries: the range of the range arguments, what a frame's text has most, the plain
+// text of a story and of a range, and whether all of the text is laid out inside the frames.
 #include "text/texteditops.h"
 
+#include "text/text_internal.h"
+#include "text/textpara.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,86 @@ bool IsBullet(const TextCell& cell)
     return TxtCellKind(cell) == kCellKindBullet;
 }
 
+// The distinct values of one attribute of a frame's characters with the number of characters
+// using each; a value beyond the twentieth distinct one is not counted.
+template <typename Value>
+class FrameTally {
+public:
+    template <typename Same>
+    void Add(const Value& value, LONG count, Same same)
+    {
+        for (auto& entry : m_entries) {
+            if (same(entry.first, value)) {
+                entry.second += count;
+                return;
+            }
+        }
+        if (m_entries.size() < kDistinct)
+            m_entries.emplace_back(value, count);
+    }
+    // The value of the most characters, the first of equals; `none` when nothing was counted.
+    Value Most(const Value& none) const
+    {
+        const std::pair<Value, LONG>* best = nullptr;
+        for (const auto& entry : m_entries)
+            if (!best || entry.second > best->second)
+                best = &entry;
+        return best ? best->first : none;
+    }
+
+private:
+    static constexpr size_t kDistinct = 20;
+    std::vector<std::pair<Value, LONG>> m_entries;
+};
+
+// A typeface with its style word.
+struct FrameFace {
+    LONG font;
+    DWORD styleWord;
+};
+
+// The tallies of a frame's characters.
+struct FrameStats {
+    FrameTally<WFillHandle*> fills;
+    FrameTally<WOutlineHandle*> outlines;
+    FrameTally<FrameFace> faces;
+    FrameTally<LONG> sizes;
+    LONG characters = 0;
+    LONG nonBlank = 0;
+    LONG largest = 0;
+
+    // Counts the characters from .. to - 1 of the paragraph, each with its own attributes over
+    // its style's; characters of one record are resolved once.
+    void AddRange(const CTextPara& para, LONG from, LONG to)
+    {
+        std::vector<std::pair<LONG, TextAttrSet>> resolved;
+        for (LONG i = from; i < to; ++i) {
+            const TextCell& cell = *para.CellAt(i);
+            ++characters;
+            if (cell.code > 32)
+                ++nonBlank;
+            const LONG record = TxtCellRecord(cell);
+            auto found = std::find_if(resolved.begin(), resolved.end(),
+                                      [&](const auto& r) { return r.first == record; });
+            if (found == resolved.end()) {
+                TextAttrSet set{};
+                para.GetAttrsAt(i, set);
+                resolved.emplace_back(record, set);
+                found = resolved.end() - 1;
+            }
+            const TextAttrSet& set = found->second;
+            largest = std::max(largest, set.size);
+            fills.Add(set.fill, 1, [](const WFillHandle* a, const WFillHandle* b) { return TxtFillsEqual(a, b); });
+            outlines.Add(set.outline, 1,
+                         [](const WOutlineHandle* a, const WOutlineHandle* b) { return TxtOutlinesEqual(a, b); });
+            faces.Add(FrameFace{set.font, set.styleWord}, 1, [](const FrameFace& a, const FrameFace& b) {
+                return a.font == b.font && a.styleWord == b.styleWord;
+            });
+            sizes.Add(set.size, 1, [](LONG a, LONG b) { return a == b; });
+        }
+    }
+};
+
 } // namespace
 
 BOOL CTextStory::ResolveRange(LONG byFrames, LONG firstFrame, LONG lastFrame, TextRange& range)
@@ -53,6 +139,68 @@ BOOL CTextStory::ResolveRange(LONG byFrames, LONG firstFrame, LONG lastFrame, Te
     if (lastFrame >= 0 && lastFrame < lastIndex &&
         !FrameBound(this, lastFrame, TRUE, range.caretPara, range.caretOffset))
         return FALSE;
+    return TRUE;
+}
+
+BOOL TxtGetFrameTextInfo(CTextStory* story, LONG frameIndex, TextFrameInfo* info)
+{
+    TextFrameInfo result;
+    if (!story || !story->Frame(frameIndex) || !story->LayoutThroughFrame(frameIndex))
+        return FALSE;
+    const CTextPara& firstPara = *story->Paragraph(0);
+    result.styleNumber = firstPara.style();
+    LONG firstLine = 0, lastLine = 0;
+    const bool empty = story->ParagraphCount() == 1 && firstPara.length() == 0;
+    if (empty || !story->GetFrameLines(frameIndex, FALSE, &firstLine, &lastLine)) {
+        TextAttrSet style{};
+        if (firstPara.ResolveLayoutAttrs(style)) {
+            result.fill = style.fill;
+            result.outline = style.outline;
+            result.font = style.font;
+            result.styleWord = style.styleWord;
+            result.size = style.size;
+        }
+        if (info)
+            *info = result;
+        return TRUE;
+    }
+
+    // The box of the lines of text.
+    RECT box{INT_MAX, INT_MIN, INT_MIN, INT_MAX};
+    bool anyBox = false;
+    for (LONG i = firstLine; i <= lastLine; ++i) {
+        const TextLine& line = *story->Line(i);
+        if (story->Paragraph(line.paragraph)->length() == 0)
+            continue;
+        anyBox = true;
+        box.left = std::min(box.left, line.x);
+        box.right = std::max(box.right, line.x + line.width);
+        box.top = std::max(box.top, line.y + line.ascent);
+        box.bottom = std::min(box.bottom, line.y - line.descent);
+    }
+    if (anyBox)
+        result.bounds = box;
+
+    // The characters from the start of the frame's first line to the end of its last.
+    LONG startPara = 0, startOffset = 0, endPara = 0, endOffset = 0;
+    (void)FrameBound(story, frameIndex, FALSE, startPara, startOffset);
+    (void)FrameBound(story, frameIndex, TRUE, endPara, endOffset);
+    FrameStats stats;
+    for (LONG p = startPara; p <= endPara; ++p) {
+        const CTextPara& para = *story->Paragraph(p);
+        stats.AddRange(para, p == startPara ? startOffset : 0, p == endPara ? endOffset : para.length());
+    }
+    result.fill = stats.fills.Most(nullptr);
+    result.outline = stats.outlines.Most(nullptr);
+    const FrameFace face = stats.faces.Most(FrameFace{0, 0});
+    result.font = face.font;
+    result.styleWord = face.styleWord;
+    result.size = stats.sizes.Most(0);
+    result.charCount = stats.characters;
+    result.nonBlankCount = stats.nonBlank;
+    result.largestSize = stats.largest;
+    if (info)
+        *info = result;
     return TRUE;
 }
 

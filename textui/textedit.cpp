@@ -7,10 +7,8 @@
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 #include "text/texteditops.h"
-#include "text/textpara.h"
 #include "text/textstory.h"
 
-#include <algorithm>
 #include <new>
 
 namespace {
@@ -49,19 +47,10 @@ LONG textEditFrameIndex(const CTextStory* story, LONG frameId)
 // -1 the frame cannot be laid out.
 int textEditFirstFrameHasText(CTextStory* story)
 {
-    if (!story->LayoutThroughFrame(0))
+    TextFrameInfo info;
+    if (!TxtGetFrameTextInfo(story, 0, &info))
         return -1;
-    for (LONG i = 0; i < story->LineCount(); ++i) {
-        const TextLine* line = story->Line(i);
-        const CTextPara* para = story->Paragraph(line->paragraph);
-        if (line->frame != 0 || !para)
-            continue;
-        const TextLine* before = i > 0 ? story->Line(i - 1) : nullptr;
-        const LONG start = before && before->paragraph == line->paragraph ? before->end + 1 : 0;
-        if (std::min(line->end, para->length() - 1) >= start)
-            return 1;
-    }
-    return 0;
+    return info.charCount > 0 ? 1 : 0;
 }
 
 // An engine result as change flags: refused, out of view (and repaint), or repaint.

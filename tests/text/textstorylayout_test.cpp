@@ -165,6 +165,58 @@ TEST_F(StoryLayoutTest, TheTextExtentBoundsTheLinesInTheFrame)
     EXPECT_EQ(extent.top - extent.bottom, 0);
 }
 
+// What a frame's text has most: its characters counted (and those above the space), the size
+// of the most characters and the largest, the lines' box leaving out empty paragraphs; only
+// the lines in the frame count.
+TEST_F(StoryLayoutTest, TheFrameTextInfoCountsTheCharactersInTheFrame)
+{
+    Make(Shape({{500, 0}}, -5000), {"abc def", "gh"});
+    // "ab" twice the size of the rest.
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    (void)TxtSetCaret(story.get(), nullptr, 0, 0);
+    (void)TxtSetSelectionEnd(story.get(), nullptr, 0, 2);
+    TextAttrSet larger{};
+    larger.marks = kTxtMarkSize;
+    larger.size = 2 * texttest::kSize;
+    ASSERT_TRUE(TxtSetRangeAttrs(story.get(), larger, 0, -1, -1));
+    (void)TxtEndEdit(story.get(), nullptr, nullptr);
+    texttest::StandInStories::GiveWidths(*story);
+    story->InvalidateLayout();
+
+    TextFrameInfo info;
+    ASSERT_TRUE(TxtGetFrameTextInfo(story.get(), 0, &info));
+    EXPECT_EQ(info.charCount, 9);
+    EXPECT_EQ(info.nonBlankCount, 8);
+    EXPECT_EQ(info.size, texttest::kSize);
+    EXPECT_EQ(info.largestSize, 2 * texttest::kSize);
+    EXPECT_EQ(info.styleNumber, story->Paragraph(0)->style());
+    RECT extent{};
+    ASSERT_TRUE(TxtGetFrameTextExtent(story.get(), 0, &extent));
+    EXPECT_EQ(info.bounds.top, extent.top);
+    EXPECT_EQ(info.bounds.bottom, extent.bottom);
+
+    // A frame that holds only the first line, "abc ".
+    Make(Shape({{500, 0}}, -1200), {"abc def", "gh"});
+    ASSERT_TRUE(TxtGetFrameTextInfo(story.get(), 0, &info));
+    EXPECT_EQ(info.charCount, 4);
+    EXPECT_EQ(info.nonBlankCount, 3);
+
+    // An empty first paragraph has no box.
+    Make(Shape({{500, 0}}, -5000), {"", "ab"});
+    ASSERT_TRUE(TxtGetFrameTextInfo(story.get(), 0, &info));
+    EXPECT_EQ(info.charCount, 2);
+    ASSERT_TRUE(TxtGetFrameTextExtent(story.get(), 0, &extent));
+    EXPECT_LT(info.bounds.top, extent.top) << "the empty paragraph's line is left out";
+    EXPECT_EQ(info.bounds.bottom, extent.bottom);
+
+    // No characters: the first paragraph's style, no counts; no frame: FALSE.
+    Make(Shape({{500, 0}}, -5000), {""});
+    ASSERT_TRUE(TxtGetFrameTextInfo(story.get(), 0, &info));
+    EXPECT_EQ(info.charCount, 0);
+    EXPECT_EQ(info.size, texttest::kSize);
+    EXPECT_FALSE(TxtGetFrameTextInfo(story.get(), 1, &info));
+}
+
 TEST_F(StoryLayoutTest, ANarrowerFrameBreaksTheLinesAgain)
 {
     Make(Shape({{2000, 0}}, -5000), {"abc def ghi"});

@@ -263,4 +263,59 @@ TEST_F(TextEditStateTest, TheMouseSelectsWhileTheButtonIsDown)
     EXPECT_EQ(TextEditKey(state, nullptr, WM_MOUSEMOVE, 0, 0, &at, nullptr), 0);
 }
 
+// The editing commands as messages of their own: Clear deletes the selection (or the next
+// character), the caret goes to the start or end of the text, and the selection extends to the
+// end of the frame's text.
+TEST_F(TextEditStateTest, TheEditingCommandsActOnTheText)
+{
+    const struct {
+        const char* name;
+        UINT command;
+        bool selected;
+        Paragraphs text;
+        Pos anchor, caret;
+    } rows[] = {
+        {"Clear a selection", kTextEditCmdClear, true, {"a def", "gh"}, {0, 1}, {0, 1}},
+        {"Clear at a caret", kTextEditCmdClear, false, {"ab def", "gh"}, {0, 2}, {0, 2}},
+        {"to the start", kTextEditCmdStoryStart, false, {"abc def", "gh"}, {0, 0}, {0, 0}},
+        {"to the end", kTextEditCmdStoryEnd, false, {"abc def", "gh"}, {1, 2}, {1, 2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Begin({"abc def", "gh"});
+        if (row.selected)
+            Select({0, 1}, {0, 3});
+        else
+            Select({0, 2}, {0, 2});
+        DWORD changes = 0;
+        EXPECT_EQ(Key(row.command, 0, &changes), 2);
+        EXPECT_EQ(Text(), row.text);
+        EXPECT_EQ(story->state()->selection.anchorPara, row.anchor.paragraph);
+        EXPECT_EQ(story->state()->selection.anchorOffset, row.anchor.offset);
+        EXPECT_EQ(Caret().paragraph, row.caret.paragraph);
+        EXPECT_EQ(Caret().offset, row.caret.offset);
+        TextEditEnd(&state, nullptr);
+    }
+    Begin({"abc"});
+    EXPECT_EQ(Key(WM_USER + 1, 0), 0) << "not an editing command";
+}
+
+// The attributes at the caret are read again once the caret moved.
+TEST_F(TextEditStateTest, TheCurrentAttributesFollowTheCaret)
+{
+    Begin({"abc"});
+    Select({0, 0}, {0, 1});
+    TextAttrSet larger{};
+    larger.marks = kTxtMarkSize;
+    larger.size = 2 * texttest::kSize;
+    ASSERT_TRUE(TxtSetRangeAttrs(story.get(), larger, 0, -1, -1));
+    Select({0, 3}, {0, 3});
+    const TextAttrSet* attrs = TextEditCurrentAttrs(state);
+    ASSERT_NE(attrs, nullptr);
+    EXPECT_EQ(attrs->size, texttest::kSize);
+    Key(WM_KEYDOWN, VK_HOME);
+    Key(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(TextEditCurrentAttrs(state)->size, 2 * texttest::kSize);
+}
+
 } // namespace
