@@ -15,8 +15,10 @@
 #include "text/textstory.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 IMPLEMENT_SERIAL(CTitleTextObject, CTextObject, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CBodyTextObject, CTextObject, VERSIONABLE_SCHEMA | 1)
@@ -84,6 +86,33 @@ CTitleTextObject::CTitleTextObject(const WorldRect& rect) : CTextObject(rect)
 CTitleTextObject::CTitleTextObject(const CTitleTextObject& other) : CTextObject(other)
 {
     SetPlaceholderText(labelOf(IDS_TITLE_PLACEHOLDER));
+}
+
+void CTitleTextObject::PasteIntoStory(CTextStory* story)
+{
+    // The data goes through the engine's own paste into an emptied copy of the title, so that
+    // it is read as any paste; only its characters come across, typed at the caret with the
+    // attributes there, the paragraph separators left out.
+    auto scratch = std::make_unique<CTextStory>();
+    scratch->ConstructCopy(*story, FALSE);
+    if (!scratch->valid() || !TxtBeginEdit(scratch.get(), 1, -1, nullptr, FALSE, FALSE, 0))
+        return;
+    (void)TxtEnableUpdate(scratch.get(), FALSE);
+    (void)TxtMoveCaret(scratch.get(), nullptr, kTxtMoveStoryStart);
+    (void)TxtExtendSelection(scratch.get(), nullptr, kTxtMoveStoryEnd);
+    (void)TxtDeleteChars(scratch.get(), nullptr, kTxtDeleteSelection);
+    (void)TxtPasteFromClipboard(scratch.get());
+    WORD* pText = nullptr;
+    const LONG nCount = TxtGetPlainText(scratch.get(), &pText);
+    scratch.reset();
+    const BOOL bWasEnabled = TxtEnableUpdate(story, FALSE);
+    constexpr WORD kParagraphSeparator = 20;
+    for (LONG i = 0; i < nCount && pText; ++i) {
+        if (pText[i] != kParagraphSeparator)
+            (void)TxtInsertChar(story, pText[i], nullptr, nullptr);
+    }
+    (void)TxtEnableUpdate(story, bWasEnabled);
+    std::free(pText);
 }
 
 CBodyTextObject::CBodyTextObject()

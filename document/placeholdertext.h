@@ -25,6 +25,12 @@ public:
         return nKind == KindTitleTextObject || CTextObject::IsKind(nKind);
     }
     CDrawObject* Clone() const override { return new CTitleTextObject(*this); }
+
+protected:
+    // A title stays one paragraph: Enter types a line break inside it, and pasted paragraphs
+    // run together in the current one.
+    BOOL BreaksParagraphOnEnter() const override { return FALSE; }
+    void PasteIntoStory(CTextStory* story) override;
 };
 
 // The body: a bulleted outline whose paragraphs sit on levels 0 to 5, a level coded in the

@@ -195,7 +195,8 @@ public:
     BOOL ReplaceFirstWord(const std::string& text);
     // Caret motions and deletions by key (Ctrl and Shift read from the key state).
     void OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
-    // Types the character: from 32 up but 127, carriage return (a paragraph break) and tab.
+    // Types the character: from 32 up but 127, carriage return (a paragraph break, or a line
+    // break where Enter does not break paragraphs) and tab.
     virtual void OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
     // A press begins editing, or places the caret (Shift extends the selection); a move with
     // the button down extends the selection; a double click selects the word.
@@ -310,6 +311,10 @@ public:
     const CString& GetPlaceholderText() const { return m_strPlaceholder; }
 
 protected:
+    // Whether Enter breaks the paragraph; where it does not, it types a line break inside it.
+    virtual BOOL BreaksParagraphOnEnter() const { return TRUE; }
+    // Puts the clipboard's data in at the caret of the edited story.
+    virtual void PasteIntoStory(CTextStory* story);
     // Runs op with the story edited for the call and the plain-form range nStart .. nEnd
     // selected, the story recorded (attribute 116) and the observers told around it.
     void EditPlainRange(LONG nStart, LONG nEnd, const std::function<void(CTextStory*)>& op);

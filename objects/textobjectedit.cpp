@@ -145,7 +145,7 @@ void CTextObject::OnChar(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT /*
         return;
     EditContext context(pView);
     CTextStory* story = m_pStory.get();
-    const LONG result = nChar == '\r'
+    const LONG result = nChar == '\r' && BreaksParagraphOnEnter()
                             ? TxtBreakParagraph(story, context.sdc())
                             : TxtInsertChar(story, static_cast<WORD>(nChar), context.sdc(), nullptr);
     RepaintAfterEdit(pView, result);
@@ -233,7 +233,7 @@ BOOL CTextObject::Paste(CShowView* pView)
         EditContext context(pView);
         story->ShowCaretOrSelection(context.sdc(), FALSE);
     }
-    (void)TxtPasteFromClipboard(story);
+    PasteIntoStory(story);
     RefreshEmpty();
     if (began)
         (void)TxtEndEdit(story, nullptr, nullptr);
@@ -243,6 +243,11 @@ BOOL CTextObject::Paste(CShowView* pView)
     InvalidateText(pView);
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
     return TRUE;
+}
+
+void CTextObject::PasteIntoStory(CTextStory* story)
+{
+    (void)TxtPasteFromClipboard(story);
 }
 
 BOOL CTextObject::UndoText(CShowView* pView)

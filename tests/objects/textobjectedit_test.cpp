@@ -8,6 +8,8 @@
 #include "document/placeholdertext.h"
 #include "objects/texteditcontext.h"
 #include "objects/textservices.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
@@ -19,6 +21,7 @@
 #include "views/slideview.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -304,6 +307,59 @@ TEST_F(TextObjectEditTest, TypeSelectCutPasteUndoRedoInABody)
     m_pDoc->Undo(m_pView);
     Pump();
     EXPECT_EQ(std::string(static_cast<LPCSTR>(m_pBody->GetText())), "Costs\rRent");
+}
+
+// A title stays one paragraph while it is edited: Enter types a line break inside it (none at
+// the start of the text), and text pasted from the clipboard runs together into the paragraph
+// at the caret.
+TEST_F(TextObjectEditTest, ATitleStaysOneParagraph)
+{
+    m_pView = Show(RUNTIME_CLASS(CSlideView));
+    ASSERT_NE(m_pView, nullptr);
+    CTitleTextObject* pTitle = nullptr;
+    for (int i = 0; i < m_pDoc->GetSlide(0)->GetChildCount() && !pTitle; ++i) {
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pDoc->GetSlide(0)->GetChildAt(i));
+        pTitle = pFrame ? dynamic_cast<CTitleTextObject*>(pFrame->GetContent()) : nullptr;
+    }
+    ASSERT_NE(pTitle, nullptr);
+    m_pView->SetFocus();
+    ASSERT_NE(CreateTool(m_pView, ToolTextEdit, 1), nullptr);
+    Pump();
+    const POINT at{(kTitleRect.left + kTitleRect.right) / 2, (kTitleRect.top + kTitleRect.bottom) / 2};
+    Press(at);
+    Release(at);
+    ASSERT_TRUE(pTitle->IsEditing());
+    CTextStory* story = pTitle->GetStory();
+    const auto text = [&] {
+        std::vector<std::string> out;
+        for (LONG p = 0; p < story->ParagraphCount(); ++p) {
+            std::string para;
+            for (LONG i = 0; i < story->Paragraph(p)->length(); ++i)
+                para.push_back(static_cast<char>(story->Paragraph(p)->CellAt(i)->code));
+            out.push_back(para);
+        }
+        return out;
+    };
+
+    Key(VK_END, false, true);
+    Type("\rPlan");
+    EXPECT_EQ(text(), (std::vector<std::string>{"Views\rPlan"}));
+    Key(VK_HOME, false, true);
+    Type("\r");
+    EXPECT_EQ(text(), (std::vector<std::string>{"Views\rPlan"})) << "nothing at the start";
+
+    // Two paragraphs on the clipboard come in as one run of characters.
+    const std::string pasted = "ab\r\ncd";
+    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, pasted.size() + 1);
+    ASSERT_NE(hText, nullptr);
+    std::memcpy(GlobalLock(hText), pasted.c_str(), pasted.size() + 1);
+    GlobalUnlock(hText);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, hText);
+    CloseClipboard();
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(text(), (std::vector<std::string>{"abcdViews\rPlan"}));
 }
 
 TEST_F(TextObjectEditTest, KeysOfTheTextTool)
