@@ -200,6 +200,11 @@ struct ZmfPlayer {
     std::vector<UdxClientHooks> savedHooks;
     int depth = 0;
     ZmfProgress progress = {};
+    // While every page is played in turn the progress runs over the header's record count; a
+    // page played on its own restarts it with the page's count.
+    bool playingAll = false;
+    // Set by dispatch for a record of a type it does not know: failed, but no progress.
+    bool unlisted = false;
     LONG reference = 0;
     LONG fontMatching = 0;
     HWND fontParent = nullptr;
@@ -912,6 +917,7 @@ int ZmfPlayer::beginParagraph()
 int ZmfPlayer::dispatch(int type, bool* seeked)
 {
     *seeked = false;
+    unlisted = false;
     switch (type) {
     case kZmfRecComment: {
         std::vector<uint8_t> data;
@@ -926,7 +932,7 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         if (reader->ReadBeginPage(&body) != kZmfOk)
             return kZmfUnreadable;
         pageFlags = body.flags;
-        if (progress.procedure != nullptr) {
+        if (progress.procedure != nullptr && (!playingAll || depth > 0)) {
             progress.played = 0;
             progress.total = static_cast<int32_t>(body.progressTotal);
         }
@@ -1185,6 +1191,7 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
                                      body.values.data());
     }
     default:
+        unlisted = true;
         return kZmfBadArgument;
     }
 }
@@ -1249,12 +1256,12 @@ int ZmfPlayer::playRecords(int stop)
             return kZmfTooManyFailures;
         if (type == kZmfRecBeginPage && pageSkipped)
             return kZmfOk;
-        if (!uncounted && progress.procedure != nullptr) {
+        if (!uncounted && !unlisted && progress.procedure != nullptr) {
             ++progress.played;
             if (progress.procedure(&progress) != 0)
                 return kZmfStopped;
         }
-            if (type == stop)
+        if (type == stop)
             return kZmfOk;
     }
 }
@@ -1353,13 +1360,13 @@ int ZmfPlayerPlay(ZmfPlayer* player, WUdxStage* pipeline)
         player->progress.played = 0;
         player->progress.total = player->header.recordCount;
     }
-    for (int page = 1; page <= static_cast<int>(player->pages.size()); ++page) {
-        // A play the progress procedure stopped is no damaged file.
-        const int result = player->playPage(page, pipeline);
-        if (result != kZmfOk)
-            return result == kZmfStopped ? kZmfStopped : kZmfUnreadable;
-    }
-    return kZmfOk;
+    int result = kZmfOk;
+    player->playingAll = true;
+    for (int page = 1; page <= static_cast<int>(player->pages.size()) && result == kZmfOk; ++page)
+        result = player->playPage(page, pipeline);
+    player->playingAll = false;
+    // A play the progress procedure stopped is no damaged file.
+    return result == kZmfOk || result == kZmfStopped ? result : kZmfUnreadable;
 }
 
 int ZmfPlayerPlayPage(ZmfPlayer* player, int page, WUdxStage* pipeline)

@@ -860,6 +860,21 @@ int progressStops(const ZmfProgress* progress)
     return progress->played >= 3;
 }
 
+std::vector<std::pair<int32_t, int32_t>> g_progressReports; // (played, total)
+
+int progressNotes(const ZmfProgress* progress)
+{
+    g_progressReports.emplace_back(progress->played, progress->total);
+    return 0;
+}
+
+ZmfPlayer* openWithProgress(ZmfMemFile& file, ZmfProgressProc procedure)
+{
+    ZmfPlayOptions options = {};
+    options.progress.procedure = procedure;
+    return ZmfPlayerOpenWithOptions(&file.Stream(), &options);
+}
+
 } // namespace
 
 TEST_F(ZmfPlayerTest, TooManyUnplayableRecordsStopThePlay)
@@ -883,14 +898,62 @@ TEST_F(ZmfPlayerTest, ProgressProcedureStopsThePlay)
 {
     const Bytes bytes = record(containers, 2, true);
     ZmfMemFile file(bytes);
-    ZmfPlayOptions options = {};
-    options.progress.procedure = progressStops;
-    ZmfPlayer* player = ZmfPlayerOpenWithOptions(&file.Stream(), &options);
+    ZmfPlayer* player = openWithProgress(file, progressStops);
     ASSERT_NE(player, nullptr);
     Screen screen;
     EXPECT_EQ(ZmfPlayerPlayPage(player, 1, screen.head()), kZmfStopped);
     // Stopping is not reported as a damaged file.
     EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfStopped);
+    ZmfPlayerClose(player);
+}
+
+// A whole play reports progress over the header's record count without starting again at each
+// page; a page played alone counts over its own records. Records of types no reader knows are
+// not counted.
+TEST_F(ZmfPlayerTest, ProgressRunsOverTheWholeFileOrOverOnePage)
+{
+    FillUniform red = uniform(rgb(255, 0, 0));
+    const Bytes bytes = recordDirect(true, [](ZmfRecorder& r) { ASSERT_EQ(r.EmptyRecord(5), 0); });
+    const Bytes pages = record(
+        [&](WUdxHead* head) {
+            for (int page = 0; page < 2; ++page) {
+                EXPECT_EQ(head->BeginPage(), UdxOk);
+                drawRectPath(head, box(10, 10, 40, 40), &red.header, nullptr);
+                drawRectPath(head, box(50, 10, 90, 40), &red.header, nullptr);
+                EXPECT_EQ(head->EndPage(), UdxOk);
+            }
+        },
+        2, true);
+    ZmfMemFile file(pages);
+    ZmfPlayer* player = openWithProgress(file, progressNotes);
+    ASSERT_NE(player, nullptr);
+    Screen screen;
+
+    g_progressReports.clear();
+    ASSERT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfOk);
+    ASSERT_GE(g_progressReports.size(), 8u); // two pages of at least four records each
+    const int32_t total = g_progressReports.front().second;
+    for (size_t i = 0; i < g_progressReports.size(); ++i) {
+        EXPECT_EQ(g_progressReports[i].first, static_cast<int32_t>(i + 1)) << i;
+        EXPECT_EQ(g_progressReports[i].second, total) << i;
+    }
+    EXPECT_LE(g_progressReports.back().first, total);
+
+    g_progressReports.clear();
+    ASSERT_EQ(ZmfPlayerPlayPage(player, 2, screen.head()), kZmfOk);
+    ASSERT_FALSE(g_progressReports.empty());
+    EXPECT_EQ(g_progressReports.front().first, 1);
+    EXPECT_LT(g_progressReports.front().second, total);
+    EXPECT_EQ(g_progressReports.back().first, static_cast<int32_t>(g_progressReports.size()));
+    ZmfPlayerClose(player);
+
+    // The unknown record fails but leaves the count at the page's bracket records.
+    ZmfMemFile unknown(bytes);
+    player = openWithProgress(unknown, progressNotes);
+    ASSERT_NE(player, nullptr);
+    g_progressReports.clear();
+    EXPECT_EQ(ZmfPlayerPlayPage(player, 1, screen.head()), kZmfOk);
+    EXPECT_EQ(g_progressReports.size(), 2u); // BeginPage and EndPage
     ZmfPlayerClose(player);
 }
 
