@@ -54,7 +54,10 @@ void onFault(int signal, siginfo_t* info, void*)
     siglongjmp(guard.jump, 1);
 }
 
-const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+// A breakpoint (SIGTRAP) is caught too: it has no error code of its own and leaves the
+// request's as the module left it.
+const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 // Runs op(request) with faults turned into error codes. A fault inside a nested guarded call
 // (a module calling back into the manager) is caught by the outermost one.
@@ -62,13 +65,13 @@ template <typename Op> LONG guarded(FilterRequest* request, Op op)
 {
     GuardState& guard = guardState();
     if (guard.active) return op(request);
-    struct sigaction previous[4];
+    struct sigaction previous[kSignalCount];
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_sigaction = onFault;
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &action, &previous[i]);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &action, &previous[i]);
     LONG result = 0;
     if (sigsetjmp(guard.jump, 1) == 0) {
         guard.active = 1;
@@ -78,7 +81,7 @@ template <typename Op> LONG guarded(FilterRequest* request, Op op)
         if (request && guard.code != 0) request->errorCode = guard.code;
     }
     guard.active = 0;
-    for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &previous[i], nullptr);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &previous[i], nullptr);
     return result;
 }
 

@@ -203,8 +203,9 @@ BOOL write(DWORD id, const void* data, DWORD count, DWORD* written)
     if (!record) return fail(ERROR_INVALID_HANDLE, FALSE);
     switch (record->kind) {
     case FLT_FILE_TEMPORARY:
-        // FIXME: a temporary file that meets a full disk is not moved to another folder: the
-        // private temporary folder is the only one.
+        // A temporary file that meets a full disk stays where it is and the write fails: the
+        // private temporary folder is the only folder the service uses, so there is no other
+        // folder to move the file to.
     case FLT_FILE_NAMED:
     case FLT_FILE_HANDLE:
         return WriteFile(record->file, data, count, written, nullptr);

@@ -155,12 +155,13 @@ TEST_F(FilterTest, TypeIdByExtension)
 // Faults inside a module's entry come back as error codes; the process goes on.
 TEST_F(FilterTest, GuardedEntriesTurnFaultsIntoErrorCodes)
 {
-    startWith({fault("Null", "1", "771"), fault("Divide", "2", "770")});
+    startWith({fault("Null", "1", "771"), fault("Divide", "2", "770"), fault("Breakpoint", "4", "772")});
     struct Case {
         LONG typeId;
         LONG errorCode;
     };
-    for (Case c : {Case{771, FLT_ERR_ACCESS}, Case{770, FLT_ERR_ARITHMETIC}}) {
+    // A breakpoint has no code of its own: the module's code stays.
+    for (Case c : {Case{771, FLT_ERR_ACCESS}, Case{770, FLT_ERR_ARITHMETIC}, Case{772, 0x9000}}) {
         std::string path = writeFile("any.bin", {'d', 'a', 't', 'a'});
         FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
         request.typeId = c.typeId;
@@ -170,8 +171,8 @@ TEST_F(FilterTest, GuardedEntriesTurnFaultsIntoErrorCodes)
         EXPECT_EQ(request.errorText, nullptr);
         (void)FltMgrCloseSource(&request);
     }
-    // Two filters of one library occupy two slots.
-    EXPECT_EQ(FltMgrLoadedLibraries(), 2);
+    // Filters of one library occupy a slot each.
+    EXPECT_EQ(FltMgrLoadedLibraries(), 3);
 }
 
 TEST_F(FilterTest, MissingEntryPointIsALibraryError)
