@@ -37,6 +37,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -751,6 +752,50 @@ TEST_F(ZmfPlayerTest, HeaderCarriesBoundsRecordCountAndTexts)
     const std::string all(bytes.begin(), bytes.end());
     EXPECT_NE(all.find("IKEY"), std::string::npos);
     EXPECT_NE(all.find("one;two"), std::string::npos);
+}
+
+// A file with nothing drawn: no page, layer or page-layer indexes; the master index names the
+// page index and the layer indexes with -1; no preview; the player finds no page to play.
+TEST_F(ZmfPlayerTest, AFileWithoutPagesHasNoPageIndexes)
+{
+    for (bool wide : {true, false}) {
+        const Bytes bytes = record([](WUdxHead*) {}, 2, wide);
+        ASSERT_GT(bytes.size(), 20u + 180u);
+        const auto i32 = [&](size_t at) {
+            int32_t v = 0;
+            std::memcpy(&v, bytes.data() + at, 4);
+            return v;
+        };
+        const auto u16 = [&](size_t at) { return static_cast<int>(bytes[at] | bytes[at + 1] << 8); };
+        const std::string all(bytes.begin(), bytes.end());
+        for (const char* code : {"page", "ixpg", "ixlr", "DISP"})
+            EXPECT_EQ(all.find(code), std::string::npos) << code << (wide ? " tagged" : " compact");
+        EXPECT_EQ(i32(20 + 92), -1); // no preview
+        const int32_t master = i32(20 + 84);
+        ASSERT_GT(master, 0);
+        ASSERT_LE(static_cast<size_t>(master) + 14, bytes.size());
+        EXPECT_EQ(all.compare(static_cast<size_t>(master), 4, "ixmr"), 0);
+        const size_t body = static_cast<size_t>(master) + 8;
+        EXPECT_EQ(u16(body), 1);
+        EXPECT_EQ(u16(body + 2), kZmfMasterIndexCapacity);
+        std::map<int, int32_t> entries;
+        for (int i = 0; i < u16(body + 4); ++i)
+            entries[u16(body + 6 + 6 * size_t(i))] = i32(body + 8 + 6 * size_t(i));
+        EXPECT_EQ(entries[1], master);
+        ASSERT_EQ(entries.count(2), 1u);
+        ASSERT_EQ(entries.count(3), 1u);
+        EXPECT_EQ(entries[2], -1);
+        EXPECT_EQ(entries[3], -1);
+        ZmfMemFile file(bytes);
+        ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+        ASSERT_NE(player, nullptr);
+        int pages = -1;
+        EXPECT_EQ(ZmfPlayerGetPageCount(player, &pages), 0);
+        EXPECT_EQ(pages, 0);
+        Screen screen;
+        EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfOk);
+        ZmfPlayerClose(player);
+    }
 }
 
 TEST_F(ZmfPlayerTest, WriterBookKeeping)
