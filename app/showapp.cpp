@@ -23,6 +23,7 @@
 #include "colour/ui/palettestrip.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/nbx.h"
+#include "controls/ruler.h"
 #include "controls/sharedclasses.h"
 #include "controls/timepicedit.h"
 #include "dialogs/collectionbrowserdlg.h"
@@ -123,6 +124,7 @@ BEGIN_MESSAGE_MAP(CShowApp, CWinApp)
     ON_COMMAND(ID_COLLECTION_BROWSER, OnCollectionBrowser)
     ON_COMMAND(ID_FILE_IMPORT, OnFileImport)
     ON_UPDATE_COMMAND_UI(ID_FILE_IMPORT, OnUpdateFileImport)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 CShowApp::CShowApp() : CWinApp("Vistelle") {}
@@ -344,9 +346,10 @@ BOOL CShowApp::InitInstance()
         m_bStartFailed = FALSE;
         return TRUE;
     }
-    // FIXME: the text services of the content objects, the filter connection and the ruler
-    // class start here once their subsystems exist.
+    // The text services started with the fonts, above; the filter connection is the
+    // application's own and starts the filter manager on the first import.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    m_bRulerRegistered = RulerRegisterClass(AfxGetInstanceHandle()) != 0;
     m_bClassesRegistered = NbxRegisterClass() != 0;
     CTimePicEdit::RegisterClass();
     m_hWndFindReplace = nullptr;
@@ -431,6 +434,10 @@ void CShowApp::stopModules()
     if (m_bClassesRegistered) {
         NbxUnregisterClass();
         m_bClassesRegistered = false;
+    }
+    if (m_bRulerRegistered) {
+        RulerUnregisterClass();
+        m_bRulerRegistered = false;
     }
     m_filterConnection.Close();
     SetApplicationPalette(nullptr);
@@ -705,6 +712,27 @@ void CShowApp::OnFileImport()
 }
 
 void CShowApp::OnUpdateFileImport(CCmdUI* pCmdUI) { pCmdUI->Enable(activeShowView(GetMainFrame()) != nullptr); }
+
+void CShowApp::OnFilePrintSetup()
+{
+    CMainFrame* pMainFrame = GetMainFrame();
+    CShowView* pView = activeShowView(pMainFrame);
+    CPreferences* pPreferences = pView != nullptr && pView->GetDocument() != nullptr
+                                     ? pView->GetDocument()->GetPreferences()
+                                     : (pMainFrame != nullptr ? pMainFrame->GetPreferences() : nullptr);
+    if (pPreferences == nullptr)
+        return;
+    // The dialog chooses the program's printer; the settings keep the printer they name.
+    const CString strPrinter = pPreferences->GetPrinterName();
+    const short nValue1 = pPreferences->m_nPrinterValue1;
+    const short nValue2 = pPreferences->m_nPrinterValue2;
+    const DWORD kSetupFlags = PD_NOSELECTION | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIES;
+    if (!DoPrintSetupDialog(m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr, kSetupFlags))
+        return;
+    pPreferences->SetPrinterName(strPrinter);
+    pPreferences->m_nPrinterValue1 = nValue1;
+    pPreferences->m_nPrinterValue2 = nValue2;
+}
 
 void CShowApp::OnCollectionBrowser()
 {

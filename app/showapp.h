@@ -94,6 +94,9 @@ protected:
     // File Import into the active presentation view; enabled while one is active.
     void OnFileImport();
     void OnUpdateFileImport(CCmdUI* pCmdUI);
+    // The printer set-up dialog over the program's printer, for the active presentation's
+    // settings or else the program-wide ones.
+    void OnFilePrintSetup();
 
     DECLARE_MESSAGE_MAP()
 
@@ -140,6 +143,7 @@ private:
     bool m_bOutputStarted = false;
     bool m_bColourUiStarted = false;
     bool m_bClassesRegistered = false;
+    bool m_bRulerRegistered = false;
     BOOL m_bStartFailed = FALSE;
 };
 

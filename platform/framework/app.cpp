@@ -9,6 +9,8 @@
 #include "platform/framework/recentfilelist.h"
 #include "platform/framework/view.h"
 #include "platform/framework/wnd.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/commdlg.h"
 #include "platform/system/files.h"
 #include "platform/system/modules.h"
 #include "platform/system/profile.h"
@@ -108,6 +110,10 @@ CWinApp::~CWinApp()
     for (CDocTemplate* pTemplate : m_templates)
         delete pTemplate;
     delete m_pRecentFileList;
+    if (m_hDevMode != nullptr)
+        ::GlobalFree(m_hDevMode);
+    if (m_hDevNames != nullptr)
+        ::GlobalFree(m_hDevNames);
     if (appState().pApp == this)
         appState().pApp = nullptr;
 }
@@ -231,6 +237,22 @@ void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
 {
     if (AFX_HELP_HOOK pfnHook = appState().pfnHelpHook)
         pfnHook(m_pszHelpFilePath, nCmd, dwData);
+}
+
+BOOL CWinApp::DoPrintSetupDialog(HWND hOwner, DWORD dwFlags)
+{
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = hOwner;
+    pd.hDevMode = m_hDevMode;
+    pd.hDevNames = m_hDevNames;
+    pd.Flags = dwFlags | PD_PRINTSETUP;
+    if (!::PrintDlg(&pd))
+        return FALSE;
+    // The dialog freed the handles it replaced.
+    m_hDevMode = pd.hDevMode;
+    m_hDevNames = pd.hDevNames;
+    return TRUE;
 }
 
 int CWinApp::ExitInstance()

@@ -52,6 +52,15 @@ public:
     virtual void AddToRecentFileList(LPCSTR lpszPathName);
     CRecentFileList* m_pRecentFileList = nullptr;
 
+    // The application's printer: its device mode and names in global memory (see PrintDlg),
+    // null until a printer set-up chose one; the application owns them.
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+    // The printer set-up dialog over the application's printer, owned by hOwner, with the
+    // flags (PD_PRINTSETUP is added); on OK its choice becomes the application's printer.
+    // TRUE on OK.
+    BOOL DoPrintSetupDialog(HWND hOwner, DWORD dwFlags);
+
     // The command line.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     // Carries out the shell command of a parsed command line: a new document, a document opened,

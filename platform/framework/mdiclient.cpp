@@ -94,6 +94,16 @@ RECT mdiMaximizedRect(HWND hClient, HWND hChild)
     return r;
 }
 
+// The frame's menu bar carries the active child's system menu and buttons while that child is
+// maximised (its own caption lies outside the client then).
+void mdiSyncMaximized(HWND hClient)
+{
+    MdiClientState* state = mdiState(hClient);
+    HWND hActive = state != nullptr ? state->hActive : nullptr;
+    const bool maximized = hActive != nullptr && ::IsWindow(hActive) && ::IsZoomed(hActive);
+    ::MenuSetMaximizedChild(::GetParent(hClient), maximized ? hActive : nullptr);
+}
+
 void mdiActivate(HWND hClient, HWND hNew)
 {
     MdiClientState* state = mdiState(hClient);
@@ -115,8 +125,10 @@ void mdiActivate(HWND hClient, HWND hNew)
     }
     // The messages above may have activated another child or destroyed this one.
     state = mdiState(hClient);
-    if (state != nullptr)
+    if (state != nullptr) {
         mdiRefreshWindowList(*state);
+        mdiSyncMaximized(hClient);
+    }
     if (hNew == nullptr || state == nullptr || state->hActive != hNew || !::IsWindow(hNew))
         return;
     ::SendMessage(hNew, WM_NCACTIVATE, TRUE, 0);
@@ -348,6 +360,7 @@ LRESULT CALLBACK mdiClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         return reinterpret_cast<LRESULT>(mdiCreate(hWnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
     case WM_MDIDESTROY:
         mdiDestroy(hWnd, reinterpret_cast<HWND>(wParam));
+        mdiSyncMaximized(hWnd);
         return 0;
     case WM_MDIACTIVATE: {
         HWND hChild = reinterpret_cast<HWND>(wParam);
@@ -398,6 +411,8 @@ LRESULT CALLBACK mdiClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         MdiClientState* state = mdiState(hWnd);
         HWND hFrame = ::GetParent(hWnd);
         HMENU hOldMenu = ::GetMenu(hFrame);
+        // The maximised child's items leave the old bar and join the new one.
+        ::MenuSetMaximizedChild(hFrame, nullptr);
         if (state != nullptr && lParam != 0) {
             mdiRemoveWindowList(*state);
             state->hWindowMenu = reinterpret_cast<HMENU>(lParam);
@@ -406,6 +421,7 @@ LRESULT CALLBACK mdiClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
             ::SetMenu(hFrame, reinterpret_cast<HMENU>(wParam));
         if (state != nullptr)
             mdiRefreshWindowList(*state);
+        mdiSyncMaximized(hWnd);
         return reinterpret_cast<LRESULT>(hOldMenu);
     }
     case WM_MDIREFRESHMENU: {
@@ -514,6 +530,12 @@ LRESULT DefMDIChildProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         ::SendMessage(hClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hWnd), 0);
         return 0;
+    case WM_SIZE: {
+        LRESULT r = ::DefWindowProc(hWnd, uMsg, wParam, lParam);
+        if (state != nullptr && state->hActive == hWnd)
+            mdiSyncMaximized(hClient);
+        return r;
+    }
     case WM_SETTEXT: {
         // The Window menu shows the new title.
         LRESULT r = ::DefWindowProc(hWnd, uMsg, wParam, lParam);

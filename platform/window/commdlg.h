@@ -1,4 +1,4 @@
-// The common dialogs: file open and save, find and replace, and font choice, each a dialog of
+// The common dialogs: file open and save, find and replace, font choice and printer set-up, each a dialog of
 // the dialog manager made from a template built in code, with the customary records, flags and
 // values. Also the writer of in-memory dialog templates they are built with.
 //
@@ -266,3 +266,56 @@ private:
 };
 
 } // namespace platform
+
+// ---------------------------------------------------------------------------------------------
+// Printer set-up
+
+typedef struct tagPD {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    // In and out: the printer's device mode (a DEVMODE) and names (a DEVNAMES and its strings),
+    // in global memory; null in takes the default printer. The dialog frees the handles it
+    // replaces on OK.
+    HGLOBAL hDevMode;
+    HGLOBAL hDevNames;
+    HDC hDC;
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;
+    HINSTANCE hInstance;
+    LPARAM lCustData;
+    LPCCHOOKPROC lpfnPrintHook;
+    LPCCHOOKPROC lpfnSetupHook;
+    LPCSTR lpPrintTemplateName;
+    LPCSTR lpSetupTemplateName;
+    HGLOBAL hPrintTemplate;
+    HGLOBAL hSetupTemplate;
+} PRINTDLG, *LPPRINTDLG;
+
+#define PD_NOSELECTION 0x00000004
+#define PD_NOPAGENUMS 0x00000008
+#define PD_PRINTSETUP 0x00000040
+#define PD_ENABLEPRINTHOOK 0x00001000
+#define PD_ENABLESETUPHOOK 0x00002000
+#define PD_ENABLEPRINTTEMPLATE 0x00004000
+#define PD_ENABLESETUPTEMPLATE 0x00008000
+#define PD_ENABLEPRINTTEMPLATEHANDLE 0x00010000
+#define PD_ENABLESETUPTEMPLATEHANDLE 0x00020000
+#define PD_USEDEVMODECOPIES 0x00040000
+#define PD_HIDEPRINTTOFILE 0x00100000
+
+#define PDERR_NODEFAULTPRN 0x1008
+
+// The control ids of the printer set-up dialog.
+#define IDC_PRINT_NAME 1136      // cmb1: the printers
+#define IDC_PRINT_PAPER 1137     // cmb2: the paper sizes of the printer chosen
+#define IDC_PRINT_PORTRAIT 1056  // rad1
+#define IDC_PRINT_LANDSCAPE 1057 // rad2
+
+// The set-up form only (PD_PRINTSETUP): the printer, its paper size and the orientation. The
+// printing form belongs to the print manager; without PD_PRINTSETUP the call fails with
+// CDERR_INITIALIZATION. TRUE on OK, with the choice in hDevMode and hDevNames.
+BOOL PrintDlg(LPPRINTDLG pd);

@@ -166,6 +166,13 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // ---------------------------------------------------------------------------------------------
 // Menu bars and popup menus
 
+// The menu bar of an MDI frame whose active child is maximised: the child's system menu first
+// (shown as the window's symbol) and its minimise, restore and close buttons at the right. The
+// MDI client calls it whenever the active child, its size or the frame's menu changes; a null
+// child takes the items off again. Their commands reach the frame as WM_COMMAND with the
+// system command's id.
+void MenuSetMaximizedChild(HWND frame, HWND child);
+
 // The menu bar of a top-level window; attaching one recomputes the frame. SetMenu does not
 // destroy the previous menu.
 HMENU GetMenu(HWND hwnd);

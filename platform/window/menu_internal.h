@@ -52,5 +52,8 @@ void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam);
 // the class of `hwnd`; and the copy of a destroyed window dropped.
 void SysMenuUpdate(HWND hwnd, HMENU menu);
 void SysMenuForget(HWND hwnd);
+// Takes a maximised child's items off the bars that carry them, for `hwnd` as the frame or as
+// the child (sysmenu.cpp).
+void MenuForgetMaximizedChild(HWND hwnd);
 
 } // namespace platform

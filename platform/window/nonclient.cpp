@@ -7,6 +7,7 @@
 #include "platform/gdi/text.h"
 
 #include <algorithm>
+#include <map>
 
 namespace platform {
 
@@ -106,6 +107,36 @@ void drawGlyph(HDC dc, const RECT& r, int hit, bool maximized, bool enabled)
 }
 
 } // namespace
+
+HBITMAP WndCaptionGlyph(int hit)
+{
+    static std::map<int, HBITMAP> glyphs;
+    auto found = glyphs.find(hit);
+    if (found != glyphs.end())
+        return found->second;
+    constexpr int kWidth = 16, kHeight = 14;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT r{0, 0, kWidth, kHeight};
+    if (hit == HTSYSMENU) {
+        // The window's symbol, as its caption shows it.
+        WndFill(dc, r, COLOR_MENU);
+        RECT icon{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        WndFill(dc, icon, COLOR_WINDOWFRAME);
+        RECT inner{icon.left + 1, icon.top + 3, icon.right - 1, icon.bottom - 1};
+        WndFill(dc, inner, COLOR_WINDOW);
+    } else {
+        WndDrawButtonFace(dc, r, false);
+        drawGlyph(dc, r, hit, true, true);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    glyphs[hit] = bitmap;
+    return bitmap;
+}
 
 void WndFill(HDC hdc, const RECT& rect, int sysColour)
 {

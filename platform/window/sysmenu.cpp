@@ -1,6 +1,7 @@
 // The system menu: each window that asks for it gets its own copy of the standard menu
 // (Restore, Move, Size, Minimize, Maximize, Close), which the program may edit; the copy goes
-// with the window or when the program reverts to the standard one.
+// with the window or when the program reverts to the standard one. The menu bar of a frame whose
+// active MDI child is maximised carries that child's system menu and its buttons.
 #include "platform/window/menu_internal.h"
 
 #include "platform/window/wnd_internal.h"
@@ -43,7 +44,46 @@ void enable(HMENU menu, UINT id, bool on)
     EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
 }
 
+// What a frame's menu bar carries for its maximised child.
+struct MaximizedChildItems {
+    HMENU bar = nullptr;
+    HWND child = nullptr;
+    HMENU sysMenu = nullptr;
+};
+
+std::unordered_map<HWND, MaximizedChildItems>& maximizedChildItems()
+{
+    static std::unordered_map<HWND, MaximizedChildItems> map;
+    return map;
+}
+
+constexpr UINT kChildButtons[] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+
+// Takes the child's items off the bar (the system menu stays the child's).
+void removeChildItems(const MaximizedChildItems& items)
+{
+    if (!items.bar || !IsMenu(items.bar))
+        return;
+    if (GetMenuItemCount(items.bar) > 0 && GetSubMenu(items.bar, 0) == items.sysMenu)
+        RemoveMenu(items.bar, 0, MF_BYPOSITION);
+    for (UINT id : kChildButtons)
+        DeleteMenu(items.bar, id, MF_BYCOMMAND);
+}
+
 } // namespace
+
+void MenuForgetMaximizedChild(HWND hwnd)
+{
+    auto& map = maximizedChildItems();
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->first == hwnd || it->second.child == hwnd) {
+            removeChildItems(it->second);
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 void SysMenuUpdate(HWND hwnd, HMENU menu)
 {
@@ -63,6 +103,8 @@ void SysMenuUpdate(HWND hwnd, HMENU menu)
 
 void SysMenuForget(HWND hwnd)
 {
+    // A bar must not keep the system menu of a window that is going.
+    MenuForgetMaximizedChild(hwnd);
     auto found = copies().find(hwnd);
     if (found == copies().end())
         return;
@@ -91,4 +133,33 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert)
     if (copy)
         copies()[hwnd] = copy;
     return copy;
+}
+
+void MenuSetMaximizedChild(HWND frame, HWND child)
+{
+    HMENU bar = GetMenu(frame);
+    HMENU sysMenu = child ? GetSystemMenu(child, FALSE) : nullptr;
+    auto& map = maximizedChildItems();
+    auto found = map.find(frame);
+    if (found != map.end() && found->second.bar == bar && found->second.child == child &&
+        found->second.sysMenu == sysMenu) {
+        if (sysMenu)
+            SysMenuUpdate(child, sysMenu);
+        return;
+    }
+    if (found != map.end()) {
+        removeChildItems(found->second);
+        map.erase(found);
+    }
+    if (bar && sysMenu) {
+        SysMenuUpdate(child, sysMenu);
+        InsertMenu(bar, 0, MF_BYPOSITION | MF_POPUP | MF_BITMAP, reinterpret_cast<UINT_PTR>(sysMenu),
+                   reinterpret_cast<LPCSTR>(WndCaptionGlyph(HTSYSMENU)));
+        const int glyphs[] = {HTMINBUTTON, HTMAXBUTTON, HTCLOSE};
+        for (size_t i = 0; i < 3; ++i)
+            AppendMenu(bar, MF_BITMAP | (i == 0 ? MF_HELP : 0), kChildButtons[i],
+                       reinterpret_cast<LPCSTR>(WndCaptionGlyph(glyphs[i])));
+        map[frame] = MaximizedChildItems{bar, child, sysMenu};
+    }
+    DrawMenuBar(frame);
 }

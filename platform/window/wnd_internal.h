@@ -230,5 +230,8 @@ void WndTestClearBeeps();
 // Drawing helpers shared by the non-client code and the message box.
 void WndFill(HDC hdc, const RECT& rect, int sysColour);
 void WndDrawButtonFace(HDC hdc, RECT rect, bool pressed);
+// A caption button's picture (HTMINBUTTON, HTMAXBUTTON as a maximised window's restore button,
+// HTCLOSE) or the window's symbol (HTSYSMENU) as a menu-sized bitmap, made once and kept.
+HBITMAP WndCaptionGlyph(int hit);
 
 } // namespace platform

@@ -77,9 +77,21 @@ std::vector<MenuItem> walkMenuBar(CMainFrame* pFrame)
     std::vector<MenuItem> items;
     HMENU hBar = ::GetMenu(pFrame->m_hWnd);
     const int nCount = hBar ? ::GetMenuItemCount(hBar) : 0;
-    for (int i = 0; i < nCount; ++i)
-        if (HMENU hPopup = ::GetSubMenu(hBar, i))
+    for (int i = 0; i < nCount; ++i) {
+        if (HMENU hPopup = ::GetSubMenu(hBar, i)) {
             walkPopup(pFrame->m_hWnd, hPopup, plainMenuText(hBar, i) + " > ", &items);
+            continue;
+        }
+        // A command right on the bar: a maximised window's buttons.
+        const UINT nState = ::GetMenuState(hBar, static_cast<UINT>(i), MF_BYPOSITION);
+        if (nState & MF_SEPARATOR)
+            continue;
+        MenuItem item;
+        item.nId = ::GetMenuItemID(hBar, i);
+        item.text = "bar button " + std::to_string(item.nId);
+        item.bEnabled = (nState & (MF_GRAYED | MF_DISABLED)) == 0;
+        items.push_back(item);
+    }
     return items;
 }
 
@@ -195,6 +207,7 @@ protected:
     void SetUp() override
     {
         ShowAppTest::SetUp();
+        UseProgramFilters();
         HelpSetEngine(countingHelpEngine);
         AfxSetHelpHook(countingHelpHook);
         g_helpRequests = 0;
@@ -401,7 +414,7 @@ const Row kRows[] = {
     {57604, " SORBNHAMLP", kDialog, kAsIs},     // save as
     {32835, " S..BNHAMLP", kDialog, kAsIs},     // page setup, a page view's command
     {57605, " SORBNHAMLP", kDialog, kAsIs},     // default page setup
-    {57606, "...........", 0, kAsIs},           // printer set-up
+    {57606, "0SORBNHAMLP", kDialog, kAsIs},     // printer set-up
     {57607, " SORBNHAMLP", kDialog, kAsIs},     // print
     {57616, "...........", 0, kAsIs},           // the recent files' place holder: no file opened yet
     // Edit
@@ -501,6 +514,13 @@ const Row kRows[] = {
     {57649, " SORBNHAMLP", kPlaces, kMinimised},  // arrange icons
     {0xFF00, " SORBNHAMLP", kSwitch, kTwoWindows}, // the first window of the list
     {0xFF01, " ==========", 0, kTwoWindows},    // the second, active already
+    // The maximised presentation window's system menu and buttons on the menu bar
+    {SC_SIZE, " ..........", 0, kAsIs},          // a maximised window is not sized
+    {SC_MOVE, " ..........", 0, kAsIs},          // nor moved
+    {SC_MAXIMIZE, " ..........", 0, kAsIs},      // nor maximised again
+    {SC_MINIMIZE, " SORBNHAMLP", kPlaces, kAsIs},
+    {SC_RESTORE, " SORBNHAMLP", kPlaces, kAsIs},
+    {SC_CLOSE, " SORBNHAMLP", kDocuments, kAsIs}, // its presentation's only window
     // Help
     {33144, "0SORBNHAMLP", kHelp, kAsIs},       // contents
     {33145, "0SORBNHAMLP", kHelp, kAsIs},       // technical support
@@ -527,6 +547,10 @@ bool MenuCommandsTest::Open(size_t nView, int prepare)
     CShowView* pView = NewPresentation();
     if (pView == nullptr)
         return false;
+    // Maximised, whatever show command the last window closed with.
+    if (CMDIChildWnd* pChild = MainFrame()->MDIGetActive())
+        MainFrame()->MDIMaximize(pChild);
+    platform::WinPumpMessages();
     if (prepare == kChanged || prepare == kUndone)
         Command(33125);
     if (prepare == kUndone)

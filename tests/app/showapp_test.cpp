@@ -18,6 +18,8 @@
 #include "document/showdoc.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
+#include "platform/gdi/print.h"
+#include "platform/system/globalmem.h"
 #include "platform/system/profile.h"
 #include "platform/system/registry.h"
 #include "platform/window/commdlg.h"
@@ -57,6 +59,8 @@ TEST_F(ShowAppTest, StartShowsTheMainFrameMaximisedWithItsMenu)
     EXPECT_TRUE(::GetClassInfo(ResGetProgramInstance(), "TSL60_TabCtl", &wc));
     EXPECT_TRUE(::GetClassInfo(ResGetProgramInstance(), "TSL60_Circle", &wc));
     EXPECT_TRUE(::GetClassInfo(ResGetResourceInstance(), "TSL60_Arcball", &wc));
+    // Start-up has registered the rulers' class before any presentation window needs it.
+    EXPECT_TRUE(::GetClassInfo(AfxGetInstanceHandle(), "TSL60_Ruler", &wc));
     // The caption bar runs along the top of the screen in the active caption colour; the
     // client area below the menu bar is the frame's work area.
     EXPECT_EQ(ScreenPixel(300, 8), ::GetSysColor(COLOR_ACTIVECAPTION));
@@ -517,4 +521,34 @@ TEST_F(ShowAppTest, EachPresentationWindowBringsBackItsBars)
     platform::WinPumpMessages();
     EXPECT_TRUE(BarIsVisible(kToolbox, MainFrame()));
     EXPECT_EQ(Exit(), 0);
+}
+
+// File Print Setup chooses the program's printer; the presentation's settings keep the
+// printer they name, with its two values.
+TEST_F(ShowAppTest, PrinterSetUpChoosesTheProgramsPrinterAndTheSettingsKeepTheirOwn)
+{
+    platform::PrinterSetCupsEnabled(false);
+    ASSERT_TRUE(Start());
+    Command(ID_NEW_PRESENTATION);
+    auto* pView = dynamic_cast<CView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CPreferences* pPreferences = dynamic_cast<CShowDoc*>(pView->GetDocument())->GetPreferences();
+    pPreferences->SetPrinterName("Office");
+    pPreferences->m_nPrinterValue1 = 7;
+    pPreferences->m_nPrinterValue2 = 9;
+    RunInNextDialog([](HWND hDlg) {
+        ::CheckRadioButton(hDlg, IDC_PRINT_PORTRAIT, IDC_PRINT_LANDSCAPE, IDC_PRINT_LANDSCAPE);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_FILE_PRINT_SETUP);
+    ASSERT_NE(m_app->m_hDevMode, nullptr);
+    const auto* pMode = static_cast<const DEVMODE*>(::GlobalLock(m_app->m_hDevMode));
+    ASSERT_NE(pMode, nullptr);
+    EXPECT_EQ(pMode->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_STREQ(reinterpret_cast<const char*>(pMode->dmDeviceName), PRINTER_FILE_NAME);
+    ::GlobalUnlock(m_app->m_hDevMode);
+    EXPECT_STREQ(pPreferences->GetPrinterName(), "Office");
+    EXPECT_EQ(pPreferences->m_nPrinterValue1, 7);
+    EXPECT_EQ(pPreferences->m_nPrinterValue2, 9);
+    platform::PrinterSetCupsEnabled(true);
 }

@@ -1,12 +1,15 @@
 // The common dialogs through their framework objects: the file dialog listing a folder by its
 // filters and returning the typed name, the overwrite question, the find and replace dialogs
-// sending the registered message with their flags, and the font dialog's choice.
+// sending the registered message with their flags, the font dialog's choice and the printer set-up.
 #include "dialogfixture.h"
 
 #include "platform/framework/filedialog.h"
 #include "platform/framework/findreplacedialog.h"
 #include "platform/framework/fontdialog.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/print.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/commdlg.h"
 #include "platform/system/paths.h"
 #include "tests/support/tempdir.h"
 
@@ -474,4 +477,86 @@ TEST_F(CommonDialogTest, TheExplorerStyleHookHearsTheDialogAndMayRefuseTheChoice
     EXPECT_EQ(std::string(buffer, expected.size()), expected);
     EXPECT_EQ(ofn.nFileOffset, m_folder.size() + 1);
     EXPECT_EQ(ofn.nFilterIndex, 2u);
+}
+
+namespace {
+
+// The device name a DEVNAMES block holds.
+std::string DeviceOf(HGLOBAL hNames)
+{
+    const auto* names = static_cast<const DEVNAMES*>(::GlobalLock(hNames));
+    std::string device = names ? reinterpret_cast<const char*>(names) + names->wDeviceOffset : "";
+    ::GlobalUnlock(hNames);
+    return device;
+}
+
+DEVMODE ModeOf(HGLOBAL hMode)
+{
+    DEVMODE mode{};
+    if (const auto* p = static_cast<const DEVMODE*>(::GlobalLock(hMode)))
+        mode = *p;
+    ::GlobalUnlock(hMode);
+    return mode;
+}
+
+} // namespace
+
+// The printer set-up dialog shows the default printer with its paper sizes and answers the
+// paper and orientation chosen; shown again with that answer it starts from it, and Cancel
+// leaves the answer as it was. Only the set-up form exists.
+TEST_F(CommonDialogTest, ThePrinterSetUpDialogAnswersThePrinterPaperAndOrientationChosen)
+{
+    platform::PrinterSetCupsEnabled(false);
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = m_dlgOwner.m_hWnd;
+    EXPECT_FALSE(::PrintDlg(&pd));
+    EXPECT_EQ(::CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+
+    pd.Flags = PD_PRINTSETUP | PD_NOSELECTION | PD_NOPAGENUMS;
+    std::string shownPrinter;
+    int papers = 0;
+    bool portraitShown = false;
+    WORD chosenPaper = 0;
+    m_dlgOwner.m_steps.push_back([&](HWND hDlg) {
+        shownPrinter = ItemText(hDlg, IDC_PRINT_NAME);
+        papers = static_cast<int>(::SendDlgItemMessage(hDlg, IDC_PRINT_PAPER, CB_GETCOUNT, 0, 0));
+        portraitShown = ::IsDlgButtonChecked(hDlg, IDC_PRINT_PORTRAIT) == BST_CHECKED;
+        const int last = papers - 1;
+        ::SendDlgItemMessage(hDlg, IDC_PRINT_PAPER, CB_SETCURSEL, static_cast<WPARAM>(last), 0);
+        chosenPaper = static_cast<WORD>(::SendDlgItemMessage(hDlg, IDC_PRINT_PAPER, CB_GETITEMDATA, static_cast<WPARAM>(last), 0));
+        ::CheckRadioButton(hDlg, IDC_PRINT_PORTRAIT, IDC_PRINT_LANDSCAPE, IDC_PRINT_LANDSCAPE);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(::PrintDlg(&pd));
+    EXPECT_EQ(shownPrinter, PRINTER_FILE_NAME);
+    EXPECT_GT(papers, 1);
+    EXPECT_TRUE(portraitShown);
+    ASSERT_NE(pd.hDevMode, nullptr);
+    ASSERT_NE(pd.hDevNames, nullptr);
+    EXPECT_EQ(DeviceOf(pd.hDevNames), PRINTER_FILE_NAME);
+    const DEVMODE chosen = ModeOf(pd.hDevMode);
+    EXPECT_EQ(chosen.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(static_cast<WORD>(chosen.dmPaperSize), chosenPaper);
+    EXPECT_TRUE((chosen.dmFields & (DM_ORIENTATION | DM_PAPERSIZE)) == (DM_ORIENTATION | DM_PAPERSIZE));
+
+    // Again: the dialog starts from that answer; Cancel keeps it.
+    HGLOBAL hMode = pd.hDevMode, hNames = pd.hDevNames;
+    bool landscapeShown = false;
+    WORD paperShown = 0;
+    m_dlgOwner.m_steps.push_back([&](HWND hDlg) {
+        landscapeShown = ::IsDlgButtonChecked(hDlg, IDC_PRINT_LANDSCAPE) == BST_CHECKED;
+        const LRESULT at = ::SendDlgItemMessage(hDlg, IDC_PRINT_PAPER, CB_GETCURSEL, 0, 0);
+        paperShown = static_cast<WORD>(::SendDlgItemMessage(hDlg, IDC_PRINT_PAPER, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(::PrintDlg(&pd));
+    EXPECT_EQ(::CommDlgExtendedError(), 0u);
+    EXPECT_TRUE(landscapeShown);
+    EXPECT_EQ(paperShown, chosenPaper);
+    EXPECT_EQ(pd.hDevMode, hMode);
+    EXPECT_EQ(pd.hDevNames, hNames);
+    ::GlobalFree(pd.hDevMode);
+    ::GlobalFree(pd.hDevNames);
+    platform::PrinterSetCupsEnabled(true);
 }
