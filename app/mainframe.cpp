@@ -391,6 +391,15 @@ void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
+    // The customisation sheet is modal even while its tool-bar page lets this window take the
+    // mouse: ending the program under it would cut off the sheet and the dialogs it waits on
+    // (the shortcut file asked for by its OK would never be saved). The sheet, or its dialog,
+    // comes forward instead.
+    if (WCustomizeSheet* pSheet = BarOpenCustomizeSheet()) {
+        ::SetActiveWindow(::GetLastActivePopup(pSheet->m_hWnd));
+        ::MessageBeep(MB_OK);
+        return;
+    }
     if (m_pPreferencesStore != nullptr) {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;

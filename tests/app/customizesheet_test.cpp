@@ -21,6 +21,7 @@
 #include "bars/toolbar/toolbaritem.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "platform/framework/frameworkids.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/display.h"
 #include "platform/window/menu.h"
@@ -121,10 +122,13 @@ bool ChooseFromMenuBar(HWND frame, const char* title, UINT id)
 }
 
 // The sheet's procedure while the keyboard page's file dialog waits, for the user who goes to
-// the main window's View menu for the tool bars dialog first and names the file after it.
+// the main window's menu bar first (View > Toolbars, or File > Exit) and names the file after
+// it.
 WNDPROC g_nestedSheetProc = nullptr;
-int g_nestedState = 0; // 0 menu not clicked, 1 the tool bars dialog awaited, 2 it ran, 3 named
+int g_nestedState = 0; // 0 menu not clicked, 1 the command awaited, 2 it ran, 3 named
 int g_nestedWaits = 0;
+const char* g_nestedMenu = "&View";
+UINT g_nestedCommand = 33015;
 
 LRESULT CALLBACK nestedSheetIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -133,12 +137,12 @@ LRESULT CALLBACK nestedSheetIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
         if (::GetDlgItem(hDlg, IDC_FILE_NAME) != nullptr && g_nestedState < 3) {
             if (g_nestedState == 0) {
                 g_nestedState = 1;
-                if (!ChooseFromMenuBar(AfxGetMainWnd()->m_hWnd, "&View", 33015))
+                if (!ChooseFromMenuBar(AfxGetMainWnd()->m_hWnd, g_nestedMenu, g_nestedCommand))
                     g_nestedState = 2;
                 return 0;
             }
-            // A main window that takes no clicks never opens the tool bars dialog: the file is
-            // named after a while all the same, and the test sees the Text bar unchanged.
+            // A main window that takes no clicks never runs the command: the file is named
+            // after a while all the same (the tool bars test then sees the Text bar unchanged).
             if (g_nestedState == 1 && ++g_nestedWaits < 50) {
                 ::PostMessage(hDlg, WM_NULL, 0, 0);
                 return 0;
@@ -259,6 +263,17 @@ protected:
         Click(keys, WKeyPage::IDC_ASSIGN);
     }
     static void AssignCloseShortcut(WKeyPage* keys) { AssignShortcut(keys, "File", "Close", 'K'); }
+    // The open sheet with Ctrl+Shift+K assigned to File Close on its keyboard page, which it
+    // opens on; null when there is no sheet or it shows another page.
+    static WCustomizeSheet* SheetWithCloseShortcut()
+    {
+        WCustomizeSheet* sheet = BarOpenCustomizeSheet();
+        auto* keys = sheet != nullptr ? dynamic_cast<WKeyPage*>(sheet->GetActivePage()) : nullptr;
+        if (keys == nullptr)
+            return nullptr;
+        AssignCloseShortcut(keys);
+        return sheet;
+    }
     static std::string ReadBytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -291,11 +306,8 @@ TEST_F(CustomizeSheetAppTest, ButtonShortcutAndMenuTextComeBackAfterARestartAndR
         (defaults.substr(0, defaults.find_last_of("\\/") + 1) + "mine.acl").c_str()));
 
     RunInNextDialog([&](HWND) {
-        WCustomizeSheet* sheet = BarOpenCustomizeSheet();
-        ASSERT_NE(sheet, nullptr);
-        auto* keys = dynamic_cast<WKeyPage*>(sheet->GetActivePage());
-        ASSERT_NE(keys, nullptr) << "the sheet opens on the keyboard page";
-        AssignCloseShortcut(keys);
+        WCustomizeSheet* sheet = SheetWithCloseShortcut();
+        ASSERT_NE(sheet, nullptr) << "the sheet opens on the keyboard page";
 
         ASSERT_TRUE(sheet->SetActivePage(1));
         auto* menus = dynamic_cast<WMenuPage*>(sheet->GetActivePage());
@@ -499,11 +511,8 @@ TEST_F(CustomizeSheetAppTest, OkOnTheDefaultShortcutsSavesThemUnderANewName)
     ASSERT_FALSE(defaults.empty());
     ASSERT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "vstdef.acl");
     RunInNextDialog([&](HWND) {
-        WCustomizeSheet* sheet = BarOpenCustomizeSheet();
+        WCustomizeSheet* sheet = SheetWithCloseShortcut();
         ASSERT_NE(sheet, nullptr);
-        auto* keys = dynamic_cast<WKeyPage*>(sheet->GetActivePage());
-        ASSERT_NE(keys, nullptr);
-        AssignCloseShortcut(keys);
         g_fileName = "mine.acl";
         g_sheetProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtr(sheet->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheetIdleProc)));
@@ -522,6 +531,50 @@ TEST_F(CustomizeSheetAppTest, OkOnTheDefaultShortcutsSavesThemUnderANewName)
     Command(kFileNew);
     PressInTheProgram({VK_CONTROL, VK_SHIFT, 'K'});
     EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr) << "the saved shortcut works after a restart";
+    EXPECT_EQ(Exit(), 0);
+}
+
+// File > Exit chosen on the main window while the keyboard page's file dialog, asked for by OK
+// on the default shortcuts, waits (the tool-bar page has shown, so the main window takes the
+// mouse): the program keeps running until the sheet is done, and the shortcut file the user
+// names is saved.
+TEST_F(CustomizeSheetAppTest, FileExitWhileTheShortcutFileDialogWaitsLeavesTheSaveToFinish)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "vstdef.acl");
+    HWND hFrame = MainFrame()->m_hWnd;
+    g_menuFrameProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(menuDrivingProc)));
+    RunInNextDialog([&](HWND) {
+        WCustomizeSheet* sheet = SheetWithCloseShortcut();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(2));
+        Pump();
+        g_nestedState = 0;
+        g_nestedWaits = 0;
+        g_nestedMenu = "&File";
+        g_nestedCommand = ID_APP_EXIT;
+        g_nestedSheetProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(sheet->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(nestedSheetIdleProc)));
+        sheet->PressButton(PSBTN_OK);
+    });
+    const size_t beeps = platform::WinTestBeeps().size();
+    Command(kCustomize);
+    EXPECT_GT(platform::WinTestBeeps().size(), beeps) << "File > Exit was chosen and refused";
+    g_nestedMenu = "&View";
+    g_nestedCommand = kToolBars;
+    g_menuEntry = 0;
+    ASSERT_TRUE(::IsWindow(hFrame)) << "the program ended while the file dialog waited";
+    ::SetWindowLongPtr(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_menuFrameProc));
+    EXPECT_EQ(g_nestedState, 3) << "the file was named";
+    EXPECT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "nested.acl");
+    EXPECT_TRUE(HasCloseShortcut());
+    EXPECT_TRUE(std::filesystem::exists(HostPath("user/nested.acl")));
+    EXPECT_EQ(Exit(), 0);
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "nested.acl");
+    EXPECT_TRUE(HasCloseShortcut());
     EXPECT_EQ(Exit(), 0);
 }
 
