@@ -88,6 +88,9 @@ BOOL ClearSelectedUserMarks(CPageView* pView)
             if (CFrame* pFrame = pSelection->GetChildAt(i))
                 pFrame->SetOptionFlag(0);
         pSelection->DeselectAll(1);
+        // An empty selection reaches no document root to tell the views it changed, so the
+        // status bar's count of selected objects is brought up to date here.
+        pView->RefreshStatusBar();
     }
     return TRUE;
 }

@@ -93,6 +93,48 @@ TEST_F(ShowAppTest, TheStatusBarNamesAndMeasuresTheSelection)
         EXPECT_EQ(pBar->CategoryText(nCategory), CString()) << nCategory;
     EXPECT_EQ(Exit(), 0);
 }
+// Delete in the handout layout and master views keeps the frames on the page and empties the
+// selection; the status bar no longer counts objects that are not selected.
+TEST_F(ShowAppTest, DeletingPlaceholdersInTheLayoutViewsClearsTheSelectionReport)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    struct Case {
+        UINT nViewCommand;
+        int nSelected;
+        const char* counted;
+    };
+    const Case cases[] = {
+        {ID_VIEW_HANDOUT_LAYOUT, 4, "4 objects"},
+        {ID_VIEW_MASTER1, 2, "2 objects"},
+    };
+    for (const Case& c : cases) {
+        Command(c.nViewCommand);
+        auto* pView = dynamic_cast<CPageView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pView, nullptr) << c.counted;
+        CPageFrame* pPage = pView->GetActivePage();
+        ASSERT_NE(pPage, nullptr) << c.counted;
+        const int nFrames = pPage->GetChildCount();
+        ASSERT_GE(nFrames, c.nSelected) << c.counted;
+        CFrameSelection* pSelection = pView->GetSelection();
+        pSelection->DeselectAll(1);
+        for (int i = 0; i < c.nSelected; ++i)
+            pSelection->Select(pPage->GetChildAt(i), 1, 0, 1);
+        pSelection->EndChange();
+        platform::WinPumpMessages();
+        ASSERT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), CString(c.counted));
+
+        pView->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+        platform::WinPumpMessages();
+        EXPECT_EQ(pPage->GetChildCount(), nFrames) << c.counted << ": the placeholders stay";
+        EXPECT_EQ(pSelection->GetChildCount(), 0) << c.counted;
+        for (UINT nCategory : {CVistelleStatusBar::CatSelectionName, CVistelleStatusBar::CatSelectionSize})
+            EXPECT_EQ(pBar->CategoryText(nCategory), CString()) << c.counted << ": category " << nCategory;
+    }
+    EXPECT_EQ(Exit(), 0);
+}
+
 // A page view that opens on a selection reports it at once: after switching back from the
 // sorter, and when a presentation saved with a selected object is opened again.
 TEST_F(ShowAppTest, AViewOpeningOnASelectionReportsIt)
