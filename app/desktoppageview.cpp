@@ -99,10 +99,12 @@ BOOL WDesktopPageView::Create(LPCSTR, LPCSTR, DWORD dwStyle, const RECT&, CWnd* 
         pFrame->SetActiveView(pPane, FALSE);
     // The rulers measure the pane; the page view gives them their behaviours and shows them.
     m_pRulers = std::make_unique<WDesktopRulers>();
-    if (m_pRulers->Create(this, pPane))
+    if (m_pRulers->Create(this, pPane)) {
+        m_pRulers->SetKnobMovementBehavior(new WRulerKnobMovementBehavior(this));
         m_pRulers->Hide();
-    else
+    } else {
         m_pRulers.reset();
+    }
     RecalcLayout();
     return TRUE;
 }
@@ -342,6 +344,13 @@ void WDesktopPageView::SetAddPageBehaviors(WBehavior* pBefore, WBehavior* pAfter
 BOOL WDesktopPageView::SetTabSplitRatio(double ratio)
 {
     return m_pTabArea && m_pTabArea->m_hWnd != nullptr && m_pTabArea->SetRatio(ratio);
+}
+
+BOOL WRulerKnobMovementBehavior::Run()
+{
+    if (m_pDesktop != nullptr)
+        m_pDesktop->RecalcLayout();
+    return TRUE;
 }
 
 void WDesktopPageView::OnSize(UINT nType, int cx, int cy)

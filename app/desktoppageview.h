@@ -12,13 +12,13 @@
 // the page floats over it and leaves no room.
 #pragma once
 
+#include "controls/behavior.h"
 #include "platform/framework/wnd.h"
 #include "views/desktopsite.h"
 
 #include <memory>
 
 class CView;
-class WBehavior;
 class WDesktopRulers;
 class WTabView;
 class WUpdateTabBehavior;
@@ -105,6 +105,18 @@ private:
     void placeChild(HDWP* pBatch, HWND hChild, int x, int y, int cx, int cy, BOOL bScrollBar);
     // Passes a scroll message from a bar on to the pane.
     void forwardScroll(UINT message, UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+};
+
+// The behaviour the desktop gives its rulers: a ruler moved into the page with Shift, or back
+// to its edge, lays the desktop out again, so that the pane takes or gives back the ruler's
+// room.
+class WRulerKnobMovementBehavior : public WBehavior {
+public:
+    explicit WRulerKnobMovementBehavior(WDesktopPageView* pDesktop = nullptr) : m_pDesktop(pDesktop) {}
+    BOOL Run() override;
+
+private:
+    WDesktopPageView* m_pDesktop = nullptr; // not owned
 };
 
 // The desktop of the background, master and layout views: no tab area.

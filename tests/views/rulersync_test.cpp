@@ -243,6 +243,50 @@ TEST_F(RulerSyncTest, ALineDraggedOutOfTheRulerIsAnUndoableGuideline)
     EXPECT_EQ(pixels(), before) << "the undone guideline is still drawn";
 }
 
+// The horizontal ruler dragged into the page with Shift stands there, floating over the view,
+// and the view takes the room along the top that the ruler left.
+TEST_F(RulerSyncTest, ARulerMovedIntoThePageLeavesItsRoomToTheView)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CWnd* pDesktop = pView->GetParent();
+    ASSERT_NE(pDesktop, nullptr);
+    auto paneTop = [&]() {
+        CRect pane;
+        pView->GetWindowRect(&pane);
+        pDesktop->ScreenToClient(&pane);
+        return pane.top;
+    };
+    SIZE thickness{0, 0};
+    m_pRulers->GetThickness(&thickness);
+    ASSERT_GT(thickness.cy, 0);
+    ASSERT_EQ(paneTop(), thickness.cy) << "the view starts below the ruler";
+
+    HWND ruler = RulerGetWindow(m_pRulers->GetRulerSet(), RulerHorizontal);
+    RECT rect;
+    ::GetClientRect(ruler, &rect);
+    POINT press{rect.right / 3, rect.bottom / 2};
+    ::ClientToScreen(ruler, &press);
+    const POINT to{press.x, press.y + 120};
+    testing_support::PassDoubleClickTime();
+    platform::WinInjectKey(VK_SHIFT, true);
+    platform::WinInjectMouseMove(press.x, press.y);
+    platform::WinInjectMouseButton(VK_LBUTTON, true, press.x, press.y);
+    platform::WinInjectKey(VK_SHIFT, false);
+    platform::WinInjectMouseMove(press.x, press.y + 10);
+    platform::WinInjectMouseMove(to.x, to.y);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, to.x, to.y);
+    Command(0);
+    POINT position{0, 0};
+    m_pRulers->GetPosition(&position);
+    ASSERT_GT(position.y, 0) << "the ruler moved into the page";
+    CRect moved;
+    ::GetWindowRect(ruler, &moved);
+    pDesktop->ScreenToClient(&moved);
+    EXPECT_EQ(moved.top, position.y);
+    EXPECT_EQ(paneTop(), 0) << "the view took the ruler's room";
+}
+
 // Escape during each drag on the rulers (a line out of either ruler, the zero point out of the
 // corner, a ruler moved with Shift) ends it through the view's keys: no guideline, the zero
 // point and the rulers where they were, the view's pixels as before the press, and the release
