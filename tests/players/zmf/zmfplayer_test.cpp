@@ -879,7 +879,7 @@ TEST_F(ZmfPlayerTest, PlayerRefusesBadHandlesAndArguments)
 namespace {
 
 // A file of one page holding the records that write puts through a recorder.
-Bytes recordDirect(bool wide, const std::function<void(ZmfRecorder&)>& write)
+Bytes recordDirect(bool wide, const std::function<void(ZmfRecorder&)>& write, uint32_t pageFlags = 0)
 {
     ZmfMemFile file;
     {
@@ -893,7 +893,7 @@ Bytes recordDirect(bool wide, const std::function<void(ZmfRecorder&)>& write)
         int page = 0;
         EXPECT_EQ(recorder.BeginPage(0, identity, nullptr, &page), 0);
         write(recorder);
-        EXPECT_EQ(recorder.EndPage(0, {0, 100000, 100000, 0}, 1), 0);
+        EXPECT_EQ(recorder.EndPage(pageFlags, {0, 100000, 100000, 0}, 1), 0);
         EXPECT_EQ(recorder.Finish({0, 100000, 100000, 0}), 0);
     }
     const LONG end = mmioSeek(file.Mmio(), 0, SEEK_END);
@@ -937,6 +937,90 @@ TEST_F(ZmfPlayerTest, TooManyUnplayableRecordsStopThePlay)
     // The whole play reports a failed page as unreadable.
     EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfUnreadable);
     ZmfPlayerClose(player);
+}
+
+namespace {
+
+// What a callback pipeline receives of pages, groups and comments, and which bounds it takes as
+// visible: all, none, or all but those lying right of x = 50000 (the group's).
+struct BracketCalls {
+    enum Visible { kAll, kNone, kNotRight } visible = kAll;
+    std::vector<std::string> lines;
+};
+
+BracketCalls& bracketsOf(void* user)
+{
+    return *static_cast<BracketCalls*>(user);
+}
+
+UdxCallbackTable bracketTable(BracketCalls* calls)
+{
+    UdxCallbackTable table = {};
+    table.user = calls;
+    table.beginPage = [](void* u) -> LONG { return bracketsOf(u).lines.push_back("page"), 0; };
+    table.endPage = [](void* u) -> LONG { return bracketsOf(u).lines.push_back("end page"), 0; };
+    table.beginGroup = [](void* u) -> LONG { return bracketsOf(u).lines.push_back("group"), 0; };
+    table.endGroup = [](void* u) -> LONG { return bracketsOf(u).lines.push_back("end group"), 0; };
+    table.passUserData = [](void* u, const void*, LONG) -> LONG {
+        return bracketsOf(u).lines.push_back("comment"), 0;
+    };
+    table.isRectVisible = [](void* u, const POINT* corners) -> LONG {
+        const BracketCalls& calls = bracketsOf(u);
+        return calls.visible == BracketCalls::kAll ||
+               (calls.visible == BracketCalls::kNotRight && std::min(corners[0].x, corners[1].x) < 50000);
+    };
+    return table;
+}
+
+} // namespace
+
+// Page flag 1 keeps the page's own brackets out of the pipeline; a page the pipeline does not
+// show is left at once and counts as played; a group it does not show is passed over whole, its
+// end included, and the page goes on after it.
+TEST_F(ZmfPlayerTest, HiddenPagesAndGroupsAndUnbracketedPages)
+{
+    struct Case {
+        const char* name;
+        uint32_t pageFlags;
+        BracketCalls::Visible visible;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"shown", 0, BracketCalls::kAll, {"page", "comment", "group", "comment", "end group", "comment", "end page"}},
+        {"page flag 1", 1, BracketCalls::kAll, {"comment", "group", "comment", "end group", "comment"}},
+        {"page not shown", 0, BracketCalls::kNone, {}},
+        {"group not shown", 0, BracketCalls::kNotRight, {"page", "comment", "comment", "end page"}},
+    };
+    for (bool wide : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (wide ? " tagged" : " compact"));
+            const Bytes bytes = recordDirect(
+                wide,
+                [](ZmfRecorder& r) {
+                    ASSERT_EQ(r.Comment("a", 2), 0);
+                    ASSERT_EQ(r.BeginGroup(), 0);
+                    ASSERT_EQ(r.Comment("b", 2), 0);
+                    ASSERT_EQ(r.EndGroup({50800, 50800, 76200, 25400}, 1), 0);
+                    ASSERT_EQ(r.Comment("c", 2), 0);
+                },
+                c.pageFlags);
+            ZmfMemFile file(bytes);
+            ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+            ASSERT_NE(player, nullptr);
+            BracketCalls calls;
+            calls.visible = c.visible;
+            UdxCallbackTable table = bracketTable(&calls);
+            WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
+            ASSERT_NE(head, nullptr);
+            // Played into the sink itself: the head answers every visibility question with 1.
+            WUdxStage* sink = head->GetNext();
+            ASSERT_NE(dynamic_cast<WUdxCallbackSink*>(sink), nullptr);
+            EXPECT_EQ(ZmfPlayerPlayPage(player, 1, sink), kZmfOk);
+            UdxClose(head);
+            ZmfPlayerClose(player);
+            EXPECT_EQ(calls.lines, c.lines);
+        }
+    }
 }
 
 TEST_F(ZmfPlayerTest, ProgressProcedureStopsThePlay)
