@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-// Keeps the median CPU time of every benchmark as it is reported.
+// Keeps the median CPU and clock times of every benchmark as it is reported.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                realMedians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
     }
     // The median of a benchmark by name, -1 when it did not run.
     double Median(const std::string& name) const
@@ -25,7 +27,15 @@ public:
         auto found = medians.find(name);
         return found == medians.end() ? -1.0 : found->second;
     }
+    // The median time by the clock, or as the benchmark set it (a peer timed in another
+    // process), -1 when it did not run.
+    double RealMedian(const std::string& name) const
+    {
+        auto found = realMedians.find(name);
+        return found == realMedians.end() ? -1.0 : found->second;
+    }
     std::map<std::string, double> medians;
+    std::map<std::string, double> realMedians;
 };
 
 // Initialises the library with nine interleaved repetitions reported as aggregates, unless the

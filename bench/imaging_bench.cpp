@@ -1,6 +1,7 @@
 // The image engine's hot loops beside a peer doing the same work on 4096 x 4096 images: the
 // affine transform with bilinear sampling beside pixman, Floyd-Steinberg dithering to 256
-// colours beside Pillow (run by bench/imaging_peer.py on the same pixels), and the paste
+// colours beside Pillow (run by bench/imaging_peer.py on the same pixels, its repetitions
+// between ours), and the paste
 // weighted by a mask plane beside a memcpy of the same image, with bytes moved per second.
 // The closing lines also compare the mean error of our median cut with Pillow's on a
 // photograph-like image.
@@ -178,7 +179,7 @@ void memcpySameImage(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * source->pixelBytes * 2);
 }
 
-// --- Pillow, run once on the same pixels ----------------------------------------------------
+// --- Pillow on the same pixels --------------------------------------------------------------
 
 struct PeerFigures {
     double ditherMs = -1;
@@ -195,32 +196,53 @@ bool writeFile(const std::string& path, const std::vector<BYTE>& bytes)
     return std::fclose(file) == 0 && ok;
 }
 
-PeerFigures runPillow(const char* script)
-{
-    PeerFigures figures;
-    char folder[] = "/tmp/vstbenchXXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        return figures;
-    const std::string raw = std::string(folder) + "/photo.rgb", palette = std::string(folder) + "/palette.rgb",
-                      output = std::string(folder) + "/peer.txt";
-    std::vector<BYTE> rgb(size_t(kSize) * kSize * 3);
-    for (LONG y = 0; y < kSize; ++y)
-        for (LONG x = 0; x < kSize; ++x) {
-            const BYTE* p = ImgPixelAddress(photo(), x, kSize - 1 - y); // top row first
-            BYTE* q = &rgb[(size_t(y) * kSize + x) * 3];
-            q[0] = p[2], q[1] = p[1], q[2] = p[0];
-        }
-    std::vector<BYTE> entries(256 * 3);
-    for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c)
-            entries[3 * i + c] = ImgTableEntries(photoTable())[3 * i + 2 - c];
-    if (writeFile(raw, rgb) && writeFile(palette, entries)) {
-        std::string size = std::to_string(kSize);
-        const char* argv[] = {"/usr/bin/python3", script, raw.c_str(), size.c_str(), size.c_str(), palette.c_str(),
-                              "5", nullptr};
+// The photograph and the table as the script reads them, written once into a folder of their
+// own that the run removes at its end.
+class PeerInputs {
+public:
+    PeerInputs()
+    {
+        char folder[] = "/tmp/vstbenchXXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return;
+        m_folder = folder;
+        m_raw = m_folder + "/photo.rgb";
+        m_palette = m_folder + "/palette.rgb";
+        std::vector<BYTE> rgb(size_t(kSize) * kSize * 3);
+        for (LONG y = 0; y < kSize; ++y)
+            for (LONG x = 0; x < kSize; ++x) {
+                const BYTE* p = ImgPixelAddress(photo(), x, kSize - 1 - y); // top row first
+                BYTE* q = &rgb[(size_t(y) * kSize + x) * 3];
+                q[0] = p[2], q[1] = p[1], q[2] = p[0];
+            }
+        std::vector<BYTE> entries(256 * 3);
+        for (int i = 0; i < 256; ++i)
+            for (int c = 0; c < 3; ++c)
+                entries[3 * i + c] = ImgTableEntries(photoTable())[3 * i + 2 - c];
+        m_ready = writeFile(m_raw, rgb) && writeFile(m_palette, entries);
+    }
+    ~PeerInputs()
+    {
+        for (const std::string& path : {m_raw, m_palette})
+            if (!path.empty())
+                unlink(path.c_str());
+        if (!m_folder.empty())
+            rmdir(m_folder.c_str());
+    }
+
+    // Runs the script `repetitions` times over the inputs, the dithering only or everything.
+    PeerFigures run(const char* repetitions, bool ditherOnly) const
+    {
+        PeerFigures figures;
+        if (!m_ready)
+            return figures;
+        const std::string output = m_folder + "/peer.txt", size = std::to_string(kSize),
+                          script = std::string(VISTELLE_SOURCE_DIR) + "/bench/imaging_peer.py";
+        const char* argv[] = {"/usr/bin/python3", script.c_str(), m_raw.c_str(), size.c_str(), size.c_str(),
+                              m_palette.c_str(), repetitions, ditherOnly ? "dither" : nullptr, nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
         int status = 0;
         if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) == 0)
@@ -243,11 +265,33 @@ PeerFigures runPillow(const char* script)
             }
             std::fclose(file);
         }
+        unlink(output.c_str());
+        return figures;
     }
-    for (const std::string& path : {raw, palette, output})
-        unlink(path.c_str());
-    rmdir(folder);
-    return figures;
+
+private:
+    std::string m_folder, m_raw, m_palette;
+    bool m_ready = false;
+};
+
+const PeerInputs& peerInputs()
+{
+    static PeerInputs inputs;
+    return inputs;
+}
+
+// Pillow's dithering as a benchmark of its own, so that its repetitions run between ours: each
+// iteration is one run of the script, timed by the script's processor time of the dithering.
+void ditherPillow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PeerFigures figures = peerInputs().run("1", true);
+        if (figures.ditherMs < 0) {
+            state.SkipWithError("Pillow did not run (install python3-pil)");
+            break;
+        }
+        state.SetIterationTime(figures.ditherMs / 1000);
+    }
 }
 
 // Every eighth pixel of every eighth row of the photograph (the error finds nearest entries by
@@ -270,15 +314,18 @@ int main(int argc, char** argv)
     add("TransformTurnScaled/ours", [](benchmark::State& s) { transformOurs(s, 0.8); });
     add("TransformTurnScaled/pixman", [](benchmark::State& s) { transformPixman(s, 0.8); });
     add("DitherFloydSteinberg/ours", ditherOurs);
+    benchmark::RegisterBenchmark("DitherFloydSteinberg/pillow", ditherPillow)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     add("MaskedPaste/ours", maskedPasteOurs);
     add("MaskedPaste/memcpy", memcpySameImage);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::string script = std::string(VISTELLE_SOURCE_DIR) + "/bench/imaging_peer.py";
-    PeerFigures pillow = runPillow(script.c_str());
-    const double pillowDither = pillow.ditherMs;
+    // The median cut's figures, which are no row of the table, from one run of everything.
+    PeerFigures pillow = peerInputs().run("3", false);
 
     std::printf("\n%-70s %10s %10s %7s %6s\n", "work (median CPU ms, 4096 x 4096)", "ours", "peer", "ratio", "goal");
     struct Row {
@@ -288,22 +335,19 @@ int main(int argc, char** argv)
         {"affine turn 30 deg, 32-bit, bilinear (peer pixman SRC bilinear)", reporter.Median("TransformTurn/ours"),
          reporter.Median("TransformTurn/pixman"), 1.5},
         {"affine turn 30 deg scaled 0.8, 32-bit, bilinear (peer pixman)", reporter.Median("TransformTurnScaled/ours"),
-         reporter.Median("TransformTurnScaled/pixman"), 1.5},
+         reporter.Median("TransformTurnScaled/pixman"), 1.0},
         {"Floyd-Steinberg to 256 colours (peer Pillow quantize)", reporter.Median("DitherFloydSteinberg/ours"),
-         pillowDither, 1.5},
+         reporter.RealMedian("DitherFloydSteinberg/pillow"), 1.0},
         {"paste weighted by a mask plane, RGB (peer memcpy of the image)", reporter.Median("MaskedPaste/ours"),
-         reporter.Median("MaskedPaste/memcpy"), 0.0},
+         reporter.Median("MaskedPaste/memcpy"), 1.2},
     };
     for (const Row& row : rows) {
         if (row.ours < 0 || row.peer < 0) {
             std::printf("%-70s %10s\n", row.work, "not run");
             continue;
         }
-        std::printf("%-70s %10.1f %10.1f %6.2fx", row.work, row.ours, row.peer, row.ours / row.peer);
-        if (row.goal > 0)
-            std::printf(" %5.1fx%s\n", row.goal, row.ours / row.peer <= row.goal ? "" : "  (over)");
-        else
-            std::printf("\n");
+        std::printf("%-70s %10.1f %10.1f %6.2fx %5.1fx%s\n", row.work, row.ours, row.peer, row.ours / row.peer,
+                    row.goal, row.ours / row.peer <= row.goal ? "" : "  (over)");
     }
     const double pixels = double(kSize) * kSize;
     double paste = reporter.Median("MaskedPaste/ours"), copy = reporter.Median("MaskedPaste/memcpy");

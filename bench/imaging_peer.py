@@ -3,7 +3,9 @@
 Arguments: the raw RGB file (red, green, blue a pixel, rows top first), width, height, the raw
 palette file (256 entries of red, green, blue) and the number of repetitions. Prints lines of
 `name value`: the median milliseconds of Floyd-Steinberg dithering to the palette, the median
-milliseconds of a 256-colour median cut, and that median cut's palette as hex.
+milliseconds of a 256-colour median cut, and that median cut's palette as hex. With a sixth
+argument `dither` only the dithering runs, so that the benchmark can time it between runs of
+its own.
 """
 import statistics
 import sys
@@ -31,6 +33,8 @@ def main():
         palette.putpalette(f.read())
     dither = median_ms(lambda: image.quantize(palette=palette, dither=Image.Dither.FLOYDSTEINBERG), repetitions)
     print("dither_ms %.3f" % dither)
+    if sys.argv[6:7] == ["dither"]:
+        return
     median_cut = median_ms(
         lambda: image.quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE), repetitions)
     print("mediancut_ms %.3f" % median_cut)

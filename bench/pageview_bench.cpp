@@ -10,7 +10,6 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "fills/fillhandle.h"
-#include "objects/bitmapobject.h"
 #include "objects/minidrawobject.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
@@ -25,15 +24,6 @@ namespace {
 constexpr int kObjects = 200;
 constexpr int kTexts = 20;
 
-void addFrame(CPageFrame* pPage, CDrawObject* pContent, const WorldRect& rect)
-{
-    auto* pFrame = new CDrawObjectFrame(pContent);
-    WorldRect at = rect;
-    pFrame->SetRectAtTime(&at, nullptr);
-    pPage->InsertChild(pFrame, nullptr, 1);
-    pFrame->Release();
-}
-
 WFillHandle* fillOf(BYTE r, BYTE g, BYTE b)
 {
     ColorValue value = {};
@@ -42,16 +32,6 @@ WFillHandle* fillOf(BYTE r, BYTE g, BYTE b)
     value.comp[1] = g;
     value.comp[2] = r;
     return WFillHandle::WFillHandleFromColor(&value);
-}
-
-WBitmapObject* newPicture(int cx, int cy)
-{
-    auto* pObject = new WBitmapObject;
-    HDC hScreen = GetDC(nullptr);
-    pObject->CreateBitmap(cx, cy, static_cast<UINT>(GetDeviceCaps(hScreen, PLANES)),
-                          static_cast<UINT>(GetDeviceCaps(hScreen, BITSPIXEL)));
-    ReleaseDC(nullptr, hScreen);
-    return pObject;
 }
 
 // The slide: a grid of shapes over the page, every tenth a title, one bitmap in the middle.
@@ -73,15 +53,15 @@ void fillSlide(CShowDoc& doc, CPageFrame* pSlide)
         if (i % 10 == 5 && nTexts < kTexts) {
             auto* pText = new CTitleTextObject(WorldRect{0, 0, 0, 0});
             pText->SetText(("Text " + std::to_string(i)).c_str());
-            addFrame(pSlide, pText, rect);
+            BenchAddFrame(pSlide, pText, rect);
             ++nTexts;
             continue;
         }
         auto* pShape = new CMiniDrawObject(shapes[i % 4], rect);
         pShape->SetFill(fillOf(static_cast<BYTE>(i * 37), static_cast<BYTE>(i * 91), 200));
-        addFrame(pSlide, pShape, rect);
+        BenchAddFrame(pSlide, pShape, rect);
     }
-    addFrame(pSlide, newPicture(64, 64), WorldRect{-w / 8, h / 8, w / 8, -h / 8});
+    BenchAddFrame(pSlide, BenchNewPicture(64, 64, false), WorldRect{-w / 8, h / 8, w / 8, -h / 8});
 }
 
 void BM_RepaintPageView(benchmark::State& state)

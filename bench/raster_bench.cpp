@@ -363,10 +363,10 @@ void registerAll(std::vector<Comparison>& table)
     static const std::vector<Box> small = smallBoxes(), screen = screenBoxes();
     add("PatBltSmall/ours", [](benchmark::State& s) { patBltOurs(s, small); });
     add("PatBltSmall/pixman_fill", [](benchmark::State& s) { patBltPixman(s, small); });
-    table.push_back({"PatBlt PATCOPY, solid brush, 1000 x 100x75", "PatBltSmall/ours", "PatBltSmall/pixman_fill", 1.2});
+    table.push_back({"PatBlt PATCOPY, solid brush, 1000 x 100x75", "PatBltSmall/ours", "PatBltSmall/pixman_fill", 1.0});
     add("PatBltScreen/ours", [](benchmark::State& s) { patBltOurs(s, screen); });
     add("PatBltScreen/pixman_fill", [](benchmark::State& s) { patBltPixman(s, screen); });
-    table.push_back({"PatBlt PATCOPY, solid brush, 10 x 1024x768", "PatBltScreen/ours", "PatBltScreen/pixman_fill", 1.2});
+    table.push_back({"PatBlt PATCOPY, solid brush, 10 x 1024x768", "PatBltScreen/ours", "PatBltScreen/pixman_fill", 1.0});
     add("BitBlt/pixman_blt", [](benchmark::State& s) { blitPixman(s); });
     for (const NamedRop& rop : rops()) {
         DWORD code = rop.rop;

@@ -1,10 +1,12 @@
 // The full-screen show on a 1024 by 768 screen: three slides of 60 shapes and a title each,
-// the first two entering through a wipe and a box of 18 steps. Each iteration is one tick of
-// the show clock followed by a whole repaint of the window, so every frame is composed
+// the first two entering through a wipe and a box of 18 steps, the second holding a picture of
+// 320 by 240 pixels and the third a body text that flies in word by word. Each iteration is one
+// tick of the show clock followed by a whole repaint of the window, so every frame is composed
 // off-screen and copied; the transitions' steps are timed as frames too. The counters give the
 // frames drawn per second of drawing and the slowest and median frame in milliseconds (goal:
-// every frame under 1/18 s, the median under 10 ms), by the clock and in processor time. Under
+// the slowest frame under 4 ms of processor time), by the clock and in processor time. Under
 // xvfb-run the SDL display shows the frames.
+#include "animation/animtextactor.h"
 #include "animation/masktransition.h"
 #include "app/showwnd.h"
 #include "benchdocument.h"
@@ -55,10 +57,25 @@ void addShape(CPageFrame* pSlide, int i, LONG w, LONG h)
     value.comp[1] = static_cast<BYTE>(i * 91);
     value.comp[2] = static_cast<BYTE>(i * 37);
     pShape->SetFill(WFillHandle::WFillHandleFromColor(&value));
-    auto* pFrame = new CDrawObjectFrame(pShape);
+    BenchAddFrame(pSlide, pShape, rect);
+}
+
+// A body text whose words fly in one after another over the first 18 frames of the slide.
+void addFlyingText(CPageFrame* pSlide, const WorldRect& rect)
+{
+    auto* pText = new CTextObject(rect);
+    pText->SetText("Words that fly in one after another");
+    auto* pFrame = new CDrawObjectFrame(pText);
     WorldRect at = rect;
     pFrame->SetRectAtTime(&at, nullptr);
     pSlide->InsertChild(pFrame, nullptr, 1);
+    auto* pActor = new WAnimTextActor(nullptr, pFrame);
+    pFrame->SetAnimObject(pActor, 1);
+    pActor->Release();
+    pActor->SetSetting(WAnimTextActor::SettingSplit, WAnimTextActor::SplitWords);
+    WTime entry;
+    entry.SetFrames(18);
+    pActor->SetEntryDuration(entry);
     pFrame->Release();
 }
 
@@ -83,11 +100,11 @@ void BM_ShowFrames(benchmark::State& state)
             addShape(pSlide, i, w, h);
         auto* pTitle = new CTitleTextObject(WorldRect{0, 0, 0, 0});
         pTitle->SetText(("Slide " + std::to_string(s + 1)).c_str());
-        auto* pFrame = new CDrawObjectFrame(pTitle);
-        WorldRect at{-w / 3, h / 8, w / 3, -h / 8};
-        pFrame->SetRectAtTime(&at, nullptr);
-        pSlide->InsertChild(pFrame, nullptr, 1);
-        pFrame->Release();
+        BenchAddFrame(pSlide, pTitle, WorldRect{-w / 3, h / 8, w / 3, -h / 8});
+        if (s == 1)
+            BenchAddFrame(pSlide, BenchNewPicture(320, 240, true), WorldRect{-w / 6, h / 6, w / 6, -h / 6});
+        if (s == 2)
+            addFlyingText(pSlide, WorldRect{-w / 3, -h / 6, w / 3, -h / 3});
         WTime end(0, 0, 2);
         pSlide->SetEndTime(&end);
     }

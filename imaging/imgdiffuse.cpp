@@ -275,19 +275,36 @@ __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source,
     const __m128i spread1 = _mm_setr_epi8(1, z, 1, z, 1, z, 1, z, 1, z, 1, z, 1, z, 1, z);
     const __m128i spread0 = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 0, z, 0, z, 0, z, 0, z);
     const Cell* cells = lookup->cells.get();
-    __m128i left = _mm_setzero_si128();
-    for (LONG n = 0; n < width; ++n) {
+    // All of a pixel's sum but the error from the left is no part of the chain from pixel to
+    // pixel: it is formed kAhead pixels early (the slots it reads are not written in between),
+    // and the cell it falls in without that error, most often the cell searched, is fetched
+    // into the cache while the pixels before it are searched. The cells do not all fit the
+    // cache, and the wait for one was the row's largest cost.
+    constexpr LONG kAhead = 4;
+    short ahead[kAhead][3];
+    auto formGiven = [&](LONG n) {
         const LONG x = Reverse ? width - 1 - n : n;
-        // All but the error from the left: no part of the chain from pixel to pixel, so the
-        // processor forms it for later pixels while earlier ones are searched.
         int bgr[3];
         source.bgr(in, x, bgr);
-        short given[3];
+        short* given = ahead[n % kAhead];
+        int key = 0;
         for (int c = 0; c < 3; ++c) {
             const SHORT* slot = slots[c] + x;
             given[c] = static_cast<short>(16 * bgr[c] + (Reverse ? slot[2] : slot[0]) + 5 * slot[1] +
                                           3 * (Reverse ? slot[0] : slot[2]));
+            const int level = given[c] < 0 ? 0 : given[c] >= 16 * 256 ? 255 : given[c] >> 4;
+            key |= (level >> 3) << (5 * c);
         }
+        __builtin_prefetch(cells + key);
+    };
+    for (LONG n = 0; n < kAhead && n < width; ++n)
+        formGiven(n);
+    __m128i left = _mm_setzero_si128();
+    for (LONG n = 0; n < width; ++n) {
+        const LONG x = Reverse ? width - 1 - n : n;
+        const short given[3] = {ahead[n % kAhead][0], ahead[n % kAhead][1], ahead[n % kAhead][2]};
+        if (n + kAhead < width)
+            formGiven(n + kAhead);
         storeErrors(slots, Reverse ? x + 2 : x, left);
         const __m128i sum = _mm_add_epi16(_mm_setr_epi16(given[0], given[1], given[2], 0, 0, 0, 0, 0),
                                           _mm_sub_epi16(_mm_slli_epi16(left, 3), left));

@@ -27,6 +27,7 @@ public:
     explicit UnitDivisor(LONG) {}
     static DWORD size() { return 16384; }
     static DWORD divide(DWORD n) { return n >> 14; }
+    static DWORD divideBlend(DWORD n) { return n >> 14; }
     static Split split(LONG n)
     {
         DWORD a = magnitude(n);
@@ -37,11 +38,21 @@ public:
 
 // Any other m: the quotient of a 32-bit numerator by |m| as the high half of its product with
 // ceil(2^64 / |m|), which is exact for every 32-bit numerator and divisor.
+//
+// The blends divide numerators of at most 255 |m| by an |m| of at most 2^24, and a product that
+// fits 64 bits does there: with |m| <= 2^L, shift k = 8 + 2L and magic ceil(2^k / |m|), the
+// magic's excess e over 2^k / |m| (e < |m| in units of 1 / |m|) times the numerator stays below
+// 2^k, so the quotient is exact, and the product stays below 255 x 2^k + 255 |m| < 2^64.
 class AnyDivisor {
 public:
     explicit AnyDivisor(LONG m)
         : m_negative(m < 0), m_size(magnitude(m)), m_magic(m_size > 1 ? ~uint64_t{0} / m_size + 1 : 0)
     {
+        if (m_size > 1 && m_size <= kBlendLimit) {
+            const int bits = 32 - __builtin_clz(m_size - 1);
+            m_blendShift = 8 + 2 * bits;
+            m_blendMagic = ((uint64_t{1} << m_blendShift) + m_size - 1) / m_size;
+        }
     }
     DWORD size() const { return m_size; }
     DWORD divide(DWORD n) const
@@ -49,6 +60,13 @@ public:
         if (m_size == 1)
             return n;
         return static_cast<DWORD>((static_cast<unsigned __int128>(m_magic) * n) >> 64);
+    }
+    // n at most 255 |m|, as every numerator of a blend is.
+    DWORD divideBlend(DWORD n) const
+    {
+        if (m_blendShift == 0)
+            return divide(n);
+        return static_cast<DWORD>((uint64_t{n} * m_blendMagic) >> m_blendShift);
     }
     Split split(LONG n) const
     {
@@ -59,9 +77,12 @@ public:
     }
 
 private:
+    static constexpr DWORD kBlendLimit = DWORD{1} << 24;
     bool m_negative;
     DWORD m_size;
     uint64_t m_magic;
+    int m_blendShift = 0; // 0 where the blends divide as any numerator
+    uint64_t m_blendMagic = 0;
 };
 
 // The source as the kernels read it. A mask plane that does not cover the source is not read:
@@ -111,9 +132,9 @@ template <class Divisor>
 inline BYTE blendChannel(const Divisor& divisor, DWORD fx, DWORD fy, DWORD v00, DWORD v10, DWORD v01, DWORD v11)
 {
     const DWORD size = divisor.size();
-    DWORD left = divisor.divide((size - fy) * v00 + fy * v01);
-    DWORD right = divisor.divide((size - fy) * v10 + fy * v11);
-    return static_cast<BYTE>(divisor.divide((size - fx) * left + fx * right));
+    DWORD left = divisor.divideBlend((size - fy) * v00 + fy * v01);
+    DWORD right = divisor.divideBlend((size - fy) * v10 + fy * v11);
+    return static_cast<BYTE>(divisor.divideBlend((size - fx) * left + fx * right));
 }
 
 // Formats of N whole bytes a pixel (RGB 3, four channels 4, grey and indices 1); every byte

@@ -408,12 +408,9 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         }
         SpanPainter painter(*target, usesPattern ? pattern : none, Rop3AsRop2(code), visibleLeft, visibleRight,
                             false);
-        if (clip.isRectangle()) {
-            painter.fillRows(visibleTop, visibleBottom, visibleLeft, visibleRight);
-            return TRUE;
-        }
-        for (int y = visibleTop; y < visibleBottom; ++y)
-            clip.forSpan(y, visibleLeft, visibleRight, [&](int a, int b) { painter.fill(y, a, b); });
+        // Painted a rectangle of the clip at a time, so that each is a run of whole rows.
+        clip.forBoxes(RECT{visibleLeft, visibleTop, visibleRight, visibleBottom},
+                      [&](int t, int b, int l, int r) { painter.fillRows(t, b, l, r); });
         return TRUE;
     }
 

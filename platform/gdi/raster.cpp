@@ -8,7 +8,8 @@
 #include "platform/gdi/scan.h"
 
 #include <algorithm>
-#include <cwchar>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace platform {
@@ -91,30 +92,43 @@ void combineBits(uint8_t* row, int bitCount, int x0, int x1, Pen penByte, Op op)
     edge(last, rightMask);
 }
 
-// Stores `value` in [x0, x0 + n) of `rows` rows of 32-bit pixels from `row` on. Short rows,
-// the usual rectangles and spans, are stored by a loop the compiler widens, built for the
-// baseline and for AVX2 and picked at load, which costs less than a library call per row; long
-// rows go to the C library's fill, which has the widest stores there are.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+// Stores `value` in n pixels from d: single pixels up to a 16-byte boundary and after the last
+// one, aligned blocks of 16 bytes between, a cache line a step where there are enough. Stores of
+// 32 bytes, and unaligned stores over the ends, measured slower on rows of rectangles that
+// spill out of the first-level cache.
+[[gnu::always_inline]] inline void storeRun32(uint32_t* d, size_t n, uint32_t value)
+{
+    typedef uint32_t Block __attribute__((vector_size(16), may_alias));
+    constexpr size_t kPerBlock = sizeof(Block) / sizeof(uint32_t);
+    uint32_t* end = d + n;
+    for (; d < end && (reinterpret_cast<uintptr_t>(d) & (sizeof(Block) - 1)) != 0; ++d)
+        *d = value;
+    const Block v = Block{} + value;
+    auto* p = reinterpret_cast<Block*>(d);
+    for (; end - d >= std::ptrdiff_t(4 * kPerBlock); d += 4 * kPerBlock, p += 4)
+        p[0] = p[1] = p[2] = p[3] = v;
+    for (; end - d >= std::ptrdiff_t(kPerBlock); d += kPerBlock, ++p)
+        *p = v;
+    for (; d < end; ++d)
+        *d = value;
+}
+
+// Stores `value` in [x0, x0 + n) of `rows` rows of 32-bit pixels from `row` on: a library call
+// per row costs more than a short row takes to store. Rows that follow each other in memory
+// without a gap are stored as one run.
 void fillRows32(uint8_t* row, std::ptrdiff_t stride, int rows, int x0, size_t n, uint32_t value)
 {
-    constexpr size_t kLongRow = 256;
-    for (int y = 0; y < rows; ++y, row += stride) {
-        uint32_t* d = reinterpret_cast<uint32_t*>(row) + x0;
-        if (n >= kLongRow && sizeof(wchar_t) == 4) {
-            std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(value), n);
-            continue;
-        }
-        for (size_t i = 0; i < n; ++i)
-            d[i] = value;
+    if (rows > 1 && stride == std::ptrdiff_t(n * sizeof(uint32_t))) {
+        n *= size_t(rows);
+        rows = 1;
     }
+    for (int y = 0; y < rows; ++y, row += stride)
+        storeRun32(reinterpret_cast<uint32_t*>(row) + x0, n, value);
 }
 
 // Combines [x0, x0 + n) of `rows` rows of 32-bit pixels from `row` on with one pen value by
-// ROP2: inversions and XOR passes over large areas. Built for the baseline and for AVX2 like
-// fillRows32.
+// ROP2: inversions and XOR passes over large areas. Built for the baseline and for AVX2, the
+// one the processor runs picked at load.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif

@@ -5,6 +5,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,19 @@ public:
             int b = x1 < r.x2 ? x1 : r.x2;
             if (a < b)
                 f(a, b);
+        }
+    }
+    // Calls f(top, bottom, left, right) for each rectangle of the region within `area`; the
+    // rectangles do not overlap, so painting each paints the region's part of the area once.
+    template <class F>
+    void forBoxes(const RECT& area, F&& f) const
+    {
+        for (size_t i = firstRectFor(area.top); i < m_count && m_boxes[i].y1 < area.bottom; ++i) {
+            const pixman_box32_t& r = m_boxes[i];
+            int top = std::max<int>(r.y1, area.top), bottom = std::min<int>(r.y2, area.bottom);
+            int left = std::max<int>(r.x1, area.left), right = std::min<int>(r.x2, area.right);
+            if (top < bottom && left < right)
+                f(top, bottom, left, right);
         }
     }
     // Calls f(x0, x1) for the parts of span [x0, x1) of row y outside the region.

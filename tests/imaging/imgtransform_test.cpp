@@ -474,6 +474,33 @@ TEST(ImgSampleRow8Nearest, QuotientsMatchTruncatingDivision)
     }
 }
 
+// The general bilinear kernel divides each blend by multiplying too; its output must equal the
+// blend by truncating division for divisors up to the limit, at the weights' ends and between,
+// with the extreme channel values that make the largest numerators.
+TEST(ImgSampleRow8Bilinear, BlendsMatchTruncatingDivision)
+{
+    const LONG divisors[] = {2, 3, 7, 255, 16383, 16385, 65536, 99991, (1 << 24) - 1, 1 << 24};
+    const BYTE corners[][4] = {{0, 255, 255, 0}, {255, 255, 255, 254}, {1, 254, 0, 255}, {200, 13, 77, 255}};
+    unsigned seed = 99;
+    for (LONG m : divisors)
+        for (const BYTE* c : corners) {
+            // Bottom row c[0], c[1]; the row above c[2], c[3].
+            ImgImagePtr square = greyImage({{c[0], c[1]}, {c[2], c[3]}});
+            const int64_t weights[] = {0, 1, m / 2, m - 1};
+            for (int64_t fx : weights)
+                for (int64_t fy : weights) {
+                    seed = seed * 214013u + 2531011u;
+                    const int64_t gx = fx == m / 2 ? int64_t(seed % uint32_t(m)) : fx;
+                    BYTE out = 0;
+                    ImgSampleRow8Bilinear(&out, square.get(), 0, 0, 0, 0, static_cast<LONG>(gx), static_cast<LONG>(fy),
+                                          0, 0, m);
+                    const int64_t left = ((m - fy) * c[0] + fy * c[2]) / m;
+                    const int64_t right = ((m - fy) * c[1] + fy * c[3]) / m;
+                    ASSERT_EQ(out, ((m - gx) * left + gx * right) / m) << "m " << m << " x " << gx << " y " << fy;
+                }
+        }
+}
+
 TEST(ImgSampleRow8Nearest, CheckedRunsSkipSamplesOutsideTheSource)
 {
     ImgImagePtr ramp(ImgCreate(IMG_TYPE_GREY, 4, 1, 0, 0));

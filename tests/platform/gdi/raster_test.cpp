@@ -207,6 +207,41 @@ TEST(RasterSpans, PatBltMatchesTheTruthTableForEveryCodeWithoutSource)
                 }
 }
 
+// Solid fills of 32-bit rows are stored in aligned blocks with single pixels at the ends, and
+// rows that follow each other without a gap as one run: every start and width across a block,
+// the whole surface, and clips of one and of several rectangles.
+TEST(RasterSpans, SolidFillsStoreExactlyTheirRectangleAtEveryAlignment)
+{
+    struct Surface32 {
+        int width;
+        int height;
+    };
+    const Surface32 sizes[] = {{37, 5}, {64, 4}, {3, 6}};
+    for (const Surface32& size : sizes)
+        for (int clipKind = 0; clipKind < 3; ++clipKind)
+            for (int x = -1; x < 6; ++x)
+                for (int width = 0; width <= size.width + 2; ++width) {
+                    Target target(32, static_cast<unsigned>(x * 97 + width), size.width, size.height);
+                    HBRUSH brush = CreateSolidBrush(RGB(12, 34, 56));
+                    HGDIOBJ old = SelectObject(target.dc(), brush);
+                    HRGN clip = makeClip(clipKind);
+                    SelectClipRgn(target.dc(), clip);
+                    const int top = size.height > 4 ? 1 : 0, bottom = size.height;
+                    auto model = [&](int px, int py, uint32_t) -> int64_t {
+                        if (px < x || px >= x + width || py < top || py >= bottom || target.clipped(px, py))
+                            return -1;
+                        return 0x0C2238; // RGB(12, 34, 56) as a 32-bit pixel
+                    };
+                    expectPixels(target, [&] { PatBlt(target.dc(), x, top, width, bottom - top, PATCOPY); }, model,
+                                 "fill " + std::to_string(size.width) + " wide at x " + std::to_string(x) + " width " +
+                                     std::to_string(width) + " clip " + std::to_string(clipKind));
+                    SelectObject(target.dc(), old);
+                    DeleteObject(brush);
+                    if (clip)
+                        DeleteObject(clip);
+                }
+}
+
 // Every ROP2 through region painting, which leaves the gaps of a transparent hatch alone.
 TEST(RasterSpans, RegionPaintingMatchesEveryRop2)
 {
