@@ -212,9 +212,13 @@ std::string plateName(const PrintJobBlock* job)
     return std::string(ResLoadString(kCompositeName)).substr(0, 32);
 }
 
+// The first line of the file information: the document's name, or the named page's.
 std::string documentName(const PrintJobBlock* job)
 {
     std::string name = job->DocName;
+    std::string page;
+    if (PrnNamedPage(job, cellOf(job).pageIndex, &page))
+        name = page;
     const size_t cut = name.find_last_of("\\/:");
     if (name.size() > kFileInfoLines && cut != std::string::npos)
         name = name.substr(cut + 1);

@@ -92,7 +92,7 @@ int PrnEngineStart(PrintJobBlock* job)
     const PrintRequest* request = job->Request;
     if (request && request->Interactive)
         job->Copies = 1;
-    if (request && (request->DialogOptions & (1u << 7)))
+    if (request && (request->DialogOptions & PrnRequestNamesPages))
         job->FirstPage = 0;
     for (LONG i = 0; i < count; ++i)
         pages[i].PageNumber = job->FirstPage + i;
@@ -124,7 +124,7 @@ void PrnPreparePageList(PrintJobBlock* job)
     const PrintRequest* request = job->Request;
     std::vector<LONG> list;
     // Pages chosen by name in the print dialog (the entries of its list, from 0) stay chosen.
-    const bool chosenByName = request && request->UseDialog && (request->DialogOptions & (1u << 7)) &&
+    const bool chosenByName = request && request->UseDialog && (request->DialogOptions & PrnRequestNamesPages) &&
                               job->PageList && job->PageCount > 0;
     if (chosenByName)
         list.assign(job->PageList.get(), job->PageList.get() + job->PageCount);

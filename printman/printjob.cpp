@@ -124,6 +124,20 @@ bool PrnJobIsOneUp(const PrintJobBlock* job)
     return job && job->LayoutType == 1 && job->PagesDown == 1 && job->PagesAcross == 1;
 }
 
+bool PrnNamedPage(const PrintJobBlock* job, LONG pageIndex, std::string* name)
+{
+    const PrintRequest* request = job ? job->Request : nullptr;
+    if (!request || !(request->DialogOptions & PrnRequestNamesPages) || !request->NameList)
+        return false;
+    name->clear();
+    if (!PrnJobIsOneUp(job) || !job->Pages || pageIndex < 0 || pageIndex >= job->PageCount)
+        return true;
+    const LONG page = job->Pages[pageIndex].PageNumber;
+    if (page >= 0 && page < request->NameCount && request->NameList[page])
+        *name = request->NameList[page];
+    return true;
+}
+
 int PrnGetPaperInfo(const PrintRequest* request, SIZE* paperSize, LONG* paperCode, BOOL* landscape)
 {
     if (!request || !request->Job)

@@ -467,6 +467,10 @@ void PrnJobCopy(PrintJobBlock* destination, const PrintJobBlock* source);
 void PrnJobFree(PrintJobBlock* job);
 // True when LayoutType, PagesDown and PagesAcross are all 1.
 bool PrnJobIsOneUp(const PrintJobBlock* job);
+// When the request names its pages (the pages are then the names' places in its list, from 0):
+// true, and the name of the page entry at pageIndex on a sheet of one page, none on a sheet of
+// several. False when the request names no pages.
+bool PrnNamedPage(const PrintJobBlock* job, LONG pageIndex, std::string* name);
 // The paper of the request's remembered block: size (world units), paper code and landscape;
 // each out-parameter optional. 0 without a request or block.
 int PrnGetPaperInfo(const PrintRequest* request, SIZE* paperSize, LONG* paperCode, BOOL* landscape);

@@ -77,6 +77,10 @@ struct PrintRequest {
     PrintOptions Options;
 };
 
+// DialogOptions: the request names its pages (NameList), which the print dialog offers as a
+// check list.
+constexpr DWORD PrnRequestNamesPages = 1u << 7;
+
 // Sizes of the client's text buffers that PrnJobToRequest writes back into.
 constexpr int PrnRequestTitleSize = 54;
 constexpr int PrnRequestTextSize = 128;

@@ -183,6 +183,7 @@ void PrnPsSetCell(PrintJobBlock* job, const WorldRect& cell, LONG pageIndex)
     if (!ps)
         return;
     ps->Job.Cell = PrnCellFrame{cell.left, cell.top, cell.right, cell.bottom, pageIndex};
+    ps->Job.CellName = PrnNamedPage(job, pageIndex, &ps->CellName) ? ps->CellName.c_str() : nullptr;
     ps->Job.PlateCount = job->PlateCount;
 }
 

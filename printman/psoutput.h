@@ -23,6 +23,7 @@ struct PrnPsOutput {
     std::vector<PSPlateList> PageColors; // the colour list of each page entry
     std::vector<WorldRect> PageBounds;   // the bounds of each page entry
     std::vector<LONG> PageNumbers;       // the number printed for each page entry
+    std::string CellName;                // the named page of the current cell (Job.CellName)
     std::vector<char> Block;             // a pass-through block being sent
     bool WriteFailed = false;            // the output took fewer bytes than given
 };

@@ -152,6 +152,9 @@ struct PrnJob {
     PrnCellFrame Cell = {};
     LONG PlateCount = 1;
     const LONG* PageNumbers = nullptr; // printed number per page index
+    // The name the file information gives the cell's page when the client names its pages (empty
+    // on a sheet of several pages); null: the title.
+    const char* CellName = nullptr;
     LONG SpreadWidth = 0;
     LONG SpreadMinTextSize = 0;
     // Filled by the resource scan: the union of what was drawn and the images counted.

@@ -158,7 +158,7 @@ void writeFileInfo(PrnJob* job, int position)
             x = printableLeft + k015;
         y = std::max(f.bottom, printableBottom) + k03;
     }
-    std::string name = job->Title;
+    std::string name = job->CellName ? job->CellName : job->Title;
     if (name.size() > 35)
         name = "..." + name.substr(name.size() - 32);
     writeTextLine(job, x, y, name);

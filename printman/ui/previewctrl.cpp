@@ -47,7 +47,6 @@ constexpr int kCaptionControl = 5058;
 constexpr int kContentsBox = 5054;
 constexpr int kPlateChooser = 5059;
 constexpr DWORD kSeparationsOffered = 1u << 3; // DialogOptions
-constexpr DWORD kNamedPages = 1u << 7;  // DialogOptions: the request names its pages
 constexpr size_t kCaptionNameLength = 103;
 constexpr UINT kCaptionSheet = 12479;
 constexpr UINT kCaptionFront = 12480;
@@ -664,7 +663,7 @@ void PrnPreviewCaption(HWND caption, PrintJobBlock* job, PreviewState* state)
     if (!caption || !job || !state || !job->Pages || !job->PageList || job->PageCount <= 0)
         return;
     const PrintRequest* request = job->Request;
-    const bool pageNames = request && (request->DialogOptions & kNamedPages);
+    const bool pageNames = request && (request->DialogOptions & PrnRequestNamesPages);
     // The page shown: the current sheet's on one-page sheets, else the selected cell's.
     LONG page = job->Pages[std::clamp<LONG>(state->CurrentEntry, 0, job->PageCount - 1)].PageNumber;
     LONG pages = 1;

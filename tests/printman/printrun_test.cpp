@@ -472,6 +472,38 @@ TEST_F(PrintRunTest, AFilePrintedThroughThePrinterIsMadeConformingWhenAsked)
     EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 72 + 36, 396)), "blue");
 }
 
+// A request that names its pages (counted from 0) prints each page's name in the file
+// information of its sheet, where the other requests print the document's name.
+TEST_F(PrintRunTest, TheFileInformationNamesEachNamedPage)
+{
+    static char first[] = "C:\\talks\\intro.vst", second[] = "close.vst";
+    static char* names[] = {first, second};
+    PrintRequest* r = request(2, "D:\\", "named.ps");
+    r->NameList = names;
+    r->NameCount = 2;
+    r->DialogOptions |= PrnRequestNamesPages;
+    r->FirstPage = 0;
+    r->LastPage = 1;
+    r->Job->Flags2 |= PrnFlag2FileInfo;
+    EXPECT_EQ(PrnPrint(r), 1);
+    r->NameList = nullptr;
+    r->NameCount = 0;
+    PrnRequestFree(r);
+    const std::string text = testing_support::ReadHostFile(host("named.ps"));
+    const size_t page2 = text.find("%%Page: 2 2");
+    ASSERT_NE(page2, std::string::npos);
+    const size_t intro = text.find("(C:\\\\talks\\\\intro.vst) show");
+    const size_t close = text.find("(close.vst) show");
+    EXPECT_LT(intro, page2);
+    EXPECT_NE(close, std::string::npos);
+    EXPECT_GT(close, page2);
+    EXPECT_EQ(text.find("(Run test) show"), std::string::npos);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("named.ps"), kDpi, 2, &page, &messages)) << messages;
+    EXPECT_EQ(messages, "");
+}
+
 TEST_F(PrintRunTest, ACancelledJobLeavesNoFile)
 {
     for (int stopAt : {0, 1}) {
