@@ -616,7 +616,9 @@ int CShowApp::LoadShapeLibrary()
     }
     // The page views' library shape commands insert from it.
     CPageView::SetShapeLibrary(m_pShapeLibrary);
+    // A scratch document does not delete itself when it closes.
     pDoc->OnCloseDocument();
+    delete pDoc;
     return 1;
 }
 

@@ -314,8 +314,11 @@ void CLayoutPropPage::ApplyChoice(CPageFrame* pTarget, CPageFrame* pChoice)
 
 void CLayoutPropPage::Reload()
 {
-    if (m_nLayoutSource == 1)
+    if (m_nLayoutSource == 1) {
+        // As for backgrounds: the view lets go of the group shown before the gallery loads.
+        SetShownGroup(nullptr, FLAGS_COLLECTION);
         SetShownGroup(GetCollectionGroup(""), FLAGS_COLLECTION);
+    }
     else
         SetShownGroup(GetOwnGroup(), FLAGS_OWN);
     CCollectionPropPage::Reload();
@@ -390,8 +393,12 @@ void CBackgroundPropPage::Reload()
             m_nSourceIndex = m_nPreviousIndex;
         }
     }
-    if (m_nSourceIndex > 0)
+    if (m_nSourceIndex > 0) {
+        // Loading a collection replaces the document's gallery and frees the one shown so far,
+        // which the view must have let go of first: the replacement redraws the views.
+        SetShownGroup(nullptr, FLAGS_COLLECTION);
         SetShownGroup(GetCollectionGroup(sourceText(m_nSourceIndex)), FLAGS_COLLECTION);
+    }
     else
         SetShownGroup(GetOwnGroup(), FLAGS_OWN);
     CCollectionPropPage::Reload();

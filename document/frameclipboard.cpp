@@ -24,9 +24,12 @@ GlobalFrames& globalFrames()
 void FrameClipboardForget(const CShowDoc* pDocument)
 {
     GlobalFrames& frames = globalFrames();
+    // A frame cut from the document belongs to no page of it any more, but it still records
+    // its changes in the document's undo history, which goes with the document.
+    WTransactionList* pHistory = pDocument ? pDocument->GetTransactionList() : nullptr;
     for (int i = 0; i < frames.selection.GetChildCount(); ++i) {
         CFrame* pMember = frames.selection.GetChildAt(i);
-        if (pMember && pMember->GetDocument() == pDocument) {
+        if (pMember && (pMember->GetDocument() == pDocument || (pHistory && pMember->GetTransactionList() == pHistory))) {
             frames.selection.DeselectAll(0);
             frames.bValid = FALSE;
             return;

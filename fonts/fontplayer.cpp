@@ -764,9 +764,11 @@ int eachCode(FontPlayer* player, int flags, const void* codes, int length, int32
         return kFpBadState;
     const auto* wide = static_cast<const uint16_t*>(codes);
     const auto* narrow = static_cast<const uint8_t*>(codes);
-    for (int i = 0;; ++i) {
+    // A length of 0 ends the string at its zero code; a given length ends it before its end is
+    // read past.
+    for (int i = 0; length == 0 || i < length; ++i) {
         const uint16_t code = (flags & kFpString16) ? wide[i] : narrow[i];
-        if (length == 0 ? code == 0 : i >= length)
+        if (length == 0 && code == 0)
             return kFpOk;
         const int result = step(player, code, x, y);
         if (result != kFpOk)
@@ -776,6 +778,7 @@ int eachCode(FontPlayer* player, int flags, const void* codes, int length, int32
         if (flags & kFpStringRoundY)
             *y = static_cast<int32_t>((static_cast<uint32_t>(*y) + 0x8000) & 0xFFFF0000u);
     }
+    return kFpOk;
 }
 
 } // namespace
