@@ -42,7 +42,9 @@ TEST(PSPaintOperatorTest, Table)
     solid(&front, OutlineKindSolid);
     solid(&behind, OutlineKindSolid | OutlineBehindFill);
     solid(&none, OutlineKindNone);
-    FillRecord clip = {FillTypeTexture, 0};
+    // A clip fill is read whole (its pattern object is what the clip draws).
+    FillPatternTile clip{};
+    clip.header.type = FillTypeTexture;
     struct Case {
         const char* name;
         const FillRecord* fill;
@@ -57,7 +59,7 @@ TEST(PSPaintOperatorTest, Table)
         {"fill only", uniform(&fill), &none, TRUE, "F", "e"},
         {"open path is not filled", uniform(&fill), &front, FALSE, "S", "r"},
         {"outline only", nullptr, &front, TRUE, "S", "r"},
-        {"clip fill paints nothing", &clip, nullptr, TRUE, "N", "o"},
+        {"clip fill paints nothing", &clip.header, nullptr, TRUE, "N", "o"},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(PSPaintOperator(c.fill, c.outline, c.closed, FALSE), c.normal) << c.name;
@@ -238,8 +240,9 @@ TEST_F(PSPathRenderTest, ACounterClockwiseCurvedClipFillRenders)
     for (size_t i = 3; i < types.size(); i += 3)
         types[i] = kCurve;
     types.back() |= kClose;
-    FillRecord clip = {FillTypeTexture, 0};
-    const PSTestPage page = render(points, types, &clip, nullptr, 1500);
+    FillPatternTile clip{};
+    clip.header.type = FillTypeTexture;
+    const PSTestPage page = render(points, types, &clip.header, nullptr, 1500);
     // The circle spans 36 points around the centre (72, 72).
     EXPECT_EQ(PSTestColourClass(page.AtPoint(72, 72)), "red");
     EXPECT_EQ(PSTestColourClass(page.AtPoint(72, 104)), "red");

@@ -101,6 +101,7 @@ protected:
     }
 
     UdxTestLibrary m_library;
+    GduDrawContext m_drawContext{};
     Canvas m_canvas{64, 64};
     ScaledDC* m_sdc = nullptr;
     WireframeSinkClient m_client{};
@@ -217,9 +218,9 @@ TEST_F(GdiSinkTest, WireframeWithoutADeviceContextDoesNotOpen)
 // a turned one draws nothing.
 TEST_F(GdiSinkTest, MetafileDisplaySinkStretchesUprightImagesOnly)
 {
-    GduDrawContext context{};
-    ASSERT_EQ(GduInitDrawContext(&context, m_sdc, nullptr), 1);
-    m_pipeline = UdxOpen(UdxDeviceMetafileRender, &context);
+    // The client outlives the pipeline, whose sink gives the client its hooks back on closing.
+    ASSERT_EQ(GduInitDrawContext(&m_drawContext, m_sdc, nullptr), 1);
+    m_pipeline = UdxOpen(UdxDeviceMetafileRender, &m_drawContext);
     ASSERT_NE(m_pipeline, nullptr);
     // Bottom row blue, top row red.
     UdxImage* image = imageOf({{RGB(0, 0, 255), RGB(0, 0, 255)}, {RGB(255, 0, 0), RGB(255, 0, 0)}});
