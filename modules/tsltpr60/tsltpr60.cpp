@@ -39,6 +39,7 @@ namespace {
 
 constexpr size_t kMaxDataFile = 16 * 1024;
 constexpr size_t kMaxWordsFile = 1024 * 1024;
+constexpr size_t kMaxPatternFile = 16 * 1024 * 1024;
 constexpr size_t kMaxWordLength = 100;
 constexpr size_t kMaxSuggestions = 10;
 constexpr size_t kMaxConnections = 255;
@@ -224,6 +225,26 @@ std::string existingPath(const std::string& path)
         if (std::ifstream(folder + "/" + candidate))
             return folder + "/" + candidate;
     return path;
+}
+
+// Whether the hyphenation library may be given the pattern file. Its loader writes outside its
+// tables for a pattern that changes the spelling around its break ("/" and the replacement after
+// it) when the break comes before the pattern's first letter ("1a/x", ".1/x"), and for one with
+// nothing before the "/": such a file is damaged, and the library never sees it.
+bool patternsLoadSafely(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line); // the character set
+    while (std::getline(lines, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const size_t first = !line.empty() && line[0] == '.' ? 1 : 0;
+        if (first >= slash || std::isdigit(static_cast<unsigned char>(line[first])))
+            return false;
+    }
+    return true;
 }
 
 // ---- Language data files.
@@ -783,6 +804,9 @@ PR_EXPORT DWORD PRdb(void* record, DWORD code, DWORD flags)
         const std::string found = existingPath(patterns);
         if (!std::filesystem::is_regular_file(found, error))
             return fail(r->words, PrFileError, PrFileNotFound);
+        std::string patternText;
+        if (!readSmallFile(found, kMaxPatternFile, patternText) || !patternsLoadSafely(patternText))
+            return fail(r->words, PrFileError, PrFileDamaged);
         connection->hyphenation.reset(hnj_hyphen_load(found.c_str()));
         if (!connection->hyphenation)
             return fail(r->words, PrFileError, PrFileDamaged);

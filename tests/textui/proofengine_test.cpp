@@ -156,6 +156,11 @@ TEST_F(ProofEngineTest, HyphenationPointsFollowThePatterns)
 // the missing file is named and no word has a break.
 TEST_F(ProofEngineTest, MissingOrEmptyHyphenationDataGivesNoBreaks)
 {
+    // Patterns the hyphenation library's loader would write past its tables for: one that
+    // changes the spelling at a break before its first letter.
+    const std::string damaged = m_setup->host("app/data/damaged.dic");
+    testing_support::WriteHostFile(damaged, "UTF-8\nab1c\n.1/x=y,1,1\n");
+    const std::string namesDamaged = "Patterns=" + damaged + "\n";
     struct Case {
         const char* name;
         const char* content; // of app/data/hyphen16.dat; null: no file
@@ -164,6 +169,7 @@ TEST_F(ProofEngineTest, MissingOrEmptyHyphenationDataGivesNoBreaks)
         {"no hyphenation file", nullptr, "H?????16.dat"},
         {"no patterns named", "; nothing here\n", "hyphen16.dat"},
         {"patterns missing", "Patterns=/nonexistent/hyph_en_US.dic\n", "hyphen16.dat"},
+        {"patterns damaged", namesDamaged.c_str(), "hyphen16.dat"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(m_setup->host("app/data/hyphen16.dat"));
