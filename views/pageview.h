@@ -305,4 +305,6 @@ private:
     BOOL flipPage(LONG nMode);
     // Gives the rulers the scale of the zoom and the device place of their zero point.
     void syncRulers();
+    // The desktop pixel of the world point the ruler origin was set to; false without a scale.
+    bool rulerOriginPixel(POINT* pPixel);
 };

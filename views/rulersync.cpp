@@ -123,6 +123,14 @@ void CPageView::GetRulerOrigin(POINT& rPoint)
     if (!pRulers)
         return;
     pRulers->GetOrigin(&rPoint);
+    // The rulers keep the zero point in whole pixels. While it is still the pixel of the world
+    // point set last, that point is the answer: taken back from the pixel, the page's corner
+    // would read some thousandths of an inch off 0 at most zooms.
+    POINT set{0, 0};
+    if (rulerOriginPixel(&set) && set.x == rPoint.x && set.y == rPoint.y) {
+        rPoint = m_rulerOrigin;
+        return;
+    }
     DPtoLP(&rPoint);
 }
 
@@ -166,24 +174,32 @@ BOOL CPageView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
     return bScrolled;
 }
 
-void CPageView::syncRulers()
+bool CPageView::rulerOriginPixel(POINT* pPixel)
 {
-    WDesktopRulers* pRulers = rulersOf(this);
-    if (!pRulers || m_nViewScale <= 0)
-        return;
+    if (m_nViewScale <= 0)
+        return false;
     // The zero point stays on its world point whatever the zoom and the scroll position. The
     // mapping is worked out here rather than through a render context, whose making prepares
     // the device context and so comes back here.
-    const double scale = kRulerScaleBase / m_nViewScale;
     int nDpiX = 96;
     int nDpiY = 96;
     screenDpi(&nDpiX, &nDpiY);
     const CPoint scroll = GetDeviceScrollPosition();
-    const POINT origin{
+    *pPixel = POINT{
         static_cast<LONG>(std::floor((m_rulerOrigin.x + static_cast<double>(kDesktopHalf)) * nDpiX / m_nViewScale + 0.5)) -
             scroll.x,
         static_cast<LONG>(std::floor((kDesktopHalf - static_cast<double>(m_rulerOrigin.y)) * nDpiY / m_nViewScale + 0.5)) -
             scroll.y};
+    return true;
+}
+
+void CPageView::syncRulers()
+{
+    WDesktopRulers* pRulers = rulersOf(this);
+    POINT origin{0, 0};
+    if (!pRulers || !rulerOriginPixel(&origin))
+        return;
+    const double scale = kRulerScaleBase / m_nViewScale;
     POINT shown{0, 0};
     pRulers->GetOrigin(&shown);
     if (scale == m_dRulerScale && shown.x == origin.x && shown.y == origin.y)

@@ -154,10 +154,10 @@ TEST_F(RulerSyncTest, EveryZoomScrollAndResizeKeepsTheRulersAtOnce)
         EXPECT_NEAR(shown.y, origin.y, 1) << c.name;
         EXPECT_NEAR(nInchRight, inch.x, 1) << c.name;
         EXPECT_NEAR(nInchDown, inch.y, 1) << c.name;
-        // Within a pixel's rounding at the new scale.
-        const LONG nPixel = pView->GetViewScale() / 96 + 1;
-        EXPECT_NEAR(world.x, zero.x, nPixel) << c.name;
-        EXPECT_NEAR(world.y, zero.y, nPixel) << c.name;
+        // The very point set, not the point of the pixel the rulers keep (the page's corner
+        // read 0.007 inch off 0 in the grid sheet).
+        EXPECT_EQ(world.x, zero.x) << c.name;
+        EXPECT_EQ(world.y, zero.y) << c.name;
     }
 }
 
