@@ -2,6 +2,7 @@
 // must give the program's ordinary answer, and in a sanitizer build no report at all.
 #include "filters/fltdetect.h"
 #include "fuzz/fuzzfilterimport.h"
+#include "fuzz/fuzzhyphen.h"
 #include "fuzz/fuzzreaders.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,9 @@ const Finding kFindings[] = {
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
     // An empty file: a memory file over no bytes at all.
     {"zmftext", "found-ub-empty-input-null-copy", FuzzPlayTextMetafile, Outcome::Refused},
+    // Hyphenation patterns that change the spelling at a break before their first letter: the
+    // hyphenation library's loader wrote past its tables; such files are refused unread.
+    {"hyphen", "found-heap-pattern-break-before-first-letter", FuzzHyphenatePatterns, Outcome::Refused},
 };
 
 void PrintTo(const Finding& finding, std::ostream* os)
