@@ -23,7 +23,7 @@
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/timetoolctrl.h"
 #include "bars/toolbar/toolbaritem.h"
-#include "colour/ui/mrupicker.h"
+#include "colourui/mrupicker.h"
 #include "controls/fontbox.h"
 #include "dialogs/collectionsheet.h"
 #include "dialogs/objectsheet.h"

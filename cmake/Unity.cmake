@@ -33,11 +33,11 @@ set(VISTELLE_UNITY_ALONE
   bars/rollups/wrollup.cpp
   bars/rollups/wrollupmanager.cpp
   bars/statusbar/statusbar.cpp
-  colour/ui/colorctrllist.cpp
-  colour/ui/colorctrlproc.cpp
-  colour/ui/colordialogmenus.cpp
-  colour/ui/colordialogoptions.cpp
-  colour/ui/paintarea.cpp
+  colourui/colorctrllist.cpp
+  colourui/colorctrlproc.cpp
+  colourui/colordialogmenus.cpp
+  colourui/colordialogoptions.cpp
+  colourui/paintarea.cpp
   controls/allcolorgrid.cpp
   controls/celbar.cpp
   dialogs/bulletdialog.cpp
@@ -128,7 +128,7 @@ set(VISTELLE_UNITY_ALONE
   tests/bars/toolpage_test.cpp
   tests/colour/colortext_test.cpp
   tests/colour/proflib_test.cpp
-  tests/colour/ui/mrupicker_test.cpp
+  tests/colourui/mrupicker_test.cpp
   tests/controls/celbar_test.cpp
   tests/controls/circle_test.cpp
   tests/controls/nbxsettingsdialog_test.cpp

@@ -2,7 +2,7 @@
 
 #include "bars/toolbar/orvextoolbar.h"
 #include "colour/palette.h"
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "foundation/res.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The editors of a fill handle: each works on a copy of the handle's fill record and binds the
 // copy only when its dialog ends with OK.
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "fills/fillhandle.h"
 #include "fills/fillui.h"
 #include "fills/fountaindialog.h"

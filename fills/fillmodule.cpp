@@ -1,7 +1,7 @@
 #include "fills/fillmodule.h"
 
 #include "colour/palette.h"
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "fills/blocklists.h"
 #include "fills/fillhandle.h"
 #include "fills/fillui.h"

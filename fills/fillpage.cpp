@@ -1,8 +1,8 @@
 #include "fills/fillpage.h"
 
 #include "colour/palette.h"
-#include "colour/ui/colourui.h"
-#include "colour/ui/palettewnd.h"
+#include "colourui/colourui.h"
+#include "colourui/palettewnd.h"
 #include "controls/mructrl.h"
 #include "controls/popupgridpicker.h"
 #include "fills/fillui.h"

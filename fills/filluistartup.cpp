@@ -1,6 +1,6 @@
 #include "fills/fillui.h"
 
-#include "colour/ui/halftonedialog.h"
+#include "colourui/halftonedialog.h"
 #include "fills/fillrecords.h"
 
 #include "colour/palette.h"

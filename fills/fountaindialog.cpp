@@ -1,8 +1,8 @@
 #include "fills/fountaindialog_internal.h"
 
-#include "colour/ui/colourui.h"
-#include "colour/ui/huewheel.h"
-#include "colour/ui/palettewnd.h"
+#include "colourui/colourui.h"
+#include "colourui/huewheel.h"
+#include "colourui/palettewnd.h"
 #include "colour/palette.h"
 #include "controls/mructrl.h"
 #include "controls/nbx.h"

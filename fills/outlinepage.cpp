@@ -1,6 +1,6 @@
 #include "fills/outlinepage.h"
 
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "controls/nbx.h"
 #include "fills/outlinepickers.h"
 #include "fills/pendialog.h"

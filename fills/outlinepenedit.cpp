@@ -1,6 +1,6 @@
 // The editors of an outline handle: the pen dialog and the colour dialog on a copy of the
 // handle's outline.
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "fills/outlinehandle.h"
 #include "fills/pendialog.h"
 #include "foundation/res.h"

@@ -1,7 +1,7 @@
 // The two-colour pattern dialog, its picker and the pattern preview.
 #include "fills/patterndialog.h"
 
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "controls/mructrl.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"

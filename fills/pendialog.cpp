@@ -1,6 +1,6 @@
 #include "fills/pendialog.h"
 
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "controls/morebtn.h"
 #include "controls/mructrl.h"
 #include "controls/nbx.h"

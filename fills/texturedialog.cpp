@@ -1,7 +1,7 @@
 // The texture dialog: libraries, textures, the parameter grid, the vary buttons and the preview.
 #include "fills/texturedialog.h"
 
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "controls/mructrl.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"

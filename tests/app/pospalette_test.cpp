@@ -8,7 +8,7 @@
 #include "app/vistellestatusbar.h"
 #include "colour/colour.h"
 #include "colour/palette.h"
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "controls/allcolorgrid.h"
 #include "controls/celbar.h"
 #include "document/drawobjectframe.h"

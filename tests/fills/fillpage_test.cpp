@@ -7,7 +7,7 @@
 #include "fillstest.h"
 #include "pentest.h"
 
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "controls/popupgridpicker.h"
 #include "foundation/res.h"
 #include "tests/dialogs/dialogshot.h"

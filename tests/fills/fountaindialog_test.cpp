@@ -7,7 +7,7 @@
 #include "fillstest.h"
 #include "pentest.h"
 
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "platform/window/controls.h"
 #include "tests/dialogs/dialogshot.h"
 

@@ -3,7 +3,7 @@
 #include "fills/outlinepage.h"
 #include "pentest.h"
 
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "controls/mructrl.h"
 #include "controls/popupgridpicker.h"
 #include "fills/pendialog.h"

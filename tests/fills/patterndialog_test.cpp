@@ -2,8 +2,8 @@
 // tile settings handed back on OK, Cancel, OK without a pattern, and the preview's pixels.
 #include "fills/patterndialog.h"
 
-#include "colour/ui/colourui.h"
-#include "colour/ui/halftonedialog.h"
+#include "colourui/colourui.h"
+#include "colourui/halftonedialog.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "controls/popupgridpicker.h"

@@ -4,7 +4,7 @@
 
 #include "pentest.h"
 
-#include "colour/ui/colourui.h"
+#include "colourui/colourui.h"
 #include "controls/popupgridpicker.h"
 #include "fills/arrowlib.h"
 #include "fills/outlinehandle.h"

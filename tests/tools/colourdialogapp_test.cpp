@@ -6,8 +6,8 @@
 #include "tests/app/apptestsupport.h"
 
 #include "colour/colour.h"
-#include "colour/ui/colordialog.h"
-#include "colour/ui/halftonedialog.h"
+#include "colourui/colordialog.h"
+#include "colourui/halftonedialog.h"
 #include "controls/nbx.h"
 #include "document/drawobjectframe.h"
 #include "fills/fillhandle.h"
