@@ -373,8 +373,23 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance);
 // The first visible node (or shown control point) inside the rectangle, else -1.
 int CrvHitNode(const WorldRect* rect, const POINT* points, const BYTE* types, int count);
 // The end node of the first segment touching the rectangle, else -1; *t receives the
-// parameter of the segment point nearest to the click.
+// parameter of the click on it: its projection on a straight segment (kept within the
+// segment), CrvCurveHitParameter on a curve (a curve whose parameter cannot be found is not hit).
 int CrvHitSegment(const WorldRect* rect, double* t, const POINT* points, const BYTE* types, int count, POINT click);
+// The parameter of the part of a curve (four points) inside the pick rectangle: the on-curve
+// midpoints of up to seven halvings in turn (0.5, then 0.25 and 0.75, ...), the first inside
+// the rectangle winning; else the first of the last level's 128 pieces crossing the rectangle,
+// at the click's fraction along it; else the piece end where the distance to the click stops
+// decreasing, walking from the start (0.5 when it decreases to the end).
+double CrvCurveHitParameter(POINT click, const WorldRect* rect, const POINT* curve);
+// The parameter of p projected on the line through a and b: (b - a)·(p - a) / |b - a|²
+// (0 when a and b are one point).
+double CrvProjectParameter(POINT a, POINT b, POINT p);
+// The item a press picks: CrvHitNode, except that a curve's end node hit with the toggle
+// modifier alone while it is the one selected node gives way to the control point after it
+// when that point too lies in the rectangle (so that Shift can grab a handle lying on its node).
+int CrvHitNodeAtPress(const WorldRect* rect, const POINT* points, const BYTE* types, int count, int toggle,
+                      int subpath);
 // Clears every selection and hides every control point.
 void CrvDeselectAll(BYTE* types, int count);
 // Marks the control points of the curves at each selected node selected, shown when exactly
@@ -405,6 +420,7 @@ struct CrvDragContext {
     int segment;     // the end node of a grabbed curve segment, or -1
     double t;        // the parameter grabbed on it
     POINT curvePoint; // the curve point there at the start
+    int neighbours[2]; // the grabbed segment's start and end node when smooth, else -1
     std::vector<int32_t> weights; // 16.16 per entry for an elastic drag, else empty
 };
 // A drag of a curve segment at t, of the grabbed item when it is selected, else of the
@@ -414,8 +430,10 @@ struct CrvDragContext {
 CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, int grabbed, int segment, double t,
                              int elastic);
 // Sets the points to the saved ones moved by the offset since the start: a curve segment is
-// bent through the dragged point, a control point moves alone, selected nodes move with their
-// control points; smooth nodes are kept smooth.
+// bent through the dragged point (at a smooth end the curve beyond turns its control point to
+// stay in line, a straight segment beyond keeps the moved one in its direction), a control
+// point moves alone, selected nodes move with their control points; smooth nodes are kept
+// smooth.
 void CrvDragTo(CrvDragContext* pContext, POINT* points, const BYTE* types, int count, LONG dx, LONG dy);
 void CrvEndDrag(CrvDragContext* pContext);
 

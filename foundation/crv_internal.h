@@ -95,6 +95,32 @@ inline int crvSubpathStart(const BYTE* types, int i)
     return i;
 }
 
+// The entry on the far side of a node's arriving segment (its control point or, for a line,
+// the previous node) and of its leaving segment; -1 when there is none. A closed pair's two
+// nodes share both sides.
+inline int crvInSide(const BYTE* types, int count, int i, bool* curve)
+{
+    if (CrvNodeKind(types[i]) == NodeMoveTo) {
+        if (!(types[i] & NodeClosed))
+            return -1;
+        i = crvSubpathLast(types, count, i);
+    }
+    if (i < 1)
+        return -1;
+    *curve = CrvNodeKind(types[i]) == NodeCurveTo;
+    return *curve ? i - 1 : crvPrevNode(types, i);
+}
+
+inline int crvOutSide(const BYTE* types, int count, int i, bool* curve)
+{
+    if (CrvNodeKind(types[i]) != NodeMoveTo && (types[i] & NodeClosed))
+        i = crvSubpathStart(types, i);
+    if (i + 1 >= count || CrvNodeKind(types[i + 1]) == NodeMoveTo)
+        return -1;
+    *curve = crvIsControl(types[i + 1]);
+    return i + 1;
+}
+
 // Removes every node still selected and replaces each gap between kept nodes by one fitted
 // cubic (a single straight middle node between lines: a straight segment); with flatLimit 0
 // or more, a fitted curve between two cusps whose control points lie within flatLimit of its

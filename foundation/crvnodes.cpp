@@ -48,32 +48,6 @@ bool isOpenStart(const BYTE* types, int i)
     return kindOf(types, i) == NodeMoveTo && !(types[i] & NodeClosed);
 }
 
-// The entry on the far side of a node's arriving segment (its control point or, for a line,
-// the previous node) and of its leaving segment; -1 when there is none. A closed pair's two
-// nodes share both sides.
-int inSide(const BYTE* types, int count, int i, bool* curve)
-{
-    if (kindOf(types, i) == NodeMoveTo) {
-        if (!(types[i] & NodeClosed))
-            return -1;
-        i = crvSubpathLast(types, count, i);
-    }
-    if (i < 1)
-        return -1;
-    *curve = kindOf(types, i) == NodeCurveTo;
-    return *curve ? i - 1 : crvPrevNode(types, i);
-}
-
-int outSide(const BYTE* types, int count, int i, bool* curve)
-{
-    if (kindOf(types, i) != NodeMoveTo && (types[i] & NodeClosed))
-        i = crvSubpathStart(types, i);
-    if (i + 1 >= count || kindOf(types, i + 1) == NodeMoveTo)
-        return -1;
-    *curve = crvIsControl(types[i + 1]);
-    return i + 1;
-}
-
 LONG truncatedOffset(double value, bool roundHalf)
 {
     return static_cast<LONG>(roundHalf ? value + 0.5 : value);
@@ -142,7 +116,7 @@ void CrvKeepSmooth(POINT* points, const BYTE* types, int count, int i)
     if (crvIsControl(types[i]) || !(types[i] & NodeVisible) || !(types[i] & NodeContinuityMask))
         return;
     bool inCurve = false, outCurve = false;
-    const int in = inSide(types, count, i, &inCurve), out = outSide(types, count, i, &outCurve);
+    const int in = crvInSide(types, count, i, &inCurve), out = crvOutSide(types, count, i, &outCurve);
     if (in < 0 || out < 0 || (!inCurve && !outCurve))
         return;
     const POINT node = points[i];

@@ -29,6 +29,22 @@ LONG roundedOffset(double value)
     return static_cast<LONG>(value + 0.5);
 }
 
+// Sets the control point opposite the moved one at a smooth node in line with it: at its own
+// former distance from the node (from) for a smooth node, mirrored exactly for a symmetrical one.
+void turnOpposite(POINT* points, BYTE nodeType, int node, int moved, int opposite, POINT from)
+{
+    const POINT n = points[node], m = points[moved];
+    const double mx = double(n.x) - m.x, my = double(n.y) - m.y, lm = std::hypot(mx, my);
+    if (lm == 0)
+        return;
+    if ((nodeType & NodeContinuityMask) == NodeSymmetrical) {
+        points[opposite] = POINT{2 * n.x - m.x, 2 * n.y - m.y};
+        return;
+    }
+    const double lo = std::hypot(double(from.x) - n.x, double(from.y) - n.y);
+    points[opposite] = POINT{n.x + roundedOffset(mx * lo / lm), n.y + roundedOffset(my * lo / lm)};
+}
+
 // The length of the segment ending at node: its chord when straight, the polyline of eight
 // pieces when curved.
 double segmentLength(const POINT* points, const BYTE* types, int node)
@@ -147,30 +163,76 @@ int CrvHitNode(const WorldRect* rect, const POINT* points, const BYTE* types, in
     return -1;
 }
 
+int CrvHitNodeAtPress(const WorldRect* rect, const POINT* points, const BYTE* types, int count, int toggle,
+                      int subpath)
+{
+    const int hit = CrvHitNode(rect, points, types, count);
+    if (hit < 0 || !toggle || subpath || CrvNodeKind(types[hit]) != NodeCurveTo)
+        return hit;
+    const int control = hit + 1;
+    if (control < count && crvIsControl(types[control]) && (types[control] & NodeVisible) &&
+        inRect(rect, points[control]) && CrvSelectionSummary(types, count, -1, nullptr, nullptr, nullptr) == 1)
+        return control;
+    return hit;
+}
+
+double CrvProjectParameter(POINT a, POINT b, POINT p)
+{
+    const long double dx = static_cast<long double>(b.x) - a.x, dy = static_cast<long double>(b.y) - a.y;
+    const long double len2 = dx * dx + dy * dy;
+    if (len2 == 0)
+        return 0;
+    return static_cast<double>(((static_cast<long double>(p.x) - a.x) * dx + (static_cast<long double>(p.y) - a.y) * dy) /
+                               len2);
+}
+
+double CrvCurveHitParameter(POINT click, const WorldRect* rect, const POINT* curve)
+{
+    constexpr int kLevels = 7, kPieces = 1 << kLevels;
+    auto at = [curve](double t) {
+        const double u = 1 - t, b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
+        return POINT{crvRoundHalfAway(b0 * curve[0].x + b1 * curve[1].x + b2 * curve[2].x + b3 * curve[3].x),
+                     crvRoundHalfAway(b0 * curve[0].y + b1 * curve[1].y + b2 * curve[2].y + b3 * curve[3].y)};
+    };
+    // The new midpoints of each halving, level by level.
+    for (int level = 1; level <= kLevels; ++level) {
+        const double step = 1.0 / (1 << level);
+        for (int m = 1; m <= 1 << (level - 1); ++m) {
+            const double t = step * (2 * m - 1);
+            if (inRect(rect, at(t)))
+                return t;
+        }
+    }
+    POINT ends[kPieces + 1];
+    for (int j = 0; j <= kPieces; ++j)
+        ends[j] = at(double(j) / kPieces);
+    for (int j = 0; j < kPieces; ++j)
+        if (CrvSegmentIntersectsRect(ends[j], ends[j + 1], rect)) {
+            const double fraction = std::clamp(CrvProjectParameter(ends[j], ends[j + 1], click), 0.0, 1.0);
+            return (j + fraction) / kPieces;
+        }
+    auto distance = [&](int j) { return std::hypot(double(ends[j].x) - click.x, double(ends[j].y) - click.y); };
+    for (int j = 0; j < kPieces; ++j)
+        if (distance(j + 1) >= distance(j))
+            return double(j) / kPieces;
+    return 0.5;
+}
+
 int CrvHitSegment(const WorldRect* rect, double* t, const POINT* points, const BYTE* types, int count, POINT click)
 {
     for (int i = 1; i < count; ++i) {
         const BYTE kind = CrvNodeKind(types[i]);
         if (kind == NodeLineTo && CrvSegmentIntersectsRect(points[i - 1], points[i], rect)) {
-            const double dx = double(points[i].x) - points[i - 1].x, dy = double(points[i].y) - points[i - 1].y;
-            const double len2 = dx * dx + dy * dy;
-            *t = len2 > 0 ? ((click.x - points[i - 1].x) * dx + (click.y - points[i - 1].y) * dy) / len2 : 0;
-            *t = std::min(1.0, std::max(0.0, *t));
+            // Kept on the segment: a node is never inserted beyond its ends.
+            *t = std::clamp(CrvProjectParameter(points[i - 1], points[i], click), 0.0, 1.0);
             return i;
         }
         if (kind == NodeCurveTo && i >= 3 && CrvBezierIntersectsRect(&points[i - 3], rect)) {
-            // The parameter of the curve point nearest to the click among 128 steps.
-            double best = -1;
-            for (int k = 0; k <= 128; ++k) {
-                POINT p;
-                CrvEvaluateSegment(points, types, count, i, k / 128.0, &p);
-                const double d = std::hypot(double(p.x) - click.x, double(p.y) - click.y);
-                if (best < 0 || d < best) {
-                    best = d;
-                    *t = k / 128.0;
-                }
+            const double u = CrvCurveHitParameter(click, rect, &points[i - 3]);
+            if (u >= 0 && u <= 1) {
+                *t = u;
+                return i;
             }
-            return i;
         }
     }
     return -1;
@@ -316,17 +378,18 @@ void CrvMoveNode(POINT* points, const BYTE* types, int count, int i, LONG dx, LO
         return;
     }
     move(i);
-    // The item on the other side of the control point's node follows a smooth node.
+    // The item on the other side of the control point's node follows a smooth node; a closed
+    // subpath goes on through the node's twin.
     const bool first = i + 1 < count && crvIsControl(types[i + 1]);
     const int node = first ? i - 1 : i + 1;
     if (node < 0 || node >= count || !(types[node] & NodeContinuityMask))
         return;
-    const int other = first ? (node >= 1 && crvIsControl(types[node - 1]) ? node - 1 : crvPrevNode(types, node))
-                            : node + 1 < count && CrvNodeKind(types[node + 1]) != NodeMoveTo ? node + 1 : -1;
+    bool curve = false;
+    const int other = first ? crvInSide(types, count, node, &curve) : crvOutSide(types, count, node, &curve);
     if (other < 0)
         return;
     const POINT n = points[node], moved = points[i], far = points[other];
-    if (!crvIsControl(types[other])) {
+    if (!curve) {
         const double ux = double(n.x) - far.x, uy = double(n.y) - far.y, len2 = ux * ux + uy * uy;
         if (len2 == 0)
             return;
@@ -334,15 +397,7 @@ void CrvMoveNode(POINT* points, const BYTE* types, int count, int i, LONG dx, LO
         points[i] = POINT{n.x + roundedOffset(k * ux), n.y + roundedOffset(k * uy)};
         return;
     }
-    const double mx = double(n.x) - moved.x, my = double(n.y) - moved.y, lm = std::hypot(mx, my);
-    if (lm == 0)
-        return;
-    if ((types[node] & NodeContinuityMask) == NodeSymmetrical) {
-        points[other] = POINT{2 * n.x - moved.x, 2 * n.y - moved.y};
-        return;
-    }
-    const double lo = std::hypot(double(far.x) - n.x, double(far.y) - n.y);
-    points[other] = POINT{n.x + roundedOffset(mx * lo / lm), n.y + roundedOffset(my * lo / lm)};
+    turnOpposite(points, types[node], node, i, other, far);
 }
 
 CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, int grabbed, int segment, double t,
@@ -354,25 +409,31 @@ CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, 
     pContext->saved.assign(points, points + count);
     pContext->segment = -1;
     pContext->grabbed = -1;
+    pContext->neighbours[0] = pContext->neighbours[1] = -1;
     if (segment >= 3 && segment < count && CrvNodeKind(types[segment]) == NodeCurveTo) {
         pContext->segment = segment;
         pContext->t = t;
         CrvEvaluateSegment(points, types, count, segment, t, &pContext->curvePoint);
+        const int ends[2] = {segment - 3, segment};
+        for (int k = 0; k < 2; ++k)
+            if (types[ends[k]] & NodeContinuityMask)
+                pContext->neighbours[k] = ends[k];
         return pContext;
     }
-    if (grabbed >= 0 && grabbed < count && (types[grabbed] & NodeSelected)) {
-        pContext->grabbed = grabbed;
-        if (elastic && isNode(types[grabbed]))
-            elasticWeights(points, types, count, grabbed, pContext->weights);
-        return pContext;
+    if (grabbed < 0 || grabbed >= count || !(types[grabbed] & NodeSelected)) {
+        grabbed = -1;
+        for (int i = 0; i < count && grabbed < 0; ++i)
+            if (isNode(types[i]) && (types[i] & NodeSelected))
+                grabbed = i;
     }
-    for (int i = 0; i < count; ++i)
-        if (isNode(types[i]) && (types[i] & NodeSelected)) {
-            pContext->grabbed = i;
-            return pContext;
-        }
-    delete pContext;
-    return nullptr;
+    if (grabbed < 0) {
+        delete pContext;
+        return nullptr;
+    }
+    pContext->grabbed = grabbed;
+    if (elastic && isNode(types[grabbed]))
+        elasticWeights(points, types, count, grabbed, pContext->weights);
+    return pContext;
 }
 
 void CrvDragTo(CrvDragContext* pContext, POINT* points, const BYTE* types, int count, LONG dx, LONG dy)
@@ -398,8 +459,26 @@ void CrvDragTo(CrvDragContext* pContext, POINT* points, const BYTE* types, int c
             *c2[axis] = static_cast<LONG>(newC2);
             *c1[axis] = static_cast<LONG>((l - b2 * newC2) / b1);
         }
-        CrvKeepSmooth(points, types, count, e - 3);
-        CrvKeepSmooth(points, types, count, e);
+        // At a smooth end the segment beyond follows: a straight one keeps the moved control
+        // point in its direction, a curve turns its own control point (from where it was) in line.
+        for (int k = 0; k < 2; ++k) {
+            const int node = pContext->neighbours[k];
+            if (node < 0)
+                continue;
+            bool curve = false;
+            const int beyond = k == 0 ? crvInSide(types, count, node, &curve) : crvOutSide(types, count, node, &curve);
+            if (beyond < 0)
+                continue;
+            if (!curve) {
+                // The visible one of a closed pair is the one kept smooth.
+                CrvKeepSmooth(points, types, count, node);
+                const int twin = CrvTwinNode(types, count, node);
+                if (twin >= 0)
+                    CrvKeepSmooth(points, types, count, twin);
+            } else {
+                turnOpposite(points, types[node], node, k == 0 ? e - 2 : e - 1, beyond, pContext->saved[size_t(beyond)]);
+            }
+        }
         return;
     }
     const int g = pContext->grabbed;

@@ -101,7 +101,8 @@ int WCurveTracker::MouseDown(ScaledDC* pDC, UINT nFlags, LONG x, LONG y)
     DrawAll(pDC, false);
     m_bPending = 0;
     int bDraggable = 0;
-    const int nNode = CrvHitNode(&nodeRect, path.GetPoints(), path.GetTypes(), path.GetCount());
+    const int nNode = CrvHitNodeAtPress(&nodeRect, path.GetPoints(), path.GetTypes(), path.GetCount(),
+                                        (nFlags & TrackShift) != 0, (nFlags & TrackCtrl) != 0);
     if (nNode >= 0) {
         CrvClickNode(path.GetTypes(), path.GetCount(), nNode, (nFlags & TrackShift) != 0, (nFlags & TrackCtrl) != 0);
         m_nCurrent = nNode;

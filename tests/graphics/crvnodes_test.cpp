@@ -283,18 +283,21 @@ TEST(NodeEditing, ReversingASubpathKeepsEachSegmentsKind)
 
 TEST(NodeDragging, AnElasticDragSpreadsAlongTheSelectedRun)
 {
-    // Seven nodes 100 apart on a line; the middle five selected, the middle one grabbed.
+    // Seven nodes 100 apart on a line; the middle one grabbed unless a case says otherwise.
     struct Case {
         const char* name;
         int elastic;
         std::initializer_list<int> selected;
         std::vector<LONG> dy; // how far each node moves for a drag of 100
+        int grabbed = 3;
     } cases[] = {
         {"elastic: in proportion to the distance from the unselected ends", 1, {1, 2, 3, 4, 5},
          {0, 33, 66, 100, 66, 33, 0}},
         {"not elastic: every selected node fully", 0, {1, 2, 3, 4, 5}, {0, 100, 100, 100, 100, 100, 0}},
         {"elastic up to the open ends, which stay", 1, {0, 1, 2, 3, 4, 5, 6}, {0, 33, 66, 100, 66, 33, 0}},
         {"elastic, the run ends sooner on one side", 1, {2, 3, 4, 5}, {0, 0, 50, 100, 66, 33, 0}},
+        {"elastic with an unselected node grabbed: the first selected node leads", 1, {1, 2, 3},
+         {0, 100, 66, 33, 0, 0, 0}, 6},
     };
     for (const Case& c : cases) {
         WPath path;
@@ -302,7 +305,7 @@ TEST(NodeDragging, AnElasticDragSpreadsAlongTheSelectedRun)
         for (int i = 1; i < 7; ++i)
             path.LineTo(100 * i, 0);
         Select(path, c.selected);
-        CrvDragContext* drag = CrvBeginDrag(path.GetPoints(), path.GetTypes(), path.GetCount(), 3, -1, 0, c.elastic);
+        CrvDragContext* drag = CrvBeginDrag(path.GetPoints(), path.GetTypes(), path.GetCount(), c.grabbed, -1, 0, c.elastic);
         ASSERT_NE(drag, nullptr) << c.name;
         CrvDragTo(drag, path.GetPoints(), path.GetTypes(), path.GetCount(), 0, 100);
         CrvEndDrag(drag);
