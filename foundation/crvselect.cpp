@@ -253,22 +253,30 @@ int CrvRefreshHandles(BYTE* types, int count)
         if (crvIsControl(types[i]))
             types[i] &= static_cast<BYTE>(~(NodeSelected | NodeVisible));
     int selectedNodes = 0;
-    auto markCurveEndingAt = [&](int end) {
-        if (end >= 3 && end < count && CrvNodeKind(types[end]) == NodeCurveTo) {
-            types[end - 1] |= NodeSelected;
-            types[end - 2] |= NodeSelected;
-        }
+    // The two control points of the curve whose near one side() gives, if that side is a curve.
+    auto markCurve = [&](int node, bool arriving) {
+        bool curve = false;
+        const int near = arriving ? crvInSide(types, count, node, &curve) : crvOutSide(types, count, node, &curve);
+        if (near < 0 || !curve)
+            return -1;
+        types[near] |= NodeSelected;
+        types[arriving ? near - 1 : near + 1] |= NodeSelected;
+        return near;
     };
     for (int i = 0; i < count; ++i) {
         if (!isNode(types[i]) || !(types[i] & NodeSelected) || !(types[i] & NodeVisible))
             continue;
         ++selectedNodes;
-        markCurveEndingAt(i);
-        markCurveEndingAt(crvNextNode(types, count, i));
-        const int twin = CrvTwinNode(types, count, i);
-        if (twin >= 0) {
-            markCurveEndingAt(twin);
-            markCurveEndingAt(crvNextNode(types, count, twin));
+        // The curves on both sides (round a closed subpath too); across a straight segment
+        // to a smooth neighbour, the curve beyond it, which a move of this node turns.
+        for (bool arriving : {true, false}) {
+            if (markCurve(i, arriving) >= 0)
+                continue;
+            bool curve = false;
+            const int neighbour =
+                arriving ? crvInSide(types, count, i, &curve) : crvOutSide(types, count, i, &curve);
+            if (neighbour >= 0 && (types[neighbour] & NodeContinuityMask))
+                markCurve(neighbour, arriving);
         }
     }
     if (selectedNodes == 1)

@@ -143,6 +143,43 @@ TEST(NodePicking, ClicksMarqueesAndTheHandlesTheyShow)
     }
 }
 
+TEST(NodePicking, TheHandlesShownForOneNode)
+{
+    // A curve into node 3, then a line to node 4; and a line into node 1, then a curve.
+    auto curveThenLine = [](BYTE continuity) {
+        return Shape{{{0, 0}, {0, 50}, {60, 50}, {100, 0}, {200, 0}},
+                     {kMove, kControl, kControl, static_cast<BYTE>(kCurve | continuity), kLine}};
+    };
+    auto lineThenCurve = [](BYTE continuity) {
+        return Shape{{{0, 0}, {100, 0}, {140, 50}, {180, 50}, {200, 0}},
+                     {kMove, static_cast<BYTE>(kLine | continuity), kControl, kControl, kCurve}};
+    };
+    // A closed pair of curves, node 0 = node 6.
+    const Shape closed{{{0, 0}, {40, 0}, {100, 60}, {100, 100}, {100, 140}, {-60, 0}, {0, 0}},
+                       {kMove | NodeClosed, kControl, kControl, kCurve, kControl, kControl,
+                        NodeCurveTo | NodeClosed}};
+    struct Case {
+        const char* name;
+        Shape shape;
+        int node;
+        std::vector<int> shown;
+    } cases[] = {
+        {"beyond a line, the curve into a smooth node", curveThenLine(NodeSmooth), 4, {1, 2}},
+        {"beyond a line, nothing past a cusp", curveThenLine(NodeCusp), 4, {}},
+        {"beyond a line, the curve out of a smooth node", lineThenCurve(NodeSmooth), 0, {2, 3}},
+        {"a closed subpath's first node: the curves at both its ends", closed, 0, {1, 2, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        Shape s = c.shape;
+        CrvSelectOnly(s.types.data(), s.count(), c.node);
+        std::vector<int> shown;
+        for (int i = 0; i < s.count(); ++i)
+            if (CrvNodeKind(s.types[size_t(i)]) == NodeControl && (s.types[size_t(i)] & NodeVisible))
+                shown.push_back(i);
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
+}
+
 TEST(NodePicking, APressPicksTheVisibleNodeOrWithShiftTheHandleOnIt)
 {
     // A closed square whose hidden last node lies on its first.

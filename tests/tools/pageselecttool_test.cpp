@@ -737,6 +737,62 @@ TEST_F(PageToolTest, AnElasticNodeDragOfTheShapeEditToolSpreadsAlongTheSelection
     }
 }
 
+// A closed freehand curve ends in the line that closes it. Its first node made smooth, the
+// node's handle dragged across that line stays in line with it: the line arrives at the node
+// from the curve's other end, so the handle's other side lies at the end of the node array.
+TEST_F(PageToolTest, TheHandleOfAClosedCurvesFirstNodeStaysInLineWithTheClosingLine)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{300, 250};
+    drag({s, {s.x + 20, s.y - 30}, {s.x + 60, s.y - 50}, {s.x + 100, s.y - 30}, {s.x + 80, s.y + 20},
+          {s.x + 40, s.y + 30}, {s.x + 14, s.y + 14}});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    CFrame* pCurve = m_pSlide->GetChildAt(nChildren);
+    auto* pObject = dynamic_cast<WGraphicObject*>(
+        dynamic_cast<CDrawObjectFrame*>(pCurve)->GetContent()->GetGraphicObject());
+    ASSERT_NE(pObject, nullptr);
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    pSelection->DeselectAll(1);
+    pSelection->Select(pCurve, 0, 1, 0);
+    command(ID_TOOL_SHAPE_EDIT);
+    std::unique_ptr<WPath> pDrawn(pObject->CopyPath());
+    const int n = pDrawn->GetCount();
+    ASSERT_GE(n, 5);
+    ASSERT_TRUE(pDrawn->GetTypes()[n - 1] & NodeClosed);
+    ASSERT_EQ(CrvNodeKind(pDrawn->GetTypes()[n - 1]), NodeLineTo);
+    ASSERT_EQ(CrvNodeKind(pDrawn->GetTypes()[1]), NodeControl);
+    click(device(pDrawn->GetPoints()[0]));
+    command(IdNodeSmooth);
+    std::unique_ptr<WPath> pSmooth(pObject->CopyPath());
+    ASSERT_EQ(pSmooth->GetCount(), n);
+    ASSERT_EQ(pSmooth->GetTypes()[0] & NodeContinuityMask, NodeSmooth);
+    const std::vector<BYTE> before = storedBytes();
+    // The handle dragged 30 pixels across the closing line and 20 along it.
+    const POINT node = device(pSmooth->GetPoints()[0]), from = device(pSmooth->GetPoints()[n - 2]);
+    const POINT handle = device(pSmooth->GetPoints()[1]);
+    ASSERT_GT(std::hypot(handle.x - node.x, handle.y - node.y), 8.0);
+    const double lx = node.x - from.x, ly = node.y - from.y, length = std::hypot(lx, ly);
+    ASSERT_GT(length, 0.0);
+    auto offset = [&](double across, double along) {
+        return POINT{handle.x + LONG(std::lround((-ly * across + lx * along) / length)),
+                     handle.y + LONG(std::lround((lx * across + ly * along) / length))};
+    };
+    drag({handle, offset(15, 10), offset(30, 20)});
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
+    std::unique_ptr<WPath> pMoved(pObject->CopyPath());
+    ASSERT_EQ(pMoved->GetCount(), n);
+    const POINT a = pMoved->GetPoints()[n - 2], b = pMoved->GetPoints()[0], h = pMoved->GetPoints()[1];
+    // The handle's distance from the closing line, and how far it went along the line.
+    const double wx = double(b.x) - a.x, wy = double(b.y) - a.y, wl = std::hypot(wx, wy);
+    const double across = ((double(h.x) - b.x) * wy - (double(h.y) - b.y) * wx) / wl;
+    EXPECT_LE(std::abs(across), double(pixel()));
+    const POINT was = pSmooth->GetPoints()[1];
+    const double along = ((double(h.x) - was.x) * wx + (double(h.y) - was.y) * wy) / wl;
+    EXPECT_GT(along, 15.0 * pixel());
+    expectUndoRedo(before, "handle drag");
+}
+
 // The shape edit tool drags a node of a curve; with Ctrl held the drag keeps to right angles
 // about the press, so a drag that leans a little off the vertical moves the node straight up
 // or down. One undo step.
