@@ -217,7 +217,8 @@ BOOL swatchHit(HWND dialog, int id, LPARAM lParam)
     return ::PtInRect(&rect, point);
 }
 
-// The mix of the paint area's dabs with the picture under them.
+// The paint area's mix: the share of the picture that shows through its nib, whose density
+// (its centre's coverage) is the rest.
 void setMix(HWND dialog, ClrColorDialogRecord* record, int percent)
 {
     record->mixPercent = percent;

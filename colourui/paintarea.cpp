@@ -6,12 +6,14 @@
 #include "colourui/colourui.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
+#include "imaging/imgbrush.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgpaintcontext.h"
+#include "imaging/imgpixelpaint.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/dialog.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +29,7 @@ constexpr int kScatterStep = 20; // entries between steps of the busy cursor
 
 struct PaintAreaState {
     ColorContext* context = nullptr;
+    ImgPaintContext* paintCtx = nullptr; // maps window points onto the canvas and carries the nib
     HCURSOR cursorPick = nullptr;
     HCURSOR cursorPaint = nullptr;
     HCURSOR cursorPicking = nullptr;
@@ -59,16 +62,29 @@ ColorValue toRgb(const ColorValue* colour)
     return rgb;
 }
 
-// The canvas pixel under a window point: the canvas's rows run from the bottom.
-POINT canvasPoint(const ImgImage* canvas, POINT point)
+// The nib is an engine brush: a round tip of the nib's size, as wide as high and unturned,
+// whose edge is as hard and centre as dense as the two percentages say, falling off
+// quadratically; the paint context stamps it centred on a window point.
+const ColorValue kFirstNibColour = {ClrModelRGB, ClrPaletteUser, 0, {255, 0, 255, 0}};
+constexpr SHORT kNibShapeRound = 0, kNibAspect = 100, kNibAngle = 0, kNibFalloffQuadratic = 3;
+
+// Makes the nib again from the stored size and percentages in the colour given, or in the old
+// nib's colour.
+void makeNib(PaintAreaState* s, const ColorValue* colour = nullptr)
 {
-    return POINT{point.x, canvas->height - 1 - point.y};
+    if (s->paintCtx == nullptr)
+        return;
+    ColorValue kept = kFirstNibColour;
+    ImgGetBrushColor(&kept, ImgGetBrush(s->paintCtx));
+    ImgBrush* nib = ImgCreateBrush(static_cast<SHORT>(s->nibSize), kNibShapeRound, kNibAspect, kNibAngle,
+                                   static_cast<SHORT>(s->nibPercentA), static_cast<SHORT>(s->nibPercentB),
+                                   kNibFalloffQuadratic, colour != nullptr ? colour : &kept, nullptr);
+    ImgDestroyBrush(ImgSetBrush(s->paintCtx, nib));
 }
 
-void stamp(HWND hwnd, PaintAreaState* s, ImgImage* canvas, POINT point, const ColorValue* colour)
+void stamp(HWND hwnd, PaintAreaState* s, ImgImage* canvas, POINT point)
 {
-    const POINT at = canvasPoint(canvas, point);
-    ClrPaintAreaStamp(canvas, at.x, at.y, s->nibSize, s->nibPercentA, s->nibPercentB, colour);
+    ImgStampBrush(s->paintCtx, canvas, point.x, point.y);
     ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -121,7 +137,8 @@ void scatterPalette(HWND hwnd, PaintAreaState* s)
         const int x = (std::rand() >> 6) % canvas->width;
         const int y = (std::rand() >> 6) % canvas->height;
         const ColorValue rgb = toRgb(&colour);
-        ClrPaintAreaStamp(canvas, x, y, s->nibSize, s->nibPercentA, s->nibPercentB, &rgb);
+        ImgExchangeBrushColor(nullptr, ImgGetBrush(s->paintCtx), &rgb);
+        ImgStampBrush(s->paintCtx, canvas, x, y);
     }
     UiEndBusyCursor();
     ::InvalidateRect(hwnd, nullptr, FALSE);
@@ -139,7 +156,7 @@ void mouse(HWND hwnd, PaintAreaState* s, UINT message, WPARAM wParam, POINT poin
             if (s->skipMove)
                 s->skipMove = false;
             else
-                stamp(hwnd, s, canvas, point, &s->color);
+                stamp(hwnd, s, canvas, point);
             ::SetCursor(s->cursorPaint);
         } else if (canvas != nullptr) {
             ::SetCursor(s->cursorPicking);
@@ -149,15 +166,13 @@ void mouse(HWND hwnd, PaintAreaState* s, UINT message, WPARAM wParam, POINT poin
         if (canvas == nullptr)
             break;
         if (painting) {
-            stamp(hwnd, s, canvas, point, &s->color);
+            ImgExchangeBrushColor(nullptr, ImgGetBrush(s->paintCtx), &s->color);
+            stamp(hwnd, s, canvas, point);
             break;
         }
-        if (point.x >= 0 && point.y >= 0 && point.x < canvas->width && point.y < canvas->height) {
-            const POINT at = canvasPoint(canvas, point);
-            const BYTE* pixel = ImgPixelAddress(canvas, at.x, at.y);
-            s->color = ColorValue{ClrModelRGB, ClrPaletteUser, 0, {pixel[0], pixel[1], pixel[2], 0}};
-            ::PostMessage(::GetParent(hwnd), PAN_PICKED, 0, 0);
-        }
+        if (ColorValue picked{}; ImgPickColor(&picked, s->paintCtx, canvas, point.x, point.y))
+            s->color = picked;
+        ::PostMessage(::GetParent(hwnd), PAN_PICKED, 0, 0);
         s->down = point;
         ::SetCapture(hwnd);
         break;
@@ -176,43 +191,16 @@ void mouse(HWND hwnd, PaintAreaState* s, UINT message, WPARAM wParam, POINT poin
     }
 }
 
-// The number setters clamp to what a dab can be.
-LRESULT setNib(HWND hwnd, int* field, WPARAM value, int low, int high)
+// The number setters clamp to what a nib can be and make the nib again.
+LRESULT setNib(HWND hwnd, PaintAreaState* s, int* field, WPARAM value, int low, int high)
 {
     *field = std::clamp(static_cast<int>(value), low, high);
+    makeNib(s);
     ::InvalidateRect(hwnd, nullptr, FALSE);
     return 1;
 }
 
 } // namespace
-
-void ClrPaintAreaStamp(ImgImage* canvas, int x, int y, int size, int hardness, int transparency, const ColorValue* rgb)
-{
-    if (canvas == nullptr || size <= 0)
-        return;
-    const double radius = size / 2.0;
-    const double core = radius * std::clamp(hardness, 0, 100) / 100.0;
-    const double opacity = (100 - std::clamp(transparency, 0, 100)) / 100.0;
-    const int reach = static_cast<int>(std::ceil(radius));
-    for (int dy = -reach; dy <= reach; ++dy) {
-        const int py = y + dy;
-        if (py < 0 || py >= canvas->height)
-            continue;
-        BYTE* row = ImgPixelAddress(canvas, 0, py);
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const int px = x + dx;
-            const double distance = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-            if (px < 0 || px >= canvas->width || distance > radius)
-                continue;
-            // Full strength inside the core, fading to nothing at the rim.
-            const double fade = distance <= core ? 1.0 : (radius - distance) / std::max(radius - core, 1e-9);
-            const double weight = opacity * fade;
-            BYTE* pixel = row + 3 * px;
-            for (int c = 0; c < 3; ++c)
-                pixel[c] = static_cast<BYTE>(std::lround(pixel[c] + (rgb->comp[c] - pixel[c]) * weight));
-        }
-    }
-}
 
 BOOL ClrPaintAreaSetUp(HWND dialog, int itemId, HINSTANCE instance, ColorContext* context, BOOL rollup)
 {
@@ -237,6 +225,20 @@ BOOL ClrPaintAreaSetUp(HWND dialog, int itemId, HINSTANCE instance, ColorContext
         ImgFill(canvas, 255);
         (s->rollup ? ClrLoadRollupPicture : ClrLoadPaintAreaPicture)(context, dialog, FALSE);
     }
+    // Window points address canvas pixels: the canvas is the window's size plus one each way,
+    // its rows counted from the bottom.
+    if (s->paintCtx == nullptr) {
+        s->paintCtx = ImgCreatePaintContext();
+        if (s->paintCtx == nullptr)
+            return FALSE;
+    }
+    const ImgPoint bottomRow{0, canvas->height - 1};
+    ImgExchangeOffset(nullptr, s->paintCtx, &bottomRow);
+    ImgSetScale(s->paintCtx, width, height, canvas->width, -canvas->height);
+    s->nibSize = 25;
+    s->nibPercentA = 100;
+    s->nibPercentB = 50;
+    makeNib(s, &kFirstNibColour);
     s->cursorPick = ::LoadCursor(instance, MAKEINTRESOURCE(kCursorPick));
     s->cursorPicking = ::LoadCursor(instance, MAKEINTRESOURCE(kCursorPicking));
     s->cursorPaint = ::LoadCursor(instance, MAKEINTRESOURCE(kCursorPaint));
@@ -276,6 +278,7 @@ LRESULT CALLBACK ClrPaintAreaWndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_DESTROY:
         ::SendMessage(::GetParent(hwnd), PAN_CLOSING, 0, 0);
+        ImgDestroyPaintContext(s->paintCtx);
         ::SetWindowLongPtr(hwnd, kStatePointer, 0);
         delete s;
         return 0;
@@ -309,11 +312,11 @@ LRESULT CALLBACK ClrPaintAreaWndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     case PAM_SETTOOL:
         s->tool = static_cast<int>(wParam) == ClrPaintToolPaint ? ClrPaintToolPaint : ClrPaintToolPick;
         return 1;
-    case PAM_SETNIBPERCENTB: return setNib(hwnd, &s->nibPercentB, wParam, 0, 100);
+    case PAM_SETNIBPERCENTB: return setNib(hwnd, s, &s->nibPercentB, wParam, 0, 100);
     case PAM_GETNIBPERCENTB: return s->nibPercentB;
-    case PAM_SETNIBSIZE: return setNib(hwnd, &s->nibSize, wParam, 1, 200);
+    case PAM_SETNIBSIZE: return setNib(hwnd, s, &s->nibSize, wParam, 1, 200);
     case PAM_GETNIBSIZE: return s->nibSize;
-    case PAM_SETNIBPERCENTA: return setNib(hwnd, &s->nibPercentA, wParam, 0, 100);
+    case PAM_SETNIBPERCENTA: return setNib(hwnd, s, &s->nibPercentA, wParam, 0, 100);
     case PAM_GETNIBPERCENTA: return s->nibPercentA;
     default:
         return ::DefWindowProc(hwnd, message, wParam, lParam);

@@ -1,12 +1,11 @@
 // The paint area, window class "TSL60_PaintArea": the colour dialog's mixing surface. It shows
 // the context's canvas (so paint survives from one opening of the dialog to the next); with the
 // pick tool a click tells the parent the colour under the pointer and a pick dragged away and
-// released elsewhere is reported as a drop; with the paint tool the pointer paints round soft
-// dabs of the current colour. User-interface thread only.
+// released elsewhere is reported as a drop; with the paint tool the pointer stamps a soft round
+// nib (an image-engine brush) in the current colour. User-interface thread only.
 #pragma once
 
 #include "colour/colour.h"
-#include "imaging/imgtypes.h"
 #include "platform/window/window.h"
 
 #define CLR_PAINT_AREA_CLASS "TSL60_PaintArea"
@@ -16,17 +15,17 @@ enum : UINT {
     PAN_PICKED = 2074,         // posted: a colour was picked (read it with PAM_GETCOLOR)
     PAN_DROP = 2075,           // sent: a pick was released at (wParam, lParam) on the screen
     PAM_FILL = 2076,           // lParam: const ColorValue* or null (the area's colour)
-    PAM_SCATTERPALETTE = 2077, // the user palette's colours dabbed over a white picture
+    PAM_SCATTERPALETTE = 2077, // the user palette's colours stamped over a white picture
     PAM_GETCOLOR = 2078,       // lParam: ColorValue* receiving the colour
     PAM_SETCOLOR = 2079,       // lParam: const ColorValue* or null
     PAM_GETTOOL = 2080,
     PAM_SETTOOL = 2081,        // wParam: 1 pick, 2 paint
     PAN_CLOSING = 2082,        // sent when the area is destroyed
-    PAM_SETNIBPERCENTB = 2083, // wParam: how much of the picture shows through a dab, percent
+    PAM_SETNIBPERCENTB = 2083, // wParam: the nib's density (its centre's coverage), percent
     PAM_GETNIBPERCENTB = 2084,
-    PAM_SETNIBSIZE = 2085,     // wParam: the dab's diameter in pixels
+    PAM_SETNIBSIZE = 2085,     // wParam: the nib's diameter in pixels
     PAM_GETNIBSIZE = 2086,
-    PAM_SETNIBPERCENTA = 2087, // wParam: the share of the dab's radius painted full before it fades, percent
+    PAM_SETNIBPERCENTA = 2087, // wParam: the nib's hardness (100 keeps its edge as dense as its centre), percent
     PAM_GETNIBPERCENTA = 2088,
 };
 
@@ -49,8 +48,4 @@ BOOL ClrPaintAreaSetTool(HWND dialog, int itemId, int tool);
 // The colour picked or set (an empty colour without a paint area), and setting it (in RGB).
 void ClrPaintAreaGetColor(HWND dialog, int itemId, ColorValue* colour);
 BOOL ClrPaintAreaSetColor(HWND dialog, int itemId, const ColorValue* colour);
-// Stamps one dab of the colour centred on the canvas pixel (x, y), the canvas's bottom row 0: a
-// disc of the size, full inside the hard share of its radius and fading to its rim, through
-// which the picture shows by the transparency (percent).
-void ClrPaintAreaStamp(ImgImage* canvas, int x, int y, int size, int hardness, int transparency, const ColorValue* rgb);
 LRESULT CALLBACK ClrPaintAreaWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

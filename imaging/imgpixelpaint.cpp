@@ -293,6 +293,17 @@ BOOL ImgGetPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y)
     return TRUE;
 }
 
+BOOL ImgPickColor(ColorValue* out, ImgPaintContext* context, const ImgImage* image, LONG x, LONG y)
+{
+    if (out == nullptr)
+        return FALSE;
+    out->model = 0;
+    const ImgPoint point{x, y};
+    if (image == nullptr || image->pixels == nullptr || !ImgMoveTo(context, &point))
+        return FALSE;
+    return ImgGetPixel(out, image, context->currentPoint.x, context->currentPoint.y);
+}
+
 BOOL ImgFillRun(const ImgPaintContext* context, ImgImage* image, LONG row, LONG first, LONG length,
                 const ColorValue* colour)
 {

@@ -50,6 +50,10 @@ BOOL ImgSetNibble(ImgImage* image, LONG x, LONG y, const ColorValue* colour);
 // four-channel images; other types leave out untouched. Outside the image: model 5 black and
 // FALSE.
 BOOL ImgGetPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y);
+// The colour under a caller point: out's model word is cleared, then the pen moves to the
+// mapped point and the pixel there is read (ImgGetPixel). FALSE without pixels or when the
+// mapped point lies outside the image.
+BOOL ImgPickColor(ColorValue* out, ImgPaintContext* context, const ImgImage* image, LONG x, LONG y);
 
 // Paints length pixels of the row from the first column in a colour already in the image's
 // model, clipped to the image and to its span mask, through the image type's span kernel with

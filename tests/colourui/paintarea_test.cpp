@@ -343,30 +343,59 @@ TEST_F(PaintAreaWindow, TheRollUpsAreaHasItsOwnCanvasAndPicture)
     ::DestroyWindow(rollup);
 }
 
-// The paint tool dabs the set colour where the button goes down and along a drag, except on
-// the first move after set-up; the transparency and the size of the dab follow the settings.
-TEST_F(PaintAreaWindow, PaintingDabsTheColourButNotOnTheFirstMove)
+// The paint tool stamps the nib in the set colour where the button goes down and along a drag,
+// except on the first move after set-up; the nib is round, its size and two percentages
+// (hardness, density) give its coverage: the density is the centre's level, the edge that
+// much lower as the hardness falls short of 100, quadratic in between.
+TEST_F(PaintAreaWindow, PaintingStampsTheNibButNotOnTheFirstMove)
 {
     const ColorValue red{ClrModelRGB, ClrPaletteUser, 0, {0, 0, 255, 0}};
+    const ColorValue white{ClrModelRGB, ClrPaletteUser, 0, {255, 255, 255, 0}};
     ASSERT_TRUE(ClrPaintAreaSetColor(m_parent.m_hWnd, kId, &red));
     ASSERT_TRUE(ClrPaintAreaSetTool(m_parent.m_hWnd, kId, ClrPaintToolPaint));
-    ::SendMessage(m_area, PAM_SETNIBPERCENTB, 0, 0); // nothing shows through
+    EXPECT_EQ(::SendMessage(m_area, PAM_GETNIBSIZE, 0, 0), 25);
+    EXPECT_EQ(::SendMessage(m_area, PAM_GETNIBPERCENTA, 0, 0), 100);
+    EXPECT_EQ(::SendMessage(m_area, PAM_GETNIBPERCENTB, 0, 0), 50);
+    ::SendMessage(m_area, PAM_SETNIBPERCENTB, 100, 0);
     ::SendMessage(m_area, PAM_SETNIBSIZE, 6, 0);
-    EXPECT_EQ(::SendMessage(m_area, PAM_GETNIBSIZE, 0, 0), 6);
     ::SendMessage(m_area, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 20));
     EXPECT_EQ(under(30, 20), (std::vector<int>{255, 255, 255}));
+    // The button going down gives the nib the colour and stamps it; the drag stamps on.
+    ::SendMessage(m_area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(under(10, 10), (std::vector<int>{0, 0, 255}));
     ::SendMessage(m_area, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 20));
     EXPECT_EQ(under(30, 20), (std::vector<int>{0, 0, 255}));
-    EXPECT_EQ(under(30, 27), (std::vector<int>{255, 255, 255})); // beyond the dab
-    // Half transparent: half of the colour mixes in.
-    ::SendMessage(m_area, PAM_SETNIBPERCENTB, 50, 0);
-    Press(m_area, 10, 10);
-    EXPECT_EQ(under(10, 10), (std::vector<int>{128, 128, 255}));
+    EXPECT_EQ(under(30, 27), (std::vector<int>{255, 255, 255})); // beyond the nib
     EXPECT_TRUE(messages(PAN_PICKED).empty());
+
+    // Red over white: green and blue fall by the coverage at the nib's centre.
+    struct Case {
+        const char* name;
+        int size, hardness, density;
+        int coverage;
+    } const cases[] = {
+        {"hard and dense", 6, 100, 100, 255},
+        {"hard, half dense (the settings at set-up)", 25, 100, 50, 127},
+        {"no density paints nothing", 25, 100, 0, 0},
+        // Edge 0, 12 rings: the centre has the level after ring 10, 255 x 10^2 / 12^2.
+        {"soft and dense", 25, 0, 100, 177},
+        // A size of 1 is one ring at the edge level 255 x (0.8 + 0.5 - 1).
+        {"one pixel, hardness 80, half dense", 1, 80, 50, 76},
+    };
+    for (const Case& c : cases) {
+        ::SendMessage(m_area, PAM_FILL, 0, reinterpret_cast<LPARAM>(&white));
+        ::SendMessage(m_area, PAM_SETNIBSIZE, static_cast<WPARAM>(c.size), 0);
+        ::SendMessage(m_area, PAM_SETNIBPERCENTA, static_cast<WPARAM>(c.hardness), 0);
+        ::SendMessage(m_area, PAM_SETNIBPERCENTB, static_cast<WPARAM>(c.density), 0);
+        ::SendMessage(m_area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 15));
+        const int rest = 255 - c.coverage;
+        EXPECT_EQ(under(20, 15), (std::vector<int>{rest, rest, 255})) << c.name;
+        EXPECT_EQ(under(20 + c.size / 2 + 1, 15), (std::vector<int>{255, 255, 255})) << c.name;
+    }
 }
 
 // Scattering an empty user palette leaves a white picture; a palette's colours land on it.
-TEST_F(PaintAreaWindow, ScatteringThePaletteDabsItsColoursOnWhite)
+TEST_F(PaintAreaWindow, ScatteringThePaletteStampsItsColoursOnWhite)
 {
     ::SendMessage(m_area, PAM_FILL, 0, reinterpret_cast<LPARAM>(&m_context.userPalette)); // anything but white
     setPalette({});
@@ -377,7 +406,7 @@ TEST_F(PaintAreaWindow, ScatteringThePaletteDabsItsColoursOnWhite)
             white += under(x, y) == std::vector<int>{255, 255, 255};
     EXPECT_EQ(white, canvas()->width * canvas()->height);
     setPalette({rgb(0, 0, 0)});
-    ::SendMessage(m_area, PAM_SETNIBPERCENTB, 0, 0);
+    ::SendMessage(m_area, PAM_SETNIBPERCENTB, 100, 0);
     ::SendMessage(m_area, PAM_SCATTERPALETTE, 0, 0);
     int black = 0;
     for (LONG y = 0; y < canvas()->height; ++y)

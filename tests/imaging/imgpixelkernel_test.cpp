@@ -231,3 +231,44 @@ TEST(ImgSinglePixelTest, NearestGreyEntry)
     ImgSetColorTableEntry(colours.get(), 1, 0, 0, 255);
     EXPECT_EQ(ImgNearestGreyEntry(colours.get(), 100), 3);
 }
+
+// Picking maps the caller's point through the paint context (here caller units are half
+// pixels, moved by an offset), leaves the pen there and reads the pixel under it.
+TEST(ImgSinglePixelTest, PickColorReadsThePixelUnderTheMappedPoint)
+{
+    ImgImagePtr image(ImgCreate(IMG_TYPE_RGB, 4, 3, 0, 0));
+    for (LONG y = 0; y < 3; ++y)
+        for (LONG x = 0; x < 4; ++x) {
+            BYTE* p = ImgPixelAddress(image.get(), x, y);
+            p[0] = static_cast<BYTE>(10 * x), p[1] = static_cast<BYTE>(10 * y), p[2] = 200;
+        }
+    ContextPtr context(ImgCreatePaintContext());
+    ASSERT_TRUE(ImgSetScale(context.get(), 2, 2, 1, 1));
+    const ImgPoint offset{1, 0};
+    ImgExchangeOffset(nullptr, context.get(), &offset);
+    struct Case {
+        const char* name;
+        LONG x, y;
+        BOOL found;
+        ImgPoint pen;
+        std::vector<BYTE> comp;
+    } const cases[] = {
+        // floor((5 + 0.5) / 2) + 1 = 3, floor(2.5 / 2) = 1.
+        {"inside", 5, 2, TRUE, {3, 1}, {30, 10, 200}},
+        {"the first pixel of the offset column", 0, 0, TRUE, {1, 0}, {10, 0, 200}},
+        {"mapped past the last column", 6, 0, FALSE, {4, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ColorValue out = cmykColour(1, 2, 3, 4);
+        EXPECT_EQ(ImgPickColor(&out, context.get(), image.get(), c.x, c.y), c.found) << c.name;
+        EXPECT_EQ(context->currentPoint.x, c.pen.x) << c.name;
+        EXPECT_EQ(context->currentPoint.y, c.pen.y) << c.name;
+        EXPECT_EQ(out.model, ClrModelRGB) << c.name;
+        EXPECT_EQ(std::vector<BYTE>(out.comp, out.comp + 3), c.comp) << c.name;
+    }
+    // Without pixels nothing is read and the colour is left without a model.
+    ImgImagePtr bare(ImgCreateOnBits(IMG_TYPE_RGB, 4, 3, 0, 0, nullptr));
+    ColorValue out = cmykColour(1, 2, 3, 4);
+    EXPECT_FALSE(ImgPickColor(&out, context.get(), bare.get(), 0, 0));
+    EXPECT_EQ(out.model, 0);
+}
