@@ -1123,7 +1123,7 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
 {
     ColorValue colour = rgb(10, 20, 30);
     bool areaShown = false, mainHidden = false;
-    LRESULT nibSize = 0, paintTool = 0, transparencyAtStart = 0, transparency = 0;
+    LRESULT nibSize = 0, paintTool = 0, densityAtStart = 0, density = 0;
     bool mixEnabled = false;
     ColorValue cleared{};
     const BOOL result = run(&colour, [&](HWND dialog) {
@@ -1141,10 +1141,10 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
         press(dialog, IDC_CLRDLG_PAINT_TOOL);
         paintTool = ::SendMessage(area, PAM_GETTOOL, 0, 0);
         mixEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_CLRDLG_MIX)) != FALSE;
-        transparencyAtStart = ::SendMessage(area, PAM_GETNIBPERCENTB, 0, 0);
+        densityAtStart = ::SendMessage(area, PAM_GETNIBPERCENTB, 0, 0);
         SliderSetPos(dialog, IDC_CLRDLG_MIX, 80);
         press(dialog, IDC_CLRDLG_MIX);
-        transparency = ::SendMessage(area, PAM_GETNIBPERCENTB, 0, 0);
+        density = ::SendMessage(area, PAM_GETNIBPERCENTB, 0, 0);
         press(dialog, IDC_CLRDLG_PICK_TOOL);
         // The pick is posted: OK once the dialog has taken it.
         m_parent.m_steps.push_back([](HWND next) { press(next, IDOK); });
@@ -1154,8 +1154,8 @@ TEST_F(ColourDialogTest, ThePaintAreaViewPicksAndTakesItsCommands)
     EXPECT_EQ(nibSize, 40);
     EXPECT_EQ(paintTool, ClrPaintToolPaint);
     EXPECT_TRUE(mixEnabled); // with the paint tool
-    EXPECT_EQ(transparencyAtStart, 50);
-    EXPECT_EQ(transparency, 20);
+    EXPECT_EQ(densityAtStart, 50);
+    EXPECT_EQ(density, 20); // the nib's density is 100 less the mix
     EXPECT_TRUE(same(cleared, rgb(255, 255, 255)));
     EXPECT_EQ(result, TRUE);
     EXPECT_TRUE(same(colour, rgb(255, 255, 255))); // in the mixers' RGB model

@@ -8,7 +8,9 @@
 #include "colour/colour.h"
 #include "colourui/colordialog.h"
 #include "colourui/halftonedialog.h"
+#include "colourui/paintarea.h"
 #include "controls/nbx.h"
+#include "controls/slider.h"
 #include "document/drawobjectframe.h"
 #include "fills/fillhandle.h"
 #include "fills/fillrecords.h"
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -140,6 +143,67 @@ TEST_F(ColourDialogAppTest, TheHalftoneScreenOffersTheProcedureLibrarysScreens)
     const auto* pRecord = reinterpret_cast<const FillUniform*>(pFill->GetRecord());
     EXPECT_EQ(pRecord->psOptions.screenType & 0x7F, 3);
     EXPECT_EQ(static_cast<ATOM>(pRecord->psOptions.screenParam), GlobalFindAtom("S/Waves"));
+}
+
+// The mixers' paint area, reached from the shape's uniform fill: with the paint tool a click
+// stamps the image engine's brush in the dialog's colour, centred on the click. The nib is hard
+// (hardness 100) and as dense as 100 less the dialog's mix, so its tip is flat at the density's
+// share of 255 (truncated): the centre is the colour stepped from white by that coverage, and a
+// pixel beyond the nib's 25-pixel width stays white.
+TEST_F(ColourDialogAppTest, TheMixersPaintAreaStampsTheBrushWhereClicked)
+{
+    ASSERT_TRUE(Start());
+    CShowView* pView = nullptr;
+    ASSERT_NE(NewSlideWithSelectedRedRectangle(&pView), nullptr);
+    struct Case {
+        int mix; // 0: as the dialog opens (50)
+        POINT click;
+        int coverage;
+    } const cases[] = {
+        {0, {30, 20}, 127}, // density 50
+        {80, {80, 20}, 51}, // density 20
+    };
+    ColorValue nibColour{};
+    std::vector<COLORREF> centres, beyond;
+    std::vector<LRESULT> densities;
+    RunInNextDialog([&](HWND hDlg) {
+        ::SendDlgItemMessage(hDlg, ClrGroupMixers, BM_CLICK, 0, 0);
+        chooseView(hDlg, ResLoadString(ClrFindViewInfo(ClrViewPaintArea)->textId));
+        ::SendMessage(hDlg, WM_COMMAND, ClrCmdClearPicture, 0);
+        ::SendDlgItemMessage(hDlg, IDC_CLRDLG_PAINT_TOOL, BM_CLICK, 0, 0);
+        HWND hArea = ::GetDlgItem(hDlg, IDC_CLRDLG_PAINT_AREA);
+        ::SendMessage(hArea, PAM_GETCOLOR, 0, reinterpret_cast<LPARAM>(&nibColour));
+        for (const Case& c : cases) {
+            if (c.mix != 0) {
+                SliderSetPos(hDlg, IDC_CLRDLG_MIX, c.mix);
+                ::SendMessage(hDlg, WM_COMMAND, IDC_CLRDLG_MIX, 0);
+            }
+            densities.push_back(::SendMessage(hArea, PAM_GETNIBPERCENTB, 0, 0));
+            ::SendMessage(hArea, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.click.x, c.click.y));
+            ::SendMessage(hArea, WM_LBUTTONUP, 0, MAKELPARAM(c.click.x, c.click.y));
+            ::UpdateWindow(hArea);
+            POINT at = c.click, away{c.click.x + 14, c.click.y};
+            ::ClientToScreen(hArea, &at);
+            ::ClientToScreen(hArea, &away);
+            centres.push_back(ScreenPixel(at.x, at.y));
+            beyond.push_back(ScreenPixel(away.x, away.y));
+        }
+        Shoot("stamped");
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_FILL_UNIFORM);
+    EXPECT_EQ(densities, (std::vector<LRESULT>{50, 20}));
+    ASSERT_EQ(nibColour.model, ClrModelRGB);
+    ASSERT_EQ(centres.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        // One channel stepped from white toward the colour's: 255 + (c - 255) x coverage / 255.
+        const int coverage = cases[i].coverage;
+        auto stepped = [coverage](int c) { return 255 + (c - 255) * coverage / 255; };
+        EXPECT_EQ(centres[i], RGB(stepped(nibColour.comp[2]), stepped(nibColour.comp[1]), stepped(nibColour.comp[0])))
+            << "mix " << cases[i].mix;
+        EXPECT_NE(centres[i], RGB(255, 255, 255)) << "the shape's red paints";
+        EXPECT_EQ(beyond[i], RGB(255, 255, 255)) << "mix " << cases[i].mix;
+    }
 }
 
 } // namespace
