@@ -251,6 +251,29 @@ TEST_F(FontMapperTest, ItemListsRefuseBadTagsAndFreeThemselves)
     EXPECT_EQ(FMapClose(mapper, 0), kFMapOk);
 }
 
+// A list holds 1024 items: the 1025th is not added, the call still succeeds, the mapper's
+// detail says why, and the list keeps what it had.
+TEST_F(FontMapperTest, ItemListsStopAt1024Items)
+{
+    FMapHandle mapper = 0;
+    ASSERT_EQ(FMapOpen(&mapper, tablePath().c_str(), 0), kFMapOk);
+    MemHandle list = 0;
+    for (int32_t i = 0; i < 1024; ++i)
+        ASSERT_EQ(FMapAddItem(mapper, &list, {{kFMapTagName, "A (Regular)"}, {kFMapTagUser, &i}}), kFMapOk) << i;
+    EXPECT_NE(FMapGetDetail(mapper), kFMapDetailListFull);
+    const int32_t last = 1024;
+    EXPECT_EQ(FMapAddItem(mapper, &list, {{kFMapTagName, "B (Regular)"}, {kFMapTagUser, &last}}), kFMapOk);
+    EXPECT_EQ(FMapGetDetail(mapper), kFMapDetailListFull);
+    ASSERT_NE(list, 0u);
+    EXPECT_EQ(FMapItemCount(list), 1024);
+    FMapItem item = {};
+    EXPECT_EQ(FMapGetItem(mapper, list, 1023, &item), -1);
+    EXPECT_STREQ(item.name, "A (Regular)");
+    EXPECT_EQ(item.user, 1023);
+    EXPECT_EQ(FMapFreeList(mapper, list), kFMapOk);
+    EXPECT_EQ(FMapClose(mapper, 0), kFMapOk);
+}
+
 // The available fonts of the mapping runs: the user value is the font's place in the list.
 const char* const kAvailable[] = {"Arial (Regular)", "Liberation Sans (Regular)", "Liberation Serif (Regular)",
                                   "Liberation Mono (Regular)"};

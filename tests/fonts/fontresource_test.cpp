@@ -165,6 +165,92 @@ TEST(FontRecorderTest, FailuresHaveTheirOwnCodes)
     FontPlayerClose(player);
 }
 
+// Font IDs name physical fonts by their first 254 characters: a longer ID is cut there, for
+// matching a font already set as for storing it.
+TEST(FontRecorderTest, FontIdsCountTheirFirst254Characters)
+{
+    const std::string id254(254, 'a');
+    const std::string id300 = id254 + std::string(46, 'b');
+    const std::string id300other = id254 + std::string(46, 'c');
+    const std::string id253 = std::string(253, 'a');
+    const struct {
+        const char* name;
+        std::vector<std::string> ids; // set in turn, a square added after each
+        uint32_t physicalFonts;
+        std::string stored; // the first font's ID as the player reads it
+    } cases[] = {
+        {"254 characters kept whole", {id254}, 1, id254},
+        {"300 characters cut to 254", {id300}, 1, id254},
+        {"IDs differing after 254 characters are one font", {id300, id300other, id254}, 1, id254},
+        {"IDs differing before that are two", {id254, id253}, 2, id254},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        FontRecorder* recorder = nullptr;
+        std::vector<uint8_t> arena(kFontRecorderLargeArena);
+        ASSERT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes),
+                  kFrOk);
+        for (const std::string& id : c.ids) {
+            int logical = -1;
+            ASSERT_EQ(FontRecorderSetFont(recorder, id.c_str(), &kPlain, testFontInfo, nullptr, drawTestChar, &logical),
+                      kFrOk)
+                << c.name;
+            TestChar square = kSquare;
+            EXPECT_EQ(FontRecorderAddChar(recorder, square.code, &square, square.ascii), kFrOk) << c.name;
+        }
+        ASSERT_EQ(FontRecorderFinish(recorder), kFrOk);
+        ASSERT_EQ(FontRecorderClose(recorder), kFrOk);
+        EXPECT_EQ(get16(bytes, pfr::kHdrPhysicalFontCount), c.physicalFonts) << c.name;
+        int result = 0;
+        FontPlayer* player = openPlayer(bytes, &result);
+        ASSERT_EQ(result, kFpOk) << c.name;
+        FontSpecs specs = {};
+        ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+        EXPECT_EQ(specs.fontId, c.stored) << c.name;
+        EXPECT_EQ(specs.charCount, 1) << c.name;
+        FontPlayerClose(player);
+    }
+}
+
+// A first character without escapement leaves the direction open; the first that has one fixes
+// the standard set width, and the width-0 character recorded before makes the font proportional.
+// A closed recorder refuses to write.
+TEST(FontRecorderTest, ACharacterWithoutEscapementLeavesTheDirectionOpen)
+{
+    const TestChar still = {'A', 'A', kSquare.ops, 0, 0};
+    const struct {
+        const char* name;
+        std::vector<TestChar> chars;
+        uint8_t flags;
+        std::vector<int16_t> escapements; // as the player reads them, in the order above
+    } cases[] = {
+        {"width 0 then 500", {still, kSquare}, pfr::kPhysExtraItems | pfr::kPhysNoDifferingAscii | pfr::kPhysProportional, {0, 500}},
+        {"500 alone", {kSquare}, pfr::kPhysExtraItems | pfr::kPhysNoDifferingAscii, {500}},
+        {"width 0 alone", {still}, pfr::kPhysExtraItems | pfr::kPhysNoDifferingAscii, {0}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = record(c.chars);
+        EXPECT_EQ(bytes[get24(bytes, pfr::kHdrPhysicalOffset) + 14], c.flags) << c.name;
+        int result = 0;
+        FontPlayer* player = openPlayer(bytes, &result);
+        ASSERT_EQ(result, kFpOk) << c.name;
+        for (size_t i = 0; i < c.chars.size(); ++i) {
+            CharMetrics metrics = {};
+            EXPECT_EQ(FontPlayerGetCharMetrics(player, c.chars[i].code, &metrics), kFpOk) << c.name;
+            EXPECT_EQ(metrics.escapementX, c.escapements[i]) << c.name;
+        }
+        FontPlayerClose(player);
+    }
+
+    std::vector<uint8_t> bytes;
+    FontRecorder* recorder = nullptr;
+    std::vector<uint8_t> arena(kFontRecorderLargeArena);
+    ASSERT_EQ(FontRecorderOpen(&recorder, arena.data(), kFontRecorderLargeArena, nullptr, nullptr, collect, &bytes), kFrOk);
+    ASSERT_EQ(FontRecorderClose(recorder), kFrOk);
+    EXPECT_EQ(FontRecorderFinish(recorder), kFrBadState);
+    EXPECT_TRUE(bytes.empty());
+}
+
 TEST(FontResourceTest, PlayerGivesBackTheRecordedOutlines)
 {
     const std::vector<uint8_t> bytes = record({kSquares, kSquare});
@@ -248,6 +334,47 @@ TEST(FontResourceTest, StateAndOutputChecks)
     EXPECT_EQ(FontPlayerRenderChar(player, 'B', &x, &y), kFpOk);
     FontPlayerClose(player);
     EXPECT_TRUE(FontPlayerIsInvalid(nullptr));
+}
+
+// A string of a given length goes on past zero codes; without a length it ends at the first.
+// The rounding flags put the pen on a whole pixel after each character: at 20.8 pixels per em
+// the square advances 10.4 pixels and the code 0 5.2.
+TEST(FontResourceTest, StringsEndAndRoundAsTheirLengthAndFlagsSay)
+{
+    const TestChar zero = {0, 0, kSquare.ops, 250, 0};
+    const std::vector<uint8_t> bytes = record({zero, kSquare});
+    std::vector<std::string> drawn; // the outline output's lines
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result, &drawn);
+    ASSERT_EQ(result, kFpOk);
+    FontPlayerOutputSpec spec = outlineSpec(0);
+    spec.matrix[0] = spec.matrix[3] = 208 * 65536 / 10;
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    const double square = 10.4, nought = 5.2;
+    const struct {
+        int flags;
+        int length;
+        double x; // pixels
+    } cases[] = {
+        {0, 0, square},                              // "B" and the end
+        {0, 3, square + nought + square},            // all three
+        {kFpStringRoundX, 0, 10},                    // 10.4 rounded
+        {kFpStringRoundX, 3, 10 + 5 + 10},           // 10.4, 15.2, 25.4 each rounded
+        {kFpStringRoundY, 3, square + nought + square}, // y is rounded, x is not
+    };
+    const char codes[3] = {'B', 0, 'B'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", length " << c.length);
+        for (bool render : {false, true}) {
+            int32_t x = 0, y = 0x4000; // a quarter pixel down
+            EXPECT_EQ(render ? FontPlayerRenderString(player, c.flags, codes, c.length, &x, &y)
+                             : FontPlayerGetStringAdvance(player, c.flags, codes, c.length, &x, &y),
+                      kFpOk);
+            EXPECT_NEAR(x / 65536.0, c.x, 1.0 / 64);
+            EXPECT_EQ(y, c.flags & kFpStringRoundY ? 0 : 0x4000);
+        }
+    }
+    FontPlayerClose(player);
 }
 
 // A vertical stem from 100 to 183 units (1.3 px at 16 pixels per em of 1024), 8 px tall.

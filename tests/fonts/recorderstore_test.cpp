@@ -318,6 +318,37 @@ TEST(RecorderArenaTest, SharingReadsSpilledStringsBack)
     EXPECT_GT(spill.reads, 400) << "each repeated shape compared with its spilled first";
 }
 
+// Enough characters that glyph programs start beyond 65535 bytes into their section: every
+// character record of the font takes 3-byte offsets, and the player finds each character's
+// program through them (the ink box of each shape: x from 0 to w + 30, the curve's widest
+// point, and y from 0 to 400 + i).
+TEST(RecorderArenaTest, GlyphProgramsFarIntoTheSectionTakeThreeByteOffsets)
+{
+    const int count = 3000;
+    const std::vector<TestChar> chars = manyChars(count);
+    int result = -1;
+    MemoryStore roomy;
+    const std::vector<uint8_t> bytes = recordIn(chars, 10 * 1024 * 1024, &roomy, true, &result);
+    ASSERT_EQ(result, kFrOk);
+    ASSERT_GT(pfr::Get24(bytes.data() + pfr::kHdrGlyphSize), 0xFFFFu);
+    const uint8_t flags = bytes[pfr::Get24(bytes.data() + pfr::kHdrPhysicalOffset) + 14];
+    EXPECT_TRUE(flags & pfr::kPhysThreeByteOffsets);
+    EXPECT_TRUE(flags & pfr::kPhysTwoByteCodes);
+
+    int opened = 0;
+    FontPlayer* player = openPlayer(bytes, &opened);
+    ASSERT_EQ(opened, kFpOk);
+    for (int i = 0; i < count; ++i) {
+        const int16_t w = static_cast<int16_t>(50 + 7 * i);
+        CharMetrics metrics = {};
+        ASSERT_EQ(FontPlayerGetCharMetrics(player, static_cast<uint16_t>(0x100 + i), &metrics), kFpOk) << i;
+        EXPECT_EQ(metrics.escapementX, w + 60) << i;
+        const std::vector<int16_t> box(std::begin(metrics.box), std::end(metrics.box));
+        EXPECT_EQ(box, (std::vector<int16_t>{0, 0, static_cast<int16_t>(w + 30), static_cast<int16_t>(400 + i)})) << i;
+    }
+    FontPlayerClose(player);
+}
+
 TEST(RecorderArenaTest, LargeArenaGivesUpSharingForRoom)
 {
     // A thousand different shapes: their records and sharing entries outgrow the arena even

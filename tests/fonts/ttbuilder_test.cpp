@@ -4,10 +4,12 @@
 #include "fonts/fontplayer.h"
 #include "fonts/ttbuilder.h"
 #include "tests/fonts/capture_fixture.h"
+#include "tests/fonts/recorder_fixture.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <cstring>
 #include <set>
@@ -184,6 +186,82 @@ TEST_F(TtBuilderTest, DirectoryIsWrittenAgainAfterTheTables)
         EXPECT_EQ(last.size() % 4, 0u);
     }
     FontPlayerClose(player);
+}
+
+// Fonts of drawn squares at chosen codes, with no auxiliary data (so named "Sorvin0000", a symbol
+// font: encoding 0 of platform 3), built and read back through FreeType: the lengths of the
+// character map, name and glyph name tables, glyph indexes by code, and the glyph name indexes.
+TEST_F(TtBuilderTest, TablesFollowTheCodesOfTheFont)
+{
+    auto codesFrom = [](std::initializer_list<std::pair<uint16_t, uint16_t>> runs) {
+        std::vector<uint16_t> codes;
+        for (const auto& [first, last] : runs)
+            for (uint32_t c = first; c <= last; ++c)
+                codes.push_back(static_cast<uint16_t>(c));
+        return codes;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint16_t> codes;
+        FT_ULong cmapLength;                            // 298 + 8 x segments
+        std::vector<std::pair<FT_ULong, FT_UInt>> glyphs; // code, glyph index
+    } cases[] = {
+        // Two runs and the final segment.
+        {"two runs", codesFrom({{0x20, 0x7E}, {0xA0, 0xFF}}), 322, {{0x20, 0}, {0x41, 33}, {0x7E, 94}, {0xA0, 95}, {0x7F, 0}}},
+        // The segment 0xF020 (to glyph 0), one run and the final segment.
+        {"symbol codes", codesFrom({{0xF041, 0xF05A}}), 322, {{0xF020, 0}, {0xF042, 1}, {0xF05A, 25}, {0xF05B, 0}}},
+        // Glyphs beyond the 258 standard names.
+        {"many glyphs", codesFrom({{0x100, 0x235}}), 314, {{0x101, 1}, {0x235, 309}}},
+    };
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TestChar> chars;
+        for (uint16_t code : c.codes)
+            chars.push_back({code, 0, rectangle(0, 0, 100 + code % 200, 400), 600, 0});
+        const std::vector<uint8_t> resource = record(chars);
+        int result = -1;
+        FontPlayer* player = openPlayer(resource, &result);
+        ASSERT_EQ(result, kFpOk);
+        std::vector<uint8_t> file;
+        ASSERT_EQ(buildInMemory(player, &file), kTtOk);
+        FontPlayerClose(player);
+
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Memory_Face(library, file.data(), static_cast<FT_Long>(file.size()), 0, &face), 0);
+        EXPECT_EQ(face->num_glyphs, static_cast<FT_Long>(c.codes.size()));
+        // A length of 0 asks for the table's length.
+        auto tableLength = [face](FT_ULong tag) {
+            FT_ULong length = 0;
+            EXPECT_EQ(FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length), 0);
+            return length;
+        };
+        EXPECT_EQ(tableLength(TTAG_cmap), c.cmapLength);
+        // Seven names: the face name (10 characters) four times, "Copyright", "Regular" and
+        // "V1.0", two bytes a character behind 90 bytes of records.
+        EXPECT_EQ(tableLength(TTAG_name), 90u + 18 + 80 + 14 + 8);
+        EXPECT_STREQ(face->family_name, "Sorvin0000");
+
+        FT_CharMap symbol = nullptr;
+        for (FT_Int m = 0; m < face->num_charmaps; ++m)
+            if (face->charmaps[m]->platform_id == 3 && face->charmaps[m]->encoding_id == 0)
+                symbol = face->charmaps[m];
+        ASSERT_NE(symbol, nullptr) << "platform 3, encoding 0";
+        ASSERT_EQ(FT_Set_Charmap(face, symbol), 0);
+        for (const auto& [code, glyph] : c.glyphs)
+            EXPECT_EQ(FT_Get_Char_Index(face, code), glyph) << std::hex << code;
+
+        // Glyph name indexes: glyph i takes index i below 258, index 0 from there on.
+        FT_ULong length = tableLength(TTAG_post);
+        ASSERT_EQ(length, 34 + 2 * c.codes.size());
+        std::vector<FT_Byte> post(length);
+        ASSERT_EQ(FT_Load_Sfnt_Table(face, TTAG_post, 0, post.data(), &length), 0);
+        for (size_t i = 0; i < c.codes.size(); ++i)
+            EXPECT_EQ(post[34 + 2 * i] << 8 | post[35 + 2 * i], i < 258 ? static_cast<int>(i) : 0) << i;
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
 }
 
 } // namespace
