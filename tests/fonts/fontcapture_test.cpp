@@ -178,10 +178,18 @@ TEST_F(FontCaptureTest, PlayerDrawsWhatFreeTypeDraws)
     FT_Done_FreeType(library);
 }
 
-// A turn of the round trip below, as the player's and FreeType's matrices.
+// A turn of the round trip below by an angle in degrees, counter-clockwise on the page: the
+// player's output matrix at a size and FreeType's transform.
 struct TurnedPlay {
-    int32_t matrix[4]; // the player's, per pixel per em
-    FT_Matrix freeType; // FreeType's, 16.16
+    double degrees;
+    void matrices(int pixels, int32_t (&matrix)[4], FT_Matrix* freeType) const
+    {
+        const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+        const double player[4] = {c, s, -s, c};
+        for (int i = 0; i < 4; ++i)
+            matrix[i] = static_cast<int32_t>(std::lround(player[i] * pixels * 65536));
+        *freeType = {std::lround(c * 65536), std::lround(-s * 65536), std::lround(s * 65536), std::lround(c * 65536)};
+    }
 };
 
 // Fowler-Noll-Vo over the words, continued from hash.
@@ -196,7 +204,8 @@ uint64_t fingerprintWords(uint64_t hash, std::initializer_list<int> words)
 }
 
 // Faces recorded into a resource (text faces and a symbol face, whose characters are recorded at
-// 0xF000 and up) and played back from 6 to 72 pixels, upright and turned a quarter either way, and
+// 0xF000 and up) and played back from 6 to 72 pixels, upright, turned a quarter either way and
+// turned 30 degrees (where neither rendering snaps edges to the pixel grid), and
 // emboldened at 12, 24 and 48 pixels, draw what FreeType draws from the same font files, within the
 // bounds the test above explains, measured over the whole text of each pass: at 10 pixels and more
 // the differing pixels are fewer than 6 in 10 of FreeType's edge pixels, below that (where stems
@@ -226,11 +235,7 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
         PlayedFace played(library, face, &ink, reference);
         ASSERT_TRUE(played.Ready()) << face;
         FT_Face ftFace = played.FreeTypeFace();
-        const TurnedPlay turns[] = {
-            {{1, 0, 0, 1}, {0x10000, 0, 0, 0x10000}},
-            {{0, 1, -1, 0}, {0, -0x10000, 0x10000, 0}},
-            {{0, -1, 1, 0}, {0, 0x10000, -0x10000, 0}},
-        };
+        const TurnedPlay turns[] = {{0}, {90}, {-90}, {30}};
         // A symbol face's characters are recorded at 0xF000 and up; FreeType finds them at their
         // byte codes in the face's own encoding.
         CharMetrics probe = {};
@@ -271,10 +276,11 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
         for (size_t turn = 0; turn < std::size(turns); ++turn) {
             for (int pixels : {6, 8, 10, 12, 16, 24, 36, 48, 72}) {
                 int32_t matrix[4];
-                for (int i = 0; i < 4; ++i)
-                    matrix[i] = turns[turn].matrix[i] * (pixels << 16);
-                pass(std::string(face) + " " + std::to_string(pixels) + " px, turn " + std::to_string(turn), pixels,
-                     matrix, turns[turn].freeType, 0);
+                FT_Matrix freeType;
+                turns[turn].matrices(pixels, matrix, &freeType);
+                pass(std::string(face) + " " + std::to_string(pixels) + " px, turned " +
+                         std::to_string(static_cast<int>(turns[turn].degrees)),
+                     pixels, matrix, freeType, 0);
             }
         }
         // Emboldened by a 24th of the em: the player grows each glyph right and up by that
@@ -296,7 +302,7 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
     }
     FT_Done_FreeType(library);
     if (withinBounds) {
-        EXPECT_EQ(fingerprint, 0xd06d2e83e80980eull) << std::hex << "fingerprint 0x" << fingerprint;
+        EXPECT_EQ(fingerprint, 0x4e732d7ba70062f2ull) << std::hex << "fingerprint 0x" << fingerprint;
     }
 }
 
