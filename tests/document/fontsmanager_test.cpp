@@ -12,7 +12,10 @@
 #include "objects/geotext.h"
 #include "objects/graphictext.h"
 #include "objects/minitextobject.h"
+#include "objects/objectkind.h"
 #include "objects/textservices.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/memfile.h"
 #include "platform/framework/olestreamfile.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
@@ -322,6 +325,52 @@ TEST_F(EmbeddedFontsTest, KeysFromStyleCodes)
         EXPECT_EQ(key.lfHeight, 10);
         EXPECT_STREQ(key.lfFaceName, "Liberation Serif");
     }
+}
+
+// Only text on the slides brings fonts: a new presentation's masters and layouts hold placeholder
+// text in fonts of their own, yet with a slide without text the block is the count 0 alone; a
+// title on the slide adds its one font.
+TEST_F(EmbeddedFontsTest, OnlyTheSlidesTextBringsFonts)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    int texts = 0;
+    for (CGroupFrame* pGroup : std::initializer_list<CGroupFrame*>{doc.GetMasterGroup(), doc.GetSlideLayoutGroup()})
+        pGroup->ForEachLeaf(
+            [](CFrame* pFrame, void* pCount) {
+                *static_cast<int*>(pCount) += pFrame->IsKind(KindTextObject) ? 1 : 0;
+                return 1;
+            },
+            &texts);
+    ASSERT_GT(texts, 0) << "the masters and layouts hold text";
+    auto* pSlide = new CSlideFrame;
+    doc.AddFrameToGroup(pSlide, doc.GetSlideGroup(), nullptr);
+
+    auto write = [&doc](CFontsManager* pFonts) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            pFonts->WriteFonts(ar, &doc);
+            ar.Close();
+        }
+        const DWORD length = file.GetLength();
+        Bytes bytes(length);
+        file.SeekToBegin();
+        file.Read(bytes.data(), length);
+        return bytes;
+    };
+    CFontsManager empty;
+    EXPECT_EQ(write(&empty), (Bytes{0, 0, 0, 0}));
+    EXPECT_TRUE(empty.GetKeys().empty());
+
+    AddTitle(pSlide, "Liberation Serif", kStyleNormal);
+    CFontsManager one;
+    const Bytes block = write(&one);
+    ASSERT_EQ(one.GetKeys().size(), 1u);
+    EXPECT_STREQ(one.GetKeys()[0].lfFaceName, "Liberation Serif");
+    ASSERT_GE(block.size(), 4u);
+    EXPECT_EQ(block[0], 1);
+    EXPECT_NE(find(block, "PFR0"), std::string::npos);
 }
 
 TEST_F(EmbeddedFontsTest, DamagedBlocks)
