@@ -8,6 +8,7 @@
 #include "udx/udxpaths.h"
 #include "udx/udxutils/udxfountain.h"
 #include "udx/udxutils/udxoutline.h"
+#include "udx/udxutils/udxpsfill.h"
 #include "udx/udxutils/udxtext.h"
 #include "udx/udxutils/udxtiles.h"
 
@@ -330,10 +331,23 @@ UdxResult WUdxEmulationFilter::emulateFill(const FillRecord* fill, int count, co
     }
     case FillTypeFountain:
         return emulateFountain(fill, count, points, types, bounds);
-    case FillTypePostScript:
-        // FIXME: PostScript textures on devices that cannot paint them need the PostScript import
-        // library; until then they are painted middle grey.
-        return fillGrey(count, points, types);
+    case FillTypePostScript: {
+        // The import library paints the texture over the bounds, the path as the clip.
+        if (!m_pNext->QueryCapability(UdxCapBitmapFills, nullptr))
+            return fillGrey(count, points, types);
+        WorldRect box;
+        if (bounds)
+            box = *bounds;
+        else
+            GduPointsBounds(points, count, &box);
+        UdxResult result = pushPathClip(count, points, types);
+        if (result != UdxOk)
+            return result;
+        const int drawn = UdxDrawPostScriptFill(m_pHead ? m_pHead : this, reinterpret_cast<const FillPostScript*>(fill),
+                                                &box);
+        PopClipShape();
+        return drawn ? UdxOk : UdxFailed;
+    }
     default:
         return UdxOk;
     }

@@ -16,6 +16,8 @@
 #include "printman/printrun.h"
 #include "printman/router.h"
 #include "printman/sheetlayout.h"
+#include "printman/ui/printoptions.h"
+#include "psengine/psengine.h"
 #include "udx/prnglue/previewsink.h"
 #include "udx/sepglue/udx2sep.h"
 #include "udx/udx.h"
@@ -271,6 +273,23 @@ int monochrome(const PrintJobBlock* job)
                : 0;
 }
 
+// The plate the preview shows is the entry of the job's plate list at PreviewPlate: the four
+// process plates first, then the spot plates, each of which shows its own ink.
+int shownPlate(const PrintJobBlock* job)
+{
+    return job->PreviewPlate >= UdxPreviewSpotPlate && job->PreviewPlate != UdxPreviewComposite
+               ? UdxPreviewSpotPlate
+               : job->PreviewPlate;
+}
+
+const ColorValue* shownInk(const PrintJobBlock* job)
+{
+    const PSPlateList* plates = PrnJobPlates(job);
+    if (shownPlate(job) != UdxPreviewSpotPlate || !plates || static_cast<DWORD>(job->PreviewPlate) >= plates->count)
+        return nullptr;
+    return &plates->entries[job->PreviewPlate].color;
+}
+
 int slotOf(const PrintJobBlock* job)
 {
     const int selection = (job->Flags & PrnFlagSelectionOnly) ? 1 : 0;
@@ -477,8 +496,8 @@ const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewStat
                 job->PsState->CurrentPage = job->PageList ? job->PageList[entryIndex] : entry.PageNumber;
                 PrnRouterInitDrawContext(job);
                 PreviewSinkClient client;
-                UdxPreviewSinkPrepare(&client, plate ? job->PreviewPlate : UdxPreviewComposite, monochrome(job),
-                                      nullptr, &job->Flags2, &job->Flags3, job->ColorContext,
+                UdxPreviewSinkPrepare(&client, plate ? shownPlate(job) : UdxPreviewComposite, monochrome(job),
+                                      shownInk(job), &job->Flags2, &job->Flags3, job->ColorContext,
                                       &job->PsState->DrawContext);
                 if (WUdxHead* pipeline = UdxOpen(UdxDevicePreviewPlate, &client)) {
                     // The preview leaves out what the print leaves out.

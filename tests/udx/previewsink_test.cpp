@@ -67,4 +67,19 @@ TEST(PreviewSinkTest, CullsAsTheDisplayDoes)
     SdcDetachDC(sdc);
 }
 
+// Text with complex fills: the printer answers as the job says, the preview always draws it.
+TEST(PreviewSinkTest, TextWithComplexFillsIsTheDisplaysWhateverTheJobSays)
+{
+    for (DWORD flags3 : {0u, 1u << 22}) {
+        SCOPED_TRACE(flags3);
+        DWORD flags2 = 0;
+        PreviewSinkClient client;
+        UdxPreviewSinkPrepare(&client, 1, 0, nullptr, &flags2, &flags3, nullptr, nullptr);
+        WUdxPreviewSink preview(nullptr, &client);
+        WUdxPrinterSink printer(nullptr, &client.printer);
+        EXPECT_EQ(preview.QueryCapability(UdxCapTextComplexFill, nullptr), 1);
+        EXPECT_EQ(printer.QueryCapability(UdxCapTextComplexFill, nullptr), flags3 ? 1 : 0);
+    }
+}
+
 } // namespace

@@ -63,6 +63,13 @@ int WUdxPreviewSink::SetMapping(const UdxMapping* mapping)
     return WUdxDisplaySink::SetMapping(mapping);
 }
 
+int WUdxPreviewSink::QueryCapability(int number, const void* detail)
+{
+    if (number == UdxCapTextComplexFill)
+        return WUdxDisplaySink::QueryCapability(number, detail);
+    return WUdxPrinterSink::QueryCapability(number, detail);
+}
+
 UdxResult WUdxPreviewSink::drawPlateImage(const UdxAttributePair* pair, UdxImage* image, int kind,
                                           const WorldRect* imageRect, const AffineMatrix* matrix,
                                           const WorldRect* part)

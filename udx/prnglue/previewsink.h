@@ -35,6 +35,9 @@ public:
     int IsRectVisible(const POINT* a, const POINT* b) override;
     int WorldVectorToDevice(POINT* a, POINT* b) override;
     int SetMapping(const UdxMapping* mapping) override;
+    // The printer's answers, except that text with complex fills is the display's (it draws
+    // them), whatever the job says for its printer.
+    int QueryCapability(int number, const void* detail) override;
 
 protected:
     // On the spot plate a colour image shows as a black rectangle where the printer leaves it

@@ -7,10 +7,15 @@
 #include "foundation/cfg.h"
 #include "printman/imposition.h"
 #include "printman/printrun.h"
+#include "printman/ui/printoptions.h"
+#include "psengine/psengine.h"
+#include "tests/support/tempdir.h"
 #include "udx/udx.h"
 #include "platform/system/profile.h"
 #include "platform/window/window.h"
 #include "tests/support/canvas.h"
+
+#include <cstring>
 
 namespace previewtest {
 namespace {
@@ -308,6 +313,117 @@ TEST_F(PreviewDrawTest, NegativeInvertsThePaperButNotTheDesk)
     Paint(canvas);
     EXPECT_EQ(canvas.pixel(2, 2), kDesk);
     EXPECT_EQ(At(canvas, -m_job->PaperWidth / 2 + kInch / 4, -m_job->PaperHeight / 2 + kInch / 4), kBlack);
+}
+
+// Page 1's square: its left half in spot ink 7, its right half in spot ink 8, both at full tint.
+int drawTwoInks(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    for (WORD ink : {WORD(7), WORD(8)}) {
+        FillUniform fill{};
+        fill.header.type = FillTypeUniform;
+        fill.color = ColorValue{ClrModelSpot, ClrPaletteSpot, 0, {}};
+        const WORD tint = 100;
+        std::memcpy(fill.color.comp, &ink, 2);
+        std::memcpy(fill.color.comp + 2, &tint, 2);
+        PSOptionsInit(&fill.psOptions);
+        UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+        const LONG left = ink == 7 ? 0 : kInch / 2;
+        WorldRect half{left, kInch / 2, left + kInch / 2, -kInch / 2};
+        if (UdxResult result = UdxDrawRectFromBounds(pipeline, &pair, &half, nullptr, nullptr))
+            return result;
+    }
+    return 0;
+}
+
+// A spot plate of the job's plate list (after the four process plates) shows what prints on
+// that ink's plate: the half of the page in that ink, not the other ink's half.
+TEST_F(PreviewDrawTest, ASpotPlateShowsItsInkAlone)
+{
+    StartJob(1);
+    m_job->DrawPage = drawTwoInks;
+    CreateControl(kSize, kSize);
+    PSPlateList* plates = PrnJobPlates(m_job);
+    ASSERT_NE(plates, nullptr);
+    plates->count = 6;
+    for (DWORD i = 0; i < plates->count; ++i) {
+        ColorValue& colour = plates->entries[i].color;
+        colour = ColorValue{i < 4 ? ClrModelCMYK : ClrModelSpot, i < 4 ? ClrPaletteUser : ClrPaletteSpot, 0, {}};
+        const WORD ink = WORD(i + 3), tint = 100;
+        if (i < 4) {
+            colour.comp[i] = 100;
+        } else {
+            std::memcpy(colour.comp, &ink, 2);
+            std::memcpy(colour.comp + 2, &tint, 2);
+        }
+    }
+    // Plates in grey: what prints on the plate shows black.
+    m_job->Flags2 = (m_job->Flags2 | PrnFlag2ContentsShown) & ~PrnFlag2PreviewColour;
+    const POINT centre = SquareCentreOnSheet(1);
+    struct Case {
+        LONG plate; // the entry of the plate list
+        bool leftShown, rightShown;
+    };
+    for (const Case& c : {Case{4, true, false}, Case{5, false, true}, Case{1, false, false}}) {
+        SCOPED_TRACE(c.plate);
+        m_job->PreviewPlateMode = c.plate < 4 ? c.plate : 4;
+        m_job->PreviewPlate = c.plate;
+        Canvas canvas(kSize, kSize);
+        Paint(canvas);
+        EXPECT_EQ(At(canvas, centre.x - kInch / 4, centre.y) != kPaper, c.leftShown);
+        EXPECT_EQ(At(canvas, centre.x + kInch / 4, centre.y) != kPaper, c.rightShown);
+    }
+}
+
+// Page 1's square filled with the procedure library's "Stripes" texture: black stripes a
+// quarter inch wide every half inch, from the square's left side.
+int drawStriped(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    FillPostScript fill{};
+    fill.header.type = FillTypePostScript;
+    fill.texture = PSFindLibraryEntry("F/Stripes");
+    fill.paramCount = 1;
+    fill.params[0] = 250;
+    UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+    WorldRect square{0, kInch / 2, kInch, -kInch / 2};
+    return UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr);
+}
+
+// A PostScript texture in the preview is painted by the PostScript interpreter, inside its shape:
+// the stripes of the procedure, not a grey stand-in.
+TEST_F(PreviewDrawTest, APostScriptTextureShowsItsPattern)
+{
+    char dir[MAX_PATH] = {};
+    ASSERT_GT(CfgGetCustomDir(dir, sizeof dir), 0);
+    testing_support::WriteHostFile(platform::PathToHost((std::string(dir) + "PSPROCS.LIB").c_str()),
+                                   "%@F\n/Stripes {/w exch def clip newpath Bbllx w 2 mul Bburx {Bblly moveto "
+                                   "w 0 rlineto 0 Bbury Bblly sub rlineto w neg 0 rlineto closepath fill} for} "
+                                   "bind def %Stripes,1,Width=250\n");
+    PSLibraryOpen();
+    StartJob(1);
+    m_job->DrawPage = drawStriped;
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= PrnFlag2ContentsShown;
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    PSLibraryClose();
+    const POINT centre = SquareCentreOnSheet(1);
+    // Across the square: black and white, nothing between but at the stripes' four edges (no
+    // grey stand-in, no halftone).
+    int black = 0, white = 0, other = 0;
+    for (LONG x = centre.x - 2 * kInch / 5; x <= centre.x + 2 * kInch / 5; x += kInch / 50) {
+        const COLORREF c = At(canvas, x, centre.y);
+        black += c == kBlack;
+        white += c == kPaper;
+        other += c != kBlack && c != kPaper;
+    }
+    EXPECT_GT(black, 10);
+    EXPECT_GT(white, 10);
+    EXPECT_LE(other, 4);
+    // The first stripe begins at the square's left side; left of it, and outside the square, paper.
+    EXPECT_EQ(At(canvas, centre.x - kInch / 2 + kInch / 8, centre.y), kBlack);
+    EXPECT_EQ(At(canvas, centre.x - kInch / 2 + 3 * kInch / 8, centre.y), kPaper);
+    EXPECT_EQ(At(canvas, centre.x - kInch / 2 - kInch / 10, centre.y), kPaper);
+    EXPECT_EQ(At(canvas, centre.x, centre.y + kInch / 2 + kInch / 10), kPaper);
 }
 
 TEST_F(PreviewDrawTest, PageImagesAreCachedPerPlate)
