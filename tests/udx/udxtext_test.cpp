@@ -1,26 +1,75 @@
-// Small text drawn as greeked bars: one bar a word, across the middle third of the size.
+// Text as glyph outline paths, and small text drawn as greeked bars: one bar a word, across the
+// middle third of the size.
 #include "fills/fillrecords.h"
 #include "udx/udxstage.h"
 #include "udx/udxutils/udxtext.h"
+#include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
 
-// A stage that keeps the paths drawn through it.
+// A stage that keeps the paths drawn through it and shows only what lies right of `shownFrom`.
 class PathRecorder : public WUdxStage {
 public:
     PathRecorder() : WUdxStage(nullptr, nullptr) {}
-    UdxResult DrawPath(const UdxAttributePair*, int count, const POINT* points, const BYTE*, const WorldRect*,
-                       WorldRect*) override
+    UdxResult DrawPath(const UdxAttributePair*, int count, const POINT* points, const BYTE* nodeTypes,
+                       const WorldRect*, WorldRect*) override
     {
         paths.emplace_back(points, points + count);
+        types.emplace_back(nodeTypes, nodeTypes + count);
         return UdxOk;
     }
+    int IsRectVisible(const POINT*, const POINT* b) override { return b->x >= shownFrom ? 1 : 0; }
     std::vector<std::vector<POINT>> paths;
+    std::vector<std::vector<BYTE>> types;
+    LONG shownFrom = INT32_MIN;
 };
+
+// Glyphs become paths, each marked on its first node; glyphs whose box the stage does not show
+// are left out, and a run wholly outside draws nothing and succeeds.
+TEST(UdxGlyphPathsTest, GlyphsOutsideTheClipAreLeftOutAndEachGlyphIsMarked)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    FontNumber font = 0;
+    uint32_t style = 0;
+    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+    constexpr LONG kSize = 24000;
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    const FontHandle handle = FMOpenFont(nullptr, font, style, kSize, &identity, 0, 0);
+    ASSERT_NE(handle, 0);
+    const WORD codes[] = {'H', 'I', 'L'};
+    const POINT positions[] = {{0, 0}, {100000, 0}, {200000, 0}};
+    struct Case {
+        const char* name;
+        LONG shownFrom; // boxes reach two sizes right of their glyph's position
+        size_t drawn;
+    } cases[] = {
+        {"all shown", INT32_MIN, 3},
+        {"the first left out", 2 * kSize + 1, 2},
+        {"all outside", 200000 + 2 * kSize + 1, 0},
+    };
+    for (const Case& c : cases) {
+        PathRecorder recorder;
+        recorder.shownFrom = c.shownFrom;
+        EXPECT_EQ(UdxDrawGlyphsAsPaths(&recorder, handle, 3, codes, positions, nullptr, 0, nullptr, nullptr, nullptr),
+                  UdxOk)
+            << c.name;
+        ASSERT_EQ(recorder.paths.size(), c.drawn) << c.name;
+        for (const std::vector<BYTE>& glyph : recorder.types) {
+            ASSERT_GT(glyph.size(), 1u) << c.name;
+            EXPECT_TRUE(glyph[0] & UdxNodeGroup) << c.name;
+            for (size_t n = 1; n < glyph.size(); ++n)
+                EXPECT_FALSE(glyph[n] & UdxNodeGroup) << c.name << " node " << n;
+        }
+    }
+    FMCloseFont(handle);
+}
 
 TEST(UdxGreekedTextTest, OneBarAWord)
 {

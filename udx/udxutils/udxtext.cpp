@@ -2,7 +2,10 @@
 
 #include "fills/fillrecords.h"
 #include "platform/system/codepage.h"
+#include "udx/udxutils/udxoutline.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -26,13 +29,38 @@ void placeGlyph(POINT* points, int count, Angle rotation, const POINT& position,
         MatTransformPoints(points, matrix, count);
 }
 
+// Whether the box a glyph of the size can cover at the position, its outline's reach around it,
+// may show on the stage's device once mapped by matrix: glyphs wholly outside are left out.
+bool glyphMayShow(WUdxStage* target, const POINT& position, LONG size, LONG reach, const AffineMatrix* matrix)
+{
+    const double left = double(position.x) - size - reach, right = double(position.x) + 2.0 * size + reach;
+    const double bottom = double(position.y) - size - reach, top = double(position.y) + 1.5 * size + reach;
+    auto clamp = [](double v) { return LONG(std::max<double>(INT32_MIN, std::min<double>(INT32_MAX, v))); };
+    POINT corners[4] = {{clamp(left), clamp(bottom)}, {clamp(right), clamp(bottom)}, {clamp(right), clamp(top)},
+                        {clamp(left), clamp(top)}};
+    if (matrix)
+        MatTransformPoints(corners, matrix, 4);
+    POINT low = corners[0], high = corners[0];
+    for (const POINT& p : corners) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return target->IsRectVisible(&low, &high) != 0;
+}
+
 } // namespace
 
 UdxResult UdxDrawGlyphsAsPaths(WUdxStage* target, FontHandle font, int count, const WORD* codes,
                                const POINT* positions, const AffineMatrix* matrix, Angle rotation,
                                const UdxAttributePair* pair, const WorldRect* bounds, WorldRect* extent)
 {
+    int32_t size = 0;
+    if (!FMGetScaledSize(font, &size))
+        size = 0;
+    const LONG reach = UdxOutlineExtent(pair ? pair->outline : nullptr);
     for (int i = 0; i < count; ++i) {
+        if (!glyphMayShow(target, positions[i], size, reach, matrix))
+            continue;
         POINT* points = nullptr;
         BYTE* types = nullptr;
         int nodes = 0;
@@ -41,6 +69,8 @@ UdxResult UdxDrawGlyphsAsPaths(WUdxStage* target, FontHandle font, int count, co
         UdxResult result = UdxOk;
         if (nodes > 0) {
             placeGlyph(points, nodes, rotation, positions[i], matrix);
+            // The mark of a glyph's first node lets later stages cut the path glyph by glyph.
+            types[0] |= UdxNodeGroup;
             for (int n = 1; n < nodes; ++n)
                 types[n] &= static_cast<BYTE>(~UdxNodeGroup);
             result = target->DrawPath(pair, nodes, points, types, bounds, extent);

@@ -7,8 +7,10 @@
 
 // Draws each code as its glyph outline through target->DrawPath: the outline of font (opened
 // without a matrix) turned by rotation about its origin, placed at its position and mapped by
-// matrix (null: identity). The new-group bit stays on the first node only. 600 when a glyph has
-// no outline or a drawing fails, else 0.
+// matrix (null: identity). The new-group bit marks the first node of each glyph and no other. A
+// glyph whose box (from the size below to one and a half sizes above its baseline, one size
+// left and two right of its position, widened by the outline's reach) the stage does not show
+// is left out. 600 when a glyph has no outline or a drawing fails, else 0.
 UdxResult UdxDrawGlyphsAsPaths(WUdxStage* target, FontHandle font, int count, const WORD* codes,
                                const POINT* positions, const AffineMatrix* matrix, Angle rotation,
                                const UdxAttributePair* pair, const WorldRect* bounds, WorldRect* extent);
