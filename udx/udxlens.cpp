@@ -261,14 +261,33 @@ public:
         return m_pNext->DrawPath(pair, count, points, types, bounds, extent);
     }
 
+    // Draws the lens: its inside when the entry's bounds are visible on the target, and the
+    // lens object's outline when the path's box is (a band of a printed page may show neither).
     void draw(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
-              const WorldRect* bounds, WorldRect* extent)
+              const WorldRect* bounds, WorldRect* extent, const WorldRect& pathBox)
     {
-        const OutlineRecord* outline = pair->outline;
+        const POINT boxCorners[2] = {{pathBox.left, pathBox.top}, {pathBox.right, pathBox.bottom}};
+        const OutlineRecord* outline =
+            pair->outline && m_pTarget->IsRectVisible(&boxCorners[0], &boxCorners[1]) ? pair->outline : nullptr;
         const bool behind = outline && (outline->flags & OutlineBehindFill);
         const UdxAttributePair outlinePair = {nullptr, outline, nullptr, 0, nullptr};
         if (outline && behind)
             (void)m_pTarget->DrawPath(&outlinePair, count, points, types, bounds, extent);
+        if (entryVisible())
+            drawInside(pair->lens->key);
+        if (outline && !behind)
+            (void)m_pTarget->DrawPath(&outlinePair, count, points, types, bounds, extent);
+    }
+
+private:
+    bool entryVisible()
+    {
+        const WorldRect& b = m_pEntry->bounds;
+        POINT a = {b.left, b.top}, c = {b.right, b.bottom};
+        return m_pTarget->IsRectVisible(&a, &c) != 0;
+    }
+    void drawInside(DWORD key)
+    {
         const UdxClipShape& shape = m_pEntry->shape;
         // The entry's shape is drawn piece by piece, each with fresh effects.
         int at = 0;
@@ -290,7 +309,7 @@ public:
             if (clipped != UdxOk)
                 break;
             paintBackground();
-            (void)FindLast()->CallClientHookB(static_cast<LONG>(pair->lens->key));
+            (void)FindLast()->CallClientHookB(static_cast<LONG>(key));
             endClip();
             at = end;
             if (at < total) {
@@ -298,11 +317,7 @@ public:
                 insertEffects();
             }
         }
-        if (outline && !behind)
-            (void)m_pTarget->DrawPath(&outlinePair, count, points, types, bounds, extent);
     }
-
-private:
     UdxResult beginClip(const UdxClipShape& shape)
     {
         if (m_clipDepth++ > 0 || m_pEntry->noClip)
@@ -319,10 +334,9 @@ private:
     }
     void paintBackground()
     {
-        const WorldRect& b = m_pEntry->bounds;
-        POINT a = {b.left, b.top}, c = {b.right, b.bottom};
-        if (!m_pTarget->IsRectVisible(&a, &c))
+        if (!entryVisible())
             return;
+        const WorldRect& b = m_pEntry->bounds;
         int red = 255, green = 255, blue = 255;
         m_pEntry->effects->MapColor(&red, &green, &blue);
         FillUniform fill = {};
@@ -801,7 +815,7 @@ UdxResult WUdxLensFilter::DrawPath(const UdxAttributePair* pair, int count, cons
         m_pNext = stage;
         stage->insertEffects();
         ++m_depth;
-        stage->draw(pair, count, points, types, bounds ? &box : nullptr, extent);
+        stage->draw(pair, count, points, types, bounds ? &box : nullptr, extent, box);
         --m_depth;
         m_pNext = previous;
         delete stage;

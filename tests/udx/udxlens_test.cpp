@@ -1,5 +1,8 @@
 // Overlapping lenses: a captured list is completed with the regions of lower lenses seen through
-// higher ones, drawn at the higher lens with both lenses' effects.
+// higher ones, drawn at the higher lens with both lenses' effects. A lens is drawn where the
+// device shows it.
+#include "fills/fillrecords.h"
+#include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udxclipshape.h"
 #include "udx/udxhead.h"
@@ -7,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -181,4 +185,100 @@ TEST(LensOverlap, ACaptureCompletesTheCallersListWhenItEnds)
     EXPECT_EQ(list.entries[2]->bounds.left, 500);
     EXPECT_EQ(list.entries[2]->bounds.right, 1000);
     UdxClose(head);
+}
+
+namespace {
+
+// The stage a lens is drawn on: it shows only what meets its visible area (as a band of a
+// printed page does) and counts clips, fills, outlines and the hook that redraws the page.
+class LensTarget : public WUdxStage {
+public:
+    explicit LensTarget(const WorldRect& shown) : m_shown(shown) {}
+    int IsRectVisible(const POINT* a, const POINT* b) override
+    {
+        return std::max(std::min(a->x, b->x), m_shown.left) < std::min(std::max(a->x, b->x), m_shown.right) &&
+               std::max(std::min(a->y, b->y), m_shown.bottom) < std::min(std::max(a->y, b->y), m_shown.top);
+    }
+    UdxResult PushClipShape(const UdxClipShape*, int, int) override
+    {
+        ++clips;
+        return UdxOk;
+    }
+    UdxResult PopClipShape() override { return UdxOk; }
+    UdxResult DrawPath(const UdxAttributePair* pair, int, const POINT*, const BYTE*, const WorldRect*,
+                       WorldRect*) override
+    {
+        if (pair && pair->fill)
+            ++backgrounds;
+        else if (pair && pair->outline)
+            ++outlines;
+        return UdxOk;
+    }
+    UdxResult CallClientHookB(LONG value) override
+    {
+        hooks.push_back(value);
+        return UdxOk;
+    }
+
+    int clips = 0;
+    int backgrounds = 0;
+    int outlines = 0;
+    std::vector<LONG> hooks;
+
+private:
+    WorldRect m_shown;
+};
+
+} // namespace
+
+// A lens is drawn where the device shows it: its inside (clip, background and the redraw of
+// what lies beneath) only when its captured region is visible, its outline only when the lens
+// object's own path is. The captured region lies at 0..1000, the lens object is drawn at
+// 5000..6000, so that each test stands on its own.
+TEST(LensDrawing, OnlyWhatTheDeviceShowsIsDrawn)
+{
+    struct Case {
+        const char* name;
+        WorldRect shown;
+        int hooks;
+        int clips;
+        int backgrounds;
+        int outlines;
+    };
+    const Case cases[] = {
+        {"both shown", {-10000, 10000, 10000, -10000}, 1, 1, 1, 1},
+        {"only the captured region", {0, 1000, 1000, 0}, 1, 1, 1, 0},
+        {"only the lens object", {5000, 6000, 6000, 5000}, 0, 0, 0, 1},
+        {"neither", {20000, 21000, 21000, 20000}, 0, 0, 0, 0},
+    };
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* list = new UdxLensList;
+        list->entries.emplace_back(makeEntry({4, UdxLensWireframe, 0, 0, 1000}));
+        auto* target = new LensTarget(c.shown);
+        WUdxLensFilter filter(nullptr, list);
+        filter.InsertAfter(target);
+
+        UdxLensRecord record;
+        std::memset(&record, 0, sizeof record);
+        record.kind = UdxLensWireframe;
+        record.key = 4;
+        OutlineRecord outline = {};
+        outline.flags = OutlineKindSolid;
+        outline.width = 10;
+        const POINT points[5] = {{5000, 6000}, {6000, 6000}, {6000, 5000}, {5000, 5000}, {5000, 6000}};
+        const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+        const UdxAttributePair pair = {nullptr, &outline, &record, 0, nullptr};
+        const WorldRect bounds = {5000, 6000, 6000, 5000};
+        EXPECT_EQ(filter.DrawPath(&pair, 5, points, types, &bounds, nullptr), UdxOk);
+        EXPECT_EQ(static_cast<int>(target->hooks.size()), c.hooks);
+        if (!target->hooks.empty()) {
+            EXPECT_EQ(target->hooks[0], 4);
+        }
+        EXPECT_EQ(target->clips, c.clips);
+        EXPECT_EQ(target->backgrounds, c.backgrounds);
+        EXPECT_EQ(target->outlines, c.outlines);
+    }
 }
