@@ -10,6 +10,7 @@
 #include "platform/system/paths.h"
 #include "tests/support/archivebytes.h"
 #include "tests/text/textfixture.h"
+#include "text/texteditops.h"
 #include "text/textstory.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,30 @@ TEST_F(HFTextObjectTest, TheFontDescriptionGoesInAndOut)
     header.Rebuild();
     header.GetFontDescription(&back, &nFont);
     EXPECT_EQ(back.lfHeight, 18);
+}
+
+// The text made again for a new template (or a field's new value at the next drawing) keeps the
+// font that was given to the header: every character of every column has it.
+TEST_F(HFTextObjectTest, ANewTextKeepsTheFontGiven)
+{
+    CHFTextObject header(WorldRect{0, 100000, 762000, 0}, 1);
+    header.SetTemplate("a;b;c");
+    LOGFONT font{};
+    lstrcpyn(font.lfFaceName, "Liberation Sans", LF_FACESIZE);
+    font.lfHeight = 18;
+    font.lfWeight = 400;
+    font.lfUnderline = 1;
+    header.ApplyFontDescription(font, 0);
+    for (const char* text : {"left;centre;right", "one\ntwo;;x", "a;b;c"}) {
+        SCOPED_TRACE(text);
+        header.SetTemplate(text);
+        TextAttrSet set{};
+        ASSERT_TRUE(TxtGetRangeAttrs(header.GetStory(), &set, 1, 0, -1, FALSE));
+        EXPECT_TRUE(set.marks & kTxtMarkSize) << "one size throughout";
+        EXPECT_EQ(set.size, CTextAttributes::PointsToHeight(18));
+        EXPECT_TRUE(set.marks & kTxtMarkUnderline);
+        EXPECT_NE(set.styleWord & kTxtStyleUnderline, 0u);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/placeholdertext.h"
 #include "objects/textservices.h"
@@ -388,6 +389,54 @@ TEST_F(BodyLevelsTest, LevelsSetAtRestAreBulletIndentsWithTheLevelsFormats)
     EXPECT_EQ(layoutOf(1).bulletIndent, kLevel);
     EXPECT_EQ(layoutOf(2).bulletIndent, kLevel);
     EXPECT_EQ(std::string(m_pBody->GetText()), "Costs\rRent\rFood");
+}
+
+// Tab takes the new level's formats from the owner; a body without one takes them from the body
+// of the document's default master. A level change leaves the text inheriting; formatting its
+// characters ends that.
+TEST_F(BodyLevelsTest, LevelFormatsComeFromTheOwnerElseTheDefaultMastersBody)
+{
+    CMasterPageFrame* pMaster = m_pDoc->FindMaster(CBodyTextObject::DefaultMasterId);
+    ASSERT_NE(pMaster, nullptr);
+    CDrawObjectFrame* pMasterBody = pMaster->GetBodyFrame();
+    ASSERT_NE(pMasterBody, nullptr);
+    auto* pDefault = dynamic_cast<CTextObject*>(pMasterBody->GetContent());
+    ASSERT_NE(pDefault, nullptr);
+    ASSERT_GT(pDefault->GetLevelCount(), 2);
+    constexpr LONG kMasterLevel2Points = 33;
+    pDefault->GetLevelTextAttributes(2)->m_nSize = kMasterLevel2Points;
+
+    struct Case {
+        const char* name;
+        bool owned;
+        LONG points;
+    };
+    const Case cases[] = {
+        {"the owner's formats", true, kLevel2Points},
+        {"the default master's formats", false, kMasterLevel2Points},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pBody->SetOwner(c.owned ? m_pSource : nullptr);
+        setLevel(1, 1);
+        m_pBody->SetAttributeValue(CTextObject::KeyTextAttributes, 1);
+        editAt(1, 1);
+        m_pBody->OnChar(m_pView, '\t', 1, 0);
+        EXPECT_EQ(m_pBody->GetOutlineLevel(), 2);
+        EXPECT_EQ(m_pBody->FindAttribute(CTextObject::KeyTextAttributes), 1u) << "a level change is no formatting";
+        m_pBody->EndEdit();
+        TextAttrSet at{};
+        m_pBody->GetStory()->Paragraph(1)->GetAttrsAt(1, at);
+        EXPECT_NEAR(at.size, c.points * 254000 / 72, 1);
+    }
+    // Formatting the characters of an owned body ends the inheritance.
+    m_pBody->SetOwner(m_pSource);
+    m_pBody->SetAttributeValue(CTextObject::KeyTextAttributes, 1);
+    CTextAttributes bold;
+    bold.m_dwMarks = CTextAttributes::MarkBold;
+    bold.m_bBold = 1;
+    m_pBody->ApplyCharAttributes(bold, 1);
+    EXPECT_EQ(m_pBody->FindAttribute(CTextObject::KeyTextAttributes), 0u);
 }
 
 // Without a body to take formats from (no owner, no view), a level cannot change.
