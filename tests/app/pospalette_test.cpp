@@ -16,6 +16,8 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
+#include "fills/fillrecords.h"
+#include "fills/outlinehandle.h"
 #include "fills/fillmodule.h"
 #include "objects/minidrawobject.h"
 #include "views/showview.h"
@@ -209,6 +211,67 @@ TEST_F(ShowAppTest, PaletteClicksColourTheSelectedShape)
     platform::WinPumpMessages();
     ASSERT_NE(shape->GetFill(), nullptr);
     EXPECT_EQ(shape->GetFill()->GetType(), FillTypeNone);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// A right click on a cell gives the selected shape's outline the cell's colour and keeps its pen
+// (a dashed outline stays dashed and as wide); a right click on the no-fill cell takes the
+// outline away. The Delete command while no cell is selected leaves the palette's entries.
+TEST_F(ShowAppTest, PaletteOutlinesKeepTheirPenAndTheNoFillCellRemovesThem)
+{
+    ASSERT_TRUE(Start());
+    CShowView* view = nullptr;
+    CDrawObjectFrame* shape = NewSlideWithSelectedRedRectangle(&view);
+    ASSERT_NE(shape, nullptr);
+    const ColorValue black = {ClrModelRGB, 0, 0, {0, 0, 0, 0}};
+    constexpr LONG kWidth = 12700;
+    ASSERT_TRUE(view->ApplyOutlineToSelection(WOutlineHandle::WOutlineHandleFromPen(kWidth, &black, 3, 0, 0)));
+    ASSERT_NE(shape->GetOutline(), nullptr);
+    const OutlineRecord pen = *shape->GetOutline()->GetRecord();
+    ASSERT_EQ(pen.flags & OutlineKindMask, OutlineKindDashed);
+    ASSERT_GT(pen.dashCount, 0);
+
+    CPOSPalette* palette = MainFrame()->GetCelPalette();
+    ASSERT_NE(palette, nullptr);
+    ColorContext* context = m_app->m_pColorContext;
+    WCelBar* grid = palette->GetGrid();
+    // Before any click no cell is selected.
+    ASSERT_LT(grid->GetSelectedItem(), 0);
+    const int entries = PalGetCount(context, PalGetType(context));
+    palette->SendMessage(WM_COMMAND, CPOSPalette::ID_DELETE_COLOR, 0);
+    EXPECT_EQ(PalGetCount(context, PalGetType(context)), entries);
+
+    const int cell = 2;
+    ColorValue entry{};
+    ASSERT_TRUE(PalGetEntry(context, PalGetType(context), cell, &entry, nullptr, 0));
+    struct Case {
+        const char* name;
+        int position; // in the grid, the no-fill cell first
+        bool removed;
+    };
+    const Case cases[] = {{"a colour cell", cell + 1, false}, {"the no-fill cell", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPoint centre = CellCentre(grid, c.position);
+        grid->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(centre.x, centre.y));
+        grid->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+        platform::WinPumpMessages();
+        view->UpdateWindow();
+        Shoot(c.removed ? "no-outline" : "outlined");
+        const WOutlineHandle* outline = shape->GetOutline();
+        if (c.removed) {
+            EXPECT_TRUE(outline == nullptr || (outline->GetFlags() & OutlineKindMask) == OutlineKindNone);
+            continue;
+        }
+        ASSERT_NE(outline, nullptr);
+        const OutlineRecord& now = *outline->GetRecord();
+        EXPECT_EQ(std::memcmp(now.color.comp, entry.comp, 3), 0);
+        EXPECT_EQ(now.flags, pen.flags);
+        EXPECT_EQ(now.width, kWidth);
+        EXPECT_EQ(now.dashCount, pen.dashCount);
+        EXPECT_EQ(std::memcmp(now.dashes, pen.dashes, sizeof now.dashes), 0);
+    }
+
     EXPECT_EQ(Exit(), 0);
 }
 
