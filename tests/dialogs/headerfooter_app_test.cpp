@@ -14,6 +14,7 @@
 #include "document/placeholdertext.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "document/thumbnailgenerator.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 #include "tests/dialogs/dialogshot.h"
@@ -225,6 +226,34 @@ TEST_F(HeaderFooterTest, TheCustomEditorWritesANewHeaderWithFieldsAndAFont)
     int32_t nFont = 0;
     TextOf(m_pDoc->GetSlide(0), true)->GetFontDescription(&font, &nFont);
     EXPECT_EQ(font.lfWeight, 800);
+}
+
+// A footer's fields are evaluated again at every drawing: the slide number is that of the first
+// selected slide of the active view's presentation, also on another slide drawn (here the first
+// slide's thumbnail, as the sorter draws it), and the count is the presentation's.
+TEST_F(HeaderFooterTest, AFootersSlideNumberIsTheSelectedSlidesAtEveryDrawing)
+{
+    m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 3);
+    CPageFrame* pFirst = m_pDoc->GetSlide(0);
+    CHFTextObject* pFooter = TextOf(pFirst, false);
+    ASSERT_NE(pFooter, nullptr);
+    pFooter->SetTemplate("Slide {page} of {pages}");
+    pFirst->ShowSecondaryHF(1);
+    SIZE page = {0, 0};
+    pFirst->GetPageSize(&page.cx, &page.cy);
+    ASSERT_GT(page.cx, 0);
+    const struct {
+        int selected;
+        const char* text;
+    } cases[] = {{2, "Slide 3 of 3\r\r"}, {1, "Slide 2 of 3\r\r"}, {0, "Slide 1 of 3\r\r"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        m_pDoc->SelectSlide(c.selected);
+        ASSERT_EQ(m_pDoc->GetCurrentSlideIndex(), c.selected);
+        ASSERT_EQ(CThumbnailGenerator::RenderPage(pFirst, page), 1);
+        EXPECT_STREQ(pFooter->GetText(), c.text);
+    }
 }
 
 TEST_F(HeaderFooterTest, SectionsAreJoinedWithoutTheSeparator)
