@@ -227,11 +227,10 @@ std::string existingPath(const std::string& path)
     return path;
 }
 
-// Whether the hyphenation library may be given the pattern file. Its loader writes outside its
-// tables for a pattern that changes the spelling around its break ("/" and the replacement after
-// it) when the break comes before the pattern's first letter ("1a/x", ".1/x"), and for one with
-// nothing before the "/": such a file is damaged, and the library never sees it.
-bool patternsLoadSafely(const std::string& text)
+// Whether the pattern file is whole. A pattern that changes the spelling around its break ("/"
+// and the replacement after it) must have a letter before the "/" and must not break before its
+// first letter ("1a/x", ".1/x"): a file with such a pattern is damaged.
+bool patternsWellFormed(const std::string& text)
 {
     std::istringstream lines(text);
     std::string line;
@@ -245,6 +244,71 @@ bool patternsLoadSafely(const std::string& text)
             return false;
     }
     return true;
+}
+
+// The hyphenation library reads a pattern file a line at a time into a buffer of 100 bytes, a
+// pattern into arrays of that size and the character set's name into 20 bytes, without checking
+// any of them; it ends a pattern at the first blank or control byte.
+constexpr size_t kMaxCharsetName = 19;
+constexpr size_t kMaxPatternBytes = 64;
+
+// A line of a pattern file as the library is given it, or nothing to leave it out: a minimum
+// setting with its number, the level separator, or a plain pattern (letters, with digits between
+// them and full stops at its ends) cut at its first blank. Spelling-changing patterns ("/" and the
+// replacement after it) and the list of characters not to break at are left out: breaks that
+// change the spelling are never offered (a line break only puts a hyphen in), the words asked
+// about are letters only, and the library's handling of both writes outside its tables or
+// recurses without end for some files.
+std::string plainPatternLine(const std::string& line)
+{
+    static const char* const kSettings[] = {"LEFTHYPHENMIN", "RIGHTHYPHENMIN", "COMPOUNDLEFTHYPHENMIN",
+                                            "COMPOUNDRIGHTHYPHENMIN"};
+    for (const char* key : kSettings) {
+        const size_t length = std::strlen(key);
+        if (line.compare(0, length, key) != 0)
+            continue;
+        std::istringstream rest(line.substr(length));
+        int value = -1;
+        rest >> value;
+        return value >= 0 && value <= 99 ? std::string(key) + ' ' + std::to_string(value) : std::string();
+    }
+    if (line.compare(0, 9, "NEXTLEVEL") == 0)
+        return "NEXTLEVEL";
+    size_t end = 0;
+    while (end < line.size() && static_cast<unsigned char>(line[end]) > ' ')
+        ++end;
+    const std::string pattern = line.substr(0, end);
+    if (pattern.empty() || pattern.size() > kMaxPatternBytes || pattern[0] == '%' ||
+        pattern.find('/') != std::string::npos || pattern.compare(0, 8, "NOHYPHEN") == 0)
+        return {};
+    const bool hasLetter = std::any_of(pattern.begin(), pattern.end(), [](char c) {
+        return c != '.' && !std::isdigit(static_cast<unsigned char>(c));
+    });
+    return hasLetter ? pattern : std::string();
+}
+
+// The hyphenation library's patterns from a pattern file: its character set's name and the lines
+// of it the library is given (above). Null when the library cannot read them.
+HyphenDict* loadPlainPatterns(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    size_t nameEnd = 0;
+    while (nameEnd < line.size() && nameEnd < kMaxCharsetName && static_cast<unsigned char>(line[nameEnd]) > ' ')
+        ++nameEnd;
+    std::string plain = line.substr(0, nameEnd) + '\n';
+    while (std::getline(lines, line)) {
+        const std::string kept = plainPatternLine(line);
+        if (!kept.empty())
+            plain += kept + '\n';
+    }
+    FILE* file = fmemopen(plain.data(), plain.size(), "r");
+    if (!file)
+        return nullptr;
+    HyphenDict* patterns = hnj_hyphen_load_file(file);
+    std::fclose(file);
+    return patterns;
 }
 
 // ---- Language data files.
@@ -805,9 +869,9 @@ PR_EXPORT DWORD PRdb(void* record, DWORD code, DWORD flags)
         if (!std::filesystem::is_regular_file(found, error))
             return fail(r->words, PrFileError, PrFileNotFound);
         std::string patternText;
-        if (!readSmallFile(found, kMaxPatternFile, patternText) || !patternsLoadSafely(patternText))
+        if (!readSmallFile(found, kMaxPatternFile, patternText) || !patternsWellFormed(patternText))
             return fail(r->words, PrFileError, PrFileDamaged);
-        connection->hyphenation.reset(hnj_hyphen_load(found.c_str()));
+        connection->hyphenation.reset(loadPlainPatterns(patternText));
         if (!connection->hyphenation)
             return fail(r->words, PrFileError, PrFileDamaged);
         return PrOk;
@@ -1062,14 +1126,14 @@ DWORD hyphenMaskOf(HyphenDict* patterns, const std::string& word)
     const int failed = hnj_hyphen_hyphenate3(patterns, text.c_str(), static_cast<int>(text.size()),
                                              hyphens.data(), nullptr, &rep, &pos, &cut, 0, 0, 0, 0);
     DWORD mask = 0;
-    // No break after the word's last letter: the rest of the word follows it unbroken. Breaks
-    // that change the spelling around them (rep names the change) are not offered: a line
-    // break only puts a hyphen in.
+    // No break after the word's last letter: the rest of the word follows it unbroken.
     for (size_t i = 0; !failed && i + 1 < letters.size(); ++i) {
         const size_t j = first + i;
-        if ((hyphens[i] & 1) && j < 32 && !(rep && rep[i]))
+        if ((hyphens[i] & 1) && j < 32)
             mask |= 1u << (31 - j);
     }
+    // The library makes the replacement tables only for spelling-changing patterns, which it is
+    // not given; should it make them, they are the caller's to free.
     if (rep) {
         for (size_t i = 0; i < text.size(); ++i)
             std::free(rep[i]);

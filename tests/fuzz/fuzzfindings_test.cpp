@@ -121,6 +121,10 @@ const Finding kFindings[] = {
     // Hyphenation patterns that change the spelling at a break before their first letter: the
     // hyphenation library's loader wrote past its tables; such files are refused unread.
     {"hyphen", "found-heap-pattern-break-before-first-letter", FuzzHyphenatePatterns, Outcome::Refused},
+    // A spelling-changing pattern whose replacement starts past the pattern, in a file with a
+    // second level of patterns: the hyphenation library recursed without end on every word. The
+    // library is given the plain patterns only.
+    {"hyphen", "found-stack-spelling-change-with-second-level", FuzzHyphenatePatterns, Outcome::Accepted},
 };
 
 void PrintTo(const Finding& finding, std::ostream* os)

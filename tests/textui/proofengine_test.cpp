@@ -189,6 +189,36 @@ TEST_F(ProofEngineTest, MissingOrEmptyHyphenationDataGivesNoBreaks)
     }
 }
 
+// Patterns that change the spelling at a break are no breaks of a line; a file that has them, and
+// a second level of patterns, still gives the breaks of its plain patterns and its minimums.
+TEST_F(ProofEngineTest, PlainPatternsBesideSpellingChangesGiveTheirBreaks)
+{
+    const std::string patterns = m_setup->host("app/data/mixed.dic");
+    testing_support::WriteHostFile(patterns, "ISO8859-1\nLEFTHYPHENMIN 2\nRIGHTHYPHENMIN 2\n"
+                                             "e1s\nn1t\nt1i/t=t,1,1\nh1/c=,2,\nNEXTLEVEL\n");
+    testing_support::WriteHostFile(m_setup->host("app/data/hyphen16.dat"), "Patterns=" + patterns + "\n");
+    CProofEngine& e = engine(0, TRUE);
+    ASSERT_TRUE(e.OpenConnection()) << boxes();
+    ASSERT_TRUE(e.IsHyphenationOpen()) << boxes();
+    struct Case {
+        const char* word;
+        LONG limit;
+        LONG expected;
+    } cases[] = {
+        {"presentation", 12, 6}, // pre-sen-tation: "n1t"; the "t1i" change is not offered
+        {"presentation", 5, 3},  // "e1s"
+        {"essen", 5, -1},        // a break one letter in is under the left minimum
+        {"thesis", 6, 3},        // the-sis: the "h1/c" change is not offered
+        {"hyphen", 6, -1},       // no plain pattern breaks it (with the change, the library recursed without end)
+    };
+    for (const Case& c : cases) {
+        const std::string word = c.word;
+        const std::vector<WORD> text(word.begin(), word.end());
+        EXPECT_EQ(e.FindHyphenPoint(text.data(), static_cast<LONG>(text.size()), c.limit), c.expected)
+            << c.word << " up to " << c.limit;
+    }
+}
+
 // The module is handed host paths, which are as long as the place the program is installed in.
 TEST_F(ProofEngineTest, LanguageDataInADeepFolderIsFound)
 {
