@@ -70,6 +70,7 @@ public:
     BOOL EndEdit() override;
     // The story is re-indented at the next drawing.
     BOOL SetStory(const CString& strText) override;
+    BOOL SetStory(const CTextStory& story) override;
     BOOL ReplaceTextKeepingFormat(const CString& strText) override;
     // A body's outline mode has six levels.
     int SetOutlineMode(int bOn) override;
@@ -116,6 +117,8 @@ public:
     // Whether every paragraph already has the source's formats of its level (an empty text the
     // indent and formats of level 0), so that taking them would change nothing.
     BOOL HasLevelFormats(const CTextObject& source) const;
+    // Every paragraph has its owner's formats of its level.
+    BOOL HasOwnerFormats() const override;
     // Each paragraph takes the source's text and bullet formats of its level, an empty text
     // the indent and formats of level 0.
     void TakeLevelFormats(const CTextObject& source);

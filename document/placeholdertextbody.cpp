@@ -111,6 +111,14 @@ BOOL CBodyTextObject::SetStory(const CString& strText)
     return bResult;
 }
 
+BOOL CBodyTextObject::SetStory(const CTextStory& story)
+{
+    const BOOL bResult = CTextObject::SetStory(story);
+    if (bResult)
+        m_bReindent = 1;
+    return bResult;
+}
+
 BOOL CBodyTextObject::ReplaceTextKeepingFormat(const CString& strText)
 {
     const BOOL bChanged = CTextObject::ReplaceTextKeepingFormat(strText);
@@ -351,9 +359,15 @@ int CBodyTextObject::ApplyOwnerAttribute(DWORD key, int bRelative)
     if (key == KeyFill || key == KeyOutline)
         return 1;
     const CTextObject* pOwner = key == KeyTextAttributes ? LevelFormatOwner() : nullptr;
-    if (pOwner && GetStory() && !HasLevelFormats(*pOwner))
+    if (pOwner && GetStory() && !HasOwnerFormats())
         TakeLevelFormats(*pOwner);
     return CDrawObject::ApplyOwnerAttribute(key, bRelative);
+}
+
+BOOL CBodyTextObject::HasOwnerFormats() const
+{
+    const CTextObject* pOwner = LevelFormatOwner();
+    return !pOwner || !GetStory() || HasLevelFormats(*pOwner);
 }
 
 BOOL CBodyTextObject::HasLevelFormats(const CTextObject& source) const

@@ -9,6 +9,7 @@
 #include "platform/framework/exceptions.h"
 #include "text/texteditops.h"
 #include "text/textenvironment.h"
+#include "text/textsplit.h"
 #include "text/textstory.h"
 
 #include <algorithm>
@@ -311,6 +312,37 @@ BOOL CTextObject::SetStory(const CString& strText)
     return TRUE;
 }
 
+BOOL CTextObject::SetStory(const CTextStory& story)
+{
+    if (!m_pStory || !TextServicesAcquireStory())
+        return FALSE;
+    // The paragraphs go into a copy of the text's own story, so that a failure leaves the text
+    // as it was.
+    std::unique_ptr<CTextStory> pCopy(new (std::nothrow) CTextStory);
+    if (pCopy)
+        pCopy->ConstructCopy(*m_pStory, TRUE);
+    if (!pCopy || !pCopy->valid() ||
+        !TxtReplaceParagraphs(pCopy.get(), &story, 0, story.ParagraphCount() - 1)) {
+        pCopy.reset();
+        TextServicesReleaseStory();
+        return FALSE;
+    }
+    pCopy->InvalidateLayout();
+    RecordAttribute(AttrStory);
+    DestroyStory();
+    m_pStory = std::move(pCopy);
+    RefreshEmpty();
+    // Paragraphs formatted otherwise than the owner formats them keep their formats: the text
+    // stops taking the owner's, as when the user formats it.
+    if (!HasOwnerFormats())
+        EndInheritance(TRUE, FALSE, FALSE);
+    UpdateAttributesFromText();
+    SetModified(1);
+    // A text longer than the rectangle grows it downwards to the text's height.
+    (void)GrowToText();
+    return TRUE;
+}
+
 CString CTextObject::GetText() const
 {
     std::string text;
@@ -540,19 +572,24 @@ const CTextObject* CTextObject::LevelFormatOwner() const
     return pOwner && pOwner->IsOutlineMode() && pOwner->GetLevelCount() > 0 ? pOwner : nullptr;
 }
 
+BOOL CTextObject::HasOwnerFormats() const
+{
+    const CTextObject* pOwner = LevelFormatOwner();
+    if (!pOwner || !m_pStory)
+        return TRUE;
+    TextAttrSet range{};
+    GetAttrSet(&range);
+    return HasFormats(range, 0, m_pStory->ParagraphCount() - 1, *pOwner->GetLevelTextAttributes(0),
+                      *pOwner->GetLevelBulletAttributes(0));
+}
+
 int CTextObject::ApplyOwnerAttribute(DWORD key, int bRelative)
 {
     const CTextObject* pOwner = key == KeyTextAttributes ? LevelFormatOwner() : nullptr;
-    if (pOwner && m_pStory) {
-        const CTextAttributes& text = *pOwner->GetLevelTextAttributes(0);
-        const CBulletAttributes& bullets = *pOwner->GetLevelBulletAttributes(0);
-        TextAttrSet range{};
-        GetAttrSet(&range);
-        if (!HasFormats(range, 0, m_pStory->ParagraphCount() - 1, text, bullets)) {
-            ApplyCharAttributes(MarkedCopy(text), 0);
-            ApplyBulletAttributes(MarkedCopy(bullets), 0);
-            UpdateAttributesFromText();
-        }
+    if (pOwner && m_pStory && !HasOwnerFormats()) {
+        ApplyCharAttributes(MarkedCopy(*pOwner->GetLevelTextAttributes(0)), 0);
+        ApplyBulletAttributes(MarkedCopy(*pOwner->GetLevelBulletAttributes(0)), 0);
+        UpdateAttributesFromText();
     }
     return CDrawObject::ApplyOwnerAttribute(key, bRelative);
 }
@@ -590,14 +627,17 @@ BOOL CTextObject::HasFormats(const TextAttrSet& range, LONG nFirstPara, LONG nLa
     }
     const CTextAttributes have(range);
     const CBulletAttributes haveBullets(range);
-    // A set without a fill or outline handle changes neither.
+    // A set without a fill or outline handle changes neither; the look of a bullet that
+    // neither shows does not count.
+    const bool bShown = haveBullets.m_nBulletValue != 0 || bullets.m_nBulletValue != 0;
     return hasFontPart(have, text) && range.alignment == CTextAttributes::EngineAlignment(text.m_nAlignment) &&
            (!text.GetFill() || sameHandle(range.fill, text.GetFill())) &&
            (!text.GetOutline() || sameHandle(range.outline, text.GetOutline())) &&
-           hasFontPart(haveBullets, bullets) && haveBullets.m_nBulletValue == bullets.m_nBulletValue &&
-           haveBullets.m_nBulletChar == static_cast<WORD>(bullets.m_nBulletChar) &&
-           (!bullets.GetFill() || sameHandle(range.bulletFill, bullets.GetFill())) &&
-           (!bullets.GetOutline() || sameHandle(range.bulletOutline, bullets.GetOutline()));
+           haveBullets.m_nBulletValue == bullets.m_nBulletValue &&
+           (!bShown || (hasFontPart(haveBullets, bullets) &&
+                        haveBullets.m_nBulletChar == static_cast<WORD>(bullets.m_nBulletChar) &&
+                        (!bullets.GetFill() || sameHandle(range.bulletFill, bullets.GetFill())) &&
+                        (!bullets.GetOutline() || sameHandle(range.bulletOutline, bullets.GetOutline()))));
 }
 
 void CTextObject::Serialize(CArchive& ar)

@@ -76,6 +76,10 @@ public:
     // SetText as an editing step: the former story is recorded (attribute 116) in the object's
     // undo history first. Returns TRUE.
     virtual BOOL SetStory(const CString& strText);
+    // The same with another story's paragraphs, copied with every attribute they carry; the
+    // text keeps its own frames and settings, and its rectangle grows downwards when the text
+    // no longer fits it. FALSE, nothing recorded or changed, when the copy cannot be made.
+    virtual BOOL SetStory(const CTextStory& story);
     // The text in its plain form: the paragraphs' characters, a 13 after each but the last.
     CString GetText() const;
     // TRUE when the story has one paragraph holding nothing (or only its bullet while the
@@ -332,6 +336,9 @@ protected:
     void EndInheritance(BOOL bText, BOOL bFill, BOOL bOutline);
     // The owner when it is a text keeping per-level formats (outline mode), else null.
     const CTextObject* LevelFormatOwner() const;
+    // Whether the text already has the formats its owner gives it (level 0's, all marked); TRUE
+    // without such an owner or a story.
+    virtual BOOL HasOwnerFormats() const;
     // Whether the attributes that the paragraphs nFirstPara .. nLastPara share (range, as
     // TxtGetRangeAttrs resolves them) already are the formats of the two sets, all marked: fill
     // and outline equal where the sets have them, and each paragraph begins with a bullet

@@ -185,6 +185,26 @@ BOOL TxtSplitStory(CTextStory* story, LONG level, CTextStory** newStory, POINT* 
     return TRUE;
 }
 
+BOOL TxtReplaceParagraphs(CTextStory* target, const CTextStory* source, LONG first, LONG last)
+{
+    if (!target || !target->valid() || !source || !source->valid() || first < 0 || last < first ||
+        last >= source->ParagraphCount())
+        return FALSE;
+    // The copies go in after the target's own paragraphs, which then go.
+    const LONG old = target->ParagraphCount();
+    BOOL ok = TRUE;
+    for (LONG p = first; p <= last && ok; ++p) {
+        std::unique_ptr<CTextPara> copy = target->CopyParagraph(*source->Paragraph(p), FALSE);
+        ok = copy && target->InsertParagraph(target->ParagraphCount(), std::move(copy));
+    }
+    for (LONG i = 0; i < old && ok; ++i)
+        ok = target->RemoveParagraph(0);
+    if (!ok)
+        return FALSE;
+    target->RelinkParagraphs();
+    return TRUE;
+}
+
 BOOL TxtCopyParagraphsTo(CTextStory* story, CTextStory* target, LONG first, LONG last)
 {
     if (!story || !story->valid() || !target || !target->valid() ||
@@ -206,20 +226,10 @@ BOOL TxtCopyParagraphsTo(CTextStory* story, CTextStory* target, LONG first, LONG
     first = std::min(std::max<LONG>(first, 0), count - 1);
     last = std::min(std::max(last, first), count - 1);
 
-    // The copies go in after the target's own paragraphs, which then go.
-    const LONG old = target->ParagraphCount();
-    BOOL ok = TRUE;
-    for (LONG p = first; p <= last && ok; ++p) {
-        std::unique_ptr<CTextPara> copy = target->CopyParagraph(*story->Paragraph(p), FALSE);
-        ok = copy && target->InsertParagraph(target->ParagraphCount(), std::move(copy));
-    }
-    for (LONG i = 0; i < old && ok; ++i)
-        ok = target->RemoveParagraph(0);
-    if (!ok) {
+    if (!TxtReplaceParagraphs(target, story, first, last)) {
         target->Destruct();
         return FALSE;
     }
-    target->RelinkParagraphs();
     if (fromSelection) {
         CTextPara& tail = *target->Paragraph(target->ParagraphCount() - 1);
         tail.DeleteRange(endOffset, tail.length());

@@ -34,6 +34,12 @@ LONG TxtGetSplitLevel(CTextStory* story);
 // level does not fit or memory runs out; the source is then unchanged.
 BOOL TxtSplitStory(CTextStory* story, LONG level, CTextStory** newStory, POINT* offset);
 
+// Replaces the target's paragraphs by copies of the source's paragraphs first .. last, bound to
+// the target's settings; the target keeps its frames, settings and properties. FALSE for a range
+// outside the source or when a copy fails; the target may then hold some of the copies beside its
+// own paragraphs, so a caller that must keep it whole works on a copy of it.
+BOOL TxtReplaceParagraphs(CTextStory* target, const CTextStory* source, LONG first, LONG last);
+
 // Replaces the target's paragraphs by copies of the story's paragraphs first .. last (clamped
 // into the text), bound to the target's settings. -1 for either bound takes the selection: its
 // paragraphs, cut to the selection's ends. Only while the story is edited in mode 1. FALSE, the

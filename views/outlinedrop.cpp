@@ -485,12 +485,25 @@ BOOL COutlineView::PlaceSlidesAfter(CFrameSelection* pFrames, LONG nTarget)
             arrived.push_back(pSlide);
     }
     std::vector<PastedParagraph> pasted;
+    // Where each slide's title and body paragraphs go among them.
+    struct Span {
+        CDrawObjectFrame* pFrame;
+        LONG nFirst;
+        LONG nLast;
+    };
+    std::vector<Span> spans;
     CTransactionList list;
     for (CPageFrame* pSlide : arrived) {
         // Body paragraphs taken without their title join the body at the target; their slide
         // was only their carrier.
         const bool bCarrier = pasted.empty() && isBodyOnly(pSlide);
+        const LONG nStart = static_cast<LONG>(pasted.size());
         appendParagraphsOf(pSlide, bCarrier, &pasted);
+        const LONG nBody = bCarrier ? nStart : nStart + 1;
+        if (!bCarrier)
+            spans.push_back(Span{pSlide->GetTitleFrame(), nStart, nStart});
+        if (static_cast<LONG>(pasted.size()) > nBody)
+            spans.push_back(Span{pSlide->GetBodyFrame(), nBody, static_cast<LONG>(pasted.size()) - 1});
         if (bCarrier)
             DeleteFrame(pSlide, &list);
     }
@@ -499,6 +512,9 @@ BOOL COutlineView::PlaceSlidesAfter(CFrameSelection* pFrames, LONG nTarget)
         const PastedParagraph& para = pasted[static_cast<size_t>(k)];
         pStory->InsertParagraph(nTarget + 1 + k, para.text, para.level, para.pSlide);
     }
+    // The paragraphs show the formats their slides' texts give them, which go back with them.
+    for (const Span& span : spans)
+        pStory->TakeLooks(span.pFrame, nTarget + 1 + span.nFirst, nTarget + 1 + span.nLast);
     if (list.GetCount() > 0)
         CommitTransactions(&list, FALSE);
     if (nInserted > 0 && !pStory->HasSelection()) {

@@ -14,6 +14,7 @@
 #include "objects/textattributes.h"
 #include "platform/framework/app.h"
 #include "platform/window/window.h"
+#include "text/textsplit.h"
 #include "views/outlinetext.h"
 #include "views/showtool.h"
 #include "views/viewids.h"
@@ -155,13 +156,16 @@ BOOL COutlineView::CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, 
     CTextObject* pText = COutlineText::TextOf(pFrame);
     if (!pStory || !pText || nFirst > nLast || nFirst < 0 || nLast >= pStory->ParagraphCount())
         return FALSE;
-    // Only the characters that differ change, so the others keep their formats; an unchanged
-    // text records nothing, so an undo step holds only real changes.
-    if (!m_pOutlineText->WriteParagraphs(pFrame, nFirst, nLast, FALSE))
+    // The slide's text becomes those paragraphs of the outline with every attribute they carry.
+    // A text that already holds them is left alone, so an undo step holds only real changes.
+    if (pStory->HoldsParagraphs(pFrame, nFirst, nLast))
+        return TRUE;
+    OutlineStoryPtr scratch = COutlineText::CreateScratchStory();
+    if (!scratch || !TxtCopyParagraphsTo(pStory->GetTextStory(), scratch.get(), nFirst, nLast) ||
+        !pText->SetStory(*scratch))
         return FALSE;
-    // The outline shows what the slide made of the text: typed characters in the slide's
-    // formats, paragraphs on a new level in that level's.
-    m_pOutlineText->TakeLooks(pFrame, nFirst, nLast);
+    if (pFrame->GetOptionFlag() == 0)
+        pFrame->SetOptionFlag(1);
     return TRUE;
 }
 

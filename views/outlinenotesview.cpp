@@ -5,6 +5,7 @@
 #include "document/slideframe.h"
 #include "objects/textobject.h"
 #include "platform/framework/msgmap.h"
+#include "text/textsplit.h"
 #include "views/showtool.h"
 #include "views/viewids.h"
 
@@ -151,14 +152,10 @@ void CSpeakerNotesOutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL 
         return;
     if (bRecord && !pList)
         pDoc->BeginUndoStep(nUndoName ? nUndoName : kUndoTyping);
-    CString strText;
-    for (LONG p = 0; p < pStory->ParagraphCount(); ++p) {
-        if (p > 0)
-            strText += "\r";
-        strText += pStory->Text(p);
-    }
-    // Only the characters that differ change, so the others keep their formats.
-    pText->ReplaceTextKeepingFormat(strText);
+    // The notes text becomes the story's paragraphs with every attribute they carry.
+    OutlineStoryPtr scratch = COutlineText::CreateScratchStory();
+    if (scratch && TxtCopyParagraphsTo(pStory->GetTextStory(), scratch.get(), 0, pStory->ParagraphCount() - 1))
+        (void)pText->SetStory(*scratch);
 }
 
 void CSpeakerNotesOutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)

@@ -86,6 +86,22 @@ BOOL COutlineText::WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG la
     return TRUE;
 }
 
+BOOL COutlineText::HoldsParagraphs(const CDrawObjectFrame* pFrame, LONG first, LONG last) const
+{
+    CTextObject* pText = TextOf(pFrame);
+    if (!pText || first < 0 || last < first || last >= ParagraphCount() || pText->GetText() != JoinParagraphs(first, last))
+        return FALSE;
+    const std::vector<OutlineParagraph> held = ParagraphsOf(pText);
+    if (!dynamic_cast<CBodyTextObject*>(pText))
+        return TRUE;
+    if (static_cast<LONG>(held.size()) != last - first + 1)
+        return FALSE;
+    for (LONG p = first; p <= last; ++p)
+        if (held[static_cast<size_t>(p - first)].level != std::max<LONG>(Level(p), 0))
+            return FALSE;
+    return TRUE;
+}
+
 BOOL COutlineText::GetTitleAttributesOfMaster(CPageFrame* pSlide, CTextAttributes* pAttributes) const
 {
     CMasterPageFrame* pMaster = pSlide ? pSlide->GetMaster()

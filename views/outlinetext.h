@@ -122,6 +122,9 @@ public:
     // the story's levels with the levels' formats of the body's format source. FALSE for an
     // invalid range or a frame without text.
     BOOL WriteParagraphs(CDrawObjectFrame* pFrame, LONG first, LONG last, BOOL bReplace) const;
+    // Whether the frame's text already holds the text of paragraphs first..last, a body each
+    // on its paragraph's level.
+    BOOL HoldsParagraphs(const CDrawObjectFrame* pFrame, LONG first, LONG last) const;
     // Shows paragraphs first..last of the story as the frame's text has them (its formats and
     // bullets), as many as both have (their texts are taken to be the same); their levels and
     // data stay. An empty text (its frame showing the prompt) has no looks to give.
@@ -135,9 +138,17 @@ public:
     // The paragraph's length; -1 out of range.
     LONG Length(LONG para) const;
     LONG Level(LONG para) const { return LevelOf(para); }
-    // Levels are clamped to -1 .. 5; a title that becomes a body paragraph loses its datum and
-    // a paragraph that becomes a title its bullet.
+    // Levels are clamped to -1 .. 5; a title that becomes a body paragraph loses its datum. The
+    // paragraph takes the formats of its new level from the master of its slide (the datum of
+    // the title it stands under; the document's default master without one): a title the
+    // master title's character formats and no bullet, a body level the master body's character
+    // and bullet formats of that level.
     void SetLevel(LONG para, LONG level);
+    // The slide of the title the paragraph stands under (its datum); null without one.
+    CPageFrame* SlideOf(LONG para) const;
+    // The body text of the slide's master, or without a slide (or master) of the document's
+    // default master; null when there is none.
+    const CTextObject* MasterBodyOf(CPageFrame* pSlide) const;
     // The caller's datum of a paragraph (the outline keeps a title's slide there); null out of
     // range. A paragraph made by a break has none, except that breaking a non-empty paragraph
     // at its start leaves the datum with the text; joined paragraphs keep the first one's, except

@@ -5,6 +5,7 @@
 #include "colour/colour.h"
 #include "controls/fontbox.h"
 #include "document/drawobjectframe.h"
+#include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "document/placeholdertext.h"
 #include "document/showdoc.h"
@@ -696,16 +697,52 @@ void COutlineText::SetLevel(LONG para, LONG level)
         SetData(para, nullptr);
     const OutlinePos anchor = Anchor();
     const OutlinePos caret = Caret();
-    SetCaret(para, 0);
-    SetLevelIndent(level);
-    // Titles have no bullets.
-    if (level == kOutlineTitleLevel && TxtHasBullet(m_pText.get(), para)) {
-        CBulletAttributes none;
-        none.m_dwBulletMark = 1;
-        none.m_nBulletValue = 0;
-        ApplyBulletAttributes(none, FALSE);
+    select(OutlinePos{para, 0}, OutlinePos{para, Length(para)});
+    // The paragraph takes its new level's formats from its slide's master, a title the master
+    // title's, a body level the master body's formats of that level; titles have no bullets.
+    CPageFrame* pSlide = SlideOf(para);
+    if (level == kOutlineTitleLevel) {
+        CTextAttributes title;
+        if (GetTitleAttributesOfMaster(pSlide, &title)) {
+            title.SetAllMarks(1);
+            ApplyCharAttributes(title, FALSE);
+        }
+        if (TxtHasBullet(m_pText.get(), para)) {
+            CBulletAttributes none;
+            none.m_dwBulletMark = 1;
+            none.m_nBulletValue = 0;
+            ApplyBulletAttributes(none, FALSE);
+        }
+    } else if (const CTextObject* pBody = MasterBodyOf(pSlide)) {
+        if (const CTextAttributes* pText = pBody->GetLevelTextAttributes(static_cast<int>(level))) {
+            CTextAttributes text(*pText);
+            text.SetAllMarks(1);
+            ApplyCharAttributes(text, FALSE);
+        }
+        if (const CBulletAttributes* pBullets = pBody->GetLevelBulletAttributes(static_cast<int>(level))) {
+            CBulletAttributes bullets(*pBullets);
+            bullets.SetAllMarks(1);
+            ApplyBulletAttributes(bullets, FALSE);
+        }
     }
+    SetLevelIndent(level);
     select(anchor, caret);
+}
+
+CPageFrame* COutlineText::SlideOf(LONG para) const
+{
+    for (LONG p = std::min(para, ParagraphCount() - 1); p >= 0; --p)
+        if (LevelOf(p) == kOutlineTitleLevel && Data(p))
+            return static_cast<CPageFrame*>(Data(p));
+    return nullptr;
+}
+
+const CTextObject* COutlineText::MasterBodyOf(CPageFrame* pSlide) const
+{
+    CMasterPageFrame* pMaster = pSlide ? pSlide->GetMaster() : nullptr;
+    if (!pMaster && m_pDocument)
+        pMaster = m_pDocument->FindMaster(CShowDoc::DefaultMasterId);
+    return pMaster ? TextOf(pMaster->GetBodyFrame()) : nullptr;
 }
 
 void COutlineText::MoveParagraph(LONG from, LONG to)

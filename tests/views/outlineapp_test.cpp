@@ -65,7 +65,12 @@ TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
     pOutline->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     Shoot("outline");
 
-    EXPECT_EQ(std::string(COutlineText::TextOf(pDoc->GetSlide(0)->GetTitleFrame())->GetText()), "Results");
+    CTextObject* pTitle = COutlineText::TextOf(pDoc->GetSlide(0)->GetTitleFrame());
+    EXPECT_EQ(std::string(pTitle->GetText()), "Results");
+    // Typed in its master's formats, the title still follows its master; the body, with a word
+    // made bold, no longer takes its master's formats over that.
+    EXPECT_EQ(pTitle->FindAttribute(CTextObject::KeyTextAttributes), 1u);
+    EXPECT_EQ(pBody->FindAttribute(CTextObject::KeyTextAttributes), 0u);
     EXPECT_EQ(std::string(pBody->GetText()), "Sales up");
     TextAttrSet set{};
     pBody->GetRangeAttrSet(&set, 6, 8);

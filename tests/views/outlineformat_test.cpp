@@ -134,6 +134,53 @@ TEST_F(OutlineFormatTest, BoldWordOfABodyLineReachesTheSlideStoryAndUndoRestores
     EXPECT_FALSE(Bold(pBody, 0, 5));
 }
 
+// A body paragraph made bold in the outline and moved to the previous or the next slide by the
+// move commands keeps its bold in its new slide's body; undo takes the move back, bold and all.
+struct MovedBoldCase {
+    const char* name;
+    OutlinePos word;   // a letter of the paragraph made bold and moved
+    UINT command;
+    int nSlide;        // the slide whose body receives it
+    const char* body;  // that body afterwards, in the tests' level form
+    const char* rest;  // the body it left
+    LONG nStart, nEnd; // the moved characters, in the plain form of the body before and after
+    LONG nOldStart, nOldEnd;
+};
+
+class OutlineMovedFormatTest : public OutlineFormatTest,
+                               public ::testing::WithParamInterface<MovedBoldCase> {};
+
+TEST_P(OutlineMovedFormatTest, AMovedParagraphKeepsItsBoldInItsNewSlide)
+{
+    const MovedBoldCase& c = GetParam();
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    DoubleClickAt(pView, c.word);
+    Command(pView, ID_TEXT_BOLD);
+    ASSERT_EQ(FaceAt(pView->GetStory(), c.word.para, 0), FaceBold);
+    ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{c.word.para, 1}));
+    Command(pView, c.command);
+    CTextObject* pBody = Body(c.nSlide);
+    ASSERT_NE(pBody, nullptr);
+    EXPECT_EQ(LevelForm(pBody), c.body);
+    EXPECT_TRUE(Bold(pBody, c.nStart, c.nEnd));
+    EXPECT_EQ(LevelForm(Body(1)), c.rest);
+    // The new body no longer takes its master's formats over the bold (as a rebuild of the
+    // outline or a change of the master would make it).
+    m_pDoc->GetSlide(c.nSlide)->GetBodyFrame()->UpdateFromOwner();
+    EXPECT_TRUE(Bold(pBody, c.nStart, c.nEnd));
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(LevelForm(Body(1)), "Costs\r\tRent");
+    EXPECT_TRUE(Bold(Body(1), c.nOldStart, c.nOldEnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, OutlineMovedFormatTest,
+    ::testing::Values(
+        MovedBoldCase{"UpIntoThePreviousSlidesNewBody", {2, 2}, ID_OUTLINE_MOVE_UP, 0, "Costs", "\tRent", 0, 5, 0, 5},
+        MovedBoldCase{"DownIntoTheNextSlidesNewBody", {3, 2}, ID_OUTLINE_MOVE_DOWN, 2, "\tRent", "Costs", 0, 4, 6, 10}),
+    [](const ::testing::TestParamInfo<MovedBoldCase>& info) { return info.param.name; });
+
 TEST_F(OutlineFormatTest, ChangeCaseOfTheWholeOutlineChangesTitlesAndBodiesInOneStep)
 {
     COutlineText::TextOf(m_pDoc->GetSlide(1)->GetTitleFrame())->SetText("budget PLANS");
