@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -220,9 +221,27 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
     // Vertical text on a Japanese system centres each character on the line's ascent
     // (CharPosition tells when that applies); edit mode 2 never does.
     const BOOL centre = !m_settings || (m_settings->editWord & 7u) != 2;
+    // A tab whose stop has a leader fills its space with the style's tab character, one every
+    // that character's width times (tabOption + 1), from the space's end back towards its
+    // start and never at or before the start: the positions, last first.
+    const auto leaderPositions = [&](LONG offset) {
+        std::vector<LONG> at;
+        const TextCell& cell = *CellAt(offset);
+        if (cell.code != 9)
+            return at;
+        const LONG start = CharPosition(offset, from, to, x, y, justify, FALSE, FALSE, set).x;
+        const LONG end = CharPosition(offset + 1, from, to, x, y, justify, FALSE, FALSE, set).x;
+        const long long step = static_cast<long long>(recordOf(cell).decimalWidth) * (set.tabOption + 1);
+        if (FindTabStop(start, set).leader == 0 || step <= 0)
+            return at;
+        for (long long p = static_cast<long long>(end) - step; p > start; p -= step)
+            at.push_back(static_cast<LONG>(p));
+        return at;
+    };
+    const auto drawn = [&](LONG offset) { return CellAt(offset)->code > 32 || !leaderPositions(offset).empty(); };
     LONG i = from;
     while (i <= to) {
-        if (CellAt(i)->code <= 32) {
+        if (!drawn(i)) {
             ++i;
             continue;
         }
@@ -252,9 +271,13 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
             };
             for (LONG c = i; c <= runEnd && result == UdxOk; ++c) {
                 const TextCell& cell = *CellAt(c);
-                if (cell.code <= 32)
-                    continue;
                 const BOOL withOffsets = pass.pass != kTxtPassOutlineBehind;
+                if (cell.code <= 32) {
+                    const LONG baseline = CharPosition(c, from, to, x, y, justify, withOffsets, centre, set).y;
+                    for (LONG leaderX : leaderPositions(c))
+                        queue(set.decimalTabChar, POINT{leaderX, baseline});
+                    continue;
+                }
                 const POINT at = CharPosition(c, from, to, x, y, justify, withOffsets, centre, set);
                 queue(cell.code, at);
                 if (hyphen && c == lastVisible) {

@@ -73,7 +73,32 @@ UdxCallbackTable DroppingTable()
     return table;
 }
 
-class StoryRenderTest : public ::testing::Test {
+// One plain frame, 100000 units wide and deep.
+TextFrameShape PlainShape()
+{
+    TextFrameShape shape{};
+    shape.frameFlags = kTxtFramePlain;
+    MatSetIdentity(&shape.transform);
+    shape.columnCount = 1;
+    shape.columns[0][0] = 100000;
+    shape.extent1 = -100000;
+    return shape;
+}
+
+struct Glyph {
+    DWORD code;
+    LONG x, y;
+    bool operator==(const Glyph& o) const { return code == o.code && x == o.x && y == o.y; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Glyph& g)
+{
+    return os << "{'" << static_cast<char>(g.code) << "', " << g.x << ", " << g.y << "}";
+}
+
+// Stand-in stories in black, one plain frame 100000 units wide and deep, rendered through a
+// callback device that records the glyphs.
+class StoryGlyphTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -82,6 +107,42 @@ protected:
         ClrInitCmykBlack(&black);
         fill.reset(WFillHandle::WFillHandleFromColor(&black));
         stories.set.fill = fill.get();
+    }
+    std::unique_ptr<CTextStory> Make(const char* text) const
+    {
+        return stories.Make(PlainShape(), {text}, FALSE);
+    }
+    // The glyphs a render of the story's frame draws, in order.
+    static std::vector<Glyph> Glyphs(CTextStory* story)
+    {
+        std::vector<Glyph> glyphs;
+        UdxCallbackTable table = DroppingTable();
+        table.drawGlyph = [](void* user, DWORD code, const POINT* at) -> LONG {
+            static_cast<std::vector<Glyph>*>(user)->push_back({code, at->x, at->y});
+            return 0;
+        };
+        table.user = &glyphs;
+        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
+        EXPECT_NE(head, nullptr);
+        if (!head)
+            return glyphs;
+        EXPECT_EQ(TxtRenderFrame(story, head, 0, nullptr, FALSE, FALSE, FALSE, FALSE), 0);
+        UdxClose(head);
+        return glyphs;
+    }
+
+    UdxTestLibrary library;
+    texttest::StandInStories stories;
+    std::unique_ptr<WFillHandle> fill;
+};
+using StoryRenderVerticalTest = StoryGlyphTest;
+using StoryRenderLeaderTest = StoryGlyphTest;
+
+class StoryRenderTest : public StoryGlyphTest {
+protected:
+    void SetUp() override
+    {
+        StoryGlyphTest::SetUp();
         // Underline groups: the first record 100 below the baseline, 50 thick (world units);
         // the second 10 % of the size below, 5 % thick; the third and fourth a pair.
         stories.set.lineTable[0] = {1, -100, 50};
@@ -96,13 +157,7 @@ protected:
     std::vector<Bar> Render(DWORD styleBits, const char* text)
     {
         stories.set.styleWord = styleBits;
-        TextFrameShape shape{};
-        shape.frameFlags = kTxtFramePlain;
-        MatSetIdentity(&shape.transform);
-        shape.columnCount = 1;
-        shape.columns[0][0] = 100000;
-        shape.extent1 = -100000;
-        story = stories.Make(shape, {text}, FALSE);
+        story = Make(text);
         std::vector<Bar> bars;
         // The text itself is taken and dropped.
         UdxCallbackTable table = DroppingTable();
@@ -125,9 +180,6 @@ protected:
                    baseline + bottom};
     }
 
-    UdxTestLibrary library;
-    texttest::StandInStories stories;
-    std::unique_ptr<WFillHandle> fill;
     std::unique_ptr<CTextStory> story;
 };
 
@@ -263,29 +315,11 @@ TEST_F(StoryRenderTest, StructuredExportWritesTheStoryOnceBeforeItsFirstFrameIsD
 
 namespace {
 
-struct Glyph {
-    DWORD code;
-    LONG x, y;
-    bool operator==(const Glyph& o) const { return code == o.code && x == o.x && y == o.y; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Glyph& g)
-{
-    return os << "{'" << static_cast<char>(g.code) << "', " << g.x << ", " << g.y << "}";
-}
-
 // The glyphs of a one-line story "aB" whose B is twice the size: in vertical text on a
 // Japanese system the small letter is centred on the line's ascent, moved up by half the
 // difference of the two ascents; elsewhere both stand on the baseline.
-TEST(StoryRenderVerticalTest, VerticalTextCentresSmallerCharactersOnTheLine)
+TEST_F(StoryRenderVerticalTest, VerticalTextCentresSmallerCharactersOnTheLine)
 {
-    UdxTestLibrary library;
-    ASSERT_TRUE(library.IsStarted());
-    texttest::StandInStories stories;
-    ColorValue black{};
-    ClrInitCmykBlack(&black);
-    std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromColor(&black));
-    stories.set.fill = fill.get();
     struct Case {
         const char* name;
         bool japanese, vertical;
@@ -298,13 +332,7 @@ TEST(StoryRenderVerticalTest, VerticalTextCentresSmallerCharactersOnTheLine)
         {"edit mode 2", true, true, 2, false},
     };
     for (const Case& c : cases) {
-        TextFrameShape shape{};
-        shape.frameFlags = kTxtFramePlain;
-        MatSetIdentity(&shape.transform);
-        shape.columnCount = 1;
-        shape.columns[0][0] = 100000;
-        shape.extent1 = -100000;
-        std::unique_ptr<CTextStory> story = stories.Make(shape, {"aB"}, FALSE);
+        std::unique_ptr<CTextStory> story = Make("aB");
         CTextPara& para = *story->Paragraph(0);
         TextAttrSet big{};
         big.marks = kTxtMarkSize;
@@ -314,19 +342,7 @@ TEST(StoryRenderVerticalTest, VerticalTextCentresSmallerCharactersOnTheLine)
                                         : (stories.env->flags & ~kTxtEnvJapanese);
         story->settings()->layout.blockFlags = c.vertical ? kTxtLayoutVertical : 0;
         story->settings()->editWord = static_cast<DWORD>(c.editMode);
-
-        std::vector<Glyph> glyphs;
-        UdxCallbackTable table = DroppingTable();
-        table.drawGlyph = [](void* user, DWORD code, const POINT* at) -> LONG {
-            static_cast<std::vector<Glyph>*>(user)->push_back({code, at->x, at->y});
-            return 0;
-        };
-        table.user = &glyphs;
-        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
-        ASSERT_NE(head, nullptr);
-        EXPECT_EQ(TxtRenderFrame(story.get(), head, 0, nullptr, FALSE, FALSE, FALSE, FALSE), 0)
-            << c.name;
-        UdxClose(head);
+        const std::vector<Glyph> glyphs = Glyphs(story.get());
         // Layout measured the letters with the font; the shift comes from what it measured.
         const TextLine& line = *story->Line(0);
         const LONG small = para.records().Record(TxtCellRecord(*para.CellAt(0))).capTop;
@@ -337,6 +353,54 @@ TEST(StoryRenderVerticalTest, VerticalTextCentresSmallerCharactersOnTheLine)
                                               {'B', line.x + para.CellAt(0)->width, line.y}}))
             << c.name;
         stories.env->flags &= ~kTxtEnvJapanese;
+    }
+}
+
+// A tab whose stop has a leader fills the tab's space with the style's tab character ("."),
+// spaced by that character's width times (tabOption + 1), from the space's end back towards its
+// start and never at or before the start; a stop without a leader draws nothing in the space.
+TEST_F(StoryRenderLeaderTest, ATabWithALeaderFillsOnlyItsOwnSpace)
+{
+    struct Case {
+        const char* name;
+        LONG leader;
+        SHORT tabOption;
+    } const cases[] = {
+        {"leader, every character's width", 1, 0},
+        {"leader, every second character's width", 1, 1},
+        {"no leader", 0, 1},
+    };
+    for (const Case& c : cases) {
+        stories.set.tabCount = 2;
+        stories.set.tabStops[0] = {c.leader, 0, 60000};
+        stories.set.tabStops[1] = {c.leader, 0, 90000};
+        stories.set.tabOption = c.tabOption;
+        stories.set.decimalTabChar = '.';
+        std::unique_ptr<CTextStory> story = Make("a\tb");
+        const std::vector<Glyph> glyphs = Glyphs(story.get());
+
+        const CTextPara& para = *story->Paragraph(0);
+        const LONG start = story->LineCaretX(0, 1);
+        const LONG end = story->LineCaretX(0, 2);
+        ASSERT_EQ(end, 60000) << c.name << ": the tab reaches its stop";
+        const LONG dot = para.records().Record(TxtCellRecord(*para.CellAt(1))).decimalWidth;
+        ASSERT_GT(dot, 0);
+        std::vector<LONG> leaders;
+        for (const Glyph& g : glyphs)
+            if (g.code == '.')
+                leaders.push_back(g.x);
+        std::vector<LONG> expected;
+        const LONG step = dot * (c.tabOption + 1);
+        for (LONG x = end - step; c.leader != 0 && x > start; x -= step)
+            expected.push_back(x);
+        EXPECT_EQ(leaders, expected) << c.name;
+        if (c.leader != 0) {
+            EXPECT_GE(leaders.size(), 2u) << c.name;
+        }
+        // The letters stand where they did.
+        ASSERT_GE(glyphs.size(), 2u);
+        EXPECT_EQ(glyphs.front(), (Glyph{'a', story->Line(0)->x, story->Line(0)->y})) << c.name;
+        EXPECT_EQ(glyphs.back(), (Glyph{'b', end, story->Line(0)->y})) << c.name;
     }
 }
 
