@@ -6,6 +6,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -76,6 +81,15 @@ public:
         return {(n < 0) != m_negative ? -quotient : quotient, a - q * m_size};
     }
 
+    // Whether every numerator of a blend (at most 255 |m|) and the blend magic fit 32 bits, so
+    // that the blends can divide in the 32 x 32 -> 64-bit lanes of a vector register.
+    bool blendsInLanes() const
+    {
+        return m_blendShift != 0 && m_blendMagic <= UINT32_MAX && uint64_t{255} * m_size <= UINT32_MAX;
+    }
+    uint64_t blendMagic() const { return m_blendMagic; }
+    int blendShift() const { return m_blendShift; }
+
 private:
     static constexpr DWORD kBlendLimit = DWORD{1} << 24;
     bool m_negative;
@@ -137,6 +151,48 @@ inline BYTE blendChannel(const Divisor& divisor, DWORD fx, DWORD fy, DWORD v00, 
     return static_cast<BYTE>(divisor.divideBlend((size - fx) * left + fx * right));
 }
 
+#if defined(__x86_64__)
+// The bilinear blend of the four channels of a pixel, two channels to a register in 64-bit lanes:
+// the same numerators and the same quotients by the blend magic as blendChannel, with every
+// numerator and the magic within 32 bits (AnyDivisor::blendsInLanes), as the lanes multiply.
+inline void blendQuadInLanes(BYTE* out, const BYTE* low, const BYTE* high, DWORD fx, DWORD fy,
+                             const AnyDivisor& divisor)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Channels 0 and 1 of a pixel, and 2 and 3, each in a 64-bit lane.
+    auto lanes = [&](const BYTE* pixel, __m128i& first, __m128i& second) {
+        int bytes;
+        std::memcpy(&bytes, pixel, 4);
+        const __m128i words = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+        first = _mm_unpacklo_epi32(words, zero);
+        second = _mm_unpackhi_epi32(words, zero);
+    };
+    const __m128i magic = _mm_set1_epi64x(static_cast<long long>(divisor.blendMagic()));
+    const __m128i shift = _mm_cvtsi32_si128(divisor.blendShift());
+    const DWORD size = divisor.size();
+    // (w0 a + w1 b) / |m| in each lane.
+    auto blend = [&](__m128i a, __m128i b, __m128i w0, __m128i w1) {
+        const __m128i numerator = _mm_add_epi64(_mm_mul_epu32(a, w0), _mm_mul_epu32(b, w1));
+        return _mm_srl_epi64(_mm_mul_epu32(numerator, magic), shift);
+    };
+    __m128i v00a, v00b, v10a, v10b, v01a, v01b, v11a, v11b;
+    lanes(low, v00a, v00b);
+    lanes(low + 4, v10a, v10b);
+    lanes(high, v01a, v01b);
+    lanes(high + 4, v11a, v11b);
+    const __m128i y0 = _mm_set1_epi64x(size - fy), y1 = _mm_set1_epi64x(fy);
+    const __m128i x0 = _mm_set1_epi64x(size - fx), x1 = _mm_set1_epi64x(fx);
+    const __m128i a = blend(blend(v00a, v01a, y0, y1), blend(v10a, v11a, y0, y1), x0, x1);
+    const __m128i b = blend(blend(v00b, v01b, y0, y1), blend(v10b, v11b, y0, y1), x0, x1);
+    // The four quotients, each below 256, from the low halves of the lanes into bytes.
+    const __m128i dwords = _mm_unpacklo_epi64(_mm_shuffle_epi32(a, _MM_SHUFFLE(3, 1, 2, 0)),
+                                              _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 1, 2, 0)));
+    const __m128i words = _mm_packs_epi32(dwords, zero);
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, zero));
+    std::memcpy(out, &packed, 4);
+}
+#endif
+
 // Formats of N whole bytes a pixel (RGB 3, four channels 4, grey and indices 1); every byte
 // blends as a channel.
 template <int N> struct WholeBytes {
@@ -152,6 +208,14 @@ template <int N> struct WholeBytes {
         const BYTE* low = source.row(y.q) + static_cast<ptrdiff_t>(x.q) * N;
         const BYTE* high = low + source.stride;
         BYTE* out = row + static_cast<ptrdiff_t>(X) * N;
+#if defined(__x86_64__)
+        if constexpr (N == 4 && std::is_same_v<Divisor, AnyDivisor>) {
+            if (divisor.blendsInLanes()) {
+                blendQuadInLanes(out, low, high, x.r, y.r, divisor);
+                return;
+            }
+        }
+#endif
         for (int c = 0; c < N; ++c)
             out[c] = blendChannel(divisor, x.r, y.r, low[c], low[N + c], high[c], high[N + c]);
     }

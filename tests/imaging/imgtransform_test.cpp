@@ -501,6 +501,48 @@ TEST(ImgSampleRow8Bilinear, BlendsMatchTruncatingDivision)
         }
 }
 
+// The four-channel kernel blends a pixel's channels side by side while every numerator and the
+// multiplier that divides it fit 32 bits (divisors up to 2^23), and channel by channel beyond.
+// Each channel of a 2 x 2 source takes corner values of its own; the output must equal the blend
+// by truncating division on both sides of that bound, at random weights and at their ends.
+TEST(ImgSampleRow32Bilinear, EveryChannelMatchesTruncatingDivisionAcrossTheVectorBound)
+{
+    // Per channel: bottom left, bottom right, top left, top right.
+    const BYTE corners[4][4] = {{0, 255, 255, 0}, {255, 255, 255, 254}, {1, 254, 0, 255}, {200, 13, 77, 255}};
+    ImgImagePtr square(ImgCreate(IMG_TYPE_QUAD, 2, 2, 0, 0));
+    for (int corner = 0; corner < 4; ++corner)
+        for (int c = 0; c < 4; ++c)
+            ImgPixelAddress(square.get(), corner % 2, corner / 2)[c] = corners[c][corner];
+    struct Divisors {
+        LONG m;
+        const char* side;
+    } const table[] = {
+        {3, "vector"},           {10485, "vector (a turn scaled by 0.8)"}, {16383, "vector"},
+        {(1 << 23) - 1, "vector"}, {1 << 23, "vector, the largest"},        {(1 << 23) + 1, "bytes"},
+        {(1 << 24) - 1, "bytes"},  {1 << 24, "bytes, the limit"},
+    };
+    unsigned seed = 7;
+    for (const Divisors& d : table) {
+        const int64_t m = d.m;
+        for (int trial = 0; trial < 64; ++trial) {
+            seed = seed * 214013u + 2531011u;
+            const int64_t fx = trial < 4 ? (trial & 1) * (m - 1) : int64_t(seed % uint32_t(m));
+            seed = seed * 214013u + 2531011u;
+            const int64_t fy = trial < 4 ? (trial >> 1) * (m - 1) : int64_t(seed % uint32_t(m));
+            BYTE out[4] = {};
+            ImgSampleRow32Bilinear(out, square.get(), 0, 0, 0, 0, static_cast<LONG>(fx), static_cast<LONG>(fy), 0, 0,
+                                   d.m);
+            for (int c = 0; c < 4; ++c) {
+                const BYTE* v = corners[c];
+                const int64_t left = ((m - fy) * v[0] + fy * v[2]) / m;
+                const int64_t right = ((m - fy) * v[1] + fy * v[3]) / m;
+                ASSERT_EQ(out[c], ((m - fx) * left + fx * right) / m)
+                    << "m " << m << " (" << d.side << ") x " << fx << " y " << fy << " channel " << c;
+            }
+        }
+    }
+}
+
 TEST(ImgSampleRow8Nearest, CheckedRunsSkipSamplesOutsideTheSource)
 {
     ImgImagePtr ramp(ImgCreate(IMG_TYPE_GREY, 4, 1, 0, 0));
