@@ -92,25 +92,31 @@ void combineBits(uint8_t* row, int bitCount, int x0, int x1, Pen penByte, Op op)
     edge(last, rightMask);
 }
 
-// Stores `value` in n pixels from d: single pixels up to a 16-byte boundary and after the last
-// one, aligned blocks of 16 bytes between, a cache line a step where there are enough. Stores of
-// 32 bytes, and unaligned stores over the ends, measured slower on rows of rectangles that
-// spill out of the first-level cache.
+// Stores `value` in n pixels from d: one unaligned 16-byte block over each end, aligned blocks of
+// 16 bytes between them, a cache line a step where there are enough. Stores of 32 bytes measured
+// slower on rows of rectangles that spill out of the first-level cache, and single pixels up to
+// the first boundary cost more than the one block that covers them; the end blocks may store
+// pixels of the aligned blocks twice, with the same value.
 [[gnu::always_inline]] inline void storeRun32(uint32_t* d, size_t n, uint32_t value)
 {
     typedef uint32_t Block __attribute__((vector_size(16), may_alias));
+    typedef uint32_t LooseBlock __attribute__((vector_size(16), may_alias, aligned(alignof(uint32_t))));
     constexpr size_t kPerBlock = sizeof(Block) / sizeof(uint32_t);
-    uint32_t* end = d + n;
-    for (; d < end && (reinterpret_cast<uintptr_t>(d) & (sizeof(Block) - 1)) != 0; ++d)
-        *d = value;
+    if (n < kPerBlock) {
+        for (size_t i = 0; i < n; ++i)
+            d[i] = value;
+        return;
+    }
     const Block v = Block{} + value;
-    auto* p = reinterpret_cast<Block*>(d);
-    for (; end - d >= std::ptrdiff_t(4 * kPerBlock); d += 4 * kPerBlock, p += 4)
+    uint32_t* end = d + n;
+    *reinterpret_cast<LooseBlock*>(d) = v;
+    *reinterpret_cast<LooseBlock*>(end - kPerBlock) = v;
+    auto* p = reinterpret_cast<Block*>((reinterpret_cast<uintptr_t>(d) + sizeof(Block)) & ~(sizeof(Block) - 1));
+    auto* last = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(end) & ~(sizeof(Block) - 1));
+    for (; last - p >= 4; p += 4)
         p[0] = p[1] = p[2] = p[3] = v;
-    for (; end - d >= std::ptrdiff_t(kPerBlock); d += kPerBlock, ++p)
+    for (; p < last; ++p)
         *p = v;
-    for (; d < end; ++d)
-        *d = value;
 }
 
 // Stores `value` in [x0, x0 + n) of `rows` rows of 32-bit pixels from `row` on: a library call
