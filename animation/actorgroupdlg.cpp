@@ -1,10 +1,10 @@
 #include "animation/actorgroupdlg.h"
 
-#include "animation/animactor.h"
-#include "animation/celselection.h"
-#include "animation/celsequence.h"
 #include "animation/celsequencetransaction.h"
 #include "document/actorgroupframe.h"
+#include "document/anim/animactor.h"
+#include "document/anim/celselection.h"
+#include "document/anim/celsequence.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/geomtransactions.h"

@@ -1,7 +1,7 @@
 #include "animation/celsequencetransaction.h"
 
-#include "animation/celsequence.h"
 #include "document/actorgroupframe.h"
+#include "document/anim/celsequence.h"
 
 CCelSequenceTransaction::CCelSequenceTransaction(WActorGroupFrame* pGroup, WCelSequence* pSequence,
                                                  CShowDoc* pDocument)

@@ -1,6 +1,6 @@
 #include "animation/tldataadapter.h"
 
-#include "animation/transition.h"
+#include "document/anim/transition.h"
 #include "document/frameselection.h"
 #include "document/geomtransactions.h"
 #include "document/groupframe.h"

@@ -1,7 +1,7 @@
 #include "app/showwnd.h"
 
-#include "animation/animtextactor.h"
-#include "animation/transition.h"
+#include "document/anim/animtextactor.h"
+#include "document/anim/transition.h"
 #include "document/groupframe.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"

@@ -1,9 +1,9 @@
 #include "app/vistellestatusbar.h"
 
-#include "animation/transition.h"
 #include "app/mainframe.h"
 #include "app/showapp.h"
 #include "colour/colour.h"
+#include "document/anim/transition.h"
 #include "document/frameselection.h"
 #include "document/preferences.h"
 #include "document/showdoc.h"

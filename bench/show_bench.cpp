@@ -6,11 +6,11 @@
 // frames drawn per second of drawing and the slowest and median frame in milliseconds (goal:
 // the slowest frame under 4 ms of processor time), by the clock and in processor time. Under
 // xvfb-run the SDL display shows the frames.
-#include "animation/animtextactor.h"
-#include "animation/masktransition.h"
 #include "app/showwnd.h"
 #include "benchdocument.h"
 #include "colour/colour.h"
+#include "document/anim/animtextactor.h"
+#include "document/anim/masktransition.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/pageformat.h"

@@ -23,8 +23,6 @@ endif()
 
 # Source files, relative to the project root, compiled on their own.
 set(VISTELLE_UNITY_ALONE
-  animation/animtextlayout.cpp
-  animation/celsequence.cpp
   app/mainframe.cpp
   app/runtimeexport.cpp
   app/showapp.cpp
@@ -45,6 +43,8 @@ set(VISTELLE_UNITY_ALONE
   dialogs/pagesetupeditor.cpp
   dialogs/pghdfter.cpp
   dialogs/texttransitionpage.cpp
+  document/anim/animtextlayout.cpp
+  document/anim/celsequence.cpp
   document/drawobjectframe.cpp
   document/placeholdertextbody.cpp
   document/slideframe.cpp

@@ -1,7 +1,7 @@
 #include "dialogs/directionmenu.h"
 
-#include "animation/transition.h"
 #include "dialogs/directionpictures.h"
+#include "document/anim/transition.h"
 #include "platform/framework/app.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/gdi/dcscope.h"

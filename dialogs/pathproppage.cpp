@@ -1,7 +1,7 @@
 #include "dialogs/pathproppage.h"
 
-#include "animation/animactor.h"
 #include "dialogs/objectsheet.h"
+#include "document/anim/animactor.h"
 #include "document/frameselection.h"
 #include "document/pageformat.h"
 #include "document/showdoc.h"

@@ -1,11 +1,11 @@
 #include "dialogs/texttransitionpage.h"
 
-#include "animation/animtextactor.h"
 #include "controls/timepicedit.h"
 #include "dialogs/bulletdlg.h"
 #include "dialogs/comboitems.h"
 #include "dialogs/directionpictures.h"
 #include "dialogs/objectsheet.h"
+#include "document/anim/animtextactor.h"
 #include "document/frameselection.h"
 #include "document/frametiming.h"
 #include "foundation/wtime.h"

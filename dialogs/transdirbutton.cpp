@@ -1,7 +1,7 @@
 #include "dialogs/transdirbutton.h"
 
-#include "animation/transition.h"
 #include "dialogs/directionpictures.h"
+#include "document/anim/transition.h"
 
 #include <algorithm>
 

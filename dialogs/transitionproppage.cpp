@@ -1,12 +1,12 @@
 #include "dialogs/transitionproppage.h"
 
-#include "animation/transition.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "controls/timepicedit.h"
 #include "dialogs/comboitems.h"
 #include "dialogs/directionpictures.h"
 #include "dialogs/objectsheet.h"
+#include "document/anim/transition.h"
 #include "document/frameselection.h"
 #include "document/frametiming.h"
 #include "document/pageframe.h"

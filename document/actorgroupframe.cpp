@@ -1,7 +1,7 @@
 #include "document/actorgroupframe.h"
 
-#include "animation/animactor.h"
-#include "animation/celsequence.h"
+#include "document/anim/animactor.h"
+#include "document/anim/celsequence.h"
 #include "document/document_internal.h"
 #include "document/frameselection.h"
 #include "foundation/wtime.h"

@@ -1,6 +1,6 @@
 #include "document/document_internal.h"
 
-#include "animation/animobject.h"
+#include "document/anim/animobject.h"
 #include "objects/vistobject.h"
 
 #include "platform/framework/archive.h"

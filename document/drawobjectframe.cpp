@@ -1,7 +1,7 @@
 #include "document/drawobjectframe.h"
 
-#include "animation/animobject.h"
-#include "animation/transition.h"
+#include "document/anim/animobject.h"
+#include "document/anim/transition.h"
 #include "document/document_internal.h"
 #include "document/framecollection.h"
 #include "document/frameselection.h"

@@ -1,8 +1,8 @@
 #include "document/frame.h"
 
-#include "animation/animactor.h"
-#include "animation/animobject.h"
-#include "animation/transition.h"
+#include "document/anim/animactor.h"
+#include "document/anim/animobject.h"
+#include "document/anim/transition.h"
 #include "document/document_internal.h"
 #include "document/groupframe.h"
 #include "document/showdoc.h"

@@ -2,9 +2,9 @@
 // picture through a transition, and the snapshots and playback events of groups.
 #include "document/frametiming.h"
 
-#include "animation/animobject.h"
-#include "animation/animtextactor.h"
-#include "animation/masktransition.h"
+#include "document/anim/animobject.h"
+#include "document/anim/animtextactor.h"
+#include "document/anim/masktransition.h"
 #include "document/document_internal.h"
 #include "document/frame.h"
 #include "document/frameselection.h"

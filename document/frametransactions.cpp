@@ -1,6 +1,6 @@
 #include "document/frametransactions.h"
 
-#include "animation/animobject.h"
+#include "document/anim/animobject.h"
 #include "document/document_internal.h"
 #include "document/frameselection.h"
 #include "document/transactions_internal.h"

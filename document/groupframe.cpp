@@ -1,8 +1,8 @@
 #include "document/groupframe.h"
 
-#include "animation/animobject.h"
-#include "animation/animtextactor.h"
-#include "animation/transition.h"
+#include "document/anim/animobject.h"
+#include "document/anim/animtextactor.h"
+#include "document/anim/transition.h"
 #include "document/document_internal.h"
 #include "document/frameselection.h"
 #include "document/pages_internal.h"

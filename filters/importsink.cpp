@@ -2,10 +2,10 @@
 
 #include "filters/importids.h"
 
-#include "animation/animactor.h"
-#include "animation/masktransition.h"
-#include "animation/orientation.h"
 #include "document/actorgroupframe.h"
+#include "document/anim/animactor.h"
+#include "document/anim/masktransition.h"
+#include "document/anim/orientation.h"
 #include "document/backgroundpageframe.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"

@@ -2,7 +2,7 @@
 //   vistelle_fuzzseeds <folder>
 // makes <folder>/<target>/ for each target (the names of fuzz/CMakeLists.txt) holding files the
 // program wrote, with the reader-choosing first byte where a target has one.
-#include "animation/orientation.h"
+#include "document/anim/orientation.h"
 #include "document/pageformat.h"
 #include "fills/arrowlib.h"
 #include "fills/patternfile.h"

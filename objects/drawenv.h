@@ -67,6 +67,8 @@ public:
     CFrameSelection* GetSelection() const;
     // The window drawn for: the view's, else the other window (the slide show), else null.
     HWND GetWindow() const;
+    // TRUE when the view drawn for is an animation view, playing or not.
+    BOOL IsAnimView() const;
     // TRUE when the view drawn for is an animation view that is not playing.
     BOOL IsAnimViewStopped() const;
 

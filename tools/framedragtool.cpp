@@ -1,6 +1,6 @@
 #include "tools/framedragtool.h"
 
-#include "animation/animtransactions.h"
+#include "document/anim/animtransactions.h"
 #include "document/frameclipboard.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"

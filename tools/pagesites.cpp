@@ -1,6 +1,6 @@
 #include "tools/pagesites.h"
 
-#include "animation/animtransactions.h"
+#include "document/anim/animtransactions.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"

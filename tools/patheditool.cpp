@@ -1,7 +1,7 @@
 #include "tools/patheditool.h"
 
-#include "animation/animobject.h"
-#include "animation/animtransactions.h"
+#include "document/anim/animobject.h"
+#include "document/anim/animtransactions.h"
 #include "document/frame.h"
 #include "document/frameselection.h"
 #include "document/matrix.h"

@@ -8,7 +8,7 @@
 //   patheditool.cpp
 #pragma once
 
-#include "animation/orientation.h"
+#include "document/anim/orientation.h"
 #include "views/showtool.h"
 
 #include <vector>

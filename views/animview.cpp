@@ -2,8 +2,8 @@
 // the other views' time.
 #include "views/animview.h"
 
-#include "animation/animobject.h"
 #include "dialogs/vcrpiceditbuddydlg.h"
+#include "document/anim/animobject.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"

@@ -1,9 +1,9 @@
 // The animation view's editing commands: the next and previous key of the selected frames,
 // adding keys at the current time, and opening the object property sheet at its transition
 // or motion-path page.
-#include "animation/animobject.h"
-#include "animation/animtransactions.h"
-#include "animation/orientation.h"
+#include "document/anim/animobject.h"
+#include "document/anim/animtransactions.h"
+#include "document/anim/orientation.h"
 #include "document/frameselection.h"
 #include "document/preferences.h"
 #include "document/showdoc.h"

@@ -91,6 +91,11 @@ HWND CDrawEnv::GetWindow() const
     return m_pView ? m_pView->m_hWnd : m_hOtherWnd;
 }
 
+BOOL CDrawEnv::IsAnimView() const
+{
+    return dynamic_cast<const WAnimView*>(m_pView) != nullptr;
+}
+
 BOOL CDrawEnv::IsAnimViewStopped() const
 {
     const auto* pView = dynamic_cast<const WAnimView*>(m_pView);

@@ -7,11 +7,11 @@
 
 #include "tests/app/apptestsupport.h"
 
-#include "animation/celselection.h"
-#include "animation/celsequence.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "document/actorgroupframe.h"
+#include "document/anim/celselection.h"
+#include "document/anim/celsequence.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"

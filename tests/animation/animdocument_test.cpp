@@ -1,5 +1,5 @@
 // A frame with an animation on a slide, saved with its presentation and opened again.
-#include "animation/animactor.h"
+#include "document/anim/animactor.h"
 
 #include "animtestsupport.h"
 #include "document/showdoc.h"

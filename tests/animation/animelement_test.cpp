@@ -1,4 +1,4 @@
-#include "animation/animobject.h"
+#include "document/anim/animobject.h"
 
 #include "animtestsupport.h"
 

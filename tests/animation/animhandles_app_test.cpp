@@ -4,9 +4,9 @@
 // becomes keys of the frame's animation at that time and leaves its shape as it is.
 #include "tests/app/apptestsupport.h"
 
-#include "animation/animobject.h"
-#include "document/pageframe.h"
+#include "document/anim/animobject.h"
 #include "document/frameselection.h"
+#include "document/pageframe.h"
 #include "foundation/wtime.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"

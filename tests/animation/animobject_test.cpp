@@ -1,5 +1,5 @@
-#include "animation/animactor.h"
-#include "animation/animobject.h"
+#include "document/anim/animactor.h"
+#include "document/anim/animobject.h"
 
 #include "animtestsupport.h"
 #include "document/frame.h"

@@ -1,7 +1,7 @@
 // The motion path of an animated frame drawn for a view: the red line through the offset keys
 // and the markers of offset, scale and combined keys, plain and selected, on a small canvas
 // whose world units are its pixels.
-#include "animation/animactor.h"
+#include "document/anim/animactor.h"
 
 #include "animtestsupport.h"
 #include "document/frame.h"

@@ -1,10 +1,10 @@
 // The text actor: the text of a frame split into pieces with their lives and keys, drawn piece
 // by piece through the output pipeline while the show plays, its options, undoable durations
 // and stored form, and the list fillers of the text effects page.
-#include "animation/animtextactor.h"
+#include "document/anim/animtextactor.h"
 
-#include "animation/masktransition.h"
 #include "animtestsupport.h"
+#include "document/anim/masktransition.h"
 #include "document/drawobjectframe.h"
 #include "document/pageformat.h"
 #include "document/showdoc.h"

@@ -1,8 +1,8 @@
 // The undoable changes of animation paths: transforming frames at a time, removing a key and
 // replacing an orientation, each done, undone and done again; the key selection that follows
 // removed keys; the hit test of the path's keys and the actor's scale outside its life.
-#include "animation/animactor.h"
-#include "animation/animtransactions.h"
+#include "document/anim/animactor.h"
+#include "document/anim/animtransactions.h"
 
 #include "animtestsupport.h"
 #include "document/frame.h"

@@ -1,6 +1,6 @@
 // Cel sequences: the cel tables the segments compute in each mode, speed and start offset, the
 // selections, the custom list, copies and the stored form with damaged streams.
-#include "animation/celsequence.h"
+#include "document/anim/celsequence.h"
 
 #include "animtestsupport.h"
 #include "platform/framework/exceptions.h"

@@ -1,7 +1,7 @@
 // The masks of the transitions: named pixels of chosen steps of each painter's geometry, the
 // growth of every effect's mask from step to step, the incremental band, the options an effect
 // does not know, and the life of the mask and of the shared tile sheet.
-#include "animation/masktransition.h"
+#include "document/anim/masktransition.h"
 
 #include "animtestsupport.h"
 #include "objects/bitmapobject.h"

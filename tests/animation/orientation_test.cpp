@@ -1,4 +1,4 @@
-#include "animation/orientation.h"
+#include "document/anim/orientation.h"
 
 #include "animtestsupport.h"
 #include "platform/framework/exceptions.h"

@@ -4,7 +4,6 @@
 // column divider and row order, following the active view, and the times it formats.
 #include "tests/app/apptestsupport.h"
 
-#include "animation/masktransition.h"
 #include "animation/timeruler.h"
 #include "animation/tldataadapter.h"
 #include "animation/tlframewnd.h"
@@ -12,6 +11,7 @@
 #include "animation/tlineview.h"
 #include "animation/tlitemlistview.h"
 #include "app/appids.h"
+#include "document/anim/masktransition.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/media/soundframe.h"

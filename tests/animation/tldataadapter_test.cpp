@@ -3,8 +3,8 @@
 // durations through the document.
 #include "animation/tldataadapter.h"
 
-#include "animation/masktransition.h"
 #include "animtestsupport.h"
+#include "document/anim/masktransition.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"

@@ -1,13 +1,13 @@
 // Transitions: steps over the duration, the effect table, and the stored form of plain and mask
 // transitions, alone and inside a frame saved with its presentation.
-#include "animation/masktransition.h"
+#include "document/anim/masktransition.h"
 
 #include "animtestsupport.h"
 #include "document/frame.h"
-#include "graphics/transaction.h"
-#include "graphics/transactionlist.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "graphics/transaction.h"
+#include "graphics/transactionlist.h"
 #include "platform/framework/exceptions.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Actor groups: the current cel by frame number, drawing only that cel with the actor's motion,
 // shared life spans, copies and the stored form.
-#include "animation/animactor.h"
-#include "animation/celsequence.h"
 #include "document/actorgroupframe.h"
+#include "document/anim/animactor.h"
+#include "document/anim/celsequence.h"
 #include "platform/framework/exceptions.h"
 #include "tests/document/contenttestobjects.h"
 #include "tests/document/doctestobjects.h"

@@ -3,7 +3,7 @@
 // sets the global frame rate.
 #pragma once
 
-#include "animation/transition.h"
+#include "document/anim/transition.h"
 #include "foundation/wtime.h"
 #include "objects/bitmapobject.h"
 #include "objects/drawenv.h"

@@ -1,6 +1,6 @@
 // Frames: initial values, the stored form, hit tests, undoable setters and untrusted input.
-#include "animation/animobject.h"
-#include "animation/transition.h"
+#include "document/anim/animobject.h"
+#include "document/anim/transition.h"
 #include "document/attributemap.h"
 #include "document/frame.h"
 #include "foundation/wtime.h"

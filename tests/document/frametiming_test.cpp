@@ -1,9 +1,9 @@
 // Frame timing: times and frames, fitting a frame's span into another's, scaling a group's
 // times, transitions made from settings, and drawing through a transition.
-#include "animation/animactor.h"
-#include "animation/animobject.h"
-#include "animation/animtextactor.h"
-#include "animation/masktransition.h"
+#include "document/anim/animactor.h"
+#include "document/anim/animobject.h"
+#include "document/anim/animtextactor.h"
+#include "document/anim/masktransition.h"
 #include "document/drawobjectframe.h"
 #include "document/frametiming.h"
 #include "document/groupframe.h"

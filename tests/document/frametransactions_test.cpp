@@ -4,7 +4,7 @@
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 
-#include "animation/animobject.h"
+#include "document/anim/animobject.h"
 #include "document/drawobjectframe.h"
 #include "document/showdoc.h"
 #include "objects/drawobject.h"

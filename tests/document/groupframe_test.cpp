@@ -1,6 +1,6 @@
 // Group frames: bounds, z-order, the own selection's upkeep, lending the group's animation,
 // the stored form and damaged stored groups.
-#include "animation/animobject.h"
+#include "document/anim/animobject.h"
 #include "document/frameselection.h"
 #include "fills/fillhandle.h"
 #include "foundation/wtime.h"

@@ -4,8 +4,8 @@
 // screen as they were.
 #include "tests/tools/pagetooltest.h"
 
-#include "animation/animactor.h"
-#include "animation/animobject.h"
+#include "document/anim/animactor.h"
+#include "document/anim/animobject.h"
 #include "document/frameselection.h"
 #include "foundation/wtime.h"
 #include "tools/patheditool.h"

@@ -4,7 +4,6 @@
 // path at chosen frames, the key commands and adding a key as one undo step.
 #include "tests/app/apptestsupport.h"
 
-#include "animation/animactor.h"
 #include "animation/tldataadapter.h"
 #include "app/mainframe.h"
 #include "app/vistellestatusbar.h"
@@ -12,6 +11,7 @@
 #include "bars/toolbar/orvextoolbar.h"
 #include "bars/toolbar/toolbaritem.h"
 #include "document/actorgroupframe.h"
+#include "document/anim/animactor.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"

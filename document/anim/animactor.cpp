@@ -1,4 +1,4 @@
-#include "animation/animactor.h"
+#include "document/anim/animactor.h"
 
 #include "foundation/wtime.h"
 #include "platform/framework/archive.h"

@@ -1,7 +1,7 @@
 // The motion path of an animated frame: the red line through its offset keys with a marker on
 // every key, the selection of offset keys by hit testing, and the invalidation of what changes
 // on screen when the time moves.
-#include "animation/animobject.h"
+#include "document/anim/animobject.h"
 
 #include "foundation/scaleddc.h"
 #include "foundation/wtime.h"
@@ -9,7 +9,6 @@
 #include "objects/rendercontext.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"
-#include "views/showview.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // effect's prepared state, and paints black where the frame's content shows. The incremental
 // forms leave black only the band between the step drawn before and this one, so that the
 // caller can blit just the change over the picture already shown.
-#include "animation/maskpainter.h"
+#include "document/anim/maskpainter.h"
 
 #include "foundation/res.h"
 #include "platform/gdi/dcscope.h"

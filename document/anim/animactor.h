@@ -4,7 +4,7 @@
 // track rather than the value at the nearest frame.
 #pragma once
 
-#include "animation/animobject.h"
+#include "document/anim/animobject.h"
 
 class WAnimActor : public WAnimObject {
     DECLARE_SERIAL(WAnimActor)

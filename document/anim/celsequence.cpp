@@ -1,4 +1,4 @@
-#include "animation/celsequence.h"
+#include "document/anim/celsequence.h"
 
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"

@@ -1,17 +1,17 @@
 // The text actor's data: construction and copying, options and the settings record, the
 // undoable durations, playback events, the stored form and the list fillers of the text effects
 // page. Splitting, layout and drawing are in animtextlayout.cpp.
-#include "animation/animtextactor.h"
+#include "document/anim/animtextactor.h"
 
-#include "animation/transition.h"
+#include "document/anim/transition.h"
+#include "document/frame.h"
 #include "document/framecollection.h"
+#include "document/showdoc.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/ctrls.h"
 #include "platform/framework/exceptions.h"
-#include "document/frame.h"
-#include "document/showdoc.h"
 
 #include <string>
 

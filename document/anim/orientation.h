@@ -4,7 +4,7 @@
 // table, rebuilt lazily after a change and read by frame number when drawing.
 #pragma once
 
-#include "animation/animelement.h"
+#include "document/anim/animelement.h"
 #include "foundation/worldrect.h"
 
 #include <memory>

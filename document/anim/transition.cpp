@@ -1,4 +1,4 @@
-#include "animation/transition.h"
+#include "document/anim/transition.h"
 
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"

@@ -1,4 +1,4 @@
-#include "animation/celselection.h"
+#include "document/anim/celselection.h"
 
 #include "platform/framework/archive.h"
 

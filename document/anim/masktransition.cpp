@@ -1,6 +1,6 @@
-#include "animation/masktransition.h"
+#include "document/anim/masktransition.h"
 
-#include "animation/maskpainter.h"
+#include "document/anim/maskpainter.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/gdiobjects.h"

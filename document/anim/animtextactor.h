@@ -16,7 +16,7 @@
 // GetSetting and SetSetting read and write the actor's fields by their number in that record.
 #pragma once
 
-#include "animation/animobject.h"
+#include "document/anim/animobject.h"
 #include "foundation/wtime.h"
 
 #include <map>

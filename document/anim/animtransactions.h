@@ -4,7 +4,7 @@
 // its undo takes that animation away again.
 #pragma once
 
-#include "animation/orientation.h"
+#include "document/anim/orientation.h"
 #include "document/geomtransactions.h"
 #include "foundation/wtime.h"
 

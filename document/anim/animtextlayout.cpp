@@ -1,9 +1,9 @@
 // The text actor's pieces: splitting a copy of the frame's text into pieces, giving each its
 // life and its keys, and drawing them while the animation plays.
-#include "animation/animtextactor.h"
+#include "document/anim/animtextactor.h"
 
-#include "animation/animactor.h"
-#include "animation/transition.h"
+#include "document/anim/animactor.h"
+#include "document/anim/transition.h"
 #include "document/drawobjectframe.h"
 #include "document/framecollection.h"
 #include "document/pageformat.h"
@@ -11,7 +11,6 @@
 #include "objects/drawenv.h"
 #include "objects/textobject.h"
 #include "text/textsplit.h"
-#include "views/animview.h"
 
 #include <cmath>
 #include <vector>
@@ -354,10 +353,10 @@ int WAnimTextActor::Render(CDrawEnv* pEnv)
 {
     if (!pEnv || !pEnv->m_pTime)
         return 0;
-    const auto* pView = dynamic_cast<const WAnimView*>(pEnv->m_pView);
-    const bool bPlayingView = (pEnv->m_nFlags & CDrawEnv::ScreenRendering) && pView &&
-                              pView->GetPlayState() != WAnimView::Stopped;
-    const bool bShow = (pEnv->m_nFlags & CDrawEnv::ShowMode) == CDrawEnv::ShowMode && !pView;
+    const bool bAnimView = pEnv->IsAnimView();
+    const bool bPlayingView =
+        (pEnv->m_nFlags & CDrawEnv::ScreenRendering) && bAnimView && !pEnv->IsAnimViewStopped();
+    const bool bShow = (pEnv->m_nFlags & CDrawEnv::ShowMode) == CDrawEnv::ShowMode && !bAnimView;
     if (!bPlayingView && !bShow)
         return 0;
     CFrame* pFrame = GetFrame();

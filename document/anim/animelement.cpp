@@ -1,4 +1,4 @@
-#include "animation/animelement.h"
+#include "document/anim/animelement.h"
 
 #include "document/frame.h"
 #include "foundation/wtime.h"

@@ -1,6 +1,6 @@
-#include "animation/animtransactions.h"
+#include "document/anim/animtransactions.h"
 
-#include "animation/animactor.h"
+#include "document/anim/animactor.h"
 #include "document/frame.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"

@@ -1,4 +1,4 @@
-#include "animation/orientation.h"
+#include "document/anim/orientation.h"
 
 #include "foundation/wtime.h"
 #include "platform/framework/archive.h"

@@ -4,7 +4,7 @@
 // for a duration, one step per frame or spread over the duration.
 #pragma once
 
-#include "animation/celselection.h"
+#include "document/anim/celselection.h"
 #include "foundation/wtime.h"
 
 #include <memory>

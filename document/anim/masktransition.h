@@ -5,7 +5,7 @@
 // stands for an effect picked at random from the others.
 #pragma once
 
-#include "animation/transition.h"
+#include "document/anim/transition.h"
 #include "platform/gdi/gdi.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // tracks vary over time. Key times are relative to the frame's start time.
 #pragma once
 
-#include "animation/orientation.h"
+#include "document/anim/orientation.h"
 #include "foundation/worldrect.h"
 
 class CDrawEnv;
