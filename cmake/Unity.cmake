@@ -23,6 +23,7 @@ endif()
 
 # Source files, relative to the project root, compiled on their own.
 set(VISTELLE_UNITY_ALONE
+  animation/pageviewactors.cpp
   app/mainframe.cpp
   app/runtimeexport.cpp
   app/showapp.cpp
@@ -41,6 +42,7 @@ set(VISTELLE_UNITY_ALONE
   dialogs/bulletdialog.cpp
   dialogs/datetimedlg.cpp
   dialogs/pagesetupeditor.cpp
+  dialogs/pageviewgoto.cpp
   dialogs/pghdfter.cpp
   dialogs/texttransitionpage.cpp
   document/anim/animtextlayout.cpp
@@ -244,8 +246,6 @@ set(VISTELLE_UNITY_ALONE
   udx/udxutils/udxfountain.cpp
   views/outlineprint.cpp
   views/outlinetextstory.cpp
-  views/pageviewactors.cpp
-  views/pageviewgoto.cpp
 )
 
 # vistelle_unity_apply(): marks the files above in every folder of the build, since a source

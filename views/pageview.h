@@ -172,7 +172,7 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
 
-    // The drawing tools' commands (pageviewtools.cpp).
+    // The drawing tools' commands (tools/pageviewtools.cpp, built with the tools).
     void OnDrawingTool(UINT nId);
     void OnUpdateDrawingTool(CCmdUI* pCmdUI);
     void OnUpdateToolFlyout(CCmdUI* pCmdUI);
@@ -246,10 +246,11 @@ protected:
     // Takes the selected texts off their paths, or straightens the selected graphic texts.
     void OnTextPathCommand(UINT nId);
     void OnUpdateTextPathCommand(CCmdUI* pCmdUI);
-    // Go to a slide, handout page or speaker-notes page chosen in a list (pageviewgoto.cpp).
+    // Go to a slide, handout page or speaker-notes page chosen in a list
+    // (dialogs/pageviewgoto.cpp, built with the dialogs).
     void OnGotoPage(UINT nId);
     // Make or change an actor group, or its cel sequence, in their dialogs, each one undo
-    // step (pageviewactors.cpp).
+    // step (animation/pageviewactors.cpp, built with the animation dialogs).
     void OnCreateActorGroup();
     void OnUpdateCreateActorGroup(CCmdUI* pCmdUI);
     void OnCelSequence();

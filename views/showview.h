@@ -326,7 +326,7 @@ protected:
     void OnSoundOutput();
 
     // The Properties command and the page commands: the object sheet for this view
-    // (showviewsheet.cpp).
+    // (dialogs/showviewsheet.cpp, built with the dialogs).
     void OnObjectSheet(UINT nId);
     // The object sheet, when one is open, re-reads the selection.
     static void RefreshObjectSheet();

@@ -1,5 +1,6 @@
 // The page view's side of its tools: the graphic editor's sites and host it owns, the snapping
-// helper behind its snap operations and the commands that pick the drawing tools.
+// helper behind its snap operations and the commands that pick the drawing tools. Built with the
+// tools, whose classes it makes and drives.
 #include "views/pageview.h"
 
 #include "bars/toolbar/orvextoolbar.h"

@@ -1,5 +1,5 @@
 // CShowView: opening the object sheet from the Properties command and the page commands, and
-// keeping it in step after undo and redo.
+// keeping it in step after undo and redo. Built with the dialogs, whose sheet it opens.
 #include "views/showview.h"
 
 #include "dialogs/objectsheet.h"

@@ -1,4 +1,4 @@
-// CPageView: going to a page chosen in the go-to-page dialog.
+// CPageView: going to a page chosen in the go-to-page dialog. Built with the dialogs.
 #include "views/pageview.h"
 
 #include "dialogs/gotoslidedlg.h"

@@ -1,4 +1,5 @@
-// CPageView: the actor group and cel sequence dialogs, opened from their commands.
+// CPageView: the actor group and cel sequence dialogs, opened from their commands. Built with
+// those dialogs.
 #include "views/pageview.h"
 
 #include "animation/actorgroupdlg.h"
