@@ -1,7 +1,8 @@
 // The tile images of full-colour pattern and texture fills. A record holds only a temporary-
 // storage id; the block is a shared image of the output pipeline registered as an object and
 // marked with FillTileImageMark. Every reference of the block is also a use of the image, so a
-// record copied takes both and a record freed gives both back.
+// record copied takes both and a record freed gives both back. Built with the players
+// (players/patterns/tileimage.cpp), whose image stream stores them.
 #pragma once
 
 #include "platform/system/types.h"

@@ -6,16 +6,15 @@
 #include "fills/fillimport.h"
 #include "fills/filtapi.h"
 #include "fills/refcountfill.h"
-#include "fills/tiledraw.h"
 #include "fills/tileimage.h"
 #include "fills/tiles.h"
+#include "fills/vecpatdrawing.h"
 #include "foundation/cfg.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
 #include "foundation/scaleddc.h"
-#include "foundation/tmp.h"
 #include "foundation/util.h"
-#include "gdiutils/gdiutils.h"
+#include "foundation/worldrect.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgconvert.h"
 #include "imaging/imgimage.h"
@@ -28,12 +27,6 @@
 #include "platform/window/controls.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
-#include "players/streamrec.h"
-#include "players/zmf/zmfplayer.h"
-#include "players/zmfglue/zmfwriter.h"
-#include "udx/udx.h"
-#include "udx/udxhead.h"
-#include "udx/udximage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,62 +104,6 @@ void setObjectName(MemHandle object, const std::string& name)
     setObjectPreview(object, 0);
 }
 
-// The overall bounds (left, top, right, bottom) of the metafile in block id.
-bool metafileBounds(DWORD id, LONG* bounds)
-{
-    HMMIO file = id ? TmpOpen(static_cast<int>(id), 0) : nullptr;
-    if (!file)
-        return false;
-    bool read = false;
-    StreamRec stream;
-    if (StrmOpen(file, kStrmBorrowedHandle | kStrmKindMmio, 1, &stream) == 1) {
-        if (ZmfPlayer* player = ZmfPlayerOpen(&stream)) {
-            RECT rect = {};
-            read = ZmfPlayerGetPageBounds(player, 0, &rect) == 0;
-            if (read) {
-                bounds[0] = rect.left;
-                bounds[1] = rect.top;
-                bounds[2] = rect.right;
-                bounds[3] = rect.bottom;
-            }
-            ZmfPlayerClose(player);
-        }
-        StrmClose(&stream);
-    }
-    TmpClose(file);
-    return read;
-}
-
-// Draws the opened file into the recorder on a new temporary block; the block's id, or 0.
-DWORD recordConversion(FillImportFile* imported)
-{
-    int id = 0;
-    HMMIO file = TmpCreateFile(&id, 0);
-    if (!file)
-        return 0;
-    StreamRec stream;
-    bool recorded = false;
-    if (StrmOpen(file, kStrmBorrowedHandle | kStrmKindMmio, 0, &stream) == 1) {
-        ZmfWriterBlock block = {};
-        block.stream = &stream;
-        block.wide = 1;
-        if (WUdxHead* recorder = UdxOpen(UdxDeviceZmfWriter, &block)) {
-            recorded = UdxBeginPage(recorder) == UdxOk && FillImportConvertDrawing(imported, recorder);
-            recorded = UdxEndPage(recorder) == UdxOk && recorded;
-            // Closing finishes the file.
-            UdxClose(recorder);
-        }
-        StrmClose(&stream);
-    }
-    if (!TmpClose(file))
-        recorded = false;
-    if (!recorded) {
-        TmpRelease(id);
-        return 0;
-    }
-    return static_cast<DWORD>(id);
-}
-
 struct PickerFiles {
     std::vector<std::string> names;
 };
@@ -195,18 +132,6 @@ void drawPickerCell(HDC dc, const RECT* rect, int item, DWORD)
     if (!object || !FiltApiDrawPreview(object, dc, &inner, 1, nullptr))
         drawCrossed(dc, inner);
     FillPatternObjectFree(object);
-}
-
-// What the preview's tile procedure draws: the record and its cached preview (or 0).
-struct PreviewTile {
-    const FillPatternTile* record;
-    DWORD preview;
-};
-
-UdxResult drawPreviewTile(WUdxHead* pipeline, LONG, void* user)
-{
-    const auto* tile = static_cast<const PreviewTile*>(user);
-    return FillDrawPatternTile(pipeline, tile->record, tile->preview);
 }
 
 // A preview of 4 bits a pixel as an 8-bit paletted image on a copy of its colours (each pixel
@@ -369,19 +294,17 @@ int VecPatImport(int mode, FillPatternTile* record, LPCSTR fileName, ImgImage** 
     if (FillImportFile* imported = FillImportOpen(fileName, vector ? FillImportDrawing : FillImportImage,
                                                   vector ? 0 : VecPatMaxImagePixels, 0)) {
         if (vector) {
-            const DWORD id = recordConversion(imported);
+            const DWORD id = VecPatRecordDrawing(imported);
             if (id) {
                 // The record lets go of its old drawing only when the new one is there.
                 FillTileImageRelease(record->imageId);
                 record->imageId = id;
                 setObjectName(record->patternObject, fileName);
-                (void)metafileBounds(id, record->tileRect);
+                (void)VecPatMetafileBounds(id, record->tileRect);
                 result = 1;
             }
-        } else if (UdxImage* shared = FillImportConvertImage(imported)) {
-            MappedImage* largest = UdxGetLargestImageVariant(shared, nullptr);
-            *image = largest && largest->image ? ImgDuplicate(largest->image) : nullptr;
-            UdxReleaseImage(shared);
+        } else {
+            *image = VecPatConvertImage(imported);
             result = *image != nullptr;
         }
         FillImportClose(imported);
@@ -448,12 +371,11 @@ void VecPatDraw(HDC dc, const RECT* rect, const FillPatternTile* record, ColorCo
         return;
     drawing = true;
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    PreviewTile shown = {nullptr, cachedPreview(record->patternObject)};
+    const DWORD preview = cachedPreview(record->patternObject);
     FillPatternTile fill = *record;
-    shown.record = &fill;
     bool drawn = false;
     FillRect(dc, rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (shown.preview || fill.imageId) {
+    if (preview || fill.imageId) {
         // World units at 254000 an inch of the device, y up, over the rectangle.
         const int dpiX = std::max(GetDeviceCaps(dc, LOGPIXELSX), 1), dpiY = std::max(GetDeviceCaps(dc, LOGPIXELSY), 1);
         const LONG width = MulDiv(rect->right - rect->left, kWorldPerInch, dpiX);
@@ -477,16 +399,7 @@ void VecPatDraw(HDC dc, const RECT* rect, const FillPatternTile* record, ColorCo
             SdcSetWindowExt(sdc, kWorldPerInch, kWorldPerInch, nullptr);
             SdcSetViewportOrg(sdc, rect->left, rect->bottom, nullptr);
             SdcSetViewportExt(sdc, dpiX, -dpiY, nullptr);
-            GduDrawContext client;
-            GduInitDrawContext(&client, sdc, colours);
-            const UdxClientHooks hooks = {drawPreviewTile, nullptr, nullptr, nullptr, &shown};
-            static_assert(sizeof(hooks) == sizeof(client.hooks), "the client hook words are shared");
-            std::memcpy(&client.hooks, &hooks, sizeof hooks);
-            if (WUdxHead* pipeline = UdxOpen(UdxDeviceDisplay, &client)) {
-                const UdxAttributePair pair = {&fill.header, nullptr, nullptr, 0, nullptr};
-                drawn = UdxDrawRectFromBounds(pipeline, &pair, &world, &world, nullptr) == UdxOk;
-                UdxClose(pipeline);
-            }
+            drawn = VecPatDrawTiles(sdc, colours, &fill, preview, world);
             SdcDetachDC(sdc);
         }
     }

@@ -2,8 +2,8 @@
 
 #include "app/showapp.h"
 #include "colour/palette.h"
-#include "fills/tiledraw.h"
 #include "platform/framework/devicecontext.h"
+#include "players/patterns/tiledraw.h"
 #include "udx/udx.h"
 #include "views/showview.h"
 

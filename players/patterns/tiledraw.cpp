@@ -1,4 +1,4 @@
-#include "fills/tiledraw.h"
+#include "players/patterns/tiledraw.h"
 
 #include "fills/fillrecords.h"
 #include "fills/refcountfill.h"
