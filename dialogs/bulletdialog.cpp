@@ -1,12 +1,15 @@
 #include "dialogs/bulletdialog.h"
 
+#include "controls/fontbox.h"
 #include "controls/nbx.h"
 #include "fonts/fontmanager.h"
+#include "objects/textattributes.h"
 #include "platform/framework/app.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/msgmap.h"
 #include "platform/gdi/dcscope.h"
+#include "views/textcommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -412,4 +415,26 @@ void CBulletDialog::OnOK()
         m_nSize = static_cast<UINT>(std::trunc(NbxGetValue(m_hWnd, IDC_BULLET_SIZE, kPlainNumbers)));
     }
     CShowDialog::OnOK();
+}
+
+BOOL TextRunBulletDialog(CWnd* pParent, CBulletAttributes& change)
+{
+    CBulletDialog dialog(pParent);
+    FMFontInfo info{};
+    if (FMGetFontInfo(change.m_nFont, &info))
+        dialog.m_strFace = info.faceName;
+    dialog.m_nSize = change.m_nSize > 0 ? static_cast<UINT>(change.m_nSize) : 0u;
+    dialog.m_nCheck = change.m_nBulletValue ? 1 : 0;
+    dialog.m_nChar = static_cast<int>(change.m_nBulletChar);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    change.m_nSize = static_cast<LONG>(dialog.m_nSize);
+    change.m_nBulletValue = dialog.m_nCheck;
+    change.m_nBulletChar = dialog.m_nChar;
+    change.m_nFont = FindFontIndexByName(dialog.m_strFace);
+    change.m_strFontName = dialog.m_strFace;
+    change.m_dwBulletMark |= 1u;
+    change.m_dwBulletCharMark |= 1u;
+    change.m_dwMarks |= CTextAttributes::MarkFont | CTextAttributes::MarkSize;
+    return TRUE;
 }

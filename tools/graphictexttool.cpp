@@ -9,8 +9,8 @@
 #include "tools/editor/edittoolmanager.h"
 #include "tools/editor/geotexttool.h"
 #include "tools/pageeditorhost.h"
-#include "tools/textcommands.h"
 #include "views/showview.h"
+#include "views/textcommands.h"
 #include "views/viewids.h"
 
 #include <memory>

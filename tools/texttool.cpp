@@ -19,9 +19,9 @@
 #include "platform/window/winuser.h"
 #include "text/textattrset.h"
 #include "text/texteditops.h"
-#include "tools/textcommands.h"
 #include "views/pageview.h"
 #include "views/showview.h"
+#include "views/textcommands.h"
 #include "views/viewids.h"
 
 #include <algorithm>

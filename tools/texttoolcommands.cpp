@@ -15,9 +15,9 @@
 #include "textui/changecasedlg.h"
 #include "textui/charsheet.h"
 #include "textui/proofing/proofengine.h"
-#include "tools/textcommands.h"
 #include "tools/textproofpass.h"
 #include "views/showview.h"
+#include "views/textcommands.h"
 #include "views/viewids.h"
 
 namespace {

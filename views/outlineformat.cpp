@@ -14,9 +14,9 @@
 #include "text/textattrset.h"
 #include "textui/changecasedlg.h"
 #include "textui/proofing/thesaurus.h"
-#include "tools/textcommands.h"
 #include "views/findreplacehelper.h"
 #include "views/outlinetext.h"
+#include "views/textcommands.h"
 #include "views/viewids.h"
 
 #include <algorithm>

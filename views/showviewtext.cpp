@@ -5,7 +5,6 @@
 #include "views/showview.h"
 
 #include "controls/fontbox.h"
-#include "dialogs/bulletdialog.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "fonts/fontmanager.h"
@@ -17,8 +16,8 @@
 #include "text/textattrset.h"
 #include "textui/changecasedlg.h"
 #include "textui/charsheet.h"
-#include "tools/textcommands.h"
 #include "textui/textpage.h"
+#include "views/textcommands.h"
 #include "views/viewids.h"
 
 #include <algorithm>

@@ -16,9 +16,9 @@
 #include "tools/editor/edittoolmanager.h"
 #include "tools/editor/selecttool.h"
 #include "tools/pageeditorhost.h"
-#include "tools/textcommands.h"
 #include "tools/texttool.h"
 #include "views/showtool.h"
+#include "views/textcommands.h"
 #include "views/toolids.h"
 
 #include <algorithm>

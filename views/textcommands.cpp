@@ -1,7 +1,6 @@
-#include "tools/textcommands.h"
+#include "views/textcommands.h"
 
 #include "controls/fontbox.h"
-#include "dialogs/bulletdialog.h"
 #include "fonts/fontmanager.h"
 #include "objects/textobject.h"
 #include "platform/gdi/font.h"
@@ -124,28 +123,6 @@ void TextSheetShiftsToPercent(TextAttrSet& set)
 }
 
 TextSheetSample::TextSheetSample(const CTextObject& text) : m_nLength(text.GetSampleText(m_text, kCapacity)) {}
-
-BOOL TextRunBulletDialog(CWnd* pParent, CBulletAttributes& change)
-{
-    CBulletDialog dialog(pParent);
-    FMFontInfo info{};
-    if (FMGetFontInfo(change.m_nFont, &info))
-        dialog.m_strFace = info.faceName;
-    dialog.m_nSize = change.m_nSize > 0 ? static_cast<UINT>(change.m_nSize) : 0u;
-    dialog.m_nCheck = change.m_nBulletValue ? 1 : 0;
-    dialog.m_nChar = static_cast<int>(change.m_nBulletChar);
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    change.m_nSize = static_cast<LONG>(dialog.m_nSize);
-    change.m_nBulletValue = dialog.m_nCheck;
-    change.m_nBulletChar = dialog.m_nChar;
-    change.m_nFont = FindFontIndexByName(dialog.m_strFace);
-    change.m_strFontName = dialog.m_strFace;
-    change.m_dwBulletMark |= 1u;
-    change.m_dwBulletCharMark |= 1u;
-    change.m_dwMarks |= CTextAttributes::MarkFont | CTextAttributes::MarkSize;
-    return TRUE;
-}
 
 int GetFontWeightRange(FontNumber font, DWORD* pHeaviest, DWORD* pRegular)
 {
