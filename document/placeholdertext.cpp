@@ -1,9 +1,9 @@
 #include "document/placeholdertext.h"
 
-#include "dialogs/datetimedlg.h"
 #include "document/preferences.h"
 #include "document/showdoc.h"
 #include "fonts/fontmanager.h"
+#include "foundation/datetimeformat.h"
 #include "foundation/res.h"
 #include "objects/textattributes.h"
 #include "platform/framework/app.h"

@@ -1,4 +1,4 @@
-#include "dialogs/datetimedlg.h"
+#include "foundation/datetimeformat.h"
 
 #include "foundation/res.h"
 #include "platform/system/profile.h"
