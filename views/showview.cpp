@@ -23,11 +23,11 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/msgmap.h"
 #include "platform/gdi/dcscope.h"
-#include "tools/editor/shapeedittool.h"
 #include "views/desktopsite.h"
 #include "views/findreplacehelper.h"
 #include "views/rulermanager.h"
 #include "views/showtool.h"
+#include "views/toolids.h"
 #include "views/viewids.h"
 #include "views/viewstatus.h"
 

@@ -2,6 +2,12 @@
 // names of the undo steps their changes open.
 #pragma once
 
+// The geometry's node commands, which the views hand to the shape edit tool.
+#define ID_NODE_COMMAND_FIRST 53440
+#define ID_NODE_ADD 53440
+#define ID_NODE_DELETE 53441
+#define ID_NODE_COMMAND_LAST 53453
+
 // The drawing tools' commands (the select tool's is ID_SELECT_TOOL of the views).
 #define ID_TOOL_RECTANGLE 32886
 #define ID_TOOL_STAR 32888

@@ -9,16 +9,9 @@
 #pragma once
 
 #include "tools/editor/dragtool.h"
+#include "views/toolids.h"
 
 class WGeoShape;
-
-// The geometry's node commands, and the framework's commands the tool takes over.
-enum : UINT {
-    ID_NODE_COMMAND_FIRST = 53440,
-    ID_NODE_ADD = 53440,
-    ID_NODE_DELETE = 53441,
-    ID_NODE_COMMAND_LAST = 53453,
-};
 
 class WShapeEditTool : public WEditTool {
 public:
