@@ -9,16 +9,14 @@
 #pragma once
 
 #include "document/anim/orientation.h"
+#include "views/patheditmode.h"
 #include "views/showtool.h"
 
 #include <vector>
 
-class CPathEditTool : public CShowTool {
+class CPathEditTool : public CShowTool, public CPathEditMode {
     DECLARE_DYNCREATE(CPathEditTool)
 public:
-    enum Mode : int { DragNodes = 0, PickNodes = 1, DrawPath = 2 };
-    // Undo step names: a moved or drawn path, removed nodes.
-    enum : LONG { UndoMotionPath = 11548, UndoRemoveNodes = 11549 };
     // Cursors of the resource library: drawing, and everything else.
     enum : UINT { CursorDraw = 387, CursorEdit = 388 };
 
@@ -37,8 +35,8 @@ public:
     void Activate(CShowView* pView) override;
     void Deactivate(CShowView* /*pView*/) override {}
 
-    int GetMode() const { return m_nMode; }
-    void SetMode(int nMode) { m_nMode = nMode; }
+    int GetMode() const override { return m_nMode; }
+    void SetMode(int nMode) override { m_nMode = nMode; }
     const std::vector<CFrame*>& GetEditedFrames() const { return m_edited; }
 
 private:

@@ -17,8 +17,8 @@
 #include "platform/framework/msgmap.h"
 #include "platform/media/mmsystem.h"
 #include "platform/window/window.h"
-#include "tools/patheditool.h"
 #include "views/animpreview.h"
+#include "views/patheditmode.h"
 #include "views/viewids.h"
 #include "views/viewstatus.h"
 
@@ -606,14 +606,14 @@ bool WAnimView::IsPathToolCurrent()
 
 void WAnimView::StartPathTool(int nMode)
 {
-    if (auto* pTool = dynamic_cast<CPathEditTool*>(CreateTool(this, ToolPathEdit, 1)))
+    if (auto* pTool = dynamic_cast<CPathEditMode*>(CreateTool(this, ToolPathEdit, 1)))
         pTool->SetMode(nMode);
 }
 
 void WAnimView::OnUpdatePathEdit(CCmdUI* pCmdUI)
 {
-    auto* pTool = dynamic_cast<CPathEditTool*>(GetCurrentTool());
-    pCmdUI->SetCheck(pTool && IsPathToolCurrent() && pTool->GetMode() != CPathEditTool::DrawPath);
+    auto* pTool = dynamic_cast<CPathEditMode*>(GetCurrentTool());
+    pCmdUI->SetCheck(pTool && IsPathToolCurrent() && pTool->GetMode() != CPathEditMode::DrawPath);
 }
 
 void WAnimView::OnAnimSelectAll()

@@ -9,8 +9,8 @@
 #include "document/showdoc.h"
 #include "document/transaction.h"
 #include "foundation/res.h"
-#include "tools/patheditool.h"
 #include "views/animview.h"
+#include "views/patheditmode.h"
 #include "views/viewids.h"
 
 #include <functional>
@@ -124,8 +124,8 @@ void WAnimView::OnAnimClear()
     if (list.GetCount() > 0) {
         auto* pComposite = new CCompositeTransaction(GetSelection(), pDoc, list);
         pComposite->SetDone();
-        pComposite->SetName(ResLoadString(CPathEditTool::UndoRemoveNodes));
-        pDoc->BeginUndoStep(CPathEditTool::UndoRemoveNodes);
+        pComposite->SetName(ResLoadString(CPathEditMode::UndoRemoveNodes));
+        pDoc->BeginUndoStep(CPathEditMode::UndoRemoveNodes);
         pDoc->AddTransaction(pComposite);
     }
     Invalidate();
