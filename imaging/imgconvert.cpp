@@ -1,5 +1,7 @@
 #include "imaging/imgconvert.h"
 
+#include "colour/cms.h"
+
 #include "imaging/imaging_internal.h"
 #include "imaging/imgcolorlookup.h"
 #include "imaging/imgcolortable.h"
@@ -13,6 +15,7 @@
 #include "imaging/imgprogress.h"
 #include "imaging/imgrowconvert.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -37,6 +40,38 @@ BOOL convertPixels(const ImgPaintContext* context, ImgImage* destination, LONG d
             BYTE bgr[3];
             ImgReadBgr(source, sx + i, sy + row, bgr);
             ImgWriteBgr(destination, dx + i, dy + row, bgr);
+        }
+    }
+    return TRUE;
+}
+
+// Four channels into RGB or grey a row at a time through the colour transform, so that a
+// colour profile in force changes the result as it does elsewhere; grey is then taken of each
+// RGB pixel. FALSE, with nothing written, when the work rows cannot be had.
+BOOL fourChannelsToRgbOrGrey(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy,
+                             const ImgImage* source, LONG sx, LONG sy, LONG width, LONG height)
+{
+    const size_t quadBytes = static_cast<size_t>(width) * 4;
+    const size_t rgbBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    std::unique_ptr<BYTE, BOOL (*)(void*)> work(static_cast<BYTE*>(ImgMemAlloc(quadBytes + rgbBytes)), ImgMemFree);
+    if (!work)
+        return FALSE;
+    BYTE* quad = work.get();
+    BYTE* bgr = quad + quadBytes;
+    const bool grey = ImgFormatOf(destination) == ImgPixelFormat::Grey;
+    ImgProgress progress;
+    ImgProgressInit(&progress, context, height);
+    for (LONG row = 0; row < height; ++row) {
+        if (!ImgProgressStep(&progress))
+            return FALSE;
+        std::memcpy(quad, ImgPixelAddress(source, sx, sy + row), quadBytes);
+        ClrTransformPixelRows(nullptr, bgr, quad, static_cast<int>(width), 1);
+        BYTE* out = ImgPixelAddress(destination, dx, dy + row);
+        if (grey) {
+            for (LONG i = 0; i < width; ++i)
+                out[i] = ImgGreyOfBgr(bgr + 3 * i);
+        } else {
+            std::memcpy(out, bgr, static_cast<size_t>(width) * 3);
         }
     }
     return TRUE;
@@ -134,7 +169,7 @@ BOOL convertInTwoSteps(ImgPaintContext* context, DWORD intermediateType, LONG fi
     if (!temporary)
         return FALSE;
     BOOL first = inPhase(context, 0, firstPercent, [&] {
-        return convertPixels(context, temporary.get(), 0, 0, source, sx, sy, width, height);
+        return fourChannelsToRgbOrGrey(context, temporary.get(), 0, 0, source, sx, sy, width, height);
     });
     BOOL second = first && inPhase(context, firstPercent, 100 - firstPercent, [&] {
         return ImgCopyConvert(context, destination, dx, dy, temporary.get(), 0, 0, width, height);
@@ -483,6 +518,8 @@ BOOL ImgCopyConvert(ImgPaintContext* context, ImgImage* destination, LONG dx, LO
     } else if (from == ImgPixelFormat::Grey && isPaletted(to)) {
         result = ImgConvertGreyToPaletted(context, width, height, destination, dx, dy, source, sx, sy, &handled);
         direct = handled != 0;
+    } else if (from == ImgPixelFormat::Quad && (to == ImgPixelFormat::Rgb || to == ImgPixelFormat::Grey)) {
+        return fourChannelsToRgbOrGrey(context, destination, dx, dy, source, sx, sy, width, height);
     } else if (from != to && (from == ImgPixelFormat::Quad || to == ImgPixelFormat::Quad || isPaletted(from))) {
         // Four-channel pairs and paletted sources into RGB, grey or four channels.
         return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);

@@ -17,32 +17,6 @@ namespace {
 
 class CmsTest : public ColourTest {};
 
-// A fixture with the test engine, channel names "ch00".."ch25" (strings 14810-14835), profile
-// file names "p<string>.prf" and a profile library "lib.plb" named by the profile setting.
-class CmsEngineTest : public ColourTest {
-protected:
-    void SetUp() override
-    {
-        ColourTest::SetUp();
-        for (UINT id = 14810; id <= 14835; ++id) {
-            char name[8];
-            std::snprintf(name, sizeof name, "ch%02u", id - 14810);
-            host().strings[id] = name;
-        }
-        for (UINT id = 14848; id <= 14900; ++id)
-            host().strings[id] = "p" + std::to_string(id) + ".prf";
-        setSetting("ColorManagement", "Profile", "lib.plb");
-        FakeEngine::get().reset();
-        CmsSetEngine(FakeEngine::entries());
-    }
-    // Writes the profile library with a header and the given chunks.
-    void writeLibrary(const std::string& header, const std::string& chunks)
-    {
-        testing_support::WriteHostFile(m_folder + "/lib.plb", riffFile("PLIB", riffChunk("head", header) + chunks));
-    }
-    std::string plainHeader() { return profileHeader("Monitor A", "Printer B", 0, 0, 1); }
-};
-
 bool exists(const std::string& path)
 {
     struct stat info;

@@ -315,6 +315,21 @@ void ColourTest::SetUp()
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
 }
 
+void CmsEngineTest::SetUp()
+{
+    ColourTest::SetUp();
+    for (UINT id = 14810; id <= 14835; ++id) {
+        char name[8];
+        std::snprintf(name, sizeof name, "ch%02u", id - 14810);
+        host().strings[id] = name;
+    }
+    for (UINT id = 14848; id <= 14900; ++id)
+        host().strings[id] = "p" + std::to_string(id) + ".prf";
+    setSetting("ColorManagement", "Profile", "lib.plb");
+    FakeEngine::get().reset();
+    CmsSetEngine(FakeEngine::entries());
+}
+
 void ColourTest::TearDown()
 {
     CmsFreeGlobalTransforms();

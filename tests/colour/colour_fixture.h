@@ -86,6 +86,20 @@ protected:
     std::string m_folder;
 };
 
+// Colour test fixture with the test engine, channel names "ch00".."ch25" (strings
+// 14810-14835), profile file names "p<string>.prf" and a profile library "lib.plb" named by
+// the profile setting.
+class CmsEngineTest : public ColourTest {
+protected:
+    void SetUp() override;
+    // Writes the profile library with a header and the given chunks.
+    void writeLibrary(const std::string& header, const std::string& chunks)
+    {
+        testing_support::WriteHostFile(m_folder + "/lib.plb", riffFile("PLIB", riffChunk("head", header) + chunks));
+    }
+    std::string plainHeader() { return profileHeader("Monitor A", "Printer B", 0, 0, 1); }
+};
+
 } // namespace colourtest
 
 std::ostream& operator<<(std::ostream& out, const ColorValue& colour);
