@@ -226,18 +226,20 @@ int establishHints(FontRecorder* recorder, const FontRecorderInfo& given, FontRe
     font->blueFuzz = given.blueFuzz > 0 ? given.blueFuzz
                                         : static_cast<uint8_t>(std::max(1, (resolution * 132 + 0x8000) >> 16));
     const recorder::ZoneLimits limits = recorder::ZoneLimitsOf(resolution, font->blueScale, font->blueFuzz);
+    // Zones the client gives are checked before any reference character is drawn: a bad zone
+    // ends the set-up whatever the characters would have done.
+    recorder::BlueValues blues;
+    for (uint16_t i = 0; i + 1 < given.blueCount; i += 2) {
+        const int inserted = recorder::InsertZone(&blues, given.blueValues[i], given.blueValues[i + 1], limits);
+        if (inserted != kFrOk)
+            return inserted;
+    }
     recorder::ControlLists references[recorder::kReferenceCount];
     const bool measure = given.blueCount == 0 || given.stdVerticalStem == 0 || given.stdHorizontalStem == 0;
     if (measure) {
         const int measured = measureReferences(recorder, resolution, lookup, outline, references);
         if (measured != kFrOk)
             return measured;
-    }
-    recorder::BlueValues blues;
-    for (uint16_t i = 0; i + 1 < given.blueCount; i += 2) {
-        const int inserted = recorder::InsertZone(&blues, given.blueValues[i], given.blueValues[i + 1], limits);
-        if (inserted != kFrOk)
-            return inserted;
     }
     if (given.blueCount == 0)
         recorder::FindZones(references, baselineLimitOf(resolution), limits, &blues);

@@ -63,6 +63,9 @@ TEST(RecorderZonesTest, ZonesAndStemsOfAFont)
         {'7', rectangle(0, 0, 400, 700)},
         {'0', ring(0, -10, 500, 710, 90)},
     };
+    // An "O" whose outline ends without its escapement move.
+    std::map<uint16_t, TestChar> broken = references({{'O', ring(0, -12, 600, 712, 100)}});
+    broken['O'].noEscapement = true;
     const struct {
         const char* name;
         ZoneClient client;
@@ -87,6 +90,11 @@ TEST(RecorderZonesTest, ZonesAndStemsOfAFont)
         {"given zones overlapping", zone({}, {0, 10, 5, 20}), kFrZonesTooClose, {}, 0, 0, 0, 0},
         {"given zone upside down", zone({}, {10, 0}), kFrZoneUpsideDown, {}, 0, 0, 0, 0},
         {"given zone too tall", zone({}, {0, 24}), kFrZoneTooTall, {}, 0, 0, 0, 0},
+        // A bad given zone ends the set-up before any reference character is drawn; a reference
+        // character drawn for the stems or the zones brings its own fault.
+        {"given zones overlapping, broken reference", zone(broken, {0, 10, 5, 20}), kFrZonesTooClose, {}, 0, 0, 0, 0},
+        {"given zones, broken reference", zone(broken, {-10, 0}), kFrBadOutline, {}, 0, 0, 0, 0},
+        {"found zones, broken reference", zone(broken), kFrBadOutline, {}, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         ZoneClient client = c.client;
