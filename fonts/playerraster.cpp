@@ -460,8 +460,10 @@ void PlayerRasterTable::addCell(int row, int column, int record)
 bool PlayerRasterTable::beginBand(int first, int rows)
 {
     m_full = false;
+    // Records one column right of the bitmap are kept: a full pixel at its right edge passes the
+    // winding's fall on to the next column.
     if (grey())
-        return m_cells.Begin(first, rows, m_firstColumn, m_endColumn);
+        return m_cells.Begin(first, rows, m_firstColumn, m_endColumn + 1);
     m_mergeNeeded = false;
     if (!m_band.Begin(first, rows))
         return false;
@@ -524,13 +526,15 @@ bool PlayerRasterTable::finishMeasure()
     if (bands > 1 && bands * std::max<int64_t>(m_measuredLines, 1) > kMaxBandedLines)
         return finish(kFpNoMemory);
     // Rows count down the page from the glyph's top. Black and white takes the pixels whose
-    // centres lie within the glyph's box, grey every pixel the box touches and one column more.
+    // centres lie within the glyph's box; grey takes the pixels from the one holding the box's
+    // lower left corner to the one holding its upper right corner, so that a box ending on a
+    // pixel line has an empty column or row beyond it.
     const int32_t half = PlayerHalfPixel(m_scaling);
     if (grey()) {
-        m_firstRow = -box[3] >> p;
-        m_endRow = (-box[1] + static_cast<int32_t>(pixel) - 1) >> p;
+        m_firstRow = -((box[3] >> p) + 1);
+        m_endRow = -(box[1] >> p);
         m_firstColumn = box[0] >> p;
-        m_endColumn = ((box[2] + static_cast<int32_t>(pixel) - 1) >> p) + 1;
+        m_endColumn = (box[2] >> p) + 1;
     } else {
         m_firstRow = (-box[3] + half - 1) >> p;
         m_endRow = (-box[1] + half) >> p;
@@ -895,14 +899,12 @@ void PlayerRasterTable::emitGrey()
                     (at == PlayerCellBand::kNone || m_cells.Column(at) - m_firstColumn != column))
                     coverage = std::max(coverage, kIsolatedCoverage);
                 flushRun(x);
-                const uint8_t value = greyLevel(coverage, m_bitsPerPixel);
-                if (value == 0 || group == 8 || (group > 0 && groupStart + group != x))
+                // A level that the depth shifts down to 0 is still handed on with its group.
+                if (group == 8 || (group > 0 && groupStart + group != x))
                     flushGroup();
-                if (value != 0) {
-                    if (group == 0)
-                        groupStart = x;
-                    values[group++] = value;
-                }
+                if (group == 0)
+                    groupStart = x;
+                values[group++] = greyLevel(coverage, m_bitsPerPixel);
             }
             emptyBefore = coverage == 0;
         }

@@ -140,6 +140,7 @@ struct Ink {
     std::vector<std::string> runs; // "row first end" in device pixels, and grey pixels "row first: values"
     std::vector<uint8_t> block;
     int top = 0;
+    std::string box; // the bitmap opened: "left top width height" in device pixels
     uint32_t capacity = 0; // of the player's crossing tables
 };
 
@@ -155,8 +156,11 @@ FontPlayerOutputSpec bitmapSpec(int pixels, int bitsPerPixel)
         static_cast<Ink*>(user)->runs.push_back(line);
     };
     spec.matrix[0] = spec.matrix[3] = pixels << 16;
-    spec.openBitmap = [](uint32_t position, uint32_t, void* user) {
-        static_cast<Ink*>(user)->top = static_cast<int16_t>(position >> 16);
+    spec.openBitmap = [](uint32_t position, uint32_t size, void* user) {
+        auto* ink = static_cast<Ink*>(user);
+        ink->top = static_cast<int16_t>(position >> 16);
+        ink->box = std::to_string(static_cast<int16_t>(position & 0xFFFF)) + " " + std::to_string(ink->top) + " " +
+                   std::to_string(size & 0xFFFF) + " " + std::to_string(size >> 16);
     };
     spec.setRun = [](int32_t row, int32_t first, int32_t end, void* user) {
         static_cast<Ink*>(user)->runs.push_back(std::to_string(row) + " " + std::to_string(first) + " " +
@@ -414,6 +418,46 @@ TEST(PlayerCrossingsTest, GreyLevelsAreExactAreas)
         }
         EXPECT_EQ(top, c.top) << c.name;
         EXPECT_EQ(bottom, c.bottom) << c.name;
+    }
+}
+
+// A grey bitmap spans the pixels from the one holding the glyph box's lower left corner to the
+// one holding its upper right corner: a box that ends on a pixel line leaves an empty column or
+// row beyond it. Grey pixels come in groups of at most 8, each with its level even where the
+// depth shifts it down to 0. At 64 pixels per em a pixel is 16 units; rows count down from the
+// baseline, so the row just above it is -1.
+TEST(PlayerCrossingsTest, GreyBitmapsAndTheirGroupsOfPixels)
+{
+    const auto rectangle = [](int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+        return PfrPolygonProgram({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    };
+    const std::string half8 = "130 130 130 130 130 130 130 130";
+    const std::string zero8 = "0 0 0 0 0 0 0 0";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> program;
+        int bitsPerPixel;
+        const char* box;
+        std::vector<std::string> runs;
+    } cases[] = {
+        // Exactly one pixel: one full pixel, no grey, and an empty column and row beyond it.
+        {"one whole pixel", rectangle(160, 0, 176, 16), 8, "10 -2 2 2", {"-1 10 11"}},
+        // A quarter of a pixel inside one pixel: that pixel alone, shown at least a quarter.
+        {"inside one pixel", rectangle(164, 4, 172, 12), 8, "10 -1 1 1", {"-1 10: 65"}},
+        // Twenty pixels each half covered, from column 10 up to the pixel line at 30.
+        {"twenty half pixels", rectangle(160, 0, 480, 8), 8, "10 -1 21 1",
+         {"-1 10: " + half8, "-1 18: " + half8, "-1 26: 130 130 130 130"}},
+        // An eighth of each of twenty pixels: level 32, which 2 bits per pixel shift to 0.
+        {"twenty faint pixels", rectangle(160, 0, 480, 2), 2, "10 -1 21 1",
+         {"-1 10: " + zero8, "-1 18: " + zero8, "-1 26: 0 0 0 0"}},
+    };
+    for (const auto& c : cases) {
+        PfrFixtureFont f;
+        f.chars = {{'I', c.program}};
+        Ink ink;
+        ASSERT_EQ(draw(BuildPfr(f), 0, false, 'I', 64, c.bitsPerPixel, &ink), kFpOk) << c.name;
+        EXPECT_EQ(ink.box, c.box) << c.name;
+        EXPECT_EQ(ink.runs, c.runs) << c.name;
     }
 }
 
