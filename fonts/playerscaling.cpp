@@ -129,10 +129,6 @@ void PlayerDeriveScaling(const int32_t f[4], const int32_t o[4], uint16_t resolu
     }
     for (int64_t q = int64_t{4} * s.ppem; q <= resolution && s.depthBias > -4; q *= 4)
         --s.depthBias;
-    // A stored depth flattens its curve to within an outline unit, and each halving less lets
-    // the chords stray four times as far: never further than an eighth of a pixel.
-    while (s.depthBias < 0 && (int64_t{s.ppem} << (2 * -s.depthBias)) * 8 > resolution)
-        ++s.depthBias;
     // The terms are pixels per outline unit × 2^shift; below the resolution they stay under 2^13.
     s.shift = 13;
     for (int32_t q = s.ppem; q >= resolution && s.shift > 0; q /= 2)

@@ -302,7 +302,7 @@ TEST_F(FontCaptureTest, RoundTripAcrossFacesSizesAndTurnsStaysNearFreeType)
     }
     FT_Done_FreeType(library);
     if (withinBounds) {
-        EXPECT_EQ(fingerprint, 0x4e732d7ba70062f2ull) << std::hex << "fingerprint 0x" << fingerprint;
+        EXPECT_EQ(fingerprint, 0x06fb1f265a36616cull) << std::hex << "fingerprint 0x" << fingerprint;
     }
 }
 

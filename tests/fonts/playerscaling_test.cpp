@@ -56,15 +56,18 @@ TEST(PlayerScalingTest, ShiftsAndTermsFollowTheSize)
         int16_t term; // t0 = t3
         int depthBias;
     };
-    // Curves are halved less at small sizes, but never so little that a chord strays more than
-    // an eighth of a pixel (a stored depth is good to an outline unit): 12 px of 2048 units
-    // halves twice less (16 units, 0.09 px), 72 px as stored; 3000 px of 1000 once more.
+    // Curves are halved once less for every fourfold of four times the size that stays within
+    // the resolution, once more for every fourfold the size passes it: 12 px of 2048 units three
+    // times less (48, 192 and 768 are within 2048), 72 px twice, 16 px of 1024 three times (64,
+    // 256, 1024), 3000 px of 1000 once more.
     const Case cases[] = {
-        {12, 2048, 12, 13, 8, 48, -2},      // 12/2048 pixels a unit × 2^13
-        {72, 2048, 72, 13, 7, 288, 0},      // the box is ~170 pixels: one bit less
+        {12, 2048, 12, 13, 8, 48, -3},      // 12/2048 pixels a unit × 2^13
+        {72, 2048, 72, 13, 7, 288, -2},     // the box is ~170 pixels: one bit less
         {1000, 1000, 1000, 12, 3, 4096, 0}, // at the resolution the terms lose a bit; 2000 pixels
         {3000, 1000, 3000, 11, 1, 6144, 1}, // across leave three bits, 6000 one
-        {16, 1024, 16, 13, 8, 128, -1},     // 4 units, 0.06 px
+        {16, 1024, 16, 13, 8, 128, -3},
+        {256, 1024, 256, 13, 5, 2048, -1},  // four times the size is the resolution: once less
+        {257, 1024, 257, 13, 5, 2056, 0},   // four times the size passes it: as stored
     };
     for (const Case& c : cases) {
         const PlayerScaling s = derive(kIdentity, c.pixels, c.resolution);
