@@ -52,6 +52,29 @@ HGDIOBJ placeholder()
     return reinterpret_cast<HGDIOBJ>(&marker);
 }
 
+// The brush of an old device-bitmap pattern record: the bitmap's description (type, width,
+// height, bytes a row, planes and bits a pixel, a pointer word the file cannot use), 18 unused
+// bytes, then the rows. A monochrome pattern needs no device to be read, and paints in the
+// text and background colours like any monochrome brush; colour rows are in the recording
+// device's own layout, which a file does not describe, so those take the slot unmade and
+// selecting them fails.
+HGDIOBJ oldPatternBrush(MetaReader& r)
+{
+    const int width = r.s16(8), height = r.s16(10), rowBytes = r.s16(12);
+    const uint8_t planes = r.u8(14), bitsPerPixel = r.u8(15);
+    const size_t rowsAt = 6 + 14 + 18;
+    if (planes != 1 || bitsPerPixel != 1 || width <= 0 || height <= 0 || rowBytes < (width + 7) / 8 ||
+        !r.has(rowsAt, size_t(rowBytes) * size_t(height)))
+        return placeholder();
+    BITMAP description{0, width, height, rowBytes, 1, 1, const_cast<uint8_t*>(r.at(rowsAt, size_t(rowBytes) * height))};
+    HBITMAP bitmap = CreateBitmapIndirect(&description);
+    if (!bitmap)
+        return placeholder();
+    HBRUSH brush = CreatePatternBrush(bitmap);
+    DeleteObject(bitmap);
+    return brush ? brush : placeholder();
+}
+
 bool freeSlot(HANDLETABLE* table, UINT objects, HGDIOBJ object)
 {
     if (!object)
@@ -481,10 +504,8 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         ok = region && freeSlot(table, objects, region);
         break;
     }
-    // FIXME: device-dependent pattern brushes take their slot but are not made, so selecting
-    // them fails.
     case META_CREATEPATTERNBRUSH:
-        ok = freeSlot(table, objects, placeholder());
+        ok = freeSlot(table, objects, oldPatternBrush(r));
         break;
     default:
         // Records without a drawing effect here (escapes, relative mode, palettes' animation)

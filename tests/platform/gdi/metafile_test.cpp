@@ -840,6 +840,31 @@ TEST(MetafileHostile, DamagedWindowsRecordsStopOnlyThemselves)
     }
 }
 
+TEST(MetafileBitmaps, AnOldMonochromePatternBrushPaintsInTheTextAndBackgroundColours)
+{
+    // A device-bitmap pattern record of 8 x 2 one-bit pixels, 2 bytes a row: 0xAA above, 0xFF
+    // below; the bitmap description, a pointer word, 18 unused bytes, then the rows. Set bits
+    // take the background colour (green here), clear ones the text colour (red).
+    const std::initializer_list<uint32_t> records = {
+        21, 0, META_CREATEPATTERNBRUSH, 0, 8, 2, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00AA, 0x00FF,
+        4, 0, META_SELECTOBJECT, 0,
+        5, 0, META_SETTEXTCOLOR, 0x00FF, 0,
+        5, 0, META_SETBKCOLOR, 0xFF00, 0,
+        9, 0, META_PATBLT, 0x0021, 0x00F0, 4, 8, 0, 0,
+        3, 0, META_EOF};
+    std::vector<uint8_t> bytes = wmf(records);
+    HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_NE(mf, nullptr);
+    Canvas canvas(8, 4);
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool set = y % 2 == 1 || x % 2 == 0;
+            EXPECT_EQ(canvas.pixel(x, y), set ? RGB(0, 255, 0) : RGB(255, 0, 0)) << x << "," << y;
+        }
+    DeleteMetaFile(mf);
+}
+
 std::vector<uint8_t> emf(std::initializer_list<uint32_t> records, uint16_t handles = 2)
 {
     std::vector<uint8_t> out = le({EMR_HEADER, 108, 0, 0, 7, 7, 0, 0, 185, 185, ENHMETA_SIGNATURE, 0x10000, 0, 0}, 4);
