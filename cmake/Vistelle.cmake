@@ -14,12 +14,15 @@ function(vistelle_library target)
   endif()
 endfunction()
 
-# vistelle_test(<target> SOURCES <files...> DEPENDS <targets...>)
+# vistelle_test(<target> SOURCES <files...> DEPENDS <targets...> [TIMEOUT <seconds>])
 # One GoogleTest executable per library, registered with CTest as one test. Tests find their
 # fixtures through VISTELLE_TEST_DATA (the tests/ folder) and write into VISTELLE_TEST_TMP.
 # Every test program links the shared test support of tests/support.
 function(vistelle_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${target} PRIVATE ${VISTELLE_WARNINGS})
@@ -29,10 +32,11 @@ function(vistelle_test target)
     VISTELLE_BIN_DIR="${VISTELLE_BIN_DIR}")
   add_test(NAME ${target} COMMAND ${target})
   # A test that waits for input it never gets (a message box nobody answers) fails after ten
-  # minutes instead of holding the whole run.
+  # minutes instead of holding the whole run; the programs that drive the whole application
+  # through hundreds of cases take a longer limit, which a small or busy machine needs.
   set(environment "VISTELLE_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${target}" VISTELLE_DISPLAY=headless
       ${VISTELLE_SANITIZER_ENV})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # vistelle_link_every_stored_class(<target>)
