@@ -5,6 +5,7 @@
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
 #include "graphics/trackmarks.h"
+#include "platform/framework/app.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/window/window.h"
 
@@ -125,6 +126,19 @@ int WCurveTracker::MouseDown(ScaledDC* pDC, UINT nFlags, LONG x, LONG y)
     }
     Refresh();
     return bDraggable;
+}
+
+int WCurveTracker::DoubleClick(ScaledDC* pDC, UINT nFlags, LONG x, LONG y)
+{
+    const int bHit = MouseDown(pDC, nFlags, x, y);
+    // The tools send no release after a double click (they hold no capture for it), so the
+    // drag the press began would outlive the gesture and steer a later nudge.
+    EndDrag();
+    if (bHit) {
+        if (CWnd* pMain = AfxGetMainWnd())
+            pMain->SendMessage(WM_COMMAND, IdNodeEditRollup, 0);
+    }
+    return bHit;
 }
 
 int WCurveTracker::Drag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1)

@@ -24,6 +24,8 @@ enum : UINT {
     IdNodeSmooth = 53450,
     IdNodeSymmetrical = 53451,
     IdNodeElastic = 53453,
+    // The main window's command that opens the node-editing roll-up.
+    IdNodeEditRollup = 53430,
 };
 
 class WCurveTracker : public WTracker {
@@ -39,6 +41,9 @@ public:
 
     // Returns non-zero when something that can be dragged was hit (and starts its drag).
     int MouseDown(ScaledDC* pDC, UINT nFlags, LONG x, LONG y) override;
+    // A press; when it hit something draggable the main window is asked to open the
+    // node-editing roll-up.
+    int DoubleClick(ScaledDC* pDC, UINT nFlags, LONG x, LONG y) override;
     // Ends a drag; a segment clicked without moving shows its insertion mark. Returns whether
     // the drag moved anything.
     int MouseUp(ScaledDC* pDC) override;
