@@ -361,9 +361,10 @@ int CrvNextUnselected(const BYTE* types, int index, int count);
 int CrvRotateClosedSubpath(POINT* points, BYTE* types, int start, int last, int newStart);
 // Removes the selected nodes where one segment can replace a run of them within the
 // tolerance: ends of open subpaths and corners of more than 45 degrees stay, each run is
-// covered by the longest fits from its start, each replaced stretch becomes one fitted cubic
-// (a single straight middle node: a line), and a fitted curve lying flat between two cusps
-// becomes a line. The kept nodes keep their selection. Returns the new count, never more
+// covered by the longest fits from its start (where two are needed, their split moved back
+// while their summed error does not grow), each replaced stretch becomes one fitted cubic
+// (a single straight middle node: a line), and every selected curve lying flat between two
+// cusps becomes a line. The kept nodes keep their selection; control points lose theirs. Returns the new count, never more
 // than count.
 int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance);
 

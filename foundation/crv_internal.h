@@ -122,8 +122,6 @@ inline int crvOutSide(const BYTE* types, int count, int i, bool* curve)
 }
 
 // Removes every node still selected and replaces each gap between kept nodes by one fitted
-// cubic (a single straight middle node between lines: a straight segment); with flatLimit 0
-// or more, a fitted curve between two cusps whose control points lie within flatLimit of its
-// chord becomes a line. Kept nodes take their selection from selection (the bytes before the
+// cubic (a single straight middle node between lines: a straight segment). Kept nodes take their selection from selection (the bytes before the
 // operation). Returns the new count (crvreduce.cpp).
-int crvReplaceSelectedRuns(POINT* points, BYTE* types, int count, const BYTE* selection, LONG flatLimit);
+int crvReplaceSelectedRuns(POINT* points, BYTE* types, int count, const BYTE* selection);

@@ -1,6 +1,7 @@
 // Least-squares fitting of cubic segments, and the freehand point list whose curvature
 // estimates find the corners of a stroke.
 #include "foundation/crv_internal.h"
+#include "foundation/uiutil.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,8 +98,11 @@ double CrvFitBezier(const POINT* points, int n, POINT* out, POINT startTangent, 
         return 0;
     }
     std::vector<double> t(n, 0.0);
-    for (int i = 1; i < n; ++i)
+    for (int i = 1; i < n; ++i) {
         t[i] = t[i - 1] + std::hypot(double(points[i].x) - points[i - 1].x, double(points[i].y) - points[i - 1].y);
+        if (i % 64 == 0)
+            UiStepBusyCursor();
+    }
     const double total = t[n - 1];
     const Vec t1 = vec(startTangent), t2 = vec(endTangent);
     const double len1 = std::sqrt(dot(t1, t1)), len2 = std::sqrt(dot(t2, t2));

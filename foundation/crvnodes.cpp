@@ -343,7 +343,7 @@ int CrvDeleteNodes(POINT* points, BYTE* types, int count)
         if (selected(types[i]) && (types[i] & NodeClosed))
             types[i] &= static_cast<BYTE>(~NodeSelected);
     std::vector<BYTE> kept(types, types + count);
-    count = crvReplaceSelectedRuns(points, types, count, kept.data(), -1);
+    count = crvReplaceSelectedRuns(points, types, count, kept.data());
     return CrvNormalizeNodes(points, types, count);
 }
 

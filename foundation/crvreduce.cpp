@@ -1,6 +1,7 @@
 // Node reduction: runs of selected nodes are replaced by as few cubic segments as fit the
 // stretch they cover within a tolerance.
 #include "foundation/crv_internal.h"
+#include "foundation/uiutil.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -110,6 +111,7 @@ int CrvLongestFit(const POINT* points, const BYTE* types, int a, int b, int coun
     // Bisect between the reachable node d and b.
     int lo = d, hi = b, f = b;
     while (lo < hi) {
+        UiStepBusyCursor();
         const double e = CrvFitError(points, types, count, a, f);
         if (e > tolerance) {
             hi = crvPrevNode(types, f);
@@ -163,6 +165,63 @@ int CrvRotateClosedSubpath(POINT* points, BYTE* types, int start, int last, int 
     return 1;
 }
 
+namespace {
+
+// Where the stretch from `from` toward the run's end b ends: the longest fit, unless a second
+// stretch is needed, when the split between the two is moved back by halving while that does
+// not raise their summed error.
+int nextStretchEnd(const POINT* points, const BYTE* types, int count, int from, int b, double tolerance)
+{
+    double first = 0;
+    const int f = CrvLongestFit(points, types, from, b, count, &first, tolerance);
+    if (f >= b || first <= 0)
+        return f;
+    double second = 0;
+    const int g = CrvLongestFit(points, types, f, b, count, &second, tolerance);
+    double best = first + second;
+    int split = f;
+    int lo = crvNextNode(types, count, from), hi = f;
+    while (lo < hi) {
+        int trial = (lo + hi) / 2;
+        while (trial > lo && crvIsControl(types[trial]))
+            --trial;
+        UiStepBusyCursor();
+        const double sum = double(CrvFitError(points, types, count, from, trial)) +
+                           CrvFitError(points, types, count, trial, g);
+        if (sum <= best) {
+            best = sum;
+            split = trial;
+            hi = trial;
+        } else {
+            lo = crvNextNode(types, count, trial);
+        }
+    }
+    return split;
+}
+
+// Turns every selected cusp curve end whose segment starts at a cusp and whose control points
+// lie within the limit of its chord into the end of a straight segment. The new count.
+int straightenFlatCurves(POINT* points, BYTE* types, int count, LONG limit)
+{
+    for (int i = count - 1; i >= 3; --i) {
+        const BYTE node = types[i];
+        if (CrvNodeKind(node) != NodeCurveTo || !(node & NodeSelected) || continuity(node) != NodeCusp ||
+            continuity(types[i - 3]) != NodeCusp)
+            continue;
+        if (CrvHalfDistanceToLine(points[i - 2], points[i - 3], points[i]) > limit ||
+            CrvHalfDistanceToLine(points[i - 1], points[i - 3], points[i]) > limit)
+            continue;
+        std::copy(points + i, points + count, points + i - 2);
+        std::copy(types + i, types + count, types + i - 2);
+        count -= 2;
+        i -= 2;
+        types[i] = static_cast<BYTE>((types[i] & ~NodeKindMask) | NodeLineTo);
+    }
+    return count;
+}
+
+} // namespace
+
 int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
 {
     if (count < 2)
@@ -202,8 +261,8 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
         if (corner)
             deselect(i);
     }
-    // 4. Each run of selected nodes is covered by the longest fits from its start; the end of
-    // each fit stays.
+    // 4. Each run of selected nodes is covered by stretches from its start; the end of each
+    // stretch stays.
     for (int i = 0; i < count; ++i) {
         if (!isSelected(types[i]))
             continue;
@@ -215,18 +274,23 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
             continue;
         }
         for (int from = a; from < b;) {
-            double error = 0;
-            const int f = CrvLongestFit(points, types, from, b, count, &error, tolerance);
+            const int f = nextStretchEnd(points, types, count, from, b, tolerance);
             deselect(f);
             from = f;
         }
         i = b;
     }
-    // 5-6. Each gap between kept nodes becomes one segment; flat fits become lines.
-    return crvReplaceSelectedRuns(points, types, count, original.data(), std::max<LONG>(static_cast<LONG>(tolerance) / 100, 1));
+    // 5. Each gap between kept nodes becomes one segment. Control points keep neither
+    // selection nor visibility.
+    for (int i = 0; i < count; ++i)
+        if (crvIsControl(types[i]))
+            types[i] &= static_cast<BYTE>(~(NodeSelected | NodeVisible));
+    count = crvReplaceSelectedRuns(points, types, count, original.data());
+    // 6. Selected curves lying flat between two cusps become lines.
+    return straightenFlatCurves(points, types, count, std::max<LONG>(static_cast<LONG>(tolerance) / 100, 1));
 }
 
-int crvReplaceSelectedRuns(POINT* points, BYTE* types, int count, const BYTE* selection, LONG flatLimit)
+int crvReplaceSelectedRuns(POINT* points, BYTE* types, int count, const BYTE* selection)
 {
     std::vector<POINT> outPoints;
     std::vector<BYTE> outTypes;
@@ -278,18 +342,12 @@ int crvReplaceSelectedRuns(POINT* points, BYTE* types, int count, const BYTE* se
         }
         if ((own & NodeContinuityMask) == NodeSymmetrical)
             own = static_cast<BYTE>((own & ~NodeContinuityMask) | NodeSmooth);
-        // A flat curve between two cusps becomes a line when asked for.
-        const bool flat = flatLimit >= 0 && continuity(types[a]) == NodeCusp && continuity(own) == NodeCusp &&
-                          CrvHalfDistanceToLine(fit[1], points[a], points[i]) <= flatLimit &&
-                          CrvHalfDistanceToLine(fit[2], points[a], points[i]) <= flatLimit;
-        if (!flat) {
-            outPoints.push_back(fit[1]);
-            outTypes.push_back(NodeControl);
-            outPoints.push_back(fit[2]);
-            outTypes.push_back(NodeControl);
-        }
+        outPoints.push_back(fit[1]);
+        outTypes.push_back(NodeControl);
+        outPoints.push_back(fit[2]);
+        outTypes.push_back(NodeControl);
         outPoints.push_back(points[i]);
-        outTypes.push_back(static_cast<BYTE>((own & ~NodeKindMask) | (flat ? NodeLineTo : NodeCurveTo)));
+        outTypes.push_back(static_cast<BYTE>((own & ~NodeKindMask) | NodeCurveTo));
         ++i;
     }
     const int n = static_cast<int>(outPoints.size());

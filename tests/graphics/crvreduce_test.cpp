@@ -91,6 +91,72 @@ TEST(CrvReduceNodes, UnselectedNodesAndClosedPathsAreKeptWhole)
     EXPECT_EQ(path.GetTypes()[4] & NodeClosed, NodeClosed);
 }
 
+// A selected curve end that is a cusp, on a segment starting at a cusp, whose two control
+// points lie within max(tolerance / 100, 1) units (half their distance from the chord) becomes
+// a line, though no node goes; any other curve stays. Control points keep neither selection
+// nor visibility.
+TEST(CrvReduceNodes, SelectedCurvesLyingFlatBetweenCuspsBecomeLines)
+{
+    const struct {
+        const char* name;
+        LONG c1y;        // the first control point's height over the chord on y = 0
+        bool endPicked;  // the curve end selected
+        BYTE endMode;    // continuity of the curve end
+        BYTE startMode;  // continuity of the node the segment starts at
+        double tolerance;
+        bool line;
+    } rows[] = {
+        {"half a unit off the chord", 1, true, NodeCusp, NodeCusp, 5, true},
+        {"two units off", 4, true, NodeCusp, NodeCusp, 5, false},
+        {"two units off, tolerance 300", 4, true, NodeCusp, NodeCusp, 300, true},
+        {"three units off, tolerance 300", 7, true, NodeCusp, NodeCusp, 300, false},
+        {"end not selected", 1, false, NodeCusp, NodeCusp, 5, false},
+        {"smooth end", 1, true, NodeSmooth, NodeCusp, 5, false},
+        {"smooth start", 1, true, NodeCusp, NodeSmooth, 5, false},
+    };
+    for (const auto& row : rows) {
+        WPath path;
+        path.MoveTo(0, 0);
+        path.CurveTo(300, row.c1y, 600, -1, 900, 0);
+        BYTE* t = path.GetTypes();
+        t[0] = static_cast<BYTE>(NodeMoveTo | NodeVisible | NodeSelected | row.startMode);
+        t[1] = t[2] = NodeControl | NodeVisible | NodeSelected;
+        t[3] = static_cast<BYTE>(NodeCurveTo | NodeVisible | row.endMode | (row.endPicked ? NodeSelected : 0));
+        const int count = path.ReduceNodes(row.tolerance);
+        ASSERT_EQ(count, row.line ? 2 : 4) << row.name;
+        t = path.GetTypes();
+        EXPECT_EQ(CrvNodeKind(t[count - 1]), row.line ? NodeLineTo : NodeCurveTo) << row.name;
+        EXPECT_EQ(path.GetPoints()[count - 1].x, 900) << row.name;
+        EXPECT_EQ(t[count - 1] & NodeSelected, row.endPicked ? NodeSelected : 0) << row.name;
+        if (!row.line) {
+            EXPECT_EQ(std::vector<BYTE>(t + 1, t + 3), (std::vector<BYTE>{NodeControl, NodeControl})) << row.name;
+        }
+    }
+}
+
+// Two straight runs meeting at a bend of 15 degrees (not a corner that stays by itself): with
+// a tolerance of 200 the longest fit from the start reaches past the bend, but the split between the two fits is
+// moved back to where their summed error is least, the bend, so both become straight lines.
+TEST(CrvReduceNodes, TheSplitBetweenTwoFitsMovesToWhereTheirErrorsSumLeast)
+{
+    WPath path;
+    path.MoveTo(0, 0);
+    for (int i = 1; i <= 4; ++i)
+        path.LineTo(i * 1000, 0);
+    const double c = std::cos(3.14159265358979 / 12), s = std::sin(3.14159265358979 / 12);
+    for (int i = 1; i <= 4; ++i)
+        path.LineTo(4000 + std::lround(i * 1000 * c), std::lround(i * 1000 * s));
+    SelectAll(path);
+    const WPath original(path);
+    ASSERT_EQ(path.ReduceNodes(200), 3);
+    const POINT* p = path.GetPoints();
+    EXPECT_EQ(p[1].x, 4000);
+    EXPECT_EQ(p[1].y, 0);
+    EXPECT_EQ(p[2].x, original.GetPoints()[8].x);
+    EXPECT_EQ(CrvNodeKind(path.GetTypes()[1]), NodeLineTo);
+    EXPECT_EQ(CrvNodeKind(path.GetTypes()[2]), NodeLineTo);
+}
+
 TEST(CrvRotateClosedSubpath, StartsTheLoopAtAnotherNode)
 {
     WPath path;
