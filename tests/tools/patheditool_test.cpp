@@ -294,31 +294,39 @@ TEST_F(PathEditTest, RubberBandPicksNodesOfEveryFrame)
     EXPECT_EQ(picked(pSecond), (std::vector<LONG>{0, 1}));
 }
 
+// The selected nodes move by the pointer's offset, each axis by its own share: a drag along
+// one axis leaves the other where it was (no nudge of a unit stands in for no movement).
 TEST_F(PathEditTest, DraggedNodesMoveInOneStep)
 {
-    animate(m_pShape, true);
-    ASSERT_NE(startTool({m_pShape}, CPathEditTool::PickNodes), nullptr);
-    click(node(m_pShape, 1));
-    clickWith(VK_SHIFT, node(m_pShape, 2));
-    ASSERT_EQ(picked(m_pShape), (std::vector<LONG>{1, 2}));
-    const std::vector<LONG> before = keys();
-    const POINT from = node(m_pShape, 2);
-    const POINT to{from.x + 40, from.y + 20};
-    drag({from, POINT{from.x + 10, from.y}, to}, false);
-    SavePng("held");
-    MouseRelease(m_hView, to.x, to.y);
-    Pump();
-    const POINT a = world(from), b = world(to);
-    const AnimPair moved{b.x - a.x, b.y - a.y};
-    const WOrientation& o = m_pShape->GetAnimObject()->Orientation();
-    ASSERT_EQ(o.GetKeyCount(WOrientation::TrackOffset), 4);
-    for (int i = 0; i < 4; ++i) {
-        const bool bMoved = i == 1 || i == 2;
-        const AnimPair v = o.GetKeyValue(i, WOrientation::TrackOffset);
-        EXPECT_EQ(v.x, kNodes[i].x + (bMoved ? moved.x : 0)) << i;
-        EXPECT_EQ(v.y, kNodes[i].y + (bMoved ? moved.y : 0)) << i;
+    const struct {
+        LONG dx, dy;
+    } rows[] = {{40, 20}, {40, 0}, {0, -30}};
+    for (const auto& row : rows) {
+        const std::string name = std::to_string(row.dx) + "," + std::to_string(row.dy);
+        animate(m_pShape, true);
+        ASSERT_NE(startTool({m_pShape}, CPathEditTool::PickNodes), nullptr);
+        click(node(m_pShape, 1));
+        clickWith(VK_SHIFT, node(m_pShape, 2));
+        ASSERT_EQ(picked(m_pShape), (std::vector<LONG>{1, 2})) << name;
+        const std::vector<LONG> before = keys();
+        const POINT from = node(m_pShape, 2);
+        const POINT to{from.x + row.dx, from.y + row.dy};
+        drag({from, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, to}, false);
+        SavePng("held");
+        MouseRelease(m_hView, to.x, to.y);
+        Pump();
+        const POINT a = world(from), b = world(to);
+        const AnimPair moved{b.x - a.x, b.y - a.y};
+        const WOrientation& o = m_pShape->GetAnimObject()->Orientation();
+        ASSERT_EQ(o.GetKeyCount(WOrientation::TrackOffset), 4) << name;
+        for (int i = 0; i < 4; ++i) {
+            const bool bMoved = i == 1 || i == 2;
+            const AnimPair v = o.GetKeyValue(i, WOrientation::TrackOffset);
+            EXPECT_EQ(v.x, kNodes[i].x + (bMoved ? moved.x : 0)) << name << " node " << i;
+            EXPECT_EQ(v.y, kNodes[i].y + (bMoved ? moved.y : 0)) << name << " node " << i;
+        }
+        expectKeysUndoRedo(before, name.c_str());
     }
-    expectKeysUndoRedo(before, "node drag");
 }
 
 TEST_F(PathEditTest, DeleteRemovesSelectedNodesAndTheirScaleKeys)
