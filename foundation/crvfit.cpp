@@ -63,25 +63,33 @@ bool solveControls(const POINT* points, int n, const std::vector<double>& t, Vec
 }
 
 // Gives every point the parameter of where it projects onto the segment flattened into 8
-// pieces: on the piece nearest to it, at its projection clamped to the piece.
+// pieces: the first piece, from the start, on which its projection parameter is below 1; when
+// the projection falls before that piece, the piece before is tried, and a point that fits
+// neither takes the start of the piece. A point beyond every piece keeps its parameter.
 void reparameterise(const POINT* points, int n, const POINT* segment, std::vector<double>& t)
 {
     POINT flat[9];
     CrvFlattenBezier(segment, flat, 8);
+    // The projection parameter of p on piece k; 1 (beyond it) for a piece of no length.
+    const auto along = [&](int k, POINT p) {
+        const Vec a = vec(flat[k]), ab = vec(flat[k + 1]) - a;
+        const double len2 = dot(ab, ab);
+        return len2 > 0 ? dot(ab, vec(p) - a) / len2 : 1.0;
+    };
     for (int i = 1; i + 1 < n; ++i) {
-        double best = -1, result = t[i];
         for (int k = 0; k < 8; ++k) {
-            const Vec a = vec(flat[k]), ab = vec(flat[k + 1]) - a, ap = vec(points[i]) - a;
-            const double len2 = dot(ab, ab);
-            const double u = len2 > 0 ? std::min(1.0, std::max(0.0, dot(ab, ap) / len2)) : 0;
-            const Vec d = ap - u * ab;
-            const double dist = dot(d, d);
-            if (best < 0 || dist < best) {
-                best = dist;
-                result = (k + u) / 8;
-            }
+            const double u = along(k, points[i]);
+            if (u >= 1)
+                continue;
+            const double before = k > 0 ? along(k - 1, points[i]) : -1.0;
+            if (u >= 0)
+                t[i] = (k + u) / 8;
+            else if (before >= 0 && before < 1)
+                t[i] = (k - 1 + before) / 8;
+            else
+                t[i] = k / 8.0;
+            break;
         }
-        t[i] = result;
     }
 }
 
