@@ -97,6 +97,74 @@ TEST_F(TextToolTest, ANewFrameTakesTheDraggedRectangleSnappedWhenSnappingIsOn)
     }
 }
 
+// A click (no drag of an eighth of an inch) makes a frame of the page's size less an inch on
+// every side: for a click on the page an inch inside its top-left corner wherever the click
+// was, for one beside the page with its top-left corner at the click. Esc then returns to the
+// select tool, and the frame left empty goes again inside the step that made it.
+TEST_F(TextToolTest, AClickMakesAFrameOfThePageLessAnInchOnEverySide)
+{
+    m_pDoc->m_bSnapToGrid = 0;
+    const SIZE page = m_pView->GetPageSize();
+    constexpr LONG kInch = 254000;
+    const POINT beside = device(POINT{-page.cx / 2 - 200000, page.cy / 2 - 300000});
+    ASSERT_GT(beside.x, 0) << "the point beside the page lies in the view";
+    const struct {
+        const char* name;
+        POINT click;
+        bool onPage;
+    } rows[] = {
+        {"on the page", emptyFrom(), true},
+        {"at the page's middle", device(POINT{0, 0}), true},
+        {"beside the page", beside, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(tool(), nullptr);
+        const int nChildren = m_pSlide->GetChildCount();
+        const std::vector<BYTE> before = storedBytes();
+        click(row.click);
+        CFrame* pFrame = editedFrame();
+        ASSERT_NE(pFrame, nullptr);
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+        const POINT at = world(row.click);
+        const POINT corner = row.onPage ? POINT{-page.cx / 2 + kInch, page.cy / 2 - kInch} : at;
+        const WorldRect r = rectOf(pFrame);
+        EXPECT_EQ(r.left, corner.x);
+        EXPECT_EQ(r.top, corner.y);
+        EXPECT_EQ(r.right, corner.x + page.cx - 2 * kInch);
+        EXPECT_EQ(r.bottom, corner.y - page.cy + 2 * kInch);
+        KeyStroke(VK_ESCAPE);
+        Pump();
+        EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nChildren);
+        EXPECT_EQ(storedBytes(), before);
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_SHAPE);
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(storedBytes(), before);
+        command(ID_EDIT_REDO);
+        EXPECT_EQ(storedBytes(), before);
+        ASSERT_NE(CreateTool(m_pView, ToolTextEdit, 1), nullptr);
+        tool()->FinishEditing(m_pView);
+        Pump();
+    }
+}
+
+// With nothing edited, Esc or Space returns to the select tool.
+TEST_F(TextToolTest, EscOrSpaceWithNothingEditedReturnsToTheSelectTool)
+{
+    for (const int vk : {VK_ESCAPE, VK_SPACE}) {
+        SCOPED_TRACE(vk);
+        ASSERT_NE(tool(), nullptr);
+        ASSERT_EQ(editedFrame(), nullptr);
+        KeyStroke(vk);
+        Pump();
+        EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect);
+        ASSERT_NE(CreateTool(m_pView, ToolTextEdit, 1), nullptr);
+        tool()->FinishEditing(m_pView);
+        Pump();
+    }
+}
+
 TEST_F(TextToolTest, EscOrALostCaptureEndsTheBandWithTheDocumentAndThePixelsAsBefore)
 {
     struct Case {
