@@ -10,6 +10,7 @@
 #include "document/preferences.h"
 #include "document/slideframe.h"
 #include "platform/window/display.h"
+#include "tests/support/input.h"
 #include "views/sorterview.h"
 #include "views/viewids.h"
 
@@ -105,6 +106,61 @@ TEST_F(SorterViewTest, AClickThatDoesNotMoveMovesNothing)
     EXPECT_EQ(m_pDoc->GetSlide(1), pSecond);
     ASSERT_EQ(pView->GetSelection()->GetChildCount(), 1);
     EXPECT_EQ(pView->GetSelection()->GetChildAt(0), pSecond);
+}
+
+// Clicks on the pages: a plain click on an unselected page selects it alone, Ctrl adds one,
+// Shift selects the run from the first selected page to the clicked one and lets go of the
+// pages outside it, and a click on no page selects the first page alone.
+TEST_F(SorterViewTest, ClicksWithShiftSelectARunFromTheFirstSelectedPage)
+{
+    while (m_pDoc->GetSlideCount() < 10)
+        m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    const auto pageAt = [&](int nIndex) {
+        const RECT image = pView->GetImageRect(nIndex);
+        return POINT{image.left + 10, image.top + 10};
+    };
+    // A spot of the window on no page: left of the grid, right of it or below the last row.
+    RECT client;
+    pView->GetClientRect(&client);
+    const RECT last = pView->GetCellRect(9);
+    POINT nothing{-1, -1};
+    for (const POINT p : {POINT{2, 20}, POINT{client.right - 2, 20}, POINT{last.right + 4, last.top + 20},
+                          POINT{10, last.bottom + 4}})
+        if (nothing.x < 0 && ::PtInRect(&client, p) && !pView->HitTest(p, CThumbnailView::HitInside))
+            nothing = p;
+    ASSERT_GE(nothing.x, 0) << "a spot on no page";
+    const struct {
+        const char* name;
+        POINT at;
+        int vk; // 0, VK_CONTROL or VK_SHIFT held
+        std::vector<int> selected;
+    } rows[] = {
+        {"page 3", pageAt(3), 0, {3}},
+        {"shift page 7", pageAt(7), VK_SHIFT, {3, 4, 5, 6, 7}},
+        {"shift page 5", pageAt(5), VK_SHIFT, {3, 4, 5}},
+        {"ctrl page 8", pageAt(8), VK_CONTROL, {3, 4, 5, 8}},
+        {"shift page 1", pageAt(1), VK_SHIFT, {1, 2, 3}},
+        {"no page", nothing, 0, {0}},
+    };
+    for (const auto& row : rows) {
+        testing_support::PassDoubleClickTime();
+        const POINT at = screenPoint(pView, row.at);
+        if (row.vk)
+            platform::WinInjectKey(row.vk, true);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y);
+        if (row.vk)
+            platform::WinInjectKey(row.vk, false);
+        Pump();
+        std::vector<int> selected;
+        CFrameSelection* pSelection = pView->GetSelection();
+        for (int i = 0; i < pSelection->GetChildCount(); ++i)
+            selected.push_back(pView->IndexOfPage(pSelection->GetChildAt(i)));
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, row.selected) << row.name;
+    }
 }
 
 // The design centre of the cross over a left-out page, where its two bars meet, in the view.
