@@ -17,6 +17,7 @@
 #include "views/toolids.h"
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,29 @@ TEST_F(NodeEditRollupTest, WithoutACurveBeingEditedEveryButtonIsDisabled)
     ASSERT_NE(rollup->ToolTip(), nullptr);
     EXPECT_EQ(rollup->ToolTip()->GetToolCount(), 10);
     Shoot("disabled");
+}
+
+// Every button shows a picture of its own (no two buttons look alike), disabled as enabled.
+TEST_F(NodeEditRollupTest, EachButtonShowsAPictureOfItsOwn)
+{
+    ASSERT_TRUE(Start());
+    WNodeEditRollup* rollup = Open();
+    ASSERT_NE(rollup, nullptr);
+    std::vector<std::vector<COLORREF>> faces;
+    for (UINT id : kButtons) {
+        CWnd* button = rollup->GetDlgItem(static_cast<int>(id));
+        ASSERT_NE(button, nullptr) << id;
+        const RECT r = ClientOnScreen(button->GetSafeHwnd());
+        std::vector<COLORREF> face;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                face.push_back(ScreenPixel(x, y));
+        faces.push_back(face);
+    }
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j)
+            EXPECT_NE(faces[i], faces[j]) << kButtons[i] << " and " << kButtons[j];
+    Shoot("pictures");
 }
 
 TEST_F(NodeEditRollupTest, TheCommandIsCheckedWhileTheRollupIsOpen)
