@@ -59,13 +59,17 @@ HBITMAP patternBitmap(MemHandle block, int* width, int* height)
         return nullptr;
     LONG w, h;
     WORD planes, bits;
-    DWORD compression;
+    DWORD compression, coloursUsed, coloursImportant;
     std::memcpy(&w, p + 4, 4);
     std::memcpy(&h, p + 8, 4);
     std::memcpy(&planes, p + 12, 2);
     std::memcpy(&bits, p + 14, 2);
     std::memcpy(&compression, p + 16, 4);
-    if (w < 1 || w > 256 || h < 1 || h > 256 || planes != 1 || bits != 1 || compression != 0)
+    std::memcpy(&coloursUsed, p + 32, 4);
+    std::memcpy(&coloursImportant, p + 36, 4);
+    // A colour count of its own would move the bits away from the two colours the block holds.
+    if (w < 1 || w > 256 || h < 1 || h > 256 || planes != 1 || bits != 1 || compression != 0 || coloursUsed != 0 ||
+        coloursImportant != 0)
         return nullptr;
     DWORD rowBytes = DWORD((w + 15) / 16) * 2;
     if (size < 48 + rowBytes * DWORD(h))

@@ -5,6 +5,7 @@
 #include "fills/arrowlib.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -269,6 +270,117 @@ TEST_F(GduDrawTest, LinearFountainBandsInsideTheShapeOnly)
     EXPECT_EQ(at(15, 30), kBlack);  // first step on the left (angle 0)
     EXPECT_EQ(at(45, 30), kWhite);  // last step on the right
     EXPECT_EQ(at(5, 5), outside);   // outside the shape unchanged
+}
+
+// A two-colour pattern is drawn only from a monochrome bitmap of at most 256 by 256 pixels
+// whose header counts no colours of its own: an 8 by 8 checker tiles the square with both
+// colours, a pattern 257 pixels wide or high, of two bits a pixel or with a colour count
+// paints nothing. Outside the square nothing
+// changes either way.
+TEST_F(GduDrawTest, TwoColourPatternsComeOnlyFromSmallMonochromeBitmaps)
+{
+    const struct {
+        const char* name;
+        LONG width, height;
+        WORD bitsPerPixel;
+        DWORD coloursUsed;
+        bool drawn;
+    } rows[] = {
+        {"8 x 8", 8, 8, 1, 0, true},
+        {"256 x 8", 256, 8, 1, 0, true},
+        {"257 x 8", 257, 8, 1, 0, false},
+        {"8 x 257", 8, 257, 1, 0, false},
+        {"two bits a pixel", 8, 8, 2, 0, false},
+        {"a colour count in the header", 8, 8, 1, 2, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A 40-byte bitmap information header and two colours, then rows of 16-bit words of a
+        // checker of 4-pixel squares.
+        const DWORD rowBytes = DWORD((row.width * row.bitsPerPixel + 15) / 16) * 2;
+        const DWORD size = 48 + rowBytes * DWORD(row.height);
+        MemHandle block = MemAlloc(1, 0, size);
+        ASSERT_NE(block, MemHandle{});
+        auto* bytes = static_cast<BYTE*>(MemLock(block, 0));
+        ASSERT_NE(bytes, nullptr);
+        std::memset(bytes, 0, size);
+        const DWORD headerSize = 40;
+        const WORD planes = 1;
+        std::memcpy(bytes, &headerSize, 4);
+        std::memcpy(bytes + 4, &row.width, 4);
+        std::memcpy(bytes + 8, &row.height, 4);
+        std::memcpy(bytes + 12, &planes, 2);
+        std::memcpy(bytes + 14, &row.bitsPerPixel, 2);
+        std::memcpy(bytes + 32, &row.coloursUsed, 4);
+        for (LONG y = 0; y < row.height; ++y)
+            std::memset(bytes + 48 + rowBytes * DWORD(y), (y / 4) % 2 ? 0x0F : 0xF0, rowBytes);
+        MemUnlock(block);
+        FillTwoColorPattern pattern{};
+        pattern.header.type = FillTypeTwoColorPattern;
+        pattern.pattern = block;
+        // One world unit a pixel: each tile shows the pattern at its own size.
+        pattern.tile.tileWidth = row.width;
+        pattern.tile.tileHeight = row.height;
+        pattern.foreground = rgb(255, 0, 0);
+        pattern.background = rgb(0, 0, 255);
+        canvas->noise(11);
+        const COLORREF outside = at(5, 5);
+        std::vector<COLORREF> before;
+        for (int y = 12; y < 48; ++y)
+            for (int x = 12; x < 48; ++x)
+                before.push_back(at(x, y));
+        TestPath square = TestPath().rect(10, 10, 50, 50);
+        WorldRect layout{10, 50, 50, 10};
+        (void)GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(), &pattern.header,
+                              nullptr, 0, &layout, nullptr);
+        std::vector<COLORREF> after;
+        int red = 0, blue = 0;
+        for (int y = 12; y < 48; ++y) {
+            for (int x = 12; x < 48; ++x) {
+                after.push_back(at(x, y));
+                red += at(x, y) == kRed;
+                blue += at(x, y) == RGB(0, 0, 255);
+            }
+        }
+        if (row.drawn) {
+            EXPECT_EQ(red + blue, int(after.size()));
+            EXPECT_GT(red, 0);
+            EXPECT_GT(blue, 0);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(at(5, 5), outside);
+        MemFree(block);
+    }
+}
+
+// A conical fountain of two steps is two half-planes split by the line through its centre at
+// the fountain's angle: at 0 degrees the rows above the centre take one end colour and those
+// below it the other.
+TEST_F(GduDrawTest, AConicalFountainOfTwoStepsIsTwoHalfPlanes)
+{
+    FillFountain fountain{};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = 3;
+    fountain.steps = 2;
+    fountain.stopCount = 2;
+    fountain.stops[0].color = rgb(0, 0, 0);
+    fountain.stops[0].position = 0;
+    fountain.stops[1].color = rgb(255, 255, 255);
+    fountain.stops[1].position = 100;
+    canvas->noise(5);
+    TestPath square = TestPath().rect(10, 10, 50, 50);
+    WorldRect layout{10, 50, 50, 10};
+    (void)GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(), &fountain.header,
+                          nullptr, 0, &layout, nullptr);
+    const COLORREF above = at(20, 40), below = at(20, 20);
+    EXPECT_TRUE((above == kBlack && below == kWhite) || (above == kWhite && below == kBlack));
+    for (int x = 12; x < 48; x += 5) {
+        for (int y = 32; y < 48; y += 3)
+            EXPECT_EQ(at(x, y), above) << x << "," << y;
+        for (int y = 12; y < 29; y += 3)
+            EXPECT_EQ(at(x, y), below) << x << "," << y;
+    }
 }
 
 TEST_F(GduDrawTest, GreekedCharactersAreBoxes)
