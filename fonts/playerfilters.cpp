@@ -218,9 +218,8 @@ PlayerOutlineFilter::Vec PlayerOutlineFilter::offset(PlayerPoint a, PlayerPoint 
     }
     // The direction in outline units (through the inverse: the adjugate, turned by the
     // determinant's sign), its perpendicular of half the thickness, back through the matrix.
-    int64_t ux = (m_matrix[3] * dx - m_matrix[1] * dy) >> 16, uy = (m_matrix[0] * dy - m_matrix[2] * dx) >> 16;
-    ux *= m_orientation;
-    uy *= m_orientation;
+    const Vec u = outlineDirection({dx, dy});
+    int64_t ux = u.x * m_orientation, uy = u.y * m_orientation;
     const int64_t length = static_cast<int64_t>(lengthOf(&ux, &uy));
     if (length == 0)
         return {0, 0};
@@ -275,15 +274,31 @@ int PlayerOutlineFilter::join(const PlayerPoint& previous, const PlayerPoint& v,
     }
     if (m_miter2 <= 65536)
         return bevel();
-    // A miter tip on the bisector, as far as the limit allows.
+    // The miter's length against the offset's, squared: on the device for a similarity, in
+    // outline units otherwise, where the offset is as long whichever way a line runs.
     const Vec m = {(p0.x + p1.x + 1) >> 1, (p0.y + p1.y + 1) >> 1};
-    const int64_t a = (p0.x - v.x) * (p0.x - v.x) + (p0.y - v.y) * (p0.y - v.y);
-    const int64_t mm = (m.x - v.x) * (m.x - v.x) + (m.y - v.y) * (m.y - v.y);
+    const Vec toP0 = outlineDirection({p0.x - v.x, p0.y - v.y}), toM = outlineDirection({m.x - v.x, m.y - v.y});
+    const __int128 a = dotOf(toP0.x, toP0.x, toP0.y, toP0.y);
+    const __int128 mm = dotOf(toM.x, toM.x, toM.y, toM.y);
     if (mm == 0 || ((m_miter2 * mm) >> 16) < a)
         return bevel();
-    out[0] = 16 * a < 17 * mm ? p0 // nearly straight on
-                              : Vec{v.x + ((m.x - v.x) * a) / mm, v.y + ((m.y - v.y) * a) / mm};
+    if (16 * a < 17 * mm)
+        out[0] = p0; // nearly straight on
+    else if (m_uniform)
+        out[0] = Vec{v.x + static_cast<int64_t>((m.x - v.x) * a / mm), v.y + static_cast<int64_t>((m.y - v.y) * a / mm)};
+    else if (!intersect(s0, p0, p1, e1, &out[0]))
+        out[0] = Vec{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
+    else if (!between(s0, p0, out[0]) || !between(e1, p1, out[0]))
+        return bevel();
     return 1;
+}
+
+PlayerOutlineFilter::Vec PlayerOutlineFilter::outlineDirection(Vec d) const
+{
+    if (m_uniform)
+        return d;
+    // Through the adjugate: the inverse but for the determinant, which every length shares.
+    return {(m_matrix[3] * d.x - m_matrix[1] * d.y) >> 16, (m_matrix[0] * d.y - m_matrix[2] * d.x) >> 16};
 }
 
 void PlayerOutlineFilter::EndContour()

@@ -34,6 +34,8 @@ private:
     };
     void turnSides();
     Vec offset(PlayerPoint a, PlayerPoint b) const;
+    // A device direction as an outline one, to a common scale (for a similarity, as it is).
+    Vec outlineDirection(Vec d) const;
     // The points (one or two) that join the offset lines into and out of v.
     int join(const PlayerPoint& previous, const PlayerPoint& v, const PlayerPoint& next, Vec out[2]) const;
     // Hands a vertex's join to the target, the contour's first join as its start.

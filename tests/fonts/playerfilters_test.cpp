@@ -242,5 +242,21 @@ TEST(PlayerFiltersTest, SpikesGetABevelOrATipByTheMiterLimit)
     EXPECT_EQ(firstContour(styled(spike, style(1, 20, 16 << 16), &advance)), 3u);
 }
 
+// Under a matrix that stretches x twice, the offset lines of an emboldened triangle are its
+// sides moved out by half the thickness in outline units (20 of 40), taken through the matrix,
+// and the corners lie where they meet. The glyph moves right by the device half thickness
+// across (40) and up by the one upward (20). The sides on the device, from (40, 20), (1240,
+// 20) and (640, 320): the base moves down 20 to y 0; the right side (600 units across per 300
+// up, turned back) out by (14.14, 14.14) units, (28.28, 14.14) on the device, through
+// (1268.28, 34.14), which meets y 0 at x 1336.57; the left side likewise at -56.57; both
+// slanted sides meet at (640, 348.28). The points are whole device units, cut toward zero.
+TEST(PlayerFiltersTest, CornersOfAStretchedOutlineLieWhereItsOffsetLinesMeet)
+{
+    const std::vector<uint8_t> triangle = polygon({{0, 0}, {600, 0}, {300, 300}});
+    int32_t advance = 0;
+    const std::vector<std::string> lines = styled(triangle, style(2, 40), &advance, 0, 2048);
+    EXPECT_EQ(lines, (std::vector<std::string>{"M 1336 0", "L 640 348", "L -56 0", "L 1336 0", "Z"}));
+}
+
 } // namespace
 } // namespace fonttest
