@@ -52,9 +52,9 @@ int readHeader(const PlayerResourceRecord& resource, void* user, Header* out)
     if (std::memcmp(b, "PFR0", 4) != 0 || b[pfr::kHdrSecondSignature] != 0x0D ||
         b[pfr::kHdrSecondSignature + 1] != 0x0A || headerSize < static_cast<int32_t>(kShortHeader))
         return kFpBadResource;
-    // Later versions are of unknown layout.
+    // Later versions are of unknown layout; version 0 has no more than version 1.
     out->version = pfr::Get16(b + pfr::kHdrVersion);
-    if (out->version == 0 || out->version > pfr::kVersion)
+    if (out->version > pfr::kVersion)
         return kFpBadResource;
     const uint32_t extra = kExtraHeader[out->version];
     if (static_cast<uint32_t>(headerSize) < kShortHeader + extra)

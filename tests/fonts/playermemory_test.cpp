@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,6 +213,34 @@ TEST(PlayerMemoryTest, OneResourceThroughAReader)
     EXPECT_EQ(std::vector<uint32_t>(s.asked, s.asked + 3), asked);
     EXPECT_EQ(FontPlayerGetFontCount(player), 1);
     FontPlayerClose(player);
+}
+
+// A header reads as many bytes past its first 43 as its version has (none before version 2, the
+// three largest table sizes from version 2, the count of physical fonts too from version 3):
+// a reader that fails on the bytes a version does not have opens the resource all the same.
+TEST(PlayerMemoryTest, HeadersAreReadAsFarAsTheirVersionGoes)
+{
+    const struct {
+        uint8_t version;
+        uint8_t headerSize;
+        uint32_t unread; // bytes from here to 54 are never asked for
+    } cases[] = {{0, 43, 43}, {1, 43, 43}, {2, 52, 52}, {3, 54, 54}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        Source s;
+        s.bytes = BuildPfr(font());
+        s.bytes[pfr::kHdrVersion + 1] = c.version;
+        s.bytes[pfr::kHdrHeaderSize + 1] = c.headerSize;
+        s.failFrom = c.unread;
+        s.failTo = 54;
+        s.level = kFull;
+        int result = 0;
+        FontPlayer* player = openReady(&s, &result);
+        ASSERT_EQ(result, kFpOk);
+        EXPECT_EQ(std::count(s.reads.begin(), s.reads.end(), 43u) > 0, c.version >= 2);
+        EXPECT_FALSE(render(player, &s, 'I').empty());
+        FontPlayerClose(player);
+    }
 }
 
 TEST(PlayerMemoryTest, PlanStepsDownAsTheBytesLeftShrink)
