@@ -106,8 +106,9 @@ UdxResult WUdxSink::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, 
 
 UdxResult WUdxSink::PlayMetafile(StreamRec* stream)
 {
+    // No stream is reported as a metafile that cannot be read, as a damaged one is.
     if (stream == nullptr)
-        return UdxFailed;
+        return UdxBadMetafile;
     ZmfPlayer* player = ZmfPlayerOpen(stream);
     if (player == nullptr)
         return UdxBadMetafile;

@@ -7,6 +7,8 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
 #include "fills/patternfile.h"
+#include "fonts/fonts_internal.h"
+#include "fonts/fontmanager.h"
 #include "foundation/mem.h"
 #include "udx/prnglue/previewsink.h"
 #include "udx/udx.h"
@@ -282,6 +284,49 @@ TEST_F(PrinterSinkDeviceTest, Capabilities)
     EXPECT_EQ(sink.QueryCapability(UdxCapTextComplexFill, nullptr), 0);
     m_flags3 = 1u << 22;
     EXPECT_EQ(sink.QueryCapability(UdxCapTextComplexFill, nullptr), 1);
+}
+
+TEST_F(PrinterSinkDeviceTest, FontsDrawOutlinesWhenTheJobOrTheRunsFillAsksForThem)
+{
+    FontNumber font = 0;
+    uint32_t style = 0;
+    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+    const FillUniform plain = UdxTestUniform(cmyk(0, 0, 0, 100));
+    const FillFountain fountain = fountainOf({cmyk(100, 0, 0, 0), cmyk(0, 100, 0, 0)}, 1);
+    FillUniform pattern = plain;
+    pattern.header.type = FillTypeTwoColorPattern;
+    struct Case {
+        const char* what;
+        DWORD flags3;
+        const FillRecord* fill;
+        bool textOutput;
+    } cases[] = {
+        {"plain fill", 0, &plain.header, true},
+        {"the job asks for outlines", 1u << 23, &plain.header, false},
+        {"fountain fill", 0, &fountain.header, false},
+        {"pattern fill", 0, &pattern.header, false},
+        {"only capability 9", 1u << 22, &plain.header, true},
+    };
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    // Each case at a size of its own: a closed font keeps its state for the next equal open.
+    LONG size = 40 * 2540;
+    for (const Case& c : cases) {
+        size += 2540;
+        m_flags3 = c.flags3;
+        WUdxPrinterSink sink(nullptr, &m_client);
+        const UdxAttributePair pair = {c.fill, nullptr, nullptr, 0, nullptr};
+        ASSERT_EQ(sink.BeginTextRun(&pair, &identity, nullptr), UdxOk) << c.what;
+        ASSERT_EQ(sink.SelectFont(&pair, font, LONG(style), size, 0), UdxOk) << c.what;
+        // The one font open is the run's.
+        const FMFontInstance* open = nullptr;
+        for (FontHandle h = 1; h <= 20; ++h)
+            if (const FMFontInstance* slot = FMInstanceOf(h); slot && (slot->flags & kFMInstInUse))
+                open = slot;
+        ASSERT_NE(open, nullptr) << c.what;
+        EXPECT_EQ((open->flags & kFMInstTextOutput) != 0, c.textOutput) << c.what;
+        EXPECT_EQ(sink.EndTextRun(), UdxOk) << c.what;
+    }
 }
 
 TEST_F(PrinterSinkDeviceTest, VectorsSnapToWholePixels)

@@ -2,6 +2,7 @@
 #include "udx/prnglue/printersink.h"
 
 #include "fills/patternfile.h"
+#include "fonts/fontmanager.h"
 #include "foundation/geom.h"
 #include "foundation/mem.h"
 #include "foundation/scaleddc.h"
@@ -265,6 +266,19 @@ UdxResult WUdxPrinterSink::BeginTextRun(const UdxAttributePair* pair, const Affi
         return WUdxDisplaySink::BeginTextRun(pair, matrix, bounds);
     UdxAttributePair mapped = mapPair(pair, &m_runFill, &m_runOutline);
     return WUdxDisplaySink::BeginTextRun(&mapped, matrix, bounds);
+}
+
+UdxResult WUdxPrinterSink::SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size,
+                                      Angle rotation)
+{
+    const UdxResult result = WUdxDisplaySink::SelectFont(pair, font, style, size, rotation);
+    // A run in a fountain or pattern fill (which the display lays through its complex text fill)
+    // reaches the glyphs only through their outlines; the job may also ask that no text goes to
+    // the driver as text.
+    const bool textAsOutlines = m_pJob && m_pJob->flags3 && (*m_pJob->flags3 & (1u << 23));
+    if (m_runFont && (textAsOutlines || m_bComplexTextFill))
+        FMForceOutlineDrawing(m_runFont);
+    return result;
 }
 
 UdxResult WUdxPrinterSink::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,

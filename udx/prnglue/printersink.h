@@ -15,7 +15,7 @@ struct MappedImage;
 struct PrinterSinkClient {
     const DWORD* flags = nullptr;  // bit 0x200 separations, bit 0x400 plates in their own colour
     const DWORD* flags2 = nullptr; // bit 0x800 spot colours print as process colours
-    const DWORD* flags3 = nullptr; // bit 22 answers capability 9
+    const DWORD* flags3 = nullptr; // bit 22 answers capability 9, bit 23 text drawn as outlines
     ColorContext* colorContext = nullptr;
     const ColorValue* currentPlate = nullptr; // model 1 a spot plate, model 2 a process plate
     GduDrawContext* drawContext = nullptr;    // the printer's draw context
@@ -42,6 +42,9 @@ public:
     int WorldVectorToDevice(POINT* a, POINT* b) override;
     int SetMapping(const UdxMapping* mapping) override;
     UdxResult BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix, const WorldRect* bounds) override;
+    // The display's, then the font's characters are drawn as outlines when the job asks for
+    // text as outlines (flags3 bit 23) or the run has a fountain or pattern fill.
+    UdxResult SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation) override;
     UdxResult DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                        const WorldRect* bounds, WorldRect* extent) override;
     UdxResult DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,

@@ -1855,6 +1855,7 @@ TEST_F(ZmfPlayerTest, PipelinePlaysAStoredMetafile)
     EXPECT_EQ(direct.differing(played), 0);
     ZmfMemFile garbage(Bytes(64, 0x41));
     EXPECT_EQ(UdxPlayMetafile(played.head(), const_cast<StreamRec*>(&garbage.Stream())), UdxBadMetafile);
+    EXPECT_EQ(UdxPlayMetafile(played.head(), nullptr), UdxBadMetafile);
 }
 
 namespace {
