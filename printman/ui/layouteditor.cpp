@@ -7,6 +7,7 @@
 #include "printman/customlayout.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/printoptions.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/controls.h"
@@ -506,6 +507,10 @@ INT_PTR CALLBACK PrnCustomEditorProc(HWND dialog, UINT message, WPARAM wParam, L
         return FALSE;
     if (message == WM_COMMAND)
         return onCommand(dialog, job, LOWORD(wParam), HIWORD(wParam));
+    if (message == WM_DRAWITEM && (wParam == IdSaveAs || wParam == IdDelete)) {
+        PrnDrawStyleButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), wParam == IdDelete);
+        return TRUE;
+    }
     return PrnDlgHandleCommon(dialog, message, wParam, lParam, kEditorHelp);
 }
 

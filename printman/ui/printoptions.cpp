@@ -303,6 +303,28 @@ bool isBitmapButton(int id)
     return isMark(id) || id == kPreviousSheet || id == kNextSheet || id == PrnIdStyleSaveAs || id == PrnIdStyleDelete;
 }
 
+// The look of an owner-drawn button: pressed while selected, greyed while disabled.
+UINT buttonLook(const DRAWITEMSTRUCT* item)
+{
+    UINT look = 0;
+    if (item->itemState & ODS_SELECTED)
+        look |= BTN_PRESSED;
+    if (item->itemState & ODS_DISABLED)
+        look |= BTN_DISABLED;
+    return look;
+}
+
+// A cell of a bitmap of the button pictures on the button, with a focus rectangle `inset` in.
+void paintBitmapButton(const DRAWITEMSTRUCT* item, UINT bitmap, int x, int size, UINT look, int inset)
+{
+    BtnDrawBitmapButton(optionsState().buttons, item->hDC, &item->rcItem, bitmap, x, 0, size, size, look);
+    if (item->itemState & ODS_FOCUS) {
+        RECT focus = item->rcItem;
+        InflateRect(&focus, -inset, -inset);
+        DrawFocusRect(item->hDC, &focus);
+    }
+}
+
 // The owner-drawn toggles, sheet and style buttons: their cell of the bitmap, pressed while
 // selected (the toggles also while on), greyed while disabled, with an inset focus rectangle.
 void drawButton(const DRAWITEMSTRUCT* item, const PrintJobBlock* job)
@@ -310,13 +332,9 @@ void drawButton(const DRAWITEMSTRUCT* item, const PrintJobBlock* job)
     const int id = static_cast<int>(item->CtlID);
     const bool mark = isMark(id);
     const bool sheet = id == kPreviousSheet || id == kNextSheet;
-    UINT look = 0;
-    if (item->itemState & ODS_SELECTED)
-        look |= BTN_PRESSED;
+    UINT look = buttonLook(item);
     if (mark && markOn(job, id))
         look |= BTN_CHECKED;
-    if (item->itemState & ODS_DISABLED)
-        look |= BTN_DISABLED;
     int x = 0;
     int size = kStyleCell;
     UINT bitmap = kStyleBitmap;
@@ -331,13 +349,7 @@ void drawButton(const DRAWITEMSTRUCT* item, const PrintJobBlock* job)
     } else {
         x = id == PrnIdStyleDelete ? kStyleCell : 0;
     }
-    BtnDrawBitmapButton(optionsState().buttons, item->hDC, &item->rcItem, bitmap, x, 0, size, size, look);
-    if (item->itemState & ODS_FOCUS) {
-        RECT focus = item->rcItem;
-        const int inset = sheet ? kFocusInsetSheet : kFocusInset;
-        InflateRect(&focus, -inset, -inset);
-        DrawFocusRect(item->hDC, &focus);
-    }
+    paintBitmapButton(item, bitmap, x, size, look, sheet ? kFocusInsetSheet : kFocusInset);
 }
 
 // Moves the copy's sheet cursor to the sheet the preview shows; 0 when it has no such sheet.
@@ -788,4 +800,10 @@ HWND PrnTabsPage(HWND dialog, LONG kind)
 void PrnTabsFree(HWND dialog)
 {
     delete static_cast<TabTable*>(RemoveProp(dialog, kTabsProp));
+}
+
+void PrnDrawStyleButton(const DRAWITEMSTRUCT* item, bool deleteButton)
+{
+    if (item)
+        paintBitmapButton(item, kStyleBitmap, deleteButton ? kStyleCell : 0, kStyleCell, buttonLook(item), kFocusInset);
 }

@@ -45,6 +45,9 @@ void PrnOptionsRefresh(HWND dialog, PrintJobBlock* job);
 void PrnFillPlateCombo(HWND dialog, int comboId, PrintJobBlock* job);
 // Redraws the live preview of the options dialog that holds `page` (or is `page`).
 void PrnOptionsRedrawPreview(HWND dialog);
+// Draws an owner-drawn button as the style buttons' save-as picture (or the delete picture) from
+// the open options dialog's button pictures: pressed while selected, greyed while disabled.
+void PrnDrawStyleButton(const DRAWITEMSTRUCT* item, bool deleteButton);
 // The options dialog a page belongs to (the page's parent), null for another window.
 HWND PrnOptionsOfPage(HWND page);
 // A page's OK or Cancel (Enter or Escape on the page) goes on to the options dialog while the

@@ -17,6 +17,7 @@
 #include "printman/ui/preview.h"
 #include "printman/ui/printdlg.h"
 #include "printman/ui/pspref.h"
+#include "printman/ui/styledlg.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/profile.h"
 #include "platform/window/commctrl.h"
@@ -26,6 +27,7 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/printman/printtest.h"
+#include "tests/support/canvas.h"
 #include "tests/printman/ui/printui_fixture.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
@@ -755,6 +757,51 @@ INSTANTIATE_TEST_SUITE_P(Ways, FullScreenTest,
                          [](const ::testing::TestParamInfo<FullScreenCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The pixels an owner-drawn button of the dialog draws for itself when asked to.
+std::vector<COLORREF> drawnButton(HWND dialog, int id)
+{
+    HWND button = GetDlgItem(dialog, id);
+    RECT r{};
+    GetClientRect(button, &r);
+    Canvas canvas(r.right, r.bottom);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(id);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = button;
+    item.hDC = canvas.dc();
+    item.rcItem = r;
+    SendMessage(dialog, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            pixels.push_back(canvas.pixel(x, y));
+    return pixels;
+}
+
+TEST_F(PrintOptionsTest, TheLayoutEditorsStoreAndDeleteButtonsShowTheStyleButtonsPictures)
+{
+    constexpr int kCustomEditor = 5258;
+    std::vector<COLORREF> styleSave, styleDelete, editorSave, editorDelete;
+    ASSERT_EQ(runOptions(
+                  [&](HWND options) {
+                      styleSave = drawnButton(options, PrnIdStyleSaveAs);
+                      styleDelete = drawnButton(options, PrnIdStyleDelete);
+                      PostMessage(PrnTabsPage(options, PrnTabLayout), WM_COMMAND, kCustomEditor, 0);
+                      ThenFirst([](HWND again) { PressOk(again); });
+                      ThenFirst([&](HWND editor) {
+                          editorSave = drawnButton(editor, 1081);
+                          editorDelete = drawnButton(editor, 1082);
+                          PressCancel(editor);
+                      });
+                  }),
+              1);
+    ASSERT_FALSE(styleSave.empty());
+    EXPECT_NE(styleSave, styleDelete);
+    EXPECT_EQ(editorSave, styleSave);
+    EXPECT_EQ(editorDelete, styleDelete);
+}
 
 TEST_F(PrintOptionsTest, F9WhileAnotherWindowIsActiveDoesNothing)
 {
