@@ -250,10 +250,15 @@ UdxResult WUdxPostScriptSink::DrawGlyph(DWORD code, const POINT* position)
 {
     if (!m_textOpen || !position)
         return UdxOk;
-    return PSDrawChar(m_pJob, m_fontHandle, &m_font, m_work.Fill(), m_work.Outline(), static_cast<WORD>(code),
-                      position, m_rotation)
-               ? UdxOk
-               : UdxFailed;
+    const UdxResult result = PSDrawChar(m_pJob, m_fontHandle, &m_font, m_work.Fill(), m_work.Outline(),
+                                        static_cast<WORD>(code), position, m_rotation)
+                                 ? UdxOk
+                                 : UdxFailed;
+    // Each character sent to the printer is a step of the run's progress (the scan counted it
+    // as one drawn item); a file is written too fast to need it.
+    if ((m_pJob->Flags & PrnRouteMask) == PrnRoutePrinter && m_pJob->StepProgress)
+        (void)m_pJob->StepProgress(m_pJob->ProgressData);
+    return result;
 }
 
 UdxResult WUdxPostScriptSink::DrawGlyphs(int count, const WORD* codes, const POINT* positions)

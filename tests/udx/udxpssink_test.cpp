@@ -1,4 +1,6 @@
 #include "psengine/psengine.h"
+#include "fonts/fontmanager.h"
+#include "fills/fillrecords.h"
 #include "tests/psengine/pstestjob.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
@@ -32,6 +34,37 @@ protected:
     WUdxHead* m_head = nullptr;
     WUdxStage* m_sink = nullptr;
 };
+
+int CALLBACK countStep(void* data)
+{
+    ++*static_cast<int*>(data);
+    return 0;
+}
+
+TEST_F(UdxPostScriptSinkTest, EveryCharacterSentToThePrinterIsAProgressStep)
+{
+    FontNumber font = 0;
+    uint32_t style = 0;
+    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+    FillUniform black = UdxTestUniform(UdxTestRgb(0, 0, 0));
+    const UdxAttributePair pair = {&black.header, nullptr, nullptr, 0, nullptr};
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    const WORD codes[3] = {'A', 'B', 'C'};
+    const POINT positions[3] = {{0, 0}, {25400, 0}, {50800, 0}};
+    for (DWORD route : {PrnRoutePrinter, PrnRouteFile}) {
+        int steps = 0;
+        m_job.job.Flags = (m_job.job.Flags & ~PrnRouteMask) | route;
+        m_job.job.StepProgress = countStep;
+        m_job.job.ProgressData = &steps;
+        ASSERT_EQ(m_sink->BeginTextRun(&pair, &identity, nullptr), UdxOk);
+        ASSERT_EQ(m_sink->SelectFont(&pair, font, LONG(style), 254000 / 6, 0), UdxOk);
+        EXPECT_EQ(m_sink->DrawGlyphs(3, codes, positions), UdxOk);
+        EXPECT_EQ(m_sink->EndTextRun(), UdxOk);
+        EXPECT_EQ(steps, route == PrnRoutePrinter ? 3 : 0) << route;
+        m_job.job.StepProgress = nullptr;
+    }
+}
 
 TEST_F(UdxPostScriptSinkTest, ClipRectangleIsAFivePointPathAndClearsOnce)
 {
