@@ -18,6 +18,7 @@
 #include "printman/router.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/outputfile.h"
+#include "printman/ui/printoptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -419,6 +420,8 @@ void onCommand(HWND hwnd, UINT id)
         // The prepress page shows the same switch.
         state->PrepressOption14 = state->PrepressOption14 ? 0 : 1;
         job->PrepressValues[kPrepressFullRedraw] = state->PrepressOption14;
+        // The options dialog's Prepress page follows (there is none around the standalone preview).
+        PrepSyncOption14(PrnTabsPage(GetParent(hwnd), PrnTabPrepress), job);
         break;
     case kCmdPrint:
         // The window that hosts the preview prints.

@@ -77,6 +77,9 @@ int SepReadPage(HWND page, PrintJobBlock* job);
 int PrepReadPage(HWND page, PrintJobBlock* job);
 // The Prepress page's colour mapping after separations were switched on or off.
 void PrepFollowSeparations(HWND page, PrintJobBlock* job);
+// After the preview switched its full redraws (prepress option 14): a Prepress page showing that
+// option shows the new value, so that leaving the page does not read the old one back.
+void PrepSyncOption14(HWND page, PrintJobBlock* job);
 // The name of plate `index` of the job's plates: a process ink, else the spot ink's name.
 std::string PrnPlateName(const PSPlateList* plates, int index);
 // True when spot colours print as spots, the job has spot plates and none of the four process

@@ -377,6 +377,7 @@ constexpr LONG kMaxStepsPostScript = 2000;
 constexpr LONG kMaxSteps = 250;
 constexpr int kOptionClipFills = 11;
 constexpr int kOptionPreviewSeparations = 13;
+constexpr int kOptionFullRedraw = 14; // mirrored by the preview's full-redraw switch
 constexpr int kClipFillsBit = 0x2;
 
 // The prepress options: a choice list (kind 1) or a number (kind 2), kept under a key of the
@@ -879,6 +880,12 @@ void PrepFollowSeparations(HWND page, PrintJobBlock* job)
     if (separations(job))
         job->Flags3 &= ~(PrnFlag3MapGrey | PrnFlag3MapBlack);
     showColourMapping(page, job);
+}
+
+void PrepSyncOption14(HWND page, PrintJobBlock* job)
+{
+    if (page && job && job->PrepressCurrent == kOptionFullRedraw)
+        showOption(page, job);
 }
 
 PSPlateList* PrnJobPlates(const PrintJobBlock* job)

@@ -803,6 +803,27 @@ TEST_F(PrintOptionsTest, TheLayoutEditorsStoreAndDeleteButtonsShowTheStyleButton
     EXPECT_EQ(editorDelete, styleDelete);
 }
 
+TEST_F(PrintOptionsTest, ThePreviewsFullRedrawSwitchIsKeptByThePrepressPageShowingIt)
+{
+    constexpr int kFullRedrawOption = 14;
+    constexpr int kPreviewControl = 5055;
+    constexpr UINT kCmdFullRedraw = 20482;
+    LONG before = -1;
+    ASSERT_EQ(runOptions([&](HWND options) {
+                  HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                  SelectTab(options, PrnTabsIndexOf(options, PrnTabPrepress));
+                  Choose(prepress, kOptionChooser, kFullRedrawOption);
+                  before = PrnDlgJob(prepress)->PrepressValues[kFullRedrawOption];
+                  // The switch of the preview's context menu, then OK with the option still shown.
+                  SendMessage(GetDlgItem(options, kPreviewControl), WM_COMMAND, kCmdFullRedraw, 0);
+                  EXPECT_EQ(SendDlgItemMessage(prepress, kOptionChoices, CB_GETCURSEL, 0, 0), 1 - before);
+                  PressOk(options);
+              }),
+              1);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(m_request->Job->PrepressValues[kFullRedrawOption], 1 - before);
+}
+
 TEST_F(PrintOptionsTest, F9WhileAnotherWindowIsActiveDoesNothing)
 {
     static HWND other = nullptr;
