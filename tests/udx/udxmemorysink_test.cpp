@@ -1,7 +1,9 @@
 // The memory-image sink: opening for each kind of target, drawing through the pipeline into the
 // image (fills, clips, images, text), the closing conversion and offscreen pipelines.
+#include "fills/arrowlib.h"
 #include "fills/fillrecords.h"
 #include "foundation/dib.h"
+#include "foundation/mem.h"
 #include "fonts/fontmanager.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
@@ -211,6 +213,34 @@ TEST_F(MemorySinkTest, AFilledRectangleCoversItsPixelsOnly)
     const ColorValue blue = rgb(0, 0, 255);
     EXPECT_EQ(head->ClearToColor(0, &blue), UdxOk);
     EXPECT_EQ(pixelAt(image, 3, 5), "0000ff");
+}
+
+TEST_F(MemorySinkTest, AnOutlinesArrowheadIsDrawnAndTheLineStopsUnderIt)
+{
+    // 40 x 20 pixels of 1000 world units each.
+    m_block = createBlock(MemorySinkRgb, 40, 20);
+    m_block.worldRect = {0, 20000, 40000, 0};
+    m_head = UdxOpen(UdxDeviceMemory, &m_block);
+    ASSERT_NE(m_head, nullptr);
+    // A triangle reaching one line width ahead of the line's end, its set-back its whole length.
+    const POINT shape[4] = {{0, 63500}, {127000, 0}, {0, -63500}, {0, 63500}};
+    const BYTE shapeTypes[4] = {UdxNodeMove | UdxNodeClose, UdxNodeLine, UdxNodeLine, UdxNodeLine | UdxNodeClose};
+    const MemHandle arrow = ArrowShapeCreate(127000, 4, shapeTypes, shape);
+    ASSERT_NE(arrow, 0u);
+    // A line 2 pixels wide: the arrowhead is drawn for the smallest width, 3556 units, so it
+    // reaches from x = 25000 to 28556 and the line stops at 21444.
+    OutlineRecord outline;
+    OutlineRecordInitDefault(&outline, TRUE);
+    outline.width = 2000;
+    outline.color = rgb(255, 0, 0);
+    outline.endArrow = arrow;
+    const UdxAttributePair pair = {nullptr, &outline, nullptr, 0, nullptr};
+    const POINT points[2] = {{5000, 10500}, {25000, 10500}};
+    const BYTE types[2] = {UdxNodeMove, UdxNodeLine};
+    ASSERT_EQ(UdxDrawPath(m_head, &pair, 2, points, types, nullptr, nullptr), UdxOk);
+    expectPixels(target(), {{10, 10, "ff0000"}, {20, 10, "ff0000"}, {26, 10, "ff0000"}, {27, 10, "ff0000"},
+                            {30, 10, "ffffff"}, {10, 13, "ffffff"}});
+    MemFree(arrow);
 }
 
 TEST_F(MemorySinkTest, AClipShapeKeepsDrawingInsideIt)
