@@ -95,7 +95,6 @@ void FillShutdown()
     if (--state.nStarts > 0)
         return;
     FillFreeBlockLists();
-    VecPatDisconnect();
     if (state.bOwnAttrContext)
         FillAttrContextFree(state.pAttrContext);
     if (state.ownColorContext != OwnColorContext::None) {
@@ -156,8 +155,11 @@ void FillAttrContextFree(FillAttrContext* pContext)
     std::free(pContext);
     FillModuleState& state = moduleState();
     if (state.nLiveContexts == 1) {
+        // The vector pattern dialogs of every context share one filter connection: it goes
+        // with the last of them, which may outlive the module's own.
         PenDlgResourcesStop();
         FillDlgSupportStop();
+        VecPatDisconnect();
     }
     if (--state.nLiveContexts == 0 && state.buttonCache) {
         BtnCacheDestroy(state.buttonCache);

@@ -3,6 +3,8 @@
 #include "customdialogtest.h"
 
 #include "fills/fillhandle.h"
+#include "fills/fillimport.h"
+#include "fills/fillmodule.h"
 #include "fills/patternfile.h"
 #include "fills/patternimage.h"
 #include "fills/refcountfill.h"
@@ -276,6 +278,28 @@ TEST_F(VecPatTest, ACopyKeepsTheDrawingWhenTheOriginalGoes)
     EXPECT_EQ(VecPatObjectName(copy.patternObject), file);
     VecPatFreeRecord(&copy);
     EXPECT_EQ(TmpOpen(static_cast<int>(id), 0), nullptr) << "the last reference freed the drawing";
+}
+
+// The vector pattern dialogs of every attribute context share the filter connection: it stays
+// while any context lives, also one the module was given and outlives, and goes with the last.
+TEST_F(VecPatTest, TheFiltersStayConnectedUntilTheLastAttributeContextGoes)
+{
+    ASSERT_EQ(FillAttrContextCount(), 0);
+    ASSERT_FALSE(FillImportRunning());
+    ColorContext colour;
+    FillAttrContext* pGiven = FillAttrContextCreate(&colour);
+    ASSERT_NE(pGiven, nullptr);
+    ASSERT_EQ(FillStartupWithContexts(&colour, pGiven), 1);
+    FillAttrContext* pSecond = FillAttrContextCreate(&colour);
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_NE(VecPatConnectFilters(pGiven->appName), 0);
+    EXPECT_TRUE(FillImportRunning());
+    FillShutdown();
+    EXPECT_TRUE(FillImportRunning()) << "the module's stop leaves the contexts it was given connected";
+    FillAttrContextFree(pSecond);
+    EXPECT_TRUE(FillImportRunning()) << "one context still lives";
+    FillAttrContextFree(pGiven);
+    EXPECT_FALSE(FillImportRunning()) << "the last context disconnects";
 }
 
 // A picture file becomes a new pattern of the pattern file (its sides rounded up to multiples
