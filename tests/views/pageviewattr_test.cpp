@@ -109,6 +109,13 @@ protected:
     {
         ViewTest::TearDown();
         FillShutdown();
+        m_pTextures.reset();
+    }
+    // Temporary storage and the texture files, kept until the document is deleted.
+    TextureSetup& useTextures()
+    {
+        m_pTextures = std::make_unique<TextureSetup>();
+        return *m_pTextures;
     }
     void select(std::initializer_list<CFrame*> frames)
     {
@@ -133,6 +140,7 @@ protected:
     }
 
     CPageView* m_pView = nullptr;
+    std::unique_ptr<TextureSetup> m_pTextures;
 };
 
 // The fountain the dialog makes of a uniform fill: the editor's default (linear, RGB black to
@@ -237,7 +245,7 @@ TEST_F(PageViewAttributeTest, WithoutASelectionTheFountainBecomesTheShapesDefaul
 // command's type.
 TEST_F(PageViewAttributeTest, WithoutASelectionThePatternAndTextureEditorsMakeTheShapesDefault)
 {
-    TextureSetup storage(m_pDoc);
+    TextureSetup& storage = useTextures();
     tilefiles::ProgramFilters filters;
     storage.WriteTiles({{"green.bmp", tilefiles::Bmp(8, 8, 0x00C000)}});
     storage.WriteVectorPatternFile();
@@ -289,7 +297,7 @@ TEST_F(PageViewAttributeTest, WithoutASelectionThePatternAndTextureEditorsMakeTh
 // texture on a 500000-unit tile; undo gives the shape its uniform fill back.
 TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
 {
-    TextureSetup textures(m_pDoc);
+    useTextures();
     select({m_pShape});
     const ColorValue before = *m_pShape->GetFill()->GetUniformColor();
     {
@@ -387,7 +395,7 @@ TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
 // undo gives the shape its uniform fill back.
 TEST_F(PageViewAttributeTest, TheFullColorPatternDialogFillsTheSelectedShapeAsOneStep)
 {
-    TextureSetup storage(m_pDoc);
+    TextureSetup& storage = useTextures();
     tilefiles::ProgramFilters filters;
     storage.WriteTiles({{"green.bmp", tilefiles::Bmp(8, 8, 0x00C000)}, {"orange.bmp", tilefiles::Bmp(16, 8, 0xFF8000)}});
     select({m_pShape});
@@ -442,7 +450,7 @@ TEST_F(PageViewAttributeTest, TheFullColorPatternDialogFillsTheSelectedShapeAsOn
 // is the shape's fill as one step, which undo takes back.
 TEST_F(PageViewAttributeTest, TheVectorPatternCommandFillsTheSelectedShapeAsOneStep)
 {
-    TextureSetup setup(m_pDoc);
+    TextureSetup& setup = useTextures();
     const std::string file = setup.WriteVectorPatternFile();
     select({m_pShape});
     const ColorValue before = *m_pShape->GetFill()->GetUniformColor();

@@ -75,6 +75,13 @@ protected:
         NbxUnregisterClass();
         SharedUnregisterControlClasses();
         ViewTest::TearDown();
+        m_pTextures.reset();
+    }
+    // Temporary storage and the texture files, kept until the document is deleted.
+    TextureSetup& useTextures()
+    {
+        m_pTextures = std::make_unique<TextureSetup>();
+        return *m_pTextures;
     }
     void select(std::initializer_list<CFrame*> frames)
     {
@@ -140,6 +147,7 @@ protected:
     }
 
     CPageView* m_pView = nullptr;
+    std::unique_ptr<TextureSetup> m_pTextures;
     CPageFrame* m_pSlide = nullptr;
     // Frames are stored through one selection, whose own number goes with them.
     CFrameSelection m_through;
@@ -339,7 +347,7 @@ TEST_F(PageViewPropertiesTest, APatternPickedInThePaneIsTheShapesFillUntilUndone
 // as the application's does (without the application the page works in the fill module's).
 TEST_F(PageViewPropertiesTest, AnAppliedTextureComesWithItsRenderedTile)
 {
-    TextureSetup setup(m_pDoc);
+    useTextures();
     FillAttrContext* pAttr = FillGetAttrContext();
     ASSERT_NE(pAttr, nullptr);
     struct PreRender {
@@ -380,7 +388,7 @@ TEST_F(PageViewPropertiesTest, AnAppliedTextureComesWithItsRenderedTile)
 // and a pattern object of its own; undo gives the old fill back.
 TEST_F(PageViewPropertiesTest, AVectorPatternPickedInThePaneIsTheShapesFillUntilUndone)
 {
-    TextureSetup setup(m_pDoc);
+    TextureSetup& setup = useTextures();
     // The program's filter configuration and modules on a drive of their own.
     const std::string file = setup.WriteVectorPatternFile();
 
@@ -446,7 +454,7 @@ LRESULT CALLBACK idleTextureOwner(HWND owner, UINT message, WPARAM wParam, LPARA
 // choice makes the chosen library's last used texture the fill's. Both mark the page for Apply.
 TEST_F(PageViewPropertiesTest, TheTexturePickerPicksATextureAndItsMenuChoosesTheLibrary)
 {
-    TextureSetup setup(m_pDoc);
+    useTextures();
     char custom[MAX_PATH] = {};
     ASSERT_GT(CfgGetCustomDir(custom, MAX_PATH), 0);
     ::WritePrivateProfileString("Header", "L1", " \"Mine\"", (std::string(custom) + "orvextsl.txr").c_str());
@@ -494,7 +502,7 @@ TEST_F(PageViewPropertiesTest, TheTexturePickerPicksATextureAndItsMenuChoosesThe
 // pattern is not applied before it has a tile.
 TEST_F(PageViewPropertiesTest, AFullColorTilePickedInThePaneIsTheShapesFillUntilUndone)
 {
-    TextureSetup setup(m_pDoc);
+    TextureSetup& setup = useTextures();
     tilefiles::ProgramFilters filters;
     setup.WriteTiles({{"narrow.bmp", tilefiles::Bmp(12, 6, 0x00FF00)}, {"wide.bmp", tilefiles::Bmp(24, 6, 0x0000FF)}});
     select({m_pShape});
@@ -549,7 +557,7 @@ LRESULT CALLBACK idlePickerOwner(HWND owner, UINT message, WPARAM wParam, LPARAM
 // file from the pattern folder. The fill then shows what is left first, and the page is marked.
 TEST_F(PageViewPropertiesTest, APatternPickersMenuDeletesItsCurrentPattern)
 {
-    TextureSetup setup(m_pDoc);
+    useTextures();
     ASSERT_TRUE(platform::PathSetDriveRoot('B', VISTELLE_BIN_DIR));
     FltMgrSetFolders("B:\\config\\", "B:\\modules\\");
     char custom[MAX_PATH] = {};

@@ -1,13 +1,14 @@
 // What the view tests of textures and full-colour patterns need: a configuration of their own
 // whose custom folder holds the shipped styles file (and a tile list when asked), and temporary
 // storage (which the application starts) over a private temporary folder, where tile images are
-// kept. The history holding textures is cleared
-// before the storage stops.
+// kept. As in the application, the storage stops only after the document, its history and the
+// property pages have given their fills back: a fill let go later could no longer find its tile
+// image, and the image would be lost. A fixture therefore keeps the set-up until its document
+// is deleted, and the stop checks that no tile image is left.
 #pragma once
 
-#include "document/showdoc.h"
-#include "document/transactionmanager.h"
 #include "fills/texture.h"
+#include "fills/tileimage.h"
 #include "fills/tiles.h"
 #include "filters/fltmanager.h"
 #include "foundation/cfg.h"
@@ -23,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +33,7 @@ namespace viewtest {
 
 class TextureSetup {
 public:
-    explicit TextureSetup(CShowDoc* pDoc) : m_pDoc(pDoc)
+    TextureSetup()
     {
         testing_support::WriteHostFile(m_configuration.host("app/custom/orvextsl.txr"),
                                        testing_support::ReadHostFile(std::string(VISTELLE_TEST_DATA) +
@@ -46,13 +48,23 @@ public:
     ~TextureSetup()
     {
         TxrReset();
-        m_pDoc->GetTransactionManager()->ClearAll();
-        if (m_bStarted)
+        if (m_bStarted) {
+            EXPECT_EQ(LiveTileImages(), 0) << "every tile image was given back before the storage stops";
             TmpShutdown();
+        }
         testing_support::SetEnv("VISTELLE_TEMP", m_bHadTemp ? m_previousTemp.c_str() : nullptr);
     }
     TextureSetup(const TextureSetup&) = delete;
     TextureSetup& operator=(const TextureSetup&) = delete;
+
+    // The tile images registered in temporary storage now.
+    static int LiveTileImages()
+    {
+        int count = 0;
+        for (int id = 1; id < 65535; ++id)
+            count += FillTileImageGet(static_cast<DWORD>(id)) != nullptr ? 1 : 0;
+        return count;
+    }
 
     // The host path of a file or folder of the configuration's drive C:.
     std::string host(const std::string& relative) const { return m_configuration.host(relative); }
@@ -92,7 +104,6 @@ public:
 
 private:
     ProofSetup m_configuration{false};
-    CShowDoc* m_pDoc;
     bool m_bHadTemp = false;
     bool m_bStarted = false;
     std::string m_previousTemp;
