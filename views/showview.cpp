@@ -69,6 +69,7 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
+    ON_WM_SETFOCUS()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
@@ -268,6 +269,14 @@ BOOL CShowView::OnEraseBkgnd(CDC* pDC)
     ::PatBlt(pDC->GetSafeHdc(), clip.left, clip.top, clip.right - clip.left,
              clip.bottom - clip.top, PATCOPY);
     return TRUE;
+}
+
+void CShowView::OnSetFocus(CWnd* pOldWnd)
+{
+    CScrollView::OnSetFocus(pOldWnd);
+    CShowDoc* pDoc = GetDocument();
+    if (pDoc && pDoc->GetPreferences())
+        pDoc->SetFrameRate(0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -213,6 +213,9 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
     BOOL OnEraseBkgnd(CDC* pDC);
+    // The frame rate is one for the whole program: the presentation whose view takes the focus
+    // brings back its own.
+    void OnSetFocus(CWnd* pOldWnd);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);

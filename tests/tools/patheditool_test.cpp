@@ -31,6 +31,9 @@ protected:
         PageToolTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The presentation's own rate: its view makes it the program's whenever it takes the
+        // focus.
+        m_pDoc->SetFrameRate(10);
         setLife(m_pShape);
     }
     void TearDown() override
