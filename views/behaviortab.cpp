@@ -7,7 +7,7 @@
 
 CUpdtTabViewBeh::CUpdtTabViewBeh(CPageView* pView, UINT nMenuId) : m_pView(pView)
 {
-    m_pRightClick = new CRTabClickViewMenuBeh(nMenuId);
+    m_pRightClick = new CRTabClickViewMenuBeh(nMenuId, pView);
     m_pLeftClick = new CLTabClickViewBeh(pView);
     m_pDoubleClick = nullptr;
 }
@@ -57,20 +57,36 @@ int CUpdtTabViewBeh::GetCurrentTab(int /*nReserved*/)
     return nCount - 1;
 }
 
+namespace {
+
+// The current tool finishes its edit, then the page of the tab is shown; FALSE without a tab, a
+// view or a current tool.
+BOOL showTabPage(CPageView* pView, int nTabIndex)
+{
+    if (nTabIndex == -1 || !pView)
+        return FALSE;
+    CShowTool* pTool = pView->GetCurrentTool();
+    if (!pTool)
+        return FALSE;
+    pTool->FinishEditing(pView);
+    pView->SelectPage(nTabIndex);
+    pView->Invalidate(TRUE);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL CLTabClickViewBeh::Run()
 {
     WClickTabBehavior::Run();
-    if (m_nTabIndex == -1)
-        return FALSE;
-    if (!m_pView)
-        return FALSE;
-    CShowTool* pTool = m_pView->GetCurrentTool();
-    if (!pTool)
-        return FALSE;
-    pTool->FinishEditing(m_pView);
-    m_pView->SelectPage(m_nTabIndex);
-    m_pView->Invalidate(TRUE);
-    return TRUE;
+    return showTabPage(m_pView, m_nTabIndex);
+}
+
+BOOL CRTabClickViewMenuBeh::Run()
+{
+    WClickTabBehavior::Run();
+    showTabPage(m_pView, m_nTabIndex);
+    return WRPopupMenuBehavior::Run();
 }
 
 void CRTabClickViewMenuBeh::GetMenu(CMenu* pMenu)

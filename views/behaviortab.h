@@ -40,12 +40,16 @@ private:
     CPageView* m_pView = nullptr; // not owned
 };
 
-// A right click on a tab: the top level of a menu of the resource library at the click.
+// A right click on a tab: the clicked page is shown, as for a left click, then the top level of
+// a menu of the resource library at the click. The sheet tabs mark the clicked tab before the
+// menu opens, so the menu's commands act on the page that tab names.
 class CRTabClickViewMenuBeh : public WRPopupMenuBehavior {
 public:
-    explicit CRTabClickViewMenuBeh(UINT nMenuId) : m_nMenuId(nMenuId) {}
+    CRTabClickViewMenuBeh(UINT nMenuId, CPageView* pView) : m_nMenuId(nMenuId), m_pView(pView) {}
+    BOOL Run() override;
     void GetMenu(CMenu* pMenu) override;
 
 private:
     UINT m_nMenuId = 0;
+    CPageView* m_pView = nullptr; // not owned
 };
