@@ -4,6 +4,7 @@
 
 #include "fills/arrowlib.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -380,6 +381,45 @@ TEST_F(GduDrawTest, AConicalFountainOfTwoStepsIsTwoHalfPlanes)
             EXPECT_EQ(at(x, y), above) << x << "," << y;
         for (int y = 12; y < 29; y += 3)
             EXPECT_EQ(at(x, y), below) << x << "," << y;
+    }
+}
+
+// A linear fountain of 50 steps draws no more steps than its box is device pixels long (the
+// box is the shape widened by a unit on each side): a square 2 pixels wide is painted in 4
+// steps, one 18 wide in 20, so every pixel shows one of those steps' greys, black to white.
+TEST_F(GduDrawTest, ALinearFountainHasNoMoreStepsThanItsBoxHasPixels)
+{
+    FillFountain fountain{};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = 1;
+    fountain.steps = 50;
+    fountain.stopCount = 2;
+    fountain.stops[0].color = rgb(0, 0, 0);
+    fountain.stops[0].position = 0;
+    fountain.stops[1].color = rgb(255, 255, 255);
+    fountain.stops[1].position = 100;
+    const struct {
+        LONG width;
+        int steps;
+    } rows[] = {{2, 4}, {18, 20}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.width);
+        canvas->noise(3);
+        TestPath square = TestPath().rect(20, 10, 20 + row.width, 50);
+        WorldRect layout{20, 50, 20 + row.width, 10};
+        ASSERT_EQ(GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(),
+                                  &fountain.header, nullptr, 0, &layout, nullptr),
+                  1);
+        for (int x = 20; x < 20 + row.width; ++x) {
+            const COLORREF c = at(x, 30);
+            const int grey = GetRValue(c);
+            EXPECT_EQ(GetGValue(c), grey) << x;
+            EXPECT_EQ(GetBValue(c), grey) << x;
+            bool aStep = false;
+            for (int k = 0; k < row.steps; ++k)
+                aStep = aStep || std::abs(grey - 255.0 * k / (row.steps - 1)) <= 1.0;
+            EXPECT_TRUE(aStep) << x << ": grey " << grey;
+        }
     }
 }
 
