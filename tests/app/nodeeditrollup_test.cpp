@@ -42,9 +42,12 @@ TEST_F(NodeEditRollupTest, WithoutACurveBeingEditedEveryButtonIsDisabled)
     WNodeEditRollup* rollup = Open();
     ASSERT_NE(rollup, nullptr);
     ASSERT_TRUE(rollup->HasWindow());
+    // The buttons start enabled here whatever idle pass may already have run while the
+    // roll-up opened, so that what follows shows the idle update disabling them.
     for (UINT id : kButtons) {
         CWnd* button = rollup->GetDlgItem(static_cast<int>(id));
         ASSERT_NE(button, nullptr) << id;
+        button->EnableWindow(TRUE);
         EXPECT_TRUE(button->IsWindowEnabled()) << id;
     }
     // The frame passes its idle update on to the open roll-up.
