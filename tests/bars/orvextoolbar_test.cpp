@@ -141,6 +141,30 @@ TEST_F(BarFrameTest, ItemsComeFromTheCatalogueAndUnknownIdsAreSkipped)
     EXPECT_TRUE(tip.IsEmpty());
 }
 
+// The cells of the shared small strip that windows other than the bars draw are pictures of
+// their own: the node-editing roll-up's ten buttons (row 13, columns 0 to 9) and the geometry
+// pages' lock button, on and off (row 27, columns 6 and 7). None is the mark of an unused cell
+// and no two look alike.
+TEST_F(BarFrameTest, TheSharedCellsOfTheNodeRollupAndThePageLockArePictures)
+{
+    const std::vector<COLORREF> unused = StripCell(m_library, 138, 16, 1, 0);
+    ASSERT_EQ(unused.size(), 256u);
+    std::vector<std::pair<int, int>> cells;
+    for (int column = 0; column < 10; ++column)
+        cells.emplace_back(13, column);
+    cells.emplace_back(27, 6);
+    cells.emplace_back(27, 7);
+    std::vector<std::vector<COLORREF>> images;
+    for (const auto& cell : cells) {
+        const std::vector<COLORREF> image = StripCell(m_library, 21520, 16, cell.first, cell.second);
+        ASSERT_EQ(image.size(), 256u);
+        EXPECT_NE(image, unused) << cell.first << "," << cell.second;
+        for (const std::vector<COLORREF>& other : images)
+            EXPECT_NE(image, other) << cell.first << "," << cell.second;
+        images.push_back(image);
+    }
+}
+
 TEST_F(BarFrameTest, ButtonsShowTheirCellsOfTheStrips)
 {
     // Rows from 1000 on are rows of the shared strips (21520 small, 21519 large), the others of the
