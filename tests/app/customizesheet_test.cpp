@@ -386,6 +386,68 @@ TEST_F(CustomizeSheetAppTest, ButtonShortcutAndMenuTextComeBackAfterARestartAndR
     EXPECT_EQ(Exit(), 0);
 }
 
+// A maximised presentation window puts its system menu and its minimise, restore and close
+// buttons on the main frame's menu bar. The menu page copies only the program's menus, and
+// the menus rebuilt after OK still carry the window's system menu and buttons once.
+TEST_F(CustomizeSheetAppTest, TheMenuPageLeavesOutTheMaximisedWindowsSystemMenuAndButtons)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    CMDIChildWnd* child = MainFrame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    MainFrame()->MDIMaximize(child);
+    Pump();
+    ASSERT_TRUE(child->IsZoomed());
+    // The program's menus on the bar, and what the maximised window adds to it.
+    auto programMenus = [&] {
+        std::vector<std::string> labels;
+        int added = 0;
+        HMENU bar = ::GetMenu(MainFrame()->m_hWnd);
+        for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+            char label[128] = "";
+            ::GetMenuString(bar, static_cast<UINT>(i), label, sizeof label, MF_BYPOSITION);
+            const UINT id = ::GetSubMenu(bar, i) != nullptr ? 0 : ::GetMenuItemID(bar, i);
+            if (label[0] == '\0' || id == SC_MINIMIZE || id == SC_RESTORE || id == SC_CLOSE)
+                ++added;
+            else
+                labels.emplace_back(label);
+        }
+        return std::make_pair(labels, added);
+    };
+    const auto [menus, added] = programMenus();
+    ASSERT_EQ(added, 4) << "the system menu and three buttons are on the bar";
+    ASSERT_FALSE(menus.empty());
+
+    std::vector<std::string> roots;
+    RunInNextDialog([&](HWND) {
+        WCustomizeSheet* sheet = BarOpenCustomizeSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        auto* page = dynamic_cast<WMenuPage*>(sheet->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        for (HTREEITEM root = page->m_menu.GetRootItem(); root != nullptr; root = page->m_menu.GetNextSiblingItem(root))
+            roots.emplace_back(page->m_menu.GetLabel(root));
+        HTREEITEM setup = Find(page->m_menu, "&File", "Page Set&up...");
+        ASSERT_NE(setup, nullptr);
+        page->m_menu.SetFocus();
+        HWND edit = page->m_menu.EditLabel(setup);
+        ASSERT_NE(edit, nullptr);
+        ::SetWindowText(edit, kRenamed);
+        ::SendMessage(edit, WM_KEYDOWN, VK_RETURN, 0);
+        Pump();
+        sheet->PressButton(PSBTN_OK);
+    });
+    Command(kCustomize);
+    EXPECT_EQ(roots, menus) << "the menu tree holds the program's menus only";
+
+    ASSERT_TRUE(MenuHolds(::GetMenu(MainFrame()->m_hWnd), kRenamed)) << "the menus were rebuilt";
+    EXPECT_TRUE(child->IsZoomed());
+    const auto [rebuilt, addedAfter] = programMenus();
+    EXPECT_EQ(rebuilt, menus);
+    EXPECT_EQ(addedAfter, 4) << "the rebuilt bar carries the system menu and buttons once";
+    EXPECT_EQ(Exit(), 0);
+}
+
 // Each damaged file, written before a start: the start reports it and works with the
 // defaults, and the file is not touched by the start nor by the exit.
 TEST_F(CustomizeSheetAppTest, DamagedBarMenuAndShortcutFilesGiveTheDefaultsWithAMessageAtEveryStart)
