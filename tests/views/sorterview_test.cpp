@@ -93,6 +93,34 @@ TEST_F(SorterViewTest, DraggingSlideThreeBeforeSlideOneIsOneUndoStep)
     EXPECT_EQ(m_pDoc->GetSlide(2), pThird);
 }
 
+// Deleting every slide in the sorter leaves the presentation one new, empty slide, and one
+// Undo brings the deleted slides back in their order without that slide.
+TEST_F(SorterViewTest, DeletingEverySlideLeavesOneNewSlideThatOneUndoTakesAway)
+{
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    std::vector<CPageFrame*> slides;
+    for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+        slides.push_back(m_pDoc->GetSlide(i));
+    ASSERT_GT(slides.size(), 1u);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
+    Pump();
+    ASSERT_EQ(pView->GetSelection()->GetChildCount(), static_cast<int>(slides.size()));
+    pView->SendMessage(WM_COMMAND, ID_VIEW_CLEAR, 0);
+    Pump();
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 1);
+    CPageFrame* pNew = m_pDoc->GetSlide(0);
+    EXPECT_EQ(std::find(slides.begin(), slides.end(), pNew), slides.end()) << "a new slide";
+    EXPECT_EQ(pNew->GetChildCount(), 0) << "an empty slide";
+    EXPECT_EQ(pView->GetPageCount(), 1);
+
+    pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
+    for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+        EXPECT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(i)]) << "slide " << i;
+}
+
 TEST_F(SorterViewTest, AClickThatDoesNotMoveMovesNothing)
 {
     auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
