@@ -231,24 +231,47 @@ BOOL CTextObject::FitRectToText(WorldRect* pRect)
     return TRUE;
 }
 
-BOOL CTextObject::GrowToText()
+BOOL CTextObject::TextOverflows()
 {
-    if (!m_pStory || TxtIsSingleParagraph(m_pStory.get()) || !m_pStory->LayoutThroughFrame(0))
+    if (!m_pStory->LayoutThroughFrame(0))
         return FALSE;
     // A line that found no room in the frame is placed past the story's frames.
-    bool bOverflow = false;
-    for (LONG i = 0; i < m_pStory->LineCount() && !bOverflow; ++i)
-        bOverflow = m_pStory->Line(i)->frame >= m_pStory->FrameCount();
-    if (!bOverflow)
+    for (LONG i = 0; i < m_pStory->LineCount(); ++i)
+        if (m_pStory->Line(i)->frame >= m_pStory->FrameCount())
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CTextObject::GrowToText()
+{
+    if (!m_pStory || TxtIsSingleParagraph(m_pStory.get()) || !TextOverflows())
         return FALSE;
     OnNotify(this, PhaseBefore, ChangeGeometry);
-    // Laid out in a frame deep enough for any text, the text's extent gives the new depth.
+    // Laid out in a frame deep enough for any text, the text's extent gives the depth that
+    // holds it in the first column.
     WorldRect rect = normalised(m_rect);
+    const LONG nOldDepth = rect.top - rect.bottom;
     rect.bottom = rect.top - kGrowDepth;
     SetTextRect(rect);
     RECT extent{0, 0, 0, 0};
+    LONG nDepth = kGrowDepth;
     if (m_pStory->LayoutThroughFrame(0) && TxtGetFrameTextExtent(m_pStory.get(), 0, &extent))
-        rect.bottom = rect.top - (extent.top - extent.bottom);
+        nDepth = extent.top - extent.bottom;
+    // Text in columns runs on into the next column before the box grows: the least depth
+    // between the old one (too shallow) and the one-column depth that holds the text.
+    if (GetColumnCount() > 1) {
+        LONG nShallow = nOldDepth;
+        while (nDepth - nShallow > 1) {
+            const LONG nMiddle = nShallow + (nDepth - nShallow) / 2;
+            rect.bottom = rect.top - nMiddle;
+            SetTextRect(rect);
+            if (TextOverflows())
+                nShallow = nMiddle;
+            else
+                nDepth = nMiddle;
+        }
+    }
+    rect.bottom = rect.top - nDepth;
     SetTextRect(rect);
     SetModified(1);
     OnNotify(this, PhaseAfter, ChangeGeometry);

@@ -359,6 +359,8 @@ protected:
     BOOL GrowToText();
 
 private:
+    // Whether laying the text out leaves lines that found no room in its frame.
+    BOOL TextOverflows();
     // A new story for the rectangle in the shared text environment; none when it cannot be
     // made.
     void CreateStory(const WorldRect& rect);

@@ -28,6 +28,10 @@ protected:
     static constexpr LONG kInch = 254000;
 
     void expectTheBoxGrowsToTheSecondLine(bool paste);
+    // A box one inch deep and the given inches wide dragged out with the text tool from the
+    // world point, its text set to 36 points and edited; its frame and rectangle come back.
+    CTextObject* boxAt36Points(CSlideView* pView, POINT topLeft, LONG nWidthInches, CFrame** ppFrame,
+                               WorldRect* pBefore);
 
     // The texts of the page's text frames, in page order.
     static std::vector<std::string> pageTexts(CSlideView* pView)
@@ -214,25 +218,35 @@ TEST_F(TextToolUseTest, TheDashedFrameOfATextBoxStaysWhereTheTypedLineIsRepainte
 
 // A one-inch box, text of 36 points, two lines typed, or a word pasted after itself until it
 // wraps: the second line does not fit, and the box grows down to the text.
-void TextToolUseTest::expectTheBoxGrowsToTheSecondLine(bool paste)
+CTextObject* TextToolUseTest::boxAt36Points(CSlideView* pView, POINT topLeft, LONG nWidthInches,
+                                            CFrame** ppFrame, WorldRect* pBefore)
 {
-    CSlideView* pView = OpenSlideView();
-    ASSERT_NE(pView, nullptr);
     CreateTool(pView, ToolTextEdit, 1);
     Command(0);
     if (CShowTool* pTool = pView->GetCurrentTool())
         pTool->FinishEditing(pView);
-    POINT corners[2] = {{0, 0}, {kInch, -kInch}};
+    POINT corners[2] = {topLeft, {topLeft.x + nWidthInches * kInch, topLeft.y - kInch}};
     pView->LPtoDP(&corners[0]);
     pView->LPtoDP(&corners[1]);
     dragOn(pView, corners[0], corners[1]);
     CTextObject* pText = EditedText(pView);
-    ASSERT_NE(pText, nullptr);
-    CFrame* pFrame = pView->GetCurrentTool()->GetEditedText();
-    WorldRect before{0, 0, 0, 0};
-    pFrame->GetRectAtTime(&before, nullptr);
-    ASSERT_TRUE(FontSizeComboSelect(36));
+    if (!pText)
+        return nullptr;
+    *ppFrame = pView->GetCurrentTool()->GetEditedText();
+    (*ppFrame)->GetRectAtTime(pBefore, nullptr);
+    EXPECT_TRUE(FontSizeComboSelect(36));
     Command(kFontSizeCommand);
+    return pText;
+}
+
+void TextToolUseTest::expectTheBoxGrowsToTheSecondLine(bool paste)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CFrame* pFrame = nullptr;
+    WorldRect before{0, 0, 0, 0};
+    CTextObject* pText = boxAt36Points(pView, POINT{0, 0}, 1, &pFrame, &before);
+    ASSERT_NE(pText, nullptr);
     if (paste) {
         testing_support::KeyText("One ");
         Command(0);
@@ -275,6 +289,45 @@ TEST_F(TextToolUseTest, ABoxTypedPastItsBottomGrowsDownToTheText)
 TEST_F(TextToolUseTest, ABoxPastedPastItsBottomGrowsDownToTheText)
 {
     expectTheBoxGrowsToTheSecondLine(true);
+}
+
+// Six short lines of 36 points pasted into a box of two columns, each an inch wide and deep
+// enough for one line: the text runs on into the second column and the box grows only as deep
+// as three lines, three in each column; it used to grow to all six in the first column.
+TEST_F(TextToolUseTest, ABoxOfTwoColumnsGrowsOnlyAsDeepAsTheColumnsNeed)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CFrame* pFrame = nullptr;
+    WorldRect before{0, 0, 0, 0};
+    // The lines typed in a box of their own and copied.
+    ASSERT_NE(boxAt36Points(pView, POINT{-3 * kInch, 3 * kInch}, 2, &pFrame, &before), nullptr);
+    testing_support::KeyText("A\rB\rC\rD\rE\rF");
+    Command(0);
+    Command(ID_EDIT_SELECT_ALL);
+    Command(ID_EDIT_COPY);
+    CTextObject* pText = boxAt36Points(pView, POINT{0, 0}, 2, &pFrame, &before);
+    ASSERT_NE(pText, nullptr);
+    ASSERT_TRUE(pText->SetColumnCount(2));
+    Command(ID_EDIT_PASTE);
+    Command(0);
+
+    CTextStory* pStory = pText->GetStory();
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    ASSERT_EQ(pStory->LineCount(), 6) << pText->GetText();
+    LONG nLineDepth = 0;
+    for (LONG i = 0; i < pStory->LineCount(); ++i) {
+        const TextLine& line = *pStory->Line(i);
+        EXPECT_LT(line.frame, pStory->FrameCount()) << "line " << i;
+        EXPECT_EQ(line.column, i < 3 ? 0 : 1) << "line " << i;
+        nLineDepth = std::max(nLineDepth, line.ascent + line.descent);
+    }
+    WorldRect after{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&after, nullptr);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_GT(after.top - after.bottom, kInch);
+    EXPECT_LT(after.top - after.bottom, 4 * nLineDepth) << "three lines deep, not six";
+    Shoot("two-columns");
 }
 
 // A bullet turned on in a plain text box draws as a round bullet: the default bullet, code 33
