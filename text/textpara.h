@@ -468,13 +468,14 @@ public:
     // ---- Output through a pipeline.
 
     // Draws the characters from .. to (inclusive) of one line whose text starts at (x, y) in
-    // frame coordinates, with the line's justification and hyphen flag, as the pass asks: runs
+    // frame coordinates, x lying the line's indent (as layout left it) right of the column's
+    // edge, with the line's justification and hyphen flag, as the pass asks: runs
     // of characters sharing typeface, style, size, rotation, fill and outline, each a text run
     // of the pipeline. White space draws nothing. In the bar pass each run draws the bars of
     // its decoration style bits instead, as closed paths in the run's fill, leaving out the
     // blanks that end the line. FALSE when a pipeline call failed (the remaining runs are
     // still drawn).
-    [[nodiscard]] BOOL RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG y,
+    [[nodiscard]] BOOL RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG indent, LONG y,
                                   const TextJustify& justify, BOOL hyphen) const;
 
     // ---- Glyph geometry of the range-marked characters (textoutline.cpp). An entry is a

@@ -121,7 +121,7 @@ int TxtDecorationBars(DWORD styleWord, LONG size, LONG y, const TextAttrSet& set
     return count;
 }
 
-BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG y,
+BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG indent, LONG y,
                            const TextJustify& justify, BOOL hyphen) const
 {
     if (!pass.output)
@@ -224,15 +224,27 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
     // A tab whose stop has a leader fills its space with the style's tab character, one every
     // that character's width times (tabOption + 1), from the space's end back towards its
     // start and never at or before the start: the positions, last first.
+    // The stop a tab reaches is the one layout gave it: measured from the line's indent before
+    // the alignment moved the line (a left-aligned line was moved by the ink reaching left of
+    // its start), without the column's place or the justification's extra space; the tabs of
+    // centred and right-aligned lines reach no stop.
+    const bool tabsReachStops = set.alignment != 2 && set.alignment != 3;
+    LONG tabIndent = indent;
+    if (set.alignment == 1) {
+        RECT box{};
+        (void)RangeBox(from, to, justify, 0, 0, box, FALSE, set);
+        tabIndent = TxtClampLong(static_cast<long long>(indent) + box.left);
+    }
     const auto leaderPositions = [&](LONG offset) {
         std::vector<LONG> at;
         const TextCell& cell = *CellAt(offset);
-        if (cell.code != 9)
+        if (cell.code != 9 || !tabsReachStops)
             return at;
         const LONG start = CharPosition(offset, from, to, x, y, justify, FALSE, FALSE, set).x;
         const LONG end = CharPosition(offset + 1, from, to, x, y, justify, FALSE, FALSE, set).x;
         const long long step = static_cast<long long>(recordOf(cell).decimalWidth) * (set.tabOption + 1);
-        if (FindTabStop(start, set).leader == 0 || step <= 0)
+        const LONG measured = CharPosition(offset, from, offset, tabIndent, 0, TextJustify{}, FALSE, FALSE, set).x;
+        if (FindTabStop(measured, set).leader == 0 || step <= 0)
             return at;
         for (long long p = static_cast<long long>(end) - step; p > start; p -= step)
             at.push_back(static_cast<LONG>(p));

@@ -126,7 +126,7 @@ LONG TxtRenderFrame(CTextStory* story, WUdxHead* output, LONG frameIndex,
             (void)story->GetLineRange(i, &start, &end);
             const CTextPara* para = story->Paragraph(line.paragraph);
             if (para && end >= start &&
-                !para->RenderLine(pass, start, end, line.x, line.y, line.justify,
+                !para->RenderLine(pass, start, end, line.x, line.indent, line.y, line.justify,
                                   (line.lineFlags & kTxtLineHyphen) != 0))
                 result = 1;
             if (checkAbort && TxtHostShouldStop(story->environment()))

@@ -404,4 +404,44 @@ TEST_F(StoryRenderLeaderTest, ATabWithALeaderFillsOnlyItsOwnSpace)
     }
 }
 
+// The stop a tab reaches is measured from the edge of the tab's own column, as layout measured
+// it: in the second column of a frame the tab of "a<tab>b" reaches the first stop, which has a
+// leader, and not the far stop without one that the line's place on the page lies nearer to.
+TEST_F(StoryRenderLeaderTest, ATabInTheSecondColumnTakesTheLeaderOfTheStopItReaches)
+{
+    stories.set.tabCount = 2;
+    stories.set.tabStops[0] = {1, 0, 30000};
+    stories.set.tabStops[1] = {0, 0, 90000};
+    stories.set.tabOption = 0;
+    stories.set.decimalTabChar = '.';
+    // Two columns of 40000 with a gap of 10000, each one line deep.
+    TextFrameShape shape = PlainShape();
+    shape.columnCount = 2;
+    shape.equalColumns = 1;
+    shape.columns[0][0] = 40000;
+    shape.columns[0][1] = 10000;
+    shape.extent1 = -1500;
+    std::unique_ptr<CTextStory> story = stories.Make(shape, {"x", "a\tb"}, FALSE);
+    const std::vector<Glyph> glyphs = Glyphs(story.get());
+
+    ASSERT_GE(story->LineCount(), 2);
+    const TextLine& line = *story->Line(1);
+    ASSERT_EQ(line.column, 1);
+    const LONG start = story->LineCaretX(1, 1);
+    const LONG end = story->LineCaretX(1, 2);
+    ASSERT_EQ(end, 50000 + 30000) << "the tab reaches the first stop of its column";
+    const CTextPara& para = *story->Paragraph(1);
+    const LONG dot = para.records().Record(TxtCellRecord(*para.CellAt(1))).decimalWidth;
+    ASSERT_GT(dot, 0);
+    std::vector<LONG> expected;
+    for (LONG at = end - dot; at > start; at -= dot)
+        expected.push_back(at);
+    std::vector<LONG> leaders;
+    for (const Glyph& g : glyphs)
+        if (g.code == '.')
+            leaders.push_back(g.x);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(leaders, expected);
+}
+
 } // namespace
