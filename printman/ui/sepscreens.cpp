@@ -364,9 +364,10 @@ void onPlateChosen(HWND dialog, PrintJobBlock* job)
     if (state.shownPlate >= 0 && state.shownPlate < static_cast<int>(plates->count)) {
         const PSPlateEntry& shown = plates->entries[state.shownPlate];
         if (shown.screenAngle != state.shownAngle || shown.screenFrequency != state.shownFrequency) {
+            // The custom entry lists the device's resolution and the one frequency in use.
             chooseCustomSet(dialog);
             fillResolutions(dialog, job);
-            SendDlgItemMessage(dialog, IdScreens, CB_RESETCONTENT, 0, 0);
+            fillScreens(dialog, job, 0);
         }
     }
     fillPlates(dialog, job);

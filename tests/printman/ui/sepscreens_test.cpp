@@ -6,6 +6,7 @@
 #include "foundation/res.h"
 #include "printman/printprofile.h"
 #include "printman/printrun.h"
+#include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
 #include "psengine/psengine.h"
 #include "platform/system/paths.h"
@@ -16,6 +17,7 @@
 #include "platform/window/window.h"
 #include "tests/printman/ui/printui_fixture.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace printui {
@@ -129,6 +131,16 @@ TEST_F(SepScreenDialogTest, ABadAngleKeepsItsPlateAndAnEditMakesTheSetCustom)
                   char set[64] = {};
                   GetDlgItemText(dialog, 6222, set, sizeof set);
                   EXPECT_STREQ(set, ResLoadString(12460));
+                  // The custom entry's combos are refilled: the device's resolution and the job's
+                  // frequency, or the first plate's when the job has none.
+                  const PrintJobBlock* job = PrnDlgJob(dialog);
+                  const LONG frequency = job->ScreenFrequency ? job->ScreenFrequency : plates->entries[0].screenFrequency;
+                  char resolution[32] = {}, screen[32] = {};
+                  GetDlgItemText(dialog, 6224, resolution, sizeof resolution);
+                  GetDlgItemText(dialog, 6225, screen, sizeof screen);
+                  EXPECT_EQ(std::atol(resolution), job->DpiX);
+                  EXPECT_EQ(std::atol(screen), frequency);
+                  EXPECT_EQ(SendDlgItemMessage(dialog, 6225, CB_GETCOUNT, 0, 0), 1);
                   // Overprints of the shown plate.
                   Click(dialog, 6244);
                   EXPECT_TRUE(Checked(dialog, 6245));
