@@ -1,6 +1,7 @@
 // The job information sheet: its report, text file and dialog.
 #include "printman/ui/jobinfo.h"
 
+#include "colour/cms.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
 #include "foundation/units.h"
@@ -177,6 +178,14 @@ void buildPrinter(JobInfoReportSection* section, const PrintJobBlock* job)
     }
 }
 
+// The colour profile's two names joined by a blank; empty when no profile is configured or it
+// cannot be read.
+std::string profileTitle()
+{
+    char title[128] = {};
+    return CmsGetProfileTitle(title, sizeof title) ? title : "";
+}
+
 void buildOptions(JobInfoReportSection* section, const PrintJobBlock* job)
 {
     section->heading = text(kOptionsHeading);
@@ -191,7 +200,7 @@ void buildOptions(JobInfoReportSection* section, const PrintJobBlock* job)
         return std::string(line);
     };
     std::vector<std::string>& lines = section->lines;
-    lines.push_back(joined(12580, job->ColorContext ? text(12297) : text(kDefault)));
+    lines.push_back(joined(12580, profileTitle()));
     lines.push_back(joined(12573, text(separations(job) ? 12605 : 12297)));
     lines.push_back(joined(12574, text(bit2(6) ? 12607 : 12606)));
     lines.push_back(joined(12575, text(bit2(10) ? 12609 : 12608)));

@@ -2,12 +2,14 @@
 // file, and the dialog opened from the Prepress page.
 #include "printman/ui/jobinfo.h"
 
+#include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "printman/printrun.h"
 #include "printman/psoutput.h"
 #include "printman/reslist.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
+#include "platform/system/profile.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -16,6 +18,7 @@
 #include "tests/printman/ui/printui_fixture.h"
 #include "tests/support/program.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,6 +92,46 @@ TEST_F(JobInfoTest, TheResourcesSectionNamesTheLinkedFiles)
     EXPECT_EQ(named.heading, ResLoadString(12599));
     EXPECT_EQ(named.lines, (std::vector<std::string>{"D:\\art\\harbour.tif", "D:\\art\\logo.eps"}));
     PrnEngineStop(job);
+}
+
+// The options section opens with the colour profile's two names; without a profile that can be
+// read the label stands alone.
+TEST_F(JobInfoTest, TheOptionsSectionNamesTheColourProfile)
+{
+    PrintJobBlock* job = m_request->Job;
+    PrnRequestToJob(job, m_request);
+    char ini[MAX_PATH] = {};
+    ASSERT_GT(CfgGetAppIniPath(ini, sizeof ini), 0);
+    // A profile library holding only its header: the two names at bytes 4 and 44.
+    std::string header(120, '\0');
+    header.replace(4, 7, "Monitor");
+    header.replace(44, 5, "Proof");
+    const std::string chunk = std::string("phdr") + std::string("\x78\0\0\0", 4) + header;
+    const uint32_t size = static_cast<uint32_t>(4 + chunk.size());
+    const char sizeBytes[4] = {char(size & 0xFF), char((size >> 8) & 0xFF), 0, 0};
+    testing_support::WriteHostFile(host("lib.plb"), "RIFF" + std::string(sizeBytes, 4) + "VCPL" + chunk);
+    WritePrivateProfileString("Config", "ColorDir", "D:\\", ini);
+    struct Case {
+        const char* name;
+        const char* profile; // null: none configured
+        std::string value;
+    };
+    const Case cases[] = {
+        {"no profile", nullptr, ""},
+        {"a profile that is missing", "gone.plb", ""},
+        {"a profile", "lib.plb", "Monitor Proof"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePrivateProfileString("ColorManagement", "ProfileName", c.profile, ini);
+        JobInfoReport report;
+        JobInfoBuild(&report, job);
+        const std::vector<std::string>& lines = report.sections[JobInfoSectionOptions].lines;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], ResLoadString(12580) + c.value);
+    }
+    WritePrivateProfileString("ColorManagement", "ProfileName", nullptr, ini);
+    WritePrivateProfileString("Config", "ColorDir", nullptr, ini);
 }
 
 TEST_F(JobInfoTest, TheRunWritesTheTextFileBesideTheOutput)
