@@ -2,6 +2,7 @@
 #include "platform/gdi/blt.h"
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/brush.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/raster.h"
@@ -11,6 +12,10 @@
 #include <array>
 #include <cstring>
 #include <functional>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -162,6 +167,42 @@ void copyPixels(uint32_t* dst, const uint32_t* src, size_t n)
     }
     for (; i < n; ++i)
         dst[i] = src[i];
+}
+
+// Copies of this many pixels (4 MB) and more outgrow the caches near one core.
+constexpr size_t kStreamPixels = size_t(1) << 20;
+
+// copyPixels for copies larger than the caches, whose destination is not read again soon (a
+// whole off-screen picture to the screen): whole 16-byte blocks written past the caches, so the
+// destination's lines are not first read in; StreamFence ends a run of such copies.
+void streamPixels(uint32_t* dst, const uint32_t* src, size_t n)
+{
+#if defined(__x86_64__)
+    size_t i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i)
+        dst[i] = src[i];
+    for (; i + 16 <= n; i += 16) {
+        const auto* s = reinterpret_cast<const __m128i*>(src + i);
+        auto* d = reinterpret_cast<__m128i*>(dst + i);
+        __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
+                e = _mm_loadu_si128(s + 3);
+        _mm_stream_si128(d, a);
+        _mm_stream_si128(d + 1, b);
+        _mm_stream_si128(d + 2, c);
+        _mm_stream_si128(d + 3, e);
+    }
+    for (; i < n; ++i)
+        dst[i] = src[i];
+#else
+    copyPixels(dst, src, n);
+#endif
+}
+
+void streamFence()
+{
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
 }
 
 // Expands n pixels of a 1-bit row, from pixel `first` on, into 32-bit pixels: ink[0] for 0
@@ -334,6 +375,37 @@ private:
     const SourceRange* m_from = nullptr;
 };
 
+// A source-less code that stores one value whatever the pixels held (a solid brush's fill, a
+// clear to black or white) on 32 bits under a clip of one rectangle, stored straight: small
+// rectangles spent as long realising the brush and setting up a painter as on their pixels.
+// The extents are normalised. False, having drawn nothing, for every other case.
+bool storeOneValue(DeviceContext& dst, int dx, int dy, int dw, int dh, uint8_t code, bool usesPattern)
+{
+    Surface* target = dst.surface();
+    const int rop2 = Rop3AsRop2(code);
+    if (!target || target->bitCount() != 32 || !Rop2IgnoresDestination(rop2))
+        return false;
+    uint32_t pen = 0;
+    if (usesPattern) {
+        GdiObject* object = dst.state().brush.object.get();
+        if (!object || object->objectType() != OBJ_BRUSH ||
+            !static_cast<const BrushObject*>(object)->solidPixel(dst, pen))
+            return false;
+    }
+    ClipView clip(dst.effectiveClip());
+    if (!clip.isRectangle())
+        return false;
+    const RECT bounds = clip.bounds();
+    const POINT o = dst.origin();
+    const int64_t left = int64_t(dx) + o.x, top = int64_t(dy) + o.y;
+    const RECT box{static_cast<LONG>(std::clamp<int64_t>(left, bounds.left, bounds.right)),
+                   static_cast<LONG>(std::clamp<int64_t>(top, bounds.top, bounds.bottom)),
+                   static_cast<LONG>(std::clamp<int64_t>(left + dw, bounds.left, bounds.right)),
+                   static_cast<LONG>(std::clamp<int64_t>(top + dh, bounds.top, bounds.bottom))};
+    SurfaceStoreRect32(*target, box, Rop2Apply(rop2, pen, 0) & 0xFFFFFF);
+    return true;
+}
+
 } // namespace
 
 BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSource* src, int sx,
@@ -355,6 +427,8 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         normalise(sy, sh, mirrorY);
     }
     if (dw == 0 || dh == 0 || (usesSource && (sw == 0 || sh == 0)))
+        return TRUE;
+    if (!usesSource && storeOneValue(dst, dx, dy, dw, dh, code, usesPattern))
         return TRUE;
 
     RealizedBrush pattern;
@@ -440,11 +514,15 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         auto packed = [](const Surface& s) { return s.stride() == std::ptrdiff_t(s.width()) * 4; };
         if (!mono && code == 0xCC && clip.isRectangle() && x0 == 0 && x1 == target->width() && shiftX == 0 &&
             source->width() == target->width() && packed(*target) && packed(*source)) {
-            copyPixels(reinterpret_cast<uint32_t*>(target->row(y0)),
-                       reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y0 + shiftY))),
-                       size_t(x1) * size_t(y1 - y0));
+            const size_t n = size_t(x1) * size_t(y1 - y0);
+            (n >= kStreamPixels ? streamPixels : copyPixels)(
+                reinterpret_cast<uint32_t*>(target->row(y0)),
+                reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y0 + shiftY))), n);
+            streamFence();
             return TRUE;
         }
+        // A copy larger than the caches hold goes past them.
+        const bool stream = !mono && code == 0xCC && size_t(x1 - x0) * size_t(y1 - y0) >= kStreamPixels;
         for (int y = y0; y < y1; ++y) {
             clip.forSpan(y, x0, x1, [&](int a, int b) {
                 auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
@@ -459,12 +537,14 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
                     s = e;
                 }
                 if (code == 0xCC) {
-                    copyPixels(d, s, n);
+                    (stream ? streamPixels : copyPixels)(d, s, n);
                     return;
                 }
                 rop3Row(code, d, s, rowPattern.at(y, a), rowPattern.constant(), n);
             });
         }
+        if (stream)
+            streamFence();
         return TRUE;
     }
 

@@ -39,6 +39,19 @@ int BrushObject::getObjectData(int size, void* buffer) const
     return CopyObjectData(&m_log, sizeof m_log, size, buffer);
 }
 
+COLORREF BrushObject::solidColour(const DeviceContext& dc) const
+{
+    return m_dcColour ? dc.state().dcBrushColour : m_log.lbColor;
+}
+
+bool BrushObject::solidPixel(DeviceContext& dc, uint32_t& pixel) const
+{
+    if (m_log.lbStyle != BS_SOLID || !dc.surface())
+        return false;
+    pixel = DcPixel(dc, solidColour(dc));
+    return true;
+}
+
 RealizedBrush BrushObject::realize(DeviceContext& dc) const
 {
     RealizedBrush out;
@@ -47,7 +60,7 @@ RealizedBrush BrushObject::realize(DeviceContext& dc) const
     const DcState& state = dc.state();
     out.origin = POINT{state.brushOrg.x + dc.origin().x, state.brushOrg.y + dc.origin().y};
     if (m_log.lbStyle == BS_SOLID) {
-        out = DcRealizeSolid(dc, m_dcColour ? state.dcBrushColour : m_log.lbColor);
+        out = DcRealizeSolid(dc, solidColour(dc));
         return out;
     }
     if (m_log.lbStyle == BS_HATCHED) {

@@ -31,8 +31,13 @@ public:
 
     // The brush as raw pixels of `dc`'s surface, aligned to the DC's brush origin.
     RealizedBrush realize(DeviceContext& dc) const;
+    // A solid brush's one raw pixel on `dc`'s surface; false for every other kind, and without
+    // a surface.
+    bool solidPixel(DeviceContext& dc, uint32_t& pixel) const;
 
 private:
+    COLORREF solidColour(const DeviceContext& dc) const;
+
     LOGBRUSH m_log;
     std::shared_ptr<Surface> m_pattern;
     bool m_monoDevicePattern = false;

@@ -149,12 +149,6 @@ void combineRows32(uint8_t* row, std::ptrdiff_t stride, int rows, int x0, size_t
     });
 }
 
-// Modes that do not read the destination store one value.
-bool ignoresDestination(int rop2)
-{
-    return rop2 == R2_COPYPEN || rop2 == R2_NOTCOPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE;
-}
-
 // A pen value repeated over a byte, for 1 and 4 bits.
 uint8_t penByte(uint32_t pen, int bitCount)
 {
@@ -240,7 +234,7 @@ SpanPainter::SpanPainter(Surface& surface, uint32_t pen, int rop2)
 void SpanPainter::chooseStoredValue()
 {
     m_storesValue = m_surface.bitCount() == 32 && !m_rows && !m_masked && !(m_brush && m_brush->isNull()) &&
-                    ignoresDestination(m_rop2);
+                    Rop2IgnoresDestination(m_rop2);
     m_value = Rop2Apply(m_rop2, m_pen, 0) & 0xFFFFFF;
 }
 
@@ -318,6 +312,14 @@ void SpanPainter::fillRows(int top, int bottom, int x0, int x1)
             }
         }
     });
+}
+
+void SurfaceStoreRect32(Surface& surface, const RECT& box, uint32_t value)
+{
+    if (box.left >= box.right || box.top >= box.bottom)
+        return;
+    fillRows32(surface.row(box.top), surface.stride(), box.bottom - box.top, box.left,
+               static_cast<size_t>(box.right - box.left), value);
 }
 
 void FillSpan(Surface& surface, int y, int x0, int x1, const RealizedBrush& brush, int rop2)

@@ -34,6 +34,13 @@ inline uint32_t Rop2Apply(int rop2, uint32_t pen, uint32_t dst)
     }
 }
 
+// Whether a ROP2 stores one value whatever the pixel held: modes that do not read the
+// destination.
+inline bool Rop2IgnoresDestination(int rop2)
+{
+    return rop2 == R2_COPYPEN || rop2 == R2_NOTCOPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE;
+}
+
 // Whether applying a ROP2 twice with the same pen gives what applying it once gives, so a pixel
 // painted twice looks as if painted once.
 inline bool Rop2Idempotent(int rop2)
@@ -233,6 +240,9 @@ private:
     std::unique_ptr<PatternRows> m_rows;
 };
 
+// Stores `value` in every pixel of `box` (surface coordinates, on the surface) of a 32-bit
+// surface.
+void SurfaceStoreRect32(Surface& surface, const RECT& box, uint32_t value);
 // Fills [x0, x1) of row y of the surface with the brush and ROP2 (no clipping).
 void FillSpan(Surface& surface, int y, int x0, int x1, const RealizedBrush& brush, int rop2);
 // Combines one pixel with `pen` by ROP2 (no clipping).

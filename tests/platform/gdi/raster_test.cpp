@@ -242,6 +242,93 @@ TEST(RasterSpans, SolidFillsStoreExactlyTheirRectangleAtEveryAlignment)
                 }
 }
 
+// Solid fills that store one value: the brush's own colour or the DC's brush colour, on a
+// memory DC and on a DC whose device origin lies inside a larger surface with a visible part of
+// its own (a window's DC), the rectangle crossing the visible part's edges.
+TEST(RasterSpans, OneValueFillsLandOnTheirPixelsThroughAnyOrigin)
+{
+    struct Case {
+        const char* name;
+        bool dcBrush;  // the stock DC brush, coloured by SetDCBrushColor
+        POINT origin;  // the DC's device origin on the surface
+        RECT visible;  // the visible part, in surface pixels
+        DWORD rop;
+        uint32_t pixel; // expected raw pixel inside
+    };
+    const Case cases[] = {
+        {"solid brush, memory DC", false, {0, 0}, {0, 0, kWidth, kHeight}, PATCOPY, 0x0C2238},
+        {"DC brush, memory DC", true, {0, 0}, {0, 0, kWidth, kHeight}, PATCOPY, 0xA0B0C0},
+        {"solid brush, inverted", false, {0, 0}, {0, 0, kWidth, kHeight}, PATCOPY ^ 0x00FF0000, 0xF3DDC7},
+        {"solid brush through an origin", false, {6, 3}, {4, 2, 30, 9}, PATCOPY, 0x0C2238},
+        {"DC brush through an origin", true, {6, 3}, {4, 2, 30, 9}, PATCOPY, 0xA0B0C0},
+        {"blackness through an origin", false, {-2, 1}, {0, 0, 20, 8}, BLACKNESS, 0x000000},
+        {"whiteness through an origin", false, {-2, 1}, {0, 0, 20, 8}, WHITENESS, 0xFFFFFF},
+    };
+    const RECT drawn{-3, -1, 22, 6}; // in the DC's device units
+    for (const Case& c : cases) {
+        Target target(32, 99);
+        std::shared_ptr<Surface> shared(&target.surface(), [](Surface*) {});
+        HDC hdc = c.origin.x || c.origin.y || c.visible.right != kWidth
+                      ? DcCreateSurfaceDC(shared, c.origin, std::make_shared<RegionData>(c.visible))
+                      : target.dc();
+        HBRUSH brush = CreateSolidBrush(RGB(12, 34, 56));
+        HGDIOBJ old = SelectObject(hdc, c.dcBrush ? GetStockObject(DC_BRUSH) : brush);
+        if (c.dcBrush)
+            SetDCBrushColor(hdc, RGB(0xA0, 0xB0, 0xC0));
+        auto model = [&](int x, int y, uint32_t) -> int64_t {
+            const int dx = x - c.origin.x, dy = y - c.origin.y;
+            if (dx < drawn.left || dx >= drawn.right || dy < drawn.top || dy >= drawn.bottom || x < c.visible.left ||
+                x >= c.visible.right || y < c.visible.top || y >= c.visible.bottom)
+                return -1;
+            return c.pixel;
+        };
+        expectPixels(target,
+                     [&] { PatBlt(hdc, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, c.rop); },
+                     model, c.name);
+        SelectObject(hdc, old);
+        DeleteObject(brush);
+        if (hdc != target.dc())
+            DeleteDC(hdc);
+    }
+}
+
+// Copies larger than the caches take another path to memory: whole surfaces as one run, rows
+// starting off a 16-byte boundary, a source shifted against the destination, and a clip.
+TEST(RasterSpans, LargeCopiesLandEveryPixelWhereTheSmallOnesDo)
+{
+    struct Case {
+        const char* name;
+        int dx, dy; // the destination corner
+        int sx;     // the source column copied to it
+        bool clip;  // a clip rectangle on the destination
+    };
+    const Case cases[] = {
+        {"whole surface", 0, 0, 0, false},
+        {"rows off the block boundary", 3, 2, 0, false},
+        {"source shifted", 1, 0, 2, false},
+        {"clipped", 5, 1, 0, true},
+    };
+    constexpr int kBigWidth = 1040, kBigHeight = 1024; // just over a million pixels
+    Target source(32, 5, kBigWidth, kBigHeight);
+    const std::vector<uint32_t> from = source.pixels();
+    for (const Case& c : cases) {
+        Target target(32, 11, kBigWidth, kBigHeight);
+        const RECT clip{7, 3, kBigWidth - 2, kBigHeight - 1};
+        if (c.clip)
+            IntersectClipRect(target.dc(), clip.left, clip.top, clip.right, clip.bottom);
+        auto model = [&](int x, int y, uint32_t) -> int64_t {
+            const int fx = x - c.dx + c.sx, fy = y - c.dy;
+            if (x < c.dx || y < c.dy || fx >= kBigWidth ||
+                (c.clip && (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)))
+                return -1;
+            return from[static_cast<size_t>(fy) * kBigWidth + static_cast<size_t>(fx)];
+        };
+        expectPixels(target,
+                     [&] { BitBlt(target.dc(), c.dx, c.dy, kBigWidth - c.dx, kBigHeight - c.dy, source.dc(), c.sx, 0, SRCCOPY); },
+                     model, c.name);
+    }
+}
+
 // Every ROP2 through region painting, which leaves the gaps of a transparent hatch alone.
 TEST(RasterSpans, RegionPaintingMatchesEveryRop2)
 {
