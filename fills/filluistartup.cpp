@@ -7,7 +7,7 @@
 #include "controls/nbx.h"
 #include "fills/fountaindialog.h"
 #include "fills/patternfile.h"
-#include "fills/texture_internal.h"
+#include "fills/texture.h"
 #include "fills/tiles.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
@@ -52,11 +52,9 @@ int FillUiStartup()
     state.useCount = 1;
     if (!FountainMarkersRegister())
         return 0;
-    // The texture library paths, without a word when the styles file is missing: the texture
-    // dialog says so when it opens, while the pattern dialogs that also start here have no use
-    // for it. A missing folder leaves the tile paths empty; the tiles then report their own
-    // failures.
-    (void)TxrBuildPaths();
+    // The texture library paths; a missing styles file is reported here, once for the start.
+    // A missing folder leaves the tile paths empty; the tiles then report their own failures.
+    (void)TxrStartup();
     (void)TileInitPaths();
     return 1;
 }

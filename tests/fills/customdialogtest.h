@@ -59,6 +59,10 @@ protected:
         MemInit();
         writeAppIni("[Config]\r\nCustomDir=..\\custom\r\n");
         std::filesystem::create_directories(host("app/custom"));
+        // The shipped texture styles file, as the program's installation has it: the fill
+        // dialogs' start reports its absence.
+        std::filesystem::copy_file(std::string(VISTELLE_BIN_DIR) + "/custom/orvextsl.txr", host("app/custom/orvextsl.txr"),
+                                   std::filesystem::copy_options::overwrite_existing);
         SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
         ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
         platform::WinTestClearAnswers();

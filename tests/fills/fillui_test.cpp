@@ -64,7 +64,7 @@ TEST_F(FillUiTest, TheDialogSupportStartsOnce)
 
 // The interface's start builds the texture library paths in the custom folder and reads the
 // styles library's name, so that what reads textures before any texture dialog ran (a stored
-// texture fill being loaded) finds them; a missing styles file is not reported here.
+// texture fill being loaded) finds them; a missing styles file is reported there, once.
 class FillUiPathsTest : public CustomFolderDialogTest {
 protected:
     void TearDown() override
@@ -74,21 +74,30 @@ protected:
     }
 };
 
-TEST_F(FillUiPathsTest, TheStartBuildsTheTexturePathsQuietly)
+TEST_F(FillUiPathsTest, TheStartBuildsTheTexturePathsAndReportsAMissingStylesFile)
 {
-    for (const bool bStyles : {false, true}) {
-        if (bStyles)
-            testing_support::WriteHostFile(host("app/custom/orvextsl.txr"),
-                                           testing_support::ReadHostFile(std::string(VISTELLE_TEST_DATA) +
-                                                                         "/../data/custom/orvextsl.txr"));
+    const struct {
+        bool bStyles;
+        size_t nMessages;
+    } cases[] = {{true, 0}, {false, 1}};
+    for (const auto& c : cases) {
+        if (!c.bStyles)
+            std::filesystem::remove(host("app/custom/orvextsl.txr"));
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
         TxrReset();
         ASSERT_EQ(FillUiStartup(), 1);
-        EXPECT_EQ(TxrStylesFile(), "C:\\APP\\CUSTOM\\orvextsl.txr") << bStyles;
-        EXPECT_EQ(TxrUserFile(), "C:\\APP\\CUSTOM\\library.txr") << bStyles;
-        EXPECT_EQ(TxrStylesLibraryName().empty(), !bStyles);
+        EXPECT_EQ(TxrStylesFile(), "C:\\APP\\CUSTOM\\orvextsl.txr") << c.bStyles;
+        EXPECT_EQ(TxrUserFile(), "C:\\APP\\CUSTOM\\library.txr") << c.bStyles;
+        EXPECT_EQ(TxrStylesLibraryName().empty(), !c.bStyles);
         FillUiShutdown();
+        const auto& boxes = platform::WinTestMessageBoxes();
+        ASSERT_EQ(boxes.size(), c.nMessages) << c.bStyles;
+        if (c.nMessages) {
+            EXPECT_EQ(boxes[0].text, ResLoadString(22548));
+            EXPECT_EQ(boxes[0].caption, ResLoadString(22536));
+        }
     }
-    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
 }
 
 } // namespace
