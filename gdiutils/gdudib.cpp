@@ -6,6 +6,7 @@
 #include "imaging/imgcolortable.h"
 #include "imaging/imgconvert.h"
 #include "imaging/imgtypes.h"
+#include "platform/gdi/print.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/mmio.h"
 
@@ -239,9 +240,10 @@ int GduPassThrough(GduPostScriptOutput* output, const BYTE* block)
     LONG written = -1;
     if ((output->flags & GduPostScriptToMask) == GduPostScriptToFile) {
         written = mmioWrite(static_cast<HMMIO>(output->output), reinterpret_cast<const char*>(block + 2), count);
+    } else if (const auto* sdc = static_cast<const ScaledDC*>(output->output); sdc && sdc->hdc) {
+        // The escape takes the whole block, count included, and answers the bytes it wrote.
+        written = Escape(sdc->hdc, PASSTHROUGH, count + 2, reinterpret_cast<const char*>(block), nullptr);
     }
-    // FIXME: the printer's pass-through escape: the platform has no PostScript printer device
-    // context yet, so output meant for a printer counts as a failed write.
     if (written != count) {
         output->errorFlag = 1;
         return 0;

@@ -3,8 +3,11 @@
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgpaintcontext.h"
+#include "platform/gdi/print.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/mmio.h"
+#include "tests/support/program.h"
+#include "tests/support/tempdir.h"
 
 #include <cstring>
 
@@ -407,7 +410,7 @@ TEST(GduPassThroughTest, BlocksGoToTheFileUntilAWriteFallsShort)
     EXPECT_EQ(std::memcmp(memory, "%!PS\ngsave", 10), 0);
     mmioClose(file, 0);
 
-    // A negative count is a broken block; output meant for a printer has no device yet.
+    // A negative count is a broken block; output meant for a printer needs its device.
     GduPostScriptOutput broken{GduPostScriptToFile, nullptr, 0};
     std::vector<BYTE> negative = passBlock("", -4);
     EXPECT_EQ(GduPassThrough(&broken, negative.data()), 0);
@@ -416,6 +419,66 @@ TEST(GduPassThroughTest, BlocksGoToTheFileUntilAWriteFallsShort)
     std::vector<BYTE> text = passBlock("%!", 2);
     EXPECT_EQ(GduPassThrough(&printer, text.data()), 0);
     EXPECT_EQ(printer.errorFlag, 1);
+}
+
+// Blocks meant for a printer go into its job as they are: a page written in PostScript prints
+// as written. A printer without a job refuses a block, which sets the error flag, and the
+// later blocks of the job are skipped.
+class GduPrinterPassThroughTest : public testing_support::DriveTest {
+protected:
+    // Only the built-in file printer: no print server is asked.
+    void SetUp() override
+    {
+        DriveTest::SetUp();
+        platform::PrinterSetCupsEnabled(false);
+    }
+    void TearDown() override
+    {
+        platform::PrinterSetCupsEnabled(true);
+        DriveTest::TearDown();
+    }
+};
+
+TEST_F(GduPrinterPassThroughTest, BlocksGoIntoThePrintersJobUntilOneIsRefused)
+{
+    HDC dc = CreateDC(PRINTER_DRIVER_NAME, PRINTER_FILE_NAME, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    ScaledDC* sdc = SdcAttachDC(dc);
+    ASSERT_NE(sdc, nullptr);
+    GduPostScriptOutput output{0, sdc, 0};
+
+    // Without a job the printer takes nothing.
+    const std::string page = "0 1 0 setrgbcolor 72 72 144 144 rectfill showpage\n";
+    std::vector<BYTE> block = passBlock(page, int16_t(page.size()));
+    EXPECT_EQ(GduPassThrough(&output, block.data()), 0);
+    EXPECT_EQ(output.errorFlag, 1);
+    output.errorFlag = 0;
+
+    DOCINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = "Pass-through";
+    info.lpszOutput = "D:\\pass.ps";
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    const std::string header = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n";
+    const std::string trailer = "%%EOF\n";
+    for (const std::string& text : {header, std::string(), page, trailer}) {
+        SCOPED_TRACE(text);
+        std::vector<BYTE> piece = passBlock(text, int16_t(text.size()));
+        EXPECT_EQ(GduPassThrough(&output, piece.data()), 1);
+        EXPECT_EQ(output.errorFlag, 0);
+    }
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    SdcDetachDC(sdc);
+    DeleteDC(dc);
+
+    EXPECT_EQ(testing_support::ReadHostFile(host("pass.ps")), header + page + trailer);
+    testing_support::RenderedPage rendered;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("pass.ps"), 72, 1, &rendered, &messages)) << messages;
+    EXPECT_EQ(rendered.pixel(100, 792 - 100), 0x00FF00u);
+    EXPECT_EQ(rendered.pixel(300, 300), 0xFFFFFFu);
 }
 
 } // namespace
