@@ -61,6 +61,11 @@ WUdxStage* WUdxHead::CloneChain(WUdxStage* end)
     return clone;
 }
 
+int WUdxHead::IsRectVisible(const POINT* a, const POINT* b)
+{
+    return m_pNext ? m_pNext->IsRectVisible(a, b) : 1;
+}
+
 LONG WUdxHead::GetDrawCount()
 {
     return m_drawCount;

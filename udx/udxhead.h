@@ -36,6 +36,9 @@ public:
 
     void Abort() override;
     WUdxStage* CloneChain(WUdxStage* end) override;
+    // Passed on to the stages behind the head (also after an abort), so that players skip what
+    // the device does not show; 1 without a stage behind.
+    int IsRectVisible(const POINT* a, const POINT* b) override;
     LONG GetDrawCount() override;
     void SetDrawCount(LONG count) override;
     int GetDeviceType() override;

@@ -653,3 +653,27 @@ TEST_F(MemorySinkTest, BandedFillsLayTheTileOverTheBoundsInsideThePath)
         m_block.image = nullptr;
     }
 }
+
+// Players ask the head whether a drawing would show before they make it: the head passes the
+// question on to the device, also after an abort, which stops drawings but not queries.
+TEST_F(MemorySinkTest, TheHeadAsksTheDeviceWhatIsVisibleAlsoAfterAnAbort)
+{
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    struct Case {
+        const char* name;
+        POINT a, b;
+        int visible;
+    };
+    const Case cases[] = {
+        {"inside the image", {100, 100}, {300, 300}, 1},
+        {"over the right edge", {999, 200}, {1500, 400}, 1},
+        {"touching the right edge only", {1000, 200}, {1500, 400}, 0},
+        {"wholly beyond the image", {5000, 5000}, {6000, 6000}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UdxIsRectVisible(head, &c.a, &c.b), c.visible) << c.name;
+    head->Abort();
+    for (const Case& c : cases)
+        EXPECT_EQ(UdxIsRectVisible(head, &c.a, &c.b), c.visible) << c.name << " (after the abort)";
+}
