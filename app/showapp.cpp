@@ -69,6 +69,7 @@
 #include "platform/window/commdlg.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
+#include "players/plyfront.h"
 #include "psengine/psengine.h"
 #include "udx/udx.h"
 #include "views/pageview.h"
@@ -257,6 +258,9 @@ BOOL CShowApp::startModules()
     m_bOutputStarted = UdxStartup() != 0;
     if (!m_bOutputStarted)
         return FALSE;
+    // The format players stand above the pipeline library, so they are started here, after it,
+    // rather than by its start.
+    PlyStartup();
     // The palette windows of the fill dialogs, the colour controls and the paint area of the
     // colour dialogs, and the palette bar's class, are registered with the colour user interface.
     PalWndInstall();
@@ -458,6 +462,7 @@ void CShowApp::stopModules()
     m_pKeyboardManager = nullptr;
     if (m_bOutputStarted) {
         UdxShutdown();
+        PlyShutdown();
         m_bOutputStarted = false;
     }
     if (m_bColourUiStarted) {

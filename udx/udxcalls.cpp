@@ -21,7 +21,7 @@ int UdxStartup()
     UdxLibraryState& state = libraryState();
     if (state.users == 0 && !GduStartup())
         return 0;
-    // FIXME: the format players are started here once they exist.
+    // The format players stand above this library; the application starts them after it.
     ++state.users;
     return 1;
 }
