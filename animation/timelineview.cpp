@@ -384,7 +384,7 @@ void CTimelineView::ChooseContextMenu(CFrame* pFrame, CView* pView, UINT* pMenu,
     } else if (pFrame->IsKind(KindActorGroupFrame)) {
         nSub = isView(RUNTIME_CLASS(CSlideView)) || isView(RUNTIME_CLASS(WAnimView)) ? 28 : -1;
     } else if (pFrame->IsKind(KindOleObject)) {
-        // FIXME: notes are told apart from other embedded items once the note manager exists.
+        // This program runs no note manager (see the README), so no embedded item is a note.
         nSub = 26;
     }
     if (nSub >= 0) {

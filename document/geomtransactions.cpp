@@ -82,8 +82,10 @@ void CTransformTransaction::Apply(const WAffineMatrix& matrix)
 {
     CFrameSelection* pTarget = GetTarget();
     pTarget->NotifyChanged();
-    // FIXME: the acting view's current time comes with the views; until then frames are
-    // transformed without a time.
+    // Always without a time, also when the acting view has one: the tools make a
+    // CTransformActorTransaction where a change is to become keys at the view's time, since
+    // that one keeps the keys it replaces and its undo gives them back; this transaction moves
+    // the frames as a whole (the graphic editor's moves in the animation views), path and all.
     pTarget->TransformMembers(&matrix, nullptr);
     pTarget->NotifyChanged();
     if (m_bLeavesParentSelection)

@@ -34,6 +34,7 @@
 #include "tests/support/input.h"
 #include "tests/support/tempdir.h"
 #include "tests/views/viewcmdtest.h"
+#include "tools/pagesites.h"
 #include "tools/patheditool.h"
 #include "views/animpreview.h"
 #include "views/animview.h"
@@ -1005,6 +1006,46 @@ TEST_F(AnimViewTest, DraggingAFrameMovesItAtTheCurrentTime)
     GoTo(0);
     platform::WinPumpMessages();
     EXPECT_EQ(PagePixel(POINT{0, 0}), kBlue) << "the start of the path stays";
+}
+
+// In the animation view a drag on the handles sizes or turns the frames as keys at the current
+// time, but a move of the graphic editor (its drags that only move, its nudges) moves the whole
+// frame, its path with it: no key is added, every time of the path is shifted, and undo puts
+// the frame back.
+TEST_F(AnimViewTest, AnEditorMoveShiftsTheWholePathAndAddsNoKey)
+{
+    const LONG kInch = 254000;
+    CDrawObjectFrame* pSquare = AddMovingSquare(POINT{0, 0}, AnimPair{2 * kInch, 0});
+    GoTo(9);
+    const WOrientation& orientation = pSquare->GetAnimObject()->Orientation();
+    const LONG nOffsetKeys = orientation.GetKeyCount(WOrientation::TrackOffset);
+    const LONG nScaleKeys = orientation.GetKeyCount(WOrientation::TrackScale);
+    WorldRect before;
+    pSquare->GetRectAtTime(&before, nullptr);
+
+    CPageSelectionSite site(m_pView);
+    site.OffsetSelection(0, -kInch);
+    WorldRect after;
+    pSquare->GetRectAtTime(&after, nullptr);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top - kInch);
+    EXPECT_EQ(after.bottom, before.bottom - kInch);
+    EXPECT_EQ(pSquare->GetAnimObject()->Orientation().GetKeyCount(WOrientation::TrackOffset), nOffsetKeys);
+    EXPECT_EQ(pSquare->GetAnimObject()->Orientation().GetKeyCount(WOrientation::TrackScale), nScaleKeys);
+    struct Seen {
+        LONG nFrame;
+        POINT at; // where the square is seen after the move
+    } const seen[] = {{0, {0, -kInch}}, {9, {kInch, -kInch}}, {18, {2 * kInch, -kInch}}};
+    for (const Seen& s : seen) {
+        GoTo(s.nFrame);
+        platform::WinPumpMessages();
+        EXPECT_EQ(PagePixel(s.at), kBlue) << "frame " << s.nFrame;
+    }
+
+    Command(ID_EDIT_UNDO);
+    pSquare->GetRectAtTime(&after, nullptr);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.bottom, before.bottom);
 }
 
 // A click picks the topmost frame where the user sees it at the current time: a square that
