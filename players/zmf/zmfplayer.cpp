@@ -129,6 +129,8 @@ struct ZmfPlayer {
     int playRecords(int stop);
     int dispatch(int type, bool* seeked);
     int visible(const RECT& bounds);
+    // Whether the play can go on at the offset: forward and inside the current list.
+    bool canJumpTo(int32_t offset);
     // Goes on at offset, which must lie after the record being read and inside its list.
     int jumpTo(int32_t offset);
     int drawText(const ZmfWideTextBody& body);
@@ -776,11 +778,16 @@ int ZmfPlayer::visible(const RECT& bounds)
     return target->IsRectVisible(&a, &b);
 }
 
-int ZmfPlayer::jumpTo(int32_t offset)
+bool ZmfPlayer::canJumpTo(int32_t offset)
 {
     // Forward only and inside the list: a damaged offset cannot make the play go round.
     const LONG here = in.Tell();
-    if (reader->EndRecord() != kZmfOk || here < 0 || offset < here || offset > reader->GetListEnd())
+    return here >= 0 && offset >= here && offset <= reader->GetListEnd();
+}
+
+int ZmfPlayer::jumpTo(int32_t offset)
+{
+    if (!canJumpTo(offset) || reader->EndRecord() != kZmfOk)
         return kZmfUnreadable;
     return in.Seek(offset) == offset ? kZmfOk : kZmfUnreadable;
 }
@@ -973,7 +980,9 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         ZmfBeginGroupBody body;
         if (reader->ReadBeginGroup(&body) != kZmfOk)
             return kZmfUnreadable;
-        if (visible(body.bounds))
+        // A group whose end cannot be reached (a damaged or unfinished end offset) is played
+        // like a visible one rather than failing the rest of the page.
+        if (visible(body.bounds) || !canJumpTo(static_cast<int32_t>(body.end)))
             return target->BeginGroup();
         // The whole group, its end record included, is passed over.
         *seeked = true;
