@@ -117,8 +117,9 @@ TEST_F(ThesaurusTest, HistoryKeepsEqualWordsOnceButLongerWordsToo)
 {
     std::vector<std::string> history;
     m_owner.m_steps.push_back([&](HWND hDialog) {
-        // "run" after "running": a word that begins another is still its own entry.
-        for (const char* w : {"running", "run", "RUN"}) {
+        // "run" after "running": a word that begins another is still its own entry; a word
+        // without entries ("qzxv") takes none and costs the words before it nothing.
+        for (const char* w : {"running", "run", "RUN", "qzxv"}) {
             ::SetDlgItemText(hDialog, CThesaurusDlg::IDC_HISTORY, w);
             ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(CThesaurusDlg::IDC_LOOK_UP, BN_CLICKED), 0);
         }

@@ -542,7 +542,7 @@ void CThesaurusDlg::lookUpWord()
     ::SetDlgItemText(m_hWnd, IDC_MEANING_TEXT, "");
     ::SendDlgItemMessage(m_hWnd, IDC_SYNONYMS, LB_RESETCONTENT, 0, 0);
     ::SetDlgItemText(m_hWnd, IDC_REPLACEMENT, "");
-    deleteHistory(0);
+    // A word goes into the history only once it is found, so a miss leaves the history as it was.
     ::MessageBox(m_hWnd, resString(IDS_THS_NOT_FOUND).c_str(), resString(IDS_PRF_MESSAGE_CAPTION).c_str(), MB_OK);
 }
 
@@ -562,17 +562,6 @@ void CThesaurusDlg::addToHistory(const std::string& word)
     if (m_nHistoryCount > 1)
         m_nHistoryPosition = 1;
     ::SetWindowText(hCombo, word.c_str());
-    updateButtons();
-}
-
-void CThesaurusDlg::deleteHistory(int index)
-{
-    if (index < 0 || index >= m_nHistoryCount)
-        return;
-    ::SendDlgItemMessage(m_hWnd, IDC_HISTORY, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    --m_nHistoryCount;
-    if (m_nHistoryCount <= 1)
-        m_nHistoryPosition = 0;
     updateButtons();
 }
 

@@ -106,7 +106,6 @@ protected:
 private:
     void lookUpWord();
     void addToHistory(const std::string& word);
-    void deleteHistory(int index);
     void updateButtons();
     std::string itemText(UINT id) const;
 
