@@ -25,6 +25,7 @@
 #include "document/slideframe.h"
 #include "foundation/wtime.h"
 #include "objects/media/medianame.h"
+#include "objects/textobject.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/support/input.h"
@@ -176,6 +177,77 @@ TEST_F(ObjectDialogsTest, FramesDialogListsThePageAndTogglingHidesTheFrameInOneU
     // The command closes the dialog it opened.
     Command(ID_FRAMES_DIALOG);
     EXPECT_EQ(MainFrame()->GetFramesDialog(), nullptr);
+}
+
+// Unnamed frames are labelled by their kind and numbered per label within their own group; a
+// group's box follows its children, and a group's toggle tells only the group's frame.
+TEST_F(ObjectDialogsTest, FramesDialogLabelsByKindNumbersPerGroupAndAGroupBoxFollowsItsChildren)
+{
+    CPageFrame* pPage = m_pView->GetActivePage();
+    auto addText = [&](CGroupFrame* pGroup, const char* name) -> CFrame* {
+        auto* pFrame = new CDrawObjectFrame(new CTextObject(WorldRect{-300000, 300000, 300000, 0}));
+        if (!m_pDoc->AddFrameToGroup(pFrame, pGroup, nullptr)) {
+            pFrame->Release();
+            return nullptr;
+        }
+        pFrame->SetName(name);
+        return pFrame;
+    };
+    CFrame* pFirst = addText(pPage, "");
+    CFrame* pNamed = addText(pPage, "Motto");
+    CFrame* pSecond = addText(pPage, "");
+    ASSERT_NE(AddRedRectangle(m_pView, WorldRect{-500000, 500000, 0, 0}), nullptr);
+    auto* pGroup = new CGroupFrame;
+    ASSERT_TRUE(m_pDoc->AddFrameToGroup(pGroup, pPage, nullptr));
+    CFrame* pInner = addText(pGroup, "");
+    CDrawObjectFrame* pInnerDrawing = NewRectangle(WorldRect{0, 0, 300000, -300000}, RGB(255, 0, 0));
+    ASSERT_TRUE(m_pDoc->AddFrameToGroup(pInnerDrawing, pGroup, nullptr));
+    auto* pEmptyGroup = new CGroupFrame;
+    ASSERT_TRUE(m_pDoc->AddFrameToGroup(pEmptyGroup, pPage, nullptr));
+    for (CFrame* pFrame : {pFirst, pNamed, pSecond, pInner})
+        ASSERT_NE(pFrame, nullptr);
+    // The shown group's children are all hidden.
+    pInner->SetVisible(0);
+    pInnerDrawing->SetVisible(0);
+
+    Command(ID_FRAMES_DIALOG);
+    CShowFramesDlg* pDialog = MainFrame()->GetFramesDialog();
+    ASSERT_NE(pDialog, nullptr);
+    CCheckTreeCtrl& tree = pDialog->GetTree();
+    const struct {
+        CFrame* pFrame;
+        const char* label;
+        int nCheck;
+    } rows[] = {
+        {pFirst, "Text 1", WImageTree::CHECK_ON},
+        {pNamed, "Motto", WImageTree::CHECK_ON},
+        {pSecond, "Text 2", WImageTree::CHECK_ON},
+        {pInner, "Text 1", WImageTree::CHECK_OFF},
+        {pInnerDrawing, "Drawing 1", WImageTree::CHECK_OFF},
+        {pGroup, "", WImageTree::CHECK_OFF},
+        {pEmptyGroup, "", WImageTree::CHECK_ON},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        HTREEITEM hItem = tree.ItemOf(row.pFrame);
+        ASSERT_NE(hItem, nullptr);
+        EXPECT_STREQ(tree.GetItemText(hItem), row.label);
+        EXPECT_EQ(tree.GetCheck(hItem), row.nCheck);
+    }
+    EXPECT_EQ(tree.GetParentItem(tree.ItemOf(pInner)), tree.ItemOf(pGroup));
+
+    // Ticking the group ticks its subtree in the tree; only the group's frame is told.
+    const HTREEITEM hGroup = tree.ItemOf(pGroup);
+    tree.SelectItem(hGroup);
+    ::SetFocus(tree.m_hWnd);
+    Key(VK_SPACE);
+    Pump();
+    EXPECT_EQ(tree.GetCheck(hGroup), WImageTree::CHECK_ON);
+    EXPECT_EQ(tree.GetCheck(tree.ItemOf(pInner)), WImageTree::CHECK_ON);
+    EXPECT_TRUE(pGroup->IsVisible());
+    EXPECT_FALSE(pInner->IsVisible());
+    EXPECT_FALSE(pInnerDrawing->IsVisible());
+    Command(ID_FRAMES_DIALOG);
 }
 
 TEST_F(ObjectDialogsTest, FramesDialogFollowsThePageAtIdleTime)
