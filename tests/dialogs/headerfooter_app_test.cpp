@@ -228,6 +228,85 @@ TEST_F(HeaderFooterTest, TheCustomEditorWritesANewHeaderWithFieldsAndAFont)
     EXPECT_EQ(font.lfWeight, 800);
 }
 
+// What the custom editor's sections make of the header chosen before it: the same text adds no
+// entry, three empty sections choose the none entry, and a new text is trimmed, loses the
+// separator typed into a section and is added at the end of the list and selected.
+TEST_F(HeaderFooterTest, TheCustomEditorsSectionsAddOnlyANewHeaderAndEmptyOnesChooseNone)
+{
+    CPgHdFter* pPage = OpenPage();
+    ASSERT_NE(pPage, nullptr);
+    const std::vector<CString> initial = pPage->GetChoices(CPgHdFter::Header);
+    ASSERT_GE(initial.size(), 3u);
+    ASSERT_STREQ(initial[0], "None");
+    const struct {
+        const char* name;
+        bool bTyped;
+        const char* sections[3];
+        const char* text;
+        size_t nAdded;
+        LRESULT nSelected; // -1: the new last entry
+    } rows[] = {
+        {"unchanged", false, {"", "", ""}, "{text1};;{date d/M/yy}", 0, 2},
+        {"emptied", true, {"", " ", ""}, "None", 0, 0},
+        {"new", true, {" Week;1 ", "", "{page}"}, "Week1;;{page}", 1, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChooseEntry(pPage, CPgHdFter::IDC_HEADER_LIST, 2);
+        ASSERT_STREQ(pPage->GetText(CPgHdFter::Header), initial[2]);
+        const size_t nBefore = pPage->GetChoices(CPgHdFter::Header).size();
+        RunInNextDialog([&](HWND hDlg) {
+            if (row.bTyped)
+                for (int i = 0; i < 3; ++i)
+                    ::SetDlgItemText(hDlg, CCustHdrFtr::IDC_FIRST + i, row.sections[i]);
+            ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        PressIn(pPage->m_hWnd, CPgHdFter::IDC_CUSTOM_HEADER);
+        const std::vector<CString>& choices = pPage->GetChoices(CPgHdFter::Header);
+        EXPECT_EQ(choices.size(), nBefore + row.nAdded);
+        EXPECT_STREQ(pPage->GetText(CPgHdFter::Header), row.text);
+        const LRESULT nSelected = row.nSelected < 0 ? static_cast<LRESULT>(choices.size()) - 1 : row.nSelected;
+        EXPECT_EQ(pPage->SendDlgItemMessage(CPgHdFter::IDC_HEADER_LIST, CB_GETCURSEL), nSelected);
+        EXPECT_STREQ(choices[static_cast<size_t>(nSelected)], row.text);
+    }
+}
+
+// In the page setup sheet a switch of the page kind drops what was chosen for the kind before
+// and shows the headers of the new kind's pages; OK then writes nothing.
+TEST_F(HeaderFooterTest, ThePageSetupSheetsKindSwitchDropsTheChoiceAndShowsTheNewKindsHeader)
+{
+    auto* pHandout = dynamic_cast<CPageFrame*>(m_pDoc->GetHandoutGroup()->GetChildAt(0));
+    ASSERT_NE(pHandout, nullptr);
+    CHFTextObject* pHandoutHeader = TextOf(pHandout, true);
+    ASSERT_NE(pHandoutHeader, nullptr);
+    pHandoutHeader->SetTemplate(";{text2};");
+    const CString strSlideBefore = Template(0, true);
+    RunInNextDialog([&](HWND hSheet) {
+        auto* pSheet = dynamic_cast<CPageSetupSheet*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        pSheet->SetActivePage(1);
+        Pump();
+        CPgHdFter* pPage = pSheet->GetHeaderFooterPage();
+        ASSERT_TRUE(pPage->m_hWnd);
+        ChooseEntry(pPage, CPgHdFter::IDC_HEADER_LIST, 4);
+        EXPECT_TRUE(pPage->IsModified());
+        ::SendMessage(::GetDlgItem(pPage->m_hWnd, CPgHdFter::IDC_HANDOUTS), BM_CLICK, 0, 0);
+        Pump();
+        EXPECT_EQ(pPage->GetPageKind(), CPgHdFter::KindHandouts);
+        EXPECT_STREQ(pPage->GetText(CPgHdFter::Header), ";{text2};");
+        const std::vector<CString>& choices = pPage->GetChoices(CPgHdFter::Header);
+        const LRESULT nSelected = pPage->SendDlgItemMessage(CPgHdFter::IDC_HEADER_LIST, CB_GETCURSEL);
+        ASSERT_GE(nSelected, 0);
+        EXPECT_STREQ(choices[static_cast<size_t>(nSelected)], ";{text2};");
+        EXPECT_FALSE(pPage->IsModified());
+        ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+    });
+    Command(kPageSetup);
+    EXPECT_STREQ(Template(0, true), strSlideBefore);
+    EXPECT_STREQ(Template(1, true), strSlideBefore);
+    EXPECT_STREQ(pHandoutHeader->GetTemplate(), ";{text2};");
+}
+
 // A footer's fields are evaluated again at every drawing: the slide number is that of the first
 // selected slide of the active view's presentation, also on another slide drawn (here the first
 // slide's thumbnail, as the sorter draws it), and the count is the presentation's.
