@@ -11,6 +11,10 @@
 #include "dialogs/pagesetupdialog.h"
 #include "dialogs/pagesetuppreview.h"
 #include "dialogs/pagesetupsheet.h"
+#include "dialogs/pghdfter.h"
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "document/placeholdertext.h"
 #include "document/pageformat.h"
 #include "document/showdoc.h"
 #include "platform/framework/frameworkids.h"
@@ -254,6 +258,38 @@ TEST_F(PageSetupTest, OpenedFromAHandoutViewTheHandoutFormatComesFirst)
 }
 
 // The dialog of the default formats: OK stores them in the settings, Cancel leaves them.
+// OK applies every page the user has opened, not only the one showing: a paper chosen on the
+// first page is kept when OK is pressed on the header and footer page, each page in its own
+// undo step.
+TEST_F(PageSetupTest, OkOnTheSecondPageKeepsWhatWasChosenOnTheFirst)
+{
+    CString strHeader;
+    RunSheet([&](CPageSetupSheet& sheet, HWND hPage) {
+        choosePaper(hPage, 0);
+        clickItem(hPage, E::IDC_PORTRAIT);
+        sheet.SetActivePage(1);
+        CPgHdFter* pHeaders = sheet.GetHeaderFooterPage();
+        ASSERT_TRUE(pHeaders->m_hWnd);
+        ::SendDlgItemMessage(pHeaders->m_hWnd, CPgHdFter::IDC_HEADER_LIST, CB_SETCURSEL, 2, 0);
+        ::SendMessage(pHeaders->m_hWnd, WM_COMMAND, MAKEWPARAM(CPgHdFter::IDC_HEADER_LIST, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(pHeaders->m_hWnd, CPgHdFter::IDC_HEADER_LIST)));
+        strHeader = pHeaders->GetChoices(CPgHdFter::Header)[2];
+        ::PostMessage(sheet.m_hWnd, WM_COMMAND, IDOK, 0);
+    });
+    const Format before = slides();
+    EXPECT_EQ(before.nWidth, 2159000) << "letter, portrait";
+    EXPECT_EQ(before.nHeight, 2794000);
+    CDrawObjectFrame* pHeaderFrame = m_pDoc->GetSlide(0)->GetPrimaryHFFrame();
+    ASSERT_NE(pHeaderFrame, nullptr);
+    auto* pText = dynamic_cast<CHFTextObject*>(pHeaderFrame->GetContent());
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(pText->GetTemplate(), strHeader);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CPgHdFter::IDS_UNDO));
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), CPgSetupPropPage::IDS_UNDO_PAGE_SETUP);
+    EXPECT_EQ(slides(), before) << "undoing the header leaves the paper";
+}
+
 TEST_F(PageSetupTest, DialogWritesTheDefaultFormatsToTheSettingsOnOkOnly)
 {
     CPreferencesStore* pStore = MainFrame()->GetPreferencesStore();
