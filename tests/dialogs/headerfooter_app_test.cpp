@@ -271,6 +271,47 @@ TEST_F(HeaderFooterTest, TheCustomEditorsSectionsAddOnlyANewHeaderAndEmptyOnesCh
     }
 }
 
+// The editor opens with the styles of the header's font and gives back what it shows: two clicks
+// on a style leave it as it was, and the size stays within 4 to 128 points whatever is typed.
+TEST_F(HeaderFooterTest, TheCustomEditorKeepsTheFontsStylesAndItsSizeWithinRange)
+{
+    CPgHdFter* pPage = OpenPage();
+    ASSERT_NE(pPage, nullptr);
+    // First run: all three styles switched on.
+    RunInNextDialog([&](HWND hDlg) {
+        ::SetDlgItemText(hDlg, CCustHdrFtr::IDC_FIRST, "Styled");
+        for (int nId : {CCustHdrFtr::IDC_BOLD, CCustHdrFtr::IDC_ITALIC, CCustHdrFtr::IDC_UNDERLINE})
+            PressIn(hDlg, nId);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    PressIn(pPage->m_hWnd, CPgHdFter::IDC_CUSTOM_HEADER);
+    ASSERT_EQ(pPage->GetFont(CPgHdFter::Header).lfWeight, 800);
+    const struct {
+        const char* typed;
+        LONG nHeight;
+    } rows[] = {{"200", 128}, {"2", 4}, {"36", 36}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        RunInNextDialog([&](HWND hDlg) {
+            auto* pEditor = dynamic_cast<CCustHdrFtr*>(CWnd::FromHandlePermanent(hDlg));
+            ASSERT_NE(pEditor, nullptr);
+            EXPECT_EQ(pEditor->m_bBold, 1);
+            EXPECT_EQ(pEditor->m_bItalic, 1);
+            EXPECT_EQ(pEditor->m_bUnderline, 1);
+            PressIn(hDlg, CCustHdrFtr::IDC_ITALIC);
+            PressIn(hDlg, CCustHdrFtr::IDC_ITALIC);
+            TypeInNumbox(hDlg, CCustHdrFtr::IDC_POINT_SIZE, row.typed);
+            ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        PressIn(pPage->m_hWnd, CPgHdFter::IDC_CUSTOM_HEADER);
+        const LOGFONT& font = pPage->GetFont(CPgHdFter::Header);
+        EXPECT_EQ(font.lfHeight, row.nHeight);
+        EXPECT_EQ(font.lfWeight, 800);
+        EXPECT_EQ(font.lfItalic, 1);
+        EXPECT_EQ(font.lfUnderline, 1);
+    }
+}
+
 // In the page setup sheet a switch of the page kind drops what was chosen for the kind before
 // and shows the headers of the new kind's pages; OK then writes nothing.
 TEST_F(HeaderFooterTest, ThePageSetupSheetsKindSwitchDropsTheChoiceAndShowsTheNewKindsHeader)
