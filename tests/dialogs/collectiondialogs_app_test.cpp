@@ -1099,6 +1099,40 @@ TEST_F(CollectionTest, PropertiesInTheBackgroundViewShowTheFillAndTheSlidesOfThe
     EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
 }
 
+// In a master view the page names the master on show instead of a fill, and lists the slides
+// whose background page is that master. The master view offers no Properties command of its
+// own: the sheet opened in the background view follows the switch to the master view.
+TEST_F(CollectionTest, PropertiesInTheMasterViewNameTheMasterAndTheSlidesOnIt)
+{
+    m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    m_pDoc->GetSlide(2)->SetName("closing");
+    Command(ID_VIEW_BACKGROUND);
+    Command(CObjectSheet::ID_PROPERTIES);
+    CObjectSheetFrame* pFrame = CObjectSheetFrame::GetCurrent();
+    ASSERT_NE(pFrame, nullptr);
+    Command(ID_VIEW_MASTER1);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CPageFrame* pMaster = pView->GetActivePage();
+    ASSERT_NE(pMaster, nullptr);
+    pMaster->SetName("Corporate");
+    m_pDoc->GetSlide(0)->SetBackground(pMaster);
+    m_pDoc->GetSlide(2)->SetBackground(pMaster);
+    AfxGetApp()->OnIdle(0);
+    Pump();
+    ASSERT_EQ(CObjectSheetFrame::GetCurrent(), pFrame);
+    CObjectSheet* pSheet = pFrame->GetSheet();
+    ASSERT_TRUE(pSheet->IsInSheet(CObjectSheet::SlotBackgroundLayout));
+    CShowPropertyPage* pPage = pSheet->GetSlotPage(CObjectSheet::SlotBackgroundLayout);
+    CString kind;
+    CString slides;
+    pPage->GetDlgItemText(CBackgroundLayoutProperties::IDC_KIND, kind);
+    pPage->GetDlgItemText(CBackgroundLayoutProperties::IDC_SLIDES, slides);
+    EXPECT_STREQ(kind, "Shows: Corporate");
+    EXPECT_STREQ(slides, "Used by: Slide 1, closing");
+}
+
 // ---------------------------------------------------------------------------------------------
 // The text page
 
