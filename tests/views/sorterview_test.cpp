@@ -9,6 +9,8 @@
 #include "document/pageframe.h"
 #include "document/preferences.h"
 #include "document/slideframe.h"
+#include "foundation/res.h"
+#include "platform/framework/app.h"
 #include "platform/window/display.h"
 #include "tests/support/input.h"
 #include "views/sorterview.h"
@@ -119,6 +121,53 @@ TEST_F(SorterViewTest, DeletingEverySlideLeavesOneNewSlideThatOneUndoTakesAway)
     ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
     for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
         EXPECT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(i)]) << "slide " << i;
+}
+
+// A slide whose name is too long for the space over its picture shows the name cut short:
+// no letter of the caption lies beside the picture, while an unnamed slide's caption and a
+// short name stay within it too.
+TEST_F(SorterViewTest, ACaptionLongerThanThePictureIsCutToItsWidth)
+{
+    // The program reads its texts (the ellipsis, the "Slide " prefix) from the resource
+    // library, as the framework's strings.
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(ResGetResourceInstance());
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    // Dark (text) pixels of the caption band over the picture of item 0, inside the picture's
+    // width and in the strip just right of it.
+    auto darkInCaption = [&](int from, int to) {
+        const RECT image = pView->GetImageRect(0);
+        int dark = 0;
+        for (int y = image.top - 12; y < image.top; ++y) {
+            for (int x = from; x < to; ++x) {
+                const COLORREF c = PixelAtDevice(pView, POINT{x, y});
+                dark += GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96;
+            }
+        }
+        return dark;
+    };
+    const RECT image = pView->GetImageRect(0);
+    const RECT item = pView->GetItemBox(0);
+    ASSERT_GT(item.right - 2, image.right + 2);
+    struct Case {
+        const char* name;
+    };
+    const Case cases[] = {
+        {""},
+        {"Short"},
+        {"A slide name far longer than anything its picture could hold above it in the sorter"},
+    };
+    for (const Case& c : cases) {
+        m_pDoc->GetSlide(0)->SetName(c.name);
+        pView->Invalidate();
+        pView->UpdateWindow();
+        Pump();
+        EXPECT_GT(darkInCaption(image.left, image.right), 0) << "a caption shows: '" << c.name << "'";
+        EXPECT_EQ(darkInCaption(image.right + 2, item.right - 2), 0) << "nothing beside the picture: '" << c.name << "'";
+    }
+    SavePng("caption");
+    AfxSetResourceHandle(previous);
 }
 
 TEST_F(SorterViewTest, AClickThatDoesNotMoveMovesNothing)
