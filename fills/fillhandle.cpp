@@ -1,6 +1,6 @@
 #include "fills/fillhandle.h"
 
-#include "foundation/tmp.h"
+#include "fills/tileimage.h"
 #include "platform/framework/archive.h"
 
 #include <cstring>
@@ -120,9 +120,10 @@ int WFillHandle::SetPatternObject(MemHandle block)
         return 0;
     WRefCountFill* pCopy = makeCopy();
     auto* pCopyTile = reinterpret_cast<FillPatternTile*>(pCopy->GetRecord());
-    // The copy made a pattern object of its own; the given block's copy replaces it.
+    // The copy made a pattern object of its own; the given block's copy replaces it. Like every
+    // copy it takes its own reference of a cached preview, which freeing the record gives back.
     FillPatternObjectFree(pCopyTile->patternObject);
-    pCopyTile->patternObject = block ? MemDuplicate(0, block) : 0;
+    pCopyTile->patternObject = block ? FillPatternObjectCopy(block) : 0;
     pCopy->SetPatternObjectOwner();
     return BindChanged(pCopy);
 }
@@ -154,9 +155,9 @@ int WFillHandle::SetImageId(DWORD id)
         return 0;
     WRefCountFill* pCopy = makeCopy();
     auto* pCopyTile = reinterpret_cast<FillPatternTile*>(pCopy->GetRecord());
-    if (pCopyTile->imageId)
-        TmpRelease(static_cast<int>(pCopyTile->imageId));
-    pCopyTile->imageId = id ? static_cast<DWORD>(TmpAddRef(static_cast<int>(id))) : 0;
+    // A tile image is used as long as it is referred to: the record freed gives back both.
+    FillTileImageRelease(pCopyTile->imageId);
+    pCopyTile->imageId = FillTileImageAddRef(id);
     return BindChanged(pCopy);
 }
 

@@ -3,6 +3,7 @@
 // use of the image, and every freed record gives both back.
 #include "fills/tileimage.h"
 
+#include "fills/fillhandle.h"
 #include "fills/texture.h"
 #include "fillstest.h"
 #include "foundation/tmp.h"
@@ -125,6 +126,43 @@ TEST_F(TileImageTest, ATextureThatCannotRenderReadsWithoutATile)
     EXPECT_EQ(loaded->GetType(), FillTypeTexture);
     EXPECT_EQ(textureOf(*loaded)->head.imageId, 0u);
     EXPECT_NE(textureOf(*loaded)->head.patternObject, 0u);
+}
+
+// A fill handle given another tile image, or another pattern object with a cached preview,
+// keeps the references and uses of what it holds balanced: it gives back what it replaced and
+// takes a use of what it now names, which it gives back when it goes.
+TEST_F(TileImageTest, TheHandlesImageAndPatternObjectSettersTakeTheirOwnUses)
+{
+    std::unique_ptr<ImgImage, BOOL (*)(ImgImage*)> pixels(ImgCreate(IMG_TYPE_RGB, 4, 4, 0, 0), ImgDestroy);
+    const DWORD first = FillTileImageRegister(pixels.get());
+    const DWORD second = FillTileImageRegister(pixels.get());
+    const DWORD preview = FillTileImageRegister(pixels.get());
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(preview, 0u);
+    FillPatternTile tile = {};
+    tile.header.type = FillTypeFullColorPattern;
+    tile.imageId = first;
+    MemHandle object = MemAlloc(0, 0, FILL_PATTERN_OBJECT_SIZE);
+    ASSERT_NE(object, 0u);
+    std::memcpy(static_cast<BYTE*>(MemLock(object, 0)) + FILL_PATTERN_NAME_LENGTH, &preview, sizeof preview);
+    {
+        std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromRecord(&tile.header, FALSE));
+        ASSERT_EQ(references(first), 2);
+        ASSERT_EQ(fill->SetImageId(second), 1);
+        EXPECT_EQ(fill->GetImageId(), second);
+        EXPECT_EQ(references(first), 1) << "the replaced image is given back";
+        EXPECT_EQ(references(second), 2) << "the fill uses the image it names";
+        ASSERT_EQ(fill->SetPatternObject(object), 1);
+        EXPECT_EQ(references(preview), 2) << "the fill's copy of the block uses its preview";
+    }
+    EXPECT_EQ(references(second), 1);
+    EXPECT_EQ(references(preview), 1);
+    MemFree(object);
+    for (DWORD id : {first, second, preview})
+        FillTileImageRelease(id);
+    for (DWORD id : {first, second, preview})
+        EXPECT_EQ(FillTileImageGet(id), nullptr);
 }
 
 } // namespace
