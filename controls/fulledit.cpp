@@ -31,8 +31,18 @@ void WFullEdit::OnKillFocus(CWnd*)
         PostMessage(WM_CLOSE);
         // The popup commits once, however often it loses the focus before it closes.
         m_bCommit = FALSE;
+        HWND hBox = m_pOwner->m_hWnd;
         m_pOwner->SetValue(value, -1);
+        // The range warning may have let the dialog go away meanwhile, and this popup with the
+        // box that owns it.
+        if (!::IsWindow(hBox))
+            return;
         m_pOwner->InvalidateRect(nullptr, FALSE);
+        // A value committed here is committed as from the inline edit: the dialog that holds the
+        // box learns of it, or it would keep the value it had and lose the typed one.
+        m_pOwner->Notify(NBXN_COMMIT);
+        if (!::IsWindow(hBox))
+            return;
     }
     Default();
 }

@@ -1,5 +1,6 @@
 // WFullEdit: the wide popup edit that a number box opens over its parent (command 53248). Losing
-// the focus commits its text to the box; Escape closes it without committing.
+// the focus commits its text to the box and tells the box's parent (notification 15); Escape
+// closes it without committing.
 #pragma once
 
 #include "controls/nbxbaseedit.h"

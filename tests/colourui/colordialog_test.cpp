@@ -340,6 +340,46 @@ TEST_F(ColourDialogTest, TypingInABoxChangesTheColourAndOkHandsItBack)
     EXPECT_EQ(m_context.dialogByte, ClrViewRgb);
 }
 
+// The wide edit of a box (its context menu's first command) commits what is typed into it when
+// it is left, except by Escape; the colour follows the committed value.
+TEST_F(ColourDialogTest, AValueCommittedInTheWideEditChangesTheColour)
+{
+    const struct {
+        const char* how;
+        int endKey; // 0: a click into the red box instead
+        int green;
+    } rows[] = {
+        {"Enter", VK_RETURN, 200},
+        {"a click elsewhere", 0, 200},
+        {"Escape", VK_ESCAPE, 20},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        ColorValue colour = rgb(10, 20, 30);
+        double shownGreen = -1;
+        const BOOL result = run(&colour, [&](HWND dialog) {
+            ::SendDlgItemMessage(dialog, IDC_CLRDLG_BOX_B, WM_COMMAND, WNumbox::ID_POPUP_EDIT, 0);
+            testing_support::KeyStroke(VK_HOME);
+            testing_support::KeyStroke(VK_END, true);
+            testing_support::KeyText("200");
+            if (row.endKey != 0) {
+                testing_support::KeyStroke(row.endKey);
+            } else {
+                HWND red = ::GetWindow(::GetDlgItem(dialog, IDC_CLRDLG_BOX_A), GW_CHILD);
+                testing_support::MousePress(red, 2, 2);
+                testing_support::MouseRelease(red, 2, 2);
+            }
+            m_parent.m_steps.push_back([&](HWND dialog) {
+                shownGreen = NbxGetValue(dialog, IDC_CLRDLG_BOX_B, 16);
+                press(dialog, IDOK);
+            });
+        });
+        EXPECT_EQ(result, TRUE);
+        EXPECT_EQ(shownGreen, row.green);
+        EXPECT_TRUE(same(colour, rgb(10, row.green, 30)));
+    }
+}
+
 TEST_F(ColourDialogTest, CancelRestoresPalettesAndViewButKeepsTheOptionToggle)
 {
     ColorValue colour = rgb(10, 20, 30);

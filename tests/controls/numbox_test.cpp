@@ -531,19 +531,24 @@ TEST_F(NumboxTest, ThePopupEditCommitsWhenLeftAndNotOnEscape)
     ::SendMessage(popup->m_hWnd, EM_SETSEL, 0, -1);
     Type("4");
     Pump();
+    TakeCommands();
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(Text(), "1.00000");
+    EXPECT_TRUE(TakeCodes(m_nId).empty());
 
     Nb().SendMessage(WM_COMMAND, WNumbox::ID_POPUP_EDIT, 0);
     popup = Nb().GetPopupEdit();
     ::SendMessage(popup->m_hWnd, EM_SETSEL, 0, -1);
     Type("4");
     Pump();
+    TakeCommands();
     ::SetFocus(::GetDlgItem(m_hDialog, IDC_OTHER_EDIT));
     Pump();
     EXPECT_EQ(Text(), "4.00000");
     EXPECT_FALSE(::IsWindow(popup->m_hWnd));
+    // The parent hears of the committed value once, as from the inline edit.
+    EXPECT_EQ(TakeCodes(m_nId), std::vector<int>{NBXN_COMMIT});
 }
 
 TEST_F(NumboxTest, HelpFromTheMenuReachesTheParentAsTheBoxsRequest)
