@@ -377,7 +377,10 @@ HWND PalWndCreate(ColorContext* context, HWND parent, const RECT* area, int palT
     s.context = context;
     s.palType = palType;
     s.count = PalGetCount(context, palType);
-    s.selection = selection < 0 || selection >= s.count ? 0 : selection;
+    // A caller whose colour is not in the palette passes -1 (as PalFindColor answers): no cell is
+    // shown selected then, as when that colour is selected later; the first entry framed would say
+    // the colour is that entry's.
+    s.selection = selection < 0 ? -1 : selection >= s.count ? 0 : selection;
     s.rows = std::min(rows, kMaxRowsOrColumns);
     s.columns = std::min(columns, kMaxRowsOrColumns);
     s.dragEnabled = dragEnabled ? 1 : 0;

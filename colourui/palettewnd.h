@@ -40,7 +40,8 @@ void PalWndInstall();
 LRESULT CALLBACK PalWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A palette window centred across the area (the parent's client coordinates) at its top, for the
-// palette type, with the initial selection (0 when outside the palette), the rows and columns
+// palette type, with the initial selection (none for a negative one, the colour not being in the
+// palette; 0 when past the last entry), the rows and columns
 // (at most 80 each; at least 1 is the caller's) and dragging on or off. The class must be
 // registered. Null when the window cannot be made.
 HWND PalWndCreate(ColorContext* context, HWND parent, const RECT* area, int palType, int selection, int rows,

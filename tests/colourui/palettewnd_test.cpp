@@ -92,6 +92,31 @@ TEST_F(PaletteWindowTest, TheLayoutFitsWholeCellsAndCentresThemInTheArea)
     EXPECT_EQ(state().selection, 0) << "a selection outside the palette starts at entry 0";
 }
 
+// The frame of the selected cell runs over its margin: its right edge is the cell's last column.
+TEST_F(PaletteWindowTest, ACurrentColourOutsideThePaletteFramesNoCell)
+{
+    const struct {
+        int given;
+        int selection;
+        bool firstFramed;
+    } rows[] = {
+        {0, 0, true},
+        {2, 2, false},
+        // What PalFindColor answers for a colour the palette does not hold.
+        {-1, -1, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.given);
+        make(2, 3, row.given);
+        EXPECT_EQ(state().selection, row.selection);
+        const int x = state().cellWidth - 1;
+        const int y = state().cellHeight / 2;
+        EXPECT_EQ(Pixel(m_window, x, y), row.firstFramed ? RGB(0, 0, 0) : ::GetSysColor(COLOR_BTNFACE));
+        PalWndDestroy(m_window);
+        m_window = nullptr;
+    }
+}
+
 TEST_F(PaletteWindowTest, AClickOnAnEntryTellsTheParentAndSelectsIt)
 {
     make(2, 3);
