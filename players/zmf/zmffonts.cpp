@@ -1,6 +1,7 @@
 // Font entries ("rfnt") resolved through the font manager, font references, and the text
 // records that carry them.
 #include "fonts/fontmanager.h"
+#include "players/zmf/zmfrecorder.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfrecordreader.h"
 
@@ -39,6 +40,16 @@ uint32_t ZmfFontAttributes(uint32_t stored, bool compact)
         delivered |= ((stored >> field.from) & mask) << field.to;
     }
     return delivered;
+}
+
+uint32_t ZmfStoredFontAttributes(uint32_t style)
+{
+    uint32_t stored = 0;
+    for (const BitField& field : kAttributeFields) {
+        const uint32_t mask = (1u << field.width) - 1;
+        stored |= ((style >> field.to) & mask) << field.from;
+    }
+    return stored;
 }
 
 int ZmfFindFont(const char* name, uint32_t, const uint8_t*, int32_t* font)

@@ -37,16 +37,6 @@ constexpr int kCompactTintKinds = 7;
 constexpr int kTaggedTintKinds = 10;
 // The first of the two lens kinds whose records the file refuses.
 constexpr BYTE kZmfLensRefusedFirst = 6;
-// Bit fields of the stored font attribute word: (stored first bit, width, style first bit).
-struct BitField {
-    int from;
-    int width;
-    int to;
-};
-const BitField kAttributeFields[] = {
-    {0, 1, 31}, {1, 2, 29}, {3, 2, 27}, {5, 3, 24}, {8, 3, 21}, {11, 3, 18}, {14, 18, 0},
-};
-
 // Patch places, counted from a record's first byte: tagged records have a tag and a 16-bit
 // length in front of their first field.
 int32_t fieldStart(bool compact)
@@ -122,16 +112,6 @@ ImgImage* ZmfImageFromStream(const void* bytes, size_t size, size_t* used)
         *used = static_cast<size_t>(mmioSeek(mmio, 0, SEEK_CUR));
     mmioClose(mmio, 0);
     return image;
-}
-
-uint32_t ZmfStoredFontAttributes(uint32_t style)
-{
-    uint32_t stored = 0;
-    for (const BitField& field : kAttributeFields) {
-        const uint32_t mask = (1u << field.width) - 1;
-        stored |= ((style >> field.to) & mask) << field.from;
-    }
-    return stored;
 }
 
 ZmfRecorder::ZmfRecorder(const StreamRec& stream, ZmfObjectRegistry* registry, const ZmfWriterOptions& options)

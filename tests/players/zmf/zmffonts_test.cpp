@@ -1,4 +1,5 @@
 #include "players/zmf/zmfobjectregistry.h"
+#include "players/zmf/zmfrecorder.h"
 #include "zmfrecord_test_util.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@ TEST(ZmfFontAttributesTest, StoredFieldsAreReversed)
     for (const Case c : cases) {
         EXPECT_EQ(ZmfFontAttributes(c.stored, false), c.tagged) << std::hex << c.stored;
         EXPECT_EQ(ZmfFontAttributes(c.stored, true), c.compact) << std::hex << c.stored;
+        // The recorder writes the style word back in the stored layout.
+        EXPECT_EQ(ZmfStoredFontAttributes(c.tagged), c.stored) << std::hex << c.tagged;
     }
 }
 
