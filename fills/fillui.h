@@ -25,6 +25,10 @@ int FillUiGetUseCount();
 // The dialogs' button-bitmap cache while started, else 0.
 BtnCache FillUiGetButtonCache();
 
+// The help id with which the colour pickers of the outline page, the pen dialog and the pattern
+// dialog open the colour dialog; that dialog hands it on to its owner when it opens.
+constexpr DWORD FillColorPickerHelpId = 8586;
+
 // The palette type the fill dialogs show: the colour context's current one, or the user
 // palette while the context has none chosen.
 int FillPaletteType(ColorContext* colours);

@@ -2,6 +2,7 @@
 
 #include "colourui/colourui.h"
 #include "controls/nbx.h"
+#include "fills/fillui.h"
 #include "fills/outlinepickers.h"
 #include "fills/pendialog.h"
 #include "fills/penresources.h"
@@ -211,7 +212,7 @@ BOOL WOutlinePage::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_COLOR:
         if (colorContext())
             ClrColorButtonCommand(colorContext(), m_hWnd, static_cast<DWORD>(wParam), 0, nullptr, &m_record.color,
-                                  reinterpret_cast<BYTE*>(&m_record.psOptions), 0);
+                                  reinterpret_cast<BYTE*>(&m_record.psOptions), FillColorPickerHelpId);
         break;
     case IDC_DASH: {
         RECT anchor = {};

@@ -131,7 +131,8 @@ void pickColour(HWND dialog, PatternDialogState* s, int id, WORD code)
         return;
     std::string title = ResLoadString(id == IDC_PAT_COLOR1 ? kColour1Title : kColour2Title);
     ColorValue* colour = id == IDC_PAT_COLOR1 ? &s->record->foreground : &s->record->background;
-    if (ClrColorButtonCommand(s->colours, dialog, MAKELONG(id, code), 0, title.c_str(), colour, nullptr, 0)) {
+    if (ClrColorButtonCommand(s->colours, dialog, MAKELONG(id, code), 0, title.c_str(), colour, nullptr,
+                              FillColorPickerHelpId)) {
         updateOk(dialog, s);
         repaintPreview(dialog);
     }

@@ -7,6 +7,7 @@
 #include "fills/arrowedit.h"
 #include "fills/arrowlib.h"
 #include "fills/dashstyles.h"
+#include "fills/fillui.h"
 #include "fills/nibpreview.h"
 #include "fills/outlinepickers.h"
 #include "fills/penresources.h"
@@ -79,7 +80,7 @@ void penPickColor(HWND dialog, PenDialogState* state, DWORD command)
     std::string title = ResLoadString(IDS_PEN_CAPTION);
     EnableWindow(dialog, FALSE);
     ClrColorButtonCommand(state->params->colorContext, dialog, command, 0, title.c_str(), &record->color,
-                          reinterpret_cast<BYTE*>(&record->psOptions), 0);
+                          reinterpret_cast<BYTE*>(&record->psOptions), FillColorPickerHelpId);
     if (!IsWindow(dialog))
         return;
     EnableWindow(dialog, TRUE);

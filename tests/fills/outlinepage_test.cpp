@@ -3,6 +3,8 @@
 #include "fills/outlinepage.h"
 #include "pentest.h"
 
+#include "colourdialogcall.h"
+
 #include "colourui/colourui.h"
 #include "controls/mructrl.h"
 #include "controls/popupgridpicker.h"
@@ -12,6 +14,7 @@
 #include "tests/dialogs/dialogshot.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -215,6 +218,49 @@ TEST_F(OutlinePageTest, EditRunsThePenDialogOnTheWorkingRecord)
     command(page(), WOutlinePage::IDC_EDIT);
     EXPECT_EQ(m_page().GetWorkingRecord().dashCount, 0);
     EXPECT_EQ(m_page().GetWorkingRecord().width, static_cast<LONG>(std::trunc(shown)));
+}
+
+TEST_F(OutlinePageTest, TheColourPickersOpenTheColourDialogWithTheOutlineHelpId)
+{
+    ColorContext colours;
+    m_context.colorContext = &colours;
+    const ColourDialogStandIn standIn;
+    struct Case {
+        const char* where;
+        std::function<const OutlineRecord&()> pick; // the custom cell chosen; the record it edits
+        std::string title;
+    } cases[] = {
+        {"the page's colour button",
+         [&]() -> const OutlineRecord& {
+             open();
+             command(page(), WOutlinePage::IDC_COLOR, CLR_BUTTON_CUSTOM);
+             return m_page().GetWorkingRecord();
+         },
+         ""},
+        {"the pen dialog's colour button",
+         [&]() -> const OutlineRecord& {
+             m_owner.m_steps.push_back([](HWND dialog) {
+                 command(dialog, IDC_PEN_COLOR, CLR_BUTTON_CUSTOM);
+                 command(dialog, IDOK);
+             });
+             EXPECT_EQ(PenDialogRun(m_owner.m_hWnd, &m_context, &m_record), 1);
+             return m_record;
+         },
+         ResLoadString(IDS_PEN_CAPTION)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ColourDialogCalls() = ColourDialogCall{};
+        const OutlineRecord& record = c.pick();
+        EXPECT_EQ(ColourDialogCalls().runs, 1);
+        EXPECT_EQ(ColourDialogCalls().helpId, 8586u);
+        EXPECT_EQ(ColourDialogCalls().title, c.title);
+        EXPECT_TRUE(ClrEqual(&record.color, &kPickedColour));
+    }
+    EXPECT_TRUE(m_page().IsModified());
+    m_page().DestroyWindow();
+    ClrUiFreeContext(&colours);
+    m_context.colorContext = nullptr;
 }
 
 } // namespace

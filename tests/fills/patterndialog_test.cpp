@@ -2,6 +2,7 @@
 // tile settings handed back on OK, Cancel, OK without a pattern, and the preview's pixels.
 #include "fills/patterndialog.h"
 
+#include "colourdialogcall.h"
 #include "colourui/colourui.h"
 #include "colourui/halftonedialog.h"
 #include "controls/nbx.h"
@@ -11,6 +12,7 @@
 #include "fills/blocklists.h"
 #include "fills/fillui.h"
 #include "fills/patternfile.h"
+#include "foundation/res.h"
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
@@ -198,6 +200,38 @@ TEST_F(PatternDialogTest, PostScriptOptionsOpenTheHalftoneScreenDialog)
         EXPECT_EQ(enabled, c.enabled);
         EXPECT_EQ(std::memcmp(&m_record.psOptions, &before, sizeof before), 0);
     }
+}
+
+// Each colour button opens the colour dialog with its own title and the outline and pattern
+// pickers' help id; the colour chosen there becomes that colour of the record.
+TEST_F(PatternDialogTest, TheColourButtonsOpenTheColourDialogWithTheirTitles)
+{
+    ColorContext colours;
+    m_context.colorContext = &colours;
+    const ColourDialogStandIn standIn;
+    struct Case {
+        int button;
+        UINT title;
+        const ColorValue& colour;
+    } cases[] = {
+        {IDC_PAT_COLOR1, 22569, m_record.foreground},
+        {IDC_PAT_COLOR2, 22570, m_record.background},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ColourDialogCalls() = ColourDialogCall{};
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            command(dialog, c.button, CLR_BUTTON_CUSTOM);
+            command(dialog, IDOK);
+        });
+        ASSERT_EQ(run(), 1);
+        EXPECT_EQ(ColourDialogCalls().runs, 1);
+        EXPECT_EQ(ColourDialogCalls().helpId, 8586u);
+        EXPECT_EQ(ColourDialogCalls().title, ResLoadString(c.title));
+        EXPECT_TRUE(ClrEqual(&c.colour, &kPickedColour));
+    }
+    ClrUiFreeContext(&colours);
+    m_context.colorContext = nullptr;
 }
 
 // Without the show-tile-settings flag the tile settings wait behind Tile >>; with it Tile >>
