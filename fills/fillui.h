@@ -29,6 +29,10 @@ BtnCache FillUiGetButtonCache();
 // dialog open the colour dialog; that dialog hands it on to its owner when it opens.
 constexpr DWORD FillColorPickerHelpId = 8586;
 
+// Tells a window (when there is one) which help an open dialog stands for: message 0x5090 with
+// the dialog and its help id once it is open, and with 0 when it closes.
+void FillNotifyHelp(HWND window, HWND dialog, LPARAM helpId);
+
 // The palette type the fill dialogs show: the colour context's current one, or the user
 // palette while the context has none chosen.
 int FillPaletteType(ColorContext* colours);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The notice of the help an open dialog stands for.
+constexpr UINT kFillHelpNotify = 0x5090;
+
 struct FillUiState {
     int useCount = 0;
     BtnCache cache = 0;
@@ -137,4 +140,10 @@ void FillDrawMoreMarker(HDC dc, const RECT* area)
 {
     const RECT marker = {area->right - 16, area->bottom - 16, area->right - 4, area->bottom - 4};
     BtnDrawCornerGlyph(dc, &marker, BTN_ARROW_DOWN);
+}
+
+void FillNotifyHelp(HWND window, HWND dialog, LPARAM helpId)
+{
+    if (window)
+        SendMessage(window, kFillHelpNotify, reinterpret_cast<WPARAM>(dialog), helpId);
 }

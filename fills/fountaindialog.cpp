@@ -57,6 +57,12 @@ constexpr int kCustomControls[] = {IDC_FOUNTAIN_STOP_LABEL, IDC_FOUNTAIN_STOP_CO
                                    IDC_FOUNTAIN_POSITION + 2, IDC_FOUNTAIN_POSITION + 3};
 constexpr int kColourButtons[] = {IDC_FOUNTAIN_STOP_COLOR, IDC_FOUNTAIN_FROM, IDC_FOUNTAIN_TO};
 
+// The window of the dialog's colour context, or null without one.
+HWND colourWindow(const FountainDialogState* state)
+{
+    return state->params.colorContext ? state->params.colorContext->ownerWindow : nullptr;
+}
+
 FillFountain* fountainOf(FountainDialogState* state)
 {
     return state->params.fountain;
@@ -770,11 +776,14 @@ BOOL onInit(HWND dialog, const FountainDialogParams* params)
     state->presets.modified = FALSE;
     (void)FountainPresetsLoad(&state->presets);
     FountainPresetsFillCombo(dialog, &state->presets);
+    // The colour context's window hears of the dialog while it is open, as of the colour dialogs.
+    FillNotifyHelp(colourWindow(state), dialog, IDD_FOUNTAIN_DIALOG);
     return TRUE;
 }
 
 void onDestroy(HWND dialog, FountainDialogState* state)
 {
+    FillNotifyHelp(colourWindow(state), dialog, 0);
     if (state->params.colorContext)
         for (int id : kColourButtons)
             ClrFreeColorButton(dialog, id);

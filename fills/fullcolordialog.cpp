@@ -132,7 +132,7 @@ BOOL initDialog(HWND dialog, FullColorState* s)
         TileSettingsCollapse(dialog, &s->tiles);
     setCurrent(dialog, s);
     UiCenterOnParent(dialog);
-    TileSettingsNotifyHelp(s->owner, dialog, kHelpId);
+    FillNotifyHelp(s->owner, dialog, kHelpId);
     return TRUE;
 }
 

@@ -121,7 +121,7 @@ BOOL initDialog(HWND dialog, PatternDialogState* s)
     if (!s->showTileSettings)
         TileSettingsCollapse(dialog, &s->tiles);
     UiCenterOnParent(dialog);
-    TileSettingsNotifyHelp(s->owner, dialog, kHelpId);
+    FillNotifyHelp(s->owner, dialog, kHelpId);
     return TRUE;
 }
 

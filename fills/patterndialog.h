@@ -70,7 +70,7 @@ INT_PTR CALLBACK PatternDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         return TRUE;
     case WM_DESTROY:
         if (s) {
-            TileSettingsNotifyHelp(s->owner, dialog, 0);
+            FillNotifyHelp(s->owner, dialog, 0);
             if constexpr (Release != nullptr)
                 Release(dialog, s);
         }

@@ -27,8 +27,6 @@
 
 namespace {
 
-// Sent to the owner with the dialog and its help id when it opens, and with 0 when it closes.
-constexpr UINT kPenHelpNotify = 0x5090;
 constexpr LPARAM kPenHelpId = 8536;
 // The more-buttons' state: an arrow to the right, notified when pressed.
 constexpr DWORD kPenMoreState = 50;
@@ -301,8 +299,7 @@ BOOL penInit(HWND dialog, PenDialogParams* params)
         }
         ShowWindow(GetDlgItem(dialog, IDC_PEN_WIDTH_LABEL), SW_HIDE);
     }
-    if (params->owner)
-        SendMessage(params->owner, kPenHelpNotify, reinterpret_cast<WPARAM>(dialog), kPenHelpId);
+    FillNotifyHelp(params->owner, dialog, kPenHelpId);
     penCenterOnOwner(dialog, params->owner);
     return TRUE;
 }
@@ -435,8 +432,7 @@ INT_PTR CALLBACK PenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             DestroyMenu(state->menu);
         if (state->params->colorContext)
             ClrFreeColorButton(dialog, IDC_PEN_COLOR);
-        if (state->params->owner)
-            SendMessage(state->params->owner, kPenHelpNotify, reinterpret_cast<WPARAM>(dialog), 0);
+        FillNotifyHelp(state->params->owner, dialog, 0);
         SetWindowLongPtr(dialog, DWLP_USER, 0);
         delete state;
         return FALSE;

@@ -23,8 +23,6 @@ constexpr LONG kTileMin = 25400;
 constexpr LONG kTileMax = 3810000;
 constexpr LONG kPercentMin = 5;
 constexpr LONG kPercentMax = 500;
-// The owner's notification of the help the dialog stands for.
-constexpr UINT kHelpNotify = 0x5090;
 // The size boxes in percent and their captions.
 constexpr int kPercentControls[] = {IDC_PAT_WIDTH_PERCENT, IDC_PAT_WIDTH_PERCENT + 1, IDC_PAT_HEIGHT_PERCENT,
                                     IDC_PAT_HEIGHT_PERCENT + 1};
@@ -290,8 +288,3 @@ RECT TileSettingsDrawPreviewFace(const DRAWITEMSTRUCT* item)
     return inner;
 }
 
-void TileSettingsNotifyHelp(HWND owner, HWND dialog, LPARAM helpId)
-{
-    if (owner)
-        SendMessage(owner, kHelpNotify, reinterpret_cast<WPARAM>(dialog), helpId);
-}

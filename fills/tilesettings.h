@@ -61,6 +61,3 @@ BOOL TileSettingsCommand(HWND dialog, TileSettings* settings, int id, WORD code)
 RECT TileSettingsDrawPreviewFace(const DRAWITEMSTRUCT* item);
 // Reads the visible boxes into the settings (as OK does).
 void TileSettingsRead(HWND dialog, TileSettings* settings);
-// Tells the owner (when there is one) which help the dialog stands for: message 0x5090 with the
-// dialog and its help id once it is open, and with 0 when it closes.
-void TileSettingsNotifyHelp(HWND owner, HWND dialog, LPARAM helpId);

@@ -76,7 +76,7 @@ BOOL initDialog(HWND dialog, VectorDialogState* s)
     if (!s->showTileSettings)
         TileSettingsCollapse(dialog, &s->tiles);
     UiCenterOnParent(dialog);
-    TileSettingsNotifyHelp(s->owner, dialog, kHelpId);
+    FillNotifyHelp(s->owner, dialog, kHelpId);
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "fills/fountainpresets.h"
 
 #include "fillstest.h"
+#include "helpnotelistener.h"
 #include "pentest.h"
 
 #include "colourui/colourui.h"
@@ -12,6 +13,7 @@
 #include "tests/dialogs/dialogshot.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +131,36 @@ TEST_F(FountainDialogTest, TheDialogShowsTheFountainAndCancelKeepsIt)
     EXPECT_DOUBLE_EQ(steps, 50) << "a fountain without steps shows the default";
     EXPECT_EQ(typed, "Dusk");
     EXPECT_EQ(std::memcmp(&before, &m_fountain, sizeof m_fountain), 0);
+}
+
+// The window of the colour context hears of the dialog, with its help id, while it is open, and
+// with 0 when it closes.
+TEST_F(FountainDialogTest, TheColourContextsWindowHearsOfTheDialogWhileItIsOpen)
+{
+    CWnd colourWindow;
+    ASSERT_TRUE(colourWindow.CreateEx(0, DialogOwnerClass(), "Colours", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                      nullptr));
+    ColorContext colours;
+    colours.ownerWindow = colourWindow.m_hWnd;
+    m_context.colorContext = &colours;
+    std::vector<HelpNoteListener::Note> whileOpen;
+    HWND shown = nullptr;
+    {
+        HelpNoteListener help(colourWindow.m_hWnd);
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            shown = dialog;
+            whileOpen = help.notes();
+            command(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(launch(), 0);
+        const std::vector<HelpNoteListener::Note> expected = {{WPARAM(shown), 22532}, {WPARAM(shown), 0}};
+        EXPECT_EQ(help.notes(), expected);
+    }
+    const std::vector<HelpNoteListener::Note> opened = {{WPARAM(shown), 22532}};
+    EXPECT_EQ(whileOpen, opened);
+    ClrUiFreeContext(&colours);
+    m_context.colorContext = nullptr;
+    colourWindow.DestroyWindow();
 }
 
 TEST_F(FountainDialogTest, TypedValuesAreStoredRounded)
