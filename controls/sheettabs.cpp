@@ -306,6 +306,10 @@ int WSheetTabWnd::SelectTab(int index)
     }
     invalidateTab(index);
     scrollIntoView(index);
+    // The counter follows at once: a click behaviour may open a menu or dialog before the
+    // next idle pass would bring it up to date.
+    if (m_counter.m_hWnd)
+        m_counter.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     return index;
 }
 

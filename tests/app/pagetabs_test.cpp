@@ -17,6 +17,7 @@
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +30,8 @@ constexpr UINT kShowFromCurrentSlide = 32894;
 WNDPROC g_frameProc = nullptr;
 HMENU g_openMenu = nullptr;
 std::vector<UINT> g_menuItems;
+HWND g_counter = nullptr;
+std::string g_counterAtMenu; // the tab counter's text while the menu is open
 UINT g_wantedCommand = 0;
 
 LRESULT CALLBACK pickingMenuProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -38,6 +41,9 @@ LRESULT CALLBACK pickingMenuProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
         g_menuItems.clear();
         for (int i = 0; i < ::GetMenuItemCount(g_openMenu); ++i)
             g_menuItems.push_back(::GetMenuItemID(g_openMenu, i));
+        char text[32] = "";
+        ::GetWindowText(g_counter, text, sizeof(text));
+        g_counterAtMenu = text;
     }
     if (msg == WM_ENTERIDLE && wParam == MSGF_MENU) {
         RECT item{};
@@ -94,6 +100,8 @@ protected:
         HWND hFrame = MainFrame()->m_hWnd;
         g_openMenu = nullptr;
         g_menuItems.clear();
+        g_counter = ::GetDlgItem(m_pTabs->m_hWnd, WSheetTabWnd::ID_COUNTER);
+        g_counterAtMenu.clear();
         g_wantedCommand = nCommand;
         g_frameProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtr(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pickingMenuProc)));
@@ -113,8 +121,9 @@ protected:
     WSheetTabWnd* m_pTabs = nullptr;
 };
 
-// The right click on the third tab shows the third slide and opens the tabs' menu; Delete
-// Slide there deletes that slide, not the one shown before the click.
+// The right click on the third tab shows the third slide and opens the tabs' menu, the counter
+// already naming that slide; Delete Slide there deletes that slide, not the one shown before
+// the click.
 TEST_F(PageTabsTest, ARightClickOnATabShowsThatSlideAndItsMenuActsOnIt)
 {
     std::vector<CPageFrame*> before;
@@ -126,18 +135,23 @@ TEST_F(PageTabsTest, ARightClickOnATabShowsThatSlideAndItsMenuActsOnIt)
         const char* step;
         int nTab;
         UINT nCommand;
+        const char* counterAtMenu; // the tabs' counter while the menu is open
         int nCurrentAfter;
         std::vector<CPageFrame*> slidesAfter;
     } cases[] = {
-        {"menu closed", 2, 0, 2, before},
-        {"delete slide", 1, ID_SLIDE_DELETE, 1, {before[0], before[2], before[3]}},
+        {"menu closed", 2, 0, "3/4", 2, before},
+        {"delete slide", 1, ID_SLIDE_DELETE, "2/4", 1, {before[0], before[2], before[3]}},
     };
     for (const auto& c : cases) {
         m_pDoc->SelectSlide(0);
+        // An idle pass brings the tabs and their counter to the first slide.
+        MainFrame()->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        ASSERT_EQ(m_pTabs->GetCurrentTab(), 0) << c.step;
         const std::vector<CPageFrame*> left = rightClickTab(c.nTab, c.nCommand);
         ASSERT_NE(g_openMenu, nullptr) << c.step;
         const std::vector<UINT> items{kInsertSlides, ID_SLIDE_DELETE, 0, kShowFromCurrentSlide};
         EXPECT_EQ(g_menuItems, items) << c.step;
+        EXPECT_EQ(g_counterAtMenu, c.counterAtMenu) << c.step;
         EXPECT_EQ(left, c.slidesAfter) << c.step;
         EXPECT_EQ(m_pDoc->GetCurrentSlideIndex(), c.nCurrentAfter) << c.step;
         EXPECT_EQ(m_pView->GetActivePage(), m_pDoc->GetSlide(c.nCurrentAfter)) << c.step;
