@@ -88,10 +88,12 @@ typedef struct tagOFN {
 #define IDC_FILE_PATH 1088  // stc1: the current folder
 #define IDC_FILE_READONLY 1040 // chx1
 // The tool bar of the view buttons: list (image 2) and details (image 3), one of them checked.
-// The file list has a single view: the buttons change only which one shows checked.
+// The list shows the file list and the folders; the details view, a report list view, shows in
+// their place the folders and then the files with their size, type and date of change.
 #define IDC_FILE_TOOLBAR 1280
 #define IDC_FILE_VIEW_LIST 1281
 #define IDC_FILE_VIEW_DETAILS 1282
+#define IDC_FILE_DETAILS 1283
 
 // The Explorer-style extension. With OFN_EXPLORER and OFN_ENABLETEMPLATE a child dialog made
 // from template lpTemplateName of hInstance (styles WS_CHILD | DS_CONTROL) sits below the

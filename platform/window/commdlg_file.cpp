@@ -3,15 +3,21 @@
 // the read-only box. The folder is the dialog's own: the process's current folder is left alone.
 // In the Explorer style a caller's child dialog joins it below the standard controls, and the
 // caller's hook hears of the selection, the folder, the file type and the confirmation.
+// The tool bar's two views show the same entries: the list shows the files and the folders
+// side by side, the details one table of the folders and then the files with their size, type
+// and date.
 #include "platform/window/commdlg_internal.h"
 
+#include "platform/system/clock.h"
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -20,6 +26,14 @@
 namespace platform {
 
 namespace {
+
+// An entry of the listed folder as the details view shows it.
+struct FileEntry {
+    std::string name;
+    bool folder = false;
+    ULONGLONG size = 0;
+    FILETIME written{};
+};
 
 struct FileDialog {
     LPOPENFILENAME ofn = nullptr;
@@ -30,6 +44,9 @@ struct FileDialog {
     HWND child = nullptr;        // the caller's child dialog of the Explorer style
     LPCCHOOKPROC hook = nullptr; // the child's procedure, when the caller gave one
     bool ready = false;          // set up: notifications go out from now on
+    bool details = false;        // the details view shows instead of the two lists
+    std::vector<FileEntry> folders; // the sub-folders listed, ".." among them
+    std::vector<FileEntry> files;   // the files listed
 };
 
 bool explorerStyle(const OPENFILENAME& ofn)
@@ -152,11 +169,19 @@ std::string currentPatterns(const FileDialog& st)
                                                                                   : "*.*";
 }
 
-void addUnique(HWND list, const std::string& name)
+// Adds the entry to the list box (as `shown`) and to the entries unless the list has it.
+void addUnique(HWND list, std::vector<FileEntry>& entries, const WIN32_FIND_DATA& data, const std::string& shown)
 {
-    if (SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())) ==
+    if (SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(shown.c_str())) !=
         LB_ERR)
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        return;
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    FileEntry entry;
+    entry.name = data.cFileName;
+    entry.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.written = data.ftLastWriteTime;
+    entries.push_back(entry);
 }
 
 // Calls `each` with the entries of `folder` matching `pattern` that are not hidden.
@@ -174,11 +199,14 @@ void forEntries(const std::string& folder, const std::string& pattern, Each each
     FindClose(find);
 }
 
+void fillDetails(HWND dlg, FileDialog& st);
+
 // Lists the files of the folder for `patterns` (several separated by ';').
-void listFiles(HWND dlg, const FileDialog& st, const std::string& patterns)
+void listFiles(HWND dlg, FileDialog& st, const std::string& patterns)
 {
     HWND list = GetDlgItem(dlg, IDC_FILE_LIST);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
+    st.files.clear();
     size_t start = 0;
     while (start <= patterns.size()) {
         size_t end = patterns.find(';', start);
@@ -188,26 +216,165 @@ void listFiles(HWND dlg, const FileDialog& st, const std::string& patterns)
         while (!pattern.empty() && pattern.back() == ' ')
             pattern.pop_back();
         if (!pattern.empty())
-            forEntries(st.folder, pattern, [list](const WIN32_FIND_DATA& data) {
+            forEntries(st.folder, pattern, [list, &st](const WIN32_FIND_DATA& data) {
                 if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    addUnique(list, data.cFileName);
+                    addUnique(list, st.files, data, data.cFileName);
             });
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
+    fillDetails(dlg, st);
 }
 
-void listFolders(HWND dlg, const FileDialog& st)
+void listFolders(HWND dlg, FileDialog& st)
 {
     HWND list = GetDlgItem(dlg, IDC_FILE_DIRS);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    forEntries(st.folder, "*", [list](const WIN32_FIND_DATA& data) {
+    st.folders.clear();
+    forEntries(st.folder, "*", [list, &st](const WIN32_FIND_DATA& data) {
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && std::strcmp(data.cFileName, ".") != 0)
-            addUnique(list, std::string("[") + data.cFileName + "]");
+            addUnique(list, st.folders, data, std::string("[") + data.cFileName + "]");
     });
     // The user reads the folder as the host system names it.
     SetDlgItemText(dlg, IDC_FILE_PATH, PathForUser(st.folder).c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The details view
+
+enum DetailsColumn { COLUMN_NAME, COLUMN_SIZE, COLUMN_TYPE, COLUMN_DATE, COLUMN_COUNT };
+
+// The size in kilobytes, a started one counted whole; nothing for a folder.
+std::string sizeText(const FileEntry& entry)
+{
+    if (entry.folder)
+        return std::string();
+    return std::to_string((entry.size + 1023) / 1024) + " KB";
+}
+
+// "Folder", or the extension in capitals before " File" ("File" without one).
+std::string typeText(const FileEntry& entry)
+{
+    if (entry.folder)
+        return "Folder";
+    const size_t dot = entry.name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == entry.name.size())
+        return "File";
+    std::string extension = entry.name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return extension + " File";
+}
+
+// The time of the last change in local time, "2026-12-17 16:45".
+std::string dateText(const FileEntry& entry)
+{
+    FILETIME local{};
+    SYSTEMTIME t{};
+    if (!FileTimeToLocalFileTime(&entry.written, &local) || !FileTimeToSystemTime(&local, &t))
+        return std::string();
+    char text[32];
+    std::snprintf(text, sizeof(text), "%04u-%02u-%02u %02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+    return text;
+}
+
+void setCell(HWND view, int item, int column, const std::string& text)
+{
+    LVITEM cell{};
+    cell.iSubItem = column;
+    cell.pszText = const_cast<LPSTR>(text.c_str());
+    SendMessage(view, LVM_SETITEMTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell));
+}
+
+// The entry an item of the details view stands for: the folders come first, then the files.
+const FileEntry* detailsEntry(const FileDialog& st, LPARAM index)
+{
+    const size_t i = static_cast<size_t>(index);
+    if (index < 0 || i >= st.folders.size() + st.files.size())
+        return nullptr;
+    return i < st.folders.size() ? &st.folders[i] : &st.files[i - st.folders.size()];
+}
+
+bool byNameIgnoringCase(const FileEntry& a, const FileEntry& b) { return lstrcmpi(a.name.c_str(), b.name.c_str()) < 0; }
+
+// Fills the details view with the folders and then the files, each by name.
+void fillDetails(HWND dlg, FileDialog& st)
+{
+    HWND view = GetDlgItem(dlg, IDC_FILE_DETAILS);
+    if (!view)
+        return;
+    std::stable_sort(st.folders.begin(), st.folders.end(), byNameIgnoringCase);
+    std::stable_sort(st.files.begin(), st.files.end(), byNameIgnoringCase);
+    SendMessage(view, LVM_DELETEALLITEMS, 0, 0);
+    const size_t count = st.folders.size() + st.files.size();
+    for (size_t i = 0; i < count; ++i) {
+        const FileEntry& entry = *detailsEntry(st, static_cast<LPARAM>(i));
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = static_cast<int>(i);
+        item.pszText = const_cast<LPSTR>(entry.name.c_str());
+        item.lParam = static_cast<LPARAM>(i);
+        const int at = static_cast<int>(SendMessage(view, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
+        setCell(view, at, COLUMN_SIZE, sizeText(entry));
+        setCell(view, at, COLUMN_TYPE, typeText(entry));
+        setCell(view, at, COLUMN_DATE, dateText(entry));
+    }
+    // The size, type and date fit their texts; the name takes what is left of the width.
+    RECT client{};
+    GetClientRect(view, &client);
+    int rest = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    for (int c = COLUMN_SIZE; c < COLUMN_COUNT; ++c) {
+        SendMessage(view, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+        rest -= static_cast<int>(SendMessage(view, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+    }
+    SendMessage(view, LVM_SETCOLUMNWIDTH, COLUMN_NAME, MAKELPARAM(std::max(rest, client.right / 4), 0));
+}
+
+// Gives the details view its columns; their widths follow the entries listed.
+void makeDetailsColumns(HWND dlg)
+{
+    HWND view = GetDlgItem(dlg, IDC_FILE_DETAILS);
+    const struct {
+        const char* title;
+        int format;
+    } columns[COLUMN_COUNT] = {
+        {"Name", LVCFMT_LEFT}, {"Size", LVCFMT_RIGHT}, {"Type", LVCFMT_LEFT}, {"Modified", LVCFMT_LEFT}};
+    for (int c = 0; c < COLUMN_COUNT; ++c) {
+        LVCOLUMN column{};
+        column.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM;
+        column.fmt = columns[c].format;
+        column.pszText = const_cast<LPSTR>(columns[c].title);
+        column.iSubItem = c;
+        SendMessage(view, LVM_INSERTCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+// Shows the details view in place of the two lists, or the lists again; the focus moves along
+// when it was in a view that goes.
+void showView(HWND dlg, FileDialog& st, bool details)
+{
+    st.details = details;
+    HWND focus = GetFocus();
+    for (int id : {IDC_FILE_LIST, IDC_FILE_DIRS})
+        ShowWindow(GetDlgItem(dlg, id), details ? SW_HIDE : SW_SHOW);
+    HWND view = GetDlgItem(dlg, IDC_FILE_DETAILS);
+    ShowWindow(view, details ? SW_SHOW : SW_HIDE);
+    if (focus && !IsWindowVisible(focus) && IsChild(dlg, focus))
+        SetFocus(details ? view : GetDlgItem(dlg, IDC_FILE_LIST));
+    SendDlgItemMessage(dlg, IDC_FILE_TOOLBAR, TB_CHECKBUTTON, details ? IDC_FILE_VIEW_DETAILS : IDC_FILE_VIEW_LIST,
+                       MAKELPARAM(TRUE, 0));
+}
+
+// The typed text for names chosen in a view: one as it stands, several each in double quotes.
+std::string namesText(const std::vector<std::string>& names)
+{
+    if (names.size() == 1)
+        return names[0];
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "\"" : " \"") + name + "\"";
+    return text;
 }
 
 void changeFolder(HWND dlg, FileDialog& st, const std::string& folder, const std::string& patterns)
@@ -252,7 +419,6 @@ bool makeChild(HWND dlg, FileDialog& st)
 // The tool bar of the view buttons, right of the folders' label.
 void makeViewButtons(HWND dlg)
 {
-    InitCommonControls();
     RECT at{152, 3, 0, 0};
     MapDialogRect(dlg, &at);
     HWND bar = CreateWindowEx(0, TOOLBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, at.left, at.top, 0, 0, dlg,
@@ -295,6 +461,8 @@ void initDialog(HWND dlg, FileDialog& st)
     std::string name = nameOf(initial);
     SetDlgItemText(dlg, IDC_FILE_NAME, name.empty() ? currentPatterns(st).c_str() : name.c_str());
     makeViewButtons(dlg);
+    makeDetailsColumns(dlg);
+    showView(dlg, st, false);
     CdlgHideOrDisable(dlg, IDC_FILE_READONLY, ofn->Flags & OFN_HIDEREADONLY, false);
     CheckDlgButton(dlg, IDC_FILE_READONLY, (ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
     changeFolder(dlg, st, folder, currentPatterns(st));
@@ -447,33 +615,85 @@ void onOk(HWND dlg, FileDialog& st)
     confirm(dlg, st, storeResult(dlg, st, path));
 }
 
-// The names selected in the file list: one as it stands, several each in double quotes.
-std::string selectedNames(HWND list)
+std::string listBoxText(HWND list, LRESULT i)
 {
-    LRESULT count = SendMessage(list, LB_GETSELCOUNT, 0, 0);
-    if (count == LB_ERR || count < 2)
-        return std::string();
-    std::vector<int> items(static_cast<size_t>(count));
-    SendMessage(list, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(items.data()));
-    std::string text;
-    for (int i : items) {
-        std::string name(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
-        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.data()));
-        name.resize(std::strlen(name.c_str()));
-        text += (text.empty() ? "\"" : " \"") + name + "\"";
-    }
+    std::string text(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::strlen(text.c_str()));
     return text;
 }
 
 std::string selectedText(HWND list)
 {
     LRESULT i = SendMessage(list, LB_GETCURSEL, 0, 0);
-    if (i == LB_ERR)
-        return std::string();
-    std::string text(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(std::strlen(text.c_str()));
-    return text;
+    return i == LB_ERR ? std::string() : listBoxText(list, i);
+}
+
+// The names selected in the file list.
+std::vector<std::string> selectedNames(HWND list)
+{
+    LRESULT count = SendMessage(list, LB_GETSELCOUNT, 0, 0);
+    if (count == LB_ERR) {
+        std::string name = selectedText(list);
+        return name.empty() ? std::vector<std::string>() : std::vector<std::string>{name};
+    }
+    std::vector<int> items(static_cast<size_t>(count));
+    SendMessage(list, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(items.data()));
+    std::vector<std::string> names;
+    for (int i : items)
+        names.push_back(listBoxText(list, i));
+    return names;
+}
+
+// The names of the files selected in the details view; the folders there are not chosen.
+std::vector<std::string> selectedDetails(HWND dlg, const FileDialog& st)
+{
+    HWND view = GetDlgItem(dlg, IDC_FILE_DETAILS);
+    std::vector<std::string> names;
+    int i = -1;
+    while ((i = static_cast<int>(SendMessage(view, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0) {
+        LVITEM item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = i;
+        SendMessage(view, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+        const FileEntry* entry = detailsEntry(st, item.lParam);
+        if (entry && !entry->folder)
+            names.push_back(entry->name);
+    }
+    return names;
+}
+
+// Moves into the sub-folder of that name, or up for "..".
+void enterFolder(HWND dlg, FileDialog& st, const std::string& name)
+{
+    std::string folder = name == ".." ? folderOf(st.folder) : joinPath(st.folder, name);
+    if (!folder.empty())
+        changeFolder(dlg, st, folder, currentPatterns(st));
+}
+
+// A selection change or a double click in the details view.
+void onDetailsNotify(HWND dlg, FileDialog& st, const NMHDR& header)
+{
+    if (header.code == LVN_ITEMCHANGED) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (!(change.uChanged & LVIF_STATE) || !((change.uNewState ^ change.uOldState) & LVIS_SELECTED))
+            return;
+        const std::vector<std::string> names = selectedDetails(dlg, st);
+        if (names.empty())
+            return;
+        SetDlgItemText(dlg, IDC_FILE_NAME, namesText(names).c_str());
+        notify(dlg, st, CDN_SELCHANGE);
+    } else if (header.code == NM_DBLCLK) {
+        const FileEntry* entry = detailsEntry(st, reinterpret_cast<const NMITEMACTIVATE&>(header).lParam);
+        if (!entry)
+            return;
+        if (entry->folder) {
+            enterFolder(dlg, st, entry->name);
+            return;
+        }
+        SetDlgItemText(dlg, IDC_FILE_NAME, entry->name.c_str());
+        onOk(dlg, st);
+    }
 }
 
 void onCommand(HWND dlg, FileDialog& st, int id, int code)
@@ -495,9 +715,7 @@ void onCommand(HWND dlg, FileDialog& st, int id, int code)
         break;
     case IDC_FILE_LIST:
         if (code == LBN_SELCHANGE) {
-            HWND list = GetDlgItem(dlg, IDC_FILE_LIST);
-            std::string several = selectedNames(list);
-            SetDlgItemText(dlg, IDC_FILE_NAME, several.empty() ? selectedText(list).c_str() : several.c_str());
+            SetDlgItemText(dlg, IDC_FILE_NAME, namesText(selectedNames(GetDlgItem(dlg, IDC_FILE_LIST))).c_str());
             notify(dlg, st, CDN_SELCHANGE);
         } else if (code == LBN_DBLCLK)
             onOk(dlg, st);
@@ -505,14 +723,12 @@ void onCommand(HWND dlg, FileDialog& st, int id, int code)
     case IDC_FILE_DIRS:
         if (code == LBN_DBLCLK) {
             std::string entry = selectedText(GetDlgItem(dlg, IDC_FILE_DIRS));
-            if (entry.size() > 2) {
-                std::string name = entry.substr(1, entry.size() - 2);
-                std::string folder = name == ".." ? folderOf(st.folder) : joinPath(st.folder, name);
-                if (!folder.empty())
-                    changeFolder(dlg, st, folder, currentPatterns(st));
-            }
+            if (entry.size() > 2)
+                enterFolder(dlg, st, entry.substr(1, entry.size() - 2));
         }
         break;
+    case IDC_FILE_VIEW_LIST:
+    case IDC_FILE_VIEW_DETAILS: showView(dlg, st, id == IDC_FILE_VIEW_DETAILS); break;
     default: break;
     }
 }
@@ -589,6 +805,10 @@ INT_PTR CALLBACK fileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         onCommand(dlg, *st, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     }
+    if (msg == WM_NOTIFY && st && wParam == IDC_FILE_DETAILS) {
+        onDetailsNotify(dlg, *st, *reinterpret_cast<const NMHDR*>(lParam));
+        return TRUE;
+    }
     LRESULT answer = 0;
     if (st && onQuery(dlg, *st, msg, wParam, lParam, &answer)) {
         SetWindowLongPtr(dlg, DWLP_MSGRESULT, answer);
@@ -600,6 +820,7 @@ INT_PTR CALLBACK fileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
 DlgTemplateWriter fileTemplate(LPCSTR caption, DWORD flags)
 {
     const DWORD listStyle = (flags & OFN_ALLOWMULTISELECT) ? LBS_EXTENDEDSEL : 0;
+    const DWORD detailsStyle = (flags & OFN_ALLOWMULTISELECT) ? 0 : LVS_SINGLESEL;
     DlgTemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK, 20, 20, 264, 134, caption,
                         "MS Sans Serif");
     t.Add("Static", "File &name:", 0, 6, 6, 76, 9, -1);
@@ -609,6 +830,9 @@ DlgTemplateWriter fileTemplate(LPCSTR caption, DWORD flags)
     t.Add("Static", "&Folders:", 0, 110, 6, 38, 9, -1);
     t.Add("Static", "", SS_NOPREFIX, 110, 16, 92, 9, IDC_FILE_PATH);
     t.Add("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 110, 32, 92, 68, IDC_FILE_DIRS);
+    // Over both lists, shown in their place when the details are asked for.
+    t.Add(WC_LISTVIEW, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | detailsStyle, 6, 32, 196, 68,
+          IDC_FILE_DETAILS);
     t.Add("Static", "List files of &type:", 0, 6, 104, 90, 9, -1);
     t.Add("ComboBox", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 6, 114, 90, 60, IDC_FILE_TYPES);
     t.Add("Button", "&Read only", WS_TABSTOP | BS_AUTOCHECKBOX, 110, 114, 60, 12, IDC_FILE_READONLY);
@@ -628,6 +852,7 @@ BOOL runFileDialog(LPOPENFILENAME ofn, bool save)
         CdlgSetError(CDERR_INITIALIZATION);
         return FALSE;
     }
+    InitCommonControls();
     FileDialog st;
     st.ofn = ofn;
     st.save = save;

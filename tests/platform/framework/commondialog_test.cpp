@@ -2,6 +2,7 @@
 // filters and returning the typed name, the overwrite question, the find and replace dialogs
 // sending the registered message with their flags, the font dialog's choice and the printer set-up.
 #include "dialogfixture.h"
+#include "filedialogdriver.h"
 
 #include "platform/framework/filedialog.h"
 #include "platform/framework/findreplacedialog.h"
@@ -14,11 +15,14 @@
 #include "tests/support/tempdir.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <utime.h>
 
 namespace {
 
@@ -163,6 +167,68 @@ TEST_F(CommonDialogTest, TheFileDialogFollowsTheChosenFilterAndFolderAndAFileCli
     EXPECT_EQ(shownFolder, m_hostDir + "/sub");
     EXPECT_EQ(std::string(dlg.GetPathName()), m_folder + "\\sub\\d.txt");
     EXPECT_EQ(dlg.m_ofn.nFilterIndex, 2u);
+}
+
+// The Details button shows, in place of the two lists, the folders and then the files that the
+// filter lists, each with its size in kilobytes (a started one counted whole), its type and its
+// date; a folder is entered by a double click there, a file chosen by a click; List brings the
+// two lists back.
+TEST_F(CommonDialogTest, TheDetailsViewShowsTheFoldersAndFilesWithSizeTypeAndDate)
+{
+    std::ofstream(m_hostDir + "/big.txt") << std::string(3000, 'x');
+    std::ofstream(m_hostDir + "/empty.txt");
+    std::ofstream(m_hostDir + "/sub/kilo.txt") << std::string(1024, 'x');
+    // b.txt last changed at a known moment, read back in local time.
+    const time_t changed = 1700000000;
+    const std::string bPath = m_hostDir + "/b.txt";
+    struct utimbuf times{changed, changed};
+    ASSERT_EQ(::utime(bPath.c_str(), &times), 0);
+    struct tm local{};
+    localtime_r(&changed, &local);
+    char changedText[32];
+    std::strftime(changedText, sizeof(changedText), "%Y-%m-%d %H:%M", &local);
+
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kTextFilter, &m_dlgOwner);
+    dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
+    std::vector<std::vector<std::string>> topRows, subRows;
+    bool listsHidden = false, detailsShownFirst = true, listsBack = false, detailsChecked = false;
+    std::string clickedName;
+    m_dlgOwner.m_steps.push_back([&](HWND hDlg) {
+        detailsShownFirst = ::IsWindowVisible(::GetDlgItem(hDlg, IDC_FILE_DETAILS)) != 0;
+        ClickViewButton(hDlg, IDC_FILE_VIEW_DETAILS);
+        detailsChecked = ::SendDlgItemMessage(hDlg, IDC_FILE_TOOLBAR, TB_ISBUTTONCHECKED, IDC_FILE_VIEW_DETAILS, 0) != 0;
+        listsHidden = DetailsShown(hDlg);
+        topRows = DetailRows(hDlg);
+        ClickDetailRow(hDlg, "sub", true);
+        subRows = DetailRows(hDlg);
+        ClickDetailRow(hDlg, "kilo.txt");
+        clickedName = ItemText(hDlg, IDC_FILE_NAME);
+        ClickViewButton(hDlg, IDC_FILE_VIEW_LIST);
+        listsBack = ::IsWindowVisible(::GetDlgItem(hDlg, IDC_FILE_LIST)) &&
+                    !::IsWindowVisible(::GetDlgItem(hDlg, IDC_FILE_DETAILS));
+        Key(VK_RETURN);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(detailsShownFirst);
+    EXPECT_TRUE(detailsChecked);
+    EXPECT_TRUE(listsHidden);
+    ASSERT_EQ(topRows.size(), 6u);
+    const std::vector<std::vector<std::string>> expectedTop = {
+        {"..", "", "Folder"},          {"sub", "", "Folder"},       {"a.txt", "1 KB", "TXT File"},
+        {"b.txt", "1 KB", "TXT File"}, {"big.txt", "3 KB", "TXT File"}, {"empty.txt", "0 KB", "TXT File"},
+    };
+    for (size_t i = 0; i < topRows.size(); ++i) {
+        EXPECT_EQ(std::vector<std::string>(topRows[i].begin(), topRows[i].begin() + 3), expectedTop[i]) << i;
+        EXPECT_EQ(topRows[i][3].size(), 16u) << topRows[i][0] << ": " << topRows[i][3];
+    }
+    EXPECT_EQ(topRows[3][3], changedText);
+    ASSERT_EQ(subRows.size(), 3u);
+    EXPECT_EQ(subRows[0][0], "..");
+    EXPECT_EQ((std::vector<std::string>{subRows[1][0], subRows[1][1]}), (std::vector<std::string>{"d.txt", "1 KB"}));
+    EXPECT_EQ((std::vector<std::string>{subRows[2][0], subRows[2][1]}), (std::vector<std::string>{"kilo.txt", "1 KB"}));
+    EXPECT_EQ(clickedName, "kilo.txt");
+    EXPECT_TRUE(listsBack);
+    EXPECT_EQ(std::string(dlg.GetPathName()), m_folder + "\\sub\\kilo.txt");
 }
 
 TEST_F(CommonDialogTest, OpeningAMissingFileWithFileMustExistAsksAgain)
