@@ -21,6 +21,7 @@
 #include "bars/toolbar/toolbaritem.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "foundation/res.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/commdlg.h"
 #include "platform/window/display.h"
@@ -536,6 +537,48 @@ TEST_F(CustomizeSheetAppTest, AfterARestartTheTextBarIsBackAndATornOffBarAsLeft)
 
     ASSERT_TRUE(Start());
     EXPECT_FALSE(BarIsVisible(kZoomBar, MainFrame())) << "hidden as the user left it";
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Each of the six commands that open the sheet opens it the same way: caption 195, the
+// keyboard, menu, tool-bar and palette pages in that order, the keyboard page first, and the
+// buttons OK, Cancel and Help without Apply; a second request while it is open opens nothing.
+TEST_F(CustomizeSheetAppTest, EveryCustomiseCommandOpensTheSameSheetOnTheKeyboardPage)
+{
+    ASSERT_TRUE(Start());
+    const UINT commands[] = {53350, 53351, 53352, 53353, 53354, 33005};
+    for (UINT command : commands) {
+        std::string caption;
+        std::vector<std::string> pages;
+        int active = -1;
+        std::vector<bool> buttons; // OK, Cancel, Help, Apply shown
+        WCustomizeSheet* reopened = nullptr;
+        RunInNextDialog([&](HWND) {
+            WCustomizeSheet* sheet = BarOpenCustomizeSheet();
+            ASSERT_NE(sheet, nullptr);
+            char text[128] = "";
+            ::GetWindowText(sheet->m_hWnd, text, sizeof text);
+            caption = text;
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                pages.emplace_back(sheet->GetPage(i)->GetRuntimeClass()->m_lpszClassName);
+            active = sheet->GetActiveIndex();
+            for (int id : {IDOK, IDCANCEL, 57669, 59904}) {
+                HWND button = ::GetDlgItem(sheet->m_hWnd, id);
+                buttons.push_back(button != nullptr && ::IsWindowVisible(button));
+            }
+            // The frame's command again: no second sheet (a dialog here would fail the test).
+            MainFrame()->SendMessage(WM_COMMAND, command);
+            reopened = BarOpenCustomizeSheet();
+            sheet->PressButton(PSBTN_CANCEL);
+        });
+        Command(command);
+        EXPECT_EQ(caption, ResLoadString(WCustomizeSheet::IDS_CAPTION)) << command;
+        EXPECT_EQ(pages, (std::vector<std::string>{"WKeyPage", "WMenuPage", "WToolPage", "WPalProp"})) << command;
+        EXPECT_EQ(active, 0) << command;
+        EXPECT_EQ(buttons, (std::vector<bool>{true, true, true, false})) << command;
+        EXPECT_NE(reopened, nullptr) << command << ": the open sheet stays the one";
+        EXPECT_EQ(BarOpenCustomizeSheet(), nullptr) << command;
+    }
     EXPECT_EQ(Exit(), 0);
 }
 
