@@ -389,6 +389,8 @@ enum Prepare {
     kMinimised,   // the presentation window minimised
     kAllSelected, // every object of the page selected
     kNoneSelected, // no object selected
+    kGrouped,     // every object of the page selected and grouped: the group is selected
+    kCombined,    // every object of the page selected and combined into one curve, selected
 };
 
 // One command of the menus. `views` holds a character for each entry of kViews: the view's
@@ -485,9 +487,11 @@ const Row kRows[] = {
     {53414, " ..........", 0, kAsIs},           // group: one object selected
     {53414, " S         ", kModel, kAllSelected},
     {53415, " ..........", 0, kAsIs},           // ungroup: no group selected
+    {53415, " S         ", kModel, kGrouped},
     {32902, " ..........", 0, kAsIs},           // combine: one object selected
     {32902, " S         ", kModel, kAllSelected},
     {32903, " ..........", 0, kAsIs},           // break apart: no combined curve selected
+    {32903, " S         ", kModel, kCombined},
     {32904, " S.....A...", kModel, kAsIs},      // convert to curves
     {32825, " S...NHA...", kModel, kAsIs},      // fit to page
     {33077, " ..........", 0, kAsIs},           // clear transformations: nothing transformed
@@ -584,6 +588,11 @@ bool MenuCommandsTest::Open(size_t nView, int prepare)
         break;
     case kAllSelected:
         Command(ID_EDIT_SELECT_ALL);
+        break;
+    case kGrouped:
+    case kCombined:
+        Command(ID_EDIT_SELECT_ALL);
+        Command(prepare == kGrouped ? 53414 : 32902);
         break;
     case kNoneSelected:
         if (CFrameSelection* pSelection = ActiveView()->GetSelection())
