@@ -4,6 +4,7 @@
 #include "tests/views/viewcmdtest.h"
 #include "tests/views/viewtest.h"
 
+#include "document/backgroundpageframe.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
@@ -121,6 +122,47 @@ TEST_F(SorterViewTest, DeletingEverySlideLeavesOneNewSlideThatOneUndoTakesAway)
     ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
     for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
         EXPECT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(i)]) << "slide " << i;
+}
+
+// With one slide more than two full rows, the last row holds one slide: the grid is three
+// rows tall; a point over an empty cell of that row hits nothing inside (mode 0) and the last
+// slide as the nearest (mode 1); a point below the grid hits nothing inside either.
+TEST_F(SorterViewTest, AnEmptyCellOfTheLastRowHitsNothingInsideAndTheLastSlideNearest)
+{
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    const int nColumns = pView->GetColumnCount();
+    ASSERT_GE(nColumns, 2) << "the fixture's window holds two columns at least";
+    ASSERT_LE(m_pDoc->GetSlideCount(), 2 * nColumns + 1);
+    while (m_pDoc->GetSlideCount() < 2 * nColumns + 1) {
+        auto* pSlide = new CSlideFrame;
+        pSlide->SetBackground(m_pDoc->GetDefaultSlideBackground());
+        m_pDoc->AddFrameToGroup(pSlide, m_pDoc->GetSlideGroup(), nullptr);
+    }
+    Pump();
+    const int n = pView->GetPageCount();
+    ASSERT_EQ(n, 2 * nColumns + 1);
+    EXPECT_EQ(pView->GetTotalRows(), 3);
+    const SIZE cell = pView->GetCellSize();
+    const RECT last = pView->GetCellRect(n - 1);
+    const POINT inLast{(last.left + last.right) / 2, (last.top + last.bottom) / 2};
+    const POINT emptyCell{inLast.x + cell.cx, inLast.y};
+    const POINT belowGrid{inLast.x, inLast.y + cell.cy};
+    CFrame* pLast = m_pDoc->GetSlide(n - 1);
+    const struct {
+        const char* where;
+        POINT at;
+        CThumbnailView::HitMode mode;
+        CFrame* expected;
+    } cases[] = {
+        {"the last slide's cell, inside", inLast, CThumbnailView::HitInside, pLast},
+        {"an empty cell of the last row, inside", emptyCell, CThumbnailView::HitInside, nullptr},
+        {"an empty cell of the last row, nearest", emptyCell, CThumbnailView::HitNearest, pLast},
+        {"below the grid, inside", belowGrid, CThumbnailView::HitInside, nullptr},
+        {"below the grid, nearest", belowGrid, CThumbnailView::HitNearest, pLast},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pView->HitTest(c.at, c.mode), c.expected) << c.where;
 }
 
 // A slide whose name is too long for the space over its picture shows the name cut short:
