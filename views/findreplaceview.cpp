@@ -200,6 +200,12 @@ void CPageView::OnUpdateFindReplace(CCmdUI* pCmdUI)
     pCmdUI->Enable(pHelper && !pHelper->IsDialogOpen() && pPage && pPage->HasText());
 }
 
+void CPageView::OnUpdatePageThesaurus(CCmdUI* pCmdUI)
+{
+    if (!OfferUpdate(pCmdUI))
+        pCmdUI->Enable(TRUE);
+}
+
 void CPageView::FindInEditedText(FINDREPLACE* pRecord)
 {
     if (CTextObject* pText = textObjectOf(GetEditedTextBuffer()))

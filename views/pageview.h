@@ -207,6 +207,9 @@ protected:
     void OnFind();
     void OnReplace();
     void OnUpdateFindReplace(CCmdUI* pCmdUI);
+    // The thesaurus is always at hand in the page views, unless the current tool says
+    // otherwise (findreplaceview.cpp).
+    void OnUpdatePageThesaurus(CCmdUI* pCmdUI);
     // Editing commands (pageviewedit.cpp).
     void OnArrange(UINT nId);
     void OnUpdateArrange(CCmdUI* pCmdUI);

@@ -392,12 +392,14 @@ void CShowView::OnThesaurus()
     if (OfferCommand(ID_TEXT_THESAURUS))
         return;
     CShowDoc* pDoc = GetDocument();
-    CTextObject* pText = selectedText(GetSelection());
-    if (!pDoc || !pText)
+    if (!pDoc)
         return;
-    const std::string word = pText->GetFirstWord();
+    // A selected text offers its first word and takes the word chosen; without one the
+    // dialog opens empty for a word typed into it, and nothing is replaced.
+    CTextObject* pText = selectedText(GetSelection());
+    const std::string word = pText ? pText->GetFirstWord() : std::string();
     std::vector<BYTE> bytes(word.begin(), word.end());
-    if (!PrfRunThesaurusDialog(bytes, this) || word.empty() || bytes.empty())
+    if (!PrfRunThesaurusDialog(bytes, this) || !pText || word.empty() || bytes.empty())
         return;
     const std::string chosen(bytes.begin(), bytes.end());
     if (chosen == word)

@@ -502,7 +502,7 @@ const Row kRows[] = {
     {33024, "     NH    ", kRepaint, kAsIs},
     {33025, "..O..  .MLP", kMessage, kAsIs},    // spelling and grammar
     {33025, "     NH    ", kRepaint, kAsIs},
-    {32831, "..O..N.....", kDialog, kAsIs},     // thesaurus
+    {32831, ".SO.BNHAMLP", kDialog, kAsIs},     // thesaurus: the page views always, the sorter not
     {33026, ".SORBNHAMLP", kDialog, kAsIs},     // proofing options
     {32829, " SORBNHAMLP", kDialog, kAsIs},     // type assist
     {32848, " S..BNHAMLP", kDialog, kAsIs},     // grid and ruler setup
