@@ -7,6 +7,7 @@
 #include "document/backgroundpageframe.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
+#include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "document/preferences.h"
 #include "document/slideframe.h"
@@ -122,6 +123,54 @@ TEST_F(SorterViewTest, DeletingEverySlideLeavesOneNewSlideThatOneUndoTakesAway)
     ASSERT_EQ(m_pDoc->GetSlideCount(), static_cast<int>(slides.size()));
     for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
         EXPECT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(i)]) << "slide " << i;
+}
+
+// On a 640-pixel screen with 16-pixel scroll bars, captions and timings shown: four large
+// thumbnails to a row make a picture box of 120 pixels, six small ones of 69; a square page
+// fills the box, a portrait page of 190500 by 254000 takes 90 by 120 of it; a square item is
+// 140 by 170, its cell 152 by 182, the first column 6 pixels in.
+TEST_F(SorterViewTest, ThePictureBoxFollowsTheScreenWidthAndThePageShape)
+{
+    // The screen gets its size back however the test ends.
+    struct ScreenSize {
+        const int nWidth = ::GetSystemMetrics(SM_CXSCREEN);
+        const int nHeight = ::GetSystemMetrics(SM_CYSCREEN);
+        ~ScreenSize() { platform::WinScreenResize(nWidth, nHeight); }
+    } screen;
+    platform::WinScreenResize(640, 480);
+    ASSERT_EQ(::GetSystemMetrics(SM_CXVSCROLL), 16);
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    pView->SetShowTimings(TRUE);
+    pView->SetShowCaptions(TRUE);
+    CPreferences* pPreferences = m_pDoc->GetPreferences();
+    ASSERT_NE(pPreferences, nullptr);
+    CPageFormat* pFormat = m_pDoc->GetSlideFormat();
+    ASSERT_NE(pFormat, nullptr);
+    const struct {
+        const char* name;
+        BOOL bLarge;
+        LONG nWidth, nHeight;
+        int nBox;
+        SIZE image;
+    } cases[] = {
+        {"square, four to a row", TRUE, 254000, 254000, 120, {120, 120}},
+        {"portrait, four to a row", TRUE, 190500, 254000, 120, {90, 120}},
+        {"square, six to a row", FALSE, 254000, 254000, 69, {69, 69}},
+    };
+    for (const auto& c : cases) {
+        pPreferences->m_bThumbnailLayout = c.bLarge;
+        pFormat->SetPageSize(c.nWidth, c.nHeight);
+        EXPECT_EQ(pView->GetImageBox(), c.nBox) << c.name;
+        const SIZE image = pView->GetImageSize();
+        EXPECT_EQ(std::vector<LONG>({image.cx, image.cy}), std::vector<LONG>({c.image.cx, c.image.cy})) << c.name;
+    }
+    pPreferences->m_bThumbnailLayout = TRUE;
+    pFormat->SetPageSize(254000, 254000);
+    const SIZE item = pView->GetItemSize();
+    const SIZE cell = pView->GetCellSize();
+    EXPECT_EQ(std::vector<LONG>({item.cx, item.cy, cell.cx, cell.cy}), std::vector<LONG>({140, 170, 152, 182}));
+    EXPECT_EQ(pView->GetGridLeft(), 6);
 }
 
 // With one slide more than two full rows, the last row holds one slide: the grid is three
