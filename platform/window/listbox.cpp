@@ -764,6 +764,9 @@ LRESULT listMessage(ListBox& lb, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: return CtlPaint(lb, paint);
     case WM_SIZE:
         fitIntegralHeight(lb);
+        // A list made taller shows its last items down to its bottom, not blank rows below a top
+        // item that was scrolled into view while the list was shorter (or hidden).
+        setTop(lb, lb.top);
         updateScrollBars(lb);
         return 0;
     case WM_SETFONT:

@@ -183,4 +183,57 @@ TEST_F(ShowAppTest, TheSizeBoxTakesTypedSizesKeyChoicesAndScrolling)
     EXPECT_EQ(Exit(), 0);
 }
 
+// The size box's list, first dropped after the largest size was chosen and then a size of no
+// entry typed over it, opens showing its last entries down to its bottom: no blank rows under a
+// list scrolled to the end while it was closed.
+TEST_F(ShowAppTest, TheSizeListFirstDroppedAfterATypedSizeHasNoBlankRows)
+{
+    using namespace testing_support;
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    CWnd* pSize = MainFrame()->GetDescendantWindow(kFontSizeComboId, TRUE);
+    ASSERT_NE(pSize, nullptr);
+    const HWND hCombo = pSize->m_hWnd;
+    const HWND hEdit = ::GetWindow(hCombo, GW_CHILD);
+    ASSERT_NE(hEdit, nullptr);
+    auto pump = [&] {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+            m_app->PumpMessage();
+    };
+    auto click = [&](HWND hWnd, int x, int y) {
+        MousePress(hWnd, x, y);
+        MouseRelease(hWnd, x, y);
+        pump();
+        PassDoubleClickTime();
+    };
+    const int count = static_cast<int>(::SendMessage(hCombo, CB_GETCOUNT, 0, 0));
+    ASSERT_TRUE(choose(hCombo, 72));
+    RECT field;
+    ::GetClientRect(hEdit, &field);
+    click(hEdit, 4, field.bottom / 2);
+    ::SendMessage(hEdit, EM_SETSEL, 0, -1);
+    KeyText("13");
+    pump();
+    KeyStroke(VK_RETURN);
+    pump();
+    ASSERT_EQ(::SendMessage(hCombo, CB_GETCURSEL, 0, 0), CB_ERR);
+
+    RECT box;
+    ::GetClientRect(hCombo, &box);
+    click(hCombo, box.right - 4, box.bottom / 2);
+    ASSERT_TRUE(::SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+    const HWND hList = ::GetCapture();
+    ASSERT_NE(hList, nullptr);
+    RECT list;
+    ::GetClientRect(hList, &list);
+    const int rows = list.bottom / static_cast<int>(::SendMessage(hList, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_LT(rows, count) << "the list scrolls";
+    EXPECT_EQ(::SendMessage(hList, LB_GETTOPINDEX, 0, 0), count - rows);
+    Shoot("dropped");
+    KeyStroke(VK_ESCAPE);
+    pump();
+    EXPECT_EQ(Exit(), 0);
+}
+
 } // namespace

@@ -137,6 +137,27 @@ TEST_F(ListBoxTest, SingleSelectionFollowsClicksAndKeys)
     EXPECT_EQ(notifications(quiet), Codes{});
 }
 
+// Scrolled down in a short list, a list made taller scrolls back as far as its rows fill up.
+TEST_F(ListBoxTest, AListMadeTallerShowsNoBlankRowsBelowItsLastItem)
+{
+    const int rowsShown[] = {5, 10, 14};
+    for (int rows : rowsShown) {
+        SCOPED_TRACE(rows);
+        HWND lb = list(0, {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"}, 40);
+        SendMessage(lb, LB_SETTOPINDEX, 8, 0);
+        ASSERT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 8);
+        const int itemHeight = static_cast<int>(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+        RECT window, client;
+        GetWindowRect(lb, &window);
+        GetClientRect(lb, &client);
+        const int frame = (window.bottom - window.top) - (client.bottom - client.top);
+        SetWindowPos(lb, nullptr, 0, 0, window.right - window.left, rows * itemHeight + frame,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), std::max(0, 10 - rows));
+        DestroyWindow(lb);
+    }
+}
+
 TEST_F(ListBoxTest, SelectedItemsAreDrawnHighlighted)
 {
     HWND lb = list(LBS_MULTIPLESEL, {"a", "b", "c"});
