@@ -30,6 +30,11 @@ std::string shotPath(const char* step)
 
 void ExpectDrawnAsTemplate(HWND hDlg, const char* step, std::initializer_list<TemplateItem> items)
 {
+    ExpectDrawnAsTemplate(hDlg, step, std::vector<TemplateItem>(items));
+}
+
+void ExpectDrawnAsTemplate(HWND hDlg, const char* step, const std::vector<TemplateItem>& items)
+{
     ASSERT_TRUE(::IsWindow(hDlg));
     // A page of a sheet that is not the one shown would be checked against what another page
     // drew in its place.

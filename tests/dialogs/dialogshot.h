@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // A control of a dialog template: its id and rectangle in dialog units. Combo boxes keep the
 // height of their closed field and list boxes a whole number of rows: for them only the
@@ -23,3 +24,4 @@ struct TemplateItem {
 // expects the window shown and every item's window at its template rectangle with a pixel there
 // that is not the dialog background.
 void ExpectDrawnAsTemplate(HWND hDlg, const char* step, std::initializer_list<TemplateItem> items);
+void ExpectDrawnAsTemplate(HWND hDlg, const char* step, const std::vector<TemplateItem>& items);
