@@ -61,6 +61,27 @@ LRESULT CALLBACK idleTypingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
     return ::CallWindowProc(g_frameProc, hWnd, msg, wParam, lParam);
 }
 
+// The dialog whose own next modal dialog gets a step: its window procedure until then, and the
+// step.
+struct OwnedDialogStep {
+    WNDPROC previous = nullptr;
+    std::function<void(HWND)> step;
+};
+OwnedDialogStep g_ownedStep;
+
+LRESULT CALLBACK ownerIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC previous = g_ownedStep.previous;
+    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && g_ownedStep.step) {
+        auto step = std::move(g_ownedStep.step);
+        g_ownedStep = OwnedDialogStep{};
+        ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        step(reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    return ::CallWindowProc(previous, hWnd, msg, wParam, lParam);
+}
+
 // Types the name into a file dialog. A dialog without a file name field comes before the file
 // dialog (the print dialog before the output file of print to file): it is confirmed as it
 // stands, and the name waits for the file dialog it opens.
@@ -230,6 +251,14 @@ void ShowAppTest::TypeNameInNextFileDialog(const char* name)
 void ShowAppTest::RunInNextDialog(std::function<void(HWND)> step)
 {
     g_dialogSteps.push_back(std::move(step));
+}
+
+void ShowAppTest::RunInDialogOf(HWND hOwner, std::function<void(HWND)> step)
+{
+    ASSERT_FALSE(g_ownedStep.step) << "one owned dialog's step at a time";
+    g_ownedStep.step = std::move(step);
+    g_ownedStep.previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hOwner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ownerIdleProc)));
 }
 
 void ShowAppTest::ClearDialogSteps()

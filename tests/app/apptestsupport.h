@@ -37,6 +37,9 @@ protected:
     // waits for input; the step ends it or queues a step for a dialog of its own. A modal
     // dialog with no step queued is cancelled and fails the test.
     void RunInNextDialog(std::function<void(HWND)> step);
+    // The next modal dialog that the dialog hOwner opens runs the step once it waits for input:
+    // a dialog's own dialogs tell it, not the main frame, when they wait.
+    static void RunInDialogOf(HWND hOwner, std::function<void(HWND)> step);
     // Forgets the dialog steps that no dialog has taken.
     static void ClearDialogSteps();
     // Text typed into number box nID of a dialog: its inline edit takes the text and the box

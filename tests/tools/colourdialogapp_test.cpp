@@ -85,22 +85,6 @@ void chooseView(HWND hDlg, LPCSTR text)
     ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CLRDLG_VIEWS, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hViews));
 }
 
-// The halftone screen dialog is owned by the colour dialog, which hears when it waits for input:
-// its step runs from there.
-std::function<void(HWND)> g_screenStep;
-WNDPROC g_colourDialogProc = nullptr;
-
-LRESULT CALLBACK colourDialogIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && g_screenStep) {
-        auto step = std::move(g_screenStep);
-        g_screenStep = nullptr;
-        step(reinterpret_cast<HWND>(lParam));
-        return 0;
-    }
-    return ::CallWindowProc(g_colourDialogProc, hWnd, msg, wParam, lParam);
-}
-
 TEST_F(ColourDialogAppTest, TheHalftoneScreenOffersTheProcedureLibrarysScreens)
 {
     ASSERT_TRUE(Start());
@@ -115,7 +99,8 @@ TEST_F(ColourDialogAppTest, TheHalftoneScreenOffersTheProcedureLibrarysScreens)
     RunInNextDialog([&](HWND hDlg) {
         ::SendDlgItemMessage(hDlg, ClrGroupPalettes, BM_CLICK, 0, 0);
         chooseView(hDlg, ResLoadString(ClrFindViewInfo(ClrViewSpotInks)->textId));
-        g_screenStep = [&](HWND hScreen) {
+        // The halftone screen dialog is owned by the colour dialog.
+        RunInDialogOf(hDlg, [&](HWND hScreen) {
             HWND hList = ::GetDlgItem(hScreen, IDC_HALFTONE_LIST);
             const LRESULT nCount = ::SendMessage(hList, LB_GETCOUNT, 0, 0);
             for (LRESULT i = 0; i < nCount; ++i) {
@@ -126,9 +111,7 @@ TEST_F(ColourDialogAppTest, TheHalftoneScreenOffersTheProcedureLibrarysScreens)
             ::SendMessage(hList, LB_SETCURSEL, static_cast<WPARAM>(nCount - 1), 0);
             ::SendMessage(hScreen, WM_COMMAND, MAKEWPARAM(IDC_HALFTONE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
             ::PostMessage(hScreen, WM_COMMAND, IDOK, 0);
-        };
-        g_colourDialogProc = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtr(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&colourDialogIdleProc)));
+        });
         ::SendMessage(hDlg, WM_COMMAND, ClrCmdHalftone, 0);
         ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
     });
