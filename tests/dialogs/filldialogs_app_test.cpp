@@ -1,5 +1,5 @@
 // The fill and outline commands of the page view in the running program, used as a person would
-// on a selected shape: each opens its dialog, where one value is changed; Cancel leaves the
+// on a selected shape (a vector pattern on a drawing of the pattern folder): each opens its dialog, where one value is changed; Cancel leaves the
 // shape's fill and outline as they were and OK gives the shape the changed value. The object
 // properties window's fill and outline pages are used the same way, and so are the dialogs that a
 // command's dialog opens from its buttons. Each dialog and page is checked as drawn against its
@@ -9,6 +9,7 @@
 
 #include "colour/colour.h"
 #include "colourui/colordialog.h"
+#include "controls/popupgridpicker.h"
 #include "colourui/halftonedialog.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -23,16 +24,22 @@
 #include "fills/texture.h"
 #include "fills/texturedialog.h"
 #include "fills/tilesettings.h"
+#include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "foundation/worldrect.h"
 #include "graphics/objectproperties.h"
 #include "objects/drawobject.h"
 #include "platform/window/dialog.h"
+#include "platform/system/paths.h"
 #include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+#include "tests/filters/testmetafiles.h"
+#include "tests/support/tempdir.h"
 #include "views/showview.h"
 #include "views/viewids.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,14 +91,19 @@ const std::vector<TemplateItem> kColourDialog = {{ClrGroupModels, {7, 7, 44, 10}
                                                   {IDCANCEL, {283, 259, 50, 14}}};
 
 // The pattern dialogs' shared template, as Tile >> shows it whole: the page view's commands open
-// them collapsed.
-const std::vector<TemplateItem> kPatternDialog = {{IDC_PAT_PREVIEW, {7, 7, 64, 64}},
-                                                   {IDC_PAT_SMALL, {13, 90, 34, 10}},
+// them collapsed. The vector pattern dialog centres its preview.
+const std::vector<TemplateItem> kPatternTiles = {{IDC_PAT_SMALL, {13, 90, 34, 10}},
                                                    {IDC_PAT_SMALL + 1, {48, 90, 38, 10}},
                                                    {IDC_PAT_WIDTH, {46, 106, 70, 14}},
                                                    {IDC_PAT_HEIGHT, {46, 124, 70, 14}},
                                                    {IDOK, {56, 181, 48, 14}},
                                                    {IDCANCEL, {109, 181, 48, 14}}};
+
+std::vector<TemplateItem> withPreview(std::vector<TemplateItem> items)
+{
+    items.push_back({IDC_PAT_PREVIEW, {7, 7, 64, 64}});
+    return items;
+}
 
 // A dialog of a fill or outline command: the change a person makes in it, the controls it
 // shows where its template puts them, and what the shape holds once OK took the change.
@@ -112,8 +124,27 @@ const FillRecord* fillOf(CDrawObjectFrame& shape)
 TEST_F(FillDialogsTest, EachCommandsDialogChangesTheSelectedShapeOnOkAndNothingOnCancel)
 {
     ASSERT_TRUE(Start());
-    // The full-colour tiles are images read through the program's filters.
+    // The full-colour tiles and the vector patterns are files read through the program's
+    // filters; the pattern folder holds one drawing while the test runs.
     UseProgramFilters();
+    char custom[MAX_PATH] = {};
+    ASSERT_GT(CfgGetCustomDir(custom, sizeof custom), 0);
+    const std::string patterns = platform::PathToHost((std::string(custom) + "PATTERNS").c_str());
+    // The program's own folder is left as it was, however the test ends.
+    struct PatternFile {
+        std::string folder;
+        bool bHadFolder;
+        ~PatternFile()
+        {
+            std::error_code error;
+            std::filesystem::remove(folder + "/redblue.wmf", error);
+            if (!bHadFolder)
+                std::filesystem::remove(folder, error);
+        }
+    } const patternFile{patterns, std::filesystem::exists(patterns)};
+    const testmeta::Bytes wmf = testmeta::RedBlueWmf(true);
+    std::filesystem::create_directories(patterns);
+    testing_support::WriteHostFile(patterns + "/redblue.wmf", std::string(wmf.begin(), wmf.end()));
     CShowView* pView = nullptr;
     ASSERT_NE(NewSlideWithSelectedRedRectangle(&pView), nullptr);
     const CommandDialog dialogs[] = {
@@ -147,7 +178,7 @@ TEST_F(FillDialogsTest, EachCommandsDialogChangesTheSelectedShapeOnOkAndNothingO
              click(hDlg, IDC_PAT_EXPAND);
              click(hDlg, IDC_PAT_SMALL + 1);
          },
-         kPatternDialog,
+         withPreview(kPatternTiles),
          [](CDrawObjectFrame& shape) {
              const FillRecord* pRecord = fillOf(shape);
              ASSERT_NE(pRecord, nullptr);
@@ -163,7 +194,7 @@ TEST_F(FillDialogsTest, EachCommandsDialogChangesTheSelectedShapeOnOkAndNothingO
              click(hDlg, IDC_PAT_EXPAND);
              click(hDlg, IDC_PAT_SMALL);
          },
-         kPatternDialog,
+         withPreview(kPatternTiles),
          [](CDrawObjectFrame& shape) {
              const FillRecord* pRecord = fillOf(shape);
              ASSERT_NE(pRecord, nullptr);
@@ -172,6 +203,24 @@ TEST_F(FillDialogsTest, EachCommandsDialogChangesTheSelectedShapeOnOkAndNothingO
              const auto* pTile = reinterpret_cast<const FillPatternTile*>(pRecord);
              EXPECT_EQ(pTile->tile.tileWidth, 63500);
              EXPECT_EQ(pTile->tile.tileHeight, 63500);
+         }},
+        {"vector-pattern", ID_FILL_VECTOR_PATTERN,
+         [](HWND hDlg) {
+             // The picker of the pattern folder's files answers its first cell.
+             platform::WinTestAnswerDialog(IDD_POPUPGRID, 0);
+             click(hDlg, IDC_PAT_PREVIEW);
+             click(hDlg, IDC_PAT_EXPAND);
+             click(hDlg, IDC_PAT_SMALL + 1);
+         },
+         kPatternTiles,
+         [](CDrawObjectFrame& shape) {
+             const FillRecord* pRecord = fillOf(shape);
+             ASSERT_NE(pRecord, nullptr);
+             ASSERT_EQ(pRecord->type, FillTypeVectorPattern);
+             const auto* pTile = reinterpret_cast<const FillPatternTile*>(pRecord);
+             EXPECT_NE(pTile->imageId, 0u) << "the folder's drawing";
+             EXPECT_EQ(pTile->tile.tileWidth, 127000);
+             EXPECT_EQ(pTile->tile.tileHeight, 127000);
          }},
         {"texture", ID_FILL_TEXTURE,
          [](HWND hDlg) {
