@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +148,37 @@ TEST_F(PatternFileTest, FirstAppendCreatesTheExactFile)
     EXPECT_EQ(PatFileGetCount(), 1);
     EXPECT_EQ(loaded(0), record);
     EXPECT_FALSE(std::filesystem::exists(host("app/custom/TEMP.BPT")));
+}
+
+// A record of the file is a one-bit bitmap that an independent reader shows: bit 0 black, bit 1
+// white, the first stored row first (the reader, going bottom-up, shows it as its last row).
+TEST_F(PatternFileTest, AnIndependentReaderShowsARecordOfTheFile)
+{
+    if (std::system("command -v convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no independent bitmap reader";
+    // 32 pixels a row fill two 16-bit words, the same as a bitmap row padded to 32 bits.
+    Bytes rows(4 * 32, 0xFF);
+    rows[0] = 0x7F;     // first stored row: its leftmost pixel black
+    rows[4 + 3] = 0xFC; // second stored row: its two rightmost pixels black
+    MemHandle block = PatternCreate(32, 32, rows.data());
+    ASSERT_EQ(PatFileAdd(block), 0);
+    MemFree(block);
+    const Bytes file = readFile();
+    const DWORD offset = static_cast<DWORD>(file[2] | file[3] << 8 | file[4] << 16 | file[5] << 24);
+    ASSERT_EQ(file.size(), offset + 48u + rows.size());
+    Bytes bitmap = {'B', 'M'};
+    PutDword(bitmap, static_cast<DWORD>(14 + file.size() - offset));
+    PutDword(bitmap, 0);
+    PutDword(bitmap, 14 + 48);
+    bitmap.insert(bitmap.end(), file.begin() + offset, file.end());
+    const std::string picture = host("app/custom/record.bmp");
+    testing_support::WriteHostFile(picture, std::string(bitmap.begin(), bitmap.end()));
+    const std::string listing = picture + ".txt";
+    ASSERT_EQ(std::system(("convert '" + picture + "' txt:- > '" + listing + "'").c_str()), 0);
+    const std::string seen = testing_support::ReadHostFile(listing);
+    for (const char* pixel : {"0,31: (0,0,0)", "1,31: (255,255,255)", "29,30: (255,255,255)", "30,30: (0,0,0)",
+                              "31,30: (0,0,0)", "0,0: (255,255,255)", "31,0: (255,255,255)"})
+        EXPECT_NE(seen.find(pixel), std::string::npos) << pixel << "\n" << seen;
 }
 
 TEST_F(PatternFileTest, AppendsAndDeletesRenumber)
