@@ -4,6 +4,7 @@
 #include "tests/app/apptestsupport.h"
 
 #include "dialogs/custhdrftr.h"
+#include "dialogs/datetimedlg.h"
 #include "dialogs/objectsheet.h"
 #include "dialogs/pagesetupsheet.h"
 #include "dialogs/pghdfter.h"
@@ -22,6 +23,7 @@
 #include "views/showview.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -226,6 +228,42 @@ TEST_F(HeaderFooterTest, TheCustomEditorWritesANewHeaderWithFieldsAndAFont)
     int32_t nFont = 0;
     TextOf(m_pDoc->GetSlide(0), true)->GetFontDescription(&font, &nFont);
     EXPECT_EQ(font.lfWeight, 800);
+}
+
+// The custom editor's date field button opens the date and time format dialog: its Cancel
+// leaves the focused section as it was, its OK appends the date field of the picture chosen
+// ("{date <picture>}").
+TEST_F(HeaderFooterTest, TheDateFieldOfTheCustomEditorTakesThePictureChosenOnOkOnly)
+{
+    CPgHdFter* pPage = OpenPage();
+    ASSERT_NE(pPage, nullptr);
+    std::vector<std::string> sections;
+    RunInNextDialog([&](HWND hEditor) {
+        ::SetDlgItemText(hEditor, CCustHdrFtr::IDC_FIRST, "On ");
+        ::SetFocus(::GetDlgItem(hEditor, CCustHdrFtr::IDC_FIRST));
+        for (UINT nEnd : {static_cast<UINT>(IDCANCEL), static_cast<UINT>(IDOK)}) {
+            RunInDialogOf(hEditor, [&, nEnd](HWND hDates) {
+                HWND hList = ::GetDlgItem(hDates, CDateTimeDlg::IDC_PICTURES);
+                ::SendMessage(hList, LB_SETCURSEL, 6, 0);
+                ::SendMessage(hDates, WM_COMMAND, MAKEWPARAM(CDateTimeDlg::IDC_PICTURES, LBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(hList));
+                ExpectDrawnAsTemplate(hDates, "dates",
+                                      {{CDateTimeDlg::IDC_PICTURES, {6, 16, 138, 78}},
+                                       {IDOK, {6, 128, 40, 14}},
+                                       {IDCANCEL, {52, 128, 40, 14}},
+                                       {CDateTimeDlg::IDC_EXPAND, {98, 128, 46, 14}}});
+                ::PostMessage(hDates, WM_COMMAND, nEnd, 0);
+            });
+            PressIn(hEditor, CCustHdrFtr::IDC_DATE);
+            char text[64] = {};
+            ::GetDlgItemText(hEditor, CCustHdrFtr::IDC_FIRST, text, sizeof text);
+            sections.push_back(text);
+        }
+        ::PostMessage(hEditor, WM_COMMAND, IDCANCEL, 0);
+    });
+    PressIn(pPage->m_hWnd, CPgHdFter::IDC_CUSTOM_HEADER);
+    // The seventh built-in picture is the month's name and the year.
+    EXPECT_EQ(sections, (std::vector<std::string>{"On ", "On {date MMMM, yyyy}"}));
 }
 
 // What the custom editor's sections make of the header chosen before it: the same text adds no
