@@ -384,21 +384,20 @@ TEST_F(PrintRunTest, CopiesAreSheetsAgain)
     EXPECT_EQ(testing_support::CountPostScriptPages(host("copies.ps")), 6);
 }
 
-// A print to a queue of a private CUPS server: the PostScript goes through the printer's
-// spooler to the queue, whose backend writes it into a file that Ghostscript renders.
+// A print to a CUPS queue (the test run's scheduler's, or a private one): the PostScript goes
+// through the printer's spooler to the queue, which writes it into a file that Ghostscript renders.
 TEST_F(PrintRunTest, AJobReachesACupsQueueThroughTheSpooler)
 {
     if (!testing_support::PrivateCupsServer::Installed())
         GTEST_SKIP() << "the CUPS scheduler is not installed";
-    testing_support::CupsTestQueue queue;
-    queue.name = "Spool";
-    queue.isDefault = true;
     testing_support::PrivateCupsServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start("PrintRunCups", {queue}, &error)) << error;
+    std::string queue, error;
+    ASSERT_TRUE(server.StartFileQueue("PrintRunCups", &queue, &error)) << error;
     PrintRequest* r = request(2, "D:\\", "unused.ps");
     PrintJobBlock* job = r->Job;
-    std::strcpy(job->DeviceText, "Spool," PRINTER_DRIVER_NAME ",Spool:");
+    const std::string device = queue + "," PRINTER_DRIVER_NAME "," + queue + ":";
+    ASSERT_LT(device.size(), sizeof job->DeviceText);
+    std::strcpy(job->DeviceText, device.c_str());
     PrnSplitDeviceText(job);
     job->Flags &= ~DWORD(PrnFlagToFile);
     ApplyDevMode(job);
@@ -406,7 +405,7 @@ TEST_F(PrintRunTest, AJobReachesACupsQueueThroughTheSpooler)
     EXPECT_EQ(PrnPrint(r), 1);
     PrnRequestFree(r);
     EXPECT_TRUE(folderNames().empty());
-    const std::string out = server.OutputFile("Spool");
+    const std::string out = server.OutputFile(queue);
     ASSERT_TRUE(testing_support::WaitFor([&] { return testing_support::CountPostScriptPages(out) == 2; }))
         << server.ErrorLog();
     RenderedPage page;

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <netinet/in.h>
@@ -24,10 +25,9 @@ namespace {
 constexpr const char* kDaemon = "/usr/sbin/cupsd";
 constexpr const char* kExecHelper = "/usr/lib/cups/daemon/cups-exec";
 
-// The backend copies the job's file (or standard input) into the file the device URI names.
-constexpr const char* kBackend = "#!/bin/sh\n"
-                                 "if [ $# -eq 0 ]; then echo 'direct vstfile \"Unknown\" \"Test file\"'; exit 0; fi\n"
-                                 "cat \"${6:-/dev/stdin}\" > \"${DEVICE_URI#vstfile:}\"\n";
+// The backend writes each job into the file the device URI names; the test run's scheduler
+// (.ci/test-scheduler) uses it too.
+constexpr const char* kBackend = VISTELLE_CUPS_TEST_BACKEND;
 
 sockaddr_in loopback(int port)
 {
@@ -66,7 +66,7 @@ std::string printerEntry(const CupsTestQueue& queue, const std::string& device)
         entry += "Info " + queue.info + "\n";
     if (!queue.location.empty())
         entry += "Location " + queue.location + "\n";
-    entry += "DeviceURI vstfile:" + device + "\nState " + queue.state + "\n";
+    entry += "DeviceURI testfile:" + device + "\nState " + queue.state + "\n";
     for (const std::string& reason : queue.reasons)
         entry += "Reason " + reason + "\n";
     entry += std::string("Accepting ") + (queue.accepting ? "Yes" : "No") + "\n</" + tag + ">\n";
@@ -95,9 +95,18 @@ PrivateCupsServer::~PrivateCupsServer()
     if (m_daemon > 0) {
         kill(m_daemon, SIGTERM);
         waitpid(m_daemon, nullptr, 0);
-        // No later test waits on a server that has gone.
-        platform::PrinterSetCupsEnabled(false);
     }
+    // No later test waits on a server that has gone or sees queues it did not ask for.
+    if (m_inUse)
+        platform::PrinterSetCupsEnabled(false);
+}
+
+void PrivateCupsServer::use(int port)
+{
+    SetEnv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str());
+    // Turning the printers on makes the CUPS library read the server again.
+    platform::PrinterSetCupsEnabled(true);
+    m_inUse = true;
 }
 
 bool PrivateCupsServer::Start(const std::string& name, const std::vector<CupsTestQueue>& queues, std::string* error)
@@ -109,10 +118,10 @@ bool PrivateCupsServer::Start(const std::string& name, const std::vector<CupsTes
     // A scheduler run by another user than root runs the backend as that user.
     fs::permissions(m_root, fs::perms(0755));
     fs::permissions(m_root + "/out", fs::perms(0777));
-    WriteHostFile(m_root + "/bin/backend/vstfile", kBackend);
+    fs::copy_file(kBackend, m_root + "/bin/backend/testfile");
     // A backend only its owner may run is run as that owner (root under a root scheduler), so
     // it reaches "out" even when the test folder lies under a private directory.
-    fs::permissions(m_root + "/bin/backend/vstfile", fs::perms(0700));
+    fs::permissions(m_root + "/bin/backend/testfile", fs::perms(0700));
     fs::create_symlink(kExecHelper, m_root + "/bin/daemon/cups-exec");
     const int port = freePort();
     if (port == 0) {
@@ -147,19 +156,53 @@ bool PrivateCupsServer::Start(const std::string& name, const std::vector<CupsTes
         *error = "the scheduler does not answer: " + ErrorLog();
         return false;
     }
-    SetEnv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str());
-    // Turning the printers on makes the CUPS library read the server again.
-    platform::PrinterSetCupsEnabled(true);
+    use(port);
+    return true;
+}
+
+bool PrivateCupsServer::StartFileQueue(const std::string& name, std::string* queue, std::string* error)
+{
+    const char* address = std::getenv("VISTELLE_TEST_CUPS_SERVER");
+    if (!address || !*address) {
+        CupsTestQueue own;
+        own.name = "Files";
+        own.isDefault = true;
+        *queue = own.name;
+        return Start(name, {own}, error);
+    }
+    const char* runQueue = std::getenv("VISTELLE_TEST_CUPS_QUEUE");
+    const char* runFile = std::getenv("VISTELLE_TEST_CUPS_FILE");
+    const std::string text = address;
+    const std::string host = "127.0.0.1:";
+    const int port = text.rfind(host, 0) == 0 ? std::atoi(text.c_str() + host.size()) : 0;
+    if (!runQueue || !*runQueue || !runFile || !*runFile || port <= 0) {
+        *error = "VISTELLE_TEST_CUPS_SERVER is \"" + text +
+                 "\": a loopback address with VISTELLE_TEST_CUPS_QUEUE and VISTELLE_TEST_CUPS_FILE set is expected";
+        return false;
+    }
+    if (!answers(port)) {
+        *error = "the test run's scheduler does not answer at " + text;
+        return false;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(runFile, ignored);
+    m_runFile = runFile;
+    *queue = runQueue;
+    use(port);
     return true;
 }
 
 std::string PrivateCupsServer::OutputFile(const std::string& queue) const
 {
+    if (!m_runFile.empty())
+        return m_runFile;
     return m_root + "/out/" + queue + ".ps";
 }
 
 std::string PrivateCupsServer::ErrorLog() const
 {
+    if (!m_runFile.empty())
+        return "(the test run's scheduler: its log is in its folder)";
     return ReadHostFile(m_root + "/log/error_log");
 }
 

@@ -2,6 +2,8 @@
 // folder, a loopback port, and queues whose backend writes each job into a file. Starting it
 // points this process's CUPS library at it (CUPS_SERVER) and turns the platform's CUPS printers
 // on; the scheduler is stopped, and the platform's CUPS printers turned off, when the object goes.
+// A test that needs only a queue writing jobs into a file may print through the scheduler the
+// test run started (.ci/test-scheduler) instead.
 #pragma once
 
 #include <functional>
@@ -33,14 +35,26 @@ public:
     // Starts the scheduler with these queues under the temporary folder `name`; false with
     // `error` set when it does not answer.
     bool Start(const std::string& name, const std::vector<CupsTestQueue>& queues, std::string* error);
+    // A queue that writes each job into a file, its name in `queue`: the one of the scheduler the
+    // test run started when VISTELLE_TEST_CUPS_SERVER gives that scheduler's address (with
+    // VISTELLE_TEST_CUPS_QUEUE and VISTELLE_TEST_CUPS_FILE, the file it writes into; a job left
+    // there by an earlier test is removed), else the default queue of a scheduler of its own
+    // started under `name`. That scheduler is left running when the object goes. One test at a
+    // time prints through it: its queue has a single file.
+    bool StartFileQueue(const std::string& name, std::string* queue, std::string* error);
     // The file the queue's backend writes its last job into.
     std::string OutputFile(const std::string& queue) const;
     // The scheduler's error log, for failure messages.
     std::string ErrorLog() const;
 
 private:
+    // Points this process at the scheduler answering on `port` of the loopback address.
+    void use(int port);
+
     std::string m_root;
     pid_t m_daemon = 0;
+    std::string m_runFile; // the run's scheduler's queue file when that scheduler is used
+    bool m_inUse = false;
 };
 
 // Polls `done` for up to ten seconds; its last answer.
