@@ -394,6 +394,11 @@ int PrnPrint(PrintRequest* request)
     }
     job->Cancelled = 0;
     PrnScanResources(job, 1, request->Owner, 1);
+    // The plates chosen now are the ones every sheet picks its plates from.
+    if (PrnPsOutput* ps = PrnPsOf(job))
+        ResListRememberChosen(&ps->Colors);
+    if (!request->Interactive)
+        job->PlateCount = PrnCountPlates(job);
     job->PsState->ProgressWindow = nullptr;
     job->PsState->ForPreview = false;
     bool progress = (request->UseDialog || request->ShowProgress) && PrnProgressOpen(request->Owner, job);

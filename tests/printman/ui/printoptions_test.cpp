@@ -567,6 +567,41 @@ TEST_F(PrintOptionsTest, ConfirmingThePrepressPageLeavesThePrintedFileAsItWas)
     EXPECT_NE(before.find("/CMYKMarks true def"), std::string::npos);
 }
 
+// Separations print the plates chosen on the separations page and no others: the red page needs
+// the magenta and the yellow plate; with only magenta chosen the file holds that one plate, the
+// page's square inked on it.
+TEST_F(PrintOptionsTest, SeparationsPrintOnlyThePlatesChosen)
+{
+    constexpr int kPlateList = 6023;
+    constexpr LRESULT kMagenta = 1;
+    m_request->DrawPage = drawRedPage;
+    m_request->PageCount = m_request->LastPage = m_request->CurrentPage = 1;
+    ASSERT_EQ(runOptions([](HWND options) {
+                  HWND separations = PrnTabsPage(options, PrnTabSeparations);
+                  SelectTab(options, PrnTabsIndexOf(options, PrnTabSeparations));
+                  Click(separations, kSeparations);
+                  HWND list = GetDlgItem(separations, kPlateList);
+                  const LRESULT rows = SendMessage(list, LB_GETCOUNT, 0, 0);
+                  bool offered = false;
+                  for (LRESULT row = 0; row < rows; ++row) {
+                      const bool magenta = SendMessage(list, LB_GETITEMDATA, WPARAM(row), 0) == kMagenta;
+                      offered = offered || magenta;
+                      SendMessage(list, LB_SETSEL, magenta ? TRUE : FALSE, row);
+                  }
+                  EXPECT_TRUE(offered);
+                  SendMessage(separations, WM_COMMAND, MAKEWPARAM(kPlateList, LBN_SELCHANGE), 0);
+                  PressOk(options);
+              }),
+              1);
+    ASSERT_EQ(PrnPrint(m_request), 1);
+    ASSERT_EQ(testing_support::CountPostScriptPages(host("options.ps")), 1);
+    testing_support::RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("options.ps"), kPrintTestDpi, 1, &page, &messages))
+        << messages;
+    EXPECT_NE(page.pixel(page.width / 2, page.height / 2), 0xFFFFFFu);
+}
+
 // The halftone screens dialog, opened from the separations page, chooses the spot function that
 // screens every plate: the line screen chosen there screens the printed cyan plate.
 TEST_F(PrintOptionsTest, TheSpotFunctionChosenForTheScreensScreensThePlates)
