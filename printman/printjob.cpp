@@ -13,6 +13,9 @@ namespace {
 
 // The PostScript preference of the largest number of points of a path.
 constexpr UINT kPrefPathPointLimit = 12512;
+// The PostScript preference of whether previews show the pages' contents (the prepress page's
+// "Preview separations").
+constexpr UINT kPrefPreviewContents = 12494;
 
 } // namespace
 
@@ -58,6 +61,11 @@ void PrnJobSetDefaults(PrintJobBlock* job)
     // Bits 1, 2, 3, 5, 6 to 13 and 15 to 21 cleared; bit 4 (keep proportions) set.
     job->Flags2 &= ~DWORD(0x2 | 0x4 | 0x8 | 0x20 | 0x3FC0 | 0x3F8000);
     job->Flags2 |= PrnFlag2KeepProportions;
+    // The preview shows the pages as the prepress page last left it.
+    if (PrnPsPreference(kPrefPreviewContents, 0))
+        job->Flags2 |= PrnFlag2ContentsShown;
+    else
+        job->Flags2 &= ~DWORD(PrnFlag2ContentsShown);
     // A printer has its warnings about what it may fail on or band; a PostScript file for a
     // client is written as asked.
     if (PrnJobOutputKind(job) == PrnOutputPsFile)

@@ -92,6 +92,7 @@ enum : DWORD {
     PrnFlag2Densitometer = 1u << 20,
     PrnFlag2ColourBar = 1u << 21,
     PrnFlag2ScaleToPrintable = 1u << 22, // every sheet's printed area scaled into the printable area
+    PrnFlag2ContentsShown = 1u << 23, // the preview draws the pages' contents (else placeholders)
     PrnFlag2PreviewColour = 1u << 24, // the preview shows plates in colour, else grey; every device query sets it
     PrnFlag2ScanCurrent = 1u << 25,
 };

@@ -16,9 +16,6 @@
 
 struct RulerSet;
 
-// The bit of the job's Flags2 with which the preview draws the pages' contents (else placeholders).
-constexpr DWORD PrnFlag2ContentsShown = 1u << 23;
-
 // ---------------------------------------------------------------------------------------------
 // Records
 

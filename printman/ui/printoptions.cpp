@@ -40,7 +40,6 @@ constexpr LPARAM kContextLayout = 8500;
 constexpr LPARAM kContextSeparations = 8511;
 constexpr LPARAM kContextPrepress = 8515;
 constexpr DWORD kFlag2MarksInside = 1u << 18;
-constexpr DWORD kFlag2PreviewSeparations = 1u << 23;
 constexpr DWORD kFlag2CropMarks = 1u << 15;
 constexpr LONG kLayoutPagesPerSheet = 9;
 constexpr LPCSTR kRequestProp = "PRNPARMS";
@@ -465,7 +464,7 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     if (PreviewState* shown = PrnPreviewStateOf(preview))
         shown->PrepressOption14 = PrnPsPreference(kPrefFullRedraw, 1) != 0 ? 1 : 0;
     PrnDlgCheck(dialog, PrnIdMarksInside, (job->Flags2 & kFlag2MarksInside) != 0);
-    PrnDlgCheck(dialog, PrnIdPreviewSeparations, (job->Flags2 & kFlag2PreviewSeparations) != 0);
+    PrnDlgCheck(dialog, PrnIdPreviewSeparations, (job->Flags2 & PrnFlag2ContentsShown) != 0);
     if (options & PrnDlgOptSeparations) {
         PrnFillPlateCombo(dialog, PrnIdPlateCombo, job);
         PrnDlgEnable(dialog, PrnIdPlateCombo, PrnDlgChecked(dialog, PrnIdPreviewSeparations));
@@ -553,7 +552,7 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
         HelpShowContext(nullptr, dialog, kHelpContext);
         return TRUE;
     case PrnIdPreviewSeparations:
-        PrnSetBits(&job->Flags2, kFlag2PreviewSeparations, PrnDlgChecked(dialog, PrnIdPreviewSeparations));
+        PrnSetBits(&job->Flags2, PrnFlag2ContentsShown, PrnDlgChecked(dialog, PrnIdPreviewSeparations));
         PrnOptionsRedrawPreview(dialog);
         if (job->Request && (job->Request->DialogOptions & PrnDlgOptSeparations))
             PrnDlgEnable(dialog, PrnIdPlateCombo, PrnDlgChecked(dialog, PrnIdPreviewSeparations));

@@ -368,7 +368,6 @@ constexpr DWORD kFlag3MapText = 1u << 17;
 constexpr DWORD kFlag3NoMapColours = 1u << 18;
 constexpr DWORD kFlag3NoColours = 1u << 19;
 constexpr DWORD kFlag3NoImages = 1u << 21;
-constexpr DWORD kFlag2PreviewSeparations = 1u << 23;
 constexpr UINT kDefaultText = 12290;
 constexpr UINT kCustomText = 12460;
 constexpr UINT kMsgTooManySteps = 12456; // a format with the largest number
@@ -595,7 +594,7 @@ void readOption(HWND page, PrintJobBlock* job)
     }
     job->PrepressValues[job->PrepressCurrent] = std::clamp(value, option.minimum, option.maximum);
     if (job->PrepressCurrent == kOptionPreviewSeparations) {
-        PrnSetBits(&job->Flags2, kFlag2PreviewSeparations, value != 0);
+        PrnSetBits(&job->Flags2, PrnFlag2ContentsShown, value != 0);
         if (HWND options = PrnOptionsOfPage(page)) {
             PrnDlgCheck(options, PrnIdPreviewSeparations, value % 2 != 0);
             if (job->Request && (job->Request->DialogOptions & (1u << 3)))
@@ -738,7 +737,7 @@ BOOL prepCommand(HWND page, PrintJobBlock* job, int id, WORD code)
     case IdMapText:
     case IdScaleToPrintable:
         readColourMapping(page, job);
-        if (id == IdScaleToPrintable || (job->Flags2 & kFlag2PreviewSeparations))
+        if (id == IdScaleToPrintable || (job->Flags2 & PrnFlag2ContentsShown))
             PrnOptionsRedrawPreview(page);
         return TRUE;
     default:

@@ -567,6 +567,30 @@ TEST_F(PrintOptionsTest, ConfirmingThePrepressPageLeavesThePrintedFileAsItWas)
     EXPECT_NE(before.find("/CMYKMarks true def"), std::string::npos);
 }
 
+// The prepress page's "Preview separations" is kept as a PostScript preference: a print request
+// made after it was turned on starts with its preview showing the pages' contents, and one made
+// after it was turned off again starts without.
+TEST_F(PrintOptionsTest, ANewRequestPreviewsAsThePrepressPageLastLeftIt)
+{
+    constexpr int kPreviewSeparationsOption = 13;
+    for (int value : {1, 0}) {
+        SCOPED_TRACE(value);
+        runOptions(
+            [value](HWND options) {
+                HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                SelectTab(options, PrnTabsIndexOf(options, PrnTabPrepress));
+                Choose(prepress, kOptionChooser, kPreviewSeparationsOption);
+                Choose(prepress, kOptionChoices, value);
+                PressOk(options);
+            },
+            false);
+        PrintRequest* fresh = PrnRequestCreate();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ((fresh->Job->Flags2 & PrnFlag2ContentsShown) != 0, value == 1);
+        PrnRequestFree(fresh);
+    }
+}
+
 // Separations print the plates chosen on the separations page and no others: the red page needs
 // the magenta and the yellow plate; with only magenta chosen the file holds that one plate, the
 // page's square inked on it.
