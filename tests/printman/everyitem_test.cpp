@@ -1,6 +1,7 @@
 // A page that holds every kind of item the program can print (every fill, outlines with
 // arrowheads and dashes, a counter-clockwise curved clip, text in a texture fill, a path of 5000
-// points and a picture), printed to PostScript at both language levels, composite and in
+// points, a picture, and the shapes the output draws itself: a turned rounded rectangle, an
+// ellipse and a pie), printed to PostScript at both language levels, composite and in
 // separations, with every printer's mark and with the conforming-files pass on and off:
 // Ghostscript renders every file without a message, and the composite page shows the items
 // where they were drawn.
@@ -79,6 +80,26 @@ void curvedCircle(const WorldRect& r, std::vector<POINT>* points, std::vector<BY
     types->back() |= UdxNodeClose;
 }
 
+// The picture of the vector pattern: a red square, its lower left quarter blue; the application
+// draws a pattern's picture when the output asks for it with the pattern's object.
+constexpr LONG kVectorPicture = kInch / 8;
+constexpr LONG kVectorObject = 1;
+UdxResult drawVectorPicture(WUdxHead* pipeline, LONG object, void*)
+{
+    if (object != kVectorObject)
+        return UdxOk;
+    FillUniform red{}, blue{};
+    red.header.type = blue.header.type = FillTypeUniform;
+    red.color = PrintTestRgb(255, 0, 0);
+    blue.color = PrintTestRgb(0, 0, 255);
+    PSOptionsInit(&red.psOptions);
+    PSOptionsInit(&blue.psOptions);
+    const UdxResult whole = fillCell(pipeline, &red.header, nullptr, WorldRect{0, kVectorPicture, kVectorPicture, 0});
+    const UdxResult corner =
+        fillCell(pipeline, &blue.header, nullptr, WorldRect{0, kVectorPicture / 2, kVectorPicture / 2, 0});
+    return whole != UdxOk ? whole : corner;
+}
+
 int drawEveryItem(WUdxHead* pipeline, LONG, LONG, PrintRequest* request)
 {
     const auto* items = static_cast<const Items*>(request->AppData);
@@ -87,6 +108,9 @@ int drawEveryItem(WUdxHead* pipeline, LONG, LONG, PrintRequest* request)
         if (result == UdxOk)
             result = r;
     };
+    const UdxClientHooks hooks{drawVectorPicture, nullptr, nullptr, nullptr, nullptr};
+    UdxClientHooks before{};
+    UdxExchangeClientHooks(pipeline, &hooks, &before);
 
     FillUniform red{};
     red.header.type = FillTypeUniform;
@@ -212,6 +236,35 @@ int drawEveryItem(WUdxHead* pipeline, LONG, LONG, PrintRequest* request)
     const UdxAttributePair roundPair{&red.header, &thin, nullptr, 0, nullptr};
     const WorldRect roundBounds{cx - kInch / 2, cy + kInch / 2, cx + kInch / 2, cy - kInch / 2};
     keep(UdxDrawPath(pipeline, &roundPair, kCorners + 1, round.data(), roundTypes.data(), &roundBounds, nullptr));
+
+    // The shapes the output draws itself: a rounded rectangle turned by 20 degrees, an ellipse and
+    // a pie of three quarters, filled and outlined.
+    FillUniform green = red, blue = red, yellow = red;
+    green.color = PrintTestRgb(0, 160, 0);
+    blue.color = PrintTestRgb(0, 0, 255);
+    yellow.color = PrintTestRgb(255, 255, 0);
+    auto centreX = [](const WorldRect& r) { return (r.left + r.right) / 2; };
+    auto centreY = [](const WorldRect& r) { return (r.top + r.bottom) / 2; };
+    const WorldRect rectangleCell = cell(4, 0), ellipseCell = cell(4, 1), pieCell = cell(4, 2);
+    const UdxAttributePair greenPair{&green.header, &thin, nullptr, 0, nullptr};
+    keep(UdxDrawRectangle(pipeline, &greenPair, centreX(rectangleCell), centreY(rectangleCell), kCell * 3 / 4,
+                          kCell / 2, kCell / 8, 20000000, &rectangleCell, nullptr));
+    const UdxAttributePair bluePair{&blue.header, &thin, nullptr, 0, nullptr};
+    keep(UdxDrawEllipse(pipeline, &bluePair, centreX(ellipseCell), centreY(ellipseCell), kCell / 2, kCell / 3, 0, 0,
+                        0, 0, &ellipseCell, nullptr));
+    const UdxAttributePair yellowPair{&yellow.header, &thin, nullptr, 0, nullptr};
+    keep(UdxDrawEllipse(pipeline, &yellowPair, centreX(pieCell), centreY(pieCell), kCell / 2, kCell / 2, 0,
+                        270000000, 1, 0, &pieCell, nullptr));
+
+    // A vector pattern: the picture repeated in tiles of its own size.
+    FillPatternTile vector{};
+    vector.header.type = FillTypeVectorPattern;
+    vector.patternObject = static_cast<MemHandle>(kVectorObject);
+    vector.tile = {kVectorPicture, kVectorPicture, 0, 0, 0, 0};
+    vector.tileRect[1] = vector.tileRect[2] = kVectorPicture;
+    keep(fillCell(pipeline, &vector.header, nullptr, cell(4, 3)));
+
+    UdxExchangeClientHooks(pipeline, &before, nullptr);
     return result;
 }
 
@@ -321,6 +374,21 @@ TEST_P(EveryItemTest, GhostscriptRendersEveryPageWithoutAMessage)
         const WorldRect procedureCell = cell(1, 2);
         EXPECT_EQ(at((procedureCell.left + procedureCell.right) / 2, (procedureCell.top + procedureCell.bottom) / 2),
                   "magenta");
+        const WorldRect rectangleCell = cell(4, 0), ellipseCell = cell(4, 1);
+        EXPECT_EQ(at((rectangleCell.left + rectangleCell.right) / 2, (rectangleCell.top + rectangleCell.bottom) / 2),
+                  "green");
+        EXPECT_EQ(at((ellipseCell.left + ellipseCell.right) / 2, (ellipseCell.top + ellipseCell.bottom) / 2), "blue");
+        // The vector pattern's tiles show the picture's red and blue.
+        const WorldRect vectorCell = cell(4, 3);
+        int red = 0, blue = 0;
+        for (LONG y = vectorCell.bottom; y < vectorCell.top; y += kInch / 72)
+            for (LONG x = vectorCell.left; x < vectorCell.right; x += kInch / 72) {
+                const std::string colour = at(x, y);
+                red += colour == "red";
+                blue += colour == "blue";
+            }
+        EXPECT_GT(red, blue);
+        EXPECT_GT(blue, 0);
     }
 }
 
@@ -378,10 +446,12 @@ TEST_F(EveryItemTest, ThePrintedPageLooksAsTheScreenDrawsIt)
     // Every cell of items, in quarters each way, so that a fountain's shape counts and not only
     // its average. Left out: the PostScript fill, which only a PostScript device paints (other
     // devices show it grey), and the path of 5000 points, whose one polygon is longer than the
-    // display's polygons may be (the screen draws its outline only).
-    for (int row = 0; row < 4; ++row)
+    // display's polygons may be (the screen draws its outline only), lies outside the cells; the
+    // last cell holds nothing. A block is an eighth of an inch, one tile of the vector pattern, so
+    // its mean does not depend on where the tiles start.
+    for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 5; ++column) {
-            if (row == 1 && column == 2)
+            if ((row == 1 && column == 2) || (row == 4 && column == 4))
                 continue;
             const WorldRect place = cell(row, column);
             const LONG quarter = kCell / 4;

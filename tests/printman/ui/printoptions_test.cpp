@@ -32,6 +32,7 @@
 #include "udx/udx.h"
 #include "udx/udximage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -370,6 +371,49 @@ TEST_F(PrintOptionsTest, TheFileInfoToggleGovernsMarksInside)
               0);
 }
 
+// Each printer's-mark toggle of the options dialog shows its marks in the dialog's preview at
+// once: turned on, it adds inked pixels on the paper; turned off again, the preview is as it was.
+// The ink marks (colour bar, densitometer) are usable only with separations, which are turned on
+// for them.
+TEST_F(PrintOptionsTest, EachMarkToggleShowsItsMarksInThePreview)
+{
+    const struct {
+        const char* name;
+        int toggle;
+        bool separations;
+    } marks[] = {{"file information", PrnIdFirstMark, false},
+                 {"crop marks", PrnIdFirstMark + 2, false},
+                 {"registration marks", PrnIdFirstMark + 3, false},
+                 {"colour bar", PrnIdFirstMark + 4, true},
+                 {"densitometer", PrnIdFirstMark + 5, true}};
+    // A page of 4 by 3 inches leaves the marks room on the paper around it.
+    m_request->PageRect = WorldRect{-508000, 381000, 508000, -381000};
+    auto inked = [](const std::vector<COLORREF>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) { return c != RGB(255, 255, 255); });
+    };
+    EXPECT_EQ(runOptions(
+                  [&marks, &inked](HWND options) {
+                      bool separationsOn = false;
+                      for (const auto& mark : marks) {
+                          SCOPED_TRACE(mark.name);
+                          if (mark.separations && !separationsOn) {
+                              HWND separations = PrnTabsPage(options, PrnTabSeparations);
+                              SelectTab(options, PrnTabsIndexOf(options, PrnTabSeparations));
+                              Click(separations, kSeparations);
+                              separationsOn = true;
+                          }
+                          const std::vector<COLORREF> before = controlPixels(options, PrnIdPreview);
+                          Click(options, mark.toggle);
+                          EXPECT_GT(inked(controlPixels(options, PrnIdPreview)), inked(before));
+                          Click(options, mark.toggle);
+                          EXPECT_EQ(controlPixels(options, PrnIdPreview), before);
+                      }
+                      PressCancel(options);
+                  },
+                  false),
+              0);
+}
+
 TEST_F(PrintOptionsTest, TheDialogAndItsPagesLieAtTheirTemplatesRectangles)
 {
     EXPECT_EQ(runOptions(
@@ -624,6 +668,39 @@ TEST_F(PrintOptionsTest, SeparationsPrintOnlyThePlatesChosen)
     ASSERT_TRUE(testing_support::RenderPostScript(host("options.ps"), kPrintTestDpi, 1, &page, &messages))
         << messages;
     EXPECT_NE(page.pixel(page.width / 2, page.height / 2), 0xFFFFFFu);
+}
+
+// "Conforming print files" chosen on the prepress page makes the printed file one conforming
+// document: its header defers the page count to the trailer, which gives it; chosen "No", the
+// header keeps its own count.
+TEST_F(PrintOptionsTest, ConformingPrintFilesChosenOnThePrepressPageRewriteThePrintedFile)
+{
+    constexpr int kConformingOption = 3;
+    m_request->DrawPage = drawRedPage;
+    m_request->PageCount = m_request->LastPage = m_request->CurrentPage = 1;
+    for (int conforming : {1, 0}) {
+        SCOPED_TRACE(conforming);
+        ASSERT_EQ(runOptions([conforming](HWND options) {
+                      HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                      SelectTab(options, PrnTabsIndexOf(options, PrnTabPrepress));
+                      Choose(prepress, kOptionChooser, kConformingOption);
+                      Choose(prepress, kOptionChoices, conforming);
+                      PressOk(options);
+                  }),
+                  1);
+        ASSERT_EQ(PrnPrint(m_request), 1);
+        const std::string text = testing_support::ReadHostFile(host("options.ps"));
+        const size_t headerEnd = text.find("%%EndComments");
+        ASSERT_NE(headerEnd, std::string::npos);
+        EXPECT_EQ(text.rfind("%%Pages: (atend)\r\n", headerEnd) != std::string::npos, conforming == 1);
+        if (conforming) {
+            const size_t trailer = text.find("%%Trailer");
+            ASSERT_NE(trailer, std::string::npos);
+            EXPECT_NE(text.find("%%Pages: 1\r\n", trailer), std::string::npos) << text.substr(trailer);
+        }
+        EXPECT_EQ(testing_support::CountPostScriptPages(host("options.ps")), 1);
+        std::filesystem::remove(host("options.ps")); // no question whether to replace it next time
+    }
 }
 
 // The halftone screens dialog, opened from the separations page, chooses the spot function that
