@@ -177,10 +177,14 @@ void CTextObject::OnLButtonDblClk(CShowView* pView, UINT /*nFlags*/, const POINT
 {
     if (!IsEditing() || !pWorld)
         return;
-    // From the start of the word to the start of the next: the space after it included.
+    // From the start of the word to the start of the next: the space after it included. A click
+    // on a word's first letter can put the caret at the word's start already, where a step to
+    // the previous word would leave the word: the caret first steps on to the next word's start
+    // and back from there to the start of the word the click landed on.
     EditContext context(pView);
     CTextStory* story = m_pStory.get();
     (void)TxtSetCaretAtPoint(story, context.sdc(), 0, pWorld);
+    (void)TxtMoveCaret(story, context.sdc(), kTxtMoveNextWord);
     (void)TxtMoveCaret(story, context.sdc(), kTxtMovePreviousWord);
     (void)TxtExtendSelection(story, context.sdc(), kTxtMoveNextWord);
 }

@@ -466,6 +466,36 @@ TEST_F(TextToolUseTest, AClickOnTheSelectionWithoutADragPutsTheCaretThere)
     EXPECT_EQ(std::string(pText->GetText()), "One two three");
 }
 
+// A double click selects the word it lands on with the space after it, wherever in the word it
+// lands: on its first letter's left half the click's caret stands at the word's start.
+TEST_F(TextToolUseTest, ADoubleClickSelectsTheWordUnderItFromAnyPointOfTheWord)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, "One two three"), nullptr);
+    CTextObject* pText = EditedText(pView);
+    ASSERT_NE(pText, nullptr);
+    struct Case {
+        const char* where;
+        LONG nOffset; // the click lands just right of this character position
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"first letter of the first word", 0, "One "},
+        {"first letter of the middle word", 4, "two "},
+        {"inside the middle word", 5, "two "},
+        {"first letter of the last word", 8, "three"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        testing_support::PassDoubleClickTime();
+        POINT at = screenAt(pView, pText, 0, c.nOffset);
+        at.x += 1;
+        doubleClickAt(at);
+        EXPECT_EQ(selectedText(pText), c.selected);
+    }
+}
+
 TEST_F(TextToolUseTest, SelectedTextDraggedIntoAnotherBoxMovesIntoIt)
 {
     CSlideView* pView = OpenSlideView();
