@@ -9,6 +9,7 @@
 #include "app/showdoctemplate.h"
 #include "app/showmdichildwnd.h"
 #include "app/showrollupmanager.h"
+#include "app/showwnd.h"
 #include "app/startupdialogs.h"
 #include "bars/keyboardmanager.h"
 #include "bars/menuconfig.h"
@@ -527,6 +528,10 @@ BOOL CShowApp::OnIdle(LONG lCount)
     CWnd* pBar = pEditor && pEditor->GetSafeHwnd() && pEditor->IsWindowVisible() ? pEditor->GetToolBar() : nullptr;
     if (lCount <= 0 && pBar && pBar->GetSafeHwnd())
         pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    // A running show builds the next slide's pictures between its frames.
+    auto* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (CScreenShowWnd* pShow = pFrame ? pFrame->GetShowWnd() : nullptr)
+        pShow->PrepareNextSlide();
     return bMore;
 }
 

@@ -280,6 +280,13 @@ BOOL CScreenShowWnd::beginShow(CShowDoc* pDoc, int bSingleSlide)
     PrepareImages();
     NotifyMedia(MediaStart);
     ShowWindow(SW_SHOW);
+    {
+        // The window's pixels are written once, unchanged: screen memory not written before
+        // costs a page fault a page at its first write, which would else fall in the first
+        // step of the entry transition.
+        DcWindow window(m_hWnd);
+        BitBlt(window.dc(), 0, 0, m_nScreenWidth, m_nScreenHeight, window.dc(), 0, 0, SRCCOPY);
+    }
     SetFocus();
     BOOL bActive = FALSE;
     ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0);
@@ -313,6 +320,7 @@ void CScreenShowWnd::EndShow()
         m_bCursorHidden = 0;
     }
     NotifyMedia(MediaStop);
+    ForgetPreparedSlide();
     ClearStrokes();
     FreeImages();
     m_bPlaying = 0;
@@ -419,6 +427,9 @@ void CScreenShowWnd::GoToSlide(int nIndex, bool bLeaveAndAdvance)
     } else {
         NotifyMedia(MediaStop);
     }
+    if (nIndex != m_nPreparedIndex)
+        ForgetPreparedSlide();
+    m_nPreparedIndex = -1;
     m_nCurrentIndex = nIndex;
     SetUpSlide();
     NotifyMedia(MediaStart);
@@ -427,15 +438,46 @@ void CScreenShowWnd::GoToSlide(int nIndex, bool bLeaveAndAdvance)
         InvalidateAll();
 }
 
-BOOL CScreenShowWnd::NextSlide()
+int CScreenShowWnd::FollowingSlide() const
 {
     int j = m_nCurrentIndex + 1;
     while (j < m_nSlideCount && !HasShowFlag(j))
         ++j;
-    if (j >= m_nSlideCount)
+    return j < m_nSlideCount ? j : -1;
+}
+
+BOOL CScreenShowWnd::NextSlide()
+{
+    const int j = FollowingSlide();
+    if (j < 0)
         return FALSE;
     GoToSlide(j, true);
     return TRUE;
+}
+
+BOOL CScreenShowWnd::PrepareNextSlide()
+{
+    if (!m_pDoc || !m_pCurrentSlide || !m_pDrawEnv || m_bTransitionPending || m_bSingleSlide)
+        return FALSE;
+    int nNext = FollowingSlide();
+    if (nNext < 0 && m_pSettings && m_pSettings->m_bLoopShow)
+        nNext = 0;
+    CPageFrame* pNext = nNext >= 0 ? m_pDoc->GetSlide(nNext) : nullptr;
+    if (!pNext || nNext == m_nCurrentIndex || nNext == m_nPreparedIndex)
+        return FALSE;
+    ForgetPreparedSlide();
+    pNext->OnAnimEvent(CFrame::AnimEventPrepare, m_pDrawEnv);
+    m_nPreparedIndex = nNext;
+    return TRUE;
+}
+
+void CScreenShowWnd::ForgetPreparedSlide()
+{
+    const int nPrepared = m_nPreparedIndex;
+    m_nPreparedIndex = -1;
+    CPageFrame* pSlide = nPrepared >= 0 && m_pDoc ? m_pDoc->GetSlide(nPrepared) : nullptr;
+    if (pSlide && pSlide != m_pCurrentSlide)
+        pSlide->OnAnimEvent(CFrame::AnimEventEnd, m_pDrawEnv);
 }
 
 BOOL CScreenShowWnd::PreviousSlide()

@@ -123,6 +123,10 @@ public:
     COLORREF GetPenColor() const { return m_crPenColor; }
     // The milliseconds between two ticks of the show clock at the global frame rate.
     static UINT GetTimerPeriod();
+    // Work for the time between frames: builds the pictures of the slide that comes next (the
+    // following shown slide, or the first when the show loops), so that entering it costs its
+    // entry frame nothing more than drawing. Once per slide; TRUE when it built them.
+    BOOL PrepareNextSlide();
 
     // Called with the step after each step of a transition has reached the window; the
     // benchmark and the tests watch the steps through it.
@@ -171,6 +175,10 @@ private:
     // The slide's move to another index with the media events of the operation.
     void GoToSlide(int nIndex, bool bLeaveAndAdvance);
     BOOL HasShowFlag(int nIndex) const;
+    // The shown slide after the current one, or -1.
+    int FollowingSlide() const;
+    // A slide prepared but not entered gives its pictures back, as a slide left does.
+    void ForgetPreparedSlide();
     // Draws the slide at the time into a context over the whole screen image or picture.
     void DrawSlide(CRenderContext* pContext, CDrawEnv* pEnv, const WTime& time,
                    const RECT& deviceClip);
@@ -194,6 +202,8 @@ private:
     UINT_PTR m_nTimerId = 0;
     int m_nSlideCount = 0;
     int m_nCurrentIndex = 0;
+    // The slide whose pictures PrepareNextSlide built, or -1.
+    int m_nPreparedIndex = -1;
     WTime m_transitionTime;
     int m_bEntryTransition = 1;
     int m_bTransitionPending = 0;

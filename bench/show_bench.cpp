@@ -4,8 +4,10 @@
 // tick of the show clock followed by a whole repaint of the window, so every frame is composed
 // off-screen and copied; the transitions' steps are timed as frames too. The counters give the
 // frames drawn per second of drawing and the slowest and median frame in milliseconds (goal:
-// the slowest frame under 4 ms of processor time), by the clock and in processor time. Under
-// xvfb-run the SDL display shows the frames.
+// the slowest frame under 4 ms of processor time), by the clock and in processor time. Between
+// two frames the show gets the idle time the program's message loop gives it, in which it builds
+// the next slide's pictures; that work is timed apart (slowest_idle_cpu_ms), as no frame waits
+// on it. Under xvfb-run the SDL display shows the frames.
 #include "app/showwnd.h"
 #include "benchdocument.h"
 #include "colour/colour.h"
@@ -115,6 +117,7 @@ void BM_ShowFrames(benchmark::State& state)
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> frames, cpuFrames;
+    double slowestIdle = 0;
     Clock::time_point stepStart = Clock::now();
     double cpuStart = cpuMs();
     // A frame ends at each step of a transition and at the end of each repaint.
@@ -138,6 +141,9 @@ void BM_ShowFrames(benchmark::State& state)
         pShow->Invalidate(FALSE);
         pShow->UpdateWindow();
         endFrame();
+        const double idleStart = cpuMs();
+        pShow->PrepareNextSlide();
+        slowestIdle = std::max(slowestIdle, cpuMs() - idleStart);
     }
     std::sort(frames.begin(), frames.end());
     std::sort(cpuFrames.begin(), cpuFrames.end());
@@ -152,6 +158,7 @@ void BM_ShowFrames(benchmark::State& state)
     // does not inflate.
     state.counters["slowest_cpu_ms"] = cpuFrames.empty() ? 0 : cpuFrames.back();
     state.counters["median_cpu_ms"] = cpuFrames.empty() ? 0 : cpuFrames[cpuFrames.size() / 2];
+    state.counters["slowest_idle_cpu_ms"] = slowestIdle;
     pShow->EndShow();
     delete pShow;
     platform::WinPumpMessages();

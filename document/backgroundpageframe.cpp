@@ -14,7 +14,7 @@ int CBackgroundPageFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
     int bOk = 1;
     if (pFill) {
         DWORD nSaved = pEnv ? pEnv->m_nFlags : 0;
-        if (pEnv && nEvent == AnimEventStart)
+        if (pEnv && (nEvent == AnimEventStart || nEvent == AnimEventPrepare))
             pEnv->m_nFlags &= ~static_cast<DWORD>(CDrawEnv::MaskPass);
         bOk = pFill->OnAnimEvent(nEvent, pEnv) != 0;
         if (pEnv)

@@ -607,6 +607,7 @@ int CDrawObjectFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
     CFrame::OnAnimEvent(nEvent, pEnv);
     switch (nEvent) {
     case AnimEventStart:
+    case AnimEventPrepare:
         document_internal::PrepareForPlayback(this, pEnv);
         break;
     case AnimEventContentChanged:

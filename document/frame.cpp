@@ -533,6 +533,10 @@ int CFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
             m_pAnimation->OnFrameEvent(nEvent, reinterpret_cast<LPARAM>(pEnv));
         m_nNotify = 0;
         break;
+    case AnimEventPrepare:
+        if (m_pAnimation)
+            m_pAnimation->OnFrameEvent(nEvent, reinterpret_cast<LPARAM>(pEnv));
+        break;
     case AnimEventStop:
         m_nNotify = 1;
         break;

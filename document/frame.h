@@ -47,6 +47,9 @@ public:
         AnimEventUpdateFromOwner = 5,
         AnimEventContentChanged = 6,
         AnimEventEnd = 7,
+        // Builds the pictures the frame plays from, ahead of its start, and changes nothing
+        // else: the show hands it to the slide that comes next while it has time between frames.
+        AnimEventPrepare = 8,
     };
 
     // Rectangle (-2, 2, 2, -2), visible, shown from 0:00:00 to 0:00:05.

@@ -439,7 +439,7 @@ int CGroupFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
     DWORD nBuildBit = pEnv ? pEnv->m_nFlags & CDrawEnv::BuildSnapshots : 0;
     // The frame's handling tells the animation of the start and switches notifications off.
     CFrame::OnAnimEvent(nEvent, pEnv);
-    if (nEvent == AnimEventStart)
+    if (nEvent == AnimEventStart || nEvent == AnimEventPrepare)
         document_internal::PrepareForPlayback(this, pEnv);
     else if (nEvent == AnimEventEnd)
         SetSnapshot(nullptr);

@@ -321,12 +321,15 @@ LONG WAnimTextActor::OnKeysChanged()
 
 int WAnimTextActor::OnFrameEvent(int nEvent, LPARAM lParam)
 {
-    if (nEvent != CFrame::AnimEventStart)
+    if (nEvent != CFrame::AnimEventStart && nEvent != CFrame::AnimEventPrepare)
         return 1;
     if (m_bLayoutDirty)
         Rebuild();
-    m_nBuildStepCount = 0;
-    m_buildStartClock = WTime(kBuildResetHours, 0, 0);
+    // Preparing builds the pieces and their pictures only; the build steps start with the play.
+    if (nEvent == CFrame::AnimEventStart) {
+        m_nBuildStepCount = 0;
+        m_buildStartClock = WTime(kBuildResetHours, 0, 0);
+    }
     auto* pEnv = reinterpret_cast<CDrawEnv*>(lParam);
     for (CFrameCollection* pCollection : {m_pPieces.get(), m_pBulletPieces.get()})
         for (int i = 0; i < pCollection->GetCount(); ++i)

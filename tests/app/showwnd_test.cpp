@@ -19,8 +19,10 @@
 #include "document/preferences.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "fills/fillhandle.h"
 #include "objects/drawenv.h"
 #include "objects/media/mediaplayer.h"
+#include "objects/minidrawobject.h"
 #include "objects/sound/samplecvt.h"
 #include "objects/sound/soundmixer.h"
 #include "objects/sound/soundobject.h"
@@ -31,6 +33,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
+#include "platform/gdi/surface.h"
 #include "platform/window/window.h"
 #include "tests/support/clipmaker.h"
 #include "tests/support/tempdir.h"
@@ -38,8 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
-
 #include <vector>
 
 namespace {
@@ -574,6 +577,126 @@ TEST_F(ShowWindowTest, LoopShowReturnsToTheFirstSlideAfterTheLast)
     EXPECT_EQ(pShow->GetCurrentIndex(), 0);
     EXPECT_TRUE(pShow->IsWindowVisible());
     Key(VK_ESCAPE);
+}
+
+// Between frames (the program's idle time) the show builds the pictures of the slide that comes
+// next, the first again when it loops; a slide prepared but not entered gives them back when the
+// show ends.
+TEST_F(ShowWindowTest, TheNextSlidesPicturesAreBuiltBetweenFramesAndGivenBackUnlessEntered)
+{
+    MakePresentation();
+    m_pDoc->GetPreferences()->m_bLoopShow = 1;
+    std::vector<CFrame*> shapes;
+    for (int i = 0; i < 3; ++i)
+        shapes.push_back(AddRectangle(m_pDoc->GetSlide(i), {-254000, 254000, 254000, -254000}, kWhite));
+    auto pictures = [&] {
+        std::vector<bool> built;
+        for (CFrame* pShape : shapes)
+            built.push_back(pShape->GetSnapshot() != nullptr);
+        return built;
+    };
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    ASSERT_NE(pShow, nullptr);
+    EXPECT_EQ(pictures(), (std::vector<bool>{true, false, false}));
+    AfxGetApp()->OnIdle(0);
+    EXPECT_EQ(pictures(), (std::vector<bool>{true, true, false}));
+    // Once is enough: a second idle pass changes nothing.
+    EXPECT_FALSE(pShow->PrepareNextSlide());
+    Ticks(20);
+    ASSERT_EQ(pShow->GetCurrentIndex(), 1);
+    // The slide left gave its pictures back, as before.
+    EXPECT_EQ(pictures(), (std::vector<bool>{false, true, false}));
+    AfxGetApp()->OnIdle(0);
+    EXPECT_EQ(pictures(), (std::vector<bool>{false, true, true}));
+    Ticks(20);
+    ASSERT_EQ(pShow->GetCurrentIndex(), 2);
+    AfxGetApp()->OnIdle(0);
+    EXPECT_EQ(pictures(), (std::vector<bool>{true, false, true}));
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(pShow->IsWindowVisible());
+    // The current slide keeps its pictures as it did; the first, never entered, has none.
+    EXPECT_EQ(pictures(), (std::vector<bool>{false, false, true}));
+}
+
+// A show whose slides come in prepared between frames shows, frame by frame, the same screen as
+// one that builds each slide's pictures as the slide starts: shapes behind a wipe, an object
+// group coming in through its own transition, a picture behind a box and words flying in, over
+// a loop back to the first slide.
+TEST_F(ShowWindowTest, PreparedSlidesShowTheSamePixelsAsSlidesBuiltOnEntry)
+{
+    MakePresentation();
+    m_pDoc->GetPreferences()->m_bLoopShow = 1;
+    GiveEntry(0, 1, 0);
+    GiveEntry(1, 22, 0);
+    const WTime zero, end(0, 0, 1);
+    // Shapes that leave corners of their rectangles showing the slide.
+    const int kinds[] = {CMiniDrawObject::ShapeRect, CMiniDrawObject::ShapeEllipse, CMiniDrawObject::ShapeStar,
+                         CMiniDrawObject::ShapeRoundRect};
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            const LONG left = -1270000 + k * 600000;
+            const WorldRect at{left, 900000, left + 400000, 500000};
+            CDrawObjectFrame* pShape = AddRectangle(m_pDoc->GetSlide(i), at, RGB(40 * k, 200, 90 * i));
+            auto* pContent = new CMiniDrawObject(kinds[k], at);
+            pContent->SetFill(WFillHandle::WFillHandleCopy(*pShape->GetContent()->GetFill()));
+            pShape->SetContent(pContent);
+        }
+    }
+    auto* pGroup = new CGroupFrame;
+    AddRectangle(pGroup, {-508000, 254000, 508000, -254000}, kBlue);
+    m_pDoc->GetSlide(1)->InsertChild(pGroup, nullptr, 1);
+    pGroup->Release();
+    pGroup->SetStartTime(&zero);
+    pGroup->SetEndTime(&end);
+    pGroup->SetTransitions(new WMaskTransition(1, WTime(0, 0, 1), 1, 4, 0), nullptr);
+    const WorldRect rect{-1016000, -100000, 1016000, -600000};
+    auto* pText = new CTextObject(rect);
+    pText->SetText("Words that fly in one after another");
+    auto* pFrame = new CDrawObjectFrame(pText);
+    pFrame->SetRectAtTime(&rect, nullptr);
+    pFrame->SetStartTime(&zero);
+    pFrame->SetEndTime(&end);
+    m_pDoc->AddFrameToGroup(pFrame, m_pDoc->GetSlide(2), nullptr);
+    auto* pActor = new WAnimTextActor(nullptr, pFrame);
+    pFrame->SetAnimObject(pActor, 1);
+    pActor->Release();
+    pActor->SetSetting(WAnimTextActor::SettingSplit, WAnimTextActor::SplitWords);
+    pActor->SetSetting(WAnimTextActor::SettingEntryMotion, WAnimTextActor::TextMotionDecelerate);
+    WTime entry;
+    entry.SetFrames(12);
+    pActor->SetEntryDuration(entry);
+
+    // One value for the whole screen after each tick.
+    auto screenPrint = [] {
+        const platform::Surface& screen = *platform::WinScreenSurface();
+        uint64_t h = 1469598103934665603ULL;
+        for (int y = 0; y < screen.height(); ++y) {
+            const uint8_t* p = screen.row(y);
+            for (int x = 0; x < screen.width() * 4; ++x)
+                h = (h ^ p[x]) * 1099511628211ULL;
+        }
+        return h;
+    };
+    std::vector<uint64_t> runs[2];
+    for (bool bIdle : {false, true}) {
+        SCOPED_TRACE(bIdle ? "prepared between frames" : "built on entry");
+        Command(ID_RUN_SHOW);
+        CScreenShowWnd* pShow = Show();
+        ASSERT_NE(pShow, nullptr);
+        // The first tick only makes the entry transition pending: the screen still shows what
+        // the show covers, which differs between the runs.
+        Ticks(1);
+        for (int i = 0; i < 64; ++i) {
+            if (bIdle)
+                AfxGetApp()->OnIdle(0);
+            Ticks(1);
+            runs[bIdle].push_back(screenPrint());
+        }
+        EXPECT_EQ(pShow->GetCurrentIndex(), 0);
+        Key(VK_ESCAPE);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST_F(ShowWindowTest, TheCurrentSlideAlonePlaysOnceAndEnds)
