@@ -63,6 +63,19 @@ bool driverWithoutTiling(const PrintJobBlock* job)
     return PrnRouterKind(job) == PrnOutputDriver && !(job->Flags2 & PrnFlag2Tile) && job->Output;
 }
 
+// Where a rectangle of the sheet prints when the job scales everything it prints into the
+// printable area; false (and the rectangle as it was) when it does not.
+bool scaledIntoPrintable(const PrintJobBlock* job, WorldRect* rect)
+{
+    if (!(job->Flags2 & PrnFlag2ScaleToPrintable))
+        return false;
+    double scale = 1.0;
+    POINT origin{0, 0};
+    PrnFitPrintedArea(job, &scale, &origin);
+    PrnScaleRectFrom(rect, scale, origin);
+    return true;
+}
+
 // Draws one page cell.
 void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor& cell, LONG* lastPage)
 {
@@ -111,15 +124,9 @@ void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor&
         if (UdxPushMapping(pipeline, &source, &target) == 0)
             ++pushed;
     }
-    if (job->Flags2 & PrnFlag2ScaleToPrintable) {
-        double scale = 1.0;
-        POINT origin{0, 0};
-        PrnFitPrintedArea(job, &scale, &origin);
-        WorldRect fitted = target;
-        PrnScaleRectFrom(&fitted, scale, origin);
-        if (UdxPushMapping(pipeline, &target, &fitted) == 0)
-            ++pushed;
-    }
+    WorldRect fitted = target;
+    if (scaledIntoPrintable(job, &fitted) && UdxPushMapping(pipeline, &target, &fitted) == 0)
+        ++pushed;
     PrnJobToRequest(temporary, job);
     temporary->Job = job;
     job->DrawPage(pipeline, page, (job->Flags & PrnFlagSelectionOnly) ? 1 : 0, temporary);
@@ -130,8 +137,10 @@ void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor&
 }
 
 // The marks of the page cell before it: for the whole sheet (registration marks, file
-// information, densitometer, colour bar) or for the page (crop marks, page number).
-void drawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage)
+// information, densitometer, colour bar) or for the page (crop marks, page number). Printed
+// (`printing`), they stand where the pages print, scaled into the printable area with them when
+// the job asks; the preview shows the sheet unscaled.
+void drawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage, bool printing)
 {
     const DWORD sheetMarks = PrnFlag2FileInfo | PrnFlag2PageNumbers | PrnFlag2Registration | PrnFlag2Densitometer |
                              PrnFlag2ColourBar;
@@ -155,6 +164,8 @@ void drawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG 
                                    p.right - job->PaperWidth / 2, job->PaperHeight / 2 - p.bottom};
         }
     }
+    if (printing)
+        scaledIntoPrintable(job, &rect);
     PrnPsSetCell(job, rect, pageIndex);
     if (sheet) {
         PrnRouterSheetMarks(job, 0, plate);
@@ -189,7 +200,7 @@ void setTiledArea(PrintJobBlock* job)
 
 void PrnDrawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage)
 {
-    drawMarksCell(job, plate, cell, lastPage);
+    drawMarksCell(job, plate, cell, lastPage, false);
 }
 
 int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG plate)
@@ -212,7 +223,7 @@ int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG plate)
         if (cell.PageIndex >= 0)
             drawPageCell(job, temporary, cell, &lastPage);
         else if (cell.PageIndex == PrnCellSheetMarks || cell.PageIndex == PrnCellGroupMarks)
-            drawMarksCell(job, plate, cell, lastPage);
+            drawMarksCell(job, plate, cell, lastPage, true);
         // Empty cells draw nothing.
     }
     temporary->Job = own;

@@ -24,6 +24,12 @@ int drawNothing(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
                          WorldRect{-kHalfWidth, kHalfHeight, kHalfWidth, -kHalfHeight});
 }
 
+// A white page of 10 by 8 inches.
+int drawBigPage(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    return PrintTestRect(pipeline, PrintTestRgb(255, 255, 255), WorldRect{-5 * kInch, 4 * kInch, 5 * kInch, -4 * kInch});
+}
+
 // A square of cyan left of the centre and one of the first spot ink right of it, an inch each.
 int drawTwoInks(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
 {
@@ -83,6 +89,45 @@ TEST_F(MarksTest, CropMarksStandOffTheCorners)
     };
     for (const Probe& p : probes)
         EXPECT_EQ(PrintTestInkedNear(page, p.x, p.y, 1), p.inked) << p.name;
+}
+
+// A page of 10 by 8 inches is wider than Letter paper: its cell is the page shrunk to the paper's
+// width. Scaled into the printable area with everything it prints (the page's own width being
+// the widest), the crop marks stand off the scaled cell's corners, through the printer's driver
+// and in PostScript alike; before, they stayed at the unscaled cell, on the paper's edges.
+TEST_F(MarksTest, CropMarksFollowTheSheetScaledIntoThePrintableArea)
+{
+    constexpr LONG kBigHalfWidth = 5 * kInch, kBigHalfHeight = 4 * kInch;
+    for (int route : {PrnOutputDriver, PrnOutputPsPrinter}) {
+        SCOPED_TRACE(route);
+        PrintRequest* r = request(1, "D:\\", "marks.ps", drawBigPage, nullptr);
+        r->PageRect = WorldRect{-kBigHalfWidth, kBigHalfHeight, kBigHalfWidth, -kBigHalfHeight};
+        PrnJobSetOutputKind(r->Job, route);
+        r->Job->Flags2 |= PrnFlag2CropMarks | PrnFlag2ScaleToPrintable;
+        EXPECT_EQ(PrnPrint(r), 1);
+        const double scale = 2 * (r->Job->PrintableWidth / 2) / double(2 * kBigHalfWidth);
+        const double cellHalfWidth = r->Job->PaperWidth / 2.0, cellHalfHeight = cellHalfWidth * 4 / 5;
+        PrnRequestFree(r);
+        ASSERT_LT(scale, 1.0);
+        const LONG right = LONG(cellHalfWidth * scale), top = LONG(cellHalfHeight * scale);
+        RenderedPage page;
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(host("marks.ps"), kPrintTestDpi, 1, &page, &messages))
+            << messages;
+        const struct {
+            const char* name;
+            LONG x, y;
+            bool inked;
+        } probes[] = {
+            {"left of the upper left", -right - kInch / 4, top, true},
+            {"above the upper right", right, top + kInch / 4, true},
+            {"below the lower left", -right, -top - kInch / 4, true},
+            {"right of the lower right", right + kInch / 4, -top, true},
+            {"the corner itself", -right - kInch / 20, top + kInch / 20, false},
+        };
+        for (const auto& p : probes)
+            EXPECT_EQ(PrintTestInkedNear(page, p.x, p.y, 1), p.inked) << p.name;
+    }
 }
 
 TEST_F(MarksTest, RegistrationMarksColourBarAndDensitometer)
