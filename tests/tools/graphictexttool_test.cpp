@@ -27,6 +27,7 @@
 #include "objects/textservices.h"
 #include "platform/framework/findreplacedialog.h"
 #include "platform/window/window.h"
+#include "tests/text/storypoints.h"
 #include "tests/text/textfixture.h"
 #include "text/texteditops.h"
 #include "tools/editor/edittoolmanager.h"
@@ -85,20 +86,7 @@ protected:
         return dynamic_cast<WGeoTextTool*>(m_pView->GetEditorHost()->GetToolManager()->GetCurrentTool());
     }
     // Where the story's frame 1 puts the start of the character of its first line, in world units.
-    static POINT letterOnPath(CTextStory* pStory, LONG nIndex)
-    {
-        const TextLine& line = *pStory->Line(0);
-        const CTextPara& para = *pStory->Paragraph(0);
-        TextAttrSet set{};
-        (void)para.ResolveLayoutAttrs(set);
-        LONG start = 0, end = 0;
-        (void)pStory->GetLineRange(0, &start, &end);
-        POINT at = para.CharPosition(nIndex, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
-        TextFrameShape shape{};
-        TxtGetFrameShape(pStory, 1, &shape);
-        MatTransformPoints(&at, &shape.transform, 1);
-        return at;
-    }
+    static POINT letterOnPath(CTextStory* pStory, LONG nIndex) { return texttest::CharacterStart(pStory, 1, nIndex); }
     // Makes "Hello" and lays it along the fixture's rectangle; answers its laid-out story, or
     // null.
     CTextStory* helloAlongTheRectangle()
@@ -598,8 +586,8 @@ TEST_F(GraphicTextToolTest, AClickOnATextAlongAPathPutsTheCaretWhereTheLetterSta
     EXPECT_EQ(textIn(editorTool()->GetText()), "HXello");
 }
 
-// Typing into a text along a path repaints it where its letters stand, before and after the
-// change: the first letter and the last one (moved along by the new letter) are repainted.
+// Typing into a text along a path repaints it at once where its letters stand, before and after
+// the change: the first letter and the last one (moved along by the new letter) are repainted.
 TEST_F(GraphicTextToolTest, TypingIntoATextAlongAPathRepaintsItOnThePath)
 {
     CTextStory* pStory = helloAlongTheRectangle();
@@ -612,12 +600,16 @@ TEST_F(GraphicTextToolTest, TypingIntoATextAlongAPathRepaintsItOnThePath)
     ASSERT_NE(editorTool(), nullptr);
     ASSERT_TRUE(editorTool()->IsEditing());
     ::ValidateRect(m_hView, nullptr);
+    platform::WinTestClearPaints();
     ASSERT_EQ(editorTool()->OnChar(m_pView->GetEditorHost(), 'X', 1, 0), 1);
     CTextStory* pEdited = editorTool()->GetText()->GetStory();
     ASSERT_TRUE(pEdited->LayoutThroughFrame(0));
     const POINT moved = device(letterOnPath(pEdited, 5));
+    // The view is painted at once, over the area of the text before and after the change.
     RECT update{};
-    ASSERT_TRUE(::GetUpdateRect(m_hView, &update, FALSE));
+    for (const platform::WinTestPaintRecord& paint : platform::WinTestPaints())
+        if (paint.hwnd == m_hView)
+            ::UnionRect(&update, &update, &paint.rcPaint);
     for (POINT p : {first, last, moved})
         EXPECT_TRUE(::PtInRect(&update, p)) << p.x << "," << p.y << " outside " << update.left << ","
                                             << update.top << " " << update.right << "," << update.bottom;

@@ -12,12 +12,23 @@
 #include "objects/geotext.h"
 #include "objects/graphictext.h"
 #include "platform/framework/app.h"
+#include "platform/system/process.h"
+#include "graphics/geocurve.h"
+#include "graphics/graphicselection.h"
+#include "graphics/graphicshape.h"
+#include "graphics/path.h"
+#include "objects/minitextobject.h"
+#include "tests/text/storypoints.h"
 #include "text/texteditops.h"
+#include "tools/editor/edittoolmanager.h"
+#include "tools/editor/geotexttool.h"
+#include "tools/pageeditorhost.h"
 #include "text/textstory.h"
 #include "views/toolids.h"
 #include "views/viewids.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -526,6 +537,118 @@ TEST_F(TextToolUseTest, SelectedTextDraggedIntoAnotherBoxMovesIntoIt)
     EXPECT_EQ(selectedText(pFirst), "gamma");
     EXPECT_FALSE(pSecond->IsEditing());
     Shoot("dropped-in-the-other-box");
+}
+
+// A graphic text laid along an arc and typed into faster than it is fitted to the arc again:
+// twelve keys are queued before the first is handled. Each letter shows as it is typed, while
+// the later keys still wait: when the last key is taken from the queue, the eleven letters
+// before it are on the screen (it used to show none of them until the typing stopped, the
+// paint waiting behind the keys). Once all are handled, the screen is what a repaint of the
+// whole view draws.
+TEST_F(TextToolUseTest, TextAlongAPathTypedFasterThanItIsFittedShowsEachLetterAsTyped)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CPageFrame* pPage = pView->GetActivePage();
+    ASSERT_NE(pPage, nullptr);
+    const auto worldAt = [pView](POINT client) {
+        pView->DPtoLP(&client);
+        return client;
+    };
+    const auto addFrame = [pPage](WGraphicObject* pObject) {
+        WorldRect bounds{0, 0, 0, 0};
+        pObject->GetBounds(&bounds);
+        auto* pFrame = new CDrawObjectFrame(NewMiniContent(pObject));
+        pFrame->SetRectAtTime(&bounds, nullptr);
+        pPage->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+    };
+    WPath arc;
+    const POINT start = worldAt(POINT{150, 400});
+    arc.MoveTo(start.x, start.y);
+    for (POINT p : {POINT{250, 250}, POINT{400, 200}, POINT{550, 250}, POINT{650, 400}}) {
+        const POINT w = worldAt(p);
+        arc.LineTo(w.x, w.y);
+    }
+    auto* pCurve = new WGraphicShape(new WGeoCurve(new WPath(arc)), TRUE, nullptr, nullptr);
+    addFrame(pCurve);
+    auto* pText = new WGraphicText(new WGeoText(worldAt(POINT{150, 450}), "Along"));
+    addFrame(pText);
+    ASSERT_TRUE(pText->FitToPathObject(pCurve, WGraphicSelection::DefaultFitSettings()));
+    CTextStory* pStory = pText->GetGeoText()->GetStory();
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    pView->Invalidate(FALSE);
+    Command(0);
+
+    // A click on the start of the last letter puts the caret in the text.
+    Command(ID_TOOL_GRAPHIC_TEXT);
+    POINT at = texttest::CharacterStart(pStory, pText->GetGeoText()->FrameIndex(),
+                                        pStory->Paragraph(0)->length() - 1);
+    pView->LPtoDP(&at);
+    pView->ClientToScreen(&at);
+    Press(at);
+    ReleaseAt(at);
+
+    // The black pixels of the view, the ink of the text (and of the caret).
+    static RECT s_client;
+    s_client = ClientOnScreen(pView->GetSafeHwnd());
+    static std::remove_pointer_t<decltype(this)>* s_pTest;
+    s_pTest = this;
+    const auto ink = []() {
+        int n = 0;
+        for (LONG y = s_client.top; y < s_client.bottom; ++y)
+            for (LONG x = s_client.left; x < s_client.right; ++x)
+                n += s_pTest->ScreenPixel(x, y) == RGB(0, 0, 0) ? 1 : 0;
+        return n;
+    };
+    constexpr int kKeys = 12;
+    const int nBefore = ink();
+    // When the last key is taken from the queue, the ink then on the screen.
+    static int s_nKeysTaken;
+    static int s_nInkAtLastKey;
+    static int (*s_ink)();
+    s_nKeysTaken = 0;
+    s_nInkAtLastKey = -1;
+    s_ink = ink;
+    const HOOKPROC watch = [](int code, WPARAM removed, LPARAM lParam) -> LRESULT {
+        const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && removed && pMsg->message == WM_KEYDOWN && ++s_nKeysTaken == kKeys)
+            s_nInkAtLastKey = s_ink();
+        return CallNextHookEx(nullptr, code, removed, lParam);
+    };
+    HHOOK hHook = SetWindowsHookEx(WH_GETMESSAGE, watch, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hHook, nullptr);
+    for (int i = 0; i < kKeys; ++i) {
+        platform::WinInjectKey('W', true);
+        platform::WinInjectKey('W', false);
+    }
+    Command(0);
+    UnhookWindowsHookEx(hHook);
+    Shoot("typed");
+
+    auto* pEdited = dynamic_cast<WGeoTextTool*>(pView->GetEditorHost()->GetToolManager()->GetCurrentTool());
+    ASSERT_NE(pEdited, nullptr);
+    ASSERT_TRUE(pEdited->IsEditing());
+    ASSERT_EQ(pEdited->GetText()->GetStory()->Paragraph(0)->length(), 5 + kKeys);
+    const int nAfter = ink();
+    ASSERT_GT(nAfter - nBefore, kKeys * 10) << "the twelve letters show";
+    // Eleven letters of the twelve were typed when the last key was taken: at least eight
+    // letters' worth of their ink shows (a caret alone is a thin line).
+    const int nPerLetter = (nAfter - nBefore) / kKeys;
+    EXPECT_GE(s_nInkAtLastKey - nBefore, 8 * nPerLetter)
+        << "ink before " << nBefore << ", at the last key " << s_nInkAtLastKey << ", after " << nAfter;
+    const RECT client = s_client;
+    const auto shot = [&]() {
+        std::vector<COLORREF> pixels;
+        for (LONG y = client.top; y < client.bottom; ++y)
+            for (LONG x = client.left; x < client.right; ++x)
+                pixels.push_back(ScreenPixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> shown = shot();
+    pView->Invalidate(FALSE);
+    Command(0);
+    EXPECT_EQ(shot(), shown) << "the screen is the whole view repainted";
 }
 
 } // namespace

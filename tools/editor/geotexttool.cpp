@@ -243,8 +243,15 @@ int WGeoTextTool::passMessage(WEditHost* pHost, UINT message, WPARAM wParam, con
             at.point = *pWorld;
         nAnswer = TextEditKey(m_pEditState, dc.get(), message, wParam, 0, pWorld ? &at : nullptr, nullptr);
     }
-    if (bChangesText)
+    if (bChangesText) {
         invalidate(pHost);
+        // The change shows at once, as the text's own lines are drawn while laid out: keys typed
+        // faster than the text is fitted again would keep the paint waiting behind them, and
+        // the text would show none of them until the typing stopped.
+        CWnd* pWnd = pHost ? pHost->GetWindow() : nullptr;
+        if (pWnd && pWnd->GetSafeHwnd())
+            ::UpdateWindow(pWnd->GetSafeHwnd());
+    }
     return nAnswer != 0 ? 1 : 0;
 }
 
