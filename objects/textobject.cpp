@@ -830,6 +830,54 @@ void CTextObject::ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate)
     SetModified(1);
 }
 
+namespace {
+
+// The character attributes of a text object's range as the engine resolves them.
+TextAttrSet rangeAttrs(CTextStory* story)
+{
+    TextAttrSet range{};
+    if (story)
+        (void)TxtGetRangeAttrs(story, &range, kByFrames, kFirstFrame, kLastFrame, FALSE);
+    return range;
+}
+
+// A fill or outline handle alone (the set's only mark) applied to the text's range; the text
+// object takes the handle.
+template <typename Handle>
+void applyHandleAlone(CTextObject& text, Handle* pHandle, LONG CTextAttributes::*pMark,
+                      BOOL (CTextAttributes::*pSet)(const Handle*))
+{
+    CTextAttributes attrs;
+    attrs.*pMark = 1;
+    (attrs.*pSet)(pHandle);
+    delete pHandle;
+    text.ApplyCharAttributes(attrs, 1);
+}
+
+} // namespace
+
+int CTextObject::SetFill(WFillHandle* pFill)
+{
+    applyHandleAlone(*this, pFill, &CTextAttributes::m_bFillMark, &CTextAttributes::SetFill);
+    return TRUE;
+}
+
+int CTextObject::SetOutline(WOutlineHandle* pOutline)
+{
+    applyHandleAlone(*this, pOutline, &CTextAttributes::m_bOutlineMark, &CTextAttributes::SetOutline);
+    return TRUE;
+}
+
+WFillHandle* CTextObject::GetFill()
+{
+    return rangeAttrs(m_pStory.get()).fill;
+}
+
+WOutlineHandle* CTextObject::GetOutline()
+{
+    return rangeAttrs(m_pStory.get()).outline;
+}
+
 void CTextObject::ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpdate)
 {
     if (!m_pStory)

@@ -117,6 +117,13 @@ public:
     // range's paragraphs, bullets put in or taken out as the value says. In outline mode with
     // one level the set is also merged into the level's bullet attributes.
     virtual void ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpdate);
+    // A fill or outline given to the text object is the character fill or outline of the
+    // range (the object takes the handle); read back, that of the range as the engine resolves
+    // it (the engine's handle, null where the range mixes them).
+    int SetFill(WFillHandle* pFill) override;
+    int SetOutline(WOutlineHandle* pOutline) override;
+    WFillHandle* GetFill() override;
+    WOutlineHandle* GetOutline() override;
     // The groups the engine's partial set marks go to the range as they are. Nothing in
     // outline mode.
     void SetAttrSet(const TextAttrSet& set, int bUpdate);

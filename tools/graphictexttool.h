@@ -28,7 +28,7 @@ public:
 
     // Applies the marked attributes to the text's selection (fill and outline from the views);
     // 1, 0 while the editor has no text tool current.
-    int ApplyTextAttributes(CShowView* pView, const class CTextAttributes& attributes);
+    int ApplyTextAttributes(CShowView* pView, const class CTextAttributes& attributes) override;
 
     // A request of the proofreading dialog during this tool's pass (the dialog's action code
     // and its value); the dialog's answer.

@@ -17,6 +17,7 @@ class CCmdUI;
 class CFrame;
 class COleDataObject;
 class CShowView;
+class CTextAttributes;
 
 // The kind numbers CreateTool takes.
 enum ToolType : int32_t {
@@ -125,6 +126,8 @@ public:
     virtual void OnOtherCommand(CShowView* /*pView*/) {}
     // The frame of the text this tool edits; only the text editing tool has one.
     virtual CFrame* GetEditedText() { return nullptr; }
+    // A text attribute offered by the view (a palette colour): nonzero when the tool took it.
+    virtual int ApplyTextAttributes(CShowView* /*pView*/, const CTextAttributes& /*attributes*/) { return 0; }
 
     int HitHandle(POINT* pWorldPoint, CShowView* pView);
     int GetRecordsUndo() const { return m_bRecordsUndo; }

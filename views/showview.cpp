@@ -26,6 +26,7 @@
 #include "views/desktopsite.h"
 #include "views/findreplacehelper.h"
 #include "views/rulermanager.h"
+#include "objects/textattributes.h"
 #include "views/showtool.h"
 #include "views/toolids.h"
 #include "views/viewids.h"
@@ -995,27 +996,49 @@ constexpr LONG IDS_UNDO_APPLY_OUTLINE = 218;
 
 BOOL CShowView::ApplyFillToSelection(WFillHandle* pFill)
 {
-    CShowDoc* pDoc = GetDocument();
-    CFrameSelection* pSelection = GetSelection();
-    if (pDoc == nullptr || pSelection == nullptr || pSelection->GetChildCount() == 0) {
-        delete pFill;
-        return FALSE;
-    }
-    // The members' attribute changes are recorded in the step the document opened.
-    pDoc->BeginUndoStep(IDS_UNDO_APPLY_FILL);
-    pSelection->SetFill(pFill);
-    return TRUE;
+    return applyToSelection(pFill, &CTextAttributes::m_bFillMark, &CTextAttributes::SetFill, &CFrame::SetFill,
+                            IDS_UNDO_APPLY_FILL);
 }
 
 BOOL CShowView::ApplyOutlineToSelection(WOutlineHandle* pOutline)
 {
+    return applyToSelection(pOutline, &CTextAttributes::m_bOutlineMark, &CTextAttributes::SetOutline,
+                            &CFrame::SetOutline, IDS_UNDO_APPLY_OUTLINE);
+}
+
+template <typename Handle>
+BOOL CShowView::applyToSelection(Handle* pHandle, LONG CTextAttributes::*pMark,
+                                 BOOL (CTextAttributes::*pOffer)(const Handle*), int (CFrame::*pGive)(Handle*),
+                                 LONG nUndoName)
+{
+    CTextAttributes offered;
+    offered.*pMark = 1;
+    (offered.*pOffer)(pHandle);
+    CFrameSelection* pSelection = nullptr;
+    const BOOL bTaken = offerTextAttribute(offered, nUndoName, &pSelection);
+    if (pSelection == nullptr) {
+        delete pHandle;
+        return bTaken;
+    }
+    (pSelection->*pGive)(pHandle);
+    return TRUE;
+}
+
+BOOL CShowView::offerTextAttribute(const CTextAttributes& offered, LONG nUndoName, CFrameSelection** ppSelection)
+{
+    *ppSelection = nullptr;
+    // The graphic text tool may take the attribute for the text it edits or makes next.
+    CShowTool* pTool = GetCurrentTool();
+    if (pTool != nullptr && GetCurrentToolType(this) == ToolGraphicText && pTool->ApplyTextAttributes(this, offered))
+        return TRUE;
     CShowDoc* pDoc = GetDocument();
     CFrameSelection* pSelection = GetSelection();
-    if (pDoc == nullptr || pSelection == nullptr || pSelection->GetChildCount() == 0) {
-        delete pOutline;
+    if (pDoc == nullptr || pSelection == nullptr || pSelection->GetChildCount() == 0)
         return FALSE;
-    }
-    pDoc->BeginUndoStep(IDS_UNDO_APPLY_OUTLINE);
-    pSelection->SetOutline(pOutline);
-    return TRUE;
+    // Text being edited records the change in its own undo; otherwise the members' attribute
+    // changes are recorded in the step the document opens.
+    if (GetEditedTextBuffer() == nullptr)
+        pDoc->BeginUndoStep(nUndoName);
+    *ppSelection = pSelection;
+    return FALSE;
 }

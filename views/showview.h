@@ -127,8 +127,10 @@ public:
     BOOL HasViewFlags(DWORD nMask) const { return (m_nViewFlags & nMask) == nMask; }
     virtual CFrameSelection* GetSelection();
     virtual CFrameSelection* GetGroupSelection(CGroupFrame* pGroup);
-    // Gives every selected frame a copy of the fill (or outline) as one undo step; the view
-    // takes the handle. FALSE, and nothing changes, when nothing is selected.
+    // Gives every selected frame a copy of the fill (or outline) as one undo step, or, while a
+    // text is edited, as a step of its own undo; the view takes the handle. The graphic text
+    // tool, when current, is offered it first as a text attribute. FALSE, and nothing changes,
+    // when nothing is selected and the tool did not take it.
     BOOL ApplyFillToSelection(WFillHandle* pFill);
     BOOL ApplyOutlineToSelection(WOutlineHandle* pOutline);
     virtual BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect);
@@ -383,6 +385,15 @@ protected:
     CBulletAttributes m_bulletAttrs;
 
 private:
+    // Offers a fill or outline (the set's only mark) to the graphic text tool: TRUE when it took
+    // it. Otherwise the selection that is to take it, with its undo step opened (null when
+    // nothing is selected).
+    BOOL offerTextAttribute(const CTextAttributes& offered, LONG nUndoName, CFrameSelection** ppSelection);
+    // The handle offered alone (its mark set) and, unless the tool took it, given to the
+    // selection; the view takes the handle.
+    template <typename Handle>
+    BOOL applyToSelection(Handle* pHandle, LONG CTextAttributes::*pMark, BOOL (CTextAttributes::*pOffer)(const Handle*),
+                          int (CFrame::*pGive)(Handle*), LONG nUndoName);
     // The find and replace dialogs' registered message, registered by the first view made.
     static UINT s_nFindReplaceMessage;
     // With a text selected: opens the text undo step, lets change(selection) format the

@@ -4,7 +4,12 @@
 // bottom, and selected text dragged within a box and into another.
 #include "tests/tools/texttoolapptest.h"
 
+#include "app/pospalette.h"
+#include "colour/palette.h"
+#include "controls/celbar.h"
 #include "controls/fontbox.h"
+#include "fills/fillhandle.h"
+#include "fills/fillrecords.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
@@ -28,6 +33,7 @@
 #include "views/viewids.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <string>
 #include <vector>
@@ -651,4 +657,81 @@ TEST_F(TextToolUseTest, TextAlongAPathTypedFasterThanItIsFittedShowsEachLetterAs
     EXPECT_EQ(shot(), shown) << "the screen is the whole view repainted";
 }
 
+// A click on a colour of the on-screen palette colours text: in a text box being edited the
+// selected characters (the other characters keep their colour), in a text box selected with
+// the select tool all of its text. The text box's own undo takes the colour of the edited
+// characters back; the presentation's Undo that of the selected box.
+TEST_F(TextToolUseTest, APaletteClickColoursTheEditedSelectionOrTheSelectedBoxsText)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CTextStory* pStory = StartEditing(pView, "Colour me");
+    ASSERT_NE(pStory, nullptr);
+    CTextObject* pText = EditedText(pView);
+    ASSERT_NE(pText, nullptr);
+    CPOSPalette* pPalette = MainFrame()->GetCelPalette();
+    ASSERT_NE(pPalette, nullptr);
+    ColorContext* pContext = m_app->m_pColorContext;
+    // The first cell whose colour is not the text's own.
+    TextAttrSet initial{};
+    pStory->Paragraph(0)->GetAttrsAt(0, initial);
+    ASSERT_NE(initial.fill, nullptr);
+    ASSERT_EQ(initial.fill->GetType(), FillTypeUniform);
+    int nCell = 0;
+    ColorValue entry{};
+    while (PalGetEntry(pContext, PalGetType(pContext), nCell, &entry, nullptr, 0) &&
+           std::memcmp(entry.comp, initial.fill->GetUniformColor()->comp, 3) == 0)
+        ++nCell;
+    ASSERT_TRUE(PalGetEntry(pContext, PalGetType(pContext), nCell, &entry, nullptr, 0));
+    // The colour of each character, true where it is the cell's.
+    const auto coloured = [&]() {
+        std::vector<bool> marks;
+        const CTextPara& para = *pText->GetStory()->Paragraph(0);
+        for (LONG i = 0; i < para.length(); ++i) {
+            TextAttrSet set{};
+            para.GetAttrsAt(i, set);
+            const ColorValue* pColour =
+                set.fill && set.fill->GetType() == FillTypeUniform ? set.fill->GetUniformColor() : nullptr;
+            marks.push_back(pColour && std::memcmp(pColour->comp, entry.comp, 3) == 0);
+        }
+        return marks;
+    };
+    const std::vector<bool> none(9, false);
+    ASSERT_EQ(coloured(), none);
+    const auto clickCell = [&]() {
+        WCelBar* pGrid = pPalette->GetGrid();
+        RECT cell{};
+        pGrid->GetCellRect(nCell + 1, &cell);
+        const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        pGrid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        pGrid->SendMessage(WM_LBUTTONUP, 0, at);
+        Command(0);
+    };
+
+    // "Colour" selected in the edited box.
+    testing_support::KeyStroke(VK_HOME);
+    for (int i = 0; i < 6; ++i)
+        testing_support::KeyStroke(VK_RIGHT, true);
+    Command(0);
+    clickCell();
+    ASSERT_EQ(EditedText(pView), pText) << "the box is still edited";
+    EXPECT_EQ(coloured(), (std::vector<bool>{true, true, true, true, true, true, false, false, false}));
+    Shoot("edited-selection-coloured");
+    Command(ID_EDIT_UNDO);
+    ASSERT_EQ(EditedText(pView), pText) << "the box is still edited";
+    EXPECT_EQ(coloured(), none) << "the box's own undo";
+
+    // The box selected with the select tool: all of its text.
+    Command(ID_SELECT_TOOL);
+    ASSERT_EQ(EditedText(pView), nullptr);
+    CFrameSelection* pSelection = pView->GetSelection();
+    ASSERT_EQ(pSelection->GetChildCount(), 1);
+    clickCell();
+    EXPECT_EQ(coloured(), std::vector<bool>(9, true));
+    Shoot("selected-box-coloured");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(coloured(), none) << "Undo";
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(coloured(), std::vector<bool>(9, true)) << "Redo";
+}
 } // namespace
