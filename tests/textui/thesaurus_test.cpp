@@ -11,6 +11,7 @@
 #include "textui/proofing/thesaurus.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,88 @@ TEST_F(ThesaurusTest, MissingThesaurusFileNamesItsPathAndCloses)
     EXPECT_NE(platform::WinTestMessageBoxes().back().text.find(m_setup->host("app/data/thesengl.dat")), std::string::npos)
         << platform::WinTestMessageBoxes().back().text;
     EXPECT_EQ(std::string(word.begin(), word.end()), "large");
+}
+
+// A thesaurus of its own: "vehicle" has one meaning whose synonyms carry the two kinds of note,
+// one in parentheses and one that begins with "*" and so runs on to its word; "car" has an
+// entry of its own.
+class NotedThesaurusTest : public ThesaurusTest {
+protected:
+    void SetUp() override
+    {
+        ThesaurusTest::SetUp();
+        const std::string data = "ISO8859-1\n"
+                                 "car|1\n"
+                                 "(noun)|automobile|motorcar\n"
+                                 "vehicle|1\n"
+                                 "(noun)|car (*informal)|auto|conveyance (generic term)\n";
+        const size_t car = data.find("car|");
+        const size_t vehicle = data.find("vehicle|");
+        testing_support::WriteHostFile(m_setup->host("noted.dat"), data);
+        testing_support::WriteHostFile(m_setup->host("noted.idx"), "ISO8859-1\n2\ncar|" + std::to_string(car) +
+                                                                        "\nvehicle|" + std::to_string(vehicle) + "\n");
+        testing_support::WriteHostFile(m_setup->host("app/data/thesengl.dat"),
+                                       "Index=" + m_setup->host("noted.idx") + "\nData=" + m_setup->host("noted.dat") +
+                                           "\n");
+    }
+    // The synonyms of "vehicle" as listed, after the step ran on the open dialog.
+    std::vector<std::string> runOnVehicle(std::vector<BYTE>& word, const std::function<void(HWND)>& step)
+    {
+        std::vector<std::string> synonyms;
+        m_owner.m_steps.push_back([&](HWND hDialog) {
+            synonyms = listLines(::GetDlgItem(hDialog, CThesaurusDlg::IDC_SYNONYMS), LB_GETCOUNT, LB_GETTEXT);
+            step(hDialog);
+        });
+        word = bytes("vehicle");
+        m_bAccepted = PrfRunThesaurusDialog(word, &m_owner);
+        return synonyms;
+    }
+    static void pickSynonym(HWND hDialog, int nIndex, WORD nNotification)
+    {
+        HWND hSynonyms = ::GetDlgItem(hDialog, CThesaurusDlg::IDC_SYNONYMS);
+        ::SendMessage(hSynonyms, LB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+        ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(CThesaurusDlg::IDC_SYNONYMS, nNotification),
+                      reinterpret_cast<LPARAM>(hSynonyms));
+    }
+
+    bool m_bAccepted = false;
+};
+
+// Each synonym is listed with its note as the note's kind asks; Replace with a listed synonym
+// picked hands back the word without its note.
+TEST_F(NotedThesaurusTest, NotesAreListedByTheirKindAndReplaceHandsBackTheWordAlone)
+{
+    struct Case {
+        int index;
+        const char* replacement;
+    };
+    for (const Case& c : {Case{0, "car"}, Case{1, "auto"}, Case{2, "conveyance"}}) {
+        std::vector<BYTE> word;
+        const std::vector<std::string> synonyms = runOnVehicle(word, [&](HWND hDialog) {
+            pickSynonym(hDialog, c.index, LBN_SELCHANGE);
+            ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(CThesaurusDlg::IDC_REPLACE, BN_CLICKED), 0);
+        });
+        EXPECT_EQ(synonyms, (std::vector<std::string>{"car*informal", "auto", "conveyance (generic term)"}));
+        EXPECT_TRUE(m_bAccepted);
+        EXPECT_EQ(std::string(word.begin(), word.end()), c.replacement) << "synonym " << c.index;
+    }
+}
+
+// A double click on a synonym whose note begins with "*" looks up the word alone: "car" is found
+// with its own synonyms and becomes the newest word of the history.
+TEST_F(NotedThesaurusTest, ADoubleClickedSynonymWithARunOnNoteLooksUpTheWordAlone)
+{
+    std::vector<std::string> history, synonyms;
+    std::vector<BYTE> word;
+    (void)runOnVehicle(word, [&](HWND hDialog) {
+        pickSynonym(hDialog, 0, LBN_DBLCLK);
+        history = listLines(::GetDlgItem(hDialog, CThesaurusDlg::IDC_HISTORY), CB_GETCOUNT, CB_GETLBTEXT);
+        synonyms = listLines(::GetDlgItem(hDialog, CThesaurusDlg::IDC_SYNONYMS), LB_GETCOUNT, LB_GETTEXT);
+        ::SendMessage(hDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty()) << platform::WinTestMessageBoxes().back().text;
+    EXPECT_EQ(history, (std::vector<std::string>{"car", "vehicle"}));
+    EXPECT_EQ(synonyms, (std::vector<std::string>{"automobile", "motorcar"}));
 }
 
 TEST(ThesaurusLines, EqualLinesOnlyAreLeftOut)

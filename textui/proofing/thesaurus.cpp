@@ -15,6 +15,7 @@
 #include "textui/proofing/proofids.h"
 #include "textui/proofing/proofres.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -88,6 +89,16 @@ std::string listText(HWND hList, LRESULT index, UINT lengthMessage, UINT textMes
     std::string text(static_cast<size_t>(length) + 1, '\0');
     ::SendMessage(hList, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     return text.c_str();
+}
+
+// The word of a synonym line: the line without its note, which follows either in parentheses
+// after a space or, for a note that begins with "*", run on to the word.
+std::string synonymWord(std::string line)
+{
+    const size_t note = std::min(line.find(" ("), line.find('*'));
+    if (note != std::string::npos)
+        line.erase(note);
+    return line;
 }
 
 } // namespace
@@ -594,12 +605,7 @@ void CThesaurusDlg::OnSynonymDoubleClick()
     const LRESULT index = ::SendMessage(hSynonyms, LB_GETCURSEL, 0, 0);
     if (index < 0)
         return;
-    std::string word = listText(hSynonyms, index, LB_GETTEXTLEN, LB_GETTEXT);
-    // The note is not part of the word.
-    const size_t note = word.find(" (");
-    if (note != std::string::npos)
-        word.erase(note);
-    m_word = word.substr(0, kWordLimit);
+    m_word = synonymWord(listText(hSynonyms, index, LB_GETTEXTLEN, LB_GETTEXT)).substr(0, kWordLimit);
     ::SetDlgItemText(m_hWnd, IDC_HISTORY, m_word.c_str());
     lookUpWord();
 }
@@ -647,10 +653,7 @@ void CThesaurusDlg::OnPrevious()
 
 void CThesaurusDlg::OnReplace()
 {
-    m_result = itemText(IDC_REPLACEMENT);
-    const size_t note = m_result.find(" (");
-    if (note != std::string::npos)
-        m_result.erase(note);
+    m_result = synonymWord(itemText(IDC_REPLACEMENT));
     EndDialog(IDOK);
 }
 
