@@ -33,9 +33,13 @@
 #include "views/viewids.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
-#include <type_traits>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -733,5 +737,80 @@ TEST_F(TextToolUseTest, APaletteClickColoursTheEditedSelectionOrTheSelectedBoxsT
     EXPECT_EQ(coloured(), none) << "Undo";
     Command(ID_EDIT_REDO);
     EXPECT_EQ(coloured(), std::vector<bool>(9, true)) << "Redo";
+}
+
+// A paragraph typed into a text box and given hyphenation breaks its long words only where the
+// US English patterns allow: each line that ends inside a word ends in a hyphen after a number
+// of letters that an independent reader of the same pattern file (Pyphen over hyph_en_US.dic)
+// gives as a break point of that word.
+TEST_F(TextToolUseTest, AHyphenatedParagraphBreaksItsWordsWhereThePatternsAllow)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    const std::string typed = "Extraordinary presentations demonstrate typography consistently "
+                              "extraordinary hyphenation characteristically";
+    ASSERT_NE(StartEditing(pView, typed.c_str()), nullptr);
+    CTextObject* pText = EditedText(pView);
+    ASSERT_NE(pText, nullptr);
+    Command(ID_SELECT_TOOL);
+    ASSERT_EQ(std::string(pText->GetText()), typed);
+    TextAttrSet set{};
+    pText->GetAttrSet(&set);
+    set.marks = kTxtMarkHyphenation;
+    set.marks2 = 0;
+    set.hyphenate = 1;
+    pText->SetAttrSet(set, 1);
+    Command(0);
+    Shoot("hyphenated");
+
+    // The lines that end inside a word: the word (lower case) and how many letters the line holds.
+    CTextStory* pStory = pText->GetStory();
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    const auto isLetter = [&](LONG i) {
+        return i >= 0 && i < static_cast<LONG>(typed.size()) && std::isalpha(static_cast<unsigned char>(typed[static_cast<size_t>(i)]));
+    };
+    std::vector<std::pair<std::string, LONG>> breaks;
+    for (LONG l = 0; l < pStory->LineCount(); ++l) {
+        LONG start = 0, end = 0;
+        ASSERT_TRUE(pStory->GetLineRange(l, &start, &end));
+        if (!isLetter(end) || !isLetter(end + 1)) {
+            EXPECT_EQ(pStory->Line(l)->lineFlags & kTxtLineHyphen, 0u) << "line " << l;
+            continue;
+        }
+        EXPECT_NE(pStory->Line(l)->lineFlags & kTxtLineHyphen, 0u) << "line " << l << " ends in a hyphen";
+        LONG first = end, last = end + 1;
+        while (isLetter(first - 1))
+            --first;
+        while (isLetter(last + 1))
+            ++last;
+        std::string word = typed.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+        for (char& c : word)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        breaks.emplace_back(word, end - first + 1);
+    }
+    ASSERT_FALSE(breaks.empty()) << "long words are hyphenated";
+
+    // The reader's break points of each word, one line a word: the word, then its positions.
+    std::string script = "import pyphen\n"
+                         "d = pyphen.Pyphen(filename='/usr/share/hyphen/hyph_en_US.dic', left=1, right=1)\n"
+                         "for w in [";
+    for (const auto& b : breaks)
+        script += "'" + b.first + "',";
+    script += "]:\n    print(w, *d.positions(w))\n";
+    std::string output;
+    ASSERT_EQ(RunProgram({"/usr/bin/python3", "-c", script}, &output), 0) << output;
+    std::map<std::string, std::set<LONG>> allowed;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        LONG position = 0;
+        while (fields >> position)
+            allowed[word].insert(position);
+    }
+    for (const auto& [word, letters] : breaks)
+        EXPECT_EQ(allowed[word].count(letters), 1u) << word << " broken after " << letters << " letters";
 }
 } // namespace
