@@ -382,6 +382,13 @@ BOOL CColumnDialog::OnInitDialog()
     }
     m_bKeepTotal = TRUE;
     m_nFirstShown = 1;
+    if (m_bCountOnly) {
+        // Equal columns without gutters over the total, whatever the layout said.
+        m_bEqual = TRUE;
+        computeLimits();
+        setAll(GetTotal() / m_nCount, 0);
+        TextEnableItems(m_hWnd, {IDC_EQUAL, IDC_KEEP_TOTAL, IDC_FREE_TOTAL}, FALSE);
+    }
     ::CheckDlgButton(m_hWnd, IDC_EQUAL, m_bEqual ? BST_CHECKED : BST_UNCHECKED);
     ::CheckRadioButton(m_hWnd, IDC_KEEP_TOTAL, IDC_FREE_TOTAL, IDC_KEEP_TOTAL);
     computeLimits();
@@ -431,7 +438,9 @@ void CColumnDialog::enableRows()
     for (int row = 0; row < ShownRows; ++row) {
         const int c = m_nFirstShown - 1 + row;
         BOOL bWidth = FALSE, bGutter = FALSE;
-        if (m_bEqual) {
+        if (m_bCountOnly) {
+            bWidth = bGutter = FALSE;
+        } else if (m_bEqual) {
             bWidth = c == 0;
             bGutter = c == 0 && m_nCount >= 2;
         } else {
@@ -592,7 +601,7 @@ void CColumnDialog::drawPreview(HDC hDC, const RECT& rect) const
     }
 }
 
-BOOL ColumnRunDialog(ColumnLayout* pLayout, HWND hParent, UnitType* pUnit)
+BOOL ColumnRunDialog(ColumnLayout* pLayout, HWND hParent, UnitType* pUnit, BOOL bCountOnly)
 {
     if (!pLayout)
         return FALSE;
@@ -602,6 +611,7 @@ BOOL ColumnRunDialog(ColumnLayout* pLayout, HWND hParent, UnitType* pUnit)
     BOOL bOk = FALSE;
     {
         CColumnDialog dialog(*pLayout, hParent ? CWnd::FromHandle(hParent) : nullptr, pUnit ? *pUnit : 1);
+        dialog.SetCountOnly(bCountOnly);
         if (dialog.DoModal() == IDOK) {
             if (dialog.IsChanged())
                 *pLayout = dialog.GetLayout();

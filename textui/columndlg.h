@@ -59,6 +59,9 @@ public:
     double GetGutter(int nColumn) const { return m_gutter[nColumn]; }
     double GetTotal() const;
     int GetFirstShown() const { return m_nFirstShown; }
+    // Only the count is offered: the columns stay equal, share the total width and have no
+    // gutters, for a caller that keeps nothing but the count (set before the dialog runs).
+    void SetCountOnly(BOOL bCountOnly) { m_bCountOnly = bCountOnly; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -89,6 +92,7 @@ private:
     BOOL m_bChanged = FALSE;
     UnitType m_nUnit = 1;
     BOOL m_bKeepTotal = TRUE;
+    BOOL m_bCountOnly = FALSE;
     int m_nFirstShown = 1;
     double m_dLimit = 1000;
     double m_dWidthTop = 1000;
@@ -97,5 +101,6 @@ private:
 
 // Runs the dialog on the layout, the resource library the framework's resource module
 // meanwhile. On OK, when something changed, the layout becomes the edited one; *pUnit (may be
-// null) gives the boxes' unit (inches without it) and receives the one chosen. TRUE on OK.
-BOOL ColumnRunDialog(ColumnLayout* pLayout, HWND hParent, UnitType* pUnit);
+// null) gives the boxes' unit (inches without it) and receives the one chosen. With
+// bCountOnly only the count is offered (see SetCountOnly). TRUE on OK.
+BOOL ColumnRunDialog(ColumnLayout* pLayout, HWND hParent, UnitType* pUnit, BOOL bCountOnly = FALSE);

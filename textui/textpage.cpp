@@ -428,7 +428,8 @@ void WTextPage::OnParagraph()
 void WTextPage::OnColumns()
 {
     ColumnLayout working = m_columns;
-    if (ColumnRunDialog(&working, m_hWnd, nullptr) && std::memcmp(&working, &m_columns, sizeof working) != 0) {
+    if (ColumnRunDialog(&working, m_hWnd, nullptr, m_bColumnsCountOnly) &&
+        std::memcmp(&working, &m_columns, sizeof working) != 0) {
         m_columns = working;
         setModifiedApply(TRUE);
     }
@@ -495,6 +496,9 @@ BOOL TxtRunTextPage(TextAttrSet* pSet, ColumnLayout* pColumns, BYTE* pSizeUnit, 
         sheet.SetButtonMask(WPropertySheet::BUTTON_OK | WPropertySheet::BUTTON_CANCEL);
         WTextPage page;
         page.SetAttributes(pSet, FALSE, pColumns);
+        // A text box stores only how many columns it has: their widths follow its rectangle
+        // and they have no gutters, so the column dialog offers the count alone.
+        page.SetColumnsCountOnly(TRUE);
         const BYTE nUnit = pSizeUnit ? *pSizeUnit : 0;
         page.SetOptions(1, nUnit, TRUE);
         // The sheet's OK applies: the page shows no Apply of its own.

@@ -69,6 +69,8 @@ public:
     BOOL IsForced() const { return m_bForce; }
     const TextAttrSet& GetEditedSet() const { return m_edited; }
     const ColumnLayout& GetColumns() const { return m_columns; }
+    // The column dialog offers only the count (for a text that keeps no more of its columns).
+    void SetColumnsCountOnly(BOOL bCountOnly) { m_bColumnsCountOnly = bCountOnly; }
     BYTE GetSizeUnit() const { return m_nSizeUnit; }
     WTextFontCombo* GetFontCombo() const { return m_pFontCombo.get(); }
 
@@ -105,6 +107,7 @@ private:
 
     DWORD m_dwOptions = OptionParagraph | OptionCharacter | OptionColumns | OptionApply | (1u << 4);
     ColumnLayout m_columns{};
+    BOOL m_bColumnsCountOnly = FALSE;
     TextAttrSet m_edited{};
     TextAttrSet m_loaded{};
     BOOL m_bGraphicText = TRUE;
@@ -118,9 +121,9 @@ private:
     std::unique_ptr<WTextFontCombo> m_pFontCombo;
 };
 
-// Runs a sheet holding the page on paragraph text, the resource library the framework's resource
-// module meanwhile: the set (its marks: the groups uniform over the text) and the column layout
-// come in; on OK the set holds the user's changes, marked, the layout the columns and *pSizeUnit
+// Runs a sheet holding the page on the paragraph text of a text box, the resource library the
+// framework's resource module meanwhile: the set (its marks: the groups uniform over the text)
+// and the column layout come in (the column dialog offering only the count, all a box keeps); on OK the set holds the user's changes, marked, the layout the columns and *pSizeUnit
 // (may be null) the size box's unit, and TRUE is returned when anything changed. Cancel, or OK
 // without a change, leaves all three and returns FALSE.
 BOOL TxtRunTextPage(TextAttrSet* pSet, ColumnLayout* pColumns, BYTE* pSizeUnit, HWND hParent);

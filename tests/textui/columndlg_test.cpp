@@ -185,4 +185,30 @@ TEST_F(ColumnDialogTest, RowsScrollOverMoreThanThreeColumns)
     EXPECT_TRUE(bGutterShown);
 }
 
+
+// For a caller that keeps only the count, the dialog offers only the count: widths, gutters, the
+// equal check box and the total's choice are disabled, and unequal columns with gutters open as
+// equal columns over the same total without gutters. Three columns asked for over six inches
+// give three of two inches each.
+TEST_F(ColumnDialogTest, ACountOnlyDialogKeepsTheColumnsEqualWithoutGutters)
+{
+    ColumnLayout layout = Layout({{3, 0.5}, {2.5, 0}});
+    std::vector<int> enabled;
+    m_owner.m_steps = {[&](HWND h) {
+        for (int nId : std::initializer_list<int>{CColumnDialog::IDC_WIDTH1, 347, 348, CColumnDialog::IDC_GUTTER1, 350, 349,
+                        CColumnDialog::IDC_EQUAL, CColumnDialog::IDC_KEEP_TOTAL, CColumnDialog::IDC_FREE_TOTAL})
+            if (::IsWindowEnabled(::GetDlgItem(h, nId)))
+                enabled.push_back(nId);
+        TypeIntoBox(h, CColumnDialog::IDC_COUNT, "3", CColumnDialog::IDC_EQUAL);
+        close(h, IDOK);
+    }};
+    ASSERT_TRUE(ColumnRunDialog(&layout, m_owner.GetSafeHwnd(), nullptr, TRUE));
+    EXPECT_EQ(enabled, std::vector<int>{}) << "only the count is offered";
+    EXPECT_EQ(layout.count, 3);
+    EXPECT_EQ(layout.equal, 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(layout.columns[i][0], 2 * kInch, 3) << "column " << i;
+        EXPECT_EQ(layout.columns[i][1], 0) << "column " << i;
+    }
+}
 } // namespace

@@ -559,6 +559,9 @@ TEST_F(ShowViewFormatTest, TheTextAttributesPageFormatsParagraphsAndColumnsInOne
          }},
         {"columns", WTextPage::IDC_COLUMNS,
          [](HWND hColumns) {
+             // A text box keeps only the count: widths and gutters are not offered.
+             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hColumns, CColumnDialog::IDC_WIDTH1)));
+             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hColumns, CColumnDialog::IDC_EQUAL)));
              NbxSetValue(hColumns, CColumnDialog::IDC_COUNT, 2, 21);
              ::SendMessage(hColumns, WM_COMMAND, MAKEWPARAM(CColumnDialog::IDC_COUNT, NBXN_COMMIT),
                            reinterpret_cast<LPARAM>(::GetDlgItem(hColumns, CColumnDialog::IDC_COUNT)));
