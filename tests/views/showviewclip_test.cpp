@@ -974,7 +974,10 @@ TEST_F(ShowViewClipTest, FramesCopiedHerePasteEqualInASecondInstance)
     command(ID_EDIT_COPY);
     const std::string expected = describeFrames(&copied);
     copied.DeselectAll(0);
-    ASSERT_NE(expected.find("TextObject \"Views\""), std::string::npos) << expected;
+    // The title's line: its kind, then its fill and outline (those of its text), then its text.
+    const size_t title = expected.find("TextObject");
+    ASSERT_NE(title, std::string::npos) << expected;
+    ASSERT_NE(expected.find("\"Views\"", title), std::string::npos) << expected;
 
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
