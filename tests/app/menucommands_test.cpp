@@ -15,6 +15,13 @@
 #include "document/slideframe.h"
 #include "platform/framework/frameworkids.h"
 #include "document/transactionmanager.h"
+#include "document/drawobjectframe.h"
+#include "graphics/geocurve.h"
+#include "graphics/graphicshape.h"
+#include "graphics/path.h"
+#include "objects/geotext.h"
+#include "objects/graphictext.h"
+#include "objects/minitextobject.h"
 #include "foundation/help.h"
 #include "graphics/transactionlist.h"
 #include "platform/framework/app.h"
@@ -25,6 +32,7 @@
 #include "views/showtool.h"
 #include "views/showview.h"
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -200,6 +208,19 @@ struct Snapshot {
     std::vector<RECT> childPlaces;
 };
 
+void putClipboardText(const char* text)
+{
+    const size_t size = std::strlen(text) + 1;
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(::GlobalLock(hText), text, size);
+    ::GlobalUnlock(hText);
+    if (!::OpenClipboard(nullptr))
+        return;
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_TEXT, hText);
+    ::CloseClipboard();
+}
+
 } // namespace
 
 class MenuCommandsTest : public ShowAppTest {
@@ -346,6 +367,37 @@ protected:
         return pView;
     }
     bool Open(size_t nView, int prepare);
+    // A graphic text and, below it, a curve bent in the middle, both added to the active page;
+    // the two of them are all that is selected.
+    void AddTextAndBentCurve()
+    {
+        constexpr LONG kInch = 254000;
+        WPath bent;
+        bent.MoveTo(-kInch, -kInch);
+        bent.LineTo(0, 0);
+        bent.LineTo(kInch, -kInch);
+        CFrameSelection* pSelection = ActiveView()->GetSelection();
+        pSelection->DeselectAll(1);
+        for (WGraphicObject* pObject :
+             {static_cast<WGraphicObject*>(new WGraphicText(new WGeoText(POINT{-kInch, kInch / 2}, "Along the way"))),
+              static_cast<WGraphicObject*>(new WGraphicShape(new WGeoCurve(new WPath(bent)), TRUE, nullptr, nullptr))})
+            if (CDrawObjectFrame* pFrame = addGraphic(pObject))
+                pSelection->Select(pFrame, 1, 1, 0);
+    }
+    CDrawObjectFrame* addGraphic(WGraphicObject* pObject)
+    {
+        CShowDoc* pDoc = ActiveView()->GetDocument();
+        WorldRect bounds{0, 0, 0, 0};
+        pObject->GetBounds(&bounds);
+        auto* pFrame = new CDrawObjectFrame(NewMiniContent(pObject));
+        pFrame->SetRectAtTime(&bounds, nullptr);
+        // The page takes the new frame's reference.
+        if (!pDoc->AddFrameToGroup(pFrame, ActiveView()->GetActivePage(), nullptr)) {
+            pFrame->Release();
+            return nullptr;
+        }
+        return pFrame;
+    }
     void CloseAll()
     {
         platform::WinTestAnswerMessageBox(nullptr, IDNO);
@@ -391,6 +443,12 @@ enum Prepare {
     kNoneSelected, // no object selected
     kGrouped,     // every object of the page selected and grouped: the group is selected
     kCombined,    // every object of the page selected and combined into one curve, selected
+    kText,        // a text pasted from the clipboard's plain text, selected
+    kTextAndPath, // a graphic text and an open, bent curve added, both selected
+    kTextOnPath,  // the text fitted to the curve with the fit dialog's settings: the text selected
+    kTextDetached, // the fitted text taken off its curve again: turned characters, the text selected
+    kTransformed, // the selected rectangle nudged a step to the right with the arrow key
+    kActorGroup,  // every object of the page made an actor group with its dialog: the group selected
 };
 
 // One command of the menus. `views` holds a character for each entry of kViews: the view's
@@ -442,9 +500,16 @@ const Row kRows[] = {
     {32963, " SORBNHAMLP", kDialog, kAsIs},     // bullet
     {32978, " .O..NH....", kDialog, kAsIs},     // change case
     {33205, " ..........", 0, kAsIs},           // text attributes: no text selected
+    {33205, " S         ", kDialog, kText},
     {32828, " ..........", 0, kAsIs},           // fit text to path: no text and path selected
+    {32828, " S         ", kDialog, kTextAndPath},
+    {32828, " S         ", kDialog, kTextOnPath}, // a text on its path: its settings again
     {33017, " ..........", 0, kAsIs},           // detach text from path
-    {33092, " ..........", 0, kAsIs},           // straighten text
+    {33017, " .         ", 0, kTextAndPath},   // the text is not on a path yet
+    {33017, " S         ", kModel, kTextOnPath},
+    {33092, " ..........", 0, kAsIs},           // straighten text: no graphic text selected
+    {33092, " .         ", 0, kTextOnPath},    // a text on its path keeps its turns
+    {33092, " S         ", kModel, kTextDetached},
     // View: switching to the kind already shown only activates its window
     {32789, " =ORBNHAMLP", kSwitch, kAsIs},
     {32792, " S=RBNHAMLP", kSwitch, kAsIs},
@@ -465,7 +530,8 @@ const Row kRows[] = {
     {32796, " SORBNHAMLP", kWindow, kAsIs},     // timeline
     {33146, " SORBNHAMLP", kWindow, kAsIs},     // frames
     {162, " S...NHAMLP", kDialog, kAsIs},       // actor group
-    {163, " ..........", 0, kAsIs},             // cel sequence: no actor selected
+    {163, " ..........", 0, kAsIs},             // cel sequence: no actor group selected
+    {163, " S         ", kDialog, kActorGroup},
     {32892, " S..BNHA...", kCheck, kAsIs},      // edit nodes
     {33016, " ......A...", kTool, kAsIs},       // draw motion path
     {33027, " SORBNHAMLP", kBars, kAsIs},       // colour palette
@@ -495,6 +561,7 @@ const Row kRows[] = {
     {32904, " S.....A...", kModel, kAsIs},      // convert to curves
     {32825, " S...NHA...", kModel, kAsIs},      // fit to page
     {33077, " ..........", 0, kAsIs},           // clear transformations: nothing transformed
+    {33077, " S         ", kModel, kTransformed},
     // Tools
     {33023, "..O..  .MLP", kMessage, kAsIs},    // spelling: the check's end is told
     {33023, "     NH    ", kRepaint, kAsIs},     // no words on the notes pages: the check ends, repainting
@@ -597,6 +664,31 @@ bool MenuCommandsTest::Open(size_t nView, int prepare)
     case kNoneSelected:
         if (CFrameSelection* pSelection = ActiveView()->GetSelection())
             pSelection->DeselectAll(1);
+        break;
+    case kText:
+        putClipboardText("Plan");
+        Command(ID_EDIT_PASTE);
+        break;
+    case kTextAndPath:
+    case kTextOnPath:
+    case kTextDetached:
+        AddTextAndBentCurve();
+        if (prepare == kTextAndPath)
+            break;
+        RunInNextDialog([](HWND hDlg) { ::PostMessage(hDlg, WM_COMMAND, IDOK, 0); });
+        Command(32828);
+        if (prepare == kTextDetached)
+            Command(33017);
+        break;
+    case kTransformed:
+        pNow->SetFocus();
+        testing_support::KeyStroke(VK_RIGHT);
+        platform::WinPumpMessages();
+        break;
+    case kActorGroup:
+        Command(ID_EDIT_SELECT_ALL);
+        RunInNextDialog([](HWND hDlg) { ::PostMessage(hDlg, WM_COMMAND, IDOK, 0); });
+        Command(162);
         break;
     default:
         break;
