@@ -470,6 +470,41 @@ TEST(GduCrossingsTest, SlabOutlines)
     Clipped right = slab(arch, 50, 200, 2);
     ASSERT_EQ(right.result, 1);
     EXPECT_TRUE(std::any_of(right.points.begin(), right.points.end(), [](POINT p) { return p.x == 50 && p.y == 75; }));
+    // A bow tie crossing itself at (50, 50) is cut lobe by lobe into one outline that crosses
+    // itself where the bow tie does: its corners are where the slab's lines cut the diagonals
+    // and the outer sides, and the crossing point only where a line runs through it.
+    TestPath bowtie;
+    bowtie.move(0, 0).line(100, 100).line(100, 0).line(0, 100).line(0, 0, 0x4C);
+    const struct {
+        const char* name;
+        LONG low, high;
+        int axis;
+        std::vector<POINT> corners; // sorted by x, then y
+    } selfCrossing[] = {
+        {"across its crossing", 25, 75, 1, {{0, 25}, {0, 75}, {25, 25}, {25, 75}, {75, 25}, {75, 75}, {100, 25}, {100, 75}}},
+        {"from its crossing up", 50, 150, 1, {{0, 50}, {0, 100}, {50, 50}, {100, 50}, {100, 100}}},
+        {"across x", 25, 75, 2, {{25, 25}, {25, 75}, {75, 25}, {75, 75}}},
+    };
+    for (const auto& c : selfCrossing) {
+        SCOPED_TRACE(c.name);
+        Clipped out = slab(bowtie, c.low, c.high, c.axis);
+        ASSERT_EQ(out.result, 1);
+        ASSERT_GE(out.points.size(), 2u);
+        EXPECT_EQ(std::count_if(out.types.begin(), out.types.end(), [](BYTE t) { return (t & 0xC0) == 0; }), 1);
+        EXPECT_EQ(out.points.front().x, out.points.back().x);
+        EXPECT_EQ(out.points.front().y, out.points.back().y);
+        EXPECT_EQ(out.types.back() & 0x08, 0x08);
+        std::vector<POINT> corners(out.points.begin(), out.points.end() - 1);
+        std::sort(corners.begin(), corners.end(), [](POINT a, POINT b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+        corners.erase(std::unique(corners.begin(), corners.end(),
+                                  [](POINT a, POINT b) { return a.x == b.x && a.y == b.y; }),
+                      corners.end());
+        ASSERT_EQ(corners.size(), c.corners.size());
+        for (size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_EQ(corners[i].x, c.corners[i].x) << i;
+            EXPECT_EQ(corners[i].y, c.corners[i].y) << i;
+        }
+    }
     // Too many crossings fail the cut.
     TestPath teeth = CombOfTeeth(513);
     EXPECT_EQ(slab(teeth, -5, 0, 1).result, 0);

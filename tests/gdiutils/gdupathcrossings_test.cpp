@@ -49,6 +49,10 @@ TEST(GduPathCrossingsTest, MeetingsAndTheOnesThatOnlyTouch)
     corner.rect(100, 100, 200, 200);
     TestPath far;
     far.rect(500, 500, 600, 600);
+    // A square whose left side lies along the middle of the first square's right side.
+    TestPath alongside;
+    alongside.rect(100, 25, 200, 75);
+    TestPath empty;
     struct Case {
         const char* name;
         const TestPath* b;
@@ -60,6 +64,8 @@ TEST(GduPathCrossingsTest, MeetingsAndTheOnesThatOnlyTouch)
         {"a corner going through a side crosses", &through, 2, 2},
         {"squares sharing a corner touch", &corner, 1, 0},
         {"apart", &far, 0, 0},
+        {"a side lying along part of a side touches", &alongside, 1, 0},
+        {"an empty path meets nothing", &empty, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,6 +51,39 @@ TEST(GduCurveTest, SplitAtHalfSharesTheCurvePointAndRoundsHalfAwayFromZero)
     }
 }
 
+TEST(GduCurveTest, SplitsAtTheEndsAndOfADotCurve)
+{
+    const POINT dot[4] = {{7, -7}, {7, -7}, {7, -7}, {7, -7}};
+    const POINT start[4] = {kArch[0], kArch[0], kArch[0], kArch[0]};
+    const POINT end[4] = {kArch[3], kArch[3], kArch[3], kArch[3]};
+    struct Case {
+        const char* name;
+        const POINT* curve;
+        double t;
+        const POINT* first;
+        const POINT* second;
+    } cases[] = {
+        {"at 0: a dot at the start, then the whole curve", kArch, 0, start, kArch},
+        {"at 1: the whole curve, then a dot at the end", kArch, 1, kArch, end},
+        {"a dot curve stays a dot", dot, 0.5, dot, dot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        POINT first[4], second[4];
+        GduBezierSplitAt(c.curve, c.t, first, second);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(pointIs(first[i], c.first[i])) << i;
+            EXPECT_TRUE(pointIs(second[i], c.second[i])) << i;
+        }
+    }
+    // A dot curve flattens into its one point and counts as a small curve.
+    POINT flat[5];
+    EXPECT_EQ(GduBezierSegmentCount(nullptr, dot), 4);
+    GduFlattenBezier(dot, flat, 4);
+    for (const POINT& p : flat)
+        EXPECT_TRUE(pointIs(p, dot[0]));
+}
+
 TEST(GduCurveTest, SubcurveRunsBetweenItsParameters)
 {
     struct Case {
@@ -242,6 +275,9 @@ TEST(GduSegmentTest, IntersectionOfLinesAndCollinearPieces)
         {"collinear apart", {{0, 0}, {10, 0}}, {{20, 0}, {30, 0}}, 0, -1, -1},
         {"a dot on the segment", {{5, 0}, {5, 0}}, {{0, 0}, {10, 0}}, 1, -1, 0},
         {"a dot off the line", {{5, 3}, {5, 3}}, {{0, 0}, {10, 0}}, 0, 0, 0},
+        {"collinear, end to end", {{0, 0}, {10, 0}}, {{10, 0}, {20, 0}}, 1, 0, 1},
+        {"two dots at one point", {{5, 5}, {5, 5}}, {{5, 5}, {5, 5}}, 1, 0, 0},
+        {"two dots apart", {{5, 5}, {5, 5}}, {{6, 5}, {6, 5}}, 0, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +309,8 @@ TEST(GduSegmentTest, ClassificationFlagsAndMeetingPoint)
         {"parallel", {{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}, 0x1, {-1, -1}},
         {"collinear", {{0, 0}, {10, 0}}, {{5, 0}, {15, 0}}, 0x8, {-1, -1}},
         {"a dot on the other's line", {{3, 0}, {3, 0}}, {{0, 0}, {10, 0}}, 0x8, {-1, -1}},
+        {"B a dot off A's line", {{0, 0}, {10, 0}}, {{5, 3}, {5, 3}}, 0x1, {-1, -1}},
+        {"collinear, end to end", {{0, 0}, {10, 0}}, {{10, 0}, {20, 0}}, 0x8, {-1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,6 +340,8 @@ TEST(GduSegmentTest, CrossingParametersAndKinds)
         {"collinear, B leaves from A's start", {{0, 0}, {10, 0}}, {{0, 0}, {-5, 0}}, 1, 0, 0, 2},
         {"collinear, B inside A", {{0, 0}, {10, 0}}, {{2, 0}, {8, 0}}, 0, 0, 0, 0},
         {"collinear, B arrives into A", {{0, 0}, {10, 0}}, {{-5, 0}, {5, 0}}, 0, 0, 0, 0},
+        {"collinear, B goes on from A's end", {{0, 0}, {10, 0}}, {{10, 0}, {20, 0}}, 1, 1, 0, 1},
+        {"collinear, B back over A from its end", {{0, 0}, {10, 0}}, {{10, 0}, {4, 0}}, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,12 +73,22 @@ TestPath clockwiseSquare(LONG left, LONG bottom, LONG right, LONG top)
     return p.move(left, bottom).line(left, top).line(right, top).line(right, bottom).line(left, bottom, 0x4C);
 }
 
+// The figures the tests weld, each of its own closed subpaths.
+struct WeldFigures {
+    TestPath square = TestPath().rect(0, 0, 100, 100);
+    TestPath overlapping = TestPath().rect(0, 0, 100, 100).rect(50, 50, 150, 150);
+    TestPath touching = TestPath().rect(0, 0, 100, 100).rect(100, 100, 200, 200);
+    TestPath nested = TestPath().rect(0, 0, 100, 100).rect(25, 25, 75, 75);
+    // Crossing itself at (50, 50).
+    TestPath eight = TestPath().move(0, 0).line(100, 100).line(100, 0).line(0, 100).line(0, 0, 0x4C);
+};
+
 } // namespace
 
 TEST_F(GduWeldTest, OneSubpathIsCutIntoItsLoops)
 {
-    TestPath eight;
-    eight.move(0, 0).line(100, 100).line(100, 0).line(0, 100).line(0, 0, 0x4C);
+    const WeldFigures f;
+    const TestPath& eight = f.eight;
     // Two crossings: a square whose top edge dips through the bottom one twice.
     TestPath twice;
     twice.move(0, 0).line(300, 0).line(300, 100).line(200, 100).line(150, -50).line(100, 100).line(0, 100).line(0, 0, 0x4C);
@@ -100,11 +110,9 @@ TEST_F(GduWeldTest, OneSubpathIsCutIntoItsLoops)
         {"a dip through the edge", &twice, 1, 0, 2, 23333.3, 1},
         {"a dip through the edge, every loop", &twice, 0, 0, 3, 23333.3 + 33.3 * 50 / 2, 1},
     };
-    TestPath square;
-    square.rect(0, 0, 100, 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TestPath& path = c.path ? *c.path : square;
+        const TestPath& path = c.path ? *c.path : f.square;
         Loops l = weldOne(path, c.loopFilter, c.orientation);
         ASSERT_EQ(l.result, 1);
         EXPECT_EQ(l.changed, c.changed);
@@ -128,14 +136,10 @@ TEST_F(GduWeldTest, OneSubpathIsCutIntoItsLoops)
 
 TEST_F(GduWeldTest, SubpathsMergeAlongTheirCrossings)
 {
-    TestPath overlapping;
-    overlapping.rect(0, 0, 100, 100).rect(50, 50, 150, 150);
-    TestPath touching;
-    touching.rect(0, 0, 100, 100).rect(100, 100, 200, 200);
+    const WeldFigures f;
+    const TestPath &overlapping = f.overlapping, &touching = f.touching, &nested = f.nested;
     TestPath apart;
     apart.rect(0, 0, 100, 100).rect(300, 0, 400, 100);
-    TestPath nested;
-    nested.rect(0, 0, 100, 100).rect(25, 25, 75, 75);
     // Three squares in a row, each overlapping the next.
     TestPath chain;
     chain.rect(0, 0, 100, 100).rect(80, 20, 180, 120).rect(160, 0, 260, 100);
@@ -199,4 +203,73 @@ TEST_F(GduWeldTest, OverlappingCirclesKeepTheirCurves)
     EXPECT_EQ(GduWeldPath(circles.points.data(), circles.types.data(), circles.count(), points.data(), types.data(),
                           &n, 8, 1, 0, &changed),
               0);
+}
+
+// The whole weld as the metafile generator calls it (loop filter on, nested subpaths made holes):
+// the stages chained, the direction key taken from the whole path's trapezoid sum.
+TEST_F(GduWeldTest, WholePathsAsThePlotterWeldsThem)
+{
+    const WeldFigures f;
+    const TestPath &square = f.square, &overlapping = f.overlapping, &nested = f.nested, &touching = f.touching,
+                   &eight = f.eight;
+    // A run of moves starts its subpath at the last of them.
+    TestPath movesFirst;
+    movesFirst.move(500, 500, 0x00).move(700, 700, 0x00).rect(0, 0, 100, 100);
+    TestPath empty;
+    // The inner square of the nested pair, turned the other way: the hole.
+    const std::vector<POINT> hole = {{25, 25}, {25, 75}, {75, 75}, {75, 25}, {25, 25}};
+    struct Case {
+        const char* name;
+        const TestPath* path;
+        int result;
+        int changed;
+        int subpaths;
+        double area;
+        const TestPath* same;           // the output is this path, node for node
+        const std::vector<POINT>* tail; // else, when given, the output's last points
+    } cases[] = {
+        {"a subpath that does not cross itself comes back unchanged", &square, 1, 0, 1, 10000, &square, nullptr},
+        {"overlapping squares: one outline of their union", &overlapping, 1, 1, 1, 17500, nullptr, nullptr},
+        {"a square inside another running alike: turned into a hole", &nested, 1, 1, 2, 7500, nullptr, &hole},
+        {"squares touching at a corner keep their own outlines", &touching, 1, 1, 2, 20000, &touching, nullptr},
+        // Its trapezoid sum is 0, which asks for clockwise loops: the right-hand one stays.
+        {"a figure eight loses the loop turning against it", &eight, 1, 1, 1, 2500, nullptr, nullptr},
+        {"the moves before the last of a run start nothing", &movesFirst, 1, 0, 1, 10000, &square, nullptr},
+        {"an empty path cannot be welded", &empty, 0, 0, 0, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loops l;
+        l.points.resize(13000);
+        l.types.resize(13000);
+        int n = -1;
+        l.changed = -1;
+        l.result = GduWeldPath(c.path->points.data(), c.path->types.data(), c.path->count(), l.points.data(),
+                               l.types.data(), &n, 13000, 1, 0, &l.changed);
+        ASSERT_EQ(l.result, c.result);
+        if (!c.result)
+            continue;
+        l.points.resize(size_t(n));
+        l.types.resize(size_t(n));
+        EXPECT_EQ(l.changed, c.changed);
+        EXPECT_EQ(l.subpaths(), c.subpaths);
+        EXPECT_NEAR(l.area(), c.area, 1e-6);
+        expectClosed(l);
+        if (c.same) {
+            ASSERT_EQ(l.points.size(), c.same->points.size());
+            for (size_t i = 0; i < l.points.size(); ++i) {
+                EXPECT_EQ(l.points[i].x, c.same->points[i].x) << i;
+                EXPECT_EQ(l.points[i].y, c.same->points[i].y) << i;
+                EXPECT_EQ(l.types[i], c.same->types[i]) << i;
+            }
+        }
+        if (c.tail) {
+            ASSERT_GE(l.points.size(), c.tail->size());
+            const size_t from = l.points.size() - c.tail->size();
+            for (size_t i = 0; i < c.tail->size(); ++i) {
+                EXPECT_EQ(l.points[from + i].x, (*c.tail)[i].x) << i;
+                EXPECT_EQ(l.points[from + i].y, (*c.tail)[i].y) << i;
+            }
+        }
+    }
 }
