@@ -179,3 +179,64 @@ TEST_F(GduBandsTest, ConicalSectorsAndRefusals)
 }
 
 } // namespace
+
+// The generators' edge cases, each against the figure's own geometry: one step is the whole
+// shape; a shape between two boundaries comes out whole in its band and the
+// bands it misses come with no nodes; a centre moved half the width sits on the box's right edge.
+TEST_F(GduBandsTest, EdgeCasesOfTheFourGenerators)
+{
+    using Generator = int (*)(const POINT*, const BYTE*, int, const WorldRect*, int, const FillRecord*,
+                                   GduBandProc, void*);
+    const TestPath square = TestPath().rect(-1000, -1000, 1000, 1000);
+    const TestPath strip = TestPath().rect(0, 0, 400, 100);
+    // Between the first and second cut lines of four strips over the box (0, 100, 400, 0).
+    const TestPath small = TestPath().rect(120, 20, 180, 80);
+    const WorldRect stripBox{0, 100, 400, 0};
+    // Centre (1000, 0): R = trunc(sqrt(2000^2 + 1000^2)) = 2236, the inner circle's radius 1118;
+    // the square holds of that disc the integral of sqrt(1118^2 - y^2) over |y| <= 1000.
+    const double movedDisc = 1883851.75;
+    struct Case {
+        const char* name;
+        Generator generator;
+        WORD kind, steps;
+        const TestPath* path;
+        const WorldRect* bounds;
+        LONG centreX;
+        std::vector<double> areas; // one per band, in band order
+        double tolerance;
+    } cases[] = {
+        {"one linear step: the whole shape", GduFountainLinear, 1, 1, &strip, nullptr, 0, {40000}, 1e-6},
+        {"one radial step: the whole shape", GduFountainRadial, 2, 1, &square, nullptr, 0, {4e6}, 1e-6},
+        {"one square step: the whole shape", GduFountainSquare, 4, 1, &square, nullptr, 0, {4e6}, 1e-6},
+        {"two linear steps: one cut in the middle", GduFountainLinear, 1, 2, &strip, nullptr, 0, {20000, 20000}, 1e-6},
+        {"a shape between two cut lines: whole in its band, nothing in the others", GduFountainLinear, 1, 4, &small,
+         &stripBox, 0, {0, 3600, 0, 0}, 1e-6},
+        {"a radial centre half the width off: on the right edge", GduFountainRadial, 2, 2, &square, nullptr, 50,
+         {4e6 - movedDisc, movedDisc}, 0.003 * movedDisc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillFountain f = fountain(c.kind, c.steps);
+        f.centerX = c.centreX;
+        Bands got;
+        ASSERT_EQ(c.generator(c.path->points.data(), c.path->types.data(), c.path->count(), c.bounds, 50, &f.header,
+                              takeBand, &got),
+                  1);
+        ASSERT_EQ(got.areas.size(), c.areas.size());
+        for (size_t k = 0; k < c.areas.size(); ++k)
+            EXPECT_NEAR(got.areas[k], c.areas[k], c.tolerance) << k;
+        // Of several steps the first colour is the first stop's (one step's colour is the
+        // colour module's to choose).
+        if (c.steps > 1) {
+            EXPECT_EQ(got.colours.front() & 0xFFFFFF, RGB(0, 0, 0));
+        }
+    }
+    // Half-lines are found on a copy of twice the path: a conical fill takes fewer than 4096
+    // nodes.
+    std::vector<POINT> many(4096, POINT{0, 0});
+    std::vector<BYTE> manyTypes(4096, 0x44);
+    FillFountain cone = fountain(3, 3);
+    Bands none;
+    EXPECT_EQ(GduFountainConical(many.data(), manyTypes.data(), 4096, nullptr, 50, &cone.header, takeBand, &none), 0);
+    EXPECT_EQ(GduFountainConical(many.data(), manyTypes.data(), 4095, nullptr, 50, &cone.header, takeBand, &none), 1);
+}
