@@ -6,8 +6,10 @@
 #include "foundation/cfg.h"
 #include "foundation/util.h"
 #include "platform/gdi/dcscope.h"
+#include "platform/gdi/print.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -80,12 +82,17 @@ GduState& gduState()
     return state;
 }
 
-void gduScalingFactor(HDC, int* x, int* y)
+void gduScalingFactor(HDC dc, int* x, int* y)
 {
-    // FIXME: ask the device (escape GETSCALINGFACTOR) once the platform's printer DCs answer
-    // it; no device of the platform does today, which is the escape failing: factors 1 and 1.
     *x = 1;
     *y = 1;
+    // Only printers take the escape; a device that does not answer it scales nothing.
+    POINT exponents{0, 0};
+    if (!dc || GduDeviceTechnology(dc) != DT_RASPRINTER ||
+        Escape(dc, GETSCALINGFACTOR, 0, nullptr, &exponents) <= 0)
+        return;
+    *x = 1 << std::clamp<LONG>(exponents.x, 0, 15);
+    *y = 1 << std::clamp<LONG>(exponents.y, 0, 15);
 }
 
 int GduDeviceTechnology(HDC dc)

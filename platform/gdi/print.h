@@ -278,6 +278,7 @@ HDC ResetDC(HDC hdc, const DEVMODE* devMode);
 #define QUERYESCSUPPORT 8
 #define GETPHYSPAGESIZE 12
 #define GETPRINTINGOFFSET 13
+#define GETSCALINGFACTOR 14
 #define SETCOPYCOUNT 17
 #define PASSTHROUGH 19
 #define EPSPRINTING 33
@@ -292,7 +293,8 @@ HDC ResetDC(HDC hdc, const DEVMODE* devMode);
 // (input: a WORD count followed by that many bytes, bounded by `inputSize`) write the bytes into
 // the job as they are. EPSPRINTING and POSTSCRIPT_IGNORE are accepted. GETPHYSPAGESIZE and
 // GETPRINTINGOFFSET (output: POINT) give the paper size and the printable offset in device
-// units. Above 0 on success, 0 for an unsupported escape, SP_ERROR on failure.
+// units. GETSCALINGFACTOR (output: POINT) gives the exponents of 2 by which the device scales
+// what it is given: 0 and 0, the printers print at their own resolution. Above 0 on success, 0 for an unsupported escape, SP_ERROR on failure.
 int Escape(HDC hdc, int escape, int inputSize, LPCSTR input, LPVOID output);
 
 namespace platform {

@@ -279,7 +279,7 @@ int PrinterDC::escape(int code, int inputSize, LPCSTR input, LPVOID output)
         switch (asked) {
         case QUERYESCSUPPORT: case NEWFRAME: case NEXTBAND: case SETCOPYCOUNT: case PASSTHROUGH:
         case EPSPRINTING: case POSTSCRIPT_DATA: case POSTSCRIPT_IGNORE: case POSTSCRIPT_PASSTHROUGH:
-        case GETPHYSPAGESIZE: case GETPRINTINGOFFSET: case ABORTDOC:
+        case GETPHYSPAGESIZE: case GETPRINTINGOFFSET: case GETSCALINGFACTOR: case ABORTDOC:
             return 1;
         default:
             return 0;
@@ -323,6 +323,13 @@ int PrinterDC::escape(int code, int inputSize, LPCSTR input, LPVOID output)
         POINT value = code == GETPHYSPAGESIZE ? POINT{m_geometry.paperWidth, m_geometry.paperHeight}
                                               : POINT{m_geometry.offsetX, m_geometry.offsetY};
         std::memcpy(output, &value, sizeof value);
+        return 1;
+    }
+    case GETSCALINGFACTOR: {
+        if (!output)
+            return SP_ERROR;
+        const POINT none{0, 0};
+        std::memcpy(output, &none, sizeof none);
         return 1;
     }
     default:
