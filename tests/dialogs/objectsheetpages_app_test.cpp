@@ -1068,13 +1068,24 @@ TEST_F(TextTransitionPageTest, APressOutsideThePickerClosesItAndReachesTheWindow
     EXPECT_EQ(button.GetDirection(), nBefore);
 }
 
-TEST_F(TextTransitionPageTest, TheBulletOptionsComeBackOnOkAndMixedStaysMixed)
+TEST_F(TextTransitionPageTest, TheBulletOptionsComeBackOnOkNotOnCancelAndMixedStaysMixed)
 {
     giveText(m_pText, kFlyIn, 1, 1);
     openText();
     // The page's dialogs are owned by the sheet's frame.
     HWND hOwner = CObjectSheetFrame::GetCurrent()->m_hWnd;
     g_ownerProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hOwner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&dialogOwnerProc)));
+    // Cancel gives nothing back: another effect chosen, the page keeps effect 1 unmodified.
+    g_dialogSteps.push_back([](HWND hDlg) {
+        ::SendDlgItemMessage(hDlg, CBulletDlg::IDC_EFFECT, CB_SETCURSEL, 2, 0);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    ::SendMessage(textPage()->m_hWnd, WM_COMMAND, MAKEWPARAM(TT::IDC_BULLET_OPTIONS, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(textItem(TT::IDC_BULLET_OPTIONS)));
+    Pump();
+    EXPECT_TRUE(g_dialogSteps.empty()) << "the dialog was not opened";
+    EXPECT_EQ(textPage()->GetBulletEffect(), 1);
+    EXPECT_FALSE(textPage()->IsModified());
     // The frame's bullet effect 1 is shown; the dialog's choice of effect 2 comes back.
     g_dialogSteps.push_back([](HWND hDlg) {
         HWND hCombo = ::GetDlgItem(hDlg, CBulletDlg::IDC_EFFECT);
