@@ -34,6 +34,22 @@ bool choose(HWND hCombo, LPARAM value)
     return false;
 }
 
+// Input goes through the program's own message loop, whose bars see the keys first.
+void pumpThroughApp(CShowApp* pApp)
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+        pApp->PumpMessage();
+}
+
+void clickThroughApp(CShowApp* pApp, HWND hWnd, int x, int y)
+{
+    testing_support::MousePress(hWnd, x, y);
+    testing_support::MouseRelease(hWnd, x, y);
+    pumpThroughApp(pApp);
+    testing_support::PassDoubleClickTime();
+}
+
 TEST_F(ShowAppTest, TheTextBarsBoxesChooseTheDefaultFontAndSize)
 {
     ASSERT_TRUE(Start());
@@ -101,18 +117,8 @@ TEST_F(ShowAppTest, TheSizeBoxTakesTypedSizesKeyChoicesAndScrolling)
         ::GetWindowText(hEdit, text, sizeof text);
         return std::string(text);
     };
-    // Input goes through the program's own message loop, whose bars see the keys first.
-    auto pump = [&] {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            m_app->PumpMessage();
-    };
-    auto click = [&](HWND hWnd, int x, int y) {
-        MousePress(hWnd, x, y);
-        MouseRelease(hWnd, x, y);
-        pump();
-        PassDoubleClickTime();
-    };
+    auto pump = [&] { pumpThroughApp(m_app); };
+    auto click = [&](HWND hWnd, int x, int y) { clickThroughApp(m_app, hWnd, x, y); };
     auto key = [&](int vk) {
         KeyStroke(vk);
         pump();
@@ -196,17 +202,8 @@ TEST_F(ShowAppTest, TheSizeListFirstDroppedAfterATypedSizeHasNoBlankRows)
     const HWND hCombo = pSize->m_hWnd;
     const HWND hEdit = ::GetWindow(hCombo, GW_CHILD);
     ASSERT_NE(hEdit, nullptr);
-    auto pump = [&] {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            m_app->PumpMessage();
-    };
-    auto click = [&](HWND hWnd, int x, int y) {
-        MousePress(hWnd, x, y);
-        MouseRelease(hWnd, x, y);
-        pump();
-        PassDoubleClickTime();
-    };
+    auto pump = [&] { pumpThroughApp(m_app); };
+    auto click = [&](HWND hWnd, int x, int y) { clickThroughApp(m_app, hWnd, x, y); };
     const int count = static_cast<int>(::SendMessage(hCombo, CB_GETCOUNT, 0, 0));
     ASSERT_TRUE(choose(hCombo, 72));
     RECT field;
