@@ -176,14 +176,27 @@ int LayTableBuild(LayTable* t, const WorldRect& sheetRect, LaySettings* s)
         const PrnCellEntry blank{PrnCellEmpty, 0};
         t->FrontEntries.assign(static_cast<size_t>(t->EntryCount), blank);
         t->FrontRects.assign(static_cast<size_t>(cells), WorldRect{});
-        SIZE inner = LaySplitIntoCells(t->FrontRects.data(), s->Columns, s->Rows, sheetRect, nullptr, &s->CellInsets,
-                                       false);
-        if (twoSided) {
-            t->BackEntries.assign(static_cast<size_t>(t->EntryCount), blank);
-            t->BackRects.assign(static_cast<size_t>(cells), WorldRect{});
-            inner = LaySplitIntoCells(t->BackRects.data(), s->Columns, s->Rows, sheetRect, nullptr, &s->CellInsets,
-                                      true);
+        SIZE inner;
+        if (type == LayCustom) {
+            // The custom grid puts its gaps between neighbouring cells, as its editor draws it:
+            // the sheet widened by one gap each way and every cell short of a gap at its right
+            // and top makes equal cells, the outer ones on the sheet's edges. The grid is the
+            // same on both sides.
+            const WorldRect widened{sheetRect.left, sheetRect.top + s->GutterY, sheetRect.right + s->GutterX,
+                                    sheetRect.bottom};
+            const WorldRect gaps{0, s->GutterY, s->GutterX, 0};
+            inner = LaySplitIntoCells(t->FrontRects.data(), s->Columns, s->Rows, widened, nullptr, &gaps, false);
+            if (twoSided)
+                t->BackRects = t->FrontRects;
+        } else {
+            inner = LaySplitIntoCells(t->FrontRects.data(), s->Columns, s->Rows, sheetRect, nullptr, nullptr, false);
+            if (twoSided) {
+                t->BackRects.assign(static_cast<size_t>(cells), WorldRect{});
+                LaySplitIntoCells(t->BackRects.data(), s->Columns, s->Rows, sheetRect, nullptr, nullptr, true);
+            }
         }
+        if (twoSided)
+            t->BackEntries.assign(static_cast<size_t>(t->EntryCount), blank);
         t->InnerWidth = inner.cx;
         t->InnerHeight = inner.cy;
     } catch (const std::bad_alloc&) {

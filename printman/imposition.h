@@ -32,11 +32,11 @@ struct LaySettings {
     LONG Columns = 1, Rows = 1;
     LONG OneSided = 1;
     LONG Book = 1;        // the book layout printed on one side keeps the pages in order
-    LONG GutterX = 0;     // added once to the sheet width (not once per gap)
-    WorldRect CellInsets{}; // left, top, right, bottom inset of every cell
+    LONG GutterX = 0;     // added once to the sheet width (not once per gap); the custom
+                          // grid's gap between neighbouring cells
     WorldRect PageRect{};
     LONG PageCount = 0;
-    LONG GutterY = 0;
+    LONG GutterY = 0;     // likewise for heights and rows
     // The custom order: Columns x Rows cells, top row first, each a 1-based page number within
     // the sheet's group of pages (below 1: an empty cell) and a turn in degrees.
     std::vector<PrnCellEntry> FrontOrder, BackOrder;

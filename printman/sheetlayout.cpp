@@ -116,8 +116,8 @@ void PrnLayoutDescribe(SheetLayoutSpec* spec, PrintJobBlock* job)
         const CustomLayout& custom = job->CustomLayout;
         spec->TemplateAcross = std::clamp<LONG>(custom.Across, 1, kLargestCustomGrid);
         spec->TemplateDown = std::clamp<LONG>(custom.Down, 1, kLargestCustomGrid);
-        spec->TemplateGapX = spec->CustomGapX = custom.GapAcross;
-        spec->TemplateGapY = spec->CustomGapY = custom.GapDown;
+        spec->TemplateGapX = custom.GapAcross;
+        spec->TemplateGapY = custom.GapDown;
         spec->TemplateOptionB = custom.TwoSided ? 0 : 1;
         spec->CustomFront = custom.FrontCells;
         if (custom.TwoSided)
@@ -144,15 +144,16 @@ int PrnLayoutSetType(SheetLayoutSpec* spec, LONG layoutType, LONG rows, LONG col
         {4, LayStackedPair, 1, 2, 1}, {5, LayFourTurnedA, 2, 2, 1}, {6, LayFourTurnedB, 2, 2, 1},
         {7, LayThreeAcross, 3, 1, 1}, {9, LayFreePlacement, 1, 1, 1},
     };
-    spec->TemplateGapX = spec->TemplateGapY = 0;
     if (layoutType == PrnLayoutCustom) {
-        // The custom layout's grid was copied into the spec (PrnLayoutDescribe).
+        // The custom layout's grid and gaps were copied into the spec (PrnLayoutDescribe); the
+        // gaps widen its group.
         spec->TemplateCode = LayCustom;
         return 1;
     }
     for (const Template& t : templates) {
         if (t.type != layoutType)
             continue;
+        spec->TemplateGapX = spec->TemplateGapY = 0;
         spec->TemplateCode = t.code;
         spec->TemplateAcross = t.across;
         spec->TemplateDown = t.down;
@@ -175,7 +176,6 @@ LaySettings templateSettings(const SheetLayoutSpec* spec)
     s.Book = spec->SheetOption;
     s.GutterX = spec->TemplateGapX;
     s.GutterY = spec->TemplateGapY;
-    s.CellInsets = WorldRect{0, 0, spec->CustomGapX, spec->CustomGapY};
     s.PageRect = spec->PageRect;
     s.PageCount = std::max<LONG>(spec->PageCount, 0);
     s.FrontOrder = spec->CustomFront;

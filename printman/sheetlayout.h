@@ -27,12 +27,11 @@ struct SheetLayoutSpec {
     LONG TemplateOptionB = 0; // the template prints on one side only
     LONG Tiling = 0;
     LONG SheetOption = 1;     // the request's: the book template keeps one-sided pages in order
-    LONG TemplateGapX = 0;
-    LONG CustomGapX = 0, CustomGapY = 0; // the custom layout's gaps, inset on every cell
+    LONG TemplateGapX = 0;    // the gap inside a group: the custom layout's between its columns
     WorldRect PageRect{};
     LONG PageCount = 0;
     LONG MarginsComputed = 0;
-    LONG TemplateGapY = 0;
+    LONG TemplateGapY = 0;    // and between its rows
     std::vector<PrnCellEntry> CustomFront, CustomBack; // the custom layout's cells
     LONG NupRequested = 0;
 };

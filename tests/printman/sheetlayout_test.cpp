@@ -239,6 +239,45 @@ TEST(SheetLayoutTest, CustomLayoutOfTheJob)
     EXPECT_EQ(SIZE(PrnLayoutGroupSize(&job)).cx, 2 * 508000 + job.GutterX);
 }
 
+TEST(SheetLayoutTest, CustomGapsWidenTheGroupAndLeaveTheCellsThePagesSize)
+{
+    // Pages of 2 x 1.5 inches in a 2 x 2 custom grid with gaps of half an inch across and a
+    // quarter down, on Letter paper without margins. The group is two pages and one gap each
+    // way (1143000 x 825500), hanging from the paper's top-left corner; each cell keeps the
+    // page's size, the second column a gap right of the first, the second row a gap below.
+    PrintJobBlock job;
+    job.PaperWidth = 2159000;
+    job.PaperHeight = 2794000;
+    job.PageRect = WorldRect{-254000, 190500, 254000, -190500};
+    job.PageCount = 4;
+    job.LayoutType = PrnLayoutCustom;
+    job.MarginsComputed = 0;
+    job.CustomLayout.Across = 2;
+    job.CustomLayout.Down = 2;
+    job.CustomLayout.GapAcross = 127000;
+    job.CustomLayout.GapDown = 63500;
+    job.CustomLayout.FrontCells = {{1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    SheetLayoutSpec s;
+    PrnLayoutDescribe(&s, &job);
+    ASSERT_EQ(PrnLayoutSetType(&s, job.LayoutType, 1, 1), 1);
+    EXPECT_EQ(s.TemplateGapX, 127000);
+    EXPECT_EQ(s.TemplateGapY, 63500);
+    SheetLayout layout;
+    ASSERT_EQ(PrnLayoutBuild(&layout, &s), 1);
+    ASSERT_EQ(layout.CellsPerSheet, 6);
+    const std::vector<WorldRect> expected = {
+        {-1079500, 1397000, -571500, 1016000}, {-444500, 1397000, 63500, 1016000},
+        {-1079500, 952500, -571500, 571500},   {-444500, 952500, 63500, 571500},
+        {-1079500, 1397000, 63500, 571500},    {-1079500, 1397000, 63500, 571500},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const WorldRect& r = layout.FrontRects[i];
+        const WorldRect& e = expected[i];
+        EXPECT_TRUE(r.left == e.left && r.top == e.top && r.right == e.right && r.bottom == e.bottom)
+            << "cell " << i << ": " << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
+    }
+}
+
 TEST(SheetLayoutTest, FreePlacementKeepsItsCells)
 {
     // A fresh layout gets one cell, the page centred; a cell placed stays through a new build
