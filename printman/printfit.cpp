@@ -86,16 +86,34 @@ void PrnFitAspect(WorldRect* rect, const WorldRect* model)
     }
 }
 
+namespace {
+
+// The entry's placement in world units; false when it has none.
+bool placementOnPaper(const PrintJobBlock* job, const PrintPageEntry* entry, WorldRect* out)
+{
+    const RECT& p = entry->Placement;
+    if (p.right <= p.left || p.bottom <= p.top)
+        return false;
+    *out = WorldRect{p.left - job->PaperWidth / 2, job->PaperHeight / 2 - p.top, p.right - job->PaperWidth / 2,
+                     job->PaperHeight / 2 - p.bottom};
+    return true;
+}
+
+// The rectangle's size about the origin.
+WorldRect centred(const WorldRect& r)
+{
+    const LONG w = r.right - r.left;
+    const LONG h = r.top - r.bottom;
+    return WorldRect{-w / 2, h / 2, -w / 2 + w, h / 2 - h};
+}
+
+} // namespace
+
 void PrnPageTarget(const PrintJobBlock* job, const PrintPageEntry* entry, WorldRect* source, WorldRect* target)
 {
     *source = entry->Bounds;
-    const RECT& p = entry->Placement;
-    bool placed = p.right > p.left && p.bottom > p.top;
-    if (placed) {
-        *target = WorldRect{p.left - job->PaperWidth / 2, job->PaperHeight / 2 - p.top, p.right - job->PaperWidth / 2,
-                            job->PaperHeight / 2 - p.bottom};
+    if (placementOnPaper(job, entry, target))
         return;
-    }
     if (entry->EntryFlags & 2) {
         *target = WorldRect{-job->PrintableWidth / 2, job->PrintableHeight / 2,
                             -job->PrintableWidth / 2 + job->PrintableWidth,
@@ -104,12 +122,21 @@ void PrnPageTarget(const PrintJobBlock* job, const PrintPageEntry* entry, WorldR
             PrnFitAspect(source, target);
         return;
     }
-    *target = *source;
-    if (entry->EntryFlags & 1) {
-        LONG w = source->right - source->left;
-        LONG h = source->top - source->bottom;
-        *target = WorldRect{-w / 2, h / 2, -w / 2 + w, h / 2 - h};
+    *target = (entry->EntryFlags & 1) ? centred(*source) : *source;
+}
+
+void PrnCellPageTarget(const PrintJobBlock* job, const PrintPageEntry* entry, WorldRect* source, WorldRect* target)
+{
+    *source = entry->Bounds;
+    if (entry->EntryFlags & 2) {
+        *target = job->PageRect;
+        if (entry->EntryFlags & 4)
+            PrnFitAspect(source, target);
+        return;
     }
+    if (placementOnPaper(job, entry, target))
+        return;
+    *target = (job->Flags2 & PrnFlag2Centre) ? centred(*source) : *source;
 }
 
 void PrnPrintedBounds(const PrintJobBlock* job, WorldRect* out)

@@ -24,3 +24,8 @@ void PrnFitAspect(WorldRect* rect, const WorldRect* model);
 // area, or its bounds (centred when the entry asks), for a one-up job; `source` gets the part of
 // the page that is mapped there.
 void PrnPageTarget(const PrintJobBlock* job, const PrintPageEntry* entry, WorldRect* source, WorldRect* target);
+// Where a page is drawn in its page frame on a sheet of several pages, before the page frame is
+// mapped onto its cell: a fitting page fills the page rectangle (its bounds grown to the
+// rectangle's proportions when the entry keeps them), another goes to its placement, or without
+// one stays at its bounds, centred on the frame when the job centres its pages.
+void PrnCellPageTarget(const PrintJobBlock* job, const PrintPageEntry* entry, WorldRect* source, WorldRect* target);

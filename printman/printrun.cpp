@@ -113,14 +113,7 @@ void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor&
             picture = beginFramedPicture(pipeline, cell.Rect, clipToCell ? 0 : job->FrameInset);
         if (UdxPushMapping(pipeline, &job->PageRect, &cell.Rect) == 0)
             ++pushed;
-        source = entry.Bounds;
-        if (entry.EntryFlags & 2) {
-            target = job->PageRect;
-            if (entry.EntryFlags & 4)
-                PrnFitAspect(&source, &target);
-        } else {
-            target = source;
-        }
+        PrnCellPageTarget(job, &entry, &source, &target);
         if (UdxPushMapping(pipeline, &source, &target) == 0)
             ++pushed;
     }

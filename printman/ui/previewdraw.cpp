@@ -206,19 +206,30 @@ WorldRect mapRect(const WorldRect& r, const WorldRect& from, const WorldRect& to
     return WorldRect{mapX(r.left), mapY(r.top), mapX(r.right), mapY(r.bottom)};
 }
 
-// Where the page's bounds land on a multi-page sheet: the page rectangle onto the cell, and a
-// fitting entry's bounds onto the page rectangle (as the print run maps them).
-WorldRect cellTarget(const PrintJobBlock* job, const PrintPageEntry& entry, const WorldRect& cell)
+// A page that does not fit its cell keeps its placement's size (an empty one takes the page's
+// bounds at the job's scale) but stands at the page's own position, or centred on the paper when
+// the entry centres it; the print run then draws it where the preview shows it.
+void placeAtPageOrCentre(const PrintJobBlock* job, PrintPageEntry& entry)
 {
-    WorldRect bounds = entry.Bounds;
-    if (entry.EntryFlags & 2) {
-        WorldRect source = entry.Bounds;
-        const WorldRect target = job->PageRect;
-        if (entry.EntryFlags & 4)
-            PrnFitAspect(&source, &target);
-        bounds = mapRect(entry.Bounds, source, target);
-    }
-    return mapRect(bounds, job->PageRect, cell);
+    RECT& p = entry.Placement;
+    const WorldRect& b = entry.Bounds;
+    const LONG w = emptyRect(p) ? MulDiv(b.right - b.left, job->ScaleX, 100) : p.right - p.left;
+    const LONG h = emptyRect(p) ? MulDiv(b.top - b.bottom, job->ScaleY, 100) : p.bottom - p.top;
+    const bool centre = (entry.EntryFlags & 1) != 0;
+    const LONG left = centre ? job->PaperWidth / 2 - w / 2 : job->PaperWidth / 2 + b.left;
+    const LONG top = centre ? job->PaperHeight / 2 - h / 2 : job->PaperHeight / 2 - b.top;
+    p = RECT{left, top, left + w, top + h};
+}
+
+// Where the page's bounds land on a multi-page sheet, as the print run maps them: the page to
+// its target in the page rectangle, the page rectangle onto the cell.
+WorldRect cellTarget(const PrintJobBlock* job, PrintPageEntry& entry, const WorldRect& cell)
+{
+    if (!(entry.EntryFlags & 2))
+        placeAtPageOrCentre(job, entry);
+    WorldRect source, target;
+    PrnCellPageTarget(job, &entry, &source, &target);
+    return mapRect(mapRect(entry.Bounds, source, target), job->PageRect, cell);
 }
 
 // The job borrowed as a printer-driver job drawing on `sdc` (its draw context too); given back
@@ -585,7 +596,7 @@ void drawImage(HDC hdc, const RECT& destination, const PreviewImage& image)
 }
 
 // Where a cell's page is drawn (world, page frame) and the rectangle its item gets.
-void cellPlacement(PrintJobBlock* job, const CellCursor& cell, const PrintPageEntry& entry, WorldRect* image,
+void cellPlacement(PrintJobBlock* job, const CellCursor& cell, PrintPageEntry& entry, WorldRect* image,
                    WorldRect* item)
 {
     if (PrnPlaceOnePageSheet(job)) {

@@ -662,6 +662,58 @@ TEST_F(PrintRunTest, CellsPlacedInTheDialogsPrintWhereTheyWerePlaced)
 }
 
 
+TEST_F(PrintRunTest, PagesOfATwoUpSheetPrintAtTheirPlacementCentredOrNot)
+{
+    // Two pages of 4 x 3 inches side by side on Letter paper without a gutter: the group grid
+    // is centred with margins of a quarter inch, so page 1's frame prints 2 inches left of the
+    // paper's centre and page 2's 2 inches right. Each page's inch square (page 1 red, page 2
+    // blue) lies at (-1.5, 0.25)-(-0.5, 1.25) inches of its page. The page goes where the scan
+    // placed it: at its own position, centred on its frame, or at its own top-left corner at
+    // half size. Probes are inches from the paper's centre, y up.
+    struct Probe {
+        double x, y;
+        const char* colour;
+    };
+    struct Case {
+        const char* name;
+        bool centre;
+        LONG scale;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"own position", false, 100,
+         {{-3, 0.75, "red"}, {1, 0.75, "blue"}, {-2, 0, "white"}, {2, 0, "white"}}},
+        {"centred", true, 100,
+         {{-2, 0, "red"}, {2, 0, "blue"}, {-3, 0.75, "white"}, {1, 0.75, "white"}}},
+        {"half size", false, 50,
+         {{-3.25, 1, "red"}, {0.75, 1, "blue"}, {-2.75, 0.5, "white"}, {1.25, 0.5, "white"}}},
+    };
+    for (const Case& c : cases) {
+        for (int output : {PrnOutputDriver, PrnOutputPsPrinter}) {
+            SCOPED_TRACE(std::string(c.name) + (output == PrnOutputDriver ? ", driver" : ", PostScript"));
+            PrintRequest* r = PrintFileTest::request(2, "D:\\", "twoup.ps", drawCornerSquare, nullptr);
+            r->PageRect = WorldRect{-2 * kInch, 3 * kInch / 2, 2 * kInch, -3 * kInch / 2};
+            r->LayoutType = 1;
+            r->PagesAcross = 2;
+            r->PagesDown = 1;
+            r->Job->GutterX = r->Job->GutterY = 0;
+            r->Job->ScaleX = r->Job->ScaleY = c.scale;
+            if (c.centre)
+                r->Job->Flags2 |= PrnFlag2Centre;
+            PrnJobSetOutputKind(r->Job, output);
+            EXPECT_EQ(PrnPrint(r), 1);
+            PrnRequestFree(r);
+            ASSERT_EQ(testing_support::CountPostScriptPages(host("twoup.ps")), 1);
+            RenderedPage page;
+            std::string messages;
+            ASSERT_TRUE(testing_support::RenderPostScript(host("twoup.ps"), kDpi, 1, &page, &messages)) << messages;
+            for (const Probe& p : c.probes) {
+                const POINT at = PrintTestPixel(static_cast<LONG>(p.x * kInch), static_cast<LONG>(p.y * kInch));
+                EXPECT_EQ(testing_support::ColourClass(page.pixel(at.x, at.y)), p.colour) << p.x << ", " << p.y;
+            }
+        }
+    }
+}
+
 // A linear fountain from black to white across a rectangle of 4 x 2 inches prints from black at
 // its first edge to white at its last, as on screen, whichever way it runs (it ran over the
 // rectangle's diagonal, so both ends printed grey).

@@ -153,6 +153,68 @@ TEST_F(PreviewDrawTest, TwoAcrossPutsEachPageInItsCell)
         EXPECT_EQ(h.Active, h.Code >= PrnHandleMarkBottomRight ? 1 : 0) << h.Code;
 }
 
+TEST_F(PreviewDrawTest, PagesOfATwoUpSheetShowAtTheirPlacementCentredOrNot)
+{
+    // Page n's inch square lies at (n - 1, 0.5)-(n, -0.5) inches of its 8 x 6 inch page (probes
+    // of the centred case are from the centred square's place, the other cases from page n's). In its
+    // cell the page shows where the print run puts it: at its own position, centred on its page
+    // frame once the pages are centred, or at its own top-left corner at half size once the job
+    // scales them by half. Probes are inches of the page frame, carried onto the cell.
+    struct Probe {
+        double x, y;
+        bool inked;
+    };
+    struct Case {
+        const char* name;
+        bool centre;
+        LONG scale;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"own position", false, 100, {{0.5, 0, true}, {-0.5, 0, false}}},
+        {"centred", true, 100, {{-0.25, 0, true}, {0.75, 0, false}}},
+        {"half size", false, 50, {{0.25, 0.25, true}, {0.75, 0.25, false}, {0.25, -0.25, false}}},
+    };
+    constexpr int kLarge = 800;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeJob();
+        StartJob(2, 2, 1);
+        CreateControl(kLarge, kLarge);
+        m_job->Flags2 |= 1u << 23;
+        if (c.scale != 100) {
+            // Scanned again at that scale, as a new job would be.
+            m_job->ScaleX = m_job->ScaleY = c.scale;
+            m_job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+            ASSERT_EQ(PrnScanResources(m_job, 1, nullptr, 1), 1);
+        }
+        // The preview's own command centres every page.
+        if (c.centre)
+            PrnPlaceApplyToPages(m_job, State(), POINT{0, 0}, 100, 100, 1, 0, 0, PrnApplyCentre);
+        Canvas canvas(kLarge, kLarge);
+        Paint(canvas);
+        ASSERT_EQ(State()->ItemCount, 2);
+        const WorldRect& frame = m_job->PageRect;
+        for (int i = 0; i < 2; ++i) {
+            const WorldRect& cell = State()->Items[i].CellRect;
+            for (const Probe& p : c.probes) {
+                // A centred square is the same on both pages.
+                const LONG px = (c.centre ? 0 : i * kInch) + static_cast<LONG>(p.x * kInch);
+                const LONG py = static_cast<LONG>(p.y * kInch);
+                const LONG x = cell.left + MulDiv(px - frame.left, cell.right - cell.left, frame.right - frame.left);
+                const LONG y = cell.top - MulDiv(frame.top - py, cell.top - cell.bottom, frame.top - frame.bottom);
+                EXPECT_EQ(At(canvas, x, y), p.inked ? kPageColours[i] : kPaper)
+                    << "page " << i + 1 << " at " << p.x << ", " << p.y;
+            }
+            // The placement the print run takes is where the preview showed the page.
+            const RECT& placed = m_job->Pages[i].Placement;
+            const LONG left = c.centre ? (m_job->PaperWidth - kInch * c.scale / 100) / 2
+                                       : m_job->PaperWidth / 2 + i * kInch;
+            EXPECT_EQ(placed.left, left) << "page " << i + 1;
+            EXPECT_EQ(placed.right - placed.left, kInch * c.scale / 100) << "page " << i + 1;
+        }
+    }
+}
+
 // A page of two halves: red left of its centre, blue right of it.
 int drawHalves(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
 {

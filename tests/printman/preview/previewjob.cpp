@@ -61,13 +61,21 @@ void PreviewJobTest::SetUp()
 
 void PreviewJobTest::TearDown()
 {
+    FreeJob();
+    platform::WinTestClearAnswers();
+    platform::PrinterSetCupsEnabled(true);
+}
+
+void PreviewJobTest::FreeJob()
+{
     if (m_parent)
         DestroyWindow(m_parent);
     if (m_job)
         PrnEngineStop(m_job);
     PrnRequestFree(m_request);
-    platform::WinTestClearAnswers();
-    platform::PrinterSetCupsEnabled(true);
+    m_parent = m_control = nullptr;
+    m_job = nullptr;
+    m_request = nullptr;
 }
 
 void PreviewJobTest::StartJob(int pages, LONG across, LONG down, LONG layout)

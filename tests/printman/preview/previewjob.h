@@ -36,6 +36,8 @@ protected:
     // Starts the job with `pages` pages laid out `across` x `down` a sheet, in sheet layout
     // `layout`.
     void StartJob(int pages, LONG across = 1, LONG down = 1, LONG layout = 1);
+    // Closes the control and stops and frees the job, so that another can start.
+    void FreeJob();
     // A preview control of width x height pixels on a parent popup, with the job attached.
     HWND CreateControl(int width, int height);
     PreviewState* State() const { return PrnPreviewStateOf(m_control); }
