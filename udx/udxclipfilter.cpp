@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -40,38 +41,46 @@ int CALLBACK drawPiece(const POINT* points, const BYTE* types, int count, void* 
 struct RawPieces {
     WUdxStage* next;
     const ColorValue* colour;
-    bool stroke;
     UdxResult result;
 };
 
-int CALLBACK rawPiece(const POINT* points, const BYTE* types, int count, void* data)
+int CALLBACK fillPiece(const POINT* points, const BYTE* types, int count, void* data)
 {
     auto* pieces = static_cast<RawPieces*>(data);
     if (count > 0) {
-        UdxResult result = pieces->stroke ? pieces->next->StrokePathRaw(points, types, count, pieces->colour)
-                                          : pieces->next->FillPathRaw(points, types, count, pieces->colour);
+        UdxResult result = pieces->next->FillPathRaw(points, types, count, pieces->colour);
         if (result != UdxOk)
             pieces->result = result;
     }
     return 1;
 }
 
-int CALLBACK polylinePiece(const POINT* points, const BYTE* types, int count, void* data)
+// Each run of two or more nodes between move nodes of a clipped path becomes one line run.
+int CALLBACK collectRuns(const POINT* points, const BYTE* types, int count, void* data)
 {
-    auto* pieces = static_cast<RawPieces*>(data);
-    // Each run between move nodes is one polyline.
-    int start = 0;
-    for (int i = 1; i <= count; ++i) {
-        if (i == count || (types[i] & UdxNodeKindMask) == UdxNodeMove) {
-            if (i - start >= 2) {
-                UdxResult result = pieces->next->StrokePolyline(points + start, i - start, pieces->colour);
-                if (result != UdxOk)
-                    pieces->result = result;
+    auto* runs = static_cast<std::vector<WUdxClipPathFilter::LineRun>*>(data);
+    try {
+        int start = 0;
+        for (int i = 1; i <= count; ++i) {
+            if (i == count || (types[i] & UdxNodeKindMask) == UdxNodeMove) {
+                if (i - start >= 2) {
+                    WUdxClipPathFilter::LineRun run;
+                    run.points.assign(points + start, points + i);
+                    run.types.assign(types + start, types + i);
+                    runs->push_back(std::move(run));
+                }
+                start = i;
             }
-            start = i;
         }
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
     return 1;
+}
+
+bool samePoint(const POINT& a, const POINT& b)
+{
+    return a.x == b.x && a.y == b.y;
 }
 
 } // namespace
@@ -223,6 +232,96 @@ int WUdxClipPathFilter::clipPath(const POINT* points, const BYTE* types, int cou
     return GduClipPathToShape(points, types, count, &form, proc, data);
 }
 
+bool WUdxClipPathFilter::cutLines(const POINT* points, const BYTE* types, int count, std::vector<LineRun>* runs)
+{
+    std::vector<BYTE> open;
+    std::vector<LineRun> pieces;
+    int start = 0;
+    while (start < count) {
+        int end = start + 1;
+        while (end < count && (types[end] & UdxNodeKindMask) != UdxNodeMove)
+            ++end;
+        const int n = end - start;
+        if (n >= 2) {
+            // Without its close flags the subpath is a line to cut, not an area to clip.
+            try {
+                open.assign(types + start, types + end);
+                pieces.clear();
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            for (BYTE& type : open)
+                type = static_cast<BYTE>(type & ~UdxNodeClose);
+            if (!clipPath(points + start, open.data(), n, collectRuns, &pieces))
+                return false;
+            const bool closed = (types[end - 1] & UdxNodeClose) != 0;
+            const POINT& first = points[start];
+            const POINT& last = points[end - 1];
+            if (closed && pieces.size() == 1 && pieces[0].points.size() == size_t(n) &&
+                std::equal(pieces[0].points.begin(), pieces[0].points.end(), points + start, samePoint)) {
+                // Wholly inside: the subpath goes on closed, joined all round.
+                pieces[0].types.assign(types + start, types + end);
+            } else if (closed && pieces.size() >= 2 && samePoint(pieces.front().points.front(), first) &&
+                       samePoint(pieces.back().points.back(), last)) {
+                // The runs through the subpath's start are one line, joined there.
+                LineRun& tail = pieces.back();
+                const LineRun& head = pieces.front();
+                try {
+                    tail.points.insert(tail.points.end(), head.points.begin() + 1, head.points.end());
+                    tail.types.insert(tail.types.end(), head.types.begin() + 1, head.types.end());
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                pieces.erase(pieces.begin());
+            } else if (!closed) {
+                for (LineRun& piece : pieces) {
+                    piece.fromStart = samePoint(piece.points.front(), first);
+                    piece.toEnd = samePoint(piece.points.back(), last);
+                }
+            }
+            try {
+                runs->insert(runs->end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+        start = end;
+    }
+    return true;
+}
+
+UdxResult WUdxClipPathFilter::drawOutline(const UdxAttributePair* pair, int count, const POINT* points,
+                                          const BYTE* types, const WorldRect* bounds, WorldRect* extent)
+{
+    const OutlineRecord* outline = pair->outline;
+    if (UdxOutlineIsThick(this, -1, outline) || !m_pNext->QueryCapability(UdxCapOutline, outline))
+        return UdxExpandOutline(this, types, points, count, outline, m_flattenLevel, m_miterLimit) ? UdxOk
+                                                                                                    : UdxClipFailed;
+    // A thin outline that the device strokes itself: expanded, it would reach the device as a raw
+    // stroke without its width, or not at all where the device takes no raw strokes. Its lines are
+    // cut at the clip instead and each run goes on with the outline, so the device draws it at its
+    // own width, joins and dashes; an end made by the cut gets neither cap nor arrowhead.
+    std::vector<LineRun> runs;
+    if (!cutLines(points, types, count, &runs))
+        return UdxClipFailed;
+    for (const LineRun& run : runs) {
+        OutlineRecord piece = *outline;
+        if (!run.fromStart)
+            piece.startArrow = 0;
+        if (!run.toEnd)
+            piece.endArrow = 0;
+        if (!run.fromStart && !run.toEnd)
+            piece.lineCap = 0;
+        UdxAttributePair piecePair = *pair;
+        piecePair.fill = nullptr;
+        piecePair.outline = &piece;
+        if (m_pNext->DrawPath(&piecePair, int(run.points.size()), run.points.data(), run.types.data(), bounds,
+                              extent) != UdxOk)
+            return UdxClipFailed;
+    }
+    return UdxOk;
+}
+
 UdxResult WUdxClipPathFilter::DrawPath(const UdxAttributePair* pair, int count, const POINT* points,
                                        const BYTE* types, const WorldRect* bounds, WorldRect* extent)
 {
@@ -233,8 +332,11 @@ UdxResult WUdxClipPathFilter::DrawPath(const UdxAttributePair* pair, int count, 
     const OutlineRecord* outline = pair->outline;
     const bool drawsOutline = outlineDraws(outline);
     const bool behind = drawsOutline && (outline->flags & OutlineBehindFill);
-    if (behind && !UdxExpandOutline(this, types, points, count, outline, m_flattenLevel, m_miterLimit))
-        return UdxClipFailed;
+    if (behind) {
+        const UdxResult result = drawOutline(pair, count, points, types, bounds, extent);
+        if (result != UdxOk)
+            return result;
+    }
     if (pair->fill && pair->fill->type != FillTypeNone) {
         // The fill alone is clipped; the caller's records stay untouched.
         UdxAttributePair fillPair = *pair;
@@ -243,8 +345,8 @@ UdxResult WUdxClipPathFilter::DrawPath(const UdxAttributePair* pair, int count, 
         if (!clipPath(points, types, count, drawPiece, &pieces) || pieces.result != UdxOk)
             return UdxClipFailed;
     }
-    if (drawsOutline && !behind && !UdxExpandOutline(this, types, points, count, outline, m_flattenLevel, m_miterLimit))
-        return UdxClipFailed;
+    if (drawsOutline && !behind)
+        return drawOutline(pair, count, points, types, bounds, extent);
     return UdxOk;
 }
 
@@ -269,16 +371,33 @@ UdxResult WUdxClipPathFilter::FillPathRaw(const POINT* points, const BYTE* types
 {
     if (!clipping())
         return m_pNext->FillPathRaw(points, types, count, colour);
-    RawPieces pieces = {m_pNext, colour, false, UdxOk};
-    return clipPath(points, types, count, rawPiece, &pieces) ? UdxOk : UdxFailed;
+    RawPieces pieces = {m_pNext, colour, UdxOk};
+    if (!clipPath(points, types, count, fillPiece, &pieces))
+        return UdxFailed;
+    return pieces.result;
+}
+
+UdxResult WUdxClipPathFilter::strokeRuns(const POINT* points, const BYTE* types, int count, const ColorValue* colour,
+                                         bool polyline)
+{
+    std::vector<LineRun> runs;
+    if (!cutLines(points, types, count, &runs))
+        return UdxFailed;
+    for (const LineRun& run : runs) {
+        const int n = int(run.points.size());
+        const UdxResult result = polyline ? m_pNext->StrokePolyline(run.points.data(), n, colour)
+                                          : m_pNext->StrokePathRaw(run.points.data(), run.types.data(), n, colour);
+        if (result != UdxOk)
+            return result;
+    }
+    return UdxOk;
 }
 
 UdxResult WUdxClipPathFilter::StrokePathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour)
 {
     if (!clipping())
         return m_pNext->StrokePathRaw(points, types, count, colour);
-    RawPieces pieces = {m_pNext, colour, true, UdxOk};
-    return clipPath(points, types, count, rawPiece, &pieces) ? UdxOk : UdxFailed;
+    return strokeRuns(points, types, count, colour, false);
 }
 
 UdxResult WUdxClipPathFilter::FillPolygon(const POINT* points, int count, const ColorValue* colour)
@@ -309,8 +428,7 @@ UdxResult WUdxClipPathFilter::StrokePolyline(const POINT* points, int count, con
         return UdxClipFailed;
     }
     m_types[0] = UdxNodeMove;
-    RawPieces pieces = {m_pNext, colour, true, UdxOk};
-    return clipPath(points, m_types.data(), count, polylinePiece, &pieces) ? UdxOk : UdxFailed;
+    return strokeRuns(points, m_types.data(), count, colour, true);
 }
 
 UdxResult WUdxClipPathFilter::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,

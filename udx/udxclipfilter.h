@@ -41,6 +41,15 @@ public:
     UdxResult FillPathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour) override;
     UdxResult StrokePathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour) override;
 
+    // A run of a path's lines inside the clip: its nodes, the first a move. fromStart and toEnd
+    // tell that it starts at the start, or ends at the end, of an open subpath of the path.
+    struct LineRun {
+        std::vector<POINT> points;
+        std::vector<BYTE> types;
+        bool fromStart = false;
+        bool toEnd = false;
+    };
+
 private:
     bool applyCombined(int allowEmulation);
     UdxResult drawImageAsTiledFill(const UdxAttributePair* pair, UdxImage* image, int kind,
@@ -53,6 +62,17 @@ private:
     int clipPath(const POINT* points, const BYTE* types, int count, int (*proc)(const POINT*, const BYTE*, int, void*),
                  void* data);
     UdxResult drawGlyphOutlines(int count, const WORD* codes, const POINT* positions);
+    // Cuts the lines of the path at the combined shape, each subpath taken as a line: a closed
+    // subpath wholly inside stays closed, and the two runs through the start of a closed subpath
+    // become one. False when the cut fails.
+    bool cutLines(const POINT* points, const BYTE* types, int count, std::vector<LineRun>* runs);
+    // The outline of a clipped path: built from polygons and strokes clipped in turn, or, when
+    // the device strokes it itself, as the runs of its lines with the outline record.
+    UdxResult drawOutline(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
+                          const WorldRect* bounds, WorldRect* extent);
+    // The runs of a clipped stroke, each as a raw path stroke or a polyline of the next stage;
+    // the first failure of the next stage is the answer.
+    UdxResult strokeRuns(const POINT* points, const BYTE* types, int count, const ColorValue* colour, bool polyline);
 
     bool m_bPassThrough = true;
     bool m_bOnDevice = false;

@@ -166,6 +166,77 @@ TEST_F(PSRenderTest, CompositePageShowsEachObjectInItsColourAndPlace)
     }
 }
 
+// A square outline an inch wide round the page centre (36 to 108 points) under a band that takes
+// in its right or its top side and cuts the two sides across it: the outline prints inside the
+// band up to the band's edge, at its width, and nothing prints outside the band or along its edges.
+TEST_F(PSRenderTest, AnOutlineUnderABandPrintsCutAtTheBand)
+{
+    struct Area {
+        int x0, y0, x1, y1; // whole points, y up
+        bool inked;
+    };
+    struct Case {
+        const char* name;
+        UdxClipShape band;
+        std::vector<Area> areas;
+    };
+    // The band runs from -0.25 to 0.75 inch: 54 to 126 points.
+    UdxClipShape xBand = {};
+    xBand.kind = UdxClipXBand;
+    xBand.xBand = {-63500, 190500};
+    UdxClipShape yBand = {};
+    yBand.kind = UdxClipYBand;
+    yBand.yBand = {-63500, 190500};
+    const Case cases[] = {
+        {"x band",
+         xBand,
+         {{60, 105, 100, 111, true},
+          {60, 33, 100, 39, true},
+          {105, 45, 111, 99, true},
+          {0, 0, 53, 144, false},
+          {0, 45, 60, 99, false},
+          {112, 0, 144, 144, false}}},
+        {"y band",
+         yBand,
+         {{33, 60, 39, 100, true},
+          {105, 60, 111, 100, true},
+          {45, 105, 99, 111, true},
+          {0, 0, 144, 53, false},
+          {45, 0, 99, 60, false},
+          {0, 112, 144, 144, false}}},
+    };
+    OutlineRecord outline = {};
+    outline.flags = OutlineKindSolid;
+    outline.width = 12700;
+    outline.stretch = 100;
+    outline.color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+    const UdxAttributePair pair = {nullptr, &outline, nullptr, 0, nullptr};
+    const WorldRect square{-127000, 127000, 127000, -127000};
+    for (DWORD level : {DWORD(0), PSOptLevel2})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(level ? "level 2, " : "level 1, ") + c.name);
+            PSTestJob t;
+            t.job.PSOptions = level;
+            const std::string document = printDrawing(t, [&](WUdxHead* head) {
+                ASSERT_EQ(UdxPushClipShape(head, &c.band, 1), UdxOk);
+                EXPECT_EQ(UdxDrawRectFromBounds(head, &pair, &square, nullptr, nullptr), UdxOk);
+                EXPECT_EQ(UdxPopClipShape(head), UdxOk);
+            });
+            std::vector<PSTestPage> pages;
+            std::string messages;
+            ASSERT_EQ(PSTestRender(document, &pages, &messages), 0) << messages;
+            EXPECT_EQ(messages, "");
+            ASSERT_EQ(pages.size(), 1u);
+            for (const Area& a : c.areas) {
+                const int black = PSTestBlackPixels(pages[0], a.x0, a.y0, a.x1, a.y1);
+                if (a.inked)
+                    EXPECT_GT(black, 0) << a.x0 << " " << a.y0 << " " << a.x1 << " " << a.y1;
+                else
+                    EXPECT_EQ(black, 0) << a.x0 << " " << a.y0 << " " << a.x1 << " " << a.y1;
+            }
+        }
+}
+
 TEST_F(PSRenderTest, SeparationsGiveOnePlatePerInk)
 {
     PSTestJob t;
