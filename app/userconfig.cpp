@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kAppIniName[] = "orvexapp.ini";
 constexpr char kConfigSection[] = "Config";
+constexpr char kCustomDirKey[] = "CustomDir";
 
 // The keys of a section, from the profile's double-null-terminated list.
 std::vector<std::string> sectionKeys(const std::string& file, const char* section)
@@ -42,6 +43,57 @@ void makeFoldersAbsolute(const std::string& copy, const std::string& installedFo
     }
 }
 
+// The folder [Config] CustomDir of the installed "orvexapp.ini" names, as a host path; empty
+// when it names none that exists.
+std::filesystem::path installedCustomFolder(const std::string& installedIni, const std::string& installedFolder)
+{
+    char value[MAX_PATH] = {};
+    GetPrivateProfileString(kConfigSection, kCustomDirKey, "", value, sizeof value, installedIni.c_str());
+    if (value[0] == '\0')
+        return {};
+    char resolved[MAX_PATH] = {};
+    UtlResolvePath(installedFolder.c_str(), value, resolved);
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::weakly_canonical(platform::PathToHost(resolved), error);
+    if (error || !std::filesystem::is_directory(folder, error))
+        return {};
+    return folder;
+}
+
+// The user's files (arrowheads, patterns, textures, palettes, dictionaries) are written where
+// the custom folder is: the installed one is seeded into the user's own, and every folder or
+// file entry of the copy's [Config] inside the installed custom folder is moved into the
+// user's. A copy an earlier version made, which still names the installed folder, is moved
+// too. False when the user's folder cannot be completed.
+bool useOwnCustomFolder(const std::string& copy, const std::filesystem::path& installedCustom,
+                        const std::filesystem::path& userCustom)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(userCustom, error);
+    if (error)
+        return false;
+    fs::copy(installedCustom, userCustom, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+    if (error)
+        return false;
+    for (const std::string& key : sectionKeys(copy, kConfigSection)) {
+        char value[MAX_PATH] = {};
+        GetPrivateProfileString(kConfigSection, key.c_str(), "", value, sizeof value, copy.c_str());
+        // Only full paths name places; the other entries are numbers and switches.
+        const std::string host = value[1] == ':' ? platform::PathToHost(value) : std::string();
+        if (host.empty())
+            continue;
+        const fs::path inside = fs::weakly_canonical(host, error).lexically_relative(installedCustom);
+        if (error || inside.empty() || *inside.begin() == "..")
+            continue;
+        const std::string moved = platform::PathFromHost((userCustom / inside).lexically_normal().string());
+        if (moved.empty())
+            return false;
+        WritePrivateProfileString(kConfigSection, key.c_str(), moved.c_str(), copy.c_str());
+    }
+    return true;
+}
+
 } // namespace
 
 std::string AppPrepareUserConfig(const std::string& installedHostFolder)
@@ -68,6 +120,12 @@ std::string AppPrepareUserConfig(const std::string& installedHostFolder)
             makeFoldersAbsolute(platform::PathFromHost(target.string()), installed);
     }
     if (error)
+        return std::string();
+    const fs::path installedCustom =
+        installedCustomFolder(platform::PathFromHost((fs::path(installedHostFolder) / kAppIniName).string()), installed);
+    if (!installedCustom.empty() &&
+        !useOwnCustomFolder(platform::PathFromHost((folder / kAppIniName).string()), installedCustom,
+                            fs::path(home) / "custom"))
         return std::string();
     return platform::PathFromHost(folder.string());
 }

@@ -19,6 +19,7 @@
 #include "fills/fillrecords.h"
 #include "fills/outlinehandle.h"
 #include "fills/fillmodule.h"
+#include "foundation/cfg.h"
 #include "objects/minidrawobject.h"
 #include "views/showview.h"
 #include "platform/framework/cmenu.h"
@@ -51,7 +52,7 @@ CPoint CellCentre(WCelBar* grid, int position)
     return CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
 }
 
-// The palettes of a test are made in the program directory's custom folder; the setting that
+// The palettes of a test are made in the custom folder; the setting that
 // remembers the user palette goes to a configuration file of the test's own, since other
 // programs started from the program directory meanwhile read (and write back) the shared one.
 // Both are put back, and the files removed, however the test ends.
@@ -70,7 +71,12 @@ public:
         for (const std::string& name : m_names)
             std::remove(CustomFile(name).c_str());
     }
-    static std::string CustomFile(const std::string& name) { return std::string(VISTELLE_BIN_DIR) + "/custom/" + name; }
+    static std::string CustomFile(const std::string& name)
+    {
+        char folder[MAX_PATH] = {};
+        CfgGetCustomDir(folder, sizeof folder);
+        return platform::PathToHost((std::string(folder) + name).c_str());
+    }
 
 private:
     ColorContext* m_context;

@@ -10,6 +10,7 @@
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
 #include "app/startupdialogs.h"
+#include "app/userconfig.h"
 #include "app/vistellestatusbar.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
@@ -31,6 +32,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "tests/support/tempdir.h"
 #include "udx/udx.h"
 #include "views/viewids.h"
 
@@ -383,6 +385,55 @@ TEST_F(ShowAppTest, TheProgramKeepsItsSettingsInTheUsersOwnFolder)
               std::filesystem::canonical(std::string(VISTELLE_BIN_DIR) + "/data"))
         << value;
     EXPECT_TRUE(std::filesystem::exists(user + "/config/orvexfnt.ini"));
+    // What it writes of the user's own files goes to the user's copy of the custom folder.
+    GetPrivateProfileString("Config", "CustomDir", "", value, sizeof value, copy.c_str());
+    EXPECT_EQ(std::filesystem::canonical(platform::PathToHost(value)), std::filesystem::canonical(user + "/custom"))
+        << value;
+    EXPECT_EQ(testing_support::ReadHostFile(user + "/custom/ORVEXTSL.BPT"),
+              testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/custom/ORVEXTSL.BPT"));
+}
+
+// The user's own files (arrowheads, patterns, textures, palettes) are written in the user's copy
+// of the installed custom folder: a new user gets one, a user whose configuration still names the
+// installed folder is moved to it, and what the user changed there is never overwritten.
+TEST_F(ShowAppTest, TheUsersOwnFilesLiveInTheirCopyOfTheCustomFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string install = HostPath("install");
+    for (const char* folder : {"/data", "/config", "/custom/tiles"})
+        fs::create_directories(install + folder);
+    testing_support::WriteHostFile(install + "/config/orvexapp.ini",
+                                   "[Config]\r\nDataDir=..\\data\r\nCustomDir=..\\custom\r\n"
+                                   "UserPalette=..\\custom\\orvextsl.cpl\r\n");
+    testing_support::WriteHostFile(install + "/custom/ORVEXTSL.ARR", "shipped arrowheads");
+    testing_support::WriteHostFile(install + "/custom/tiles/tiles.ini", "[Tiles]\r\nnTiles=0\r\n");
+    const std::string user = HostPath("user");
+    const std::string copy = platform::PathFromHost(user + "/config/orvexapp.ini");
+    auto configured = [&](const char* key) {
+        char value[MAX_PATH] = {};
+        GetPrivateProfileString("Config", key, "", value, sizeof value, copy.c_str());
+        return fs::weakly_canonical(platform::PathToHost(value));
+    };
+    auto expectOwnFolder = [&] {
+        EXPECT_EQ(configured("CustomDir"), fs::canonical(user + "/custom"));
+        EXPECT_EQ(configured("UserPalette"), fs::canonical(user + "/custom") / "orvextsl.cpl");
+        EXPECT_EQ(configured("DataDir"), fs::canonical(install + "/data"));
+        EXPECT_EQ(testing_support::ReadHostFile(install + "/custom/ORVEXTSL.ARR"), "shipped arrowheads");
+    };
+
+    const std::string made = AppPrepareUserConfig(install + "/config");
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(fs::canonical(platform::PathToHost(made.c_str())), fs::canonical(user + "/config"));
+    expectOwnFolder();
+    EXPECT_EQ(testing_support::ReadHostFile(user + "/custom/ORVEXTSL.ARR"), "shipped arrowheads");
+    EXPECT_TRUE(fs::exists(user + "/custom/tiles/tiles.ini"));
+
+    // The user edits an arrowhead; an earlier version's copy names the installed folder.
+    testing_support::WriteHostFile(user + "/custom/ORVEXTSL.ARR", "edited arrowheads");
+    WritePrivateProfileString("Config", "CustomDir", platform::PathFromHost(install + "/custom").c_str(), copy.c_str());
+    EXPECT_FALSE(AppPrepareUserConfig(install + "/config").empty());
+    expectOwnFolder();
+    EXPECT_EQ(testing_support::ReadHostFile(user + "/custom/ORVEXTSL.ARR"), "edited arrowheads");
 }
 
 // Dialogs, lists and messages show the user the system's own paths, not the program's.
