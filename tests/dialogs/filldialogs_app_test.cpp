@@ -2,8 +2,9 @@
 // on a selected shape (a vector pattern on a drawing of the pattern folder): each opens its dialog, where one value is changed; Cancel leaves the
 // shape's fill and outline as they were and OK gives the shape the changed value. The object
 // properties window's fill and outline pages are used the same way, and so are the dialogs that a
-// command's dialog opens from its buttons. Each dialog and page is checked as drawn against its
-// template.
+// command's dialog opens from its buttons, among them the editors and Save As that write the
+// user's pattern, arrowhead and texture files. Each dialog and page is checked as drawn against
+// its template.
 #include "tests/app/apptestsupport.h"
 #include "tests/dialogs/dialogshot.h"
 
@@ -25,6 +26,7 @@
 #include "fills/texturedialog.h"
 #include "fills/tilesettings.h"
 #include "foundation/cfg.h"
+#include "foundation/mem.h"
 #include "foundation/res.h"
 #include "foundation/worldrect.h"
 #include "graphics/objectproperties.h"
@@ -33,6 +35,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "tests/fills/filldialogtemplates.h"
 #include "tests/filters/testmetafiles.h"
 #include "tests/support/tempdir.h"
 #include "views/showview.h"
@@ -119,6 +122,18 @@ const FillRecord* fillOf(CDrawObjectFrame& shape)
 {
     const WFillHandle* pFill = shape.GetFill();
     return pFill ? pFill->GetRecord() : nullptr;
+}
+
+// The texture of the shape's texture fill; false, after a failure, when it has none.
+bool textureOf(CDrawObjectFrame& shape, TextureRecord* pTexture)
+{
+    const FillRecord* pRecord = fillOf(shape);
+    if (pRecord == nullptr || pRecord->type != FillTypeTexture) {
+        ADD_FAILURE() << "no texture fill";
+        return false;
+    }
+    std::memcpy(pTexture, reinterpret_cast<const FillTexture*>(pRecord)->texture, sizeof *pTexture);
+    return true;
 }
 
 TEST_F(FillDialogsTest, EachCommandsDialogChangesTheSelectedShapeOnOkAndNothingOnCancel)
@@ -240,11 +255,8 @@ TEST_F(FillDialogsTest, EachCommandsDialogChangesTheSelectedShapeOnOkAndNothingO
           {IDOK, {222, 66, 60, 14}},
           {IDCANCEL, {222, 84, 60, 14}}},
          [](CDrawObjectFrame& shape) {
-             const FillRecord* pRecord = fillOf(shape);
-             ASSERT_NE(pRecord, nullptr);
-             ASSERT_EQ(pRecord->type, FillTypeTexture);
              TextureRecord texture{};
-             std::memcpy(&texture, reinterpret_cast<const FillTexture*>(pRecord)->texture, sizeof texture);
+             ASSERT_TRUE(textureOf(shape, &texture));
              EXPECT_STREQ(texture.texture, "Bricks");
              EXPECT_EQ(texture.params[0][0], 40);
          }},
@@ -388,6 +400,8 @@ TEST_F(FillDialogsTest, ThePropertiesWindowsFillAndOutlinePagesApplyOnOkAndNothi
 // dialog first, the command that opens the inner dialog, the change made there, its controls
 // where its template puts them, and what the shape holds after the inner dialog's OK or Cancel
 // and the outer dialog's OK.
+// Some inner dialogs write the user's files of the custom folder at once: those files, whose
+// bytes before the dialog ran the expectation gets, and which Cancel leaves as they were.
 struct InnerDialog {
     const char* name;
     UINT nCommand;
@@ -395,8 +409,75 @@ struct InnerDialog {
     int nOpen;
     std::function<void(HWND)> change;
     std::vector<TemplateItem> items;
-    std::function<void(CDrawObjectFrame&, bool bOk)> expect;
+    std::function<void(CDrawObjectFrame&, bool bOk, const std::vector<std::string>& filesBefore)> expect;
+    std::vector<const char*> files = {};
 };
+
+// A file of the custom folder, as a host path.
+std::string customFile(const char* name)
+{
+    char folder[MAX_PATH] = {};
+    CfgGetCustomDir(folder, sizeof folder);
+    return platform::PathToHost((std::string(folder) + name).c_str());
+}
+
+// Little-endian fields of the stored files.
+unsigned fileWord(const std::string& bytes, size_t at)
+{
+    return at + 2 <= bytes.size() ? static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8
+                                  : 0u;
+}
+
+unsigned fileLong(const std::string& bytes, size_t at)
+{
+    return fileWord(bytes, at) | fileWord(bytes, at + 2) << 16;
+}
+
+std::string blockBytes(MemHandle block)
+{
+    return block ? std::string(static_cast<const char*>(MemLock(block, 0)), MemSize(block)) : std::string();
+}
+
+// Record n of a pattern file: a count, 200 offsets, and each record a 48-byte head and rows of
+// bits padded to 16 bits.
+std::string patternRecord(const std::string& file, unsigned n)
+{
+    const unsigned at = fileLong(file, 2 + 4 * n);
+    const unsigned rowBytes = (fileLong(file, at + 4) + 15) / 16 * 2;
+    return at ? file.substr(at, 48 + rowBytes * fileLong(file, at + 8)) : std::string();
+}
+
+// The first arrowhead of an arrowhead file: a count, the offsets, and each record the line end
+// offset, n nodes, the points' place, n types, a pad byte and n points.
+std::string firstArrowhead(const std::string& file)
+{
+    const unsigned at = fileLong(file, 2);
+    return file.substr(at, 9 * fileWord(file, at + 4) + 11);
+}
+
+// The arrowhead reflected in x: every point's x negated.
+std::string reflectedInX(std::string record)
+{
+    const size_t points = 4 + fileWord(record, 6);
+    for (unsigned i = 0; i < fileWord(record, 4); ++i) {
+        const size_t at = points + 8 * i;
+        const int32_t x = -static_cast<int32_t>(fileLong(record, at));
+        for (int b = 0; b < 4; ++b)
+            record[at + b] = static_cast<char>(static_cast<uint32_t>(x) >> (8 * b));
+    }
+    return record;
+}
+
+// In a dialog: a left click at the point, in dialog units from the control's top-left corner.
+void clickInControl(HWND hDlg, int nId, int x, int y)
+{
+    RECT area = {};
+    ::GetWindowRect(::GetDlgItem(hDlg, nId), &area);
+    POINT at = {area.left + x, area.top + y};
+    ::ScreenToClient(hDlg, &at);
+    ::SendMessage(hDlg, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::SendMessage(hDlg, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
 
 TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk)
 {
@@ -422,7 +503,7 @@ TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk
           {IDC_HALFTONE_ANGLE, {158, 42, 36, 14}},
           {IDOK, {120, 89, 50, 14}},
           {IDCANCEL, {179, 89, 50, 14}}},
-         [](CDrawObjectFrame& shape, bool bOk) {
+         [](CDrawObjectFrame& shape, bool bOk, const std::vector<std::string>&) {
              const FillRecord* pRecord = fillOf(shape);
              ASSERT_NE(pRecord, nullptr);
              ASSERT_EQ(pRecord->type, FillTypeUniform);
@@ -441,16 +522,92 @@ TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk
           {IDC_TXR_OPT_RESET, {7, 67, 50, 14}},
           {IDOK, {173, 7, 50, 14}},
           {IDCANCEL, {173, 24, 50, 14}}},
-         [](CDrawObjectFrame& shape, bool bOk) {
-             const FillRecord* pRecord = fillOf(shape);
-             ASSERT_NE(pRecord, nullptr);
-             ASSERT_EQ(pRecord->type, FillTypeTexture);
+         [](CDrawObjectFrame& shape, bool bOk, const std::vector<std::string>&) {
              TextureRecord texture{};
-             std::memcpy(&texture, reinterpret_cast<const FillTexture*>(pRecord)->texture, sizeof texture);
+             ASSERT_TRUE(textureOf(shape, &texture));
              // Textures render at 120 dots per inch unless the options say otherwise.
              EXPECT_EQ(texture.resolution, bOk ? 300 : 120);
          }},
+        {"pattern-editor", ID_FILL_TWO_COLOR_PATTERN, nullptr, IDC_PAT_CREATE,
+         [](HWND hEditor) {
+             // A grid of 32, whatever the current pattern's side, starts white (a change of the
+             // grid size clears it); the top-left cell is painted black.
+             ::SendDlgItemMessage(hEditor, IDC_PATEDIT_GRID16 + 2, BM_CLICK, 0, 0);
+             ::SendDlgItemMessage(hEditor, IDC_PATEDIT_GRID16 + 1, BM_CLICK, 0, 0);
+             clickInControl(hEditor, IDC_PATEDIT_AREA, 2, 2);
+         },
+         kPatternEditorTemplate,
+         [](CDrawObjectFrame& shape, bool bOk, const std::vector<std::string>& before) {
+             // 32 x 32 one-bit rows of 4 bytes, black and white, all set but the first bit.
+             std::string painted = {40, 0, 0, 0, 32, 0, 0, 0, 32, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, '\x80', 0, 0, 0};
+             painted.append(16, '\0');
+             painted += {0, 0, 0, 0, '\xFF', '\xFF', '\xFF', 0, '\x7F'};
+             painted.append(127, '\xFF');
+             const std::string file = testing_support::ReadHostFile(customFile("ORVEXTSL.BPT"));
+             const unsigned nBefore = fileWord(before[0], 0);
+             const FillRecord* pRecord = fillOf(shape);
+             ASSERT_NE(pRecord, nullptr);
+             ASSERT_EQ(pRecord->type, FillTypeTwoColorPattern);
+             const std::string chosen = blockBytes(reinterpret_cast<const FillTwoColorPattern*>(pRecord)->pattern);
+             if (!bOk) {
+                 EXPECT_NE(chosen, painted);
+                 return;
+             }
+             ASSERT_EQ(fileWord(file, 0), nBefore + 1) << "OK adds the pattern to the file";
+             EXPECT_EQ(patternRecord(file, nBefore), painted);
+             for (unsigned n = 0; n < nBefore; ++n)
+                 EXPECT_EQ(patternRecord(file, n), patternRecord(before[0], n)) << n;
+             EXPECT_EQ(chosen, painted) << "the dialog takes the new pattern";
+         },
+         {"ORVEXTSL.BPT"}},
+        {"arrowhead-editor", ID_OUTLINE_PEN,
+         [](HWND hPen) {
+             // The library's first arrowhead at the start of the line.
+             platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
+             click(hPen, IDC_PEN_START_ARROW);
+         },
+         ID_PEN_ARROW_EDIT, [](HWND hEditor) { click(hEditor, IDC_ARROWEDIT_MIRROR_X); },
+         kArrowEditorTemplate,
+         [](CDrawObjectFrame& shape, bool bOk, const std::vector<std::string>& before) {
+             const std::string first = firstArrowhead(before[0]);
+             ASSERT_GT(first.size(), 11u);
+             ASSERT_NE(reflectedInX(first), first) << "the first arrowhead is not symmetric in x";
+             const std::string expected = bOk ? reflectedInX(first) : first;
+             ASSERT_NE(shape.GetOutline(), nullptr);
+             EXPECT_EQ(blockBytes(shape.GetOutline()->GetRecord()->startArrow), expected);
+             if (bOk) {
+                 const std::string file = testing_support::ReadHostFile(customFile("ORVEXTSL.ARR"));
+                 EXPECT_EQ(fileWord(file, 0), fileWord(before[0], 0));
+                 EXPECT_EQ(firstArrowhead(file), expected) << "OK replaces the library's entry";
+             }
+         },
+         {"ORVEXTSL.ARR"}},
+        {"texture-save-as", ID_FILL_TEXTURE, nullptr, IDC_TXR_SAVE_AS,
+         [](HWND hSaveAs) {
+             ::SetDlgItemText(hSaveAs, IDC_TXR_SAVE_LIBRARY, "Mine");
+             ::SetDlgItemText(hSaveAs, IDC_TXR_SAVE_NAME, "Red bricks");
+         },
+         kTextureSaveAsTemplate,
+         [](CDrawObjectFrame& shape, bool bOk, const std::vector<std::string>&) {
+             TextureRecord texture{};
+             ASSERT_TRUE(textureOf(shape, &texture));
+             if (!bOk) {
+                 EXPECT_STREQ(texture.library, "") << "the styles library's texture";
+                 return;
+             }
+             EXPECT_STREQ(texture.library, "Mine");
+             EXPECT_STREQ(texture.texture, "Red bricks");
+             // The new library is listed with the others, and the texture has its section.
+             EXPECT_NE(testing_support::ReadHostFile(customFile("orvextsl.txr")).find("\"Mine\""), std::string::npos);
+             const std::string saved = testing_support::ReadHostFile(customFile("library.txr"));
+             EXPECT_NE(saved.find("[Mine.Red bricks]"), std::string::npos) << saved;
+         },
+         {"orvextsl.txr", "library.txr"}},
     };
+    // The user's files are written in this program's copy of the custom folder, never in the
+    // program directory's.
+    std::error_code error;
+    ASSERT_FALSE(std::filesystem::equivalent(customFile(""), std::string(VISTELLE_BIN_DIR) + "/custom", error));
     for (const InnerDialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
         for (const bool bOk : {false, true}) {
@@ -458,6 +615,9 @@ TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk
             ASSERT_NE(pShape, nullptr);
             pView->GetSelection()->DeselectAll(0);
             pView->GetSelection()->Select(pShape, 1, 1, 0);
+            std::vector<std::string> filesBefore;
+            for (const char* file : dialog.files)
+                filesBefore.push_back(testing_support::ReadHostFile(customFile(file)));
             bool bInnerRan = false;
             RunInNextDialog([&](HWND hDlg) {
                 if (dialog.prepare)
@@ -473,7 +633,11 @@ TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk
             });
             Command(dialog.nCommand);
             ASSERT_TRUE(bInnerRan) << "the button opens its dialog";
-            dialog.expect(*pShape, bOk);
+            for (size_t i = 0; i < dialog.files.size() && !bOk; ++i) {
+                EXPECT_EQ(testing_support::ReadHostFile(customFile(dialog.files[i])), filesBefore[i])
+                    << "Cancel leaves " << dialog.files[i];
+            }
+            dialog.expect(*pShape, bOk, filesBefore);
         }
     }
 }

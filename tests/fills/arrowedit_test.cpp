@@ -19,7 +19,7 @@
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
-#include "tests/dialogs/dialogshot.h"
+#include "tests/fills/filldialogtemplates.h"
 #include "tests/foundation/foundation_test_util.h"
 #include "customdialogtest.h"
 #include "tests/support/tempdir.h"
@@ -344,17 +344,7 @@ TEST_F(ArrowEditDialogTest, CancelLeavesTheLibraryAndItsFile)
     m_owner.m_steps.push_back([&](HWND dialog) {
         command(dialog, IDC_ARROWEDIT_MIRROR_X);
         command(dialog, IDC_ARROWEDIT_ZOOM);
-        // The frame and the preview are hidden windows that the dialog paints over.
-        ExpectDrawnAsTemplate(dialog, "mirrored", {{IDC_ARROWEDIT_FRAME, {5, 5, 172, 166}},
-                                                   {IDC_ARROWEDIT_PREVIEW, {8, 8, 166, 160}},
-                                                   {IDC_ARROWEDIT_MIRROR_X, {186, 7, 69, 14}},
-                                                   {IDC_ARROWEDIT_MIRROR_Y, {186, 25, 69, 14}},
-                                                   {IDC_ARROWEDIT_CENTRE_X, {186, 43, 69, 14}},
-                                                   {IDC_ARROWEDIT_CENTRE_Y, {186, 61, 69, 14}},
-                                                   {IDC_ARROWEDIT_ZOOM, {186, 83, 69, 10}},
-                                                   {IDOK, {186, 120, 69, 14}},
-                                                   {IDCANCEL, {186, 138, 69, 14}},
-                                                   {IDC_ARROWEDIT_HELP, {186, 156, 69, 14}}});
+        ExpectDrawnAsTemplate(dialog, "mirrored", kArrowEditorTemplate);
         command(dialog, IDCANCEL);
     });
     EXPECT_EQ(ArrowEditDialog(m_owner.m_hWnd, entry), 0);

@@ -11,7 +11,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
-#include "tests/dialogs/dialogshot.h"
+#include "tests/fills/filldialogtemplates.h"
 #include "tests/foundation/foundation_test_util.h"
 #include "tests/platform/framework/dialogfixture.h"
 #include "customdialogtest.h"
@@ -204,18 +204,7 @@ TEST_F(PatternEditorDialogTest, PaintedCellsAreAppendedOnOk)
         // Moving with no button held paints nothing.
         ::SendMessage(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 1, r.bottom - 2));
         ::UpdateWindow(dialog);
-        // The drawing area is a hidden window the dialog paints over.
-        ExpectDrawnAsTemplate(dialog, "painted", {{IDC_PATEDIT_AREA, {7, 7, 176, 176}},
-                                                  {IDC_PATEDIT_GRID16, {196, 19, 55, 10}},
-                                                  {IDC_PATEDIT_GRID16 + 1, {196, 31, 55, 10}},
-                                                  {IDC_PATEDIT_GRID16 + 2, {196, 43, 55, 10}},
-                                                  {IDC_PATEDIT_PEN1, {196, 73, 55, 10}},
-                                                  {IDC_PATEDIT_PEN1 + 1, {196, 85, 55, 10}},
-                                                  {IDC_PATEDIT_PEN1 + 2, {196, 97, 55, 10}},
-                                                  {IDC_PATEDIT_PEN1 + 3, {196, 109, 55, 10}},
-                                                  {IDOK, {195, 133, 60, 14}},
-                                                  {IDCANCEL, {195, 151, 60, 14}},
-                                                  {IDC_PATEDIT_HELP, {195, 169, 60, 14}}});
+        ExpectDrawnAsTemplate(dialog, "painted", kPatternEditorTemplate);
         command(dialog, IDOK);
     });
     EXPECT_EQ(PatternEditor(m_owner.m_hWnd, current), 0);

@@ -11,6 +11,7 @@
 #include "platform/system/profile.h"
 #include "platform/window/window.h"
 #include "tests/dialogs/dialogshot.h"
+#include "tests/fills/filldialogtemplates.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -292,11 +293,7 @@ TEST_F(TextureLibraryDialogTest, SaveAsRefusesTheStylesLibraryAndAsksBeforeRepla
         ::SetDlgItemText(saveAs, IDC_TXR_SAVE_LIBRARY, "Styles");
         ::SetDlgItemText(saveAs, IDC_TXR_SAVE_NAME, "Kept");
         EXPECT_EQ(caption(saveAs), "Save Texture As");
-        ExpectDrawnAsTemplate(saveAs, "save-as", {{IDC_TXR_SAVE_NAME, {70, 7, 60, 13}},
-                                                  {IDC_TXR_SAVE_LIBRARY, {70, 27, 60, 80}, true},
-                                                  {IDOK, {139, 7, 50, 14}},
-                                                  {IDCANCEL, {139, 24, 50, 14}},
-                                                  {IDHELP, {139, 49, 50, 14}}});
+        ExpectDrawnAsTemplate(saveAs, "save-as", kTextureSaveAsTemplate);
         platform::WinTestAnswerMessageBox(nullptr, IDOK);
         command(saveAs, IDOK);
         ::SetDlgItemText(saveAs, IDC_TXR_SAVE_LIBRARY, "Mine");
