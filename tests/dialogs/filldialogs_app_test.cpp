@@ -33,6 +33,7 @@
 #include "objects/drawobject.h"
 #include "platform/window/dialog.h"
 #include "platform/system/paths.h"
+#include "platform/system/profile.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/fills/filldialogtemplates.h"
@@ -411,7 +412,87 @@ struct InnerDialog {
     std::vector<TemplateItem> items;
     std::function<void(CDrawObjectFrame&, bool bOk, const std::vector<std::string>& filesBefore)> expect;
     std::vector<const char*> files = {};
+    // The fill the shape has before the command, when not its red one.
+    std::function<void(CDrawObjectFrame&)> fill = nullptr;
 };
+
+// In the halftone screen dialog: the third entry of the list, the line screen.
+void chooseLineScreen(HWND hScreen)
+{
+    HWND hList = ::GetDlgItem(hScreen, IDC_HALFTONE_LIST);
+    ::SendMessage(hList, LB_SETCURSEL, 2, 0);
+    ::SendMessage(hScreen, WM_COMMAND, MAKEWPARAM(IDC_HALFTONE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+}
+
+const std::vector<TemplateItem> kHalftoneTemplate = {{IDC_HALFTONE_LIST, {7, 18, 100, 85}, true},
+                                                     {IDC_HALFTONE_GROUP, {114, 7, 115, 60}},
+                                                     {IDC_HALFTONE_FREQUENCY, {158, 20, 36, 14}},
+                                                     {IDC_HALFTONE_ANGLE, {158, 42, 36, 14}},
+                                                     {IDOK, {120, 89, 50, 14}},
+                                                     {IDCANCEL, {179, 89, 50, 14}}};
+
+// The PostScript options of a fill record of the type.
+const PSOptions* psOptionsOf(const FillRecord* pRecord)
+{
+    switch (pRecord->type) {
+    case FillTypeUniform:
+        return &reinterpret_cast<const FillUniform*>(pRecord)->psOptions;
+    case FillTypeFountain:
+        return &reinterpret_cast<const FillFountain*>(pRecord)->psOptions;
+    default:
+        return &reinterpret_cast<const FillTwoColorPattern*>(pRecord)->psOptions;
+    }
+}
+
+// The shape's fill of the type holds the line screen, kind 2, after OK, and the default screen
+// it had before after Cancel.
+std::function<void(CDrawObjectFrame&, bool, const std::vector<std::string>&)> lineScreenOnlyOnOk(WORD type)
+{
+    return [type](CDrawObjectFrame& shape, bool bOk, const std::vector<std::string>&) {
+        const FillRecord* pRecord = fillOf(shape);
+        ASSERT_NE(pRecord, nullptr);
+        ASSERT_EQ(pRecord->type, type);
+        EXPECT_EQ(psOptionsOf(pRecord)->screenType & 0x7F, bOk ? 2 : 0);
+    };
+}
+
+ColorValue spotInk(WORD ink)
+{
+    ColorValue colour{};
+    colour.model = ClrModelSpot;
+    colour.paletteType = ClrPaletteSpot;
+    const WORD values[2] = {ink, 100};
+    std::memcpy(colour.comp, values, sizeof values);
+    return colour;
+}
+
+void setFill(CDrawObjectFrame& shape, const FillRecord* pRecord)
+{
+    shape.GetContent()->SetFill(WFillHandle::WFillHandleFromRecord(pRecord, TRUE));
+}
+
+// A linear fountain from one spot ink to another.
+void spotFountain(CDrawObjectFrame& shape)
+{
+    FillFountain fountain{};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = 1;
+    fountain.stopCount = 2;
+    fountain.stops[0].color = spotInk(1);
+    fountain.stops[1] = {spotInk(2), 100, 0};
+    setFill(shape, &fountain.header);
+}
+
+// A two-colour pattern in two spot inks, with no pattern chosen yet.
+void spotPattern(CDrawObjectFrame& shape)
+{
+    FillTwoColorPattern pattern{};
+    pattern.header.type = FillTypeTwoColorPattern;
+    pattern.tile.tileWidth = pattern.tile.tileHeight = 254000;
+    pattern.foreground = spotInk(1);
+    pattern.background = spotInk(2);
+    setFill(shape, &pattern.header);
+}
 
 // A file of the custom folder, as a host path.
 std::string customFile(const char* name)
@@ -479,6 +560,74 @@ void clickInControl(HWND hDlg, int nId, int x, int y)
     ::SendMessage(hDlg, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 }
 
+// The library choice of the properties window's fill page: the texture pane's picker menu
+// command opens it over a user library of the custom folder; Cancel leaves the pane's texture
+// in the styles library, OK takes the chosen library's last used texture, and OK of the window
+// gives the shape that texture.
+TEST_F(FillDialogsTest, TheTexturePanesLibraryChoiceTakesTheLibraryOnlyOnOk)
+{
+    ASSERT_TRUE(Start());
+    CShowView* pView = nullptr;
+    ASSERT_NE(NewSlideWithSelectedRedRectangle(&pView), nullptr);
+    // A user library "Shelf" listed after the others, holding one texture of the Wood style.
+    const std::string styles = platform::PathFromHost(customFile("orvextsl.txr"));
+    int nLibrary = 0;
+    for (char value[64] = "-"; value[0] != '\0'; ++nLibrary)
+        ::GetPrivateProfileString("Header", ("L" + std::to_string(nLibrary)).c_str(), "", value, sizeof value,
+                                  styles.c_str());
+    ::WritePrivateProfileString("Header", ("L" + std::to_string(nLibrary - 1)).c_str(), " \"Shelf\"", styles.c_str());
+    const std::string user = platform::PathFromHost(customFile("library.txr"));
+    ::WritePrivateProfileString("Shelf", "T0", " \"Oak\"", user.c_str());
+    ::WritePrivateProfileString("Shelf", "LastUsedName", " \"Oak\"", user.c_str());
+    ::WritePrivateProfileString("Shelf.Oak", "S", "'Wood'", user.c_str());
+
+    for (const int nEnd : {IDCANCEL, IDOK}) {
+        CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{-1000000, 700000, 1000000, -700000});
+        ASSERT_NE(pShape, nullptr);
+        pView->GetSelection()->DeselectAll(0);
+        pView->GetSelection()->Select(pShape, 1, 1, 0);
+        Command(ID_GRAPHIC_PROPERTIES);
+        WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent();
+        ASSERT_NE(pFrame, nullptr);
+        WObjectPropertySheet* pSheet = pFrame->GetSheet();
+        WFillPage* pPage = nullptr;
+        for (int i = 0; i < pSheet->GetPageCount() && !pPage; ++i)
+            pPage = dynamic_cast<WFillPage*>(pSheet->GetPage(i));
+        ASSERT_NE(pPage, nullptr);
+        pSheet->SetActivePage(pPage);
+        platform::WinPumpMessages();
+        click(pPage->m_hWnd, WFillPage::IDC_TEXTURE);
+        HWND hPane = pPage->Context()->paneWindow;
+        ASSERT_NE(hPane, nullptr);
+        bool bRan = false;
+        RunInDialogOf(pFrame->m_hWnd, [&](HWND hDlg) {
+            bRan = true;
+            HWND hList = ::GetDlgItem(hDlg, IDC_TXR_LIBRARY_LIST);
+            const LRESULT nRow = ::SendMessage(hList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>("Shelf"));
+            ASSERT_GE(nRow, 0);
+            ::SendMessage(hList, LB_SETCURSEL, static_cast<WPARAM>(nRow), 0);
+            ExpectDrawnAsTemplate(hDlg, "texture-library",
+                                  {{IDC_TXR_LIBRARY_LIST, {7, 7, 100, 86}, true},
+                                   {IDOK, {113, 7, 50, 14}},
+                                   {IDCANCEL, {113, 24, 50, 14}},
+                                   {IDHELP, {113, 79, 50, 14}}});
+            ::PostMessage(hDlg, WM_COMMAND, static_cast<WPARAM>(nEnd), 0);
+        });
+        ::SendMessage(hPane, WM_COMMAND, WTextureFillPane::IDC_CHOOSE_LIBRARY, 0);
+        ASSERT_TRUE(bRan) << "the command opens the library choice";
+        pSheet->SendMessage(WM_COMMAND, IDOK, 0);
+        platform::WinPumpMessages();
+        TextureRecord texture{};
+        ASSERT_TRUE(textureOf(*pShape, &texture));
+        EXPECT_STREQ(texture.library, nEnd == IDOK ? "Shelf" : "");
+        if (nEnd == IDOK) {
+            EXPECT_STREQ(texture.texture, "Oak") << "the library's last used texture";
+            EXPECT_STREQ(texture.style, "Wood");
+        }
+    }
+}
+
 TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk)
 {
     ASSERT_TRUE(Start());
@@ -491,25 +640,19 @@ TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk
              ::SendDlgItemMessage(hDlg, ClrGroupPalettes, BM_CLICK, 0, 0);
              chooseView(hDlg, ResLoadString(ClrFindViewInfo(ClrViewSpotInks)->textId));
          },
-         ClrCmdHalftone,
-         [](HWND hScreen) {
-             HWND hList = ::GetDlgItem(hScreen, IDC_HALFTONE_LIST);
-             ::SendMessage(hList, LB_SETCURSEL, 2, 0);
-             ::SendMessage(hScreen, WM_COMMAND, MAKEWPARAM(IDC_HALFTONE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+         ClrCmdHalftone, chooseLineScreen, kHalftoneTemplate, lineScreenOnlyOnOk(FillTypeUniform)},
+        // The PostScript options of the fountain and two-colour pattern dialogs are the halftone
+        // screen, offered when every colour of the fill is a spot ink.
+        {"fountain-halftone", ID_FILL_FOUNTAIN, nullptr, IDC_FOUNTAIN_PS_OPTIONS, chooseLineScreen, kHalftoneTemplate,
+         lineScreenOnlyOnOk(FillTypeFountain), {}, spotFountain},
+        {"pattern-halftone", ID_FILL_TWO_COLOR_PATTERN,
+         [](HWND hDlg) {
+             // The first pattern of the file, from the picker.
+             platform::WinTestAnswerDialog(IDD_POPUPGRID, 0);
+             click(hDlg, IDC_PAT_PREVIEW);
          },
-         {{IDC_HALFTONE_LIST, {7, 18, 100, 85}, true},
-          {IDC_HALFTONE_GROUP, {114, 7, 115, 60}},
-          {IDC_HALFTONE_FREQUENCY, {158, 20, 36, 14}},
-          {IDC_HALFTONE_ANGLE, {158, 42, 36, 14}},
-          {IDOK, {120, 89, 50, 14}},
-          {IDCANCEL, {179, 89, 50, 14}}},
-         [](CDrawObjectFrame& shape, bool bOk, const std::vector<std::string>&) {
-             const FillRecord* pRecord = fillOf(shape);
-             ASSERT_NE(pRecord, nullptr);
-             ASSERT_EQ(pRecord->type, FillTypeUniform);
-             // The third entry is the line screen, kind 2; a new ink keeps the default screen.
-             EXPECT_EQ(reinterpret_cast<const FillUniform*>(pRecord)->psOptions.screenType & 0x7F, bOk ? 2 : 0);
-         }},
+         IDC_PAT_PS_OPTIONS, chooseLineScreen, kHalftoneTemplate, lineScreenOnlyOnOk(FillTypeTwoColorPattern), {},
+         spotPattern},
         {"texture-options", ID_FILL_TEXTURE, nullptr, IDC_TXR_OPTIONS,
          [](HWND hOptions) {
              ::SetDlgItemText(hOptions, IDC_TXR_OPT_RESOLUTION, "300");
@@ -615,6 +758,8 @@ TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk
             ASSERT_NE(pShape, nullptr);
             pView->GetSelection()->DeselectAll(0);
             pView->GetSelection()->Select(pShape, 1, 1, 0);
+            if (dialog.fill)
+                dialog.fill(*pShape);
             std::vector<std::string> filesBefore;
             for (const char* file : dialog.files)
                 filesBefore.push_back(testing_support::ReadHostFile(customFile(file)));
@@ -628,6 +773,10 @@ TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk
                     ExpectDrawnAsTemplate(hInner, dialog.name, dialog.items);
                     ::PostMessage(hInner, WM_COMMAND, static_cast<WPARAM>(bOk ? IDOK : IDCANCEL), 0);
                 });
+                // A button can be clicked only while it is enabled; menu commands have none.
+                if (HWND hButton = ::GetDlgItem(hDlg, dialog.nOpen)) {
+                    EXPECT_TRUE(::IsWindowEnabled(hButton)) << "the button is offered";
+                }
                 ::SendMessage(hDlg, WM_COMMAND, static_cast<WPARAM>(dialog.nOpen), 0);
                 ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
             });
