@@ -87,8 +87,19 @@ POINT toDevicePixels(PrintJobBlock* job, LONG x, LONG y)
     return device;
 }
 
+// The side of the preview's registration picture along one axis at `dpi` pixels to the inch:
+// the bitmap's own, unless that would reach the crop marks, which run 0.2 inch from the mark's
+// centre (across the cell's edge), as the printed marks stand clear of them.
+int pictureSide(LONG dpi, int bitmapSide)
+{
+    // Whole pixels from the centre to the crop line; the picture stops a pixel short of it.
+    const long long clear = static_cast<long long>(k02) * dpi / 254000;
+    return static_cast<int>(std::clamp<long long>(2 * clear - 1, 1, bitmapSide));
+}
+
 // The preview's registration mark: its picture centred on the world point, the inverse one
-// where the marks are drawn the other way round.
+// where the marks are drawn the other way round. On a preview too small to show the picture
+// whole beside the crop marks it is shrunk, keeping its black lines (white on the inverse one).
 void drawRegistrationPicture(PrintJobBlock* job, LONG x, LONG y)
 {
     HDC dc = job->Output->hdc;
@@ -99,14 +110,18 @@ void drawRegistrationPicture(PrintJobBlock* job, LONG x, LONG y)
         return;
     BITMAP size{};
     GetObject(bitmap, sizeof size, &size);
+    const int width = pictureSide(job->DpiX, size.bmWidth);
+    const int height = pictureSide(job->DpiY, size.bmHeight);
     SdcSaveDC(job->Output);
     const POINT at = toDevicePixels(job, x, y);
     HDC memory = CreateCompatibleDC(dc);
     if (memory) {
         {
             DcSelect select(memory, bitmap);
-            BitBlt(dc, at.x - size.bmHeight / 2, at.y - size.bmHeight / 2, size.bmWidth, size.bmHeight, memory, 0, 0,
-                   SRCCOPY);
+            const int mode = SetStretchBltMode(dc, inverse ? WHITEONBLACK : BLACKONWHITE);
+            StretchBlt(dc, at.x - width / 2, at.y - height / 2, width, height, memory, 0, 0, size.bmWidth,
+                       size.bmHeight, SRCCOPY);
+            SetStretchBltMode(dc, mode);
         }
         DeleteDC(memory);
     }

@@ -308,8 +308,9 @@ TEST_F(PreviewDrawTest, CropMarksShowOffTheCornersOfThePage)
 }
 
 // The preview draws the marks in its own forms: registration marks as pictures (their cross arms
-// reach 8 pixels out, farther than the drawn mark's at this scale), file information and page
-// numbers as patterned bars, the colour bar in screen colours (all plates: cyan first).
+// reach out several pixels, farther than the drawn mark's at this scale, but stop short of the
+// page's edge, where the crop marks run), file information and page numbers as patterned bars,
+// the colour bar in screen colours (all plates: cyan first).
 TEST_F(PreviewDrawTest, MarksTakeTheirPreviewForms)
 {
     StartJob(1);
@@ -329,7 +330,8 @@ TEST_F(PreviewDrawTest, MarksTakeTheirPreviewForms)
     };
     const POINT mark = device(page.left - 50800, page.bottom - 50800);
     EXPECT_EQ(canvas.pixel(mark.x, mark.y), kBlack);
-    EXPECT_EQ(canvas.pixel(mark.x + 7, mark.y), kBlack);
+    EXPECT_EQ(canvas.pixel(mark.x + 4, mark.y), kBlack);
+    EXPECT_EQ(canvas.pixel(device(page.left, page.bottom).x, mark.y), kPaper);
     EXPECT_EQ(canvas.pixel(mark.x + 3, mark.y + 3), kPaper);
     // The document line's bar: 0.8 inch by 4 pixels, half its pixels black.
     const POINT info = device(page.left + 38100, page.bottom - 50880);

@@ -414,6 +414,41 @@ TEST_F(PrintOptionsTest, EachMarkToggleShowsItsMarksInThePreview)
               0);
 }
 
+// Separations turn the crop and registration marks on together. In the small preview the
+// registration marks stand a few pixels off the page's corners, next to the crop marks; they must
+// leave every pixel of the crop marks inked, as the printed marks stand clear of each other.
+TEST_F(PrintOptionsTest, RegistrationMarksLeaveTheCropMarksShowingInThePreview)
+{
+    m_request->PageRect = WorldRect{-508000, 381000, 508000, -381000};
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      HWND separations = PrnTabsPage(options, PrnTabSeparations);
+                      SelectTab(options, PrnTabsIndexOf(options, PrnTabSeparations));
+                      Click(separations, kSeparations);
+                      const PrintJobBlock* job = PrnDlgJob(options);
+                      ASSERT_TRUE(job->Flags2 & PrnFlag2CropMarks);
+                      ASSERT_TRUE(job->Flags2 & PrnFlag2Registration);
+                      const std::vector<COLORREF> both = controlPixels(options, PrnIdPreview);
+                      Click(options, PrnIdFirstMark + 3);
+                      const std::vector<COLORREF> crop = controlPixels(options, PrnIdPreview);
+                      Click(options, PrnIdFirstMark + 2);
+                      const std::vector<COLORREF> neither = controlPixels(options, PrnIdPreview);
+                      EXPECT_NE(both, crop) << "the registration marks show";
+                      int cropPixels = 0;
+                      int covered = 0;
+                      for (size_t i = 0; i < crop.size(); ++i)
+                          if (crop[i] == RGB(0, 0, 0) && neither[i] != RGB(0, 0, 0)) {
+                              ++cropPixels;
+                              covered += both[i] != RGB(0, 0, 0) ? 1 : 0;
+                          }
+                      EXPECT_GT(cropPixels, 0);
+                      EXPECT_EQ(covered, 0) << "of " << cropPixels << " crop-mark pixels";
+                      PressCancel(options);
+                  },
+                  false),
+              0);
+}
+
 TEST_F(PrintOptionsTest, TheDialogAndItsPagesLieAtTheirTemplatesRectangles)
 {
     EXPECT_EQ(runOptions(
@@ -1282,3 +1317,4 @@ TEST_F(PlateListTest, ThePreviewKeepsThePlatesTheScanFound)
 
 } // namespace
 } // namespace printui
+
