@@ -42,12 +42,14 @@
                                             MemHandle* handle);
 
 // The step colours of a fountain as n CMYK colour values running straight from the first stop's
-// colour to the last's; the blend mode and mid-point are not consulted. `unused` is not read.
+// colour to the last's (one step: the first's alone, as the other forms give it); the blend mode
+// and mid-point are not consulted. `unused` is not read.
 [[nodiscard]] BOOL ClrGetFountainStepColorsCMYK(BOOL unused, const BYTE* fountain, int offered,
                                                 MemHandle* handle);
 
 // Ramps of `steps` colour references into out (room for steps entries): entry 0 is the first
-// colour, entry steps - 1 the last (so one step gives the last colour alone), and the entries
+// colour, entry steps - 1 the last (one step is the first colour alone, as a fountain of one
+// band shows its start), and the entries
 // between run straight through RGB (linear) or round the hue circle (hue ramp; direction 1 the
 // hue falls from first to last, 2 it rises). With the mid-point switch 1 the halfway colour is
 // reached at `midPoint` percent of the way. Nothing is written for fewer than 1 step. Return 1.

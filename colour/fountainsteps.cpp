@@ -198,7 +198,8 @@ BOOL ClrMakeLinearRamp(BOOL paletteRelative, const ColorValue* first, const Colo
         out[k] = packRef(ramped(refRed(a), refRed(b), i, d), ramped(refGreen(a), refGreen(b), i, d),
                          ramped(refBlue(a), refBlue(b), i, d), paletteRelative);
     }
-    out[steps - 1] = b;
+    if (steps > 1)
+        out[steps - 1] = b;
     return TRUE;
 }
 
@@ -224,8 +225,10 @@ BOOL ClrMakeHueRamp(BOOL paletteRelative, const ColorValue* first, const ColorVa
                                   a.brightness + static_cast<int>(i * (b.brightness - a.brightness) / d));
         out[k] = ClrToColorRef(nullptr, &hsb, paletteRelative);
     }
-    end = hsbValue(b.hue, b.saturation, b.brightness);
-    out[steps - 1] = ClrToColorRef(nullptr, &end, paletteRelative);
+    if (steps > 1) {
+        end = hsbValue(b.hue, b.saturation, b.brightness);
+        out[steps - 1] = ClrToColorRef(nullptr, &end, paletteRelative);
+    }
     return TRUE;
 }
 
@@ -346,7 +349,8 @@ BOOL ClrGetFountainStepColorsCMYK(BOOL /*unused*/, const BYTE* fountain, int off
         for (int c = 0; c < 4; ++c)
             colours[i].comp[c] = static_cast<BYTE>(ramped(a.comp[c], b.comp[c], i, n - 1));
     }
-    colours[n - 1] = b;
+    if (n > 1)
+        colours[n - 1] = b;
     return TRUE;
 }
 

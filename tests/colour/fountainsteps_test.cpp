@@ -88,7 +88,7 @@ TEST_F(FountainStepsTest, LinearRampsAndTheMidPointSplit)
         {"switch off ignores the mid-point", 10, 0, 30, {0, 28, 56, 85, 113, 141, 170, 198, 226, 255}},
         {"damaged mid-point below 0 held like 0", 10, 1, -40, {0, 127, 143, 159, 175, 191, 207, 223, 239, 255}},
         {"two steps are the ends", 2, 1, 30, {0, 255}},
-        {"one step is the last colour", 1, 0, 50, {255}},
+        {"one step is the first colour", 1, 0, 50, {0}},
     };
     for (const auto& c : cases) {
         std::vector<COLORREF> out(c.steps, 0xEEEEEEEE);
@@ -109,12 +109,48 @@ TEST_F(FountainStepsTest, StepCountFromTheFountainOrTheCaller)
 
     Fountain offered = Fountain(0, 0).stop(rgb(0, 0, 0), 0).stop(rgb(255, 255, 255), 100);
     EXPECT_EQ(refs(offered, 2), (std::vector<COLORREF>{0x000000, 0xFFFFFF}));
-    EXPECT_EQ(refs(offered, 1), (std::vector<COLORREF>{0xFFFFFF}));
+    EXPECT_EQ(refs(offered, 1), (std::vector<COLORREF>{0x000000}));
     EXPECT_TRUE(refs(offered, 0).empty()) << "no count at all";
     EXPECT_TRUE(refs(offered, -5).empty()) << "a negative count";
 
     Fountain noStops(4, 0);
     EXPECT_TRUE(refs(noStops, 4).empty()) << "a fountain without stops has no colours";
+}
+
+// A fountain of two steps is its two ends; of one step, its first colour alone (entry 0 is
+// always the first colour), in every blend that runs between two ends and in each of the three
+// forms. A custom blend's last step is the last stop, so its one step is that stop.
+TEST_F(FountainStepsTest, AFountainOfOneOrTwoStepsShowsItsEnds)
+{
+    const ColorValue red = rgb(255, 0, 0), green = rgb(0, 255, 0);
+    struct Case {
+        const char* what;
+        int blend, steps;
+        std::vector<COLORREF> expected;
+    } cases[] = {
+        {"direct, two steps", 0, 2, {RGB(255, 0, 0), RGB(0, 255, 0)}},
+        {"direct, one step", 0, 1, {RGB(255, 0, 0)}},
+        {"hue falling, two steps", 1, 2, {RGB(255, 0, 0), RGB(0, 255, 0)}},
+        {"hue falling, one step", 1, 1, {RGB(255, 0, 0)}},
+        {"hue rising, two steps", 2, 2, {RGB(255, 0, 0), RGB(0, 255, 0)}},
+        {"hue rising, one step", 2, 1, {RGB(255, 0, 0)}},
+        {"custom, two steps", 3, 2, {RGB(255, 0, 0), RGB(0, 255, 0)}},
+        {"custom, one step", 3, 1, {RGB(0, 255, 0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Fountain f = Fountain(c.steps, c.blend).stop(red, 0).stop(green, 100);
+        EXPECT_EQ(refs(f, 50), c.expected);
+        std::vector<ColorValue> expectedValues;
+        for (COLORREF ref : c.expected)
+            expectedValues.push_back(rgb(GetRValue(ref), GetGValue(ref), GetBValue(ref)));
+        EXPECT_EQ(colours(f, 50), expectedValues);
+    }
+    // The CMYK form, whatever the blend.
+    const Fountain two = Fountain(2, 1).stop(cmyk(100, 0, 0, 0), 0).stop(cmyk(0, 0, 100, 20), 100);
+    EXPECT_EQ(colours(two, 50, true), (std::vector<ColorValue>{cmyk(100, 0, 0, 0), cmyk(0, 0, 100, 20)}));
+    const Fountain one = Fountain(1, 0).stop(cmyk(100, 0, 0, 0), 0).stop(cmyk(0, 0, 100, 20), 100);
+    EXPECT_EQ(colours(one, 50, true), (std::vector<ColorValue>{cmyk(100, 0, 0, 0)}));
 }
 
 TEST_F(FountainStepsTest, PaletteRelativeReferences)

@@ -225,11 +225,8 @@ TEST_F(GduBandsTest, EdgeCasesOfTheFourGenerators)
         ASSERT_EQ(got.areas.size(), c.areas.size());
         for (size_t k = 0; k < c.areas.size(); ++k)
             EXPECT_NEAR(got.areas[k], c.areas[k], c.tolerance) << k;
-        // Of several steps the first colour is the first stop's (one step's colour is the
-        // colour module's to choose).
-        if (c.steps > 1) {
-            EXPECT_EQ(got.colours.front() & 0xFFFFFF, RGB(0, 0, 0));
-        }
+        // The first band is in the first stop's colour, also when it is the only one.
+        EXPECT_EQ(got.colours.front() & 0xFFFFFF, RGB(0, 0, 0));
     }
     // Half-lines are found on a copy of twice the path: a conical fill takes fewer than 4096
     // nodes.

@@ -134,14 +134,14 @@ TEST(FountainBands, EachKindDrawsItsBandsAndItsColoursWhereTheyBelong)
          {1000, 50000}, None, {99000, 50000}, Last},
         {"linear turned a quarter: the first colour at the bottom", 1, 4, 0, 90000000, nullptr, 4, {50000, 1000}, First,
          {50000, 99000}, Last},
-        // A fountain of one step has one colour, the last stop's.
-        {"radial, one step: a single disc", 2, 1, 0, 0, nullptr, 1, {50000, 50000}, Last, {1000, 1000}, Last},
+        // A fountain of one step has one colour, its first.
+        {"radial, one step: a single disc", 2, 1, 0, 0, nullptr, 1, {50000, 50000}, First, {1000, 1000}, First},
         {"radial: the first step outside, the last at the centre", 2, 3, 0, 0, nullptr, 3, {1000, 1000}, First,
          {50000, 50000}, Last},
         {"conical, two steps: two half-planes", 3, 2, 0, 0, nullptr, 2, {1000, 50000}, First, {99000, 50000}, Last},
         {"conical, three steps: four wedges", 3, 3, 0, 0, nullptr, 4, {1000, 50000}, None, {50000, 99000}, None},
-        {"conical, one step: one colour over the whole reach", 3, 1, 0, 0, nullptr, 1, {1000, 1000}, Last,
-         {99000, 99000}, Last},
+        {"conical, one step: one colour over the whole reach", 3, 1, 0, 0, nullptr, 1, {1000, 1000}, First,
+         {99000, 99000}, First},
         {"square: frames from the edge inwards", 4, 4, 0, 0, nullptr, 4, {1000, 50000}, First, {50000, 50000}, Last},
         {"square turned an eighth: the corner is still the first colour", 4, 4, 0, 45000000, nullptr, 4, {1000, 1000},
          First, {50000, 50000}, Last},
