@@ -363,6 +363,9 @@ void ClrCtrlScrollRequest(ColorCtrlState* s, int code, int position);
 int ClrCtrlListHitTest(const ColorCtrlState* s, int x, int y);
 void ClrCtrlInvalidateCell(ColorCtrlState* s, int index);
 void ClrCtrlSelectEntry(ColorCtrlState* s, int index);
+// Leaves a palette list with no entry selected, so that no cell is framed until an entry is
+// selected by a press or by message.
+void ClrCtrlClearSelection(HWND hwnd);
 int ClrCtrlGetFirstVisible(HWND hwnd);
 int ClrCtrlSetFirstVisible(HWND hwnd, int index);
 void ClrCtrlListPress(ColorCtrlState* s, HWND hwnd, UINT keys, POINT point);

@@ -280,6 +280,15 @@ void ClrCtrlSelectEntry(ColorCtrlState* s, int index)
     ClrCtrlSetScrollPos(s);
 }
 
+void ClrCtrlClearSelection(HWND hwnd)
+{
+    ColorCtrlState* s = ClrCtrlGetState(hwnd);
+    if (s == nullptr || s->mode != 4 || s->palSelection < 0)
+        return;
+    ClrCtrlInvalidateCell(s, s->palSelection);
+    s->palSelection = -1;
+}
+
 int ClrCtrlGetFirstVisible(HWND hwnd)
 {
     const ColorCtrlState* s = ClrCtrlGetState(hwnd);

@@ -96,20 +96,25 @@ int viewInGroup(const ClrColorDialogRecord* record, int group, int view)
     return count > 0 ? views[0] : view;
 }
 
-void selectUserEntry(HWND dialog, ClrColorDialogRecord* record)
+// The colour's entry in the user palette strip is selected and, unless the dialog is opening on
+// a colour of another palette, taken (with its name) as the colour. Opening on a library colour
+// the user palette also holds keeps the library's colour: OK on it gives back what came in.
+void selectUserEntry(HWND dialog, ClrColorDialogRecord* record, BOOL opening)
 {
     record->userIndex = PalFindColor(record->context, PalTypeUser, record->colour, nullptr, 0);
     if (record->userIndex >= 0) {
         ::SendMessage(record->strip, CCM_SELECTENTRY, static_cast<WPARAM>(record->userIndex), 0);
-        ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_STRIP, 0);
+        if (!opening || record->colour->paletteType == PalTypeUser)
+            ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_STRIP, 0);
     }
 }
 
 // After a view change: the colour's entry or grid cell is selected in the main view, which
 // reports it back, and the colour's entry in the user palette strip. A colour the palette does
 // not hold stays as it is: the list always has an entry selected, and taking that one would
-// throw away a colour the user typed only because another palette was looked at.
-void announceView(HWND dialog, ClrColorDialogRecord* record)
+// throw away a colour the user typed only because another palette was looked at. When the
+// dialog opens the entries are only selected: the view already shows the colour it came with.
+void announceView(HWND dialog, ClrColorDialogRecord* record, BOOL opening)
 {
     if (record->mode == 4) {
         ColorValue lookup = *record->colour;
@@ -121,14 +126,15 @@ void announceView(HWND dialog, ClrColorDialogRecord* record)
         const int index = PalFindColor(record->context, type, &lookup, nullptr, 0);
         if (index >= 0) {
             ::SendMessage(record->mainView, CCM_SELECTENTRY, static_cast<WPARAM>(index), 0);
-            ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_MAIN, 0);
+            if (!opening)
+                ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_MAIN, 0);
         }
     } else if (record->mode == 13) {
         const LRESULT cell = ::SendMessage(record->mainView, CCM_FINDCELL, 0, reinterpret_cast<LPARAM>(record->colour));
         ::SendMessage(record->mainView, CCM_SELECTCELL, static_cast<WPARAM>(cell), 0);
         ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_MAIN, 0);
     }
-    selectUserEntry(dialog, record);
+    selectUserEntry(dialog, record, opening);
 }
 
 void showView(HWND dialog, ClrColorDialogRecord* record, int view)
@@ -140,7 +146,7 @@ void showView(HWND dialog, ClrColorDialogRecord* record, int view)
     record->typing = FALSE;
     ::InvalidateRect(dialog, nullptr, TRUE);
     ClrLayoutColorView(dialog, record);
-    announceView(dialog, record);
+    announceView(dialog, record, FALSE);
 }
 
 void chooseGroup(HWND dialog, ClrColorDialogRecord* record, int group)
@@ -282,6 +288,9 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
     ClrCtrlGetChildRect(dialog, record->strip, &stripRect);
     ClrCtrlSetRect(record->strip, &stripRect);
     ClrCtrlSetModeOf(record->strip, 4, &record->stripSetup);
+    // The strip frames the colour's entry, which the view's look-up below selects when the user
+    // palette holds the colour; a colour it does not hold frames none (not the first entry).
+    ClrCtrlClearSelection(record->strip);
 
     ClrPaintAreaSetUp(dialog, IDC_CLRDLG_PAINT_AREA, ResGetResourceInstance(), context, FALSE);
     ClrPaintAreaSetTool(dialog, IDC_CLRDLG_PAINT_AREA, ClrPaintToolPick);
@@ -291,7 +300,7 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
     ::EnableWindow(::GetDlgItem(dialog, IDC_CLRDLG_MIX), FALSE);
     ClrPaintAreaSetColor(dialog, IDC_CLRDLG_PAINT_AREA, record->colour);
 
-    announceView(dialog, record);
+    announceView(dialog, record, TRUE);
     UiCenterOnParent(dialog);
     ::SendMessage(::GetParent(dialog), CLR_DIALOG_NOTIFY, reinterpret_cast<WPARAM>(dialog), record->notifyValue);
 }

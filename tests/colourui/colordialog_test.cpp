@@ -680,6 +680,60 @@ TEST_F(ColourDialogTest, TheUserPaletteStripShowsItsColours)
     EXPECT_EQ(third, RGB(0, 0, 255)) << "the user palette's third colour";
 }
 
+// The strip frames the entry of the colour the dialog opens on, and none when the user palette
+// lacks the colour. A framed cell has a white ring between the swatch's black edge and the black
+// frame around it; an unframed cell shows its dark sunken edge there.
+TEST_F(ColourDialogTest, TheStripFramesTheColoursEntryAndNoneForAColourNotInIt)
+{
+    struct Case {
+        const char* what;
+        ColorValue colour;
+        int framed; // entry of the user palette, -1 for none
+    } cases[] = {
+        {"a colour the user palette lacks", rgb(10, 20, 30), -1},
+        {"the palette's third colour", rgb(0, 0, 255), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColorValue colour = c.colour;
+        LRESULT selection = -2;
+        std::vector<int> ringed;
+        run(&colour, [&](HWND dialog) {
+            HWND strip = ::GetDlgItem(dialog, IDC_CLRDLG_STRIP);
+            selection = ::SendMessage(strip, CCM_GETSELECTION, 0, 0);
+            ::UpdateWindow(strip);
+            const ColorCtrlState* s = ClrCtrlGetState(strip);
+            ASSERT_NE(s, nullptr);
+            HDC dc = ::GetDC(strip);
+            for (int k = 0; k < 4; ++k) {
+                // Just left of the swatch (the cell less two pixels), half way down the first row.
+                if (::GetPixel(dc, 1 + k * s->palCellWidth + 1, 1 + s->palCellHeight / 2) == RGB(255, 255, 255))
+                    ringed.push_back(k);
+            }
+            ::ReleaseDC(strip, dc);
+            press(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(selection, c.framed);
+        EXPECT_EQ(ringed, c.framed < 0 ? std::vector<int>{} : std::vector<int>{c.framed});
+    }
+}
+
+// A colour of a colour library that the user palette also holds: opening the dialog frames the
+// user palette's entry but keeps the colour as it came, so OK gives back the library's colour.
+TEST_F(ColourDialogTest, OpeningOnALibraryColourTheStripHoldsKeepsTheLibrarysColour)
+{
+    const ColorValue libraryBlue = colourOf(ClrModelRGB, 255, 0, 0, 0, 7);
+    ColorValue colour = libraryBlue;
+    LRESULT selection = -2;
+    const BOOL result = run(&colour, [&](HWND dialog) {
+        selection = ::SendDlgItemMessage(dialog, IDC_CLRDLG_STRIP, CCM_GETSELECTION, 0, 0);
+        press(dialog, IDOK);
+    });
+    EXPECT_EQ(result, TRUE);
+    EXPECT_EQ(selection, 2);
+    EXPECT_TRUE(same(colour, libraryBlue)) << "palette type " << colour.paletteType;
+}
+
 TEST_F(ColourDialogTest, AColourButtonsCustomCellOpensTheDialog)
 {
     // The path the fill and outline pages take: the custom cell of a colour button.
@@ -719,20 +773,28 @@ TEST_F(ColourDialogTest, PaletteMenuNamesAndDeletesTheColourInTheUserPalette)
     int countAfterAdd = 0;
     int foundNamed = -1;
     int countAfterDelete = 0;
+    int foundAfterDelete = 0;
+    ColorValue first{};
     const int count = m_context.userPalette.count;
     run(&colour, [&](HWND dialog) {
         ::SetDlgItemText(dialog, IDC_CLRDLG_NAME, "Dusk");
         press(dialog, ClrCmdNameColour);
         countAfterAdd = m_context.userPalette.count;
         foundNamed = PalFindColorAndName(&m_context, PalTypeUser, &colour, "Dusk");
+        // The strip shows the new entry before the user can open the menu again.
+        ::UpdateWindow(::GetDlgItem(dialog, IDC_CLRDLG_STRIP));
         platform::WinTestAnswerMessageBox(nullptr, IDYES);
         press(dialog, ClrCmdDeleteColour);
         countAfterDelete = m_context.userPalette.count;
+        foundAfterDelete = PalFindColorAndName(&m_context, PalTypeUser, &colour, "Dusk");
+        PalGetEntry(&m_context, PalTypeUser, 0, &first, nullptr, 0);
         press(dialog, IDOK);
     });
     EXPECT_EQ(countAfterAdd, count + 1);
     EXPECT_EQ(foundNamed, count);
     EXPECT_EQ(countAfterDelete, count);
+    EXPECT_EQ(foundAfterDelete, -1) << "the named colour is the one deleted";
+    EXPECT_TRUE(same(first, rgb(255, 0, 0))) << "the first entry stays";
 }
 
 TEST_F(ColourDialogTest, DeletingAsksFirstAndNoKeepsTheEntry)
