@@ -237,27 +237,41 @@ BOOL CTextPara::BuildOutlines(const TextOutlinePlacement* placements, std::vecto
     return TRUE;
 }
 
-BOOL CTextPara::GlyphRings(std::vector<std::vector<std::vector<POINT>>>& rings) const
+BOOL CTextPara::GlyphRings(std::vector<std::vector<std::vector<POINT>>>& rings,
+                           std::vector<TextGlyphKey>& keys) const
 {
     TextAttrSet set{};
     if (!ResolveLayoutAttrs(set))
         return FALSE;
     GlyphCache glyphs;
     try {
-        rings.assign(static_cast<size_t>(length()), {});
+        const size_t n = static_cast<size_t>(length());
+        if (rings.size() != n || keys.size() != n) {
+            rings.assign(n, {});
+            keys.assign(n, TextGlyphKey{});
+        }
         for (LONG i = 0; i < length(); ++i) {
             const TextCell& cell = *CellAt(i);
-            if (cell.code <= 32)
+            TextGlyphKey key;
+            key.code = cell.code;
+            effectiveFont(cell, set, key.font, key.style, key.size);
+            TextGlyphKey& kept = keys[static_cast<size_t>(i)];
+            if (kept == key && key.code != 0)
                 continue;
-            LONG font = 0, size = 0;
-            DWORD style = 0;
-            effectiveFont(cell, set, font, style, size);
-            const GlyphCache::Glyph* glyph = glyphs.Get(cell.code, font, style, size);
+            kept = TextGlyphKey{};
+            rings[static_cast<size_t>(i)].clear();
+            if (cell.code <= 32) {
+                kept = key;
+                continue;
+            }
+            const GlyphCache::Glyph* glyph = glyphs.Get(key.code, key.font, key.style, key.size);
             if (!glyph)
                 return FALSE;
             const int count = static_cast<int>(glyph->points.size());
-            if (count < 2)
+            if (count < 2) {
+                kept = key;
                 continue;
+            }
             const int room = CrvFlatPointCount32(glyph->points.data(), glyph->types.data(), count);
             std::vector<POINT> flat(static_cast<size_t>(std::max(room, 0)));
             std::vector<BYTE> flatTypes(flat.size());
@@ -269,6 +283,7 @@ BOOL CTextPara::GlyphRings(std::vector<std::vector<std::vector<POINT>>>& rings) 
                     own.emplace_back();
                 own.back().push_back(flat[static_cast<size_t>(k)]);
             }
+            kept = key;
         }
     } catch (const std::bad_alloc&) {
         return FALSE;

@@ -94,6 +94,19 @@ inline void TxtSetCellKerning(TextCell& cell, LONG kerning)
                      ((static_cast<DWORD>(kerning) << kCellKerningShift) & kCellKerningMask);
 }
 
+// The look a glyph is drawn in: its code, typeface, style word and size.
+struct TextGlyphKey {
+    WORD code = 0;
+    LONG font = 0;
+    DWORD style = 0;
+    LONG size = 0;
+    bool operator==(const TextGlyphKey& o) const
+    {
+        return code == o.code && font == o.font && style == o.style && size == o.size;
+    }
+    bool operator!=(const TextGlyphKey& o) const { return !(*this == o); }
+};
+
 // One entry of the placement table of text fitted to a path.
 struct TextPlacement {
     LONG horzOffset; // percent of the character's size
@@ -496,9 +509,12 @@ public:
     [[nodiscard]] BOOL BuildOutlines(const TextOutlinePlacement* placements,
                                      std::vector<POINT>& points, std::vector<BYTE>& types) const;
     // The glyph of every character flattened into closed rings about the character's origin
-    // on its baseline, unturned; none for characters up to 32. FALSE when a font or glyph
-    // cannot be had.
-    [[nodiscard]] BOOL GlyphRings(std::vector<std::vector<std::vector<POINT>>>& rings) const;
+    // on its baseline, unturned; none for characters up to 32. Each entry comes with the look
+    // it was built in (keys): an entry given in rings and keys, index for index, whose key is
+    // still the character's is kept as it is, so that only changed characters are built again.
+    // FALSE when a font or glyph cannot be had.
+    [[nodiscard]] BOOL GlyphRings(std::vector<std::vector<std::vector<POINT>>>& rings,
+                                  std::vector<TextGlyphKey>& keys) const;
 
     // ---- Structured export (textexchange.cpp).
 

@@ -30,6 +30,36 @@ struct TextPathWork {
     std::vector<LONG> sizes;
 };
 
+// What an edit of text on its path keeps from one fit to the next, so that the next fits only
+// the characters from the edit on: made by the first refit of an edit, dropped when the edit
+// ends or the text is fitted afresh. Per character, index for index with the paragraph: the
+// glyph flattened into rings and the look it was built in, where the character stood on its
+// line, its advance and size, the shift along the path it was placed with (the placements keep
+// it rounded) and the placement it was given.
+struct TextPathCache {
+    std::vector<std::vector<std::vector<POINT>>> rings;
+    std::vector<TextGlyphKey> keys;
+    std::vector<POINT> at;
+    std::vector<LONG> widths;
+    std::vector<LONG> sizes;
+    std::vector<double> shifts;
+    std::vector<TextPlacement> placed;
+    // The path as the baseline runs, taken into the frame, for this baseline distance and
+    // frame transform; the same line in page units is the feedback drawn while editing.
+    double baseline = 0;
+    AffineMatrix transform{};
+    TextPathLine path;
+    std::vector<POINT> feedback;
+    BOOL feedbackShown = FALSE;
+
+    // Keeps the entries in step with an edit at offset that made the paragraph count
+    // characters: entries are put in or taken out there.
+    void Follow(LONG offset, LONG count);
+    // Keeps only the line shown: the next refit places every character and makes the path
+    // anew.
+    void Forget();
+};
+
 // A drag of the picked characters along the path (edit mode 3).
 struct TextPathDrag {
     TextPathWork work;

@@ -20,6 +20,7 @@
 
 struct ScaledDC;
 struct TextPathDrag;
+struct TextPathCache;
 
 // Bits of TextFrameShape::frameFlags.
 constexpr DWORD kTxtFramePlain = 1u << 0;   // a rectangle or slanted rectangle with columns
@@ -88,6 +89,12 @@ struct TextPathRecord {
     std::vector<BYTE> nodeTypes;
     std::vector<LONG> points; // x, y pairs
     TextPathFit fit{};
+    // The start along the path the last fit placed the text from, unrounded, and where the
+    // first character then stood on its line: a refit after an edit keeps that character
+    // where it stands. Not stored; unknown (fitted clear) for a record read back.
+    BOOL fitted = FALSE;
+    double fittedStart = 0;
+    LONG fittedFirstX = 0;
 };
 
 // A saved selection of the selection stack: anchor and caret, and the pending typing
@@ -144,6 +151,8 @@ struct TextStoryState {
     DWORD charEditFlags = 0;
     // A drag of text on a path slides the picked characters along it instead (textpathfit.h).
     std::unique_ptr<TextPathDrag> pathDrag;
+    // While text on a path is edited: what the last refit kept for the next (textpathfit.h).
+    std::unique_ptr<TextPathCache> pathCache;
     LONG undoSuspend = 0;
     // The caret or highlight boxes (world units) inverted on the host's screen, while shown.
     std::vector<RECT> feedback;
@@ -334,11 +343,20 @@ public:
     // box of the laid-out lines as the text extents and makes the first frame's first column
     // as wide as that box.
     void MeasureAutoSizeText();
-    // Text along a path after an edit at the offset of its paragraph: the text is fitted again
-    // from the start the last fit kept, so the characters before the edit keep their places
-    // and those from it on follow the path. FALSE, the text left on its lines, when the fit
-    // fails; TRUE without a path.
-    BOOL RefitOnEdit(LONG offset);
+    // Text along a path after an edit at the offset of its paragraph: the first character
+    // stays where it stands, the characters before the edit keep their places and those from
+    // it on go to theirs anew, as a fit of the whole text from the first character would put
+    // them (an edit at the start places the whole text as a fit does). What one refit finds
+    // (glyphs, path, places) is kept for the next while the text is edited; with a context the
+    // line the baseline runs along is shown on it, drawn again when it moves. FALSE, the text
+    // left on its lines, when the fit fails; TRUE without a path.
+    BOOL RefitOnEdit(ScaledDC* context, LONG offset);
+    // Takes the line the baseline runs along off the context, where a refit showed it.
+    void EraseFitFeedback(ScaledDC* context);
+    // Draws that line again while it is shown (a repaint of the text went over it).
+    void RedrawFitFeedback(ScaledDC* context);
+    // The bounds (page units, y up) of that line while it is shown; FALSE when it is not.
+    BOOL FitFeedbackBounds(RECT* bounds) const;
     // Removes the selected text and collapses the selection to its start, recording undo.
     // The index of the line where the removed range began (-1 when that paragraph has no
     // laid-out line), or -2 when the join would make a paragraph too long (refused, the user

@@ -5,6 +5,7 @@
 
 #include "foundation/res.h"
 #include "text/text_internal.h"
+#include "text/textpathfit.h"
 
 #include <algorithm>
 #include <climits>
@@ -199,6 +200,17 @@ DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed)
         // A drag the host did not end is dropped, as a free drag's offset is.
         (void)TxtEndPathDrag(story, FALSE);
     }
+    // The line the baseline of text on a path ran along goes with the edit; what it covered
+    // changed too (it is taken off in white).
+    RECT line{};
+    if (changed && story->FitFeedbackBounds(&line)) {
+        changed->left = std::min(changed->left, line.left);
+        changed->right = std::max(changed->right, line.right);
+        changed->top = std::max(changed->top, line.top);
+        changed->bottom = std::min(changed->bottom, line.bottom);
+    }
+    story->EraseFitFeedback(context);
+    state.pathCache.reset();
     story->DestroyUndoStore();
     settings.editWord &= ~kTxtStoryEditModeMask;
     state.stateFlags &= ~kTxtStateOutlineCurrent;

@@ -25,7 +25,7 @@ BOOL StartsWithBullet(const CTextPara& para)
 // too, which a word may have moved into); then whether the caret is still in view.
 LONG ResultAfterChange(CTextStory* story, ScaledDC* context, LONG paragraph, LONG offset)
 {
-    (void)story->RefitOnEdit(offset);
+    (void)story->RefitOnEdit(context, offset);
     if (!context)
         return kTxtEditDone;
     const LONG relaid =

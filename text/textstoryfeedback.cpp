@@ -145,6 +145,7 @@ void TxtDrawEditFeedback(CTextStory* story, ScaledDC* context)
     if (!context || TxtGetEditMode(story) == 0)
         return;
     TextStoryState& state = *story->state();
+    story->RedrawFitFeedback(context);
     if (state.feedbackShown)
         InvertBoxes(context, state.feedback);
     else

@@ -5,6 +5,7 @@
 
 #include "foundation/crv.h"
 #include "foundation/geom.h"
+#include "foundation/scaleddc.h"
 #include "text/text_internal.h"
 #include "text/textpathfit.h"
 #include "text/textsplit.h"
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -45,13 +47,20 @@ bool Flatten(const POINT* points, const BYTE* types, LONG count, std::vector<POI
     return out.size() >= 2;
 }
 
-// The polyline moved sideways by distance (to the left of its direction of travel, y up): each
-// point along the mean of the normals of the segments that meet there.
+// The polyline moved sideways by distance (to the left of its direction of travel, y up), so
+// that every segment runs at that distance from its own: each point along the bisector of the
+// segments that meet there, as far as keeps both at the distance (a mitre, at most four times
+// the distance at a sharp turn). A closed polyline that comes back to its first point moves
+// that point once, as the corner it is.
 void Offset(std::vector<POINT>& points, double distance, bool closed)
 {
     if (distance == 0.0)
         return;
+    constexpr double kMitreLimit = 4.0;
     const size_t n = points.size();
+    const bool repeatsFirst = closed && n > 2 && points[n - 1].x == points[0].x &&
+                              points[n - 1].y == points[0].y;
+    const size_t ring = repeatsFirst ? n - 1 : n;
     std::vector<POINT> moved(n);
     auto normal = [&](size_t from, size_t to, double& nx, double& ny) {
         const double dx = points[to].x - points[from].x, dy = points[to].y - points[from].y;
@@ -59,23 +68,36 @@ void Offset(std::vector<POINT>& points, double distance, bool closed)
         nx = length > 0 ? -dy / length : 0;
         ny = length > 0 ? dx / length : 0;
     };
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < ring; ++i) {
         double ax = 0, ay = 0, bx = 0, by = 0;
         const bool hasBefore = i > 0 || closed;
-        const bool hasAfter = i + 1 < n || closed;
+        const bool hasAfter = i + 1 < ring || closed;
         if (hasBefore)
-            normal(i > 0 ? i - 1 : n - 1, i, ax, ay);
+            normal(i > 0 ? i - 1 : ring - 1, i, ax, ay);
         if (hasAfter)
-            normal(i, i + 1 < n ? i + 1 : 0, bx, by);
-        double nx = ax + bx, ny = ay + by;
-        const double length = std::hypot(nx, ny);
-        if (length > 0) {
-            nx /= length;
-            ny /= length;
+            normal(i, i + 1 < ring ? i + 1 : 0, bx, by);
+        double mx = ax + bx, my = ay + by;
+        const double turn = 1 + ax * bx + ay * by; // 1 + cosine of the angle between them
+        if ((ax != 0 || ay != 0) && (bx != 0 || by != 0) && turn > 1e-9) {
+            mx /= turn;
+            my /= turn;
+            const double length = std::hypot(mx, my);
+            if (length > kMitreLimit) {
+                mx *= kMitreLimit / length;
+                my *= kMitreLimit / length;
+            }
+        } else {
+            const double length = std::hypot(mx, my);
+            if (length > 0) {
+                mx /= length;
+                my /= length;
+            }
         }
-        moved[i] = POINT{TxtRoundLong(points[i].x + nx * distance),
-                         TxtRoundLong(points[i].y + ny * distance)};
+        moved[i] = POINT{TxtRoundLong(points[i].x + mx * distance),
+                         TxtRoundLong(points[i].y + my * distance)};
     }
+    if (repeatsFirst)
+        moved[n - 1] = moved[0];
     points.swap(moved);
 }
 
@@ -319,19 +341,37 @@ bool PathGlyphsCross(const PathGlyphRings& one, const PathGlyphRings& other)
 // before it in the pass moves on away from the anchor a step at a time; one that would move
 // more than 60 steps stays where it was first put. The avoidance shift carries over to the
 // characters after it in the pass, so that the text does not bunch up behind a moved one.
+// From the first character on, the first `known` characters are placed with the shifts a fit
+// found for them before (an edit left them and the ones before them alone), without testing
+// them again. Each character's shift, as placed, goes into placedShifts.
 void PathPlaceAll(const TextPathWork& work, CTextPara& para, const std::vector<double>& shifts,
-                  LONG anchor, const std::vector<PathGlyphRings>* rings)
+                  LONG anchor, const std::vector<PathGlyphRings>* rings,
+                  const std::vector<double>& knownShifts, LONG known,
+                  std::vector<double>& placedShifts)
 {
     const LONG n = para.length();
     if (n == 0)
         return;
     anchor = std::clamp<LONG>(anchor, 0, n - 1);
+    if (anchor != 0)
+        known = 0;
+    known = std::min<LONG>(known, static_cast<LONG>(knownShifts.size()));
     const double step = std::max(1.0, work.sizes[0] / 20.0);
     std::vector<PathGlyphRings> placed(rings ? static_cast<size_t>(n) : 0);
     auto pass = [&](LONG from, LONG to, LONG way) {
         double carried = 0;
         for (LONG i = from; i != to; i += way) {
             const size_t k = static_cast<size_t>(i);
+            if (i < known) {
+                const PathPlace place = PathPlaceOf(work, i, knownShifts[k]);
+                carried = place.shift - shifts[k];
+                // Only the last of them is a neighbour that is tested against.
+                if (rings && i + 1 == known)
+                    placed[k] = PathPlacedRings((*rings)[k], place);
+                PathStorePlace(work, para, i, place);
+                placedShifts[k] = place.shift;
+                continue;
+            }
             PathPlace place = PathPlaceOf(work, i, shifts[k] + carried);
             const LONG neighbour = i - way;
             if (rings && neighbour >= 0 && neighbour < n && i != anchor) {
@@ -350,6 +390,7 @@ void PathPlaceAll(const TextPathWork& work, CTextPara& para, const std::vector<d
             if (rings)
                 placed[k] = PathPlacedRings((*rings)[k], place);
             PathStorePlace(work, para, i, place);
+            placedShifts[k] = place.shift;
         }
     };
     pass(anchor, -1, -1);
@@ -412,22 +453,72 @@ BOOL TxtSetPathPoints(CTextStory* story, const POINT* points, const BYTE* types,
     }
     record.pathWords[0] = reversed ? 1 : 0;
     record.pathWords[1] = kind;
+    record.fitted = FALSE;
+    if (TextPathCache* cache = story->state()->pathCache.get())
+        cache->Forget();
     return TRUE;
 }
 
 namespace {
 
-// A character that keeps its distance along the path through a refit.
-struct PathAnchor {
-    LONG index;
-    double distance;
+// What a refit after an edit takes over from the fit before it: the first character stays
+// where it stands, and the characters before `first` keep the places the cache says (when
+// the edit left them alone).
+struct PathRefit {
+    LONG first;
+    TextPathCache* cache;
 };
 
-// The fit itself; with an anchor the start along the path is the one that leaves the anchor's
-// character where it stands (a refit after an edit) instead of where the parameters put it.
-// With a fixed start every character keeps the extra distance along the path it was given.
+// Draws the line along which the baseline runs on the host's context, with the pen.
+void DrawFitLine(ScaledDC* context, const std::vector<POINT>& line, int pen)
+{
+    if (!context || line.size() < 2)
+        return;
+    std::vector<POINT> device(line.size());
+    SdcLPtoDPClamped(context, line.data(), device.data(), static_cast<int>(line.size()));
+    const int oldRop = SetROP2(context->hdc, R2_COPYPEN);
+    const HGDIOBJ oldPen = SelectObject(context->hdc, GetStockObject(pen));
+    (void)Polyline(context->hdc, device.data(), static_cast<int>(device.size()));
+    SelectObject(context->hdc, oldPen);
+    SetROP2(context->hdc, oldRop);
+}
+
+// Whether the cache's entries before `first` still stand as the fit before left them: the
+// same glyphs at the same places on their lines (against the first character), the same
+// advances and sizes, and the placements that fit gave them. The first that does not, or
+// `first`.
+LONG PathFirstChanged(const TextPathCache& cache, const TextPathWork& work,
+                      const std::vector<TextPlacement>& before,
+                      const std::vector<TextGlyphKey>& keptKeys,
+                      const std::vector<TextGlyphKey>& keys, LONG first)
+{
+    const LONG n = static_cast<LONG>(work.at.size());
+    if (static_cast<LONG>(cache.at.size()) != n || static_cast<LONG>(cache.placed.size()) != n ||
+        static_cast<LONG>(cache.shifts.size()) != n || static_cast<LONG>(before.size()) < std::min(first, n))
+        return 0;
+    const bool withKeys = static_cast<LONG>(keys.size()) == n && static_cast<LONG>(keptKeys.size()) == n;
+    for (LONG i = 0; i < std::min(first, n); ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const TextPlacement &was = cache.placed[k], &is = before[k];
+        if (work.at[k].x - work.at[0].x != cache.at[k].x - cache.at[0].x ||
+            work.at[k].y - work.at[0].y != cache.at[k].y - cache.at[0].y ||
+            work.widths[k] != cache.widths[k] || work.sizes[k] != cache.sizes[k] ||
+            (withKeys && keys[k] != keptKeys[k]) || was.horzOffset != is.horzOffset ||
+            was.vertOffset != is.vertOffset || was.rotation != is.rotation ||
+            was.pathDistance != is.pathDistance || was.pathShift != is.pathShift)
+            return i;
+    }
+    return std::min(first, n);
+}
+
+// The fit itself (FitToPath over the story's only paragraph). With a refit the first
+// character stays where the last fit put it (its line may have moved with the alignment)
+// instead of where the parameters put it, and with the refit's cache the characters before
+// the edit keep their places, the glyphs of unchanged characters are not built again and the
+// path is reused while the baseline stays where it was. With a fixed start every character
+// keeps the extra distance along the path it was given.
 BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
-                    LONG kind, const TextPathFit& fit, BOOL reversed, const PathAnchor* anchor)
+                    LONG kind, const TextPathFit& fit, BOOL reversed, const PathRefit* refit)
 {
     if (!story || !story->valid() || !TxtIsSingleParagraph(story) || kind == 0 || !points ||
         !types)
@@ -439,12 +530,18 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
     const LONG* words = fit.words;
     TextPathWork work;
     PathFitMode(fit, reversed, kind, work);
+    TextPathCache* cache = refit ? refit->cache : nullptr;
+    const TextPathRecord* last = story->state()->path.get();
+    // Where the first character stands: known exactly from a fit of this session, else (a
+    // record read back) from its placement.
+    const TextPlacement* firstPlaced = para.PlacementAt(0);
+    const bool keepFirst = refit && refit->first > 0 && last && (last->fitted || firstPlaced);
+    const double firstDistance = firstPlaced ? firstPlaced->pathDistance : 0;
 
     std::unique_ptr<TextPathRecord> record;
     std::vector<double> shifts;
+    std::vector<TextPlacement> before;
     try {
-        if (!Flatten(points, types, count, work.path.points))
-            return FALSE;
         record.reset(new TextPathRecord);
         record->pathWords[0] = reversed ? 1 : 0;
         record->pathWords[1] = kind;
@@ -454,6 +551,9 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
             record->points.push_back(points[i].y);
         }
         shifts.assign(static_cast<size_t>(para.length()), 0.0);
+        if (keepFirst && cache)
+            for (LONG i = 0; i < std::min(refit->first, para.length()); ++i)
+                before.push_back(para.PlacementAt(i) ? *para.PlacementAt(i) : TextPlacement{});
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
@@ -495,8 +595,35 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
         const double depth = box.bottom * static_cast<double>(sy);
         work.baseline = vertical == 1 ? -depth : vertical == 2 ? -height : -(height + depth) / 2;
     }
-    if (!PathBaseline(work.baseline * work.direction, work.closed, transform, work.path))
+    // The path as the baseline runs: the cache's while the baseline and the frame stay where
+    // they were (the path itself is the same through an edit), else flattened and moved anew.
+    const bool pathKept = cache && !cache->path.points.empty() && cache->baseline == work.baseline &&
+                          std::memcmp(&cache->transform, &transform, sizeof transform) == 0;
+    try {
+        if (pathKept) {
+            work.path = cache->path;
+        } else {
+            if (!Flatten(points, types, count, work.path.points))
+                return FALSE;
+            std::vector<POINT> feedback;
+            if (cache) {
+                feedback = work.path.points;
+                Offset(feedback, work.baseline * work.direction, work.closed);
+                if (work.closed)
+                    feedback.push_back(feedback.front());
+            }
+            if (!PathBaseline(work.baseline * work.direction, work.closed, transform, work.path))
+                return FALSE;
+            if (cache) {
+                cache->path = work.path;
+                cache->baseline = work.baseline;
+                cache->transform = transform;
+                cache->feedback.swap(feedback);
+            }
+        }
+    } catch (const std::bad_alloc&) {
         return FALSE;
+    }
     const double length = work.path.Length();
 
     if (!para.CreatePlacements() || !PathCharacterPlaces(story, para, set, work))
@@ -511,13 +638,14 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
     }
     const double middle = (static_cast<double>(left) + right) / 2;
 
-    // The start along the path: given, or from the alignment, kept for the next fit.
+    // The start along the path: the one that leaves the first character where it stood, given,
+    // or from the alignment, kept for the next fit.
     const LONG horizontal = words[kTxtFitHorizontal];
     const double direction = work.direction;
     double& start = work.start;
-    if (anchor && anchor->index < n) {
-        const size_t k = static_cast<size_t>(anchor->index);
-        start = anchor->distance - (work.at[k].x + shifts[k] + work.widths[k] / 2.0) * direction;
+    if (keepFirst && n > 0) {
+        start = last->fitted ? last->fittedStart + (last->fittedFirstX - work.at[0].x) * direction
+                             : firstDistance - (work.at[0].x + shifts[0] + work.widths[0] / 2.0) * direction;
         if (!words[kTxtFitFixedStart])
             record->fit.words[kTxtFitStart] = TxtRoundLong(start / length * 10000);
     } else if (words[kTxtFitFixedStart]) {
@@ -550,23 +678,66 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
         record->fit.words[kTxtFitStart] = TxtRoundLong(start / length * 10000);
     }
 
-    // The character the placing starts from: the first, the last for text that ends at the
-    // path's end, the middle one for centred text and on closed shapes.
-    LONG from = horizontal == 2 && !work.closed ? n - 1 : 0;
-    if (work.closed || horizontal == 3)
-        for (LONG i = 0; i < n; ++i)
-            if (std::fabs(work.at[static_cast<size_t>(i)].x - middle) <
-                std::fabs(work.at[static_cast<size_t>(from)].x - middle))
-                from = i;
+    // The character the placing starts from: the first when it stays where it stood, and for
+    // text from the path's start; the last for text that ends at the path's end, the middle one
+    // for centred text and on closed shapes.
+    LONG from = 0;
+    if (!keepFirst) {
+        from = horizontal == 2 && !work.closed ? n - 1 : 0;
+        if (work.closed || horizontal == 3)
+            for (LONG i = 0; i < n; ++i)
+                if (std::fabs(work.at[static_cast<size_t>(i)].x - middle) <
+                    std::fabs(work.at[static_cast<size_t>(from)].x - middle))
+                    from = i;
+    }
     // Neighbours are kept from overlapping where the characters are free to move along the
     // path: not from a fixed start, not in a skewed orientation, and not round a closed shape
     // on its own side, where the characters turn outwards and spread.
     const LONG orientation = words[kTxtFitOrientation];
     const bool avoid = !words[kTxtFitFixedStart] && orientation != 2 && orientation != 3 &&
                        !(words[kTxtFitSide] == 0 && orientation != 1 && work.closed) && n >= 2;
-    std::vector<PathGlyphRings> rings;
-    const bool haveRings = avoid && para.GlyphRings(rings);
-    PathPlaceAll(work, para, shifts, from, haveRings ? &rings : nullptr);
+    std::vector<PathGlyphRings> madeRings;
+    std::vector<TextGlyphKey> madeKeys;
+    std::vector<PathGlyphRings>& rings = cache ? cache->rings : madeRings;
+    std::vector<TextGlyphKey>& keys = cache ? cache->keys : madeKeys;
+    std::vector<TextGlyphKey> keptKeys;
+    try {
+        keptKeys = keys;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    const bool haveRings = avoid && para.GlyphRings(rings, keys);
+    // The characters before the edit keep their places when nothing under them changed and the
+    // path stayed where it was.
+    LONG known = 0;
+    if (keepFirst && cache && pathKept)
+        known = PathFirstChanged(*cache, work, before, keptKeys, haveRings ? keys : keptKeys,
+                                 refit->first);
+    std::vector<double> placedShifts;
+    try {
+        placedShifts.assign(static_cast<size_t>(n), 0.0);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    const std::vector<double> noShifts;
+    PathPlaceAll(work, para, shifts, from, haveRings ? &rings : nullptr,
+                 known > 0 ? cache->shifts : noShifts, known, placedShifts);
+    if (cache) {
+        try {
+            cache->at = work.at;
+            cache->widths = work.widths;
+            cache->sizes = work.sizes;
+            cache->shifts.swap(placedShifts);
+            cache->placed.resize(static_cast<size_t>(n));
+            for (LONG i = 0; i < n; ++i)
+                cache->placed[static_cast<size_t>(i)] = *para.PlacementAt(i);
+        } catch (const std::bad_alloc&) {
+            cache->at.clear(); // not in step: the next refit places every character
+        }
+    }
+    record->fitted = TRUE;
+    record->fittedStart = start;
+    record->fittedFirstX = n > 0 ? work.at[0].x : 0;
     story->state()->path = std::move(record);
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
     return TRUE;
@@ -574,13 +745,50 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
 
 } // namespace
 
+void TextPathCache::Forget()
+{
+    at.clear();
+    path = TextPathLine{};
+}
+
+void TextPathCache::Follow(LONG offset, LONG count)
+{
+    const LONG size = static_cast<LONG>(at.size());
+    if (count == 0 || size == 0)
+        return;
+    offset = std::clamp<LONG>(offset, 0, size);
+    const auto follow = [&](auto& entries) {
+        if (static_cast<LONG>(entries.size()) != size)
+            return;
+        using Entry = typename std::decay_t<decltype(entries)>::value_type;
+        if (count > 0)
+            entries.insert(entries.begin() + offset, static_cast<size_t>(count), Entry{});
+        else
+            entries.erase(entries.begin() + offset,
+                          entries.begin() + std::min<LONG>(size, offset - count));
+    };
+    follow(rings);
+    follow(keys);
+    follow(at);
+    follow(widths);
+    follow(sizes);
+    follow(shifts);
+    follow(placed);
+}
+
 BOOL TxtFitToPath(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
                   LONG kind, const TextPathFit& fit, BOOL reversed)
 {
-    return FitStoryToPath(story, points, types, count, kind, fit, reversed, nullptr);
+    if (!FitStoryToPath(story, points, types, count, kind, fit, reversed, nullptr))
+        return FALSE;
+    // A new fit leaves nothing of the cache to go on but the line shown, which the next refit
+    // takes down.
+    if (TextPathCache* cache = story->state()->pathCache.get())
+        cache->Forget();
+    return TRUE;
 }
 
-BOOL CTextStory::RefitOnEdit(LONG offset)
+BOOL CTextStory::RefitOnEdit(ScaledDC* context, LONG offset)
 {
     if (!TxtHasPath(this))
         return TRUE;
@@ -592,26 +800,69 @@ BOOL CTextStory::RefitOnEdit(LONG offset)
     const TextPathFit fit = record.fit;
     const BOOL reversed = record.pathWords[0];
     const LONG kind = record.pathWords[1];
-    // The first character stays where it stands on the path when the edit left it alone, so
-    // the text before the edit keeps its place (its line may have moved with the alignment);
-    // an edit at the start fits the text from the start the last fit kept.
-    PathAnchor anchor{-1, 0};
     CTextPara& para = *Paragraph(0);
-    if (offset > 0 && para.length() > 0)
-        if (const TextPlacement* first = para.PlacementAt(0))
-            anchor = PathAnchor{0, static_cast<double>(first->pathDistance)};
-    TextPathFit kept = fit;
-    if (anchor.index < 0)
-        kept.words[kTxtFitFixedStart] = 1;
-    if (FitStoryToPath(this, points.data(), types.data(), count, kind, kept, reversed,
-                       anchor.index < 0 ? nullptr : &anchor)) {
-        m_state->path->fit.words[kTxtFitFixedStart] = fit.words[kTxtFitFixedStart];
+    // The cache follows the edit: entries for what was put in at the offset, or out.
+    std::unique_ptr<TextPathCache>& cache = m_state->pathCache;
+    if (!cache)
+        cache.reset(new (std::nothrow) TextPathCache);
+    else
+        cache->Follow(offset, para.length() - static_cast<LONG>(cache->at.size()));
+    const bool shown = cache && cache->feedbackShown;
+    const std::vector<POINT> wasShown = shown ? cache->feedback : std::vector<POINT>{};
+    // The characters from the edit on go to their places anew; an edit at the start places
+    // the whole text as a fit does.
+    const PathRefit refit{offset, cache.get()};
+    if (FitStoryToPath(this, points.data(), types.data(), count, kind, fit, reversed, &refit)) {
+        // The line the baseline runs along is shown while the text is edited, drawn again
+        // when it moved.
+        const auto same = [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; };
+        if (cache && context &&
+            (!shown || !std::equal(wasShown.begin(), wasShown.end(), cache->feedback.begin(),
+                                   cache->feedback.end(), same))) {
+            DrawFitLine(context, wasShown, WHITE_PEN);
+            DrawFitLine(context, cache->feedback, BLACK_PEN);
+            cache->feedbackShown = TRUE;
+        }
         return TRUE;
     }
     // The characters would stand where their old places put them against the changed lines.
     Paragraph(0)->DropPlacements();
     InvalidateLayout();
+    if (cache)
+        cache->Forget();
     return FALSE;
+}
+
+void CTextStory::EraseFitFeedback(ScaledDC* context)
+{
+    TextPathCache* cache = m_state->pathCache.get();
+    if (!cache || !cache->feedbackShown)
+        return;
+    DrawFitLine(context, cache->feedback, WHITE_PEN);
+    cache->feedbackShown = FALSE;
+}
+
+void CTextStory::RedrawFitFeedback(ScaledDC* context)
+{
+    const TextPathCache* cache = m_state->pathCache.get();
+    if (cache && cache->feedbackShown)
+        DrawFitLine(context, cache->feedback, BLACK_PEN);
+}
+
+BOOL CTextStory::FitFeedbackBounds(RECT* bounds) const
+{
+    const TextPathCache* cache = m_state->pathCache.get();
+    if (!cache || !cache->feedbackShown || cache->feedback.empty())
+        return FALSE;
+    RECT box{INT_MAX, INT_MIN, INT_MIN, INT_MAX};
+    for (const POINT& p : cache->feedback) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::max(box.top, p.y);
+        box.bottom = std::min(box.bottom, p.y);
+    }
+    *bounds = box;
+    return TRUE;
 }
 
 BOOL TxtRemovePath(CTextStory* story, BOOL keep)
@@ -640,6 +891,8 @@ BOOL TxtRemovePath(CTextStory* story, BOOL keep)
     if (!keep || para.pathOrientation() == 2 || para.pathOrientation() == 3)
         para.SetPathOrientation(0);
     story->state()->path.reset();
+    if (TextPathCache* cache = story->state()->pathCache.get())
+        cache->Forget();
     story->InvalidateLayout();
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
     return kept;
@@ -755,6 +1008,10 @@ BOOL TxtEndPathDrag(CTextStory* story, BOOL apply)
         // distances, through later fits.
         TextPathFit& fit = state.path->fit;
         fit.words[kTxtFitFixedStart] = 1;
+        // The next refit places every character from the places they were dragged to.
+        state.path->fitted = FALSE;
+        if (state.pathCache)
+            state.pathCache->Forget();
         fit.words[kTxtFitStart] = TxtRoundLong(drag->work.start / drag->work.path.Length() * 10000);
     }
     state.stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;

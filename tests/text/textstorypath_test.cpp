@@ -98,7 +98,7 @@ protected:
         if (TxtInsertChar(story.get(), 'x', nullptr, nullptr) != kTxtEditDone)
             return ::testing::AssertionFailure() << "not typed";
         texttest::StandInStories::GiveWidths(*story);
-        if (!story->RefitOnEdit(offset))
+        if (!story->RefitOnEdit(nullptr, offset))
             return ::testing::AssertionFailure() << "not fitted again";
         return ::testing::AssertionSuccess();
     }
@@ -336,6 +336,23 @@ TEST_F(StoryPathTest, TheStoredFormKeepsTheFitAndThePlacesAndTheHostGivesThePath
     TxtEndEdit(story.get(), nullptr, nullptr);
 }
 
+// The baseline runs at its distance from every side of a shape, corners and all: 100 inside a
+// square of 1000 it runs round the square of 800 from (100, 100), so text started a tenth of
+// the way round (320) stands 100 above the bottom side, from x = 420.
+TEST_F(StoryPathTest, TheBaselineKeepsItsDistanceFromEverySide)
+{
+    const Path square = MakePath({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, true);
+    story = stories.Make(Frame(), {"ab"}, TRUE);
+    TextPathFit fit = Fit(0, 0, 0);
+    fit.words[kTxtFitVertical] = 0;
+    fit.words[kTxtFitDistance] = 100;
+    fit.words[kTxtFitFixedStart] = 1;
+    fit.words[kTxtFitStart] = 1000;
+    ASSERT_TRUE(TxtFitToPath(story.get(), square.points.data(), square.types.data(), 4, 2, fit,
+                             FALSE));
+    EXPECT_EQ(Placements(), (std::vector<Placed>{{42, 10, 0}, {42, 10, 0}}));
+}
+
 // Fit parameters given to a story without a path make it a path record for the next fit; a
 // story of several paragraphs takes none.
 TEST_F(StoryPathTest, FitParametersMakeAPathRecordOnlyForOneParagraph)
@@ -365,7 +382,7 @@ TEST_F(StoryPathTest, AnEditFitsTheTextToItsPathAgain)
                                                   {-30, 30, 90}}));
     ASSERT_EQ(TxtDeleteChars(story.get(), nullptr, kTxtDeletePrevious), kTxtEditDone);
     texttest::StandInStories::GiveWidths(*story);
-    ASSERT_TRUE(story->RefitOnEdit(1));
+    ASSERT_TRUE(story->RefitOnEdit(nullptr, 1));
     EXPECT_EQ(Placements(), (std::vector<Placed>{{0, 0, 90}, {-10, 10, 90}, {-20, 20, 90}}));
     TxtEndEdit(story.get(), nullptr, nullptr);
 }

@@ -617,3 +617,61 @@ TEST_F(GraphicTextToolTest, TypingIntoATextAlongAPathRepaintsItOnThePath)
 
 } // namespace
 } // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+// While a text along a path is edited, the line its baseline runs along is shown in black from
+// the first change on, a repaint of the view draws it again, and leaving the edit takes it off
+// (in white) and paints again what it covered. The text is laid along the rectangle with its
+// baseline 100000 off the outline, so the line runs down the rectangle's right side 100000 to
+// one side of it, clear of the letters along the top.
+TEST_F(GraphicTextToolTest, EditingATextAlongAPathShowsTheLineItsBaselineRunsAlong)
+{
+    constexpr LONG kDistance = 100000;
+    WGraphicText* pText = textOf(makeHello());
+    ASSERT_NE(pText, nullptr);
+    auto* pRect = static_cast<WGraphicObject*>(m_pShape->GetContent()->GetGraphicObject());
+    TextPathFit fit = WGraphicSelection::DefaultFitSettings();
+    fit.words[kTxtFitVertical] = 0;
+    fit.words[kTxtFitDistance] = kDistance;
+    ASSERT_TRUE(pText->FitToPathObject(pRect, fit));
+    CTextStory* pStory = pText->GetGeoText()->GetStory();
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    m_pView->Invalidate(FALSE);
+    Pump();
+
+    const LONG midY = (kShapeRect.top + kShapeRect.bottom) / 2;
+    const POINT sides[2] = {device(POINT{kShapeRect.right + kDistance, midY}),
+                            device(POINT{kShapeRect.right - kDistance, midY})};
+    // Whether the side's line is drawn in black there (a pixel either way of the point).
+    auto black = [&](int side) {
+        for (int dx = -1; dx <= 1; ++dx)
+            if (PixelAtDevice(m_pView, POINT{sides[side].x + dx, sides[side].y}) == RGB(0, 0, 0))
+                return true;
+        return false;
+    };
+    auto blackSides = [&] { return (black(0) ? 1 : 0) + (black(1) ? 1 : 0); };
+    const COLORREF before[2] = {PixelAtDevice(m_pView, sides[0]), PixelAtDevice(m_pView, sides[1])};
+    ASSERT_EQ(blackSides(), 0);
+
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(device(letterOnPath(pStory, 1)));
+    ASSERT_NE(editorTool(), nullptr);
+    ASSERT_TRUE(editorTool()->IsEditing());
+    EXPECT_EQ(blackSides(), 0) << "no line before the first change";
+    type("X");
+    ASSERT_EQ(textIn(editorTool()->GetText()), "HXello");
+    EXPECT_EQ(blackSides(), 1) << "the line on one side of the outline";
+    m_pView->Invalidate(FALSE);
+    Pump();
+    EXPECT_EQ(blackSides(), 1) << "the line drawn again by a repaint";
+
+    click(emptyPlace());
+    EXPECT_EQ(blackSides(), 0) << "the line taken off with the edit";
+    EXPECT_EQ(PixelAtDevice(m_pView, sides[0]), before[0]);
+    EXPECT_EQ(PixelAtDevice(m_pView, sides[1]), before[1]);
+}
+
+} // namespace
+} // namespace viewtest

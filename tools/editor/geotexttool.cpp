@@ -210,6 +210,15 @@ void WGeoTextTool::endEditing(WEditHost* pHost)
         pRecord = TextEditEnd(&m_pEditState, dc.get());
     }
     const BOOL bChanged = !pRecord || (pRecord->flags & kTextHostEditing);
+    // The line a text on a path was fitted along while edited was taken off in white: what it
+    // covered is painted again.
+    CWnd* pWnd = pHost ? pHost->GetWindow() : nullptr;
+    if (pRecord && pWnd && pWnd->GetSafeHwnd()) {
+        RECT r = pRecord->changed;
+        pHost->WorldToDeviceRect(&r);
+        ::InflateRect(&r, kRepaintMargin, kRepaintMargin);
+        ::InvalidateRect(pWnd->GetSafeHwnd(), &r, TRUE);
+    }
     m_bEditing = 0;
     m_bFeedbackShown = 0;
     const bool bEmpty = m_pText->IsEmpty() != 0;
