@@ -59,7 +59,49 @@ class FillDialogsTest : public ShowAppTest {
 protected:
     // In the colour dialog: the RGB model chosen from the view list and the green typed.
     static void typeGreen128(HWND hDlg);
+    // A new red rectangle on the view's page, selected alone.
+    static CDrawObjectFrame* SelectNewRectangle(CShowView* pView);
+    // The object properties window opened on the selection, showing its page of the class; null,
+    // after a failure, when no window opens or the selection offers no such page.
+    CPropertyPage* ShowPropertiesPage(CRuntimeClass* pClass);
+    // The sheet of the open object properties window, null when none is open.
+    static WObjectPropertySheet* PropertiesSheet()
+    {
+        WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent();
+        return pFrame ? pFrame->GetSheet() : nullptr;
+    }
 };
+
+CDrawObjectFrame* FillDialogsTest::SelectNewRectangle(CShowView* pView)
+{
+    CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{-1000000, 700000, 1000000, -700000});
+    if (pShape == nullptr) {
+        ADD_FAILURE() << "no rectangle";
+        return nullptr;
+    }
+    pView->GetSelection()->DeselectAll(0);
+    pView->GetSelection()->Select(pShape, 1, 1, 0);
+    return pShape;
+}
+
+CPropertyPage* FillDialogsTest::ShowPropertiesPage(CRuntimeClass* pClass)
+{
+    Command(ID_GRAPHIC_PROPERTIES);
+    WObjectPropertySheet* pSheet = PropertiesSheet();
+    if (pSheet == nullptr) {
+        ADD_FAILURE() << "the command opens no window";
+        return nullptr;
+    }
+    for (int i = 0; i < pSheet->GetPageCount(); ++i) {
+        if (pSheet->GetPage(i)->IsKindOf(pClass)) {
+            pSheet->SetActivePage(pSheet->GetPage(i));
+            platform::WinPumpMessages();
+            return pSheet->GetPage(i);
+        }
+    }
+    ADD_FAILURE() << "the selection offers no " << pClass->m_lpszClassName;
+    return nullptr;
+}
 
 // In the colour dialog: the row of the view list that shows the text, chosen.
 void chooseView(HWND hDlg, LPCSTR text)
@@ -279,11 +321,9 @@ TEST_F(FillDialogsTest, EachCommandsDialogChangesTheSelectedShapeOnOkAndNothingO
     black.model = ClrModelRGB;
     for (const CommandDialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
-        CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{-1000000, 700000, 1000000, -700000});
+        CDrawObjectFrame* pShape = SelectNewRectangle(pView);
         ASSERT_NE(pShape, nullptr);
         pShape->GetContent()->SetOutline(WOutlineHandle::WOutlineHandleFromPen(7112, &black, 0, 0, 0));
-        pView->GetSelection()->DeselectAll(0);
-        pView->GetSelection()->Select(pShape, 1, 1, 0);
         const WFillHandle* pFillBefore = pShape->GetFill();
         const WOutlineHandle* pOutlineBefore = pShape->GetOutline();
         ASSERT_NE(pFillBefore, nullptr);
@@ -364,28 +404,17 @@ TEST_F(FillDialogsTest, ThePropertiesWindowsFillAndOutlinePagesApplyOnOkAndNothi
     black.model = ClrModelRGB;
     for (const PropertiesPage& page : pages) {
         SCOPED_TRACE(page.name);
-        CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{-1000000, 700000, 1000000, -700000});
+        CDrawObjectFrame* pShape = SelectNewRectangle(pView);
         ASSERT_NE(pShape, nullptr);
         pShape->GetContent()->SetOutline(WOutlineHandle::WOutlineHandleFromPen(7112, &black, 0, 0, 0));
-        pView->GetSelection()->DeselectAll(0);
-        pView->GetSelection()->Select(pShape, 1, 1, 0);
         const WFillHandle* pFillBefore = pShape->GetFill();
         const WOutlineHandle* pOutlineBefore = pShape->GetOutline();
         for (const int nEnd : {IDCANCEL, IDOK}) {
-            Command(ID_GRAPHIC_PROPERTIES);
-            WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent();
-            ASSERT_NE(pFrame, nullptr) << "the command opens the window";
-            WObjectPropertySheet* pSheet = pFrame->GetSheet();
-            CPropertyPage* pPage = nullptr;
-            for (int i = 0; i < pSheet->GetPageCount() && !pPage; ++i)
-                if (pSheet->GetPage(i)->IsKindOf(page.pClass))
-                    pPage = pSheet->GetPage(i);
-            ASSERT_NE(pPage, nullptr) << "a rectangle offers the page";
-            pSheet->SetActivePage(pPage);
-            platform::WinPumpMessages();
+            CPropertyPage* pPage = ShowPropertiesPage(page.pClass);
+            ASSERT_NE(pPage, nullptr);
             page.change(pPage->m_hWnd);
             ExpectDrawnAsTemplate(pPage->m_hWnd, page.name, page.items);
-            pSheet->SendMessage(WM_COMMAND, static_cast<WPARAM>(nEnd), 0);
+            PropertiesSheet()->SendMessage(WM_COMMAND, static_cast<WPARAM>(nEnd), 0);
             platform::WinPumpMessages();
             EXPECT_EQ(WObjectPropertiesFrame::GetCurrent(), nullptr) << "OK and Cancel close the window";
             if (nEnd == IDCANCEL) {
@@ -560,6 +589,118 @@ void clickInControl(HWND hDlg, int nId, int x, int y)
     ::SendMessage(hDlg, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 }
 
+// A fill type of the properties window's fill page: its button, the change made on its pane,
+// the pane's controls where its template puts them, and what the shape holds once OK applied
+// the page.
+struct FillPane {
+    const char* name;
+    int nButton;
+    std::function<void(HWND)> change;
+    std::vector<TemplateItem> items;
+    std::function<void(CDrawObjectFrame&)> expectChanged;
+};
+
+// The fill record of the shape, of the type; null, after a failure, when it has another.
+const FillRecord* fillOfType(CDrawObjectFrame& shape, WORD type)
+{
+    const FillRecord* pRecord = fillOf(shape);
+    if (pRecord == nullptr || pRecord->type != type) {
+        ADD_FAILURE() << "no fill of type " << type;
+        return nullptr;
+    }
+    return pRecord;
+}
+
+TEST_F(FillDialogsTest, EachFillTypesPaneOfThePropertiesWindowAppliesOnOkAndNothingOnCancel)
+{
+    ASSERT_TRUE(Start());
+    // A full-colour pattern's default tile is read through the program's filters.
+    UseProgramFilters();
+    CShowView* pView = nullptr;
+    ASSERT_NE(NewSlideWithSelectedRedRectangle(&pView), nullptr);
+    const FillPane panes[] = {
+        {"fountain-pane", WFillPage::IDC_FOUNTAIN, [](HWND hPane) { click(hPane, WFountainFillPane::IDC_KIND_LINEAR + 1); },
+         {{WFillPreviewWnd::IDC_PREVIEW, {7, 7, 70, 70}},
+          {WFountainFillPane::IDC_KIND_LINEAR, {84, 7, 19, 15}},
+          {WFountainFillPane::IDC_KIND_LINEAR + 1, {104, 7, 19, 15}},
+          {WFountainFillPane::IDC_KIND_LINEAR + 2, {124, 7, 19, 15}},
+          {WFountainFillPane::IDC_KIND_SQUARE, {144, 7, 19, 15}},
+          {WFountainFillPane::IDC_FIRST_COLOR, {110, 30, 40, 14}},
+          {WFountainFillPane::IDC_LAST_COLOR, {110, 50, 40, 14}}},
+         [](CDrawObjectFrame& shape) {
+             const FillRecord* pRecord = fillOfType(shape, FillTypeFountain);
+             ASSERT_NE(pRecord, nullptr);
+             EXPECT_EQ(reinterpret_cast<const FillFountain*>(pRecord)->kind, 2) << "radial";
+         }},
+        {"two-colour-pane", WFillPage::IDC_TWO_COLOR, nullptr,
+         {{WFillPreviewWnd::IDC_PREVIEW, {7, 7, 70, 70}},
+          {WTwoColorPatternPane::IDC_COLOR1, {110, 10, 40, 14}},
+          {WTwoColorPatternPane::IDC_COLOR2, {110, 30, 40, 14}}},
+         [](CDrawObjectFrame& shape) {
+             const FillRecord* pRecord = fillOfType(shape, FillTypeTwoColorPattern);
+             ASSERT_NE(pRecord, nullptr);
+             EXPECT_NE(reinterpret_cast<const FillTwoColorPattern*>(pRecord)->pattern, 0u) << "the file's first pattern";
+         }},
+        {"full-colour-pane", WFillPage::IDC_FULL_COLOR,
+         [](HWND hPane) {
+             // Without a tile nothing is applied: a click on the preview picks the first tile.
+             platform::WinTestAnswerDialog(IDD_POPUPGRID, 0);
+             HWND hPreview = ::GetDlgItem(hPane, WFillPreviewWnd::IDC_PREVIEW);
+             ::SendMessage(hPreview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+             ::SendMessage(hPreview, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+         },
+         {{WFillPreviewWnd::IDC_PREVIEW, {7, 7, 70, 70}}},
+         [](CDrawObjectFrame& shape) {
+             const FillRecord* pRecord = fillOfType(shape, FillTypeFullColorPattern);
+             ASSERT_NE(pRecord, nullptr);
+             EXPECT_NE(reinterpret_cast<const FillPatternTile*>(pRecord)->imageId, 0u) << "the tile picked";
+         }},
+        {"texture-pane", WFillPage::IDC_TEXTURE,
+         [](HWND hPane) {
+             // The texture combo is filled when it opens.
+             HWND hCombo = ::GetDlgItem(hPane, WTextureFillPane::IDC_TEXTURES);
+             ::SendMessage(hPane, WM_COMMAND, MAKEWPARAM(WTextureFillPane::IDC_TEXTURES, CBN_DROPDOWN),
+                           reinterpret_cast<LPARAM>(hCombo));
+             const LRESULT nRow = ::SendMessage(hCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                reinterpret_cast<LPARAM>("Wood"));
+             ASSERT_GE(nRow, 0);
+             ::SendMessage(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nRow), 0);
+             ::SendMessage(hPane, WM_COMMAND, MAKEWPARAM(WTextureFillPane::IDC_TEXTURES, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(hCombo));
+         },
+         {{WFillPreviewWnd::IDC_PREVIEW, {7, 7, 70, 70}},
+          {WTextureFillPane::IDC_LIBRARY, {84, 17, 76, 80}, true},
+          {WTextureFillPane::IDC_TEXTURES, {84, 47, 76, 80}, true}},
+         [](CDrawObjectFrame& shape) {
+             TextureRecord texture{};
+             ASSERT_TRUE(textureOf(shape, &texture));
+             EXPECT_STREQ(texture.texture, "Wood");
+         }},
+    };
+    for (const FillPane& pane : panes) {
+        SCOPED_TRACE(pane.name);
+        CDrawObjectFrame* pShape = SelectNewRectangle(pView);
+        ASSERT_NE(pShape, nullptr);
+        const WFillHandle* pFillBefore = pShape->GetFill();
+        for (const int nEnd : {IDCANCEL, IDOK}) {
+            auto* pPage = static_cast<WFillPage*>(ShowPropertiesPage(RUNTIME_CLASS(WFillPage)));
+            ASSERT_NE(pPage, nullptr);
+            click(pPage->m_hWnd, pane.nButton);
+            HWND hPane = pPage->Context()->paneWindow;
+            ASSERT_NE(hPane, nullptr) << "the type shows its pane";
+            if (pane.change)
+                pane.change(hPane);
+            ExpectDrawnAsTemplate(hPane, pane.name, pane.items);
+            PropertiesSheet()->SendMessage(WM_COMMAND, static_cast<WPARAM>(nEnd), 0);
+            platform::WinPumpMessages();
+            if (nEnd == IDCANCEL) {
+                ASSERT_EQ(pShape->GetFill(), pFillBefore) << "Cancel keeps the fill";
+            }
+        }
+        pane.expectChanged(*pShape);
+    }
+}
+
 // The library choice of the properties window's fill page: the texture pane's picker menu
 // command opens it over a user library of the custom folder; Cancel leaves the pane's texture
 // in the styles library, OK takes the chosen library's last used texture, and OK of the window
@@ -582,25 +723,15 @@ TEST_F(FillDialogsTest, TheTexturePanesLibraryChoiceTakesTheLibraryOnlyOnOk)
     ::WritePrivateProfileString("Shelf.Oak", "S", "'Wood'", user.c_str());
 
     for (const int nEnd : {IDCANCEL, IDOK}) {
-        CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{-1000000, 700000, 1000000, -700000});
+        CDrawObjectFrame* pShape = SelectNewRectangle(pView);
         ASSERT_NE(pShape, nullptr);
-        pView->GetSelection()->DeselectAll(0);
-        pView->GetSelection()->Select(pShape, 1, 1, 0);
-        Command(ID_GRAPHIC_PROPERTIES);
-        WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent();
-        ASSERT_NE(pFrame, nullptr);
-        WObjectPropertySheet* pSheet = pFrame->GetSheet();
-        WFillPage* pPage = nullptr;
-        for (int i = 0; i < pSheet->GetPageCount() && !pPage; ++i)
-            pPage = dynamic_cast<WFillPage*>(pSheet->GetPage(i));
+        auto* pPage = static_cast<WFillPage*>(ShowPropertiesPage(RUNTIME_CLASS(WFillPage)));
         ASSERT_NE(pPage, nullptr);
-        pSheet->SetActivePage(pPage);
-        platform::WinPumpMessages();
         click(pPage->m_hWnd, WFillPage::IDC_TEXTURE);
         HWND hPane = pPage->Context()->paneWindow;
         ASSERT_NE(hPane, nullptr);
         bool bRan = false;
-        RunInDialogOf(pFrame->m_hWnd, [&](HWND hDlg) {
+        RunInDialogOf(WObjectPropertiesFrame::GetCurrent()->m_hWnd, [&](HWND hDlg) {
             bRan = true;
             HWND hList = ::GetDlgItem(hDlg, IDC_TXR_LIBRARY_LIST);
             const LRESULT nRow = ::SendMessage(hList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -616,7 +747,7 @@ TEST_F(FillDialogsTest, TheTexturePanesLibraryChoiceTakesTheLibraryOnlyOnOk)
         });
         ::SendMessage(hPane, WM_COMMAND, WTextureFillPane::IDC_CHOOSE_LIBRARY, 0);
         ASSERT_TRUE(bRan) << "the command opens the library choice";
-        pSheet->SendMessage(WM_COMMAND, IDOK, 0);
+        PropertiesSheet()->SendMessage(WM_COMMAND, IDOK, 0);
         platform::WinPumpMessages();
         TextureRecord texture{};
         ASSERT_TRUE(textureOf(*pShape, &texture));
@@ -754,10 +885,8 @@ TEST_F(FillDialogsTest, TheDialogsOfTheFillDialogsButtonsGiveTheirChangeOnlyOnOk
     for (const InnerDialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
         for (const bool bOk : {false, true}) {
-            CDrawObjectFrame* pShape = AddRedRectangle(pView, WorldRect{-1000000, 700000, 1000000, -700000});
+            CDrawObjectFrame* pShape = SelectNewRectangle(pView);
             ASSERT_NE(pShape, nullptr);
-            pView->GetSelection()->DeselectAll(0);
-            pView->GetSelection()->Select(pShape, 1, 1, 0);
             if (dialog.fill)
                 dialog.fill(*pShape);
             std::vector<std::string> filesBefore;
