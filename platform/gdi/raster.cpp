@@ -92,23 +92,40 @@ void combineBits(uint8_t* row, int bitCount, int x0, int x1, Pen penByte, Op op)
     edge(last, rightMask);
 }
 
-// Stores `value` in n pixels from d: one unaligned 16-byte block over each end, aligned blocks of
-// 16 bytes between them, a cache line a step where there are enough. Stores of 32 bytes measured
-// slower on rows of rectangles that spill out of the first-level cache, and single pixels up to
-// the first boundary cost more than the one block that covers them; the end blocks may store
-// pixels of the aligned blocks twice, with the same value.
+// Runs of this many 32-bit pixels (1 MB) and more are stored by the string store.
+constexpr size_t kStringStorePixels = size_t(1) << 18;
+
+// Stores `value` in n pixels from d: one unaligned 32-byte block over each end, aligned blocks of
+// 32 bytes between them, four a step where there are enough; runs of four to seven pixels as two
+// 16-byte blocks. Single pixels up to the first boundary cost more than the one block that
+// covers them; the end blocks may store pixels of the aligned blocks twice, with the same value.
 [[gnu::always_inline]] inline void storeRun32(uint32_t* d, size_t n, uint32_t value)
 {
-    typedef uint32_t Block __attribute__((vector_size(16), may_alias));
-    typedef uint32_t LooseBlock __attribute__((vector_size(16), may_alias, aligned(alignof(uint32_t))));
-    constexpr size_t kPerBlock = sizeof(Block) / sizeof(uint32_t);
+    typedef uint32_t Half __attribute__((vector_size(16), may_alias, aligned(alignof(uint32_t))));
+    typedef uint32_t Block __attribute__((vector_size(32), may_alias));
+    typedef uint32_t LooseBlock __attribute__((vector_size(32), may_alias, aligned(alignof(uint32_t))));
+    constexpr size_t kPerHalf = sizeof(Half) / sizeof(uint32_t), kPerBlock = sizeof(Block) / sizeof(uint32_t);
+    uint32_t* end = d + n;
+#if defined(__x86_64__)
+    // Runs beyond the second-level cache (a whole surface cleared as one run) measured faster
+    // through the processor's string store than through vector stores.
+    if (n >= kStringStorePixels) {
+        asm volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(value) : "memory");
+        return;
+    }
+#endif
     if (n < kPerBlock) {
-        for (size_t i = 0; i < n; ++i)
-            d[i] = value;
+        if (n < kPerHalf) {
+            for (size_t i = 0; i < n; ++i)
+                d[i] = value;
+            return;
+        }
+        const Half h = Half{} + value;
+        *reinterpret_cast<Half*>(d) = h;
+        *reinterpret_cast<Half*>(end - kPerHalf) = h;
         return;
     }
     const Block v = Block{} + value;
-    uint32_t* end = d + n;
     *reinterpret_cast<LooseBlock*>(d) = v;
     *reinterpret_cast<LooseBlock*>(end - kPerBlock) = v;
     auto* p = reinterpret_cast<Block*>((reinterpret_cast<uintptr_t>(d) + sizeof(Block)) & ~(sizeof(Block) - 1));
@@ -121,7 +138,11 @@ void combineBits(uint8_t* row, int bitCount, int x0, int x1, Pen penByte, Op op)
 
 // Stores `value` in [x0, x0 + n) of `rows` rows of 32-bit pixels from `row` on: a library call
 // per row costs more than a short row takes to store. Rows that follow each other in memory
-// without a gap are stored as one run.
+// without a gap are stored as one run. The store loop is the whole cost of a fill, so it is
+// built for the baseline and for AVX2 (whole 32-byte stores), picked at load.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void fillRows32(uint8_t* row, std::ptrdiff_t stride, int rows, int x0, size_t n, uint32_t value)
 {
     if (rows > 1 && stride == std::ptrdiff_t(n * sizeof(uint32_t))) {

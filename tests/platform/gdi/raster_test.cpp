@@ -329,6 +329,48 @@ TEST(RasterSpans, LargeCopiesLandEveryPixelWhereTheSmallOnesDo)
     }
 }
 
+// Fills of a megabyte of pixels and more take another store: a whole surface of that size as
+// one run and one a row short of it, long rows starting off a block boundary, and a clip of one
+// rectangle, beside the pixels around them that stay as they were.
+TEST(RasterSpans, LargeFillsLandEveryPixelWhereTheSmallOnesDo)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        RECT fill;
+        bool clip; // a clip rectangle three pixels in from the sides, a row in from the top
+    };
+    constexpr int kLongRow = 262150; // pixels, just over a megabyte
+    const Case cases[] = {
+        {"whole surface of a megabyte", 512, 512, {0, 0, 512, 512}, false},
+        {"whole surface a row short of it", 512, 511, {0, 0, 512, 511}, false},
+        {"long rows off the block boundary", kLongRow, 3, {1, 0, kLongRow - 2, 3}, false},
+        {"long rows clipped", kLongRow, 3, {0, 0, kLongRow, 3}, true},
+    };
+    for (const Case& c : cases) {
+        Target target(32, 23, c.width, c.height);
+        const RECT clip{3, 1, c.width - 3, c.height};
+        if (c.clip)
+            IntersectClipRect(target.dc(), clip.left, clip.top, clip.right, clip.bottom);
+        HBRUSH brush = CreateSolidBrush(RGB(12, 34, 56));
+        HGDIOBJ old = SelectObject(target.dc(), brush);
+        auto model = [&](int x, int y, uint32_t) -> int64_t {
+            if (x < c.fill.left || x >= c.fill.right || y < c.fill.top || y >= c.fill.bottom ||
+                (c.clip && (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)))
+                return -1;
+            return 0x0C2238; // RGB(12, 34, 56) as a 32-bit pixel
+        };
+        expectPixels(target,
+                     [&] {
+                         PatBlt(target.dc(), c.fill.left, c.fill.top, c.fill.right - c.fill.left,
+                                c.fill.bottom - c.fill.top, PATCOPY);
+                     },
+                     model, c.name);
+        SelectObject(target.dc(), old);
+        DeleteObject(brush);
+    }
+}
+
 // Every ROP2 through region painting, which leaves the gaps of a transparent hatch alone.
 TEST(RasterSpans, RegionPaintingMatchesEveryRop2)
 {
