@@ -101,6 +101,13 @@ ImgVectorLevel ImgBestVectorLevel();
 void ImgStepRowToward(BYTE* dst, const BYTE* src, const BYTE* weight, LONG count, LONG bytes,
                       ImgVectorLevel level = ImgBestVectorLevel());
 
+// ===== imgtransformrows.cpp ====================================================================
+
+// ImgSampleRow32Bilinear at a vector level: the divisors other than 16384 blend a pixel's four
+// channels in one register at AVX2, in two below it; the same bytes at every level.
+void ImgSampleRow32BilinearAt(ImgVectorLevel level, BYTE* row, const ImgImage* source, LONG S, LONG U, LONG P, LONG Q,
+                              LONG nx, LONG ny, LONG dnx, LONG dny, LONG m);
+
 // ===============================================================================================
 
 // The index of a paletted pixel, or the bit of a 1-bit pixel; no bounds check.

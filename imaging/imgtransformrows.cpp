@@ -1,6 +1,7 @@
 // Row kernels of the affine transform: one destination row resampled from the source through
 // fixed-point numerators. One template walks the three runs of a row; the pixel formats and the
 // two ways of dividing by m are its parameters.
+#include "imaging/imaging_internal.h"
 #include "imaging/imgcolorlookup.h"
 #include "imaging/imgtransform.h"
 
@@ -9,7 +10,7 @@
 #include <type_traits>
 
 #if defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -191,6 +192,41 @@ inline void blendQuadInLanes(BYTE* out, const BYTE* low, const BYTE* high, DWORD
     const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, zero));
     std::memcpy(out, &packed, 4);
 }
+
+// The same blend with the four channels in the four 64-bit lanes of one AVX2 register.
+__attribute__((target("avx2"))) inline __m256i quadLanes(const BYTE* pixel)
+{
+    int bytes;
+    std::memcpy(&bytes, pixel, 4);
+    return _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(bytes));
+}
+
+// (w0 a + w1 b) / |m| in each lane.
+__attribute__((target("avx2"))) inline __m256i blendLanes(__m256i a, __m256i b, __m256i w0, __m256i w1, __m256i magic,
+                                                          __m128i shift)
+{
+    const __m256i numerator = _mm256_add_epi64(_mm256_mul_epu32(a, w0), _mm256_mul_epu32(b, w1));
+    return _mm256_srl_epi64(_mm256_mul_epu32(numerator, magic), shift);
+}
+
+__attribute__((target("avx2"))) inline void blendQuadInLanesAvx2(BYTE* out, const BYTE* low, const BYTE* high,
+                                                                  DWORD fx, DWORD fy, const AnyDivisor& divisor)
+{
+    const __m256i magic = _mm256_set1_epi64x(static_cast<long long>(divisor.blendMagic()));
+    const __m128i shift = _mm_cvtsi32_si128(divisor.blendShift());
+    const DWORD size = divisor.size();
+    const __m256i y0 = _mm256_set1_epi64x(size - fy), y1 = _mm256_set1_epi64x(fy);
+    const __m256i x0 = _mm256_set1_epi64x(size - fx), x1 = _mm256_set1_epi64x(fx);
+    const __m256i left = blendLanes(quadLanes(low), quadLanes(high), y0, y1, magic, shift);
+    const __m256i right = blendLanes(quadLanes(low + 4), quadLanes(high + 4), y0, y1, magic, shift);
+    const __m256i q = blendLanes(left, right, x0, x1, magic, shift);
+    // The four quotients, each below 256, from the low halves of the lanes into bytes.
+    const __m128i dwords =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(q, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    const __m128i words = _mm_packs_epi32(dwords, dwords);
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out, &packed, 4);
+}
 #endif
 
 // Formats of N whole bytes a pixel (RGB 3, four channels 4, grey and indices 1); every byte
@@ -220,6 +256,22 @@ template <int N> struct WholeBytes {
             out[c] = blendChannel(divisor, x.r, y.r, low[c], low[N + c], high[c], high[N + c]);
     }
 };
+
+#if defined(__x86_64__)
+// Four channels blended in one AVX2 register where the divisor allows, as WholeBytes<4> beyond.
+struct QuadAvx2 : WholeBytes<4> {
+    using WholeBytes<4>::WholeBytes;
+    __attribute__((target("avx2"))) void blend(BYTE* row, LONG X, const Source& source, Split x, Split y,
+                                               const AnyDivisor& divisor) const
+    {
+        const BYTE* low = source.row(y.q) + static_cast<ptrdiff_t>(x.q) * 4;
+        if (divisor.blendsInLanes())
+            blendQuadInLanesAvx2(row + static_cast<ptrdiff_t>(X) * 4, low, low + source.stride, x.r, y.r, divisor);
+        else
+            WholeBytes<4>::blend(row, X, source, x, y, divisor);
+    }
+};
+#endif
 
 // 8-bit indices blended through their table colours and looked up again.
 struct PaletteBlend : WholeBytes<1> {
@@ -331,7 +383,36 @@ void sampleRowBilinear(BYTE* row, const ImgImage* source, LONG S, LONG U, LONG P
     }
 
 IMG_KERNEL(ImgSampleRow24Bilinear, sampleRowBilinear<WholeBytes<3>>)
-IMG_KERNEL(ImgSampleRow32Bilinear, sampleRowBilinear<WholeBytes<4>>)
+#if defined(__x86_64__)
+// The kernel built for AVX2 as a whole, every call inlined, so that the blend of each pixel runs
+// in the loop rather than as a call from code built for the baseline.
+__attribute__((target("avx2"), flatten)) void sampleRow32BilinearAvx2(BYTE* row, const ImgImage* source, LONG S, LONG U,
+                                                                      LONG P, LONG Q, LONG nx, LONG ny, LONG dnx,
+                                                                      LONG dny, LONG m)
+{
+    sampleRow<QuadAvx2, AnyDivisor, true>(row, source, S, U, P, Q, nx, ny, dnx, dny, m);
+}
+#endif
+
+void ImgSampleRow32BilinearAt(ImgVectorLevel level, BYTE* row, const ImgImage* source, LONG S, LONG U, LONG P, LONG Q,
+                              LONG nx, LONG ny, LONG dnx, LONG dny, LONG m)
+{
+#if defined(__x86_64__)
+    if (m != 16384 && level == ImgVectorLevel::Avx2) {
+        sampleRow32BilinearAvx2(row, source, S, U, P, Q, nx, ny, dnx, dny, m);
+        return;
+    }
+#endif
+    (void)level;
+    sampleRowBilinear<WholeBytes<4>>(row, source, S, U, P, Q, nx, ny, dnx, dny, m);
+}
+
+void ImgSampleRow32Bilinear(BYTE* row, const ImgImage* source, LONG S, LONG U, LONG P, LONG Q, LONG nx, LONG ny,
+                            LONG dnx, LONG dny, LONG m)
+{
+    ImgSampleRow32BilinearAt(ImgBestVectorLevel(), row, source, S, U, P, Q, nx, ny, dnx, dny, m);
+}
+
 IMG_KERNEL(ImgSampleRow8Bilinear, sampleRowBilinear<WholeBytes<1>>)
 IMG_KERNEL(ImgSampleRowPaletteBilinear, sampleRowBilinear<PaletteBlend>)
 IMG_KERNEL(ImgSampleRow24Nearest, (sampleRow<WholeBytes<3>, AnyDivisor, false>))

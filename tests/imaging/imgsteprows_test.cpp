@@ -1,5 +1,6 @@
 #include "imaging/imaging_internal.h"
 #include "imaging/imgcombine.h"
+#include "tests/imaging/imgvectorlevels.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,6 @@
 #include <vector>
 
 namespace {
-
-// Every level this processor runs, from the plain loop up.
-std::vector<ImgVectorLevel> levels()
-{
-    std::vector<ImgVectorLevel> all = {ImgVectorLevel::Portable};
-    for (ImgVectorLevel level : {ImgVectorLevel::Sse2, ImgVectorLevel::Ssse3, ImgVectorLevel::Avx2})
-        if (static_cast<int>(level) <= static_cast<int>(ImgBestVectorLevel()))
-            all.push_back(level);
-    return all;
-}
 
 // Every (d, s, w) of one byte, in one row, on every level.
 TEST(ImgStepRows, EveryByteTripleSteppedAsThePlainFormula)
@@ -28,7 +19,7 @@ TEST(ImgStepRows, EveryByteTripleSteppedAsThePlainFormula)
         s[size_t(i)] = BYTE(i >> 8);
         w[size_t(i)] = BYTE(i);
     }
-    for (ImgVectorLevel level : levels()) {
+    for (ImgVectorLevel level : ImgTestVectorLevels()) {
         std::vector<BYTE> out = d;
         ImgStepRowToward(out.data(), s.data(), w.data(), count, 1, level);
         LONG wrong = 0;
@@ -51,7 +42,7 @@ TEST(ImgStepRows, WeightsSpreadOverTheirPixelsOnly)
     };
     for (LONG bytes : {3, 4})
         for (LONG count : {0, 1, 4, 5, 8, 9, 15, 16, 17, 31, 32, 33, 65, 300})
-            for (ImgVectorLevel level : levels()) {
+            for (ImgVectorLevel level : ImgTestVectorLevels()) {
                 const LONG offset = count % 3 + 1; // a start off the vector alignment
                 std::vector<BYTE> d(size_t(bytes * (count + 2) + offset)), s(d.size()), w(size_t(count + 1));
                 for (BYTE& b : d)

@@ -5,6 +5,7 @@
 #include "imaging/imgmask.h"
 #include "tests/imaging/imgdraw_test_util.h"
 #include "tests/imaging/imgtest_util.h"
+#include "tests/imaging/imgvectorlevels.h"
 
 #include <gtest/gtest.h>
 
@@ -502,7 +503,8 @@ TEST(ImgSampleRow8Bilinear, BlendsMatchTruncatingDivision)
 }
 
 // The four-channel kernel blends a pixel's channels side by side while every numerator and the
-// multiplier that divides it fit 32 bits (divisors up to 2^23), and channel by channel beyond.
+// multiplier that divides it fit 32 bits (divisors up to 2^23), and channel by channel beyond,
+// at every vector level.
 // Each channel of a 2 x 2 source takes corner values of its own; the output must equal the blend
 // by truncating division on both sides of that bound, at random weights and at their ends.
 TEST(ImgSampleRow32Bilinear, EveryChannelMatchesTruncatingDivisionAcrossTheVectorBound)
@@ -529,15 +531,57 @@ TEST(ImgSampleRow32Bilinear, EveryChannelMatchesTruncatingDivisionAcrossTheVecto
             const int64_t fx = trial < 4 ? (trial & 1) * (m - 1) : int64_t(seed % uint32_t(m));
             seed = seed * 214013u + 2531011u;
             const int64_t fy = trial < 4 ? (trial >> 1) * (m - 1) : int64_t(seed % uint32_t(m));
-            BYTE out[4] = {};
-            ImgSampleRow32Bilinear(out, square.get(), 0, 0, 0, 0, static_cast<LONG>(fx), static_cast<LONG>(fy), 0, 0,
-                                   d.m);
+            for (ImgVectorLevel level : ImgTestVectorLevels()) {
+                BYTE out[4] = {};
+                ImgSampleRow32BilinearAt(level, out, square.get(), 0, 0, 0, 0, static_cast<LONG>(fx),
+                                         static_cast<LONG>(fy), 0, 0, d.m);
+                for (int c = 0; c < 4; ++c) {
+                    const BYTE* v = corners[c];
+                    const int64_t left = ((m - fy) * v[0] + fy * v[2]) / m;
+                    const int64_t right = ((m - fy) * v[1] + fy * v[3]) / m;
+                    ASSERT_EQ(out[c], ((m - fx) * left + fx * right) / m) << "m " << m << " (" << d.side << ") x " << fx
+                                                                           << " y " << fy << " channel " << c
+                                                                           << " level " << int(level);
+                }
+            }
+        }
+    }
+}
+
+// A whole row of a turned and scaled walk, its middle run unchecked, through a source of noise:
+// every pixel equals the blend by truncating division of its four source pixels, at every
+// vector level, for divisors of either sign on both sides of the vector bound.
+TEST(ImgSampleRow32Bilinear, TurnedRowsMatchTruncatingDivisionAtEveryLevel)
+{
+    constexpr LONG kSize = 48, kColumns = 40;
+    ImgImagePtr source(ImgCreate(IMG_TYPE_QUAD, kSize, kSize, 0, 0));
+    unsigned seed = 31;
+    for (LONG y = 0; y < kSize; ++y)
+        for (LONG x = 0; x < kSize; ++x)
             for (int c = 0; c < 4; ++c) {
-                const BYTE* v = corners[c];
-                const int64_t left = ((m - fy) * v[0] + fy * v[2]) / m;
-                const int64_t right = ((m - fy) * v[1] + fy * v[3]) / m;
-                ASSERT_EQ(out[c], ((m - fx) * left + fx * right) / m)
-                    << "m " << m << " (" << d.side << ") x " << fx << " y " << fy << " channel " << c;
+                seed = seed * 214013u + 2531011u;
+                ImgPixelAddress(source.get(), x, y)[c] = static_cast<BYTE>(seed >> 16);
+            }
+    for (LONG m : {10485, -10485, 16383, (1 << 23) + 1, -(1 << 24)}) {
+        const int64_t size = m < 0 ? -int64_t{m} : m;
+        // From (3 + 1/3, 5 + 2/7) by (0.7, 0.4) a column, numerators of the divisor's sign.
+        const int64_t nx = 3 * int64_t{m} + m / 3, ny = 5 * int64_t{m} + 2 * (m / 7);
+        const int64_t dnx = 7 * (m / 10), dny = 4 * (m / 10);
+        for (ImgVectorLevel level : ImgTestVectorLevels()) {
+            std::vector<BYTE> row(4 * kColumns, kBackground);
+            ImgSampleRow32BilinearAt(level, row.data(), source.get(), 0, kColumns - 1, 0, kColumns - 1, LONG(nx),
+                                     LONG(ny), LONG(dnx), LONG(dny), m);
+            for (LONG X = 0; X < kColumns; ++X) {
+                const int64_t ax = (nx + X * dnx) * (m < 0 ? -1 : 1), ay = (ny + X * dny) * (m < 0 ? -1 : 1);
+                const int64_t fx = ax % size, fy = ay % size;
+                const BYTE* low = ImgPixelAddress(source.get(), LONG(ax / size), LONG(ay / size));
+                const BYTE* high = ImgPixelAddress(source.get(), LONG(ax / size), LONG(ay / size) + 1);
+                for (int c = 0; c < 4; ++c) {
+                    const int64_t left = ((size - fy) * low[c] + fy * high[c]) / size;
+                    const int64_t right = ((size - fy) * low[4 + c] + fy * high[4 + c]) / size;
+                    ASSERT_EQ(row[size_t(4 * X + c)], ((size - fx) * left + fx * right) / size)
+                        << "m " << m << " column " << X << " channel " << c << " level " << int(level);
+                }
             }
         }
     }
