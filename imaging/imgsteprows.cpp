@@ -5,6 +5,9 @@
 #include "imaging/imaging_internal.h"
 #include "imaging/imgcombine.h"
 
+#include <cstdint>
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -131,11 +134,34 @@ __attribute__((target("avx2"))) inline void step32At(BYTE* d, const BYTE* s, __m
     _mm256_storeu_si256(out, _mm256_add_epi8(dv, _mm256_sub_epi8(_mm256_xor_si256(q, downward), downward)));
 }
 
+// Where a mask is wholly clear or wholly set over a block of weights, the block's bytes stay as
+// they are (weight 0) or take the source's (weight 255, where the step reaches s exactly): the
+// edges of a shape's mask are narrow, its inside and outside wide.
+enum class Weights { Clear, Set, Mixed };
+
+__attribute__((target("avx2"))) inline Weights weightsOf(__m256i w)
+{
+    if (_mm256_testz_si256(w, w))
+        return Weights::Clear;
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(w, _mm256_set1_epi8(-1))) == -1 ? Weights::Set : Weights::Mixed;
+}
+
 __attribute__((target("avx2"))) void stepBytesAvx2(BYTE* d, const BYTE* s, const BYTE* w, LONG n)
 {
     LONG i = 0;
-    for (; i + 32 <= n; i += 32)
-        step32At(d + i, s + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i)));
+    for (; i + 32 <= n; i += 32) {
+        const __m256i weights = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i));
+        switch (weightsOf(weights)) {
+        case Weights::Clear:
+            break;
+        case Weights::Set:
+            std::memcpy(d + i, s + i, 32);
+            break;
+        case Weights::Mixed:
+            step32At(d + i, s + i, weights);
+            break;
+        }
+    }
     stepBytesSse2(d + i, s + i, w + i, n - i);
 }
 
@@ -143,7 +169,15 @@ __attribute__((target("avx2"))) void stepQuadAvx2(BYTE* d, const BYTE* s, const 
 {
     LONG i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + i));
+        uint64_t word;
+        std::memcpy(&word, w + i, 8);
+        if (word == 0)
+            continue;
+        if (word == ~uint64_t{0}) {
+            std::memcpy(d + 4 * i, s + 4 * i, 32);
+            continue;
+        }
+        const __m128i eight = _mm_cvtsi64_si128(static_cast<long long>(word));
         const __m128i doubled = _mm_unpacklo_epi8(eight, eight);
         step32At(d + 4 * i, s + 4 * i,
                  _mm256_set_m128i(_mm_unpackhi_epi16(doubled, doubled), _mm_unpacklo_epi16(doubled, doubled)));
@@ -158,10 +192,17 @@ __attribute__((target("avx2"))) void stepRgbAvx2(BYTE* d, const BYTE* s, const B
     const __m128i spread2 = _mm_load_si128(reinterpret_cast<const __m128i*>(kRgbSpread[2]));
     LONG i = 0;
     for (; i + 32 <= count; i += 32) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 16));
         BYTE* out = d + 3 * i;
         const BYTE* in = s + 3 * i;
+        const Weights kind = weightsOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i)));
+        if (kind == Weights::Clear)
+            continue;
+        if (kind == Weights::Set) {
+            std::memcpy(out, in, 96);
+            continue;
+        }
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 16));
         step32At(out, in, _mm256_set_m128i(_mm_shuffle_epi8(first, spread1), _mm_shuffle_epi8(first, spread0)));
         step32At(out + 32, in + 32,
                  _mm256_set_m128i(_mm_shuffle_epi8(second, spread0), _mm_shuffle_epi8(first, spread2)));

@@ -64,4 +64,52 @@ TEST(ImgStepRows, WeightsSpreadOverTheirPixelsOnly)
             }
 }
 
+// Weights wholly clear or wholly set over whole blocks leave the bytes as they are or take the
+// source's: runs of 0 and of 255 of lengths around the block sizes, between and beside mixed
+// weights, from starts off the block boundaries, for pixels of one, three and four bytes at every
+// level.
+TEST(ImgStepRows, ClearAndSetRunsLeaveOrTakeTheSourceBytes)
+{
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return BYTE(seed >> 16);
+    };
+    for (LONG bytes : {1, 3, 4})
+        for (LONG run : {1, 7, 8, 9, 31, 32, 33, 64, 65, 100})
+            for (LONG lead = 0; lead < 3; ++lead) {
+                std::vector<BYTE> w;
+                auto mixed = [&](LONG n) {
+                    for (LONG i = 0; i < n; ++i)
+                        w.push_back(BYTE(next() | 1)); // odd: never 0, now and then 255
+                };
+                auto uniform = [&](BYTE value) { w.insert(w.end(), size_t(run), value); };
+                mixed(lead);
+                uniform(0);
+                mixed(3);
+                uniform(255);
+                uniform(0);
+                uniform(255);
+                mixed(2);
+                const LONG count = LONG(w.size());
+                std::vector<BYTE> d(size_t(bytes * (count + 2))), s(d.size());
+                for (BYTE& b : d)
+                    b = next();
+                for (BYTE& b : s)
+                    b = next();
+                for (ImgVectorLevel level : ImgTestVectorLevels()) {
+                    std::vector<BYTE> out = d;
+                    ImgStepRowToward(out.data() + bytes, s.data() + bytes, w.data(), count, bytes, level);
+                    for (size_t j = 0; j < d.size(); ++j) {
+                        const LONG k = LONG(j) - bytes;
+                        const BYTE expected = k >= 0 && k < bytes * count
+                                                  ? ImgStepToward(s[j], d[j], w[size_t(k / bytes)])
+                                                  : d[j];
+                        ASSERT_EQ(out[j], expected) << "bytes " << bytes << " run " << run << " lead " << lead
+                                                    << " level " << int(level) << " byte " << k;
+                    }
+                }
+            }
+}
+
 } // namespace
