@@ -14,6 +14,7 @@ class WFillHandle;
 class WOutlineHandle;
 struct TextAttrSet;
 struct TextFlatOutline;
+struct AffineMatrix;
 struct TextStoryFrame;
 class CTextPara;
 
@@ -29,6 +30,11 @@ RECT TxtFrameBoxToWorld(const CTextStory* story, LONG frameIndex, LONG left, LON
 void TxtMoveDropCaret(CTextStory* story, ScaledDC* context, LONG paragraph, LONG offset);
 
 // A new handle sharing the attribute of h; null for a null h or when the copy cannot be made.
+// Appends to m the slant that a character turned by rotation (millionths of a degree) takes
+// instead of the turn in a skewed path orientation (2 vertical, 3 horizontal skew by the
+// tangent), about (px, py). FALSE, m unchanged, in the other orientations.
+BOOL TxtAppendPathSkew(AffineMatrix* m, LONG orientation, LONG rotation, LONG px, LONG py);
+
 WFillHandle* TxtCopyFill(const WFillHandle* h);
 WOutlineHandle* TxtCopyOutline(const WOutlineHandle* h);
 

@@ -87,23 +87,6 @@ private:
 
 // How the placements' rotation shapes the glyphs on a path: the two skewed path orientations
 // slant the glyphs by the tangent angle instead of turning them.
-constexpr LONG kPathSkewVertical = 2;
-constexpr LONG kPathSkewHorizontal = 3;
-
-// The tangent angle as a skew angle. Half a turn more slants the same way, so the angle is
-// taken into (-90, 90] degrees; it is held 1 degree off the vertical, where the tangent of the
-// skew grows without bound and the glyph's points would leave the coordinate range.
-Angle OutlineSkewAngle(LONG rotation)
-{
-    constexpr long long kHalfTurn = 180000000, kLimit = 89000000;
-    long long a = rotation % kHalfTurn;
-    if (a > kHalfTurn / 2)
-        a -= kHalfTurn;
-    else if (a <= -kHalfTurn / 2)
-        a += kHalfTurn;
-    return static_cast<Angle>(std::clamp(a, -kLimit, kLimit));
-}
-
 // Appends the path turned by the rotation (slanted by it in a skewed path orientation) and
 // moved to the place. The first node's bit 1, which the font uses to mark a glyph's start,
 // means nothing in a path and is cleared.
@@ -115,14 +98,8 @@ void AppendPlaced(const std::vector<POINT>& path, const std::vector<BYTE>& types
         return;
     AffineMatrix m;
     MatSetIdentity(&m);
-    if (place.rotation != 0) {
-        if (pathOrientation == kPathSkewVertical)
-            MatSkewAbout(&m, 0, OutlineSkewAngle(place.rotation), 0, 0);
-        else if (pathOrientation == kPathSkewHorizontal)
-            MatSkewAbout(&m, OutlineSkewAngle(place.rotation), 0, 0, 0);
-        else
-            MatRotate(&m, place.rotation);
-    }
+    if (place.rotation != 0 && !TxtAppendPathSkew(&m, pathOrientation, place.rotation, 0, 0))
+        MatRotate(&m, place.rotation);
     MatTranslate(&m, place.x, place.y);
     const size_t start = points.size();
     points.insert(points.end(), path.begin(), path.end());
@@ -132,6 +109,29 @@ void AppendPlaced(const std::vector<POINT>& path, const std::vector<BYTE>& types
 }
 
 } // namespace
+
+BOOL TxtAppendPathSkew(AffineMatrix* m, LONG orientation, LONG rotation, LONG px, LONG py)
+{
+    constexpr LONG kPathSkewVertical = 2;
+    constexpr LONG kPathSkewHorizontal = 3;
+    // The tangent angle as a skew angle. Half a turn more slants the same way, so the angle is
+    // taken into (-90, 90] degrees; it is held 1 degree off the vertical, where the tangent of
+    // the skew grows without bound and the glyph's points would leave the coordinate range.
+    constexpr long long kHalfTurn = 180000000, kLimit = 89000000;
+    long long a = rotation % kHalfTurn;
+    if (a > kHalfTurn / 2)
+        a -= kHalfTurn;
+    else if (a <= -kHalfTurn / 2)
+        a += kHalfTurn;
+    const Angle skew = static_cast<Angle>(std::clamp(a, -kLimit, kLimit));
+    if (orientation == kPathSkewVertical)
+        MatSkewAbout(m, 0, skew, px, py);
+    else if (orientation == kPathSkewHorizontal)
+        MatSkewAbout(m, skew, 0, px, py);
+    else
+        return FALSE;
+    return TRUE;
+}
 
 LONG CTextPara::CountOutlineEntries() const
 {

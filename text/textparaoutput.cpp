@@ -18,7 +18,9 @@ namespace {
 // Glyphs handed to the pipeline in one call at most.
 constexpr int kGlyphBatch = 500;
 
-// What a run shares: typeface, style word, size, rotation, fill and outline.
+// What a run shares: typeface, style word, size, rotation, fill and outline. A character
+// slanted instead of turned (a skewed orientation on a path) is a run of its own: the slant is
+// about its own place.
 struct RunKey {
     LONG font = 0;
     DWORD styleWord = 0;
@@ -26,11 +28,13 @@ struct RunKey {
     LONG rotation = 0;
     const FillRecord* fill = nullptr;
     const OutlineRecord* outline = nullptr;
+    LONG slanted = -1; // the offset of the slanted character
 
     bool operator==(const RunKey& o) const
     {
         return font == o.font && styleWord == o.styleWord && size == o.size &&
-               rotation == o.rotation && fill == o.fill && outline == o.outline;
+               rotation == o.rotation && fill == o.fill && outline == o.outline &&
+               slanted == o.slanted;
     }
 };
 
@@ -137,6 +141,8 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
         if (CellAt(i)->code > 32)
             lastVisible = i;
 
+    // On a path in a skewed orientation the characters are slanted by their turn instead.
+    const bool skewed = m_placements && (m_pathOrientation == 2 || m_pathOrientation == 3);
     const auto keyOf = [&](LONG offset) {
         const TextCell& cell = *CellAt(offset);
         const CharAttrRecord& r = recordOf(cell);
@@ -145,6 +151,8 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
         key.rotation = (r.flags & kCharRotation) ? r.rotation : set.rotation;
         if (const TextPlacement* entry = m_placements ? m_placements->At(offset) : nullptr)
             key.rotation += entry->rotation;
+        if (skewed && key.rotation != 0 && cell.code > 32)
+            key.slanted = offset;
         const WFillHandle* fill = (r.flags & kCharFill) ? r.fill : set.fill;
         const WOutlineHandle* outline = (r.flags & kCharOutline) ? r.outline : set.outline;
         key.fill = fill ? fill->GetRecord() : nullptr;
@@ -264,10 +272,22 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
         OutlineRecord blackOutline{};
         UdxAttributePair pair{};
         if (pairForPass(pass, key, blackOutline, pair)) {
-            UdxResult result = UdxBeginTextRun(pass.output, &pair, pass.transform, pass.bounds);
+            // A slanted character: the slant about its place, then the frame's transform.
+            AffineMatrix slant;
+            const AffineMatrix* transform = pass.transform;
+            if (key.slanted >= 0) {
+                const BOOL withOffsets = pass.pass != kTxtPassOutlineBehind;
+                const POINT at = CharPosition(key.slanted, from, to, x, y, justify, withOffsets, centre, set);
+                MatSetIdentity(&slant);
+                (void)TxtAppendPathSkew(&slant, m_pathOrientation, key.rotation, at.x, at.y);
+                if (pass.transform)
+                    MatMultiply(&slant, pass.transform);
+                transform = &slant;
+            }
+            UdxResult result = UdxBeginTextRun(pass.output, &pair, transform, pass.bounds);
             if (result == UdxOk)
                 result = UdxSelectFont(pass.output, &pair, key.font, static_cast<LONG>(key.styleWord),
-                                       key.size, key.rotation);
+                                       key.size, key.slanted >= 0 ? 0 : key.rotation);
             int queued = 0;
             const auto flush = [&] {
                 if (queued > 0 && result == UdxOk)

@@ -5,6 +5,7 @@
 #include "objects/graphictext.h"
 
 #include "fills/fillhandle.h"
+#include "foundation/crv.h"
 #include "fills/outlinehandle.h"
 #include "gdiutils/gdiutils.h"
 #include "graphics/affinematrix.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -62,15 +64,22 @@ template <class T>
 using Ref = std::unique_ptr<T, Released>;
 
 // A white bitmap with a pipeline drawing onto it; world units map one to one onto pixels, so a
-// world point is the pixel of the same coordinates.
+// world point is the pixel of the same coordinates; or, asked for y up, the world's y runs up
+// from the bitmap's bottom row, as on a page.
 class Canvas {
 public:
-    explicit Canvas(int nSize) : m_nSize(nSize)
+    explicit Canvas(int nSize, bool bYUp = false) : m_nSize(nSize)
     {
         m_sdc = SdcCreateCompatibleDC(nullptr);
         m_hBitmap = CreateBitmap(nSize, nSize, 1, 32, nullptr);
         m_hOld = SelectObject(m_sdc->hdc, m_hBitmap);
         PatBlt(m_sdc->hdc, 0, 0, nSize, nSize, WHITENESS);
+        if (bYUp) {
+            SdcSetMapMode(m_sdc, MM_ANISOTROPIC);
+            SdcSetWindowExt(m_sdc, 1, 1, nullptr);
+            SdcSetViewportExt(m_sdc, 1, -1, nullptr);
+            SdcSetViewportOrg(m_sdc, 0, nSize, nullptr);
+        }
         if (GduInitDrawContext(&m_context, m_sdc, nullptr) == 1)
             m_pipeline = UdxOpen(UdxDeviceDisplay, &m_context);
     }
@@ -470,6 +479,102 @@ TEST_F(GraphicTextTest, DrawingPutsTheGlyphsInkOnThePage)
     EXPECT_FALSE(canvas.IsInkAt(POINT{stem.left - 5, nRow}));
     EXPECT_FALSE(canvas.IsInkAt(POINT{stem.right + 5, nRow}));
     EXPECT_FALSE(canvas.IsInkAt(POINT{(stem.left + stem.right) / 2, 190}));
+}
+
+// Along a path rising at 30 degrees, text in a skewed orientation is drawn slanted by the
+// path's angle, as its outline is: the vertical skew lifts each glyph's points by their x, the
+// horizontal one leans its stems, and neither turns it. The ink drawn is compared, pixel by
+// pixel, with the inside of the text's outline (even-odd, as glyphs fill), each allowed a
+// pixel's way off; the three orientations draw three different shapes.
+TEST_F(GraphicTextTest, SkewedTextOnAPathIsDrawnSlantedAsItsOutlineIs)
+{
+    constexpr int kSize = 300;
+    WPath line;
+    line.MoveTo(30, 40);
+    line.LineTo(30 + 260, 40 + 150); // tan 30 degrees = 0.577
+    Ref<WGraphicShape> guide(new WGraphicShape(new WGeoCurve(new WPath(line)), TRUE, nullptr, nullptr));
+    using Pixels = std::vector<bool>; // row by row from the top, world y = kSize - row
+    auto drawnBy = [&](WGraphicObject* pObject) {
+        Canvas canvas(kSize, true);
+        EXPECT_NE(canvas.Head(), nullptr);
+        pObject->Draw(canvas.Head(), nullptr, nullptr, nullptr);
+        Pixels ink;
+        for (int row = 0; row < kSize; ++row)
+            for (int x = 0; x < kSize; ++x)
+                ink.push_back(canvas.IsInkAt(POINT{x, row}));
+        return ink;
+    };
+    // The pixels whose centres lie inside the outline.
+    auto inside = [&](const WPath& outline) {
+        const int count = outline.GetCount();
+        std::vector<POINT> flat(static_cast<size_t>(CrvFlatPointCount32(outline.GetPoints(), outline.GetTypes(), count)));
+        std::vector<BYTE> types(flat.size());
+        flat.resize(static_cast<size_t>(std::max(0, CrvPathToPolyline(outline.GetPoints(), outline.GetTypes(), count,
+                                                                       flat.data(), types.data(),
+                                                                       static_cast<int>(flat.size())))));
+        std::vector<std::vector<POINT>> rings;
+        for (size_t i = 0; i < flat.size(); ++i) {
+            if (CrvNodeKind(types[i]) == NodeMoveTo || rings.empty())
+                rings.emplace_back();
+            rings.back().push_back(flat[i]);
+        }
+        Pixels in;
+        for (int row = 0; row < kSize; ++row)
+            for (int x = 0; x < kSize; ++x) {
+                const double px = x + 0.5, py = kSize - row - 0.5;
+                bool odd = false;
+                for (const auto& ring : rings)
+                    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                        const POINT &a = ring[i], &b = ring[j];
+                        if ((a.y > py) != (b.y > py) &&
+                            px < a.x + (py - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y))
+                            odd = !odd;
+                    }
+                in.push_back(odd);
+            }
+        return in;
+    };
+    // The share of the pixels set in either that are set in one with no pixel set in the other
+    // within one pixel of it.
+    auto apart = [&](const Pixels& a, const Pixels& b) {
+        auto near = [&](const Pixels& p, int x, int row) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = row + dy;
+                    if (nx >= 0 && ny >= 0 && nx < kSize && ny < kSize && p[static_cast<size_t>(ny * kSize + nx)])
+                        return true;
+                }
+            return false;
+        };
+        int either = 0, off = 0;
+        for (int row = 0; row < kSize; ++row)
+            for (int x = 0; x < kSize; ++x) {
+                const size_t i = static_cast<size_t>(row * kSize + x);
+                either += a[i] || b[i];
+                off += (a[i] && !near(b, x, row)) || (b[i] && !near(a, x, row));
+            }
+        return either ? static_cast<double>(off) / either : 1.0;
+    };
+    std::vector<Pixels> drawn;
+    for (const LONG orientation : {0, 2, 3}) {
+        SCOPED_TRACE(orientation);
+        Ref<WGraphicText> text = Make(POINT{0, 0}, "HI");
+        TextAttrSet set{};
+        set.marks = kTxtMarkSize;
+        set.size = 120;
+        text->ApplyCharAttributes(set);
+        TextPathFit fit{};
+        fit.words[kTxtFitOrientation] = orientation;
+        fit.words[kTxtFitVertical] = 4;
+        fit.words[kTxtFitStartDistance] = 40;
+        ASSERT_TRUE(text->FitToPathObject(guide.get(), fit));
+        drawn.push_back(drawnBy(text.get()));
+        EXPECT_GT(std::count(drawn.back().begin(), drawn.back().end(), true), 1000);
+        EXPECT_LT(apart(drawn.back(), inside(*text->GetPath())), 0.05);
+    }
+    EXPECT_GT(apart(drawn[0], drawn[1]), 0.3) << "turned, and slanted upwards";
+    EXPECT_GT(apart(drawn[0], drawn[2]), 0.3) << "turned, and leaning";
+    EXPECT_GT(apart(drawn[1], drawn[2]), 0.3) << "slanted upwards, and leaning";
 }
 
 } // namespace
