@@ -11,6 +11,7 @@
 #include "printman/sheetlayout.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/layouteditor.h"
+#include "printman/ui/preview.h"
 #include "printman/ui/printoptions.h"
 #include "printman/ui/tiledlg.h"
 #include "platform/system/codepage.h"
@@ -196,6 +197,18 @@ void fillPresets(HWND page, PrintJobBlock* job)
     SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at < 0 ? 0 : at), 0);
 }
 
+// The sheets of the job's new n-up grid, and the preview's current page placed on them.
+void rebuildSheets(HWND page, PrintJobBlock* job)
+{
+    PrnLayoutBuildForJob(job);
+    HWND options = PrnOptionsOfPage(page);
+    if (PreviewState* state = PrnPreviewStateOf(GetDlgItem(options ? options : page, PrnIdPreview))) {
+        // Fewer sheets may leave the one shown behind.
+        state->CurrentSheet = std::clamp<LONG>(state->CurrentSheet, 0, std::max<LONG>(PrnPreviewSheetSteps(job) - 1, 0));
+        PrnPlaceInit(job, state, 0, 1);
+    }
+}
+
 void onPresetChosen(HWND page, PrintJobBlock* job)
 {
     const LRESULT at = SendDlgItemMessage(page, IdPresets, CB_GETCURSEL, 0, 0);
@@ -214,6 +227,7 @@ void onPresetChosen(HWND page, PrintJobBlock* job)
     } else if (PrvLoadPreset(job, name)) {
         std::memcpy(job->NupPresetName, name, sizeof job->NupPresetName);
     }
+    rebuildSheets(page, job);
     updateControls(page, job);
     PrnOptionsUpdateMarks(page, job);
     PrnOptionsRedrawPreview(page);
@@ -314,6 +328,7 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
             fillPresets(page, job);
             job->NupPresetIndex = static_cast<LONG>(SendDlgItemMessage(page, IdPresets, CB_GETCURSEL, 0, 0));
         }
+        rebuildSheets(page, job);
         updateControls(page, job);
         PrnOptionsUpdateMarks(page, job);
         PrnOptionsRedrawPreview(page);

@@ -7,6 +7,7 @@
 #include "foundation/res.h"
 #include "printman/printprofile.h"
 #include "printman/printrun.h"
+#include "printman/sheetlayout.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
 #include "platform/window/controls.h"
@@ -140,7 +141,7 @@ TEST_F(TileDialogTest, SavingAPresetAsksForANameAndBeforeReplacingOne)
     EXPECT_EQ(PrvListPresets(), std::vector<std::string>{"Cards"});
 }
 
-TEST_F(TileDialogTest, TheLayoutPagesPresetListAppliesAPresetAndDefaultResets)
+TEST_F(TileDialogTest, TheLayoutPagesPresetListAppliesAPresetAndDefaultResetsAndTheSheetsFollow)
 {
     m_job->PagesDown = 2;
     m_job->PagesAcross = 3;
@@ -156,10 +157,16 @@ TEST_F(TileDialogTest, TheLayoutPagesPresetListAppliesAPresetAndDefaultResets)
         EXPECT_EQ(job->PagesDown, 2);
         EXPECT_EQ(job->PagesAcross, 3);
         EXPECT_STREQ(job->NupPresetName, "Cards");
+        // The sheets the preview shows and the print walks are those of the grid chosen: six
+        // pages a sheet, then one again.
+        ASSERT_TRUE(job->Layout);
+        EXPECT_EQ(job->Layout->PagesPerSheet, 6);
         Choose(layout, 5265, 0);
         EXPECT_EQ(job->PagesDown, 1);
         EXPECT_EQ(job->PagesAcross, 1);
-        EXPECT_EQ(job->MarginLeft, 0);
+        // The reset leaves no margin; the sheets built anew keep half the unprintable edge.
+        EXPECT_EQ(job->MarginLeft, job->PrintableLeft / 2);
+        EXPECT_EQ(job->Layout->PagesPerSheet, 1);
         Choose(layout, 5265, 1);
         PressOk(options);
     });
