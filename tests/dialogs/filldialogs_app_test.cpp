@@ -9,12 +9,14 @@
 #include "tests/dialogs/dialogshot.h"
 
 #include "colour/colour.h"
+#include "colour/palette.h"
 #include "colourui/colordialog.h"
 #include "controls/popupgridpicker.h"
 #include "colourui/halftonedialog.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "fills/fillhandle.h"
+#include "fills/fillmodule.h"
 #include "fills/fillrecords.h"
 #include "fills/fillpage.h"
 #include "fills/fountaindialog.h"
@@ -619,6 +621,21 @@ TEST_F(FillDialogsTest, EachFillTypesPaneOfThePropertiesWindowAppliesOnOkAndNoth
     CShowView* pView = nullptr;
     ASSERT_NE(NewSlideWithSelectedRedRectangle(&pView), nullptr);
     const FillPane panes[] = {
+        {"uniform-pane", WFillPage::IDC_UNIFORM,
+         // The palette grid tells the pane of a click on entry 2.
+         [](HWND hPane) { ::SendMessage(hPane, WUniformFillPane::WM_PALETTE_PICK, 2, 0); },
+         {{WUniformFillPane::IDC_PALETTE, {7, 7, 110, 84}}, {WUniformFillPane::IDC_SWATCH, {124, 7, 36, 36}}},
+         [](CDrawObjectFrame& shape) {
+             const FillRecord* pRecord = fillOfType(shape, FillTypeUniform);
+             ASSERT_NE(pRecord, nullptr);
+             ColorContext* pContext = FillGetColorContext();
+             ColorValue entry{};
+             ASSERT_TRUE(PalGetEntry(pContext, PalGetType(pContext), 2, &entry, nullptr, 0));
+             ASSERT_FALSE(entry.model == ClrModelRGB && entry.comp[0] == 255 && entry.comp[1] == 0 && entry.comp[2] == 0)
+                 << "the entry is not the red the shape had";
+             EXPECT_EQ(std::memcmp(&reinterpret_cast<const FillUniform*>(pRecord)->color, &entry, sizeof entry), 0)
+                 << "the palette's entry 2";
+         }},
         {"fountain-pane", WFillPage::IDC_FOUNTAIN, [](HWND hPane) { click(hPane, WFountainFillPane::IDC_KIND_LINEAR + 1); },
          {{WFillPreviewWnd::IDC_PREVIEW, {7, 7, 70, 70}},
           {WFountainFillPane::IDC_KIND_LINEAR, {84, 7, 19, 15}},
