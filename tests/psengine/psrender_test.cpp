@@ -166,9 +166,10 @@ TEST_F(PSRenderTest, CompositePageShowsEachObjectInItsColourAndPlace)
     }
 }
 
-// A square outline an inch wide round the page centre (36 to 108 points) under a band that takes
-// in its right or its top side and cuts the two sides across it: the outline prints inside the
-// band up to the band's edge, at its width, and nothing prints outside the band or along its edges.
+// A square outline an inch wide round the page centre (36 to 108 points), solid or dashed, under a
+// band that takes in its right or its top side and cuts the two sides across it: the outline
+// prints inside the band up to the band's edge, at its width, and nothing prints outside the band
+// or along its edges.
 TEST_F(PSRenderTest, AnOutlineUnderABandPrintsCutAtTheBand)
 {
     struct Area {
@@ -205,36 +206,45 @@ TEST_F(PSRenderTest, AnOutlineUnderABandPrintsCutAtTheBand)
           {45, 0, 99, 60, false},
           {0, 112, 144, 144, false}}},
     };
-    OutlineRecord outline = {};
-    outline.flags = OutlineKindSolid;
-    outline.width = 12700;
-    outline.stretch = 100;
-    outline.color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
-    const UdxAttributePair pair = {nullptr, &outline, nullptr, 0, nullptr};
+    OutlineRecord solid = {};
+    solid.flags = OutlineKindSolid;
+    solid.width = 12700;
+    solid.stretch = 100;
+    solid.color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+    // Dashes and gaps of two widths (7.2 points).
+    OutlineRecord dashed = solid;
+    dashed.flags = OutlineKindDashed;
+    dashed.dashCount = 2;
+    dashed.dashes[0] = dashed.dashes[1] = 2;
     const WorldRect square{-127000, 127000, 127000, -127000};
-    for (DWORD level : {DWORD(0), PSOptLevel2})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(level ? "level 2, " : "level 1, ") + c.name);
-            PSTestJob t;
-            t.job.PSOptions = level;
-            const std::string document = printDrawing(t, [&](WUdxHead* head) {
-                ASSERT_EQ(UdxPushClipShape(head, &c.band, 1), UdxOk);
-                EXPECT_EQ(UdxDrawRectFromBounds(head, &pair, &square, nullptr, nullptr), UdxOk);
-                EXPECT_EQ(UdxPopClipShape(head), UdxOk);
-            });
-            std::vector<PSTestPage> pages;
-            std::string messages;
-            ASSERT_EQ(PSTestRender(document, &pages, &messages), 0) << messages;
-            EXPECT_EQ(messages, "");
-            ASSERT_EQ(pages.size(), 1u);
-            for (const Area& a : c.areas) {
-                const int black = PSTestBlackPixels(pages[0], a.x0, a.y0, a.x1, a.y1);
-                if (a.inked)
-                    EXPECT_GT(black, 0) << a.x0 << " " << a.y0 << " " << a.x1 << " " << a.y1;
-                else
-                    EXPECT_EQ(black, 0) << a.x0 << " " << a.y0 << " " << a.x1 << " " << a.y1;
+    for (DWORD level : {DWORD(0), PSOptLevel2}) {
+        for (const OutlineRecord* outline : {&solid, &dashed}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(level ? "level 2, " : "level 1, ") +
+                             (outline == &solid ? "solid, " : "dashed, ") + c.name);
+                const UdxAttributePair pair = {nullptr, outline, nullptr, 0, nullptr};
+                PSTestJob t;
+                t.job.PSOptions = level;
+                const std::string document = printDrawing(t, [&](WUdxHead* head) {
+                    ASSERT_EQ(UdxPushClipShape(head, &c.band, 1), UdxOk);
+                    EXPECT_EQ(UdxDrawRectFromBounds(head, &pair, &square, nullptr, nullptr), UdxOk);
+                    EXPECT_EQ(UdxPopClipShape(head), UdxOk);
+                });
+                std::vector<PSTestPage> pages;
+                std::string messages;
+                ASSERT_EQ(PSTestRender(document, &pages, &messages), 0) << messages;
+                EXPECT_EQ(messages, "");
+                ASSERT_EQ(pages.size(), 1u);
+                for (const Area& a : c.areas) {
+                    const int black = PSTestBlackPixels(pages[0], a.x0, a.y0, a.x1, a.y1);
+                    if (a.inked)
+                        EXPECT_GT(black, 0) << a.x0 << " " << a.y0 << " " << a.x1 << " " << a.y1;
+                    else
+                        EXPECT_EQ(black, 0) << a.x0 << " " << a.y0 << " " << a.x1 << " " << a.y1;
+                }
             }
         }
+    }
 }
 
 TEST_F(PSRenderTest, SeparationsGiveOnePlatePerInk)
