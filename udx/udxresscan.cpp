@@ -6,6 +6,7 @@
 #include "udx/udximage.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -73,6 +74,12 @@ void WUdxResourceScan::addColour(const ColorValue* colour)
         PSAddPlateColor(m_pJob->State->PlateList, colour, m_pJob->Color);
 }
 
+void WUdxResourceScan::addProcessColour(BYTE colourInk)
+{
+    const ColorValue process{ClrModelCMYK, ClrPaletteUser, 0, {colourInk, colourInk, colourInk, 100}};
+    addColour(&process);
+}
+
 void WUdxResourceScan::addFillColours(const FillRecord* fill)
 {
     if (!fill)
@@ -95,6 +102,16 @@ void WUdxResourceScan::addFillColours(const FillRecord* fill)
         addColour(&pattern->background);
         break;
     }
+    case FillTypePostScript: {
+        // The procedure prints on the colour plates only when it sets colours of its own (or
+        // cannot be found); on the black plate always.
+        const std::string text = PSLoadLibraryEntry(reinterpret_cast<const FillPostScript*>(fill)->texture);
+        addProcessColour(text.empty() || PSTextHasColorOperator(text) ? 100 : 0);
+        break;
+    }
+    case FillTypeTexture:
+        addProcessColour(100);
+        break;
     case FillTypeFullColorPattern:
     case FillTypeVectorPattern: {
         // The pattern's content counts for its colours and fonts, not for the bounds.
@@ -243,9 +260,7 @@ UdxResult WUdxResourceScan::DrawBitmap(const UdxAttributePair* pair, UdxImage* i
         MappedImage* mapped = UdxGetImage(image);
         if (!mapped)
             return UdxFailed;
-        const BYTE ink = ImgGetMappedType(mapped) == IMG_TYPE_GREY ? 0 : 100;
-        const ColorValue process{ClrModelCMYK, ClrPaletteUser, 0, {ink, ink, ink, 100}};
-        addColour(&process);
+        addProcessColour(ImgGetMappedType(mapped) == IMG_TYPE_GREY ? 0 : 100);
     }
     return UdxOk;
 }

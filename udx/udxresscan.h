@@ -47,6 +47,8 @@ public:
 private:
     void grow(const WorldRect& r);
     void addColour(const ColorValue* colour);
+    // A process colour of black 100 and cyan, magenta and yellow at colourInk.
+    void addProcessColour(BYTE colourInk);
     void addFillColours(const FillRecord* fill);
     void addOutlineColour(const OutlineRecord* outline);
 

@@ -1,3 +1,4 @@
+#include "foundation/cfg.h"
 #include "psengine/psengine.h"
 #include "tests/psengine/pstestjob.h"
 #include "tests/udx/udxtestenv.h"
@@ -245,6 +246,57 @@ TEST_F(UdxResourceScanTest, ImagesChooseTheProcessPlatesTheyNeed)
             plates += (m_job.plates.entries[i].flags & PSPlatePrinted) ? 'X' : '.';
         EXPECT_EQ(plates, c.plates);
     }
+}
+
+// Fills whose colours the device makes choose the plates they print on: a texture every process
+// plate, a PostScript fill the black plate, and the colour plates too when its procedure sets
+// colours of its own or is not in the library. (They chose none before, and a separated sheet
+// prints only the plates that its pages' scans chose.)
+TEST_F(UdxResourceScanTest, TexturesAndPostScriptFillsChooseTheProcessPlatesTheyPrintOn)
+{
+    char dir[MAX_PATH] = {};
+    ASSERT_GT(CfgGetCustomDir(dir, sizeof dir), 0);
+    testing_support::WriteHostFile(platform::PathToHost((std::string(dir) + "PSPROCS.LIB").c_str()),
+                                   "%@F\n/Tint {pop clippath 0 1 0 0 setcmykcolor fill} bd %Tint,1,Amount=50\n"
+                                   "%@F\n/Grey {pop clippath 0.5 setgray fill} bd %Grey,1,Amount=50\n");
+    PSLibraryOpen();
+    const ATOM tint = PSFindLibraryEntry("F/Tint");
+    const ATOM grey = PSFindLibraryEntry("F/Grey");
+    ASSERT_NE(tint, 0);
+    ASSERT_NE(grey, 0);
+    FillTexture texture = {};
+    texture.head.header.type = FillTypeTexture;
+    FillPostScript coloured = {};
+    coloured.header.type = FillTypePostScript;
+    coloured.texture = tint;
+    FillPostScript black = coloured;
+    black.texture = grey;
+    FillPostScript missing = coloured;
+    missing.texture = 0xBFFF;
+    const struct {
+        const char* name;
+        const FillRecord* fill;
+        const char* plates; // cyan, magenta, yellow, black: X chosen
+    } cases[] = {{"texture", &texture.head.header, "XXXX"},
+                 {"procedure with colours", &coloured.header, "XXXX"},
+                 {"procedure in grey", &black.header, "...X"},
+                 {"procedure not in the library", &missing.header, "XXXX"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DWORD i = 0; i < m_job.plates.count; ++i)
+            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+        WUdxStage* scan = openScan();
+        ASSERT_NE(scan, nullptr);
+        const UdxAttributePair pair = {c.fill, nullptr, nullptr, 0, nullptr};
+        const WorldRect rect{0, 100, 100, 0};
+        EXPECT_EQ(UdxDrawRectFromBounds(m_head, &pair, &rect, nullptr, nullptr), UdxOk);
+        closeScan();
+        std::string plates;
+        for (DWORD i = 0; i < 4; ++i)
+            plates += (m_job.plates.entries[i].flags & PSPlatePrinted) ? 'X' : '.';
+        EXPECT_EQ(plates, c.plates);
+    }
+    PSLibraryClose();
 }
 
 } // namespace
