@@ -242,6 +242,13 @@ void ShowAppTest::Command(UINT nID)
     platform::WinPumpMessages();
 }
 
+void ShowAppTest::PumpThroughApp()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+        m_app->PumpMessage();
+}
+
 void ShowAppTest::TypeNameInNextFileDialog(const char* name)
 {
     const std::string typed = name;

@@ -30,6 +30,10 @@ protected:
     int Exit();
     // Sends a menu command to the main frame and pumps.
     void Command(UINT nID);
+    // Hands what is queued to the program's own message loop until nothing is left: its key
+    // translator and the frames' accelerators see every key before the window with the focus,
+    // as they see a user's keys. (Command pumps straight to the windows.)
+    void PumpThroughApp();
     // The next modal file dialog gets the name typed and Enter; a dialog without a file name
     // field before it (the print dialog) is confirmed as it stands.
     void TypeNameInNextFileDialog(const char* name);

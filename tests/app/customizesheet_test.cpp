@@ -245,12 +245,7 @@ protected:
         platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y);
         PumpTheProgram();
     }
-    void PumpTheProgram()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            m_app->PumpMessage();
-    }
+    void PumpTheProgram() { PumpThroughApp(); }
     // Ctrl+Shift and the key typed into the keyboard page's shortcut edit for the command, and
     // Assign.
     static void AssignShortcut(WKeyPage* keys, const char* menu, const char* entry, UINT key)

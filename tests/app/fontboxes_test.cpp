@@ -11,6 +11,7 @@
 #include "tests/support/input.h"
 #include "views/showview.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -34,19 +35,12 @@ bool choose(HWND hCombo, LPARAM value)
     return false;
 }
 
-// Input goes through the program's own message loop, whose bars see the keys first.
-void pumpThroughApp(CShowApp* pApp)
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-        pApp->PumpMessage();
-}
-
-void clickThroughApp(CShowApp* pApp, HWND hWnd, int x, int y)
+// A click, then the pump of the program's own message loop (whose bars see the keys first).
+void clickThroughApp(const std::function<void()>& pump, HWND hWnd, int x, int y)
 {
     testing_support::MousePress(hWnd, x, y);
     testing_support::MouseRelease(hWnd, x, y);
-    pumpThroughApp(pApp);
+    pump();
     testing_support::PassDoubleClickTime();
 }
 
@@ -117,8 +111,8 @@ TEST_F(ShowAppTest, TheSizeBoxTakesTypedSizesKeyChoicesAndScrolling)
         ::GetWindowText(hEdit, text, sizeof text);
         return std::string(text);
     };
-    auto pump = [&] { pumpThroughApp(m_app); };
-    auto click = [&](HWND hWnd, int x, int y) { clickThroughApp(m_app, hWnd, x, y); };
+    auto pump = [&] { PumpThroughApp(); };
+    auto click = [&](HWND hWnd, int x, int y) { clickThroughApp(pump, hWnd, x, y); };
     auto key = [&](int vk) {
         KeyStroke(vk);
         pump();
@@ -202,8 +196,8 @@ TEST_F(ShowAppTest, TheSizeListFirstDroppedAfterATypedSizeHasNoBlankRows)
     const HWND hCombo = pSize->m_hWnd;
     const HWND hEdit = ::GetWindow(hCombo, GW_CHILD);
     ASSERT_NE(hEdit, nullptr);
-    auto pump = [&] { pumpThroughApp(m_app); };
-    auto click = [&](HWND hWnd, int x, int y) { clickThroughApp(m_app, hWnd, x, y); };
+    auto pump = [&] { PumpThroughApp(); };
+    auto click = [&](HWND hWnd, int x, int y) { clickThroughApp(pump, hWnd, x, y); };
     const int count = static_cast<int>(::SendMessage(hCombo, CB_GETCOUNT, 0, 0));
     ASSERT_TRUE(choose(hCombo, 72));
     RECT field;

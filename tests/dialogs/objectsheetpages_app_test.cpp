@@ -428,11 +428,7 @@ TEST_F(TransitionPageTest, ThePageFollowsTheSelectionAtIdleTime)
 // the selecting keys (none of them swallowed), the effect stays, and Apply writes both.
 TEST_F(TransitionPageTest, ATimeTypedOverTheSelectedDurationIsTakenWholeWithTheEffect)
 {
-    auto pump = [&] {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            m_app->PumpMessage();
-    };
+    auto pump = [&] { PumpThroughApp(); };
     open();
     chooseEffect(CTransitionPropPage::IDC_ENTRY_EFFECT, kWipe);
     HWND hEdit = ::GetWindow(item(CTransitionPropPage::IDC_ENTRY_DURATION), GW_CHILD);

@@ -202,6 +202,32 @@ TEST_F(TextToolUseTest, CtrlAWhileEditingSelectsTheEditedTextNotThePagesObjects)
     EXPECT_EQ(std::string(pText->GetText()), "New");
 }
 
+// Ctrl+Z and Ctrl+Y typed while a text box is edited, as the program's own message loop takes
+// them: the box's own undo takes its last typing back and gives it again, the box still edited
+// and still on the slide (the presentation's undo would take the new box away).
+TEST_F(TextToolUseTest, CtrlZWhileEditingUndoesTheTypingInTheBox)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(StartEditing(pView, "Typed words"), nullptr);
+    CTextObject* pText = EditedText(pView);
+    ASSERT_NE(pText, nullptr);
+    const int nChildren = pView->GetActivePage()->GetChildCount();
+    struct Step {
+        int key;
+        const char* text;
+    };
+    const Step steps[] = {{'Z', ""}, {'Y', "Typed words"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(static_cast<char>(step.key));
+        testing_support::KeyStroke(step.key, false, true);
+        PumpThroughApp();
+        ASSERT_EQ(EditedText(pView), pText) << "editing goes on";
+        EXPECT_EQ(std::string(pText->GetText()), step.text);
+        EXPECT_EQ(pView->GetActivePage()->GetChildCount(), nChildren);
+    }
+}
+
 TEST_F(TextToolUseTest, TheDashedFrameOfATextBoxStaysWhereTheTypedLineIsRepainted)
 {
     CSlideView* pView = OpenSlideView();

@@ -86,9 +86,7 @@ TEST_F(TextToolMenuTest, TheEditMenusFindAndReplaceAndTheirKeysOpenTheirDialogs)
         ::SetFocus(pView->GetSafeHwnd());
         testing_support::KeyStroke(c.vk, false, true);
         // The program's own pump: the frame translates its accelerators before dispatching.
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            AfxGetApp()->PumpMessage();
+        PumpThroughApp();
         EXPECT_TRUE(pHelper->IsDialogOpen()) << "Ctrl+" << static_cast<char>(c.vk);
         ::SendMessage(pHelper->GetDialogWindow(), WM_COMMAND, IDCANCEL, 0);
         platform::WinPumpMessages();

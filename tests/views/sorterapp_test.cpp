@@ -74,12 +74,7 @@ protected:
         pump();
     }
     // Input goes through the program's own message loop, whose accelerators see the keys first.
-    void pump()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
-            m_app->PumpMessage();
-    }
+    void pump() { PumpThroughApp(); }
     // The new presentation's window switched to the slide sorter; its document.
     CShowDoc* activeSorterDocument()
     {
