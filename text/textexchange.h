@@ -34,8 +34,9 @@ LONG TxtImportParaStyle(CTextStory* story, LONG hostValue, const RtfParagraphSty
 // Adds a character record for the characters that follow to name by its index (the records
 // of a paragraph are numbered from 0 in the order they come).
 LONG TxtImportCharStyle(CTextStory* story, LONG hostValue, const RtfCharacterStyle* style);
-// Appends the characters to the caret's paragraph, each with the record its index names (an
-// index that names none gives the plain look). 100, nothing added, when the paragraph would
+// Appends the characters to the caret's paragraph, each with the record its index names:
+// kTxtImportParagraphSet names the paragraph's own record's look, rotation and offsets
+// included; an index that names nothing gives the paragraph's style. 100, nothing added, when the paragraph would
 // pass its length limit. The caret then follows the text.
 LONG TxtImportChars(CTextStory* story, LONG count, const WORD* codes, const int32_t* indexes);
 // Ends the paragraph: its records are dropped and its table tidied.

@@ -39,6 +39,7 @@ TextImportStack::~TextImportStack()
 {
     for (CharAttrRecord& r : records)
         TxtFreeFill(r.fill);
+    TxtFreeFill(paragraph.fill);
 }
 
 LONG TxtImportParaStyle(CTextStory* story, LONG /*hostValue*/, const RtfParagraphStyle* record,
@@ -59,9 +60,13 @@ LONG TxtImportParaStyle(CTextStory* story, LONG /*hostValue*/, const RtfParagrap
     }
     CTextPara& para = CaretParagraph(story);
     (void)para.SetParaAttrs(set);
-    // The style keeps its own copy of the fill.
-    TxtFreeFill(fill);
     state.import.reset(new (std::nothrow) TextImportStack);
+    // Characters naming the paragraph's set take all of it, also the rotation and offsets
+    // that the paragraph's style does not keep.
+    if (state.import)
+        CharRecordTable::CharRecordFromSet(state.import->paragraph, set, TRUE);
+    // The style and the stack keep their own copies of the fill.
+    TxtFreeFill(fill);
     story->MarkChangedFrom(state.selection.caretPara);
     return state.import ? 0 : kTxtImportFailed;
 }
@@ -101,13 +106,17 @@ LONG TxtImportChars(CTextStory* story, LONG count, const WORD* codes, const int3
             return kTxtImportFailed;
         if (para.length() == before)
             continue;
-        const int32_t index = indexes ? indexes[i] : -1;
-        if (!stack || index < 0 || static_cast<size_t>(index) >= stack->records.size() ||
-            stack->records[static_cast<size_t>(index)].flags == 0)
+        const int32_t index = indexes ? indexes[i] : kTxtImportParagraphSet;
+        const CharAttrRecord* source = nullptr;
+        if (stack && index == kTxtImportParagraphSet)
+            source = &stack->paragraph;
+        else if (stack && index >= 0 && static_cast<size_t>(index) < stack->records.size())
+            source = &stack->records[static_cast<size_t>(index)];
+        if (!source || source->flags == 0)
             continue;
         auto found = made.find(index);
         if (found == made.end() || !para.records().IsLive(found->second)) {
-            CharAttrRecord copy = stack->records[static_cast<size_t>(index)];
+            CharAttrRecord copy = *source;
             copy.fill = TxtCopyFill(copy.fill);
             if (!copy.fill)
                 copy.flags &= ~kCharFill;

@@ -107,6 +107,15 @@ struct TextGlyphKey {
     bool operator!=(const TextGlyphKey& o) const { return !(*this == o); }
 };
 
+// Manual kerning is kept within these steps (twentieths of a space).
+constexpr LONG kTxtMinKerning = -20;
+constexpr LONG kTxtMaxKerning = 2047;
+
+// A cell's kerning after one change: absolute sets it to the percent (of a space) in steps of 5
+// percent, rounded half away from zero; otherwise one step up (increase) or down. Kept within
+// kTxtMinKerning .. kTxtMaxKerning.
+LONG TxtChangedKerning(LONG kerning, BOOL absolute, BOOL increase, LONG percent);
+
 // One entry of the placement table of text fitted to a path.
 struct TextPlacement {
     LONG horzOffset; // percent of the character's size
@@ -393,14 +402,20 @@ public:
     // bullet cell's change: 1 inserted, -1 removed, 0 none.
     LONG ApplyParaAttrs(const TextAttrSet& request);
     // Every attribute the partial set marks but rotation and the two offsets goes into the
-    // derived style (for a paragraph holding at most its bullet), the records are re-applied
-    // and the bullet follows. The bullet cell's change as ApplyParaAttrs.
+    // derived style (for a paragraph holding at most its bullet), a kerning between all of
+    // its characters, the records are re-applied and the bullet follows. The bullet cell's change as ApplyParaAttrs.
     LONG SetParaAttrs(const TextAttrSet& request);
-    // Applies the character attributes the partial set marks (and its kerning) to the cells
-    // from .. to - 1; a leading bullet cell among other cells is left out. What every
+    // Applies the character attributes the partial set marks to the cells from .. to - 1, its
+    // kerning between them (SetKerning); a leading bullet cell among other cells is left out. What every
     // character then shares moves into the style. FALSE when a record could not be had (the
     // cells before it are changed).
     [[nodiscard]] BOOL ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to);
+    // Changes the kerning after each character from min(first, last') (one earlier with
+    // includePrevious) to last' - 1, last' being last kept within the paragraph: the pairs of
+    // neighbours up to the character at last. The paragraph's last character (which has no
+    // neighbour after it) is never changed. See TxtChangedKerning for the change.
+    void SetKerning(LONG first, LONG last, BOOL absolute, BOOL increase, LONG percent,
+                    BOOL includePrevious);
     // Brings the leading bullet cell in line with the style: inserted at offset 0 with the
     // style's bullet character and look when the style has a bullet (the default bullet's
     // character for one of 32 or less), removed when it has none. 1 inserted, -1 removed, 0

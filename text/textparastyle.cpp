@@ -10,17 +10,6 @@
 
 namespace {
 
-// Kerning of a cell is kept in steps of 5 percent of the size, within what nudging allows.
-constexpr LONG kKerningStep = 5;
-constexpr LONG kMinKerningSteps = -20;
-constexpr LONG kMaxKerningSteps = 2047;
-
-LONG kerningSteps(LONG percent)
-{
-    const LONG steps = static_cast<LONG>(std::lround(static_cast<double>(percent) / kKerningStep));
-    return std::clamp(steps, kMinKerningSteps, kMaxKerningSteps);
-}
-
 bool givesCharacters(const TextAttrSet& set)
 {
     return (set.marks & kTxtMarksCharacter) || (set.marks2 & kTxtMarks2Kerning);
@@ -54,9 +43,9 @@ BOOL CTextPara::ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to)
     const BOOL applied = ReapplyCharAttrs(characters, style);
     for (LONG i = 0; i < length(); ++i)
         CellAt(i)->cellFlags &= ~(kCellWalkMark | kCellReapplyMark);
+    // The kerning goes between the characters: after each but the last of the range.
     if (request.marks2 & kTxtMarks2Kerning)
-        for (LONG i = from; i < to; ++i)
-            TxtSetCellKerning(*CellAt(i), kerningSteps(request.kerning));
+        SetKerning(from, to - 1, TRUE, FALSE, request.kerning, FALSE);
     tidy(FALSE);
     return applied;
 }
@@ -79,9 +68,33 @@ LONG CTextPara::SetParaAttrs(const TextAttrSet& request)
     whole.marks &= ~(kTxtMarkRotation | kTxtMarkHorzOffset | kTxtMarkVertOffset);
     convertSpacing(whole);
     deriveStyle(whole);
+    if (request.marks2 & kTxtMarks2Kerning)
+        SetKerning(0, length(), TRUE, FALSE, request.kerning, FALSE);
     const LONG bullet = UpdateBullet();
     tidy(TRUE);
     return bullet;
+}
+
+void CTextPara::SetKerning(LONG first, LONG last, BOOL absolute, BOOL increase, LONG percent,
+                           BOOL includePrevious)
+{
+    if (length() == 0)
+        return;
+    const LONG end = std::clamp<LONG>(last, 0, length() - 1);
+    const LONG from = std::max<LONG>(std::min(first, end), 0) - (includePrevious ? 1 : 0);
+    for (LONG i = end - 1; i >= std::max<LONG>(from, 0); --i) {
+        TextCell& cell = *CellAt(i);
+        TxtSetCellKerning(cell, TxtChangedKerning(TxtCellKerning(cell), absolute, increase, percent));
+    }
+}
+
+LONG TxtChangedKerning(LONG kerning, BOOL absolute, BOOL increase, LONG percent)
+{
+    // A step is 5 percent of a space.
+    constexpr double kStepPercent = 5.0;
+    const LONG changed = absolute ? static_cast<LONG>(std::lround(percent / kStepPercent))
+                                  : kerning + (increase ? 1 : -1);
+    return std::clamp(changed, kTxtMinKerning, kTxtMaxKerning);
 }
 
 void CTextPara::convertSpacing(TextAttrSet& request)

@@ -109,9 +109,12 @@ constexpr LONG kTxtSelectionStackSize = 2;
 
 // The selection and working state of a story.
 // The character records a reader gave for the paragraph it is importing at the caret, by the
-// indexes its characters name; each owns its fill handle.
+// indexes its characters name, and the character attributes of the paragraph's own set, which
+// characters name by kTxtImportParagraphSet; each owns its fill handle.
+constexpr int32_t kTxtImportParagraphSet = -1;
 struct TextImportStack {
     std::vector<CharAttrRecord> records;
+    CharAttrRecord paragraph{};
     TextImportStack() = default;
     TextImportStack(const TextImportStack&) = delete;
     TextImportStack& operator=(const TextImportStack&) = delete;

@@ -272,10 +272,15 @@ BOOL TxtSetRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, 
     // The caret or highlight shown was measured on the lines as they were broken: the host
     // repaints the changed text, and the feedback drawn then is measured where the text is.
     // Only characters still to be typed leave the lines as they are.
-    if (editing && !(typing && !paragraphGroups))
+    const bool kerns = (set.marks2 & kTxtMarks2Kerning) != 0;
+    if (editing && !(typing && !paragraphGroups && !kerns))
         TxtForgetEditFeedback(story);
     if (typing) {
         setTyping(state, set);
+        // A kerning goes between the character before the caret and the one at it; after the
+        // paragraph's last character there is no pair to kern.
+        if (kerns && so < first.length())
+            first.SetKerning(so, so, TRUE, FALSE, set.kerning, TRUE);
         if (paragraphGroups) {
             const LONG moved = first.ApplyParaAttrs(set);
             if (moved != 0 && editing) {

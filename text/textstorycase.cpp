@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr LONG kMinKerning = -20;
-constexpr LONG kMaxKerning = 2047;
-
 BOOL IsBulletCell(const TextCell& cell)
 {
     return TxtCellKind(cell) == kCellKindBullet;
@@ -62,12 +59,6 @@ void ChangeCaseOf(CTextPara& para, LONG kind, LONG from, LONG to)
         (void)para.Measure(from, to - 1);
 }
 
-void Nudge(TextCell& cell, BOOL increase)
-{
-    TxtSetCellKerning(cell, std::clamp<LONG>(TxtCellKerning(cell) + (increase ? 1 : -1),
-                                             kMinKerning, kMaxKerning));
-}
-
 } // namespace
 
 LONG TxtChangeCase(CTextStory* story, LONG kind, LONG byFrames, LONG firstFrame, LONG lastFrame)
@@ -109,16 +100,17 @@ LONG TxtNudgeKerning(CTextStory* story, BOOL increase, ScaledDC* context)
     (void)story->RecordUndo(kTxtUndoKerning, kTxtUndoInPlace, sp, ep);
     if (!TxtHasSelection(story)) {
         // The kerning between the character before the caret and the one at it.
-        if (so > 0)
-            Nudge(*story->Paragraph(sp)->CellAt(so - 1), increase);
+        if (so > 0) {
+            TextCell& cell = *story->Paragraph(sp)->CellAt(so - 1);
+            TxtSetCellKerning(cell, TxtChangedKerning(TxtCellKerning(cell), FALSE, increase, 0));
+        }
     } else {
         // Every pair of selected neighbours inside a paragraph: each selected character but
         // the last of the range in its paragraph.
         for (LONG p = sp; p <= ep; ++p) {
             CTextPara& para = *story->Paragraph(p);
             const LONG to = p == ep ? eo : para.length();
-            for (LONG i = p == sp ? so : 0; i < to - 1; ++i)
-                Nudge(*para.CellAt(i), increase);
+            para.SetKerning(p == sp ? so : 0, to - 1, FALSE, increase, 0, FALSE);
         }
     }
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;

@@ -1,9 +1,11 @@
 // Attributes of a range of a story: reading what a selection shares, applying character groups
 // to selected characters, paragraph groups to whole paragraphs (bullets put in and taken out),
-// pending attributes at a caret, and the undo records of each change.
+// pending attributes at a caret, the undo records of each change, and the looks of imported
+// characters.
 #include "text/texteditops.h"
 
 #include "text/text_internal.h"
+#include "text/textexchange.h"
 #include "text/textenvironment.h"
 #include "text/textundo.h"
 #include "tests/text/textfixture.h"
@@ -388,6 +390,97 @@ TEST_F(RangeAttrTest, SpacingGivenInAnotherUnitIsConvertedIntoTheParagraphsUnit)
     EXPECT_EQ(after.spacingUnit, 1);
     EXPECT_EQ(after.lineSpacing, 254000);
     EXPECT_EQ(after.spaceAfter, 12700);
+}
+
+// A kerning given to a selection goes between its characters, after each but the last; at a
+// caret it goes between the character before the caret and the one at it. Percent of a space
+// becomes steps of 5 percent, within -20 .. 2047 steps.
+TEST_F(RangeAttrTest, KerningGoesBetweenTheSelectedCharactersOrTheCharactersAtTheCaret)
+{
+    struct Case {
+        const char* what;
+        LONG from, to; // the selection in "Rent due"; equal for a caret
+        LONG percent;
+        std::vector<LONG> steps; // the kerning of each character afterwards
+    };
+    const Case cases[] = {
+        {"selection", 1, 4, 12, {0, 2, 2, 0, 0, 0, 0, 0}},
+        {"selection, below the least", 1, 4, -200, {0, -20, -20, 0, 0, 0, 0, 0}},
+        {"selection to the end", 5, 8, 25, {0, 0, 0, 0, 0, 5, 5, 0}},
+        {"caret", 3, 3, 25, {0, 0, 5, 0, 0, 0, 0, 0}},
+        {"caret at the start", 0, 0, 25, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"caret after the last character", 8, 8, 25, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    Edit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTextPara& para = *story->Paragraph(0);
+        for (LONG i = 0; i < para.length(); ++i)
+            TxtSetCellKerning(*para.CellAt(i), 0);
+        Select(0, c.from, 0, c.to);
+        TextAttrSet request{};
+        request.marks2 = kTxtMarks2Kerning;
+        request.kerning = c.percent;
+        ASSERT_EQ(TxtSetRangeAttrs(story.get(), request, 0, 0, -1), 1);
+        std::vector<LONG> steps;
+        for (LONG i = 0; i < para.length(); ++i)
+            steps.push_back(TxtCellKerning(*para.CellAt(i)));
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(LastUndoType(), 24);
+    }
+    // A set given to a paragraph as a whole kerns all of its pairs.
+    TextAttrSet whole{};
+    ASSERT_TRUE(story->Paragraph(1)->ResolveStyle(whole));
+    whole.marks2 |= kTxtMarks2Kerning;
+    whole.kerning = 12;
+    (void)story->Paragraph(1)->SetParaAttrs(whole);
+    std::vector<LONG> steps;
+    for (LONG i = 0; i < story->Paragraph(1)->length(); ++i)
+        steps.push_back(TxtCellKerning(*story->Paragraph(1)->CellAt(i)));
+    EXPECT_EQ(steps, (std::vector<LONG>{2, 2, 2, 2, 0}));
+}
+
+// Imported characters that name the paragraph's own record take all of its character look,
+// also its vertical offset and rotation, which the paragraph's style does not keep; those
+// naming a character record take that record's look over the style.
+TEST_F(RangeAttrTest, ImportedCharactersNamingTheParagraphTakeItsOffsetAndRotation)
+{
+    Edit();
+    TxtSetCaret(story.get(), nullptr, 1, 5);
+    TextAttrSet look{};
+    ASSERT_TRUE(story->Paragraph(1)->ResolveStyle(look));
+    look.vertOffset = 33;
+    look.rotation = 15000000;
+    RtfParagraphStyle paragraph{};
+    TxtParaRecordFromSet(look, paragraph);
+    ASSERT_EQ(TxtImportParaStyle(story.get(), 0, &paragraph, TRUE), 0);
+    RtfCharacterStyle bold{};
+    bold.flags = kRtfCharStyle;
+    bold.style = kTxtFaceBold;
+    ASSERT_EQ(TxtImportCharStyle(story.get(), 0, &bold), 0);
+    const WORD codes[] = {'a', 'b', 'c', 'd'};
+    const int32_t indexes[] = {0, 0, kTxtImportParagraphSet, kTxtImportParagraphSet};
+    ASSERT_EQ(TxtImportChars(story.get(), 4, codes, indexes), 0);
+    ASSERT_EQ(TxtImportEnd(story.get()), 0);
+    ASSERT_EQ(story->ParagraphCount(), 3);
+    struct Seen {
+        bool bold;
+        LONG vertOffset, rotation;
+        bool operator==(const Seen& o) const
+        {
+            return bold == o.bold && vertOffset == o.vertOffset && rotation == o.rotation;
+        }
+    };
+    std::vector<Seen> seen;
+    for (LONG i = 0; i < 4; ++i) {
+        const TextAttrSet at = At(2, i);
+        seen.push_back(Seen{Bold(2, i), at.vertOffset, at.rotation});
+    }
+    const std::vector<Seen> expected = {
+        {true, 0, 0}, {true, 0, 0}, {false, 33, 15000000}, {false, 33, 15000000}};
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_TRUE(seen[i] == expected[i]) << i << ": bold " << seen[i].bold << ", offset "
+                                            << seen[i].vertOffset << ", rotation " << seen[i].rotation;
 }
 
 } // namespace
