@@ -946,6 +946,11 @@ void COutlineView::OnLButtonDblClk(UINT /*nFlags*/, CPoint point)
     LONG nStart = 0, nEnd = 0;
     pStory->WordBounds(pos.para, pos.offset, &nStart, &nEnd);
     pStory->SetSelection(OutlinePos{pos.para, nStart}, OutlinePos{pos.para, nEnd});
+    // A word that is a whole title selects its slide as well, as a drag over the title would.
+    const int nEntry = EntryOfParagraph(pos.para);
+    if (nStart == 0 && nEnd > 0 && nEnd == pStory->Length(pos.para) &&
+        FirstParagraphOfEntry(nEntry) == pos.para)
+        SelectEntries(nEntry, nEntry);
     UpdateCurrentEntry(TRUE);
     Repaint();
 }

@@ -21,19 +21,33 @@
 #include "views/viewids.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr UINT kFileNew = 33040;
 
-TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
+class OutlineAppTest : public ShowAppTest {
+protected:
+    // The outline view of a new presentation in the started program, with the focus; null
+    // when the program or the view did not come.
+    COutlineView* OpenOutline()
+    {
+        if (!Start())
+            return nullptr;
+        Command(kFileNew);
+        Command(ID_VIEW_OUTLINE);
+        auto* pOutline = dynamic_cast<COutlineView*>(MainFrame()->GetActiveChildView());
+        if (pOutline)
+            pOutline->SetFocus();
+        return pOutline;
+    }
+};
+
+TEST_F(OutlineAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
 {
-    ASSERT_TRUE(Start());
-    Command(kFileNew);
-    Command(ID_VIEW_OUTLINE);
-    auto* pOutline = dynamic_cast<COutlineView*>(MainFrame()->GetActiveChildView());
+    COutlineView* pOutline = OpenOutline();
     ASSERT_NE(pOutline, nullptr);
-    pOutline->SetFocus();
     auto type = [](const char* text) {
         testing_support::KeyText(text);
         platform::WinPumpMessages();
@@ -91,14 +105,10 @@ TEST_F(ShowAppTest, TheOutlineTypesASlideWhoseFormatsItShows)
 // A title typed in the outline of a new presentation takes the master title's format, and body
 // paragraphs their levels' formats from the master's body, whichever level they are typed on or
 // moved to.
-TEST_F(ShowAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
+TEST_F(OutlineAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
 {
-    ASSERT_TRUE(Start());
-    Command(kFileNew);
-    Command(ID_VIEW_OUTLINE);
-    auto* pOutline = dynamic_cast<COutlineView*>(MainFrame()->GetActiveChildView());
+    COutlineView* pOutline = OpenOutline();
     ASSERT_NE(pOutline, nullptr);
-    pOutline->SetFocus();
     auto type = [](const char* text) {
         testing_support::KeyText(text);
         platform::WinPumpMessages();
@@ -187,6 +197,63 @@ TEST_F(ShowAppTest, TheNotesOutlineEditsTheCurrentSlidesSpeakerNotes)
     Command(ID_VIEW_SLIDE);
     ASSERT_NE(dynamic_cast<CSlideView*>(MainFrame()->GetActiveChildView()), nullptr);
     EXPECT_EQ(std::string(pSlide->GetSpeakerNotesText()->GetText()), "Thank the crew\rQuestions");
+}
+
+// A double click on a word of the outline selects the word; when the word is the slide's whole
+// title the slide is selected with it, so that Delete then takes the whole slide away. A word of
+// a longer title selects no slide, and Delete takes only the word.
+TEST_F(OutlineAppTest, ADoubleClickOnAOneWordTitleSelectsItsSlideInTheOutline)
+{
+    COutlineView* pOutline = OpenOutline();
+    ASSERT_NE(pOutline, nullptr);
+    testing_support::KeyText("Budget");
+    testing_support::KeyStroke(VK_RETURN);
+    testing_support::KeyText("Plans ahead");
+    testing_support::KeyStroke(VK_RETURN);
+    testing_support::KeyText("Thanks");
+    platform::WinPumpMessages();
+    CShowDoc* pDoc = pOutline->GetDocument();
+    ASSERT_EQ(pDoc->GetSlideCount(), 3);
+    const auto titles = [pDoc]() {
+        std::vector<std::string> texts;
+        for (int i = 0; i < pDoc->GetSlideCount(); ++i) {
+            CTextObject* pTitle = COutlineText::TextOf(pDoc->GetSlide(i)->GetTitleFrame());
+            texts.emplace_back(pTitle ? static_cast<const char*>(pTitle->GetText()) : "");
+        }
+        return texts;
+    };
+
+    struct Case {
+        const char* what;
+        OutlinePos word;     // a point inside the word
+        int marked;          // the slide selected with it, -1 for none
+        std::vector<std::string> afterDelete;
+    };
+    const Case cases[] = {
+        {"a word of a longer title", {1, 2}, -1, {"Budget", " ahead", "Thanks"}},
+        {"a one-word title", {0, 2}, 0, {" ahead", "Thanks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::PassDoubleClickTime();
+        POINT at = pOutline->GetStory()->PointOf(c.word);
+        pOutline->LPtoDP(&at);
+        pOutline->ClientToScreen(&at);
+        for (int i = 0; i < 2; ++i) {
+            platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y - 2);
+            platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y - 2);
+        }
+        platform::WinPumpMessages();
+        int first = -1, last = -1;
+        pOutline->GetSlideSelection(&first, &last);
+        EXPECT_EQ(first, c.marked);
+        EXPECT_EQ(last, c.marked);
+        if (c.marked >= 0)
+            Shoot("title-slide-selected");
+        testing_support::KeyStroke(VK_DELETE);
+        platform::WinPumpMessages();
+        EXPECT_EQ(titles(), c.afterDelete);
+    }
 }
 
 } // namespace
