@@ -872,7 +872,18 @@ void COutlineView::OnMouseMove(UINT nFlags, CPoint point)
         return;
     }
     const OutlinePos pos = pStory->PosAtPoint(world);
-    if (pos.para == m_anchor.para) {
+    const LONG nLength = pStory->Length(pos.para);
+    if (pos.para == m_anchor.para && nLength > 0 && std::min(pos.offset, m_anchor.offset) == 0 &&
+        std::max(pos.offset, m_anchor.offset) == nLength) {
+        // A drag over the whole of its paragraph selects the paragraph whole, in the drag's
+        // direction, and a title's slide with it.
+        m_bWholeParagraphs = TRUE;
+        if (pos.offset >= m_anchor.offset)
+            pStory->SetSelection(OutlinePos{pos.para, 0}, OutlinePos{pos.para, nLength});
+        else
+            pStory->SetSelection(OutlinePos{pos.para, nLength}, OutlinePos{pos.para, 0});
+        SelectSlideOfWholeParagraph(pos.para);
+    } else if (pos.para == m_anchor.para) {
         pStory->SetSelection(m_anchor, pos);
         m_bWholeParagraphs = FALSE;
         if (m_nSelFirst >= 0)
@@ -946,13 +957,21 @@ void COutlineView::OnLButtonDblClk(UINT /*nFlags*/, CPoint point)
     LONG nStart = 0, nEnd = 0;
     pStory->WordBounds(pos.para, pos.offset, &nStart, &nEnd);
     pStory->SetSelection(OutlinePos{pos.para, nStart}, OutlinePos{pos.para, nEnd});
-    // A word that is a whole title selects its slide as well, as a drag over the title would.
-    const int nEntry = EntryOfParagraph(pos.para);
-    if (nStart == 0 && nEnd > 0 && nEnd == pStory->Length(pos.para) &&
-        FirstParagraphOfEntry(nEntry) == pos.para)
-        SelectEntries(nEntry, nEntry);
+    // A word that is a whole title selects its slide as well, as a drag over the title does.
+    if (nStart == 0 && nEnd > 0 && nEnd == pStory->Length(pos.para))
+        SelectSlideOfWholeParagraph(pos.para);
     UpdateCurrentEntry(TRUE);
     Repaint();
+}
+
+void COutlineView::SelectSlideOfWholeParagraph(LONG nPara)
+{
+    if (!IsBodyParagraph(nPara)) {
+        const int nEntry = EntryOfParagraph(nPara);
+        SelectEntries(nEntry, nEntry);
+    } else if (m_nSelFirst >= 0) {
+        SelectEntries(-1, -1);
+    }
 }
 
 void COutlineView::OnTimer(UINT_PTR nIdEvent)

@@ -115,6 +115,9 @@ public:
     virtual BOOL CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, LONG nLast);
     virtual void UpdateCurrentEntry(BOOL bReadAttributes);
     virtual void SelectEntries(int nFirst, int nLast);
+    // The selection covers the paragraph whole: a title's slide is selected with it, as whole
+    // slides are; a body paragraph selects none.
+    void SelectSlideOfWholeParagraph(LONG nPara);
     virtual void ExtendSelectionByMotion(int nMotion);
     virtual void PlaceCaretAtPoint(POINT world);
     virtual void MoveCaret(int nMotion);

@@ -199,21 +199,21 @@ TEST_F(ShowAppTest, TheNotesOutlineEditsTheCurrentSlidesSpeakerNotes)
     EXPECT_EQ(std::string(pSlide->GetSpeakerNotesText()->GetText()), "Thank the crew\rQuestions");
 }
 
-// A double click on a word of the outline selects the word; when the word is the slide's whole
-// title the slide is selected with it, so that Delete then takes the whole slide away. A word of
-// a longer title selects no slide, and Delete takes only the word.
-TEST_F(OutlineAppTest, ADoubleClickOnAOneWordTitleSelectsItsSlideInTheOutline)
+// A double click on a word of the outline, or a drag over text of one paragraph, selects that
+// text; when it is a slide's whole title the slide is selected with it, so that Delete then
+// takes the whole slide away. Part of a title selects no slide, and Delete takes only the text.
+TEST_F(OutlineAppTest, SelectingAWholeTitleByDoubleClickOrDragSelectsItsSlide)
 {
     COutlineView* pOutline = OpenOutline();
     ASSERT_NE(pOutline, nullptr);
-    testing_support::KeyText("Budget");
-    testing_support::KeyStroke(VK_RETURN);
-    testing_support::KeyText("Plans ahead");
-    testing_support::KeyStroke(VK_RETURN);
-    testing_support::KeyText("Thanks");
+    for (const char* title : {"Budget", "Plans ahead", "Thanks", "Closing"}) {
+        if (*title != 'B')
+            testing_support::KeyStroke(VK_RETURN);
+        testing_support::KeyText(title);
+    }
     platform::WinPumpMessages();
     CShowDoc* pDoc = pOutline->GetDocument();
-    ASSERT_EQ(pDoc->GetSlideCount(), 3);
+    ASSERT_EQ(pDoc->GetSlideCount(), 4);
     const auto titles = [pDoc]() {
         std::vector<std::string> texts;
         for (int i = 0; i < pDoc->GetSlideCount(); ++i) {
@@ -222,27 +222,41 @@ TEST_F(OutlineAppTest, ADoubleClickOnAOneWordTitleSelectsItsSlideInTheOutline)
         }
         return texts;
     };
+    const auto screenAt = [pOutline](OutlinePos pos) {
+        POINT at = pOutline->GetStory()->PointOf(pos);
+        pOutline->LPtoDP(&at);
+        pOutline->ClientToScreen(&at);
+        at.y -= 2;
+        return at;
+    };
 
     struct Case {
         const char* what;
-        OutlinePos word;     // a point inside the word
-        int marked;          // the slide selected with it, -1 for none
+        OutlinePos from, to; // a double click at from when equal to to, else a drag
+        int marked;          // the slide selected with the text, -1 for none
         std::vector<std::string> afterDelete;
     };
     const Case cases[] = {
-        {"a word of a longer title", {1, 2}, -1, {"Budget", " ahead", "Thanks"}},
-        {"a one-word title", {0, 2}, 0, {" ahead", "Thanks"}},
+        {"double click on a word of a longer title", {1, 2}, {1, 2}, -1,
+         {"Budget", " ahead", "Thanks", "Closing"}},
+        {"drag over part of a title", {2, 0}, {2, 3}, -1, {"Budget", " ahead", "nks", "Closing"}},
+        {"drag over a whole title", {3, 0}, {3, 7}, 3, {"Budget", " ahead", "nks"}},
+        {"double click on a one-word title", {0, 2}, {0, 2}, 0, {" ahead", "nks"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::PassDoubleClickTime();
-        POINT at = pOutline->GetStory()->PointOf(c.word);
-        pOutline->LPtoDP(&at);
-        pOutline->ClientToScreen(&at);
-        for (int i = 0; i < 2; ++i) {
-            platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y - 2);
-            platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y - 2);
+        const POINT from = screenAt(c.from);
+        const POINT to = screenAt(c.to);
+        platform::WinInjectMouseMove(from.x, from.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, from.x, from.y);
+        if (c.from == c.to) {
+            platform::WinInjectMouseButton(VK_LBUTTON, false, from.x, from.y);
+            platform::WinInjectMouseButton(VK_LBUTTON, true, from.x, from.y);
+        } else {
+            platform::WinInjectMouseMove(to.x, to.y);
         }
+        platform::WinInjectMouseButton(VK_LBUTTON, false, to.x, to.y);
         platform::WinPumpMessages();
         int first = -1, last = -1;
         pOutline->GetSlideSelection(&first, &last);
