@@ -25,6 +25,8 @@ namespace {
 
 constexpr UINT kOrientationQuestion = 12291;
 constexpr UINT kPrefAskOrientation = 12515;
+constexpr UINT kPrefOutputTransform = 12504;
+constexpr DWORD kFileOptionOutputTransform = 1u << 2;
 constexpr UINT kMsgNoEngineState = 12294;
 constexpr UINT kMsgScanning = 12301;
 constexpr size_t kPagesWithoutProgress = 4;
@@ -39,6 +41,15 @@ LONG width(const WorldRect& r)
 LONG height(const WorldRect& r)
 {
     return std::abs(r.top - r.bottom);
+}
+
+// The output-transform choice a job prints with: for PostScript into a file the request's file
+// option, else the print preference (which the print dialog's box shows and writes).
+int outputTransformChoice(const PrintJobBlock* job)
+{
+    if (PrnJobOutputKind(job) == PrnOutputPsFile)
+        return job->Request && (job->Request->FileOptions & kFileOptionOutputTransform) ? 1 : 0;
+    return PrnPsPreference(kPrefOutputTransform, 1) != 0 ? 1 : 0;
 }
 
 // The scan's file names go into the job's name list.
@@ -73,6 +84,9 @@ int PrnEngineStart(PrintJobBlock* job)
         delete[] pages;
         return 0;
     }
+    // A second start keeps the choice the first one found, so the stop gives back the user's own.
+    int previous = ClrSelectOutputTransform(job->ColorContext, outputTransformChoice(job));
+    state->PreviousOutputTransform = job->PsState ? job->PsState->PreviousOutputTransform : previous;
     job->PsState = std::move(state);
     job->ProgressTexts = std::move(progress);
     if (layout)
@@ -114,6 +128,8 @@ int PrnEngineStop(PrintJobBlock* job)
     job->Cell.reset();
     job->Sheet.reset();
     job->ProgressTexts.reset();
+    if (job->PsState)
+        ClrSelectOutputTransform(job->ColorContext, job->PsState->PreviousOutputTransform);
     job->PsState.reset();
     job->Pages.reset();
     return 1;

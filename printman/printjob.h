@@ -140,6 +140,9 @@ struct PrnEngineState {
     LONG OffsetY = 0;
     AffineMatrix Matrix{};
     GduDrawContext DrawContext{};
+    // The colour context's output-transform choice before the engine started; the stop gives it
+    // back, so a print leaves the user's setting as it found it.
+    int PreviousOutputTransform = 0;
     // The PostScript engine's records of the job (printman/psoutput.h).
     std::unique_ptr<PrnPsOutput> Ps;
 

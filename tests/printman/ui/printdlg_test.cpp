@@ -6,6 +6,7 @@
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "foundation/res.h"
+#include "printman/printprofile.h"
 #include "printman/printrun.h"
 #include "printman/ui/dlgsupport.h"
 #include "platform/gdi/gdi.h"
@@ -366,6 +367,73 @@ TEST_F(PrintDialogTest, TheClientsChildDialogTakesTheRoomBelowTheRows)
     EXPECT_EQ(ShowPrintDialog(), 0);
     EXPECT_FALSE(IsWindow(g_panel.window));
 }
+
+// The colour transform box: what it shows when the dialog opens is what the print draws with,
+// and the colour context's choice from before the job is back after it.
+struct TransformBox {
+    const char* name;
+    int preference; // the stored choice the box opens with
+    bool click;     // the user clicks the box
+    bool ok;        // OK, else Cancel
+    int before;     // the context's choice before the job
+    int printed;    // the choice every page is drawn with
+};
+
+// The choices the pages are drawn with, in the scan and the print.
+std::vector<int> g_drawnWith;
+
+int recordTransform(WUdxHead*, LONG, LONG, PrintRequest* request)
+{
+    g_drawnWith.push_back(request->Job->ColorContext->outputTransform);
+    return 1;
+}
+
+class TransformBoxTest : public PrintUiTest, public ::testing::WithParamInterface<TransformBox> {};
+
+TEST_P(TransformBoxTest, ThePrintUsesTheBoxAndLeavesTheSettingAsItWas)
+{
+    const TransformBox& c = GetParam();
+    ColorContext context;
+    context.outputTransform = c.before;
+    m_request->ColorContext = &context;
+    m_request->DialogOptions |= PrnDlgOptColourTransform;
+    m_request->DrawPage = recordTransform;
+    m_request->PageCount = m_request->LastPage = 2;
+    PrnWritePsPreference(12504, c.preference);
+    g_drawnWith.clear();
+    bool shownChecked = false;
+    Then([&c, &shownChecked](HWND dialog) {
+        EXPECT_TRUE(Visible(dialog, PrnIdColourTransform));
+        shownChecked = Checked(dialog, PrnIdColourTransform);
+        if (c.click)
+            Click(dialog, PrnIdColourTransform);
+        c.ok ? PressOk(dialog) : PressCancel(dialog);
+    });
+    if (c.ok)
+        Then([](HWND fileDialog) { TypeFileName(fileDialog, "D:\\transform.ps"); });
+    ASSERT_EQ(ShowPrintDialog(), c.ok ? 1 : 0);
+    EXPECT_EQ(shownChecked, c.preference != 0);
+    if (c.ok) {
+        ASSERT_EQ(PrnPrint(m_request), 1);
+        // Each page once in the scan and once in the print.
+        EXPECT_EQ(g_drawnWith, std::vector<int>(4, c.printed));
+        EXPECT_EQ(PrnPsPreference(12504, -1), c.printed);
+    } else {
+        EXPECT_TRUE(g_drawnWith.empty());
+        EXPECT_EQ(PrnPsPreference(12504, -1), c.preference);
+    }
+    EXPECT_EQ(context.outputTransform, c.before);
+    m_request->ColorContext = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TransformBoxTest,
+    ::testing::Values(TransformBox{"LeftUncheckedWhileTheContextUsesIt", 0, false, true, 1, 0},
+                      TransformBox{"LeftCheckedWhileTheContextDoesNot", 1, false, true, 0, 1},
+                      TransformBox{"CheckedByTheUser", 0, true, true, 0, 1},
+                      TransformBox{"UncheckedByTheUser", 1, true, true, 1, 0},
+                      TransformBox{"ClickedThenCancelled", 0, true, false, 1, 0}),
+    [](const ::testing::TestParamInfo<TransformBox>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace printui
