@@ -1,6 +1,7 @@
 // The output router.
 #include "printman/router.h"
 
+#include "colour/colour.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "foundation/scaleddc.h"
@@ -222,6 +223,11 @@ int PrnRouterStartDoc(HWND, PrintJobBlock* job)
     char suffix[300];
     std::snprintf(suffix, sizeof suffix, ResLoadString(kDocNameFormat), job->Title);
     docName += suffix;
+    // A monochrome printer gets the colours as they stand: the print's own transform would only
+    // turn them before the device drops them to grey. Separations choose their plates' inks and
+    // keep it.
+    if (!(job->Flags & PrnFlagSeparations) && !(job->DeviceCaps & PrnCapsColour))
+        ClrSelectOutputTransform(job->ColorContext, 0);
 
     state.SavedCopies = job->Copies;
     state.SavedDir[0] = '\0';

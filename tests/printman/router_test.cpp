@@ -1,9 +1,12 @@
 // The output router's page geometry on both kinds of output of the built-in PostScript-file
 // printer (its driver, and PostScript through it): tiles of a page larger than the paper, the
-// mirrored page and a sheet that turns the paper, each rendered by Ghostscript.
+// mirrored page and a sheet that turns the paper, each rendered by Ghostscript; and the colour
+// transform a monochrome printer prints without.
+#include "colour/colour.h"
 #include "printman/printrequest.h"
 #include "printman/printrun.h"
 #include "printman/router.h"
+#include "printman/ui/dlgsupport.h"
 #include "tests/printman/printtest.h"
 
 #include "tests/support/program.h"
@@ -155,6 +158,54 @@ TEST_F(RouterTest, ASheetWhosePageWantsTheOtherOrientationTurnsThePaper)
         EXPECT_EQ(pages[1].pixel(c.white2.x, c.white2.y), 0xFFFFFFu);
         EXPECT_EQ(pages[2].width, 612);
         EXPECT_EQ(testing_support::ColourClass(pages[2].pixel(306 + 180, 396)), "blue");
+    }
+}
+
+
+// The colour transform choice each page is drawn with, in the scan and then the print.
+std::vector<int> g_transforms;
+
+int recordTransform(WUdxHead* pipeline, LONG page, LONG, PrintRequest* request)
+{
+    g_transforms.push_back(request->Job->ColorContext->outputTransform);
+    return drawSquares(pipeline, page, 0, request);
+}
+
+TEST_F(RouterTest, AMonochromePrinterPrintsWithoutTheColourTransformUnlessSeparating)
+{
+    struct Case {
+        const char* name;
+        int output;
+        short color;
+        bool separations;
+        int printed; // the choice the printed page is drawn with
+    } cases[] = {
+        {"colour driver", PrnOutputDriver, DMCOLOR_COLOR, false, 1},
+        {"monochrome driver", PrnOutputDriver, DMCOLOR_MONOCHROME, false, 0},
+        {"monochrome PostScript", PrnOutputPsPrinter, DMCOLOR_MONOCHROME, false, 0},
+        {"monochrome driver, separations", PrnOutputDriver, DMCOLOR_MONOCHROME, true, 1},
+    };
+    PrnWritePsPreference(12504, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColorContext context;
+        context.outputTransform = 1;
+        PrintRequest* r = request(1, "mono.ps", recordTransform, c.output);
+        r->ColorContext = &context;
+        r->Job->DevMode->dmFields |= DM_COLOR;
+        r->Job->DevMode->dmColor = c.color;
+        ApplyDevMode(r->Job);
+        PrnJobSetOutputKind(r->Job, c.output);
+        if (c.separations)
+            r->Job->Flags |= PrnFlagSeparations;
+        g_transforms.clear();
+        EXPECT_EQ(PrnPrint(r), 1);
+        PrnRequestFree(r);
+        ASSERT_FALSE(g_transforms.empty());
+        // The scan runs before the printer's document starts, with the stored choice.
+        EXPECT_EQ(g_transforms.front(), 1);
+        EXPECT_EQ(g_transforms.back(), c.printed);
+        EXPECT_EQ(context.outputTransform, 1) << "the user's choice is given back";
     }
 }
 
