@@ -15,6 +15,7 @@
 #include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "foundation/units.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/window/dialog.h"
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
@@ -41,6 +42,7 @@ struct PenDialogState {
     PenDialogParams* params = nullptr;
     HMENU menu = nullptr;
     WNDPROC nibProc = nullptr; // the nib preview's own procedure, called for what it does not handle
+    HCURSOR nibCursor = nullptr; // the pointer of a nib drag
 };
 
 PenDialogState* penState(HWND dialog)
@@ -93,6 +95,37 @@ RECT penItemRect(HWND dialog, int id)
     GetWindowRect(item, &rect);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+// The six pictures of the corner and cap radio buttons, each drawn at half size beside its button:
+// centred half the widest picture's width right of the button's centre. SRCAND keeps the
+// dialog's face where a picture is white.
+void penPaintPictures(HWND dialog)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    BITMAP pictures[kPenBitmapCount] = {};
+    int widest = 0;
+    for (int i = 0; i < kPenBitmapCount; ++i) {
+        HBITMAP bitmap = PenDlgBitmap(i);
+        if (bitmap && GetObject(bitmap, sizeof pictures[i], &pictures[i]))
+            widest = std::max<int>(widest, pictures[i].bmWidth);
+    }
+    HDC memory = CreateCompatibleDC(dc);
+    for (int i = 0; i < kPenBitmapCount; ++i) {
+        const BITMAP& picture = pictures[i];
+        if (!picture.bmWidth)
+            continue;
+        RECT button = penItemRect(dialog, IDC_PEN_JOIN_MITER + i);
+        int width = picture.bmWidth / 2;
+        int height = picture.bmHeight / 2;
+        int x = (button.left + button.right) / 2 + widest / 2 - width / 2;
+        int y = (button.top + button.bottom) / 2 - height / 2;
+        DcSelect selected(memory, PenDlgBitmap(i));
+        StretchBlt(dc, x, y, width, height, memory, 0, 0, picture.bmWidth, picture.bmHeight, SRCAND);
+    }
+    DeleteDC(memory);
+    EndPaint(dialog, &paint);
 }
 
 void penCenterOnOwner(HWND dialog, HWND owner)
@@ -231,11 +264,16 @@ LRESULT CALLBACK penNibProc(HWND nib, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetCapture(nib);
+        if (state->nibCursor)
+            SetCursor(state->nibCursor);
         penDragNib(nib, state, lParam, wParam);
         return 0;
     case WM_MOUSEMOVE:
-        if (GetCapture() == nib)
+        if (GetCapture() == nib) {
+            if (state->nibCursor)
+                SetCursor(state->nibCursor);
             penDragNib(nib, state, lParam, wParam);
+        }
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == nib)
@@ -291,6 +329,7 @@ BOOL penInit(HWND dialog, PenDialogParams* params)
     if (HWND nib = GetDlgItem(dialog, IDC_PEN_NIB))
         state->nibProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtr(nib, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(penNibProc)));
+    state->nibCursor = LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(IDC_PEN_NIB_CURSOR));
     ShowWindow(GetDlgItem(dialog, IDC_PEN_FOLLOWS_MATRIX), params->showPenMatrix ? SW_SHOW : SW_HIDE);
     if (params->widthUnit == 255) {
         for (int id : {IDC_PEN_WIDTH, IDC_PEN_WIDTH_UNITS, IDC_PEN_WIDTH_COMBO}) {
@@ -424,6 +463,9 @@ INT_PTR CALLBACK PenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_DRAWITEM:
         penDrawItem(state, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_PAINT:
+        penPaintPictures(dialog);
         return TRUE;
     case WM_DESTROY:
         if (state->nibProc)

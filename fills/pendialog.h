@@ -11,6 +11,7 @@
 enum : UINT {
     IDD_PEN_DIALOG = 22536,
     IDR_PEN_ARROW_MENU = 22528, // submenu 0 the start arrowhead, 1 the end arrowhead
+    IDC_PEN_NIB_CURSOR = 22528, // the pointer while the nib is dragged
 };
 
 // Controls of the dialog.

@@ -8,10 +8,12 @@
 #include "controls/popupgridpicker.h"
 #include "fills/arrowlib.h"
 #include "fills/outlinehandle.h"
+#include "platform/window/resload.h"
 #include "tests/dialogs/dialogshot.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -96,8 +98,8 @@ TEST_F(PenDialogTest, OKHandsBackTheEditsAndTheWidthUnit)
                                                  {IDC_PEN_START_MENU, {197, 39, 10, 20}},
                                                  {IDC_PEN_END_ARROW, {222, 39, 40, 20}},
                                                  {IDC_PEN_END_MENU, {263, 39, 10, 20}},
-                                                 {IDC_PEN_JOIN_MITER + 2, {13, 108, 60, 10}},
-                                                 {IDC_PEN_CAP_BUTT, {99, 82, 60, 10}},
+                                                 {IDC_PEN_JOIN_MITER + 2, {13, 108, 10, 10}},
+                                                 {IDC_PEN_CAP_BUTT, {99, 82, 10, 10}},
                                                  {IDC_PEN_STRETCH, {50, 140, 50, 14}},
                                                  {IDC_PEN_ANGLE, {50, 160, 50, 14}},
                                                  {IDC_PEN_NIB, {140, 137, 44, 44}},
@@ -205,6 +207,7 @@ TEST_F(PenDialogTest, TheDashPickerSetsTheStyleOrASolidLine)
 
 TEST_F(PenDialogTest, DraggingTheNibSetsAngleAndStretch)
 {
+    HCURSOR dragCursor = nullptr;
     m_owner.m_steps.push_back([&](HWND dialog) {
         HWND nib = ::GetDlgItem(dialog, IDC_PEN_NIB);
         RECT client = {};
@@ -214,6 +217,7 @@ TEST_F(PenDialogTest, DraggingTheNibSetsAngleAndStretch)
         int b = std::min(cx, cy) / 2;
         // Straight up at distance b: 90 degrees at full stretch.
         ::SendMessage(nib, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy - b));
+        dragCursor = ::GetCursor();
         // Then below the centre, half as far again beyond b with Ctrl: the nib turns by 90
         // degrees from -90 and narrows, the stretch in tens.
         ::SendMessage(nib, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(cx, cy + b + b / 2));
@@ -224,9 +228,67 @@ TEST_F(PenDialogTest, DraggingTheNibSetsAngleAndStretch)
     });
     ASSERT_EQ(run(), 1);
     EXPECT_EQ(m_record.nibAngle, 0);
+    // The drag shows the resource library's cursor 22528.
+    HCURSOR libraryCursor = ::LoadCursor(m_hLibrary, MAKEINTRESOURCE(22528));
+    EXPECT_NE(libraryCursor, nullptr);
+    EXPECT_EQ(dragCursor, libraryCursor);
     EXPECT_EQ(m_record.stretch % 10, 0);
     EXPECT_GE(m_record.stretch, 40);
     EXPECT_LE(m_record.stretch, 60);
+}
+
+// Each radio button of the corners and caps shows its picture of the resource library at half
+// size, centred half the widest picture's width right of the button's centre and ANDed onto the
+// dialog: the picture's black pixels are black there.
+TEST_F(PenDialogTest, RadioButtonsShowTheirPicturesAtHalfSize)
+{
+    int widest = 0;
+    BITMAP sizes[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        HBITMAP bitmap = ::LoadBitmap(m_hLibrary, MAKEINTRESOURCE(22535 + i));
+        ASSERT_NE(bitmap, nullptr) << 22535 + i;
+        ASSERT_NE(::GetObject(bitmap, sizeof sizes[i], &sizes[i]), 0);
+        widest = std::max<int>(widest, sizes[i].bmWidth);
+        ::DeleteObject(bitmap);
+    }
+    std::vector<int> blackShown(6, 0);
+    std::vector<int> blackMissing(6, 0);
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        ::InvalidateRect(dialog, nullptr, TRUE);
+        ::UpdateWindow(dialog);
+        HDC dc = ::GetDC(dialog);
+        HDC memory = ::CreateCompatibleDC(dc);
+        for (int i = 0; i < 6; ++i) {
+            RECT button = {};
+            ::GetWindowRect(::GetDlgItem(dialog, IDC_PEN_JOIN_MITER + i), &button);
+            ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
+            int width = sizes[i].bmWidth / 2;
+            int height = sizes[i].bmHeight / 2;
+            int left = (button.left + button.right) / 2 + widest / 2 - width / 2;
+            int top = (button.top + button.bottom) / 2 - height / 2;
+            HBITMAP bitmap = ::LoadBitmap(m_hLibrary, MAKEINTRESOURCE(22535 + i));
+            HGDIOBJ old = ::SelectObject(memory, bitmap);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    if (::GetPixel(memory, 2 * x, 2 * y) != RGB(0, 0, 0))
+                        continue;
+                    if (::GetPixel(dc, left + x, top + y) == RGB(0, 0, 0))
+                        ++blackShown[i];
+                    else
+                        ++blackMissing[i];
+                }
+            ::SelectObject(memory, old);
+            ::DeleteObject(bitmap);
+        }
+        ::DeleteDC(memory);
+        ::ReleaseDC(dialog, dc);
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_GT(blackShown[i], 0) << "picture " << i;
+        EXPECT_EQ(blackMissing[i], 0) << "picture " << i;
+    }
 }
 
 TEST_F(PenDialogTest, ANoneOutlineOpensSolid)
