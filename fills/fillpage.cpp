@@ -126,12 +126,12 @@ void defaultFountain(FillFountain* fountain)
     fountain->stops[1].position = 100;
 }
 
-// The tile part of a texture the page edits: no pattern object or image of another record,
-// tiles of 1 inch, the picture filling them.
-void textureTileDefaults(FillPatternTile* head)
+// The tile part of a pattern or texture record the dialogs start from: no pattern object or
+// image of another record, tiles of 1 inch, the picture filling them.
+void patternTileDefaults(FillPatternTile* head, WORD type)
 {
     std::memset(head, 0, sizeof *head);
-    head->header.type = FillTypeTexture;
+    head->header.type = type;
     head->tile.tileWidth = head->tile.tileHeight = 254000;
     const LONG tileRect[4] = {0, 500000, 500000, 0};
     std::memcpy(head->tileRect, tileRect, sizeof tileRect);
@@ -141,7 +141,7 @@ void textureTileDefaults(FillPatternTile* head)
 void defaultTexture(FillTexture* texture)
 {
     std::memset(texture, 0, sizeof *texture);
-    textureTileDefaults(&texture->head);
+    patternTileDefaults(&texture->head, FillTypeTexture);
     auto* record = reinterpret_cast<TextureRecord*>(texture->texture);
     record->resolution = kTxrDefaultResolution;
     record->maxTileWidth = kTxrDefaultTileWidth;
@@ -188,8 +188,10 @@ FillDialogContext* FillDialogContextGet(FillAttrContext* attrContext, int which)
     defaultFountain(&context->lastFountain);
     PatternDefaultRecord(&context->lastTwoColor);
     defaultTexture(&context->lastTexture);
-    VecPatDefaultRecord(&context->lastVector);
-    FullColorDefaultRecord(&context->lastFullColor);
+    // The dialogs remember patterns of 1-inch tiles, whatever size a new fill edited through an
+    // attribute starts with.
+    patternTileDefaults(&context->lastVector, FillTypeVectorPattern);
+    patternTileDefaults(&context->lastFullColor, FillTypeFullColorPattern);
     FillDialogContextSelectType(context, FillTypeFountain, FALSE);
     return context;
 }
@@ -1254,7 +1256,7 @@ LRESULT WFillPage::OnRefresh(WPARAM wParam, LPARAM)
         // The host's record keeps its pattern object and tile image; the page holds no
         // reference of a texture's, and its own copy of a vector pattern's.
         if (record->type == FillTypeTexture)
-            textureTileDefaults(&m_pDialog->record.texture.head);
+            patternTileDefaults(&m_pDialog->record.texture.head, FillTypeTexture);
         if (record->type == FillTypeVectorPattern)
             VecPatCopyRecord(&m_pDialog->record.vector, reinterpret_cast<const FillPatternTile*>(record));
         // The remembered full-colour record takes a reference of the host's image, which the

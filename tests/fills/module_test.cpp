@@ -204,7 +204,18 @@ TEST_F(DialogContextTest, TheyComeFromTheirSlotOrAreNewFountains)
             EXPECT_EQ(colour.comp[3], stop ? 0 : 100);
             EXPECT_EQ(fountain.stops[stop].position, stop ? 100 : 0);
         }
-        EXPECT_EQ(pDialog->lastVector.tile.tileWidth, 254000);
+        // The remembered vector and full-colour patterns: 1-inch tiles, the picture's rectangle
+        // 0, 500000, 500000, 0, no image.
+        for (const FillPatternTile* tile : {&pDialog->lastVector, &pDialog->lastFullColor}) {
+            EXPECT_EQ(tile->tile.tileWidth, 254000);
+            EXPECT_EQ(tile->tile.tileHeight, 254000);
+            EXPECT_EQ(tile->tileRect[0], 0);
+            EXPECT_EQ(tile->tileRect[1], 500000);
+            EXPECT_EQ(tile->tileRect[2], 500000);
+            EXPECT_EQ(tile->tileRect[3], 0);
+        }
+        EXPECT_EQ(pDialog->lastVector.header.type, FillTypeVectorPattern);
+        EXPECT_EQ(pDialog->lastFullColor.header.type, FillTypeFullColorPattern);
         EXPECT_EQ(pDialog->lastFullColor.imageId, 0u);
         slot = pDialog;
         EXPECT_EQ(FillDialogContextGet(pContext, which), pDialog);
