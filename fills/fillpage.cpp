@@ -39,8 +39,9 @@ namespace {
 
 // The button bitmap whose 16 by 16 cells picture the fill types.
 constexpr UINT kTypeBitmap = 21520;
-// Title of the uniform colour's dialog, and of the fountain pane's colour dialogs.
+// Title and help id of the uniform colour's dialog; title of the fountain pane's colour dialogs.
 constexpr UINT kUniformColorTitle = 22572;
+constexpr DWORD kUniformColorHelpId = 8585;
 constexpr UINT kFountainColorTitle = 22571;
 // Titles of the two-colour pattern pane's colour pickers.
 constexpr UINT kPatternColour1Title = 22569;
@@ -416,7 +417,7 @@ BOOL WUniformFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
     if (dialog && isCurrent() && m_pContext->attrContext) {
         FillUniform edited = m_pContext->record.uniform;
         if (dialog(m_pContext->attrContext->colorContext, m_hWnd, ResLoadString(kUniformColorTitle), &edited.color,
-                   reinterpret_cast<BYTE*>(&edited.psOptions), 0)) {
+                   reinterpret_cast<BYTE*>(&edited.psOptions), kUniformColorHelpId)) {
             m_pContext->record.uniform = edited;
             m_pContext->lastUniform = edited;
             SendMessage(WM_FILL_REFRESH, 0, 0);

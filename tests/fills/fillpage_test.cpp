@@ -36,10 +36,12 @@ void RecordApply(const FillRecord* record)
 BOOL g_bDialogAnswer = TRUE;
 ColorValue g_dialogColour = {};
 int g_nDialogRuns = 0;
+DWORD g_dialogHelp = 0;
 
-BOOL AnswerColourDialog(ColorContext*, HWND, LPCSTR, ColorValue* colour, BYTE*, DWORD)
+BOOL AnswerColourDialog(ColorContext*, HWND, LPCSTR, ColorValue* colour, BYTE*, DWORD help)
 {
     ++g_nDialogRuns;
+    g_dialogHelp = help;
     if (g_bDialogAnswer)
         *colour = g_dialogColour;
     return g_bDialogAnswer;
@@ -63,6 +65,7 @@ protected:
         PenUiTest::SetUp();
         g_nApplied = 0;
         g_nDialogRuns = 0;
+        g_dialogHelp = 0;
         g_bDialogAnswer = TRUE;
         g_dialogColour = Rgb(10, 20, 30);
         m_prevDialog = ClrGetColorDialogProc();
@@ -256,6 +259,7 @@ TEST_F(FillPageTest, ACancelledColourDialogChangesNothing)
     g_bDialogAnswer = FALSE;
     chooseColourByEdit();
     EXPECT_EQ(g_nDialogRuns, 1);
+    EXPECT_EQ(g_dialogHelp, 8585u) << "the uniform colour's help";
     m_pPage->OnApply();
     ASSERT_EQ(g_nApplied, 1) << "Edit counts as a change even when cancelled";
     EXPECT_TRUE(SameColour(g_applied.color, Rgb(200, 100, 50)));
