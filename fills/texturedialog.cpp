@@ -43,6 +43,7 @@ struct TxrDialogState {
     TextureRecord record;
     FillAttrContext* context = nullptr;
     ColorContext* colours = nullptr;
+    HWND owner = nullptr; // hears which help the open dialog stands for
     ColorValue cellColours[kGridCells] = {};
     int cellParam[kGridCells] = {}; // the parameter shown at each grid position, -1 for none
     bool edited = false;
@@ -59,6 +60,10 @@ enum : UINT {
     kOptionsTitle = 22550,
     kTileMemory = 22551,
 };
+// Help ids of the texture dialog, of Save As, and of the colour buttons' colour dialogs.
+constexpr LPARAM kTextureHelpId = 270502;
+constexpr LPARAM kSaveAsHelpId = 8431;
+constexpr DWORD kColourHelpId = 270480;
 // The bitmap of the Save As and Delete buttons: 12 by 12 cells, Save As at x 0, Delete at x 12.
 constexpr UINT kActionBitmap = 22531;
 constexpr int kActionCell = 12;
@@ -350,6 +355,7 @@ std::string dialogText(HWND dialog, int id)
 struct SaveAsNames {
     std::string library;
     std::string texture;
+    HWND helpWindow; // told of the save-as dialog's help while it is open
 };
 
 INT_PTR CALLBACK saveAsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -368,6 +374,7 @@ INT_PTR CALLBACK saveAsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         SetDlgItemText(dialog, IDC_TXR_SAVE_NAME, names->texture.c_str());
         EnableWindow(GetDlgItem(dialog, IDOK), !names->texture.empty());
         UiCenterOnParent(dialog);
+        FillNotifyHelp(names->helpWindow, dialog, kSaveAsHelpId);
         return TRUE;
     }
     if (message != WM_COMMAND || !names)
@@ -414,9 +421,13 @@ void saveTextureAs(HWND dialog, TxrDialogState* s)
 {
     if (listedCount(dialog) <= 0 || !s->usable)
         return;
-    SaveAsNames names{isStyles(s->record) ? TxrStylesLibraryName() : std::string(s->record.library), s->record.texture};
-    if (DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_TEXTURE_SAVE_AS), dialog, saveAsProc,
-                       reinterpret_cast<LPARAM>(&names)) != IDOK)
+    SaveAsNames names{isStyles(s->record) ? TxrStylesLibraryName() : std::string(s->record.library), s->record.texture,
+                      s->owner};
+    INT_PTR answer = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_TEXTURE_SAVE_AS), dialog, saveAsProc,
+                                    reinterpret_cast<LPARAM>(&names));
+    // The texture dialog stands for the help again.
+    FillNotifyHelp(s->owner, dialog, kTextureHelpId);
+    if (answer != IDOK)
         return;
     readParamControls(dialog, s);
     const TextureRecord before = s->record;
@@ -617,6 +628,7 @@ BOOL initDialog(HWND dialog, TxrDialogState* s)
     fillLibraryCombo(dialog, s->record);
     fillTextureList(dialog, s->record);
     showTexture(dialog, s, false);
+    FillNotifyHelp(s->owner, dialog, kTextureHelpId);
     return TRUE;
 }
 
@@ -645,7 +657,7 @@ void onCommand(HWND dialog, TxrDialogState* s, int id, WORD code)
         const int n = s->cellParam[id - IDC_TXR_COLOR];
         const char* title = n >= 0 ? TxrParamDefs()[n].label : "";
         if (ClrColorButtonCommand(s->colours, dialog, MAKELONG(id, code), 0, title,
-                                  &s->cellColours[id - IDC_TXR_COLOR], nullptr, 0))
+                                  &s->cellColours[id - IDC_TXR_COLOR], nullptr, kColourHelpId))
             s->edited = true;
     } else if (id >= IDC_TXR_VARY && id < IDC_TXR_VARY + kGridCells) {
         const int n = s->cellParam[id - IDC_TXR_VARY];
@@ -676,8 +688,10 @@ void onCommand(HWND dialog, TxrDialogState* s, int id, WORD code)
         // Profile writes reach the files at once; flushing also drops what the profile cached.
         WritePrivateProfileString(nullptr, nullptr, nullptr, TxrStylesFile().c_str());
         WritePrivateProfileString(nullptr, nullptr, nullptr, TxrUserFile().c_str());
+        FillNotifyHelp(s->owner, dialog, 0);
         EndDialog(dialog, 1);
     } else if (id == IDCANCEL) {
+        FillNotifyHelp(s->owner, dialog, 0);
         EndDialog(dialog, 0);
     }
 }
@@ -757,6 +771,7 @@ int TxrTextureDialog(HWND owner, FillAttrContext* context, TextureRecord* record
     state.record = *record;
     state.context = context;
     state.colours = context ? context->colorContext : nullptr;
+    state.owner = owner;
     if (state.record.resolution == 0 || state.record.resolution > 10000)
         state.record.resolution = kTxrDefaultResolution;
     if (state.record.maxTileWidth <= 32)

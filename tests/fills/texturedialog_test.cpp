@@ -2,6 +2,7 @@
 // texture, a typed value taken on OK, Preview's variation, Cancel, and a missing styles file.
 #include "fills/texturedialog.h"
 
+#include "colourui/colourui.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "fills/fillmodule.h"
@@ -121,6 +122,64 @@ TEST_F(TextureDialogTest, ColourButtonsShowTheParametersColours)
     EXPECT_TRUE(shown);
     m_context.colorContext = nullptr;
     FillShutdown();
+}
+
+// A colour button's own colour (the custom cell its parameter's colour selects) opens the
+// colour dialog with help id 270480.
+DWORD g_colourDialogHelp = 0;
+BOOL NoteColourDialogHelp(ColorContext*, HWND, LPCSTR, ColorValue*, BYTE*, DWORD help)
+{
+    g_colourDialogHelp = help;
+    return FALSE;
+}
+
+TEST_F(TextureDialogTest, ColourButtonsAskForTheirHelp)
+{
+    ASSERT_EQ(FillStartup(), 1);
+    m_context.colorContext = FillGetColorContext();
+    ClrColorDialogProc before = ClrGetColorDialogProc();
+    ClrSetColorDialogProc(&NoteColourDialogHelp);
+    g_colourDialogHelp = 0;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        command(dialog, IDC_TXR_COLOR + 6, CLR_BUTTON_CUSTOM);
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(g_colourDialogHelp, 270480u);
+    ClrSetColorDialogProc(before);
+    m_context.colorContext = nullptr;
+    FillShutdown();
+}
+
+// The owner hears of the texture dialog's help (270502) while it is open, of Save As's (8431)
+// while that is open and of the texture dialog's again after it, and of 0 when OK or Cancel
+// closes the dialog.
+TEST_F(TextureDialogTest, TheOwnerHearsWhichHelpIsShown)
+{
+    for (int closing : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(closing);
+        HelpNoteListener help(m_owner.m_hWnd);
+        HWND texture = nullptr;
+        HWND saveAs = nullptr;
+        std::vector<HelpNoteListener::Note> whileOpen;
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            texture = dialog;
+            whileOpen = help.notes();
+            command(dialog, IDC_TXR_SAVE_AS);
+            command(dialog, closing);
+        });
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            saveAs = dialog;
+            command(dialog, IDCANCEL);
+        });
+        run();
+        EXPECT_EQ(whileOpen, (std::vector<HelpNoteListener::Note>{{WPARAM(texture), 270502}}));
+        const std::vector<HelpNoteListener::Note> expected = {{WPARAM(texture), 270502},
+                                                              {WPARAM(saveAs), 8431},
+                                                              {WPARAM(texture), 270502},
+                                                              {WPARAM(texture), 0}};
+        EXPECT_EQ(help.notes(), expected);
+    }
 }
 
 TEST_F(TextureDialogTest, AnotherTextureAndATypedValueOnOk)
