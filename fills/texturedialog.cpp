@@ -685,6 +685,11 @@ void onCommand(HWND dialog, TxrDialogState* s, int id, WORD code)
         editOptions(dialog, s);
     } else if (id == IDOK && s->usable) {
         readParamControls(dialog, s);
+        // A delete leaves the library's list sorted while the dialog keeps its order: the
+        // library takes the order the user saw.
+        const std::vector<std::string> textures = listedTextures(dialog);
+        if (!isStyles(s->record) && !textures.empty())
+            (void)TxrWriteNameList(s->record.library, TxrUserFile().c_str(), 'T', textures);
         // Profile writes reach the files at once; flushing also drops what the profile cached.
         WritePrivateProfileString(nullptr, nullptr, nullptr, TxrStylesFile().c_str());
         WritePrivateProfileString(nullptr, nullptr, nullptr, TxrUserFile().c_str());

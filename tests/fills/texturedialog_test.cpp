@@ -397,6 +397,33 @@ TEST_F(TextureLibraryDialogTest, DeletingTheOnlyTextureRemovesItsLibrary)
     EXPECT_STREQ(m_record.texture, "Clouds");
 }
 
+// A delete leaves the library's "T" keys sorted; OK writes them in the order the list shows.
+TEST_F(TextureLibraryDialogTest, OkWritesTheUserLibraryInTheListsOrder)
+{
+    ::WritePrivateProfileString("Header", "L1", " \"Mine\"", TxrStylesFile().c_str());
+    testing_support::WriteHostFile(host("app/custom/library.txr"),
+                                   "[Mine]\r\nT0= \"Zed\"\r\nT1= \"Alpha\"\r\nT2= \"Kept\"\r\n"
+                                   "LastUsedName= \"Kept\"\r\n"
+                                   "[Mine.Zed]\r\nS='Clouds'\r\nP0= 7, 1\r\n"
+                                   "[Mine.Alpha]\r\nS='Clouds'\r\nP0= 7, 1\r\n"
+                                   "[Mine.Kept]\r\nS='Clouds'\r\nP0= 7, 1\r\n");
+    ASSERT_TRUE(TxrChooseLibrary(&m_record, "Mine"));
+    ASSERT_STREQ(m_record.texture, "Kept");
+    std::vector<std::string> afterDelete;
+    std::vector<std::string> shown;
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        command(dialog, IDC_TXR_DELETE);
+        afterDelete = TxrTextureNames("Mine");
+        shown = listed(dialog, IDC_TXR_TEXTURES, LB_GETCOUNT, LB_GETTEXT);
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(afterDelete, (std::vector<std::string>{"Alpha", "Zed"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Zed", "Alpha"}));
+    EXPECT_EQ(TxrTextureNames("Mine"), (std::vector<std::string>{"Zed", "Alpha"}));
+}
+
 // The options: OK only while both numbers are in range, Reset gives the defaults back, the
 // label tells a tile's memory, and OK stores both; Cancel of the texture dialog afterwards
 // still leaves the record as it was.
