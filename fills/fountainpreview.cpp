@@ -147,6 +147,9 @@ LONG farthestCorner(const Preview& p, POINT centre)
 // Circles or turned squares, each inside the previous, over the first colour.
 void drawRings(const Preview& p, bool squares)
 {
+    // Palette-relative brushes of the rings need the context's palette in the DC; the caller's
+    // saved state takes it out again.
+    PalSelectPalette(p.context, p.dc);
     FillShapeWithColor(p.dc, p.context, &p.colors[0], TRUE, p.left - 1, p.top - 1, p.right + 1, p.bottom + 1);
     POINT c = offsetCentre(p);
     LONG u = (50 - p.fountain->edgePad) * farthestCorner(p, c) * 2 / 100;

@@ -127,6 +127,20 @@ TEST_F(FountainPreviewDraw, StripIsAPlainHorizontalLinearFountain)
     EXPECT_EQ(f.steps, 3);
 }
 
+// Radial and square rings put the colour context's palette into the DC before they fill, which
+// realises a palette the context has not realised yet.
+TEST_F(FountainPreviewDraw, RingsSelectTheContextsPalette)
+{
+    for (WORD kind : {WORD{2}, WORD{4}}) {
+        ColorContext colours;
+        ASSERT_FALSE(colours.paletteRealized);
+        Canvas canvas(20, 20);
+        FillFountain f = fountain(kind, 3, 250);
+        FountainPreviewLimited(canvas.dc(), &colours, 0, 0, 20, 20, 3, FALSE, &f);
+        EXPECT_TRUE(colours.paletteRealized) << kind;
+    }
+}
+
 TEST_F(FountainPreviewDraw, HueBlendsComeFromTheStepColours)
 {
     // Red to green rising through yellow, three bands.
