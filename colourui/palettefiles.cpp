@@ -222,6 +222,10 @@ BOOL ClrSavePalette(ColorContext* context, HWND owner, BOOL bSaveAs)
         return FALSE;
     PaletteStore& user = context->userPalette;
     const bool bDefaultName = strcasecmp(fileNameOf(user.path), ResLoadString(IDS_DEFAULT_PALETTE)) == 0;
+    // A path without an extension is not a palette file's name: the user hears so before the
+    // name dialog asks for one.
+    if (user.path[0] != 0 && *extensionOf(user.path) == 0)
+        ClrFileErrorMessage(owner, user.path, CLR_FILE_ERROR_KIND);
     if (bSaveAs || bDefaultName || !hasPaletteExtension(user.path)) {
         std::string filter, extension, title, path;
         ClrFileDialogStrings(&filter, &extension, &title, CLR_FILES_SAVE_PALETTE);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -39,6 +40,30 @@ TEST_F(ColourUiTest, PaletteFileMessagesNameTheFileAsTheHostDoes)
     ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
     EXPECT_NE(platform::WinTestMessageBoxes().back().text.find(file), std::string::npos)
         << platform::WinTestMessageBoxes().back().text;
+    platform::WinTestClearAnswers();
+}
+
+// Saving a user palette whose path has no extension first warns that the name is not a palette
+// file's (string 14434 with the name), then asks for a name; cancelling that saves nothing.
+TEST_F(ColourUiTest, SavingAPalettePathWithoutAnExtensionWarnsBeforeAskingForAName)
+{
+    const std::string folder = testing_support::FreshTempDir("palette-no-extension");
+    const std::string path = platform::PathFromHost(folder + "/mine");
+    lstrcpyn(m_context.userPalette.path, path.c_str(), sizeof m_context.userPalette.path);
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    size_t messagesBeforeTheNameDialog = 0;
+    m_parent.m_steps.push_back([&](HWND dialog) {
+        messagesBeforeTheNameDialog = platform::WinTestMessageBoxes().size();
+        ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(ClrSavePalette(&m_context, m_parent.m_hWnd, FALSE));
+    EXPECT_TRUE(m_parent.m_steps.empty()) << "the name dialog was asked";
+    EXPECT_EQ(messagesBeforeTheNameDialog, 1u);
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+    const std::string& text = platform::WinTestMessageBoxes().front().text;
+    EXPECT_NE(text.find("mine is not a color palette file"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/mine"));
     platform::WinTestClearAnswers();
 }
 
