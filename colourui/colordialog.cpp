@@ -338,6 +338,14 @@ void paintAreaPicked(HWND dialog, ClrColorDialogRecord* record)
     ::InvalidateRect(dialog, nullptr, FALSE);
 }
 
+bool pointerOverStrip(const ClrColorDialogRecord* record)
+{
+    POINT pointer{};
+    RECT strip{};
+    return record->strip != nullptr && ::GetCursorPos(&pointer) && ::GetWindowRect(record->strip, &strip) &&
+           ::PtInRect(&strip, pointer);
+}
+
 // The colour a control reported becomes the dialog's, then passes through the number boxes.
 void colourChanged(HWND dialog, ClrColorDialogRecord* record, int item)
 {
@@ -365,8 +373,9 @@ void colourChanged(HWND dialog, ClrColorDialogRecord* record, int item)
         break;
     }
     case IDC_CLRDLG_MAIN:
-        // In the paint area view the hidden main view only echoes what the dialog set.
-        if (record->mode == 12)
+        // In the paint area view the hidden main view only echoes what the dialog set; and a
+        // change while the pointer is over the strip is a colour being dragged there.
+        if (record->mode == 12 || pointerOverStrip(record))
             return;
         if (record->mode == 4) {
             PaletteEntry entry{};

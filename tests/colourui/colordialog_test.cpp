@@ -647,6 +647,33 @@ TEST_F(ColourDialogTest, ATypedColourSurvivesALookAtThePalettes)
     EXPECT_EQ(std::vector<int>(colour.comp, colour.comp + 4), (std::vector<int>{37, 100, 100, 0}));
 }
 
+// A change of the main view while the pointer is over the user palette strip (a colour being
+// dragged there) leaves the colour; with the pointer elsewhere the main view's colour is taken.
+TEST_F(ColourDialogTest, TheMainViewIsIgnoredWhileThePointerIsOverTheStrip)
+{
+    ColorValue colour = rgb(10, 20, 30);
+    double redOverStrip = -1;
+    double redElsewhere = -1;
+    run(&colour, [&](HWND dialog) {
+        const ColorValue red = rgb(255, 0, 0);
+        ClrCtrlSetColor(dialog, IDC_CLRDLG_MAIN, &red, FALSE, TRUE);
+        auto pointAtMiddleOf = [&](int id) {
+            RECT area{};
+            ::GetWindowRect(::GetDlgItem(dialog, id), &area);
+            ::SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        };
+        pointAtMiddleOf(IDC_CLRDLG_STRIP);
+        ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_MAIN, 0);
+        redOverStrip = NbxGetValue(dialog, IDC_CLRDLG_BOX_A, 16);
+        pointAtMiddleOf(IDC_CLRDLG_MAIN);
+        ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_MAIN, 0);
+        redElsewhere = NbxGetValue(dialog, IDC_CLRDLG_BOX_A, 16);
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(redOverStrip, 10);
+    EXPECT_EQ(redElsewhere, 255);
+}
+
 TEST_F(ColourDialogTest, PickingFromTheUserPaletteStripTakesColourAndName)
 {
     ColorValue colour = rgb(10, 20, 30);
