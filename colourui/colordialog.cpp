@@ -338,6 +338,22 @@ void paintAreaPicked(HWND dialog, ClrColorDialogRecord* record)
     ::InvalidateRect(dialog, nullptr, FALSE);
 }
 
+// With the 3-D look the frame stands round the main view or the paint area where it is
+// repainted; the palette lists, the blend grid and the registration view go without it.
+void showFrame(HWND dialog, const ClrColorDialogRecord* record, const RECT& update)
+{
+    HWND frame = ::GetDlgItem(dialog, IDC_CLRDLG_FRAME);
+    RECT area{};
+    RECT meeting{};
+    if (frame == nullptr || !CfgGet3DLook(0))
+        return;
+    ClrCtrlGetChildRect(dialog, frame, &area);
+    if (!::IntersectRect(&meeting, &area, &update))
+        return;
+    const bool framed = record->mode != 4 && record->mode != 13 && record->mode != 14;
+    ::ShowWindow(frame, framed ? SW_SHOW : SW_HIDE);
+}
+
 bool pointerOverStrip(const ClrColorDialogRecord* record)
 {
     POINT pointer{};
@@ -599,9 +615,13 @@ INT_PTR CALLBACK ClrColorDialogDlgProc(HWND dialog, UINT message, WPARAM wParam,
             colourChanged(dialog, record, IDC_CLRDLG_GAMUT_SWATCH);
         return TRUE;
     case WM_PAINT: {
+        RECT update{};
+        if (!::GetUpdateRect(dialog, &update, FALSE))
+            return TRUE;
         PAINTSTRUCT ps;
         ::BeginPaint(dialog, &ps);
         ::EndPaint(dialog, &ps);
+        showFrame(dialog, record, update);
         paintSwatches(dialog, record);
         return TRUE;
     }

@@ -436,6 +436,33 @@ TEST_F(ColourDialogTest, GroupsAndViewsRelabelAndRefillTheBoxes)
     EXPECT_EQ(label, ResLoadString(14652));
 }
 
+// With the 3-D look a repaint shows the frame round the main view in the model views and round
+// the paint area, and hides it for the palette lists and the blend grid.
+TEST_F(ColourDialogTest, TheFrameFollowsTheView)
+{
+    ColorValue colour = rgb(255, 0, 0);
+    std::vector<bool> framed;
+    run(&colour, [&](HWND dialog) {
+        auto repaint = [&] {
+            ::InvalidateRect(dialog, nullptr, TRUE);
+            ::UpdateWindow(dialog);
+            framed.push_back(::IsWindowVisible(::GetDlgItem(dialog, IDC_CLRDLG_FRAME)) != FALSE);
+        };
+        repaint(); // RGB
+        chooseGroup(dialog, ClrGroupPalettes);
+        repaint();
+        chooseGroup(dialog, ClrGroupMixers); // the blend grid
+        repaint();
+        chooseRow(dialog, 1); // the paint area
+        ASSERT_EQ(m_context.dialogByte, ClrViewPaintArea);
+        repaint();
+        chooseGroup(dialog, ClrGroupModels);
+        repaint();
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(framed, (std::vector<bool>{true, false, false, true, true}));
+}
+
 // A colour-management engine that opens no profile but the fixed RGB to Lab one, and that one
 // only while s_labProfileOpens is set.
 bool s_labProfileOpens = false;
