@@ -469,6 +469,9 @@ void ClrLayoutColorView(HWND dialog, ClrColorDialogRecord* record)
 {
     ClrPlaceMainView(dialog, record);
     const int view = record->context->dialogByte;
+    // The registration view edits nothing (its boxes are disabled and the colour is not
+    // rebuilt), so it offers no options menu.
+    ::ShowWindow(::GetDlgItem(dialog, IDC_CLRDLG_OPTIONS_BUTTON), view == ClrViewRegistration ? SW_HIDE : SW_SHOW);
     const BOOL search = isPaletteView(view);
     for (int id : {IDC_CLRDLG_SEARCH_LABEL, IDC_CLRDLG_SEARCH})
         ::ShowWindow(::GetDlgItem(dialog, id), search ? SW_SHOW : SW_HIDE);

@@ -463,6 +463,33 @@ TEST_F(ColourDialogTest, TheFrameFollowsTheView)
     EXPECT_EQ(framed, (std::vector<bool>{true, false, false, true, true}));
 }
 
+// The registration view hides the options button; the other views show it.
+TEST_F(ColourDialogTest, TheRegistrationViewHasNoOptionsButton)
+{
+    ColorValue colour = rgb(255, 0, 0);
+    bool inRgb = false;
+    bool inRegistration = true;
+    bool backInRgb = false;
+    run(&colour, [&](HWND dialog) {
+        auto optionsShown = [&] { return ::IsWindowVisible(::GetDlgItem(dialog, IDC_CLRDLG_OPTIONS_BUTTON)) != FALSE; };
+        inRgb = optionsShown();
+        const int rgbRow = static_cast<int>(::SendDlgItemMessage(dialog, IDC_CLRDLG_VIEWS, CB_GETCURSEL, 0, 0));
+        const int registrationRow = static_cast<int>(::SendDlgItemMessage(
+            dialog, IDC_CLRDLG_VIEWS, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+            reinterpret_cast<LPARAM>(ResLoadString(14370))));
+        ASSERT_GE(registrationRow, 0);
+        chooseRow(dialog, registrationRow);
+        ASSERT_EQ(m_context.dialogByte, ClrViewRegistration);
+        inRegistration = optionsShown();
+        chooseRow(dialog, rgbRow);
+        backInRgb = optionsShown();
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_TRUE(inRgb);
+    EXPECT_FALSE(inRegistration);
+    EXPECT_TRUE(backInRgb);
+}
+
 // A colour-management engine that opens no profile but the fixed RGB to Lab one, and that one
 // only while s_labProfileOpens is set.
 bool s_labProfileOpens = false;
