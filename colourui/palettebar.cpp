@@ -254,6 +254,13 @@ bool create(HWND bar, const CREATESTRUCT* cs)
         return false;
     ClrCtrlSetUp(context, s->strip, TRUE, 0, ResGetResourceInstance(), nullptr);
     layoutStrip(s, 0, -1);
+    // A host that leaves the height to the system (CW_USEDEFAULT, which reaches the creation as
+    // no height at all) gets a bar as high as its buttons.
+    if (cs->cy <= 0) {
+        int buttonWidth = 0, barHeight = 0;
+        ClrPaletteBarMetrics(&buttonWidth, &barHeight);
+        ::SetWindowPos(bar, nullptr, 0, 0, cs->cx, barHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     ::ShowWindow(bar, SW_SHOWNA);
     return true;
 }

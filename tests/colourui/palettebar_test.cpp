@@ -129,6 +129,22 @@ TEST_F(PaletteBarTest, HeldArrowsScrollAtOnceAndThenRepeat)
     EXPECT_EQ(firstVisible(), 3 + m_state->cellCount);
 }
 
+// A bar made with the system's default height takes the bar height of the metrics and keeps
+// the width it was given.
+TEST_F(PaletteBarTest, ADefaultHeightBecomesTheBarHeight)
+{
+    HWND bar = ::CreateWindowEx(0, CLR_PALETTE_BAR_CLASS, "", WS_CHILD | WS_VISIBLE, 10, 100, 250, CW_USEDEFAULT,
+                                m_host, nullptr, nullptr, &m_context);
+    ASSERT_NE(bar, nullptr);
+    int buttonWidth = 0, barHeight = 0;
+    ClrPaletteBarMetrics(&buttonWidth, &barHeight);
+    RECT rect{};
+    ::GetWindowRect(bar, &rect);
+    EXPECT_EQ(rect.bottom - rect.top, barHeight);
+    EXPECT_EQ(rect.right - rect.left, 250);
+    ::DestroyWindow(bar);
+}
+
 // A bar without a context is not made.
 TEST_F(PaletteBarTest, ABarWithoutAContextIsNotMade)
 {
