@@ -237,6 +237,10 @@ void ClrToggleAutoRebuild(HWND dialog, ClrColorDialogRecord* record);
 // The paint area's picture (colordialogpictures.cpp). The source rectangle of a picture pasted
 // on a canvas: one side is stretched so that the picture keeps its shape on the canvas.
 void ClrFitPictureSource(LONG canvasWidth, LONG canvasHeight, LONG* width, LONG* height);
+// Stretches the picture's bottom-left width x height pixels over the whole canvas: each canvas
+// pixel takes the source pixel it falls on, and those beyond the picture are left as they are.
+// Nothing for an empty source or pictures of different pixel sizes.
+void ClrStretchPicture(ImgImage* canvas, const ImgImage* picture, LONG width, LONG height);
 // Fills the canvas white and pastes the fitted picture over it.
 void ClrPastePicture(ImgImage* canvas, const ImgImage* picture);
 // The context's paint area canvas from its picture file (with ask, one the user chooses; a file

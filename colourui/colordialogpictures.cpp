@@ -93,15 +93,12 @@ void ClrFitPictureSource(LONG canvasWidth, LONG canvasHeight, LONG* width, LONG*
     }
 }
 
-void ClrPastePicture(ImgImage* canvas, const ImgImage* picture)
+void ClrStretchPicture(ImgImage* canvas, const ImgImage* picture, LONG width, LONG height)
 {
-    ImgFill(canvas, 255);
-    LONG width = picture->width, height = picture->height;
-    ClrFitPictureSource(canvas->width, canvas->height, &width, &height);
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || canvas->bitsPerPixel != picture->bitsPerPixel || canvas->bitsPerPixel % 8 != 0)
         return;
-    // Canvas and picture both keep their bottom row first. Each canvas pixel takes the source
-    // pixel it falls on; source pixels beyond the picture stay white.
+    // Canvas and picture both keep their bottom row first.
+    const size_t pixel = static_cast<size_t>(canvas->bitsPerPixel / 8);
     for (LONG y = 0; y < canvas->height; ++y) {
         const LONG row = static_cast<LONG>(static_cast<long long>(y) * height / canvas->height);
         if (row >= picture->height)
@@ -111,9 +108,18 @@ void ClrPastePicture(ImgImage* canvas, const ImgImage* picture)
         for (LONG x = 0; x < canvas->width; ++x) {
             const LONG column = static_cast<LONG>(static_cast<long long>(x) * width / canvas->width);
             if (column < picture->width)
-                std::memcpy(out + 3 * x, in + 3 * column, 3);
+                std::memcpy(out + pixel * static_cast<size_t>(x), in + pixel * static_cast<size_t>(column), pixel);
         }
     }
+}
+
+void ClrPastePicture(ImgImage* canvas, const ImgImage* picture)
+{
+    ImgFill(canvas, 255);
+    LONG width = picture->width, height = picture->height;
+    ClrFitPictureSource(canvas->width, canvas->height, &width, &height);
+    // Source pixels beyond the picture stay white.
+    ClrStretchPicture(canvas, picture, width, height);
 }
 
 BOOL ClrLoadPaintAreaPicture(ColorContext* context, HWND owner, BOOL ask)

@@ -251,6 +251,39 @@ BOOL ClrPaintAreaSetTool(HWND dialog, int itemId, int tool)
     return ::SendDlgItemMessage(dialog, itemId, PAM_SETTOOL, static_cast<WPARAM>(tool), 0) != 0;
 }
 
+BOOL ClrPaintAreaSetNibPercentB(HWND dialog, int itemId, int value)
+{
+    return ::SendDlgItemMessage(dialog, itemId, PAM_SETNIBPERCENTB, static_cast<WPARAM>(value), 0) != 0;
+}
+
+BOOL ClrPaintAreaSetNibSize(HWND dialog, int itemId, int value)
+{
+    return ::SendDlgItemMessage(dialog, itemId, PAM_SETNIBSIZE, static_cast<WPARAM>(value), 0) != 0;
+}
+
+BOOL ClrPaintAreaSetNibPercentA(HWND dialog, int itemId, int value)
+{
+    return ::SendDlgItemMessage(dialog, itemId, PAM_SETNIBPERCENTA, static_cast<WPARAM>(value), 0) != 0;
+}
+
+BOOL ClrPaintAreaRepaint(HWND dialog, int itemId)
+{
+    ::InvalidateRect(::GetDlgItem(dialog, itemId), nullptr, FALSE);
+    return TRUE;
+}
+
+BOOL ClrPaintAreaPasteImage(HWND dialog, int itemId, const ImgImage* image)
+{
+    HWND hwnd = ::GetDlgItem(dialog, itemId);
+    ImgImage* canvas = canvasOf(stateOf(hwnd));
+    if (canvas == nullptr || image == nullptr || image->width <= 0 || image->height <= 0 ||
+        image->type != canvas->type || image->bitsPerPixel != canvas->bitsPerPixel)
+        return FALSE;
+    ClrStretchPicture(canvas, image, image->width, image->height);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
 void ClrPaintAreaGetColor(HWND dialog, int itemId, ColorValue* colour)
 {
     *colour = ColorValue{ClrModelNone, ClrPaletteUser, 0, {0, 0, 0, 0}};

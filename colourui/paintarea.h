@@ -8,6 +8,8 @@
 #include "colour/colour.h"
 #include "platform/window/window.h"
 
+struct ImgImage;
+
 #define CLR_PAINT_AREA_CLASS "TSL60_PaintArea"
 
 // Messages of the paint area (PAN_ to its parent, PAM_ to it).
@@ -45,6 +47,18 @@ void ClrPaintAreaInstall();
 // canvas cannot be made.
 BOOL ClrPaintAreaSetUp(HWND dialog, int itemId, HINSTANCE instance, ColorContext* context, BOOL rollup);
 BOOL ClrPaintAreaSetTool(HWND dialog, int itemId, int tool);
+// The nib's second percentage, diameter and first percentage (PAM_SETNIBPERCENTB,
+// PAM_SETNIBSIZE, PAM_SETNIBPERCENTA): the value is stored, clamped as those messages clamp, and
+// the nib made again. 1, or 0 when the item is no paint area.
+BOOL ClrPaintAreaSetNibPercentB(HWND dialog, int itemId, int value);
+BOOL ClrPaintAreaSetNibSize(HWND dialog, int itemId, int value);
+BOOL ClrPaintAreaSetNibPercentA(HWND dialog, int itemId, int value);
+// Invalidates the area without erasing; 1.
+BOOL ClrPaintAreaRepaint(HWND dialog, int itemId);
+// Pastes the whole image, stretched, over the whole canvas and invalidates the area without
+// erasing. The image is the caller's and must have the canvas's pixel type. 0 when the item is
+// no set-up paint area or the image is missing, empty or of another type.
+BOOL ClrPaintAreaPasteImage(HWND dialog, int itemId, const ImgImage* image);
 // The colour picked or set (an empty colour without a paint area), and setting it (in RGB).
 void ClrPaintAreaGetColor(HWND dialog, int itemId, ColorValue* colour);
 BOOL ClrPaintAreaSetColor(HWND dialog, int itemId, const ColorValue* colour);

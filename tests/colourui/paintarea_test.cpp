@@ -394,6 +394,40 @@ TEST_F(PaintAreaWindow, PaintingStampsTheNibButNotOnTheFirstMove)
     }
 }
 
+// The entry points over the nib messages store what the messages store; the repaint answers 1.
+TEST_F(PaintAreaWindow, NibEntryPointsSetTheNib)
+{
+    EXPECT_TRUE(ClrPaintAreaSetNibPercentB(m_parent.m_hWnd, kId, 30));
+    EXPECT_TRUE(ClrPaintAreaSetNibSize(m_parent.m_hWnd, kId, 12));
+    EXPECT_TRUE(ClrPaintAreaSetNibPercentA(m_parent.m_hWnd, kId, 70));
+    EXPECT_EQ(::SendMessage(m_area, PAM_GETNIBPERCENTB, 0, 0), 30);
+    EXPECT_EQ(::SendMessage(m_area, PAM_GETNIBSIZE, 0, 0), 12);
+    EXPECT_EQ(::SendMessage(m_area, PAM_GETNIBPERCENTA, 0, 0), 70);
+    EXPECT_TRUE(ClrPaintAreaRepaint(m_parent.m_hWnd, kId));
+}
+
+// A pasted image is stretched over the whole canvas: a 2 x 1 image of red and blue makes the
+// canvas's left half red and its right half blue. Without an image nothing is pasted.
+TEST_F(PaintAreaWindow, APastedImageIsStretchedOverTheWholePicture)
+{
+    ImgImage* image = ImgCreate(IMG_TYPE_RGB, 2, 1, 0, 0);
+    ASSERT_NE(image, nullptr);
+    BYTE* left = ImgPixelAddress(image, 0, 0);
+    left[0] = 0, left[1] = 0, left[2] = 255;
+    BYTE* right = ImgPixelAddress(image, 1, 0);
+    right[0] = 255, right[1] = 0, right[2] = 0;
+    EXPECT_TRUE(ClrPaintAreaPasteImage(m_parent.m_hWnd, kId, image));
+    const std::vector<int> red{0, 0, 255}, blue{255, 0, 0};
+    for (int y : {0, 15, 30}) {
+        EXPECT_EQ(under(0, y), red) << y;
+        EXPECT_EQ(under(19, y), red) << y;
+        EXPECT_EQ(under(21, y), blue) << y;
+        EXPECT_EQ(under(40, y), blue) << y;
+    }
+    EXPECT_FALSE(ClrPaintAreaPasteImage(m_parent.m_hWnd, kId, nullptr));
+    ImgDestroy(image);
+}
+
 // Scattering an empty user palette leaves a white picture; a palette's colours land on it.
 TEST_F(PaintAreaWindow, ScatteringThePaletteStampsItsColoursOnWhite)
 {
