@@ -281,9 +281,16 @@ UdxResult WUdxPostScriptSink::DrawPath(const UdxAttributePair* pair, int count, 
 {
     Work work;
     expand(pair, &work);
-    if (!pair || !pair->outline)
+    if (!pair || !pair->outline) {
         work.hasOutline = false;
+        work.outline.flags = OutlineKindNone;
+    }
     PSApplyOverprint(m_pJob, work.Fill(), work.Outline(), FALSE);
+    // A shape filled without an outline gets the same overprinting spread as text, so it grows
+    // into its neighbours on the other plates; the spread is an outline the shape did not have.
+    PSAutoSpread(m_pJob, work.Fill(), &work.outline, FALSE, 0);
+    if ((work.outline.flags & OutlineKindMask) != OutlineKindNone)
+        work.hasOutline = true;
     WorldRect box;
     if (bounds)
         box = *bounds;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +148,48 @@ TEST_F(UdxPostScriptSinkTest, MappingOfNoWidthKeepsItsScaleAndArrayModeWrapsIt)
     EXPECT_EQ(text.rfind("@sax [{%PushMappingMode\r\n", 0), 0u);
     EXPECT_NE(text.find("1.000000 2.000000 scale"), std::string::npos);
     EXPECT_NE(text.find("}] @eax\r\n"), std::string::npos);
+}
+
+TEST_F(UdxPostScriptSinkTest, FilledShapesWithoutAnOutlineAreSpread)
+{
+    // A white fill spreads by the whole spread width (0.1 inch, 7.2 points) and is then filled
+    // and stroked; an outline of its own or spreading turned off keeps the shape as given.
+    FillUniform white = {};
+    white.header.type = FillTypeUniform;
+    white.color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 0}};
+    OutlineRecord none;
+    OutlineRecordInitDefault(&none, FALSE);
+    struct Case {
+        const char* name;
+        const OutlineRecord* outline;
+        bool autoSpread;
+        const char* paint;
+        bool spread;
+    };
+    const Case cases[] = {
+        {"no outline", nullptr, true, "B", true},
+        {"an outline of kind none", &none, true, "B", true},
+        {"spreading off", nullptr, false, "F", false},
+    };
+    const POINT points[5] = {{0, 0}, {0, 25400}, {25400, 25400}, {25400, 0}, {0, 0}};
+    const BYTE types[5] = {PSTestMove | PSTestClose, PSTestLine, PSTestLine, PSTestLine, PSTestLine};
+    for (const Case& c : cases) {
+        m_job.job.Flags |= PSFlagSeparations;
+        m_job.job.Options = c.autoSpread ? PrnOptAutoSpread : 0;
+        m_job.job.SpreadWidth = 25400;
+        const UdxAttributePair pair = {&white.header, c.outline, nullptr, 0, nullptr};
+        taken();
+        ASSERT_EQ(m_sink->DrawPath(&pair, 5, points, types, nullptr, nullptr), UdxOk) << c.name;
+        const std::vector<std::string> lines = PSTestLines(taken());
+        bool painted = false;
+        bool widened = false;
+        for (const std::string& line : lines) {
+            painted = painted || line == c.paint;
+            widened = widened || line.find("7.20000 7.20000 0.00000 @w") != std::string::npos;
+        }
+        EXPECT_TRUE(painted) << c.name;
+        EXPECT_EQ(widened, c.spread) << c.name;
+    }
 }
 
 TEST_F(UdxPostScriptSinkTest, RawLinesAndCapabilities)
