@@ -518,6 +518,10 @@ BOOL PSReadBoundingBox(const std::string& data, WorldRect* out);
 // The spot ink names of an EPS text's "%%DocumentCustomColors:" comment (taken from the end of the
 // text when it says "(atend)"): the first name, then one per "%%+" continuation line.
 std::vector<std::string> PSReadCustomColors(const std::string& data);
+// The process plates named by an EPS text's "%%DocumentProcessColors:" comment (taken from the
+// end of the text when it says "(atend)"): 100 for each of cyan, magenta, yellow and black named,
+// else 0. FALSE when the comment names none of them.
+BOOL PSReadProcessColors(const std::string& data, BYTE cmyk[4]);
 // Reads a placed file (Windows-style path) of at most PSMaxEpsBytes; false when it cannot.
 bool PSReadFileHead(const char* path, std::string* data);
 // DCS kind of an EPS text's first 4096 bytes: 0 plain EPS, 1, 2 or 3.

@@ -224,6 +224,37 @@ std::vector<std::string> PSReadCustomColors(const std::string& data)
     return names;
 }
 
+BOOL PSReadProcessColors(const std::string& data, BYTE cmyk[4])
+{
+    const std::string key = "%%DocumentProcessColors:";
+    // The comment's names run up to the next comment.
+    const auto namesAt = [&key](const std::string& text, size_t at) {
+        const size_t start = at + key.size();
+        const size_t end = text.find('%', start);
+        return text.substr(start, end == std::string::npos ? end : end - start);
+    };
+    std::memset(cmyk, 0, 4);
+    const std::string head = data.substr(0, kCommentWindow);
+    size_t at = head.find(key);
+    if (at == std::string::npos)
+        return FALSE;
+    std::string names = namesAt(head, at);
+    if (names.find("(atend)") != std::string::npos) {
+        const std::string tail = data.size() > kCommentWindow ? data.substr(data.size() - kCommentWindow) : data;
+        at = tail.rfind(key);
+        if (at == std::string::npos)
+            return FALSE;
+        names = namesAt(tail, at);
+    }
+    static const char* const plates[4] = {"Cyan", "Magenta", "Yellow", "Black"};
+    BOOL any = FALSE;
+    for (int i = 0; i < 4; ++i) {
+        cmyk[i] = names.find(plates[i]) != std::string::npos ? 100 : 0;
+        any = any || cmyk[i];
+    }
+    return any;
+}
+
 bool PSReadFileHead(const char* path, std::string* data)
 {
     return path && readFile(platform::PathToHost(path), data);

@@ -223,18 +223,30 @@ UdxResult WUdxResourceScan::DrawBitmap(const UdxAttributePair* pair, UdxImage* i
                                        LONG, LONG)
 {
     if (kind == 1 || kind == 4) {
-        // A placed file's spot inks get plates; its process colours have theirs already.
+        // A placed file's colour comments give plates to its spot inks and its process colours.
         char path[260] = {};
-        std::string data;
-        if (!UdxGetImageReference(image, path, sizeof path) || !path[0] || !PSReadFileHead(path, &data))
+        if (!UdxGetImageReference(image, path, sizeof path) || !path[0])
             return UdxFailed;
-        for (std::string name : PSReadCustomColors(data)) {
-            const int ink = ClrFindInkByName(&name[0], FALSE);
-            const ColorValue spot = {ClrModelSpot, ClrPaletteSpot, 0,
-                                     {static_cast<BYTE>(ink & 0xFF), static_cast<BYTE>(ink >> 8), 100, 0}};
-            if (ink >= 0)
-                addColour(&spot);
+        std::string data;
+        bool named = false;
+        if (PSReadFileHead(path, &data)) {
+            for (std::string name : PSReadCustomColors(data)) {
+                named = true;
+                const int ink = ClrFindInkByName(&name[0], FALSE);
+                const ColorValue spot = {ClrModelSpot, ClrPaletteSpot, 0,
+                                         {static_cast<BYTE>(ink & 0xFF), static_cast<BYTE>(ink >> 8), 100, 0}};
+                if (ink >= 0)
+                    addColour(&spot);
+            }
+            ColorValue process{ClrModelCMYK, ClrPaletteUser, 0, {}};
+            if (PSReadProcessColors(data, process.comp)) {
+                named = true;
+                addColour(&process);
+            }
         }
+        // A file that names no colours, or cannot be read, may print on every process plate.
+        if (!named)
+            addProcessColour(100);
     }
     if (kind != 1 && kind != 4) {
         if (pair) {

@@ -95,6 +95,34 @@ TEST_F(PSEpsTest, CustomColorsTable)
         EXPECT_EQ(PSReadCustomColors(c.text), c.inks) << c.name;
 }
 
+TEST_F(PSEpsTest, ProcessColorsTable)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        BOOL found;
+        std::vector<int> cmyk;
+    };
+    const std::string farAway(9000, ' ');
+    const Case cases[] = {
+        {"two plates", "%%DocumentProcessColors: Cyan Black\n%%EndComments\n", TRUE, {100, 0, 0, 100}},
+        {"names after the next comment do not count", "%%DocumentProcessColors: Yellow\n%%Title: Magenta\n", TRUE,
+         {0, 0, 100, 0}},
+        {"at the end", "%%DocumentProcessColors: (atend)\n" + farAway + "%%DocumentProcessColors: Magenta\n", TRUE,
+         {0, 100, 0, 0}},
+        {"at the end but missing", "%%DocumentProcessColors: (atend)\n" + farAway, FALSE, {0, 0, 0, 0}},
+        {"no plate named", "%%DocumentProcessColors:\n%%EndComments\n", FALSE, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        BYTE cmyk[4] = {7, 7, 7, 7};
+        EXPECT_EQ(PSReadProcessColors(c.text, cmyk), c.found) << c.name;
+        EXPECT_EQ(std::vector<int>(cmyk, cmyk + 4), c.cmyk) << c.name;
+    }
+    BYTE none[4] = {7, 7, 7, 7};
+    EXPECT_EQ(PSReadProcessColors("%!PS\n", none), FALSE) << "no comment";
+    EXPECT_EQ(std::vector<int>(none, none + 4), (std::vector<int>{0, 0, 0, 0})) << "no comment";
+}
+
 // Hostile or broken files are refused with nothing written.
 TEST_F(PSEpsTest, UnusableFilesWriteNothing)
 {

@@ -215,6 +215,50 @@ TEST_F(UdxResourceScanTest, PlacedFilesGiveTheirSpotInksPlates)
     EXPECT_EQ(m_job.job.ImageCount, 1);
 }
 
+// A placed file's process-colour comment chooses the plates it names; a file naming no colours,
+// or one that cannot be read, may print on any of them.
+TEST_F(UdxResourceScanTest, PlacedFilesChooseTheProcessPlatesTheyName)
+{
+    const std::string dir = testing_support::FreshTempDir("psscanprocess");
+    const std::string farAway(9000, ' ');
+    struct Case {
+        const char* name;
+        std::string content; // empty: no file
+        const char* plates;  // cyan, magenta, yellow, black: X chosen
+    } cases[] = {
+        {"named plates", "%!PS-Adobe-3.0 EPSF-3.0\n%%DocumentProcessColors: Magenta Black\n%%EndComments\n", ".X.X"},
+        {"named at the end",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%DocumentProcessColors: (atend)\n" + farAway +
+             "%%Trailer\n%%DocumentProcessColors: Yellow\n%%EOF\n",
+         "..X."},
+        {"no colour comments", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n", "XXXX"},
+        {"unreadable", "", "XXXX"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DWORD i = 0; i < m_job.plates.count; ++i)
+            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+        const std::string file = dir + "/placed" + std::to_string(n++) + ".eps";
+        if (!c.content.empty())
+            testing_support::WriteHostFile(file, c.content);
+        UdxImage* image = UdxCreateImage(1, nullptr, 2, 2, 72, 72);
+        ASSERT_NE(image, nullptr);
+        const std::string path = platform::PathFromHost(file);
+        ASSERT_EQ(UdxSetImageReference(image, path.c_str(), static_cast<int>(path.size())), 1);
+        WUdxStage* scan = openScan();
+        ASSERT_NE(scan, nullptr);
+        const WorldRect rect{0, 100, 100, 0};
+        EXPECT_EQ(scan->DrawBitmap(nullptr, image, 4, &rect, nullptr, nullptr, 0, 0), UdxOk);
+        closeScan();
+        UdxReleaseImage(image);
+        std::string plates;
+        for (DWORD i = 0; i < 4; ++i)
+            plates += (m_job.plates.entries[i].flags & PSPlatePrinted) ? 'X' : '.';
+        EXPECT_EQ(plates, c.plates);
+    }
+}
+
 } // namespace
 
 namespace {
