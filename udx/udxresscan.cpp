@@ -15,6 +15,37 @@ bool outlineDrawn(const OutlineRecord* outline)
     return outline && !(outline->flags & 1);
 }
 
+// The 16-bit value in a colour's first two components: an ink's number, or a hue.
+WORD leadingWord(const ColorValue& colour)
+{
+    return static_cast<WORD>(colour.comp[0] | colour.comp[1] << 8);
+}
+
+// The colour halfway round the hue circle of a rainbow blend (blend 1 or 2) from first to last,
+// in the first colour's model (RGB for an ink). A blend that runs through this colour prints on
+// plates neither end colour needs.
+ColorValue rainbowMiddle(ColorContext* context, const ColorValue& first, const ColorValue& last, int blend)
+{
+    ColorValue a = {};
+    ColorValue b = {};
+    ClrConvertForOutput(context, &a, ClrModelHSB, &first);
+    ClrConvertForOutput(context, &b, ClrModelHSB, &last);
+    const int hueA = leadingWord(a);
+    const int hueB = leadingWord(b);
+    int hue = (hueA + hueB) / 2;
+    // Blend 1 lowers the hue from the first colour to the last, blend 2 raises it: when that
+    // way round passes 0 degrees, the middle lies on the other side of the circle.
+    if ((blend == 2 && hueA >= hueB) || (blend == 1 && hueB >= hueA))
+        hue += 180;
+    if (hue >= 360)
+        hue -= 360;
+    ColorValue middle = {ClrModelHSB, ClrPaletteUser, 0,
+                         {static_cast<BYTE>(hue & 0xFF), static_cast<BYTE>(hue >> 8),
+                          static_cast<BYTE>((a.comp[2] + b.comp[2]) / 2), static_cast<BYTE>((a.comp[3] + b.comp[3]) / 2)}};
+    ClrConvertColor(&middle, first.model == ClrModelSpot ? int{ClrModelRGB} : int{first.model}, &middle);
+    return middle;
+}
+
 } // namespace
 
 WUdxResourceScan::WUdxResourceScan(WUdxStage* head, PrnJob* job, int deviceType)
@@ -88,13 +119,9 @@ void WUdxResourceScan::addFillColours(const FillRecord* fill)
     case FillTypeUniform:
         addColour(&reinterpret_cast<const FillUniform*>(fill)->color);
         break;
-    case FillTypeFountain: {
-        const FillFountain* fountain = reinterpret_cast<const FillFountain*>(fill);
-        const int count = std::min<int>(fountain->stopCount, FILL_FOUNTAIN_MAX_STOPS);
-        for (int i = 0; i < count; ++i)
-            addColour(&fountain->stops[i].color);
+    case FillTypeFountain:
+        addFountainColours(reinterpret_cast<const FillFountain*>(fill));
         break;
-    }
     case FillTypeTwoColorPattern:
     case FillTypeTwoColorPatternAlt: {
         const FillTwoColorPattern* pattern = reinterpret_cast<const FillTwoColorPattern*>(fill);
@@ -123,6 +150,44 @@ void WUdxResourceScan::addFillColours(const FillRecord* fill)
     }
     default:
         break;
+    }
+}
+
+void WUdxResourceScan::addFountainColours(const FillFountain* fountain)
+{
+    const int count = std::min<int>(fountain->stopCount, FILL_FOUNTAIN_MAX_STOPS);
+    if (count < 1)
+        return;
+    const ColorValue& first = fountain->stops[0].color;
+    bool convert = false;
+    if (fountain->blend == 1 || fountain->blend == 2) {
+        // A rainbow blend is printed in process colours, through hues its stops do not name.
+        convert = true;
+        if (count == 2) {
+            const ColorValue middle = rainbowMiddle(m_pJob->Color, first, fountain->stops[1].color, fountain->blend);
+            addColour(&middle);
+        }
+    } else {
+        // Ink stops print on their own plates when every stop is an ink and, with several
+        // inks, unless the job blends several inks in process colours; else they print as
+        // process colours.
+        const WORD firstInk = first.model == ClrModelSpot ? leadingWord(first) : 0;
+        int inks = first.model == ClrModelSpot ? 1 : 0;
+        for (int i = 0; i < count; ++i) {
+            const ColorValue& colour = fountain->stops[i].color;
+            if (colour.model != ClrModelSpot)
+                convert = true;
+            else if (leadingWord(colour) != firstInk)
+                ++inks;
+        }
+        if (inks > 1 && (m_pJob->PSOptions & PSOptSpotBlendAll))
+            convert = true;
+    }
+    for (int i = 0; i < count; ++i) {
+        ColorValue colour = fountain->stops[i].color;
+        if (convert && colour.model == ClrModelSpot)
+            ClrConvertForOutput(m_pJob->Color, &colour, ClrPurposeSeparation, &fountain->stops[i].color);
+        addColour(&colour);
     }
 }
 

@@ -50,6 +50,7 @@ private:
     // A process colour of black 100 and cyan, magenta and yellow at colourInk.
     void addProcessColour(BYTE colourInk);
     void addFillColours(const FillRecord* fill);
+    void addFountainColours(const FillFountain* fountain);
     void addOutlineColour(const OutlineRecord* outline);
 
     PrnJob* m_pJob;

@@ -157,6 +157,62 @@ TEST_F(UdxResourceScanTest, GlyphsEnterTheFontListOncePerCode)
     EXPECT_EQ(entry.bitmapCandidate, 1);
 }
 
+// A fountain's ink stops choose their own plates only when it blends inks alone (several inks
+// only while the job does not blend them as process colours), and never in a rainbow blend;
+// else they print as process colours. A two-stop rainbow blend also chooses the plates of the
+// hue halfway round its way: from red (0 degrees) to yellow (60) that is 210 degrees (an azure,
+// with cyan) when the hue falls and 30 (an orange) when it rises.
+TEST_F(UdxResourceScanTest, FountainsChooseThePlatesTheirBlendPrintsOn)
+{
+    const ColorValue gold = {ClrModelSpot, ClrPaletteSpot, 0, {7, 0, 100, 0}};
+    const ColorValue paleGold = {ClrModelSpot, ClrPaletteSpot, 0, {7, 0, 20, 0}};
+    const ColorValue silver = {ClrModelSpot, ClrPaletteSpot, 0, {9, 0, 100, 0}};
+    const ColorValue black = {ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+    const ColorValue red = {ClrModelRGB, ClrPaletteUser, 0, {0, 0, 255, 0}};
+    const ColorValue yellow = {ClrModelRGB, ClrPaletteUser, 0, {0, 255, 255, 0}};
+    struct Case {
+        const char* name;
+        ColorValue first;
+        ColorValue last;
+        WORD blend;
+        DWORD psOptions;
+        DWORD inkPlates;
+        bool cyan;
+    } cases[] = {
+        {"one ink at two tints", gold, paleGold, 0, 0, 1, false},
+        {"an ink and black", gold, black, 0, 0, 0, false},
+        {"two inks", gold, silver, 0, 0, 2, false},
+        {"two inks blended in process colours", gold, silver, 0, PSOptSpotBlendAll, 0, false},
+        {"two inks in a rainbow", gold, silver, 1, 0, 0, false},
+        {"red to yellow, hue falling", red, yellow, 1, 0, 0, true},
+        {"red to yellow, hue rising", red, yellow, 2, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PSInitPlateList(&m_job.plates);
+        for (DWORD i = 0; i < m_job.plates.count; ++i)
+            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+        m_job.job.PSOptions = c.psOptions;
+        FillFountain fountain = {};
+        fountain.header.type = FillTypeFountain;
+        fountain.kind = 1;
+        fountain.blend = c.blend;
+        fountain.stopCount = 2;
+        fountain.stops[0] = FillColorStop{c.first, 0, 0};
+        fountain.stops[1] = FillColorStop{c.last, 100, 0};
+        WUdxStage* scan = openScan();
+        ASSERT_NE(scan, nullptr);
+        const UdxAttributePair pair = {&fountain.header, nullptr, nullptr, 0, nullptr};
+        const WorldRect rect{0, 100, 100, 0};
+        EXPECT_EQ(UdxDrawRectFromBounds(m_head, &pair, &rect, nullptr, nullptr), UdxOk);
+        closeScan();
+        EXPECT_EQ(m_job.plates.count, 4 + c.inkPlates);
+        if (c.first.model == ClrModelRGB) {
+            EXPECT_EQ((m_job.plates.entries[0].flags & PSPlatePrinted) != 0, c.cyan);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
