@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +108,76 @@ TEST(UdxGreekedTextTest, OneBarAWord)
             EXPECT_EQ(bar[0].y, baseline + kSize / 3) << c.name;
             EXPECT_EQ(bar[1].y, baseline + 2 * kSize / 3) << c.name;
         }
+    }
+}
+
+// A stage that takes polygons: records which way each bar came and in which colour.
+class PolygonRecorder : public PathRecorder {
+public:
+    UdxResult FillPolygon(const POINT*, int count, const ColorValue* colour) override
+    {
+        drawn.push_back({"fill", count, *colour});
+        return UdxOk;
+    }
+    UdxResult StrokePolyline(const POINT*, int count, const ColorValue* colour) override
+    {
+        drawn.push_back({"stroke", count, *colour});
+        return UdxOk;
+    }
+    struct Bar {
+        std::string how;
+        int count;
+        ColorValue colour;
+    };
+    std::vector<Bar> drawn;
+};
+
+// Bars are filled in a uniform fill's colour and in black for any other fill; text with only an
+// outline has its bars stroked in the outline's colour; text with neither draws nothing.
+TEST(UdxGreekedTextTest, BarsAreFilledOrStrokedInTheTextsColour)
+{
+    const ColorValue red = {ClrModelCMYK, ClrPaletteUser, 0, {0, 100, 100, 0}};
+    const ColorValue green = {ClrModelCMYK, ClrPaletteUser, 0, {100, 0, 100, 0}};
+    const ColorValue black = {ClrModelRGB, ClrPaletteUser, 0, {0, 0, 0, 0}};
+    FillUniform uniform = {};
+    uniform.header.type = FillTypeUniform;
+    uniform.color = red;
+    FillFountain fountain = {};
+    fountain.header.type = FillTypeFountain;
+    fountain.stopCount = 2;
+    fountain.stops[0].color = red;
+    fountain.stops[1].color = green;
+    FillRecord none = {};
+    none.type = FillTypeNone;
+    OutlineRecord outline;
+    OutlineRecordInitDefault(&outline, TRUE);
+    outline.color = green;
+    struct Case {
+        const char* name;
+        UdxAttributePair pair;
+        const char* how; // null: nothing drawn
+        ColorValue colour;
+    } cases[] = {
+        {"uniform fill", {&uniform.header, &outline, nullptr, 0, nullptr}, "fill", red},
+        {"fountain fill", {&fountain.header, nullptr, nullptr, 0, nullptr}, "fill", black},
+        {"outline only", {nullptr, &outline, nullptr, 0, nullptr}, "stroke", green},
+        {"no fill and an outline", {&none, &outline, nullptr, 0, nullptr}, "stroke", green},
+        {"neither", {nullptr, nullptr, nullptr, 0, nullptr}, nullptr, black},
+    };
+    const WORD codes[2] = {'a', 'a'};
+    const POINT positions[2] = {{0, 0}, {150, 0}};
+    for (const Case& c : cases) {
+        PolygonRecorder recorder;
+        EXPECT_EQ(UdxDrawGreekedText(&recorder, 0, 300, 2, codes, positions, nullptr, 0, &c.pair), UdxOk) << c.name;
+        EXPECT_TRUE(recorder.paths.empty()) << c.name;
+        if (!c.how) {
+            EXPECT_TRUE(recorder.drawn.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(recorder.drawn.size(), 1u) << c.name;
+        EXPECT_EQ(recorder.drawn[0].how, c.how) << c.name;
+        EXPECT_EQ(recorder.drawn[0].count, 5) << c.name;
+        EXPECT_TRUE(ClrEqual(&recorder.drawn[0].colour, &c.colour)) << c.name;
     }
 }
 

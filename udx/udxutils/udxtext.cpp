@@ -108,18 +108,29 @@ UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int 
     std::vector<int32_t> widths(static_cast<size_t>(count));
     if (!FMGetCharWidths(font, reinterpret_cast<const uint16_t*>(codes), count, widths.data()))
         std::fill(widths.begin(), widths.end(), size / 2);
-    // A bar takes the fill, or the outline's colour when the text has only an outline.
-    FillUniform bar = {};
-    UdxAttributePair barPair = {nullptr, nullptr, nullptr, 0, nullptr};
+    // Filled text gets filled bars, in the fill's colour when it is uniform and in black for fills
+    // a bar cannot show; text with only an outline gets the bars' outlines in its colour.
+    ColorValue colour = {ClrModelRGB, ClrPaletteUser, 0, {0, 0, 0, 0}};
+    bool stroked = false;
     if (pair && pair->fill && pair->fill->type != FillTypeNone) {
-        barPair.fill = pair->fill;
-    } else if (pair && pair->outline) {
-        bar.header.type = FillTypeUniform;
-        bar.color = pair->outline->color;
-        barPair.fill = &bar.header;
+        if (pair->fill->type == FillTypeUniform)
+            colour = reinterpret_cast<const FillUniform*>(pair->fill)->color;
+    } else if (pair && pair->outline && (pair->outline->flags & OutlineKindMask) != OutlineKindNone) {
+        colour = pair->outline->color;
+        stroked = true;
     } else {
         return UdxOk;
     }
+    // For a stage that takes no polygons, the same bar as a path in that colour.
+    FillUniform barFill = {};
+    barFill.header.type = FillTypeUniform;
+    barFill.color = colour;
+    OutlineRecord barLine;
+    OutlineRecordInitDefault(&barLine, TRUE);
+    barLine.width = 0;
+    barLine.color = colour;
+    const UdxAttributePair barPair = {stroked ? nullptr : &barFill.header, stroked ? &barLine : nullptr, nullptr, 0,
+                                      nullptr};
     // One bar a word, across the middle third of the size from the word's first character to
     // the end of its last: a character left of the bar's start, on another baseline or further
     // than the size from the bar's end begins the next word.
@@ -130,11 +141,16 @@ UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int 
                            {right, baseline + 2 * third},
                            {right, baseline + third},
                            {left, baseline + third}};
-        static const BYTE types[5] = {UdxNodeMove | UdxNodeClose | UdxNodeFill, UdxNodeLine, UdxNodeLine,
-                                      UdxNodeLine, UdxNodeLine | UdxNodeClose};
         if (matrix)
             MatTransformPoints(points, matrix, 5);
-        return target->DrawPath(&barPair, 5, points, types, nullptr, nullptr);
+        const UdxResult result =
+            stroked ? target->StrokePolyline(points, 5, &colour) : target->FillPolygon(points, 5, &colour);
+        if (result != UdxNoNextStage)
+            return result;
+        static const BYTE filled[5] = {UdxNodeMove | UdxNodeClose | UdxNodeFill, UdxNodeLine, UdxNodeLine,
+                                       UdxNodeLine, UdxNodeLine | UdxNodeClose};
+        static const BYTE line[5] = {UdxNodeMove, UdxNodeLine, UdxNodeLine, UdxNodeLine, UdxNodeLine};
+        return target->DrawPath(&barPair, 5, points, stroked ? line : filled, nullptr, nullptr);
     };
     LONG left = positions[0].x, right = left + widths[0], baseline = positions[0].y;
     for (int i = 1; i < count; ++i) {

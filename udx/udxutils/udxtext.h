@@ -19,10 +19,12 @@ UdxResult UdxDrawGlyphsAsPaths(WUdxStage* target, FontHandle font, int count, co
 // on the stage's device.
 bool UdxTextIsSmall(WUdxStage* stage, LONG size, const AffineMatrix* matrix, int limit);
 
-// Draws the run's words as bars across the middle third of the size, filled with the pair's
-// fill (its outline colour when there is no fill), through target->DrawPath: a word runs from a
+// Draws the run's words as bars across the middle third of the size: a word runs from a
 // character to the end of the last one that follows on its baseline within the size's distance.
-// The rotation is not used: the bars lie along the baseline, turned with the run by matrix.
+// Text with a fill gets bars filled (target->FillPolygon) in the fill's colour when uniform,
+// else in black; text with only an outline gets the bars stroked (target->StrokePolyline) in
+// its colour; a target without polygons gets them as paths (target->DrawPath). The rotation is
+// not used: the bars lie along the baseline, turned with the run by matrix.
 UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int count, const WORD* codes,
                              const POINT* positions, const AffineMatrix* matrix, Angle rotation,
                              const UdxAttributePair* pair);
