@@ -145,7 +145,9 @@ void loadIndex()
         for (char c : header)
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
                 stripped += c;
-        const std::string token = header.substr(0, header.find_first_of(kDelimiters));
+        // The name is the first token of the header without its blanks, so that blanks before
+        // it do not cost the entry.
+        const std::string token = stripped.substr(0, stripped.find_first_of(kDelimiters));
         if (token.empty())
             continue;
         LibraryEntry entry;
@@ -253,9 +255,13 @@ std::string PSLoadLibraryEntry(ATOM atom)
     while (!found && readLine(file, &line)) {
         if (!isMarker(line) || !std::strchr("SsFf", line[2]))
             continue;
-        std::string name;
+        // Blanks before the name are passed over, as the index does.
         int c;
-        while ((c = std::fgetc(file)) != EOF && !std::strchr(kDelimiters, c))
+        do
+            c = std::fgetc(file);
+        while (c == ' ' || c == '\t');
+        std::string name;
+        for (; c != EOF && !std::strchr(kDelimiters, c); c = std::fgetc(file))
             name += static_cast<char>(c);
         const char kind = (line[2] == 'S' || line[2] == 's') ? 'S' : 'F';
         if (GlobalFindAtom((std::string(1, kind) + name).c_str()) != atom) {

@@ -92,6 +92,20 @@ TEST_F(PSLibraryTest, EntryTextRunsToTheNextMarkerOrTheEnd)
     EXPECT_EQ(PSLoadLibraryEntry(PSFindLibraryEntry("F/Last")), "/Last {2} bd %Last\r\n2 pop");
 }
 
+// Blanks before a header's procedure name do not cost the entry: it is listed and loads.
+TEST_F(PSLibraryTest, BlanksBeforeTheNameAreIgnored)
+{
+    library("%@F\n  \t/Indented {3} bd %Indented,1,Level=4\n3 pop\n");
+    const ATOM indented = PSFindLibraryEntry("F/Indented");
+    ASSERT_NE(indented, 0);
+    EXPECT_EQ(names(PSLibraryFills), std::vector<std::string>{"Indented"});
+    SHORT values[PSLibraryMaxParams] = {};
+    char params[PSLibraryMaxParams][21] = {};
+    EXPECT_EQ(PSGetLibraryEntryParams(indented, values, params), 1);
+    EXPECT_EQ(values[0], 4);
+    EXPECT_EQ(PSLoadLibraryEntry(indented), "/Indented {3} bd %Indented,1,Level=4\r\n3 pop\r\n");
+}
+
 TEST_F(PSLibraryTest, TextureFillPaintsWithItsProcedure)
 {
     library("%@F\n/Tint {pop clippath 0 1 0 0 setcmykcolor fill} bd %Tint,1,Amount=50\n");
