@@ -321,7 +321,11 @@ int PSEndSheet(PrnJob* job);
 // The plate colour's name: process colours "Cyan", "Magenta", "Yellow", "Black" for the first
 // component at 100, an ink its ink name; other colours leave the buffer as it is (0).
 int SepGetColorName(const ColorValue* colour, char* buffer, int size);
+// As SepGetColorName, but the process plates are named by the resource library's labels.
+int SepGetPlateLabel(const ColorValue* colour, char* buffer, int size);
 // The plate's CMYK for output (components 0-100) and its name. 0 for a colour of another model.
+// SepGetColorName, SepGetPlateLabel and SepGetColorCmyk report a colour of any model but an
+// ink, a process colour or none as a bad argument (error box).
 int SepGetColorCmyk(ColorContext* context, const ColorValue* plate, char* name, int size, ColorValue* out);
 // The colour of the (n+1)-th printed plate; 0 when there is none (out is CMYK 0 0 0 0).
 int SepSelectPlate(int n, const PSPlateList* list, ColorValue* out);

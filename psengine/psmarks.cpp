@@ -10,7 +10,6 @@ namespace {
 
 enum : UINT {
     IdColourOff = 12300,
-    IdLabelCyan = 12440,
     IdMarksFont = 13129,
     IdPlateOf = 13131,
     IdProfile = 13133,
@@ -134,15 +133,7 @@ void writeFileInfo(PrnJob* job, int position)
     ScreenSpec screen = {};
     if (psIsSeparating(job)) {
         const ColorValue& plate = job->State->CurPlate;
-        if (plate.model == ClrModelCMYK) {
-            for (int i = 0; i < 4; ++i)
-                if (plate.comp[i] == 100) {
-                    std::strncpy(label, psText(IdLabelCyan + i).c_str(), sizeof label - 1);
-                    break;
-                }
-        } else {
-            SepGetColorName(&plate, label, sizeof label);
-        }
+        SepGetPlateLabel(&plate, label, sizeof label);
         SepGetPlateScreen(job, &plate, &screen);
     } else {
         std::strncpy(label, psText(IdComposite).c_str(), sizeof label - 1);

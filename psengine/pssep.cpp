@@ -2,8 +2,11 @@
 // at the start and end of every plate page, and the per-drawing overprint and spread decisions.
 #include "psengine/psengine_internal.h"
 
+#include "foundation/err.h"
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,7 +17,46 @@ enum : UINT {
     IdSheet = 13091,
     IdPlateColor = 13092,
     IdPageTrailer = 13097,
+    IdLabelCyan = 12440, // then magenta, yellow, black
 };
+
+// A plate colour is an ink or a process colour; any other model is the caller's fault and is
+// reported as a bad argument. A plate not chosen yet (model none) is not.
+bool plateModelExpected(const ColorValue* colour, int line)
+{
+    if (colour->model == ClrModelSpot || colour->model == ClrModelCMYK || colour->model == ClrModelNone)
+        return true;
+    ErrReport(ERR_BADARG, "colsep", line, "Orvex PostScript Engine", 0);
+    return false;
+}
+
+// The process plate of a CMYK colour: the first component at 100; -1 when none is.
+int fullComponent(const ColorValue* colour)
+{
+    for (int i = 0; i < 4; ++i)
+        if (colour->comp[i] == 100)
+            return i;
+    return -1;
+}
+
+int copyName(const std::string& name, char* buffer, int size)
+{
+    std::strncpy(buffer, name.c_str(), static_cast<size_t>(size) - 1);
+    buffer[size - 1] = '\0';
+    return 1;
+}
+
+// The plate's name, the process plates' names given; 0 with the buffer as it was for a colour
+// of another model or a process colour with no component at 100.
+int plateName(const ColorValue* colour, const char* const process[4], char* buffer, int size)
+{
+    if (colour->model == ClrModelSpot)
+        return ClrGetInkName(psInkOf(colour), buffer, static_cast<size_t>(size));
+    const int plate = colour->model == ClrModelCMYK ? fullComponent(colour) : -1;
+    return plate < 0 ? 0 : copyName(process[plate], buffer, size);
+}
+
+const char* const kProcessNames[4] = {"Cyan", "Magenta", "Yellow", "Black"};
 
 
 
@@ -72,26 +114,31 @@ bool overprints(const PrnJob* job, const ColorValue* colour, BOOL text)
 
 int SepGetColorName(const ColorValue* colour, char* buffer, int size)
 {
-    static const char* const names[] = {"Cyan", "Magenta", "Yellow", "Black"};
-    if (!colour || !buffer || size <= 0)
+    if (!colour || !buffer || size <= 0 || !plateModelExpected(colour, 157))
         return 0;
-    if (colour->model == ClrModelSpot)
-        return ClrGetInkName(psInkOf(colour), buffer, static_cast<size_t>(size));
-    if (colour->model != ClrModelCMYK)
+    return plateName(colour, kProcessNames, buffer, size);
+}
+
+int SepGetPlateLabel(const ColorValue* colour, char* buffer, int size)
+{
+    if (!colour || !buffer || size <= 0 || !plateModelExpected(colour, 206))
         return 0;
-    for (int i = 0; i < 4; ++i)
-        if (colour->comp[i] == 100) {
-            std::strncpy(buffer, names[i], static_cast<size_t>(size) - 1);
-            buffer[size - 1] = '\0';
-            return 1;
-        }
-    return 0;
+    std::string labels[4];
+    const char* process[4];
+    for (int i = 0; i < 4; ++i) {
+        labels[i] = psText(IdLabelCyan + i);
+        process[i] = labels[i].c_str();
+    }
+    return plateName(colour, process, buffer, size);
 }
 
 int SepGetColorCmyk(ColorContext* context, const ColorValue* plate, char* name, int size, ColorValue* out)
 {
     *out = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 0}};
-    SepGetColorName(plate, name, size);
+    if (!plateModelExpected(plate, 252))
+        return 0;
+    if (name && size > 0)
+        plateName(plate, kProcessNames, name, size);
     if (plate->model == ClrModelSpot) {
         ColorValue full = *plate;
         full.comp[2] = 100;

@@ -1,3 +1,6 @@
+#include "foundation/err.h"
+#include "foundation/fndhooks.h"
+#include "foundation/res.h"
 #include "psengine/psengine.h"
 #include "tests/psengine/pstestjob.h"
 #include "tests/udx/udxtestenv.h"
@@ -5,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,6 +124,62 @@ TEST_F(PSJobTest, SeparatedPageNamesItsPlateAndSelectsIt)
     EXPECT_EQ(count(lines, "%%PlateColor: Magenta"), 1);
     EXPECT_EQ(count(lines, "/CurrentInkName_5 (Magenta) def"), 1);
     EXPECT_EQ(count(lines, "@sep"), 1);
+}
+
+// Error boxes shown while a test runs: their captions, answered at once.
+std::vector<std::string> g_errorCaptions;
+
+int recordBox(LPCSTR, LPCSTR caption, UINT)
+{
+    g_errorCaptions.push_back(caption ? caption : "");
+    return 1;
+}
+
+int captionFormat(UINT id, LPSTR buffer, int size)
+{
+    const char* text = id == 20848 ? "%s - Error %d in %s, line %d" : "";
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text);
+    return static_cast<int>(std::strlen(buffer));
+}
+
+// Process plates are labelled by the resource texts 12440-12443 and inks by their names; a plate
+// colour of another model is a bad argument (error 5002), reported once by each helper.
+TEST_F(PSJobTest, PlateLabelsAndColoursOfAnotherModel)
+{
+    char label[64] = "unchanged";
+    const ColorValue magenta = {ClrModelCMYK, ClrPaletteUser, 0, {0, 100, 0, 0}};
+    ASSERT_EQ(SepGetPlateLabel(&magenta, label, sizeof label), 1);
+    EXPECT_STREQ(label, ResLoadString(12441));
+    char ink[64] = {};
+    ASSERT_TRUE(ClrGetInkNameByPosition(0, ink, sizeof ink));
+    const int number = ClrFindInkByName(ink, FALSE);
+    ASSERT_GE(number, 0);
+    const ColorValue spot = {ClrModelSpot, ClrPaletteSpot, 0,
+                             {static_cast<BYTE>(number & 0xFF), static_cast<BYTE>(number >> 8), 100, 0}};
+    ASSERT_NE(SepGetPlateLabel(&spot, label, sizeof label), 0);
+    EXPECT_STREQ(label, ink);
+
+    const FndHooks hooks = {captionFormat, recordBox, nullptr, nullptr, nullptr};
+    FndSetHooks(&hooks);
+    ErrLoadTexts();
+    g_errorCaptions.clear();
+    const ColorValue rgb = {ClrModelRGB, ClrPaletteUser, 0, {0, 0, 255, 0}};
+    const ColorValue none = {};
+    std::strcpy(label, "unchanged");
+    EXPECT_EQ(SepGetColorName(&rgb, label, sizeof label), 0);
+    EXPECT_EQ(SepGetPlateLabel(&rgb, label, sizeof label), 0);
+    EXPECT_STREQ(label, "unchanged");
+    ColorValue cmyk = rgb;
+    EXPECT_EQ(SepGetColorCmyk(nullptr, &rgb, label, sizeof label, &cmyk), 0);
+    EXPECT_EQ(cmyk.model, ClrModelCMYK);
+    EXPECT_EQ(SepGetColorName(&none, label, sizeof label), 0) << "a plate not chosen yet";
+    FndSetHooks(nullptr);
+    ErrLoadTexts();
+    EXPECT_EQ(g_errorCaptions, (std::vector<std::string>{
+                                   "Orvex PostScript Engine - Error 5002 in COLSEP, line 157",
+                                   "Orvex PostScript Engine - Error 5002 in COLSEP, line 206",
+                                   "Orvex PostScript Engine - Error 5002 in COLSEP, line 252",
+                               }));
 }
 
 TEST_F(PSJobTest, PlateSelectionSkipsPlatesNotPrinted)
