@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class UdxResourceScanTest : public ::testing::Test {
@@ -27,6 +29,34 @@ protected:
     {
         UdxClose(m_head);
         m_head = nullptr;
+    }
+    // Scans an image of the kind (1 or 4: a placed file) that links the file (a host path).
+    UdxResult scanPlacedFile(const std::string& file, int kind)
+    {
+        UdxImage* image = UdxCreateImage(1, nullptr, 2, 2, 72, 72);
+        const std::string path = platform::PathFromHost(file);
+        const bool linked = image && UdxSetImageReference(image, path.c_str(), static_cast<int>(path.size())) == 1;
+        WUdxStage* scan = linked ? openScan() : nullptr;
+        const WorldRect rect{0, 100, 100, 0};
+        const UdxResult result =
+            scan ? scan->DrawBitmap(nullptr, image, kind, &rect, nullptr, nullptr, 0, 0) : UdxFailed;
+        closeScan();
+        if (image)
+            UdxReleaseImage(image);
+        return result;
+    }
+    void clearProcessPlates()
+    {
+        for (DWORD i = 0; i < m_job.plates.count; ++i)
+            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+    }
+    // The process plates chosen, cyan, magenta, yellow and black: X chosen, . not.
+    std::string processPlates() const
+    {
+        std::string plates;
+        for (DWORD i = 0; i < 4; ++i)
+            plates += (m_job.plates.entries[i].flags & PSPlatePrinted) ? 'X' : '.';
+        return plates;
     }
     static FillUniform uniform(const ColorValue& colour)
     {
@@ -190,8 +220,7 @@ TEST_F(UdxResourceScanTest, FountainsChooseThePlatesTheirBlendPrintsOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PSInitPlateList(&m_job.plates);
-        for (DWORD i = 0; i < m_job.plates.count; ++i)
-            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+        clearProcessPlates();
         m_job.job.PSOptions = c.psOptions;
         FillFountain fountain = {};
         fountain.header.type = FillTypeFountain;
@@ -257,16 +286,7 @@ TEST_F(UdxResourceScanTest, PlacedFilesGiveTheirSpotInksPlates)
     const std::string dir = testing_support::FreshTempDir("psscan");
     testing_support::WriteHostFile(dir + "/spot.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%DocumentCustomColors: (" +
                                                           std::string(ink) + ")\n%%BoundingBox: 0 0 10 10\n");
-    UdxImage* image = UdxCreateImage(1, nullptr, 2, 2, 72, 72);
-    ASSERT_NE(image, nullptr);
-    const std::string path = platform::PathFromHost(dir + "/spot.eps");
-    ASSERT_EQ(UdxSetImageReference(image, path.c_str(), static_cast<int>(path.size())), 1);
-    WUdxStage* scan = openScan();
-    ASSERT_NE(scan, nullptr);
-    const WorldRect rect{0, 100, 100, 0};
-    EXPECT_EQ(scan->DrawBitmap(nullptr, image, 1, &rect, nullptr, nullptr, 0, 0), UdxOk);
-    closeScan();
-    UdxReleaseImage(image);
+    EXPECT_EQ(scanPlacedFile(dir + "/spot.eps", 1), UdxOk);
     ASSERT_EQ(m_job.plates.count, 5u);
     EXPECT_EQ(m_job.job.ImageCount, 1);
 }
@@ -293,25 +313,12 @@ TEST_F(UdxResourceScanTest, PlacedFilesChooseTheProcessPlatesTheyName)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (DWORD i = 0; i < m_job.plates.count; ++i)
-            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+        clearProcessPlates();
         const std::string file = dir + "/placed" + std::to_string(n++) + ".eps";
         if (!c.content.empty())
             testing_support::WriteHostFile(file, c.content);
-        UdxImage* image = UdxCreateImage(1, nullptr, 2, 2, 72, 72);
-        ASSERT_NE(image, nullptr);
-        const std::string path = platform::PathFromHost(file);
-        ASSERT_EQ(UdxSetImageReference(image, path.c_str(), static_cast<int>(path.size())), 1);
-        WUdxStage* scan = openScan();
-        ASSERT_NE(scan, nullptr);
-        const WorldRect rect{0, 100, 100, 0};
-        EXPECT_EQ(scan->DrawBitmap(nullptr, image, 4, &rect, nullptr, nullptr, 0, 0), UdxOk);
-        closeScan();
-        UdxReleaseImage(image);
-        std::string plates;
-        for (DWORD i = 0; i < 4; ++i)
-            plates += (m_job.plates.entries[i].flags & PSPlatePrinted) ? 'X' : '.';
-        EXPECT_EQ(plates, c.plates);
+        EXPECT_EQ(scanPlacedFile(file, 4), UdxOk);
+        EXPECT_EQ(processPlates(), c.plates);
     }
 }
 
@@ -331,8 +338,7 @@ TEST_F(UdxResourceScanTest, ImagesChooseTheProcessPlatesTheyNeed)
     } cases[] = {{"colour", 1, 5, "XXXX"}, {"grey", 5, 3, "...X"}, {"mask", 6, 2, "...."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (DWORD i = 0; i < m_job.plates.count; ++i)
-            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+        clearProcessPlates();
         UdxImage* image = UdxCreateImage(c.type, nullptr, 2, 2, 72, 72);
         ASSERT_NE(image, nullptr);
         WUdxStage* scan = openScan();
@@ -341,10 +347,7 @@ TEST_F(UdxResourceScanTest, ImagesChooseTheProcessPlatesTheyNeed)
         EXPECT_EQ(scan->DrawBitmap(nullptr, image, c.kind, &rect, nullptr, nullptr, 0, 0), UdxOk);
         closeScan();
         UdxReleaseImage(image);
-        std::string plates;
-        for (DWORD i = 0; i < 4; ++i)
-            plates += (m_job.plates.entries[i].flags & PSPlatePrinted) ? 'X' : '.';
-        EXPECT_EQ(plates, c.plates);
+        EXPECT_EQ(processPlates(), c.plates);
     }
 }
 
@@ -383,18 +386,14 @@ TEST_F(UdxResourceScanTest, TexturesAndPostScriptFillsChooseTheProcessPlatesThey
                  {"procedure not in the library", &missing.header, "XXXX"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (DWORD i = 0; i < m_job.plates.count; ++i)
-            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+        clearProcessPlates();
         WUdxStage* scan = openScan();
         ASSERT_NE(scan, nullptr);
         const UdxAttributePair pair = {c.fill, nullptr, nullptr, 0, nullptr};
         const WorldRect rect{0, 100, 100, 0};
         EXPECT_EQ(UdxDrawRectFromBounds(m_head, &pair, &rect, nullptr, nullptr), UdxOk);
         closeScan();
-        std::string plates;
-        for (DWORD i = 0; i < 4; ++i)
-            plates += (m_job.plates.entries[i].flags & PSPlatePrinted) ? 'X' : '.';
-        EXPECT_EQ(plates, c.plates);
+        EXPECT_EQ(processPlates(), c.plates);
     }
     PSLibraryClose();
 }
