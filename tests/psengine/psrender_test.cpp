@@ -302,6 +302,32 @@ TEST_F(PSRenderTest, SeparationsGiveOnePlatePerInk)
                 << p.name << " on plate " << n;
 }
 
+// With automatic spreading a filled shape without an outline grows on its plate by half its
+// spread on each side: yellow is spread by (0.299 + 0.587) of the spread width, 0.886 x 0.2 inch
+// = 12.76 points, so a one-inch (72-point) square prints about 84.8 points wide; without
+// spreading 72.
+TEST_F(PSRenderTest, ShapesGrowByTheirSpreadOnTheirPlate)
+{
+    for (bool spread : {false, true}) {
+        PSTestJob t;
+        t.job.Flags |= PSFlagSeparations;
+        t.job.Options = spread ? PrnOptAutoSpread : 0;
+        t.job.SpreadWidth = 50800;
+        t.state.CurPlate = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 100, 0}};
+        PSTestBeginPage(t);
+        WUdxHead* head = UdxOpen(UdxDevicePostScript, &t.job);
+        ASSERT_NE(head, nullptr);
+        rect(head, cmyk(0, 0, 100, 0), -127000, 127000, 127000, -127000);
+        UdxClose(head);
+        PSTestPage page;
+        ASSERT_TRUE(PSTestEndAndRender(t, &page)) << spread;
+        int ink = 0;
+        for (int x = 0; x < page.width; ++x)
+            ink += PSTestColourClass(page.AtPoint(x, 72)) == "black";
+        EXPECT_NEAR(ink, spread ? 85 : 72, 2) << spread;
+    }
+}
+
 } // namespace
 
 namespace {
