@@ -3,6 +3,7 @@
 
 #include "foundation/res.h"
 #include "printman/printprofile.h"
+#include "printman/ui/printoptions.h"
 #include "platform/system/profile.h"
 #include "platform/window/controls.h"
 #include "platform/window/window.h"
@@ -230,6 +231,11 @@ int PrnQueryDevice(PrintJobBlock* job, int listResolutions, int deviceResolution
     // A printer on the file port prints into a file that the user names.
     if (job->PortName && std::strcmp(job->PortName, PRINTER_FILE_PORT) == 0)
         job->Flags |= PrnFlagToFile;
+    // Another printer or resolution has other default screens; the old printer's frequency
+    // would otherwise stay on the plates. Screens the user set stay as they are.
+    if (!(job->Flags & PrnFlagCustomScreens))
+        if (PSPlateList* plates = PrnJobPlates(job))
+            PrnSetDefaultScreens(job, plates);
     job->FountainSteps = postscript ? 128 : 64;
     DeleteDC(ic);
     if ((mode.dmFields & DM_PRINTQUALITY) && (mode.dmFields & DM_YRESOLUTION) &&

@@ -1,7 +1,12 @@
 // The device query's resolution list on the built-in PostScript-file printer, whose driver offers
 // 300, 600, 150 and 72 dpi.
 #include "printman/printjob.h"
+#include "printman/printprofile.h"
 #include "printman/printrequest.h"
+#include "printman/printrun.h"
+#include "printman/psoutput.h"
+#include "printman/ui/printoptions.h"
+#include "platform/system/profile.h"
 #include "tests/printman/printtest.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +58,48 @@ TEST_F(PrintDeviceTest, TheQueryListsTheDriversResolutionsWhenAsked)
     ASSERT_EQ(PrnQueryDevice(job, 1, 0), 1);
     EXPECT_EQ(pairsOf(job->Resolutions), driver);
     PrnRequestFree(r);
+}
+
+// A query for a printer of another resolution gives the plates that resolution's default
+// screens, unless the user set the screens; the plate table is there once the job was scanned.
+TEST_F(PrintDeviceTest, TheQueryGivesThePlatesTheDefaultScreensOfTheNewResolution)
+{
+    char profile[260];
+    ASSERT_TRUE(PrnProfilePath(profile, sizeof profile));
+    WritePrivateProfileString("PSScreenFreqDefaults", "72", "53", profile);
+    WritePrivateProfileString("PSScreenFreqDefaults", "600", "85", profile);
+    const struct {
+        const char* name;
+        bool custom;
+        LONG expected;
+    } cases[] = {
+        {"default screens", false, 85},
+        {"custom screens", true, 53},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintRequest* r = request(1, "D:\\", "screens.ps", nullptr, nullptr);
+        PrintJobBlock* job = r->Job;
+        PrnRequestToJob(job, r);
+        ASSERT_EQ(PrnEngineStart(job), 1);
+        PrnPreparePageList(job);
+        ASSERT_EQ(PrnScanResources(job, 1, nullptr, 1), 1);
+        const PSPlateList& plates = PrnPsOf(job)->Colors;
+        ASSERT_GE(plates.count, 4u);
+        ASSERT_EQ(plates.entries[0].screenFrequency, 53);
+        job->Flags = c.custom ? (job->Flags | PrnFlagCustomScreens) : (job->Flags & ~DWORD(PrnFlagCustomScreens));
+        job->DevMode->dmPrintQuality = job->DevMode->dmYResolution = 600;
+        ASSERT_EQ(PrnQueryDevice(job, 0, 1), 1);
+        ASSERT_EQ(job->DpiX, 600);
+        const Angle angles[4] = {15000000, 75000000, 0, 45000000};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(plates.entries[i].screenAngle, angles[i]) << i;
+            EXPECT_EQ(plates.entries[i].screenFrequency, c.expected) << i;
+        }
+        PrnEngineStop(job);
+        PrnRequestFree(r);
+    }
+    WritePrivateProfileString("PSScreenFreqDefaults", nullptr, nullptr, profile);
 }
 
 } // namespace
