@@ -730,7 +730,8 @@ BOOL prepCommand(HWND page, PrintJobBlock* job, int id, WORD code)
     case IdGrey:
     case IdBlackAndWhite:
     case IdColour:
-        PrnDlgEnable(page, IdMapText, id != IdGrey && PrnDlgChecked(page, IdMapColours));
+        // Black and white prints text black with everything else, so mapping text is no choice.
+        PrnDlgEnable(page, IdMapText, id != IdBlackAndWhite && PrnDlgChecked(page, IdMapColours));
         [[fallthrough]];
     case IdPrintColours:
     case IdPrintImages:

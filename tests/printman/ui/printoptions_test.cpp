@@ -51,6 +51,7 @@ constexpr int kFountainSteps = 7002;
 constexpr int kOptionChooser = 7009;
 constexpr int kOptionChoices = 7010;
 constexpr int kPsPreferences = 7008;
+constexpr int kMapText = 7039;
 constexpr int kRegistrationStyleOption = 8;
 constexpr UINT kRegistrationStyleKey = 12495;
 constexpr DWORD kFlag2FileInfo = 1u << 16;
@@ -260,18 +261,21 @@ TEST_F(PrintOptionsTest, TheLayoutOfPlacedCellsAsksHowManyPagesASheetTakes)
 
 TEST_F(PrintOptionsTest, TheColourMappingRadiosPrintWhatTheirLabelsSay)
 {
-    // Grey keeps each colour's grey level; black and white blackens everything drawn.
+    // Grey keeps each colour's grey level; black and white blackens everything drawn, text
+    // included, so "map text too" is no choice then.
     const struct {
         const char* label;
         DWORD set;
         DWORD clear;
-    } rows[] = {{"&Grey", PrnFlag3MapGrey, PrnFlag3MapBlack},
-                {"&Black and white", PrnFlag3MapBlack, PrnFlag3MapGrey},
-                {"C&olour", 0, PrnFlag3MapGrey | PrnFlag3MapBlack}};
+        bool mapTextEnabled;
+    } rows[] = {{"&Grey", PrnFlag3MapGrey, PrnFlag3MapBlack, true},
+                {"&Black and white", PrnFlag3MapBlack, PrnFlag3MapGrey, false},
+                {"C&olour", 0, PrnFlag3MapGrey | PrnFlag3MapBlack, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         std::string label = row.label;
-        ASSERT_EQ(runOptions([label](HWND options) {
+        const bool mapTextEnabled = row.mapTextEnabled;
+        ASSERT_EQ(runOptions([label, mapTextEnabled](HWND options) {
                       SelectTab(options, 2);
                       HWND prepress = PrnTabsPage(options, PrnTabPrepress);
                       ASSERT_TRUE(prepress);
@@ -284,6 +288,7 @@ TEST_F(PrintOptionsTest, TheColourMappingRadiosPrintWhatTheirLabelsSay)
                       }
                       ASSERT_TRUE(radio);
                       Click(prepress, GetDlgCtrlID(radio));
+                      EXPECT_EQ(IsWindowEnabled(GetDlgItem(prepress, kMapText)) != FALSE, mapTextEnabled);
                       PressOk(options);
                   }),
                   1);
