@@ -235,6 +235,9 @@ int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBl
     } else {
         work->NupFromRequest = 0;
     }
+    // The custom layout record starts as the grid of the chosen built-in layout, which the
+    // layout editor and the sheets of a custom layout then start from.
+    PrnCustomFromBuiltIn(&work->CustomLayout, work->LayoutType);
     if (!PrnEngineStart(work)) {
         PrnJobFree(work);
         return 0;

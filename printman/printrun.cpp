@@ -378,6 +378,8 @@ int PrnPrint(PrintRequest* request)
             job->LayoutType = 1;
             PrnApplyPrintOptions(job, &request->Options);
         }
+        // As the print dialog does: the custom layout record takes the built-in layout's grid.
+        PrnCustomFromBuiltIn(&job->CustomLayout, job->LayoutType);
         if (!PrnEngineStart(job))
             return 1;
         // The engine start made new page entries: nothing scanned before describes them.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -283,6 +284,54 @@ TEST_F(PrintRequestTest, PageListFromTheSelection)
     }
     request->PageListIn = nullptr;
     PrnRequestFree(request);
+}
+
+// The cells of a layout grid as (page, turn) pairs, in index order.
+std::vector<std::pair<LONG, LONG>> cellsOf(const std::vector<PrnCellEntry>& cells)
+{
+    std::vector<std::pair<LONG, LONG>> pairs;
+    for (const PrnCellEntry& cell : cells)
+        pairs.emplace_back(cell.PageIndex, cell.Rotation);
+    return pairs;
+}
+
+// Before the print dialog opens, the working copy's custom layout record holds the grid of the
+// chosen built-in layout (an n-up request shows layout 1); a custom layout keeps its record.
+TEST_F(PrintRequestTest, TheDialogsCopyStartsWithTheGridOfItsLayout)
+{
+    using Cells = std::vector<std::pair<LONG, LONG>>;
+    const Cells threeAcross{{1, 0}, {2, 0}, {3, 0}};
+    const struct {
+        LONG layout;
+        LONG across, down;
+        Cells front;
+    } cases[] = {
+        {5, 2, 2, {{3, 180}, {2, 180}, {4, 0}, {1, 0}}},
+        {4, 1, 2, {{2, 180}, {1, 0}}},
+        {8, 1, 1, {{1, 0}}},
+        {PrnLayoutCustom, 3, 1, threeAcross},
+    };
+    static CustomLayout shown;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        PrintRequest* request = PrnRequestCreate();
+        ASSERT_NE(request, nullptr);
+        PrnCustomFromBuiltIn(&request->Job->CustomLayout, 7);
+        request->LayoutType = c.layout;
+        request->PageCount = request->LastPage = 4;
+        request->FirstPage = 1;
+        shown = CustomLayout{};
+        EXPECT_EQ(PrnRunOnWorkingCopy(request,
+                                      [](HWND, PrintJobBlock* work) {
+                                          shown = work->CustomLayout;
+                                          return 0;
+                                      }),
+                  0);
+        EXPECT_EQ(shown.Across, c.across);
+        EXPECT_EQ(shown.Down, c.down);
+        EXPECT_EQ(cellsOf(shown.FrontCells), c.front);
+        PrnRequestFree(request);
+    }
 }
 
 } // namespace

@@ -630,6 +630,26 @@ TEST_F(PrintRunTest, FoldLayoutsPrintTheirPagesTurnedAndInOrder)
     }
 }
 
+// A job printed without the dialog takes the grid of its built-in layout into its custom layout
+// record, as the dialog's copy does: the tent card is page 2 turned above page 1.
+TEST_F(PrintRunTest, APrintWithoutTheDialogTakesTheGridOfItsLayout)
+{
+    PrintRequest* r = request(2, "D:\\", "grid.ps");
+    PrnCustomFromBuiltIn(&r->Job->CustomLayout, 7);
+    r->LayoutType = 4;
+    EXPECT_EQ(PrnPrint(r), 1);
+    const CustomLayout& grid = r->Job->CustomLayout;
+    EXPECT_EQ(grid.Across, 1);
+    EXPECT_EQ(grid.Down, 2);
+    ASSERT_EQ(grid.FrontCells.size(), 2u);
+    EXPECT_EQ(grid.FrontCells[0].PageIndex, 2);
+    EXPECT_EQ(grid.FrontCells[0].Rotation, 180);
+    EXPECT_EQ(grid.FrontCells[1].PageIndex, 1);
+    EXPECT_EQ(grid.FrontCells[1].Rotation, 0);
+    EXPECT_TRUE(grid.BackCells.empty());
+    PrnRequestFree(r);
+}
+
 TEST_F(PrintRunTest, CellsPlacedInTheDialogsPrintWhereTheyWerePlaced)
 {
     // Pages per sheet on the dialogs' working copy: two cells, the second moved to the upper
