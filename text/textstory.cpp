@@ -487,6 +487,14 @@ BOOL TxtHasPath(const CTextStory* story)
     return TxtIsSingleParagraph(story) && story->state()->path != nullptr;
 }
 
+BOOL TxtLiesOnPath(const CTextStory* story)
+{
+    // Fit parameters alone (a record of path kind 0) leave the text in its frame.
+    const TextPathRecord* path = story->state()->path.get();
+    return TxtIsSingleParagraph(story) &&
+           (story->state()->fittingPath || (path && path->pathWords[1] != 0));
+}
+
 BOOL TxtIsJapanese(const CTextStory* story)
 {
     return story->environment() && (story->environment()->flags & kTxtEnvJapanese) != 0;

@@ -142,6 +142,8 @@ struct TextStoryState {
     DWORD storyValues = 3; // two 4-bit values, bits 0-3 and 4-7
     RECT outlineBounds{};
     std::unique_ptr<TextPathRecord> path;
+    // While a fit lays the text out for its path, before its record is made.
+    BOOL fittingPath = FALSE;
     // While edited with undo enabled: the undo store, and the nesting of suspensions.
     std::unique_ptr<TextUndoStore> undo;
     // While a reader imports a paragraph at the caret.
@@ -527,6 +529,9 @@ BOOL TxtAppendStory(CTextStory* story, const CTextStory* other);
 
 BOOL TxtIsSingleParagraph(const CTextStory* story);
 BOOL TxtHasPath(const CTextStory* story);
+// Whether the story's text is laid along a path (a record with a path, or a fit laying it out
+// for one): a line break then does not end a line, the text runs on along the path.
+BOOL TxtLiesOnPath(const CTextStory* story);
 
 // ---- Text along a path (textstorypath.cpp). A single-paragraph story is laid along a path
 // (page coordinates, node types as foundation/crv.h) by moving and turning its characters

@@ -166,7 +166,8 @@ CTextStory::BandResult CTextStory::PlaceBand(TextLayoutCursor& cursor, LONG n, C
         for (size_t i = 0; i < intervals.size(); ++i) {
             const LONG width = intervals[i].right - intervals[i].left;
             TextLineBreak br;
-            if (!para.BreakLine(from, width, br, i == 0, i + 1 == intervals.size(), FALSE))
+            if (!para.BreakLine(from, width, br, i == 0, i + 1 == intervals.size(),
+                                TxtLiesOnPath(this)))
                 continue;
             TextLine segment = cursor.line;
             segment.lineFlags = (br.hyphen ? kTxtLineHyphen : 0) |

@@ -308,7 +308,7 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
             TextLineBreak br;
             const BOOL segmentEnds = oneLineFrames ? FALSE : TRUE;
             broken = para->BreakLine(lineStart, autoSize ? kUnboundedWidth : width, br,
-                                     segmentEnds, segmentEnds, FALSE) != FALSE;
+                                     segmentEnds, segmentEnds, TxtLiesOnPath(this)) != FALSE;
             if (broken) {
                 line.lineFlags = br.hyphen ? kTxtLineHyphen : 0;
                 line.paragraph = cursor.line.paragraph;

@@ -451,6 +451,9 @@ BOOL TxtSetPathPoints(CTextStory* story, const POINT* points, const BYTE* types,
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
+    // A record that gains or loses its path changes how a line break lays out.
+    if ((record.pathWords[1] != 0) != (kind != 0))
+        story->InvalidateLayout();
     record.pathWords[0] = reversed ? 1 : 0;
     record.pathWords[1] = kind;
     record.fitted = FALSE;
@@ -563,10 +566,24 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
             if (const TextPlacement* placement = para.PlacementAt(i))
                 shifts[static_cast<size_t>(i)] = placement->pathShift;
 
-    // The characters stand on the frame's lines first, without placements.
+    // The characters stand on the frame's lines first, without placements, laid out as text on
+    // a path (so a line break does not start a new line over the first). Should the fit fail,
+    // text that lies on no path is laid out for its frame again.
     para.DropPlacements();
     story->InvalidateLayout();
-    if (!story->LayoutThroughFrame(0) || story->LineCount() == 0)
+    struct FitLayout {
+        CTextStory* story;
+        bool done = false;
+        ~FitLayout()
+        {
+            if (!done && !TxtLiesOnPath(story))
+                story->InvalidateLayout();
+        }
+    } fitLayout{story};
+    story->state()->fittingPath = TRUE;
+    const BOOL laidOut = story->LayoutThroughFrame(0);
+    story->state()->fittingPath = FALSE;
+    if (!laidOut || story->LineCount() == 0)
         return FALSE;
     const AffineMatrix& transform = story->Frame(0)->shape.transform;
 
@@ -740,6 +757,7 @@ BOOL FitStoryToPath(CTextStory* story, const POINT* points, const BYTE* types, L
     record->fittedFirstX = n > 0 ? work.at[0].x : 0;
     story->state()->path = std::move(record);
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    fitLayout.done = true;
     return TRUE;
 }
 
@@ -871,20 +889,17 @@ BOOL TxtRemovePath(CTextStory* story, BOOL keep)
         return FALSE;
     CTextPara& para = *story->Paragraph(0);
     BOOL kept = TRUE;
+    TextAttrSet style{};
+    std::vector<TextPlacement> placements;
+    TextPathWork onPath, offPath;
     if (keep && para.placements()) {
-        // Each character takes its place as its own offsets and rotation.
-        TextAttrSet style{};
-        kept = para.ResolveLayoutAttrs(style);
-        for (LONG i = 0; kept && i < para.length(); ++i) {
-            const TextPlacement placement = *para.PlacementAt(i);
-            TextAttrSet request{};
-            para.GetAttrsAt(i, request);
-            request.marks = kTxtMarkHorzOffset | kTxtMarkVertOffset | kTxtMarkRotation;
-            request.marks2 = 0;
-            request.horzOffset += placement.horzOffset;
-            request.vertOffset += placement.vertOffset;
-            request.rotation += placement.rotation;
-            kept = para.ApplyCharAttrsToCell(i, request, style, TRUE);
+        kept = para.ResolveLayoutAttrs(style) && story->LayoutThroughFrame(0) &&
+               PathCharacterPlaces(story, para, style, onPath);
+        try {
+            for (LONG i = 0; kept && i < para.length(); ++i)
+                placements.push_back(*para.PlacementAt(i));
+        } catch (const std::bad_alloc&) {
+            kept = FALSE;
         }
     }
     para.DropPlacements();
@@ -894,6 +909,31 @@ BOOL TxtRemovePath(CTextStory* story, BOOL keep)
     if (TextPathCache* cache = story->state()->pathCache.get())
         cache->Forget();
     story->InvalidateLayout();
+    if (keep && kept && !placements.empty()) {
+        // Off the path a line break ends a line again and moves the characters after it: each
+        // character takes its place, against where it now stands, as its own offsets and
+        // rotation.
+        const bool moved = story->LayoutThroughFrame(0) &&
+                           PathCharacterPlaces(story, para, style, offPath);
+        for (LONG i = 0; kept && i < para.length(); ++i) {
+            const size_t k = static_cast<size_t>(i);
+            const TextPlacement& placement = placements[k];
+            TextAttrSet request{};
+            para.GetAttrsAt(i, request);
+            request.marks = kTxtMarkHorzOffset | kTxtMarkVertOffset | kTxtMarkRotation;
+            request.marks2 = 0;
+            request.horzOffset += placement.horzOffset;
+            request.vertOffset += placement.vertOffset;
+            request.rotation += placement.rotation;
+            if (moved) {
+                const double size = onPath.sizes[k];
+                request.horzOffset += TxtRoundLong((onPath.at[k].x - offPath.at[k].x) * 100.0 / size);
+                request.vertOffset += TxtRoundLong((onPath.at[k].y - offPath.at[k].y) * 100.0 / size);
+            }
+            kept = para.ApplyCharAttrsToCell(i, request, style, TRUE);
+        }
+        story->InvalidateLayout();
+    }
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
     return kept;
 }

@@ -437,3 +437,55 @@ TEST_F(StoryPathTest, TheSelectionFollowsTheCharactersOnThePath)
 }
 
 } // namespace
+
+namespace {
+
+// A line break in text on a path does not start the text again at the path's start: along a
+// line 1000 long from its start, "ab", the break (no width) and "cd" follow on, so "c" starts
+// at 200 and "d" at 300, all on the one line the text then has. Taken off the path with its
+// shape kept, every character stays where the path put it.
+TEST_F(StoryPathTest, ALineBreakOnAPathRunsOnAlongIt)
+{
+    const Path across = MakePath({{0, 0}, {1000, 0}}, false);
+    for (BOOL keep : {FALSE, TRUE}) {
+        story = stories.Make(Frame(), {"ab\rcd"}, TRUE);
+        ASSERT_EQ(story->Paragraph(0)->CellAt(2)->code, 13);
+        ASSERT_TRUE(TxtFitToPath(story.get(), across.points.data(), across.types.data(), 2,
+                                 kTxtPathOpen, Fit(0, 0, 0), FALSE));
+        ASSERT_TRUE(story->LayoutThroughFrame(0));
+        EXPECT_EQ(story->LineCount(), 1);
+        const auto caretAt = [&](LONG offset) {
+            story->state()->selection = TextRange{0, offset, 0, offset};
+            LONG frameIndex = -1, line = -1, size = 0;
+            POINT at{};
+            story->CaretPlace(&frameIndex, &line, &at, &size);
+            return at;
+        };
+        for (const auto& [offset, x] :
+             {std::pair<LONG, LONG>{1, 100}, {3, 200}, {4, 300}, {5, 400}}) {
+            EXPECT_EQ(caretAt(offset).x, x) << offset;
+            EXPECT_EQ(caretAt(offset).y, 0) << offset;
+        }
+        if (!keep)
+            continue;
+        // Off the path the break ends a line again; the kept offsets make up for it.
+        ASSERT_TRUE(TxtRemovePath(story.get(), TRUE));
+        ASSERT_TRUE(story->LayoutThroughFrame(0));
+        EXPECT_EQ(story->LineCount(), 2);
+        CTextPara& para = *story->Paragraph(0);
+        TextAttrSet set{};
+        ASSERT_TRUE(para.ResolveLayoutAttrs(set));
+        for (const auto& [offset, x] : {std::pair<LONG, LONG>{1, 100}, {3, 200}, {4, 300}}) {
+            LONG start = 0, end = 0;
+            const LONG l = offset < 3 ? 0 : 1;
+            ASSERT_TRUE(story->GetLineRange(l, &start, &end));
+            const TextLine& line = *story->Line(l);
+            const POINT at =
+                para.CharPosition(offset, start, end, line.x, line.y, line.justify, TRUE, FALSE, set);
+            EXPECT_EQ(at.x, x) << offset;
+            EXPECT_EQ(at.y, story->Line(0)->y) << offset;
+        }
+    }
+}
+
+} // namespace
