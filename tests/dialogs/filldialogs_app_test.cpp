@@ -309,8 +309,8 @@ TEST_F(FillDialogsTest, EachCommandsDialogChangesTheSelectedShapeOnOkAndNothingO
          {{IDC_PEN_WIDTH, {40, 7, 60, 14}},
           {IDC_PEN_COLOR, {40, 27, 40, 14}},
           {IDC_PEN_DASH, {40, 47, 100, 14}},
-          {IDC_PEN_JOIN_MITER + 1, {13, 95, 60, 10}},
-          {IDC_PEN_CAP_BUTT, {99, 82, 60, 10}},
+          {IDC_PEN_JOIN_MITER + 1, {13, 95, 10, 10}},
+          {IDC_PEN_CAP_BUTT, {99, 82, 10, 10}},
           {IDOK, {217, 140, 60, 14}},
           {IDCANCEL, {217, 158, 60, 14}}},
          [](CDrawObjectFrame& shape) {
