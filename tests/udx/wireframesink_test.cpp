@@ -4,6 +4,7 @@
 #include "udx/prnglue/wireframesink.h"
 
 #include "fills/fillrecords.h"
+#include "fonts/fontmanager.h"
 #include "foundation/scaleddc.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
@@ -244,6 +245,42 @@ TEST_F(GdiSinkTest, MetafileDisplaySinkStretchesUprightImagesOnly)
     POINT far[2] = {{100000000, 100000000}, {100002540, 100002540}};
     EXPECT_EQ(UdxIsRectVisible(m_pipeline, &far[0], &far[1]), 1);
     UdxReleaseImage(image);
+}
+
+} // namespace
+
+namespace {
+
+// Text below the greeking threshold of device type 19: one bar a word across the middle third
+// of the size above the baseline, filled in the pen's colour.
+TEST_F(GdiSinkTest, WireframeGreeksSmallTextAsBars)
+{
+    m_client = WireframeSinkClient{m_sdc, 1, 1, 100};
+    m_pipeline = UdxOpen(UdxDeviceWireframeGreek, &m_client);
+    ASSERT_NE(m_pipeline, nullptr);
+    FontNumber font = 0;
+    uint32_t style = 0;
+    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+    FillUniform fill{};
+    fill.header.type = FillTypeUniform;
+    fill.color = rgb(0, 0, 0);
+    const UdxAttributePair pair = {&fill.header, nullptr, nullptr, 0, nullptr};
+    // Two words 12 pixels high on row 40.
+    const WORD text[] = {'H', 'H', ' ', 'H', 'H'};
+    POINT positions[5];
+    for (int i = 0; i < 5; ++i)
+        positions[i] = at(4 + 8 * i, 40);
+    ASSERT_EQ(UdxDrawTextW(m_pipeline, &pair, font, LONG(style), 12 * kPixel, 0, nullptr, positions, text, 5, nullptr),
+              UdxOk);
+    int drawn = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (m_canvas.pixel(x, y) != kWhite) {
+                ++drawn;
+                EXPECT_GE(y, 31) << x << "," << y;
+                EXPECT_LE(y, 37) << x << "," << y;
+            }
+    EXPECT_GT(drawn, 20);
 }
 
 } // namespace

@@ -135,9 +135,13 @@ UdxResult WUdxWireframeSink::DrawGlyphs(int count, const WORD* codes, const POIN
     if (count <= 0 || !codes || !positions || !m_openFont)
         return UdxOk;
     if (m_greekThreshold > 0 && UdxTextIsSmall(this, m_size, &m_textMatrix, m_greekThreshold)) {
-        // Greeked bars are paths, which this sink draws as lines in the pen's colour.
+        // Greeked bars are polygons, which this sink fills in the pen's colour whatever the fill
+        // says; without a fill the bars would not be drawn at all.
+        FillUniform bar = {};
+        bar.header.type = FillTypeUniform;
+        const UdxAttributePair pair = {&bar.header, nullptr, nullptr, 0, nullptr};
         (void)UdxDrawGreekedText(this, m_openFont, m_size, count, codes, positions, &m_textMatrix, m_rotation,
-                                 nullptr);
+                                 &pair);
         return UdxOk;
     }
     HDC dc = m_sdc->hdc;
