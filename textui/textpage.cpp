@@ -388,7 +388,9 @@ void WTextPage::OnCharacter()
     const LONG nFont = m_edited.font;
     const LONG nSize = m_edited.size;
     BYTE nUnit = m_nSizeUnit;
-    if (!TxtRunCharacterSheet(&working, &nUnit, FALSE, nullptr, m_hWnd, FALSE, FALSE, FALSE))
+    // The sheet disables the groups that are mixed over the text, so that they stay as they are,
+    // and leaves the scale value out, as every caller of the sheet does.
+    if (!TxtRunCharacterSheet(&working, &nUnit, FALSE, nullptr, m_hWnd, FALSE, TRUE, TRUE))
         return;
     if ((working.marks & kTxtMarksCharacter) || (working.marks2 & kTxtMarks2Kerning)) {
         MergeResult(m_edited, working);

@@ -1,7 +1,7 @@
 // The text attributes page in a sheet: OK without a change gives nothing back, what each change
 // marks, a font without the current style, the unit alone, graphic text's hidden buttons, the
-// alignment buttons' pictures, and how the user's edits go onto a full set for a sheet and a
-// sheet's result comes back.
+// character sheet it opens, the alignment buttons' pictures, and how the user's edits go onto a
+// full set for a sheet and a sheet's result comes back.
 #include "textui/textpage.h"
 
 #include "controls/nbx.h"
@@ -11,10 +11,14 @@
 #include "platform/window/winuser.h"
 #include "tests/text/textfixture.h"
 #include "tests/textui/textuitest.h"
+#include "tests/views/modalsteps.h"
+#include "textui/charsheet.h"
+#include "textui/fonttab.h"
 #include "textui/textfontcombo.h"
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +138,32 @@ TEST_F(TextPageTest, GraphicTextHidesTheParagraphAndColumnButtons)
         EXPECT_EQ(bMode, !bGraphic);
         EXPECT_TRUE(bCharacter);
     }
+}
+
+// The character sheet opened from the page disables the groups that are mixed over the text
+// (here the size) and leaves the others enabled; the scale value is not offered.
+TEST_F(TextPageTest, TheCharacterSheetDisablesMixedGroupsAndOffersNoScale)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    TextAttrSet set = boldSans();
+    set.marks &= ~kTxtMarkSize;
+    ColumnLayout columns{};
+    std::string states;
+    run(set, columns, [&](HWND hPage) {
+        viewtest::FrameIdleSteps idle(::GetParent(hPage));
+        viewtest::sheetSteps().push_back([&](HWND hSheet) {
+            auto* pSheet = dynamic_cast<CPSheetChar*>(CWnd::FromHandlePermanent(hSheet));
+            ASSERT_NE(pSheet, nullptr);
+            HWND hFont = pSheet->GetFontPage()->GetSafeHwnd();
+            for (int nId : {CDlgFontTab::IDC_SIZE_BOX, CDlgFontTab::IDC_FONT_LIST, CDlgFontTab::IDC_STYLE})
+                states += ::IsWindowEnabled(::GetDlgItem(hFont, nId)) ? 'E' : '.';
+            states += ::IsWindowVisible(::GetDlgItem(hFont, CDlgFontTab::IDC_SCALE)) ? 'S' : '-';
+            ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
+        });
+        ::SendMessage(::GetDlgItem(hPage, WTextPage::IDC_CHARACTER), BM_CLICK, 0, 0);
+        EXPECT_TRUE(viewtest::sheetSteps().empty());
+    });
+    EXPECT_EQ(states, ".EE-");
 }
 
 // Every alignment button draws a picture of lines (black), none the grey mark of an empty
