@@ -194,6 +194,16 @@ BOOL WTextFontCombo::OnCloseUp()
     return FALSE;
 }
 
+void WTextFontCombo::AfterUpdate()
+{
+    // Refilling under the open list would move the items the preview is showing.
+    if (!m_hWnd || m_pPreview || FMGetTextFontCount() == m_nFontCount)
+        return;
+    const LONG nFont = GetFont();
+    fill();
+    SelectFont(nFont);
+}
+
 BOOL WTextFontCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message) {

@@ -62,6 +62,10 @@ public:
 
     BOOL OnDropDown() override;
     BOOL OnCloseUp() override;
+    // The bar's refresh after each update: the list is filled again when the number of text
+    // fonts changed since the last fill, keeping the font selected; nothing while the preview
+    // is open.
+    void AfterUpdate() override;
     // Choosing or cancelling applies or restores nothing: the page reads the selection.
     BOOL OnSelEndOk() override { return TRUE; }
     BOOL OnSelEndCancel() override { return TRUE; }

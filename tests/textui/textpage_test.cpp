@@ -1,7 +1,7 @@
 // The text attributes page in a sheet: OK without a change gives nothing back, what each change
 // marks, a font without the current style, the unit alone, graphic text's hidden buttons, the
 // character sheet it opens, the alignment buttons' pictures, and how the user's edits go onto a
-// full set for a sheet and a sheet's result comes back.
+// full set for a sheet and a sheet's result comes back; the font combo's refill.
 #include "textui/textpage.h"
 
 #include "controls/nbx.h"
@@ -249,6 +249,30 @@ TEST(TextPageSets, EditsGoOntoTheFullSetAndResultsComeBack)
     EXPECT_EQ(edited.lineSpacing, 1200000);
     EXPECT_EQ(edited.kerning, 10);
     EXPECT_EQ(edited.size, 0);
+}
+
+// The combo's refresh after an update fills the list again once the number of text fonts has
+// changed, keeping the chosen font, but leaves it alone while the preview is open.
+TEST_F(TextPageTest, TheFontComboRefillsWhenTheNumberOfTextFontsChanged)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    WTextFontCombo combo(WTextPage::IDC_FONT);
+    ASSERT_TRUE(combo.Create(&m_owner, RECT{10, 10, 180, 210}));
+    EXPECT_EQ(combo.GetCount(), 2);
+    ASSERT_TRUE(combo.SelectFont(texttest::FontListScope::NumberOf(kSerif)));
+    texttest::FontListScope more{{{kSans, false, kFMStyleNormal | kTxtFaceBold | kTxtFaceItalic},
+                                  {kSerif, false, kFMStyleNormal},
+                                  {"Noto Sans", false, kFMStyleNormal}}};
+    ASSERT_TRUE(more.Started());
+    combo.OnDropDown();
+    ASSERT_NE(combo.GetPreview(), nullptr);
+    combo.AfterUpdate();
+    EXPECT_EQ(combo.GetCount(), 2) << "the preview is open";
+    combo.OnCloseUp();
+    combo.AfterUpdate();
+    EXPECT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.GetFont(), texttest::FontListScope::NumberOf(kSerif));
+    combo.DestroyWindow();
 }
 
 // The preview hangs from the combo's bottom-right corner, and moves left or up where the screen
