@@ -401,7 +401,9 @@ void COutlineView::OnOutlineCharacterSheet(UINT /*nId*/)
     for (int i = 0; i < strSample.GetLength(); ++i)
         sample[i] = static_cast<BYTE>(strSample[i]);
     TextSheetShiftsToWorld(set);
-    if (!RunCharacterSheet(set, strSample.GetLength() >= kSampleMinimum ? sample : nullptr))
+    // The outline lays its paragraphs out by level and takes no alignment or spacing from the
+    // user (its alignment commands are off too), so the sheet offers the font page alone.
+    if (!RunCharacterSheet(set, strSample.GetLength() >= kSampleMinimum ? sample : nullptr, TRUE))
         return;
     ChangeSlideTexts(ranges, pStory->Anchor(), pStory->Caret(), [&](const TextRange& range) {
         range.pText->SetAttrSetOfRange(set, range.nStart, range.nEnd);

@@ -186,9 +186,10 @@ public:
     // Refreshing reads them again and clears the stale flag.
     void RefreshViewAttributes();
     // The character sheet on attributes as it shows them (TextSheetSetOf), with a sample (null:
-    // none). TRUE when the user changed attributes the sheet sets: the set then marks only
-    // those, its shifts back in percent of the size.
-    BOOL RunCharacterSheet(TextAttrSet& set, const WORD* pSample);
+    // none); with bFontOnly the sheet has the font page alone. TRUE when the user changed
+    // attributes the sheet sets: the set then marks only those, its shifts back in percent of
+    // the size.
+    BOOL RunCharacterSheet(TextAttrSet& set, const WORD* pSample, BOOL bFontOnly);
     void MarkAttributesStale() { m_bAttributesStale = TRUE; }
     BOOL AreAttributesStale() const { return m_bAttributesStale; }
     BOOL HasTextSelection() const { return m_bTextSelection; }

@@ -269,10 +269,10 @@ void CShowView::OnUpdateChangeCase(CCmdUI* pCmdUI)
     pCmdUI->Enable(pSelection && pSelection->HasText());
 }
 
-BOOL CShowView::RunCharacterSheet(TextAttrSet& set, const WORD* pSample)
+BOOL CShowView::RunCharacterSheet(TextAttrSet& set, const WORD* pSample, BOOL bFontOnly)
 {
     BYTE nUnit = CPSheetChar::DefaultUnit;
-    if (!TxtRunCharacterSheet(&set, &nUnit, FALSE, pSample, m_hWnd, FALSE, FALSE, TRUE))
+    if (!TxtRunCharacterSheet(&set, &nUnit, FALSE, pSample, m_hWnd, bFontOnly, FALSE, TRUE))
         return FALSE;
     if (!(set.marks & kSheetChangeMarks) && !(set.marks2 & kSheetChangeMarks2))
         return FALSE;
@@ -295,7 +295,7 @@ void CShowView::OnCharacterSheet(UINT /*nId*/)
         return;
     TextAttrSet set = TextSheetSetOf(*pText);
     TextSheetSample sample(*pText);
-    if (!RunCharacterSheet(set, sample.Text()))
+    if (!RunCharacterSheet(set, sample.Text(), FALSE))
         return;
     pDoc->BeginUndoStep(IDS_UNDO_TEXT);
     pSelection->ApplyCharacterAttributes(set);

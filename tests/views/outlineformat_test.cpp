@@ -213,9 +213,11 @@ TEST_F(OutlineFormatTest, CharacterSheetFormatsTheSelectedWordOfATitle)
     ASSERT_NE(pTitle, nullptr);
     DoubleClickAt(pView, OutlinePos{1, 2});
     const int nSteps = UndoSteps();
-    sheetSteps().push_back([](HWND hSheet) {
+    int nPages = 0;
+    sheetSteps().push_back([&nPages](HWND hSheet) {
         auto* pSheet = dynamic_cast<CPSheetChar*>(CWnd::FromHandlePermanent(hSheet));
         ASSERT_NE(pSheet, nullptr);
+        nPages = pSheet->GetPageCount();
         HWND hFont = pSheet->GetFontPage()->GetSafeHwnd();
         // Normal, italic, bold: italic is the second style the face offers.
         HWND hStyle = ::GetDlgItem(hFont, CDlgFontTab::IDC_STYLE);
@@ -225,6 +227,7 @@ TEST_F(OutlineFormatTest, CharacterSheetFormatsTheSelectedWordOfATitle)
     });
     Command(pView, ID_TEXT_CHARACTER_SHEET);
     EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_EQ(nPages, 1) << "the font page alone";
     TextAttrSet set{};
     pTitle->GetRangeAttrSet(&set, 0, 6);
     EXPECT_TRUE(CTextAttributes(set).m_bItalic);
