@@ -141,7 +141,7 @@ void CContextMenuTool::GreyItems(CShowView* pView, CFrame* pPicked, HMENU hPopup
         if (!pStory || !pStory->HasSelection())
             for (UINT nId : {IdCut, IdCopy, IdDelete})
                 ::EnableMenuItem(hPopup, nId, MF_BYCOMMAND | MF_GRAYED);
-        if (!COutlineView::CanPaste())
+        if (!pOutline->CanPasteOutline())
             ::EnableMenuItem(hPopup, IdPaste, MF_BYCOMMAND | MF_GRAYED);
     }
     CShowDoc* pDoc = pView->GetDocument();

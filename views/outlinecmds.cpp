@@ -242,21 +242,22 @@ void COutlineView::OnCut()
     Repaint();
 }
 
-BOOL COutlineView::CanPaste()
+BOOL COutlineView::CanPasteOutline() const
 {
     RegisterFrameClipboardFormats();
-    return ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(FrameClipboardFormats().nSlide);
+    return ::IsClipboardFormatAvailable(CF_TEXT) ||
+           (TakesSlides() && ::IsClipboardFormatAvailable(FrameClipboardFormats().nSlide));
 }
 
 void COutlineView::OnUpdatePaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CanPaste());
+    pCmdUI->Enable(CanPasteOutline());
 }
 
 void COutlineView::OnPaste()
 {
     RegisterFrameClipboardFormats();
-    if (::IsClipboardFormatAvailable(FrameClipboardFormats().nSlide)) {
+    if (TakesSlides() && ::IsClipboardFormatAvailable(FrameClipboardFormats().nSlide)) {
         COleDataObject data;
         data.AttachClipboard();
         PasteSlides(&data);

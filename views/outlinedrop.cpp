@@ -125,7 +125,7 @@ void COutlineView::CopySlidesToDataSource(COleDataSource* pSource)
 {
     COutlineText* pStory = GetStory();
     CShowDoc* pDoc = GetDocument();
-    if (!pSource || !pStory || !pDoc || !pStory->HasSelection() || m_nEntryCount == 0)
+    if (!pSource || !pStory || !pDoc || !pStory->HasSelection() || m_nEntryCount == 0 || !TakesSlides())
         return;
     CommitPendingTyping();
     OutlinePos start, end;
@@ -354,11 +354,11 @@ BOOL COutlineView::OnOutlineDragEnter(COleDataObject* pData)
     CShowDoc* pDoc = GetDocument();
     if (!pData || !pDoc || !GetStory())
         return FALSE;
-    if (pData->IsDataAvailable(static_cast<CLIPFORMAT>(slideFormat())))
+    if (TakesSlides() && pData->IsDataAvailable(static_cast<CLIPFORMAT>(slideFormat())))
         m_nDragFormat = slideFormat();
     else if (pData->IsDataAvailable(CF_TEXT))
         m_nDragFormat = CF_TEXT;
-    else if (pDoc->HasDroppedFileExtension(pData, "TXT"))
+    else if (TakesSlides() && pDoc->HasDroppedFileExtension(pData, "TXT"))
         m_nDragFormat = CF_HDROP;
     return m_nDragFormat != 0;
 }

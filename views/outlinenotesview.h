@@ -46,6 +46,8 @@ public:
     BOOL DeleteSelectionFromDocument(UINT nUndoName) override;
     // Inserts the bytes as plain text (bytes 10 skipped) at the caret and writes back.
     void InsertPlainText(const BYTE* pBytes, size_t nBytes, UINT nUndoName) override;
+    // The notes are text without slides: copy, paste and drops carry CF_TEXT alone.
+    BOOL TakesSlides() const override { return FALSE; }
 
 protected:
     LRESULT OnNotesIdleUpdate(WPARAM wParam, LPARAM lParam);

@@ -135,8 +135,12 @@ public:
     BOOL IsBodyParagraph(LONG nPara) const;
     int EntryAtPoint(POINT world) const;
     BOOL InMargin(POINT device) const { return device.x < m_nMarginWidth; }
-    // Whether the clipboard holds outline text or slides to paste.
-    static BOOL CanPaste();
+    // Whether the clipboard holds what a paste here takes: text, or slides where the view
+    // takes slides.
+    BOOL CanPasteOutline() const;
+    // Whether the paragraphs stand for slides, so that slides are copied, pasted and dropped
+    // here (and dropped text files read); a variant that edits plain text takes text alone.
+    virtual BOOL TakesSlides() const { return TRUE; }
 
     // State for tests and the commands.
     int GetEntryCount() const { return m_nEntryCount; }

@@ -2,15 +2,22 @@
 // without slide structure, written back into the slide's notes text.
 #include "tests/views/viewtest.h"
 
+#include "document/clipformats.h"
 #include "document/pageframe.h"
 #include "document/slideframe.h"
 #include "objects/textobject.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/framework/oledata.h"
+#include "platform/framework/oledragdrop.h"
 #include "platform/window/display.h"
+#include "platform/window/dropfiles.h"
+#include "tests/support/tempdir.h"
+#include "tests/views/viewcmdtest.h"
 #include "views/outlinenotesview.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <cstring>
 #include <string>
 
 namespace viewtest {
@@ -98,6 +105,77 @@ TEST_F(OutlineNotesViewTest, EditsTheCurrentSlidesSpeakerNotesAsPlainText)
     Show(RUNTIME_CLASS(CSlideView));
     EXPECT_EQ(Notes(2), "x y");
     EXPECT_EQ(m_pDoc->m_nOutlineScale, 1016000);
+}
+
+// The notes take text alone: a paste with slides on the clipboard inserts its text and makes
+// no slide, slides alone cannot be pasted, and a drag of slides or of a text file is refused
+// where one of text is taken.
+TEST_F(OutlineNotesViewTest, PasteAndDropTakeTextAndNeverSlides)
+{
+    NotesOf(1)->SetText("Remember");
+    m_pDoc->SelectSlide(1);
+    auto* pView =
+        dynamic_cast<CSpeakerNotesOutlineView*>(Show(RUNTIME_CLASS(CSpeakerNotesOutlineView)));
+    ASSERT_NE(pView, nullptr);
+    COutlineText* pStory = pView->GetStory();
+    const int slides = m_pDoc->GetSlideCount();
+    RegisterFrameClipboardFormats();
+    const UINT nSlide = FrameClipboardFormats().nSlide;
+    auto global = [](const char* text) {
+        const size_t n = std::strlen(text) + 1;
+        HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, n);
+        std::memcpy(::GlobalLock(hText), text, n);
+        ::GlobalUnlock(hText);
+        return hText;
+    };
+
+    // Slides with their text on the clipboard: the text goes in at the caret.
+    {
+        COleDataSource source;
+        source.CacheGlobalData(static_cast<CLIPFORMAT>(nSlide), global("slides"));
+        source.CacheGlobalData(CF_TEXT, global(" Plans"));
+        source.SetClipboard();
+    }
+    EXPECT_TRUE(CommandState(pView, ID_EDIT_PASTE).m_bEnabled);
+    pStory->SetCaret(0, 8);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+    Pump();
+    EXPECT_EQ(Notes(1), "Remember Plans");
+    EXPECT_EQ(m_pDoc->GetSlideCount(), slides);
+
+    // Slides alone: nothing to paste.
+    {
+        COleDataSource source;
+        source.CacheGlobalData(static_cast<CLIPFORMAT>(nSlide), global("slides"));
+        source.SetClipboard();
+    }
+    EXPECT_FALSE(CommandState(pView, ID_EDIT_PASTE).m_bEnabled);
+
+    struct Case {
+        const char* name;
+        CLIPFORMAT format;
+        bool bTaken;
+    };
+    const std::string file = testing_support::TestTempDir() + "/notes.txt";
+    testing_support::WriteHostFile(file, "One");
+    const Case cases[] = {
+        {"slides", static_cast<CLIPFORMAT>(nSlide), false},
+        {"a text file", CF_HDROP, false},
+        {"text", CF_TEXT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COleDataSource source;
+        source.CacheGlobalData(c.format, c.format == CF_HDROP ? platform::DropFilesCreate({file}, POINT{0, 0})
+                                                              : global("Plans"));
+        COleDataObject data;
+        data.Attach(&source);
+        const DWORD dwProposed = pView->OnDragEnter(&data, 0, CPoint(100, 10));
+        pView->OnDragLeave();
+        Pump();
+        EXPECT_EQ(dwProposed != DROPEFFECT_NONE, c.bTaken);
+    }
+    EXPECT_EQ(m_pDoc->GetSlideCount(), slides);
 }
 
 } // namespace
