@@ -534,10 +534,12 @@ TEST_F(ProofRulesTest, DefaultsKeepTheRowsAndShowTheDefaultFlags)
     CProofEngine& e = engine(1);
     ASSERT_TRUE(e.OpenConnection());
     std::vector<int> before, after;
+    DWORD dwStyle = 0;
     ::SetActiveWindow(m_owner.GetSafeHwnd());
     m_owner.m_steps.push_back([&](HWND hDialog) {
         WGraphicListBox* list = grid(hDialog);
         ASSERT_NE(list, nullptr);
+        dwStyle = static_cast<DWORD>(list->SendMessage(GLBM_GETSTYLE));
         list->SetCellValue(CDlgProofRules::IDC_FIRST_FLAG, 1, 0);
         for (int row = 0; row < list->GetCount(); ++row)
             before.push_back(list->GetCellValue(CDlgProofRules::IDC_FIRST_FLAG, row));
@@ -549,6 +551,8 @@ TEST_F(ProofRulesTest, DefaultsKeepTheRowsAndShowTheDefaultFlags)
     RunRulesDialog(&e);
     EXPECT_EQ(before, (std::vector<int>{1, 0, 1, 1}));
     EXPECT_EQ(after, (std::vector<int>{1, 1, 1, 1}));
+    // The grid draws a separator after each column of flags.
+    EXPECT_EQ(dwStyle, static_cast<DWORD>(GLBS_SEPARATORS));
 }
 
 } // namespace

@@ -287,7 +287,8 @@ BOOL CDlgProofRules::OnInitDialog()
         ::GetWindowRect(hPlace, &rect);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
         ::DestroyWindow(hPlace);
-        m_pGrid = std::make_unique<WGraphicListBox>(this, rect, IDC_RULES, 0, kListItemHeight);
+        // A line after each column keeps the two flags of a rule apart.
+        m_pGrid = std::make_unique<WGraphicListBox>(this, rect, IDC_RULES, GLBS_SEPARATORS, kListItemHeight);
         const int keys[] = {IDC_FIRST_FLAG, IDC_SECOND_FLAG};
         const int widths[] = {kRuleColumnWidth, kRuleColumnWidth};
         m_pGrid->SetColumns(keys, 2, IDB_PROOF_LIST_CHECK, widths);
