@@ -4,6 +4,7 @@
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
 #include "printman/sheetlayout.h"
+#include "psengine/psengine.h"
 #include "udx/udxpscheck.h"
 
 #include <cstring>
@@ -16,6 +17,17 @@ constexpr UINT kPrefPathPointLimit = 12512;
 // The PostScript preference of whether previews show the pages' contents (the prepress page's
 // "Preview separations").
 constexpr UINT kPrefPreviewContents = 12494;
+// The PostScript preferences of three choices of the PostScript engine: whether fonts are
+// downloaded to a printer, whether TrueType fonts may be converted for it, and whether a
+// fountain between different spot inks is written as an ordinary blend instead of ink by ink.
+constexpr UINT kPrefDownloadFonts = 12502;
+constexpr UINT kPrefConvertTrueType = 12503;
+constexpr UINT kPrefSpotBlendAll = 12498;
+
+void setBitFromPreference(DWORD* word, DWORD bit, UINT keyId)
+{
+    *word = PrnPsPreference(keyId, 1) ? (*word | bit) : (*word & ~bit);
+}
 
 } // namespace
 
@@ -85,6 +97,9 @@ void PrnJobSetDefaults(PrintJobBlock* job)
     job->ScreenFrequency = 0;
     job->MaxSpread = 1763;
     job->TextAboveSize = 63500;
+    setBitFromPreference(&job->Flags2, PrnOptDownloadToPrinter, kPrefDownloadFonts);
+    setBitFromPreference(&job->Flags2, PrnOptConvertTrueType, kPrefConvertTrueType);
+    setBitFromPreference(&job->Flags3, PSOptSpotBlendAll, kPrefSpotBlendAll);
     job->PathPointLimit = PrnPsPreference(kPrefPathPointLimit, 1500);
     job->TilesAcross = 1;
     job->PlateCount = 1;

@@ -2,6 +2,8 @@
 // block and the printer query.
 #include "printman/printrequest.h"
 
+#include "foundation/res.h"
+#include "printman/printprofile.h"
 #include "printman/printrun.h"
 #include "printman/psoutput.h"
 #include "printman/sheetlayout.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,6 +88,42 @@ TEST_F(PrintRequestTest, ExtendedFlagsMapBothWays)
         EXPECT_EQ(request->ExtFlags, c.ext);
         EXPECT_EQ(request->ExtValue, 333);
         PrnRequestFree(request);
+    }
+}
+
+// A new job takes three choices of the PostScript output from the PostScript preferences, each
+// on when its preference is missing: fonts downloaded to the printer (12502), TrueType fonts
+// converted (12503) and the spot fountain choice (12498). The first two reach the request's file
+// options.
+TEST_F(PrintRequestTest, DefaultsTakeThePostScriptPreferences)
+{
+    char profile[260];
+    ASSERT_TRUE(PrnProfilePath(profile, sizeof profile));
+    const std::string section = ResLoadString(12493);
+    const struct {
+        UINT key;
+        DWORD PrintJobBlock::*word;
+        DWORD bit;
+        DWORD fileOption;
+    } cases[] = {
+        {12502, &PrintJobBlock::Flags2, 1u << 27, 1u << 1},
+        {12503, &PrintJobBlock::Flags2, 1u << 26, 1u << 0},
+        {12498, &PrintJobBlock::Flags3, 1u << 6, 0},
+    };
+    for (const auto& c : cases) {
+        for (LONG stored : {-1, 0, 1}) {
+            SCOPED_TRACE(std::to_string(c.key) + " stored " + std::to_string(stored));
+            if (stored >= 0) {
+                ASSERT_EQ(PrnProfileWriteInt(profile, section.c_str(), c.key, stored), 1);
+            }
+            PrintRequest* request = PrnRequestCreate();
+            ASSERT_NE(request, nullptr);
+            const bool on = stored != 0;
+            EXPECT_EQ((request->Job->*c.word & c.bit) != 0, on);
+            EXPECT_EQ(request->FileOptions & c.fileOption, on ? c.fileOption : 0);
+            PrnRequestFree(request);
+            ASSERT_EQ(PrnProfileWriteText(profile, section.c_str(), c.key, nullptr), 1);
+        }
     }
 }
 

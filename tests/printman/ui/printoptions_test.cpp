@@ -547,9 +547,12 @@ TEST_F(PrintOptionsTest, PostScriptPreferencesStoreOnOkOnly)
                       ThenFirst([](HWND again) { PressOk(again); });
                       ThenFirst([ok](HWND prefs) {
                           ExpectTemplateLayout(prefs, PsPrefTemplate, "pspreferences");
-                          EXPECT_FALSE(Enabled(prefs, 1003));
+                          // Fonts are downloaded and converted unless the preferences say no.
+                          EXPECT_TRUE(Enabled(prefs, 1003));
                           NbxSetValue(prefs, 1004, 1.25, 21);
                           Click(prefs, 1001);
+                          Click(prefs, 1002);
+                          EXPECT_FALSE(Enabled(prefs, 1003));
                           Click(prefs, 1002);
                           EXPECT_TRUE(Enabled(prefs, 1003));
                           Click(prefs, 1003);
@@ -563,8 +566,8 @@ TEST_F(PrintOptionsTest, PostScriptPreferencesStoreOnOkOnly)
         const PrintJobBlock* job = m_request->Job;
         EXPECT_EQ(job->Flatness, ok ? 125 : 100);
         EXPECT_EQ((job->Flags3 >> 11) & 1, ok ? 1u : 0u);
-        EXPECT_EQ((job->Flags2 >> 27) & 1, 0u);
-        EXPECT_EQ((job->Flags2 >> 26) & 1, ok ? 1u : 0u);
+        EXPECT_EQ((job->Flags2 >> 27) & 1, ok ? 0u : 1u);
+        EXPECT_EQ((job->Flags2 >> 26) & 1, ok ? 0u : 1u);
     }
 }
 
