@@ -106,6 +106,10 @@ struct PreviewState {
     LONG CurrentSide = 0; // of a two-sided layout: 0 front, 1 back
     LONG CurrentEntry = 0;
     PreviewMapping Mapping;
+    // The scale and origin that fit the printed area into the printable area (Flags2 bit 22),
+    // from the last paint that was not a drag; a drag keeps them.
+    double FitScale = 1.0;
+    POINT FitOrigin{0, 0};
     std::vector<PreviewPageImages> Images; // per page entry
     // The rulers along the control's top and left edges (the control owns them); RulersStale
     // asks the next paint to give them the sheet's segments again. SheetCorner is where the

@@ -714,6 +714,20 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
     }
 }
 
+// The mapping in which the cells are drawn when the job scales everything it prints into the
+// printable area: scaled by `scale` about the sheet's centre, with `origin` brought there, as the
+// print run maps the sheet.
+PreviewMapping fittedMapping(const PreviewMapping& mapping, double scale, POINT origin)
+{
+    PreviewMapping fitted = mapping;
+    if (!(scale > 0))
+        return fitted;
+    fitted.Extent = std::max<LONG>(static_cast<LONG>(mapping.Extent / scale), 1);
+    const POINT moved = PrnPreviewToDevice(fitted, origin);
+    fitted.Origin = POINT{2 * mapping.Origin.x - moved.x, 2 * mapping.Origin.y - moved.y};
+    return fitted;
+}
+
 void drawHandles(HDC hdc, PrintJobBlock* job, PreviewState* state)
 {
     SelectClipRgn(hdc, nullptr);
@@ -785,7 +799,23 @@ void PrnPreviewPaint(HDC hdc, int width, int height, PrintJobBlock* job, Preview
                 DeleteObject(clip);
             }
         }
+        // The pages and marks are shown where the print puts them; the paper and the rulers
+        // keep their own scale.
+        const PreviewMapping sheetMapping = state->Mapping;
+        if (job->Flags2 & PrnFlag2ScaleToPrintable) {
+            // The fit is measured with the placement shown now. On a sheet of several pages the
+            // image rectangle is a cell, not a page's placement.
+            if (PrnPlaceOnePageSheet(job) && !emptyRect(state->ImageRect))
+                PrnPlaceStoreCurrent(job, state);
+            if (!state->Dragging) {
+                state->FitScale = 1.0;
+                state->FitOrigin = POINT{0, 0};
+                PrnFitPrintedArea(job, &state->FitScale, &state->FitOrigin);
+            }
+            state->Mapping = fittedMapping(sheetMapping, state->FitScale, state->FitOrigin);
+        }
         drawCells(target, job, state);
+        state->Mapping = sheetMapping;
         if (manyTiles)
             drawTiles(target, state->Mapping, job, sheet);
         if (!state->Dragging && !state->DragMoved)

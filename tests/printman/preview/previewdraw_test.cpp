@@ -15,6 +15,7 @@
 #include "platform/window/window.h"
 #include "tests/support/canvas.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace previewtest {
@@ -105,6 +106,36 @@ TEST_F(PreviewDrawTest, OnePageSheetShowsPaperFoldAndThePageAtItsPlacement)
         EXPECT_GT(black, 5);
         EXPECT_LT(black, 40);
     }
+}
+
+// Scaled into the printable area, the page shows as it prints: everything printed (page 1's inch
+// square) is scaled by the smaller of the printable width and height over the square's size,
+// about the square's centre brought to the paper's centre. The paper keeps its own scale.
+TEST_F(PreviewDrawTest, ScaledToThePrintableAreaThePageShowsAsItPrints)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= 1u << 23; // page contents
+    ASSERT_EQ(SquareCentreOnSheet(1).x, kInch / 2);
+    ASSERT_EQ(SquareCentreOnSheet(1).y, 0);
+    m_job->Flags2 |= PrnFlag2ScaleToPrintable;
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    const double scale = std::min(double(m_job->PrintableWidth), double(m_job->PrintableHeight)) / kInch;
+    const LONG half = static_cast<LONG>(scale * kInch / 2);
+    // Inside the scaled square's corners, and outside its top edge.
+    EXPECT_EQ(At(canvas, -half + kInch / 4, half - kInch / 4), kPageColours[0]);
+    EXPECT_EQ(At(canvas, half - kInch / 4, -half + kInch / 4), kPageColours[0]);
+    EXPECT_EQ(At(canvas, 0, half + kInch / 4), kPaper);
+    ASSERT_EQ(State()->ItemCount, 1);
+    const RECT expected = PrnPreviewRectToDevice(State()->Mapping, WorldRect{-half, half, half, -half});
+    const RECT& item = State()->Items[0].DeviceRect;
+    EXPECT_NEAR(item.left, expected.left, 2);
+    EXPECT_NEAR(item.top, expected.top, 2);
+    EXPECT_NEAR(item.right, expected.right, 2);
+    EXPECT_NEAR(item.bottom, expected.bottom, 2);
+    const LONG halfW = m_job->PaperWidth / 2, halfH = m_job->PaperHeight / 2;
+    EXPECT_EQ(At(canvas, halfW - kInch / 20, halfH - kInch / 20), kDesk);
 }
 
 TEST_F(PreviewDrawTest, WithoutContentsAPageIsACrossedPlaceholder)
