@@ -557,5 +557,7 @@ void MarkDrawPageNumber(PrintJobBlock* job)
         });
         return;
     }
-    drawText(job, x, y, text, TA_CENTER | TA_TOP);
+    // The number starts at the anchor below the page's middle, on its baseline, as the other
+    // lines of the marks do.
+    drawText(job, x, y, text, TA_LEFT | TA_BASELINE);
 }

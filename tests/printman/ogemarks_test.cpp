@@ -159,6 +159,18 @@ TEST_F(MarksTest, RegistrationMarksColourBarAndDensitometer)
     EXPECT_EQ(testing_support::ColourClass(page.pixel(dark.x, dark.y)), "black");
 }
 
+// The page number starts at its anchor, 0.1 inch below the page's middle, and stands on it as
+// on a baseline: its ink lies right of and above the anchor, none below it.
+TEST_F(MarksTest, ThePageNumberStartsAtItsAnchorOnItsBaseline)
+{
+    RenderedPage page;
+    print(PrnFlag2PageNumbers, &page);
+    const LONG anchorY = -kHalfHeight - kInch / 10;
+    EXPECT_TRUE(PrintTestInkedNear(page, kInch / 36, anchorY + kInch / 30, 1));
+    EXPECT_FALSE(PrintTestInkedNear(page, 0, anchorY - kInch / 20, 1));
+    EXPECT_FALSE(PrintTestInkedNear(page, -kInch / 12, anchorY + kInch / 30, 1));
+}
+
 // Separations of a page of a process and a spot colour: one plate per ink, each with its
 // registration marks, and each ink on its own plate only.
 TEST_F(MarksTest, EveryPlateCarriesTheMarksAndOnlyItsInk)
