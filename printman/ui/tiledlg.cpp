@@ -278,6 +278,9 @@ BOOL onInit(HWND dialog, PrintJobBlock* job)
     showAll(dialog, job);
     SendDlgItemMessage(dialog, IdPreview, WM_USER, 0, reinterpret_cast<LPARAM>(job));
     fillPresets(dialog);
+    // The layout page's list starts with its "no preset" entry; this one holds the presets only.
+    if (job->NupPresetIndex > 0)
+        SendDlgItemMessage(dialog, IdPresets, CB_SETCURSEL, static_cast<WPARAM>(job->NupPresetIndex - 1), 0);
     UiSetDialogFontEx(dialog, 0, FALSE);
     UiCenterOnParent(dialog);
     updateEnabling(dialog, job);
@@ -373,7 +376,9 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
             onCentre(dialog, job);
         break;
     case IdPresets:
-        if (code == CBN_SELCHANGE && PrvLoadPreset(job, comboText(dialog).c_str())) {
+        // Any use of the list loads the preset it shows, so that choosing the shown preset again
+        // takes its stored settings; after any change the list shows none.
+        if (PrvLoadPreset(job, comboText(dialog).c_str())) {
             showAll(dialog, job);
             updateEnabling(dialog, job);
             changed(dialog, true);

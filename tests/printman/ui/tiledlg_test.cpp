@@ -116,6 +116,32 @@ TEST_F(TileDialogTest, PresetsKeepTheirSettingsAndAnyCaseNamesThem)
     EXPECT_TRUE(PrvListPresets().empty());
 }
 
+// The dialog opens on the preset the layout page chose (its list has a "no preset" entry first)
+// and any notification of the list loads the preset shown, also without a change of selection.
+TEST_F(TileDialogTest, TheChosenPresetIsShownAndTheListLoadsIt)
+{
+    m_job->PagesAcross = 3;
+    m_job->GutterX = 12345;
+    PrvSavePreset(m_job, "Cards");
+    m_job->PagesAcross = 1;
+    m_job->GutterX = kInch / 4;
+    m_job->NupPresetIndex = 1;
+    EXPECT_EQ(run([this](HWND dialog) {
+                  char shown[32] = "";
+                  GetDlgItemText(dialog, 1111, shown, sizeof shown);
+                  EXPECT_STREQ(shown, "Cards");
+                  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1111, CBN_CLOSEUP),
+                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1111)));
+                  EXPECT_EQ(m_job->PagesAcross, 3);
+                  EXPECT_EQ(m_job->GutterX, 12345);
+                  EXPECT_EQ(NbxGetValue(dialog, 1014, 16), 3.0);
+                  PressOk(dialog);
+              }),
+              IDOK);
+    EXPECT_EQ(m_preset, "Cards");
+    PrvDeletePreset("Cards");
+}
+
 TEST_F(TileDialogTest, SavingAPresetAsksForANameAndBeforeReplacingOne)
 {
     PrvSavePreset(m_job, "Cards");
