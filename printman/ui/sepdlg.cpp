@@ -178,6 +178,11 @@ void drawPlateItem(HWND page, const DRAWITEMSTRUCT* draw, const PrintJobBlock* j
         FillRect(dc, &box, swatch);
         DeleteObject(swatch);
     }
+    if (draw->itemState & ODS_FOCUS) {
+        RECT focus = row;
+        InflateRect(&focus, 0, -2);
+        DrawFocusRect(dc, &focus);
+    }
 }
 
 // The print bits from the list's selection; the number of plates selected.

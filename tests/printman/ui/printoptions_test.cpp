@@ -1149,6 +1149,50 @@ TEST_F(PlateListTest, TheListShowsThePlatesAndConvertingSpotsAndBackKeepsTheChoi
         EXPECT_EQ(m_plates.entries[i].flags & PSPlatePrinted, (0x19u >> i) & 1) << i;
 }
 
+// The focused plate row carries a dotted focus rectangle two pixels inside its top and bottom
+// edges, across the row; another row has none.
+TEST_F(PlateListTest, TheFocusedRowShowsAFocusRectangle)
+{
+    EXPECT_EQ(runOnPlates(0x1, 0,
+                          [](HWND options) {
+                              HWND page = PrnTabsPage(options, PrnTabSeparations);
+                              SelectTab(options, 1);
+                              Click(page, kSeparations);
+                              HWND list = GetDlgItem(page, kPlateList);
+                              for (const bool focused : {false, true}) {
+                                  SCOPED_TRACE(focused);
+                                  Canvas canvas(400, 16);
+                                  DRAWITEMSTRUCT item{};
+                                  item.CtlType = ODT_LISTBOX;
+                                  item.CtlID = kPlateList;
+                                  item.itemID = 1;
+                                  item.itemState = focused ? ODS_FOCUS : 0;
+                                  item.hwndItem = list;
+                                  item.hDC = canvas.dc();
+                                  item.rcItem = RECT{0, 0, 400, 16};
+                                  SendMessage(page, WM_DRAWITEM, kPlateList, reinterpret_cast<LPARAM>(&item));
+                                  // Beyond the last column only the row's background and the
+                                  // focus rectangle's dots.
+                                  const COLORREF background = GetSysColor(COLOR_WINDOW);
+                                  int dots[16] = {};
+                                  for (int y = 0; y < 16; ++y)
+                                      for (int x = 300; x < 340; ++x)
+                                          dots[y] += canvas.pixel(x, y) != background;
+                                  for (int y = 0; y < 16; ++y) {
+                                      const bool edge = focused && (y == 2 || y == 13);
+                                      if (edge) {
+                                          EXPECT_GE(dots[y], 10) << y;
+                                          EXPECT_LE(dots[y], 30) << y;
+                                      } else {
+                                          EXPECT_EQ(dots[y], 0) << y;
+                                      }
+                                  }
+                              }
+                              PressCancel(options);
+                          }),
+              IDCANCEL);
+}
+
 TEST_F(PlateListTest, CustomScreensOffGiveTheDefaultScreensAndOnAgainTheCustomOnes)
 {
     EXPECT_EQ(runOnPlates(0x1F, 1,
