@@ -1104,6 +1104,15 @@ protected:
         return result;
     }
 
+    // The Separations page, shown, with separations switched on.
+    static HWND separationsOn(HWND options)
+    {
+        HWND page = PrnTabsPage(options, PrnTabSeparations);
+        SelectTab(options, 1);
+        Click(page, kSeparations);
+        return page;
+    }
+
     static std::vector<std::string> rows(HWND page)
     {
         std::vector<std::string> names;
@@ -1126,9 +1135,7 @@ TEST_F(PlateListTest, TheListShowsThePlatesAndConvertingSpotsAndBackKeepsTheChoi
     // Cyan, black and the spot print.
     EXPECT_EQ(runOnPlates(0x19, 1,
                           [](HWND options) {
-                              HWND page = PrnTabsPage(options, PrnTabSeparations);
-                              SelectTab(options, 1);
-                              Click(page, kSeparations);
+                              HWND page = separationsOn(options);
                               const std::vector<std::string> all = rows(page);
                               ASSERT_EQ(all.size(), 5u);
                               EXPECT_EQ(all[0], ResLoadString(12440));
@@ -1155,9 +1162,7 @@ TEST_F(PlateListTest, TheFocusedRowShowsAFocusRectangle)
 {
     EXPECT_EQ(runOnPlates(0x1, 0,
                           [](HWND options) {
-                              HWND page = PrnTabsPage(options, PrnTabSeparations);
-                              SelectTab(options, 1);
-                              Click(page, kSeparations);
+                              HWND page = separationsOn(options);
                               HWND list = GetDlgItem(page, kPlateList);
                               for (const bool focused : {false, true}) {
                                   SCOPED_TRACE(focused);
@@ -1199,9 +1204,7 @@ TEST_F(PlateListTest, CustomScreensOffGiveTheDefaultScreensAndOnAgainTheCustomOn
                           [](HWND options) {
                               PSPlateList* plates = PrnJobPlates(PrnDlgJob(options));
                               ASSERT_NE(plates, nullptr);
-                              HWND page = PrnTabsPage(options, PrnTabSeparations);
-                              SelectTab(options, 1);
-                              Click(page, kSeparations);
+                              HWND page = separationsOn(options);
                               ASSERT_TRUE(Checked(page, 6013));
                               Click(page, 6013);
                               const Angle defaults[] = {15000000, 75000000, 0, 45000000, 45000000};
@@ -1269,9 +1272,7 @@ TEST_F(PlateListTest, SeparationsWithoutAPlateKeepThePageOpen)
 {
     EXPECT_EQ(runOnPlates(0x1, 0,
                           [](HWND options) {
-                              HWND page = PrnTabsPage(options, PrnTabSeparations);
-                              SelectTab(options, 1);
-                              Click(page, kSeparations);
+                              HWND page = separationsOn(options);
                               SendDlgItemMessage(page, kPlateList, LB_SETSEL, FALSE, -1);
                               SendMessage(page, WM_COMMAND, MAKEWPARAM(kPlateList, LBN_SELCHANGE),
                                           reinterpret_cast<LPARAM>(GetDlgItem(page, kPlateList)));
@@ -1293,9 +1294,7 @@ TEST_F(PlateListTest, AJobOfSpotsOnlyListsFromTheFirstSpot)
                           [](HWND options) {
                               PrintJobBlock* job = PrnDlgJob(options);
                               EXPECT_TRUE(job->Flags3 & PrnFlag3NoProcessColour);
-                              HWND page = PrnTabsPage(options, PrnTabSeparations);
-                              SelectTab(options, 1);
-                              Click(page, kSeparations);
+                              HWND page = separationsOn(options);
                               EXPECT_EQ(rows(page).size(), 2u);
                               // The plate chooser: Composite, then the spots; its first spot is
                               // plate 4 in mode 4.
