@@ -572,6 +572,9 @@ void WCelBar::OnRButtonDown(UINT nFlags, CPoint point)
     WGridPicker::OnRButtonDown(nFlags, point);
     if (!::IsWindow(m_hWnd))
         return;
+    // The release comes back to the bar wherever it happens, so the click is always reported;
+    // a menu the owner opens meanwhile takes the mouse over for its own loop.
+    SetCapture();
     if (index == -1) {
         // Beside the cells the selection stays and stands for the right-clicked cell.
         moveSelection(selected);
@@ -589,6 +592,9 @@ void WCelBar::OnRButtonDown(UINT nFlags, CPoint point)
         // Holding the button on a cell opens the owner's menu.
         SetTimer(TIMER_HOLD, HOLD_MS, nullptr);
     }
+    // A left release while the right button is down reports the right button's flag.
+    if (::IsWindow(m_hWnd))
+        m_buttonFlag = RIGHT_HELD;
 }
 
 void WCelBar::OnRButtonUp(UINT nFlags, CPoint point)
@@ -596,7 +602,11 @@ void WCelBar::OnRButtonUp(UINT nFlags, CPoint point)
     if (!m_immediateMenu && !m_menuSent)
         KillTimer(TIMER_HOLD);
     WGridPicker::OnRButtonUp(nFlags, point);
+    if (!::IsWindow(m_hWnd))
+        return;
     m_leadingChosen = m_leadingCell && m_rightClicked == 0;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
 }
 
 void WCelBar::OnTimer(UINT_PTR nIDEvent)

@@ -51,6 +51,8 @@ class WCelBar : public WGridPicker {
     DECLARE_DYNCREATE(WCelBar)
 public:
     enum { IDC_CELBAR = 150, TIMER_HOLD = 509, HOLD_MS = 750, REPEAT_MS = 75, IDC_MORE = 5 };
+    // The button reported with a left click while the right button is held down.
+    enum { RIGHT_HELD = -2 };
 
     WCelBar();
     ~WCelBar() override;

@@ -4,7 +4,7 @@
 // sideways; a bar without room for its lines turning round; the more button's glyph following
 // the dock side; the pop-out grid opening beside the bar and reporting the cell chosen in it;
 // the leading no-fill cell, presses beside the cells dragging the owner, arrow keys on a vertical bar, and a right press
-// held on a cell opening the owner's menu.
+// held on a cell opening the owner's menu, and a right press holding the mouse until its release.
 #include "tests/controls/grid_fixture.h"
 
 #include "controls/allcolorgrid.h"
@@ -42,6 +42,8 @@ class CCelBarOwner : public CGridParentWnd, public WCelBarOwner {
 public:
     std::vector<GridMessage> m_presses;
     std::vector<CPoint> m_drags;  // screen points
+    HMENU m_menu = nullptr;       // when set, a right press opens it as the palette bars do
+    UINT m_menuChoice = 0;
 
     void StartBarDrag(int x, int y) override { m_drags.emplace_back(x, y); }
 
@@ -57,6 +59,12 @@ protected:
         }
         if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
             m_presses.push_back({message, wParam, lParam});
+            if (message == WM_RBUTTONDOWN && m_menu != nullptr) {
+                POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                ::ClientToScreen(m_hWnd, &at);
+                m_menuChoice = static_cast<UINT>(
+                    ::TrackPopupMenu(m_menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr));
+            }
             return 0;
         }
         return CGridParentWnd::WindowProc(message, wParam, lParam);
@@ -680,6 +688,47 @@ TEST_F(CelBarTest, ARightPressHeldOnACellOpensTheOwnersMenu)
     Press(m_bar->m_hWnd, at.x, at.y, VK_RBUTTON);
     EXPECT_EQ(RightPresses(), 2);
     Release(m_bar->m_hWnd, at.x, at.y, VK_RBUTTON);
+}
+
+TEST_F(CelBarTest, ARightPressHoldsTheMouseUntilTheRightRelease)
+{
+    Make(12, 1, 12);
+    Fit(AFX_IDW_DOCKBAR_TOP, kRow);
+    const CPoint at = Centre(3);
+    // Released below the bar, the right button still comes back to it: no cell is reported.
+    Press(m_bar->m_hWnd, at.x, at.y, VK_RBUTTON);
+    EXPECT_EQ(::GetCapture(), m_bar->m_hWnd);
+    TakeClicks();
+    Release(m_bar->m_hWnd, at.x, 100, VK_RBUTTON);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(TakeClicks(), (std::vector<std::pair<int, int>>{{-1, 0}}));
+
+    // A left click that ends while the right button is down tells so by its button, -2.
+    const CPoint other = Centre(5);
+    Press(m_bar->m_hWnd, Centre(2).x, Centre(2).y);
+    Press(m_bar->m_hWnd, other.x, other.y, VK_RBUTTON);
+    TakeClicks();
+    Release(m_bar->m_hWnd, other.x, other.y);
+    EXPECT_EQ(TakeClicks(), (std::vector<std::pair<int, int>>{{5, -2}}));
+    Release(m_bar->m_hWnd, other.x, other.y, VK_RBUTTON);
+    EXPECT_EQ(TakeClicks(), (std::vector<std::pair<int, int>>{{5, 0}}));
+
+    // The owner's menu, opened for a press beside the cells, still runs and chooses.
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, 4321, "Item");
+    m_cellOwner.m_menu = menu;
+    const CPoint empty(16 + 12 * 16 + 8, 8);
+    ASSERT_EQ(m_bar->HitTest(empty.x, empty.y), -1);
+    testing_support::RunFromTimer(10, [] {
+        testing_support::KeyStroke(VK_DOWN);
+        testing_support::KeyStroke(VK_RETURN);
+    });
+    Press(m_bar->m_hWnd, empty.x, empty.y, VK_RBUTTON);
+    EXPECT_EQ(m_cellOwner.m_menuChoice, 4321u);
+    Release(m_bar->m_hWnd, empty.x, empty.y, VK_RBUTTON);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    m_cellOwner.m_menu = nullptr;
+    ::DestroyMenu(menu);
 }
 
 TEST_F(CelBarTest, APopOutWithALeadingCellShowsTheNoFillPictureBesideAVerticalBar)
