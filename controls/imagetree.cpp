@@ -135,8 +135,9 @@ void WImageTree::toggleByUser()
     HTREEITEM hItem = m_hActive;
     Toggle(hItem);
     OnUserToggled(hItem, GetCheck(hItem));
+    // Sent, so the parent has acted on the new tick before the next input reaches the tree.
     if (CWnd* pParent = GetParent())
-        pParent->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), NOTIFY_TOGGLED), reinterpret_cast<LPARAM>(m_hWnd));
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), NOTIFY_TOGGLED), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 // The box looks pressed; the tree neither selects nor expands the item.

@@ -196,6 +196,17 @@ TEST_F(ImageTreeTest, SpaceTogglesTheCaretItemOnly)
     EXPECT_EQ(TakeCodes(IDC_TREE), std::vector<int>{WImageTree::NOTIFY_TOGGLED});
 }
 
+TEST_F(ImageTreeTest, TheToggleIsReportedBeforeTheReleaseIsHandled)
+{
+    HTREEITEM hItem = insert("item", 0);
+    m_pTree->SelectItem(hItem);
+    ::SendMessage(m_hTree, WM_KEYDOWN, VK_SPACE, 0);
+    // Nothing is pumped: the parent has the notification when the key's release returns.
+    ::SendMessage(m_hTree, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(TakeCodes(IDC_TREE), std::vector<int>{WImageTree::NOTIFY_TOGGLED});
+    EXPECT_EQ(check(hItem), WImageTree::CHECK_ON);
+}
+
 TEST_F(ImageTreeTest, FlatEntryPointsRefuseOtherWindows)
 {
     EXPECT_EQ(ImageTreeAttach(m_hDialog, IDC_TREE), 0) << "already attached";
