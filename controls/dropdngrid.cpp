@@ -566,6 +566,16 @@ void WDropDnGrid::OnDropDownOpening()
     Notify(MRUN_OPENING);
 }
 
+void WDropDnGrid::SendCode6()
+{
+    Notify(MRUN_CODE6);
+}
+
+void WDropDnGrid::SendCode7()
+{
+    Notify(MRUN_CODE7);
+}
+
 void WDropDnGrid::OnNoneRightClick()
 {
     Notify(MRUN_NONERIGHTCLICK);

@@ -50,6 +50,8 @@ enum : UINT {
     MRUN_DOUBLECLICK = 3,
     MRUN_CLOSED = 4,
     MRUN_OPENING = 5,
+    MRUN_CODE6 = 6,  // sent only by a subclass, through SendCode6
+    MRUN_CODE7 = 7,  // sent only by a subclass, through SendCode7
     MRUN_RIGHTCLICK = 8,
     MRUN_NONERIGHTCLICK = 9,
     MRUN_NONECHOSEN = 10,
@@ -115,6 +117,9 @@ public:
     virtual void OnValueDoubleClick();
     virtual void OnDropDownClosed();
     virtual void OnDropDownOpening();
+    // The control itself never sends these two; they are here for subclasses.
+    virtual void SendCode6();
+    virtual void SendCode7();
     virtual void OnNoneRightClick();
     virtual void OnNoneChosen();
     virtual void OnValueDataReleased(const DWORD* data);

@@ -112,6 +112,14 @@ TEST_F(RecentPickerTest, NewValuesPushOutTheOldestAndReleaseItsData)
     EXPECT_EQ(Codes(), (std::vector<int>{MRUN_CHOSEN, MRUN_DATARELEASED}));
 }
 
+TEST_F(RecentPickerTest, TheTwoSpareNotificationsSendCodesSixAndSeven)
+{
+    TestPicker& picker = Make(0);
+    picker.SendCode6();
+    picker.SendCode7();
+    EXPECT_EQ(Codes(), (std::vector<int>{6, 7}));
+}
+
 TEST_F(RecentPickerTest, ValueDataOfUnknownIds)
 {
     TestPicker& picker = Make(0);
