@@ -675,6 +675,113 @@ void WGraphicListBox::endDrag(POINT)
     notifySelChange();
 }
 
+void WGraphicListBox::toggleByUser(int column, int row)
+{
+    Item* item = itemAt(row);
+    if (item == nullptr || column < 0 || column >= static_cast<int>(m_columns.size()))
+        return;
+    if (!item->cells[static_cast<size_t>(column)].enabled)
+        return;
+    toggle(column, row);
+    GLBNOTIFY block{};
+    block.nItem = row;
+    block.nKey = m_columns[static_cast<size_t>(column)].key;
+    block.nValue = item->cells[static_cast<size_t>(column)].value;
+    notify(GLBN_GLYPHCHANGE, block);
+    redrawGlyphs(row);
+    block = GLBNOTIFY{};
+    block.nItem = row;
+    block.nKey = m_columns[static_cast<size_t>(column)].key;
+    block.nValue = itemAt(row) ? itemAt(row)->cells[static_cast<size_t>(column)].value : 0;
+    notify(GLBN_GLYPHCHANGED, block);
+}
+
+BOOL WGraphicListBox::onContextMenu(LPARAM lParam)
+{
+    // From the keyboard the request goes straight to the parent.
+    if (static_cast<DWORD>(lParam) == 0xFFFFFFFF)
+        return FALSE;
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(&pt);
+    const int row = RowAt(pt.y);
+    if (row < 0)
+        return FALSE;
+    const int column = ColumnAt(pt.x) - 1;
+    if (column < 0) {
+        // Over the label the row becomes the selection the parent's menu acts on.
+        if (pt.x >= GlyphAreaWidth()) {
+            if (m_bMultipleSel && GetSel(row) <= 0)
+                SetSel(-1, FALSE);
+            selectRow(row);
+            notifySelChange();
+        }
+        return FALSE;
+    }
+    m_menuPoint = pt;
+    SetFocus();
+    HMENU menu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(IDM_GLYPH));
+    HMENU popup = menu ? ::GetSubMenu(menu, 0) : nullptr;
+    if (popup == nullptr) {
+        if (menu)
+            ::DestroyMenu(menu);
+        return TRUE;
+    }
+    const Cell& cell = itemAt(row)->cells[static_cast<size_t>(column)];
+    const bool exclusive = m_columns[static_cast<size_t>(column)].exclusive != 0;
+    const bool disabled = !cell.enabled;
+    if (!m_bMultipleSel)
+        ::DeleteMenu(popup, ID_GLYPH_SETSELECTED, MF_BYCOMMAND);
+    const auto enable = [popup](UINT id, bool off) {
+        ::EnableMenuItem(popup, id, MF_BYCOMMAND | (off ? MF_GRAYED : MF_ENABLED));
+    };
+    enable(ID_GLYPH_SETALL, exclusive || disabled);
+    enable(ID_GLYPH_TOGGLE, disabled || (exclusive && holder(column) == row));
+    enable(ID_GLYPH_SETSELECTED, GetSel(row) <= 0 || exclusive || disabled);
+    POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
+    ::DestroyMenu(menu);
+    return TRUE;
+}
+
+void WGraphicListBox::setColumnForRows(int column, int value, bool bSelectedOnly)
+{
+    GLBNOTIFY block{};
+    block.nItem = bSelectedOnly ? 0 : -1;
+    block.nKey = m_columns[static_cast<size_t>(column)].key;
+    block.nValue = value;
+    const GLBNOTIFY sent = block;
+    notify(bSelectedOnly ? GLBN_SETSELECTED : GLBN_GLYPHCHANGE, block);
+    if (!block.bAllow || !::IsWindow(m_hWnd))
+        return;
+    for (int row = 0, n = GetCount(); row < n; ++row) {
+        Item* item = itemAt(row);
+        if (item == nullptr || (bSelectedOnly && GetSel(row) <= 0))
+            continue;
+        Cell& cell = item->cells[static_cast<size_t>(column)];
+        if (!cell.enabled)
+            continue;
+        cell.value = value;
+        redrawGlyphs(row);
+    }
+    block = sent;
+    notify(bSelectedOnly ? GLBN_SELECTEDCHANGED : GLBN_GLYPHCHANGED, block);
+}
+
+void WGraphicListBox::onMenuCommand(UINT nId)
+{
+    const int row = RowAt(m_menuPoint.y);
+    const int column = ColumnAt(m_menuPoint.x) - 1;
+    Item* item = itemAt(row);
+    if (item == nullptr || column < 0)
+        return;
+    if (nId == ID_GLYPH_TOGGLE) {
+        toggleByUser(column, row);
+        return;
+    }
+    const int value = item->cells[static_cast<size_t>(column)].value ? 0 : 1;
+    setColumnForRows(column, value, nId == ID_GLYPH_SETSELECTED);
+}
+
 void WGraphicListBox::onLButtonUp(WPARAM wParam, LPARAM lParam)
 {
     POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -689,21 +796,7 @@ void WGraphicListBox::onLButtonUp(WPARAM wParam, LPARAM lParam)
         return;
     }
     if (int column = ColumnAt(pt.x)) {
-        Cell& cell = itemAt(row)->cells[static_cast<size_t>(column - 1)];
-        if (!cell.enabled)
-            return;
-        toggle(column - 1, row);
-        GLBNOTIFY block{};
-        block.nItem = row;
-        block.nKey = m_columns[static_cast<size_t>(column - 1)].key;
-        block.nValue = cell.value;
-        notify(GLBN_GLYPHCHANGE, block);
-        redrawGlyphs(row);
-        block = GLBNOTIFY{};
-        block.nItem = row;
-        block.nKey = m_columns[static_cast<size_t>(column - 1)].key;
-        block.nValue = itemAt(row) ? itemAt(row)->cells[static_cast<size_t>(column - 1)].value : 0;
-        notify(GLBN_GLYPHCHANGED, block);
+        toggleByUser(column - 1, row);
         return;
     }
     DefWindowProc(WM_LBUTTONUP, wParam, lParam);
@@ -1013,6 +1106,17 @@ LRESULT WGraphicListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
         if (!CommitRename())
             return 0;
+        break;
+    case WM_CONTEXTMENU:
+        if (onContextMenu(lParam))
+            return 0;
+        break;
+    case WM_COMMAND:
+        if (lParam == 0 && (LOWORD(wParam) == ID_GLYPH_TOGGLE || LOWORD(wParam) == ID_GLYPH_SETALL ||
+                            LOWORD(wParam) == ID_GLYPH_SETSELECTED)) {
+            onMenuCommand(LOWORD(wParam));
+            return 0;
+        }
         break;
     case WM_SIZE:
         if (m_edit.m_hWnd != nullptr) {

@@ -138,6 +138,14 @@ private:
 class WGraphicListBox : public CListBox {
     DECLARE_DYNAMIC(WGraphicListBox)
 public:
+    // The menu over a glyph (resource library) and its commands.
+    enum : UINT {
+        IDM_GLYPH = 21583,
+        ID_GLYPH_TOGGLE = 21789,
+        ID_GLYPH_SETALL = 21790,
+        ID_GLYPH_SETSELECTED = 21791,
+    };
+
     // A window of the class: it deletes itself after its window (item height 14, cell 15 x 12).
     WGraphicListBox();
     // Creates the list box as a child of the parent, with the parent's font; the creator
@@ -209,6 +217,14 @@ private:
     void onMouseMove(WPARAM wParam, LPARAM lParam);
     void onLButtonUp(WPARAM wParam, LPARAM lParam);
     void endDrag(POINT pt);
+    // The user's toggle of a glyph, by a click or the menu: the cell changes when it is
+    // enabled, with GLBN_GLYPHCHANGE before and GLBN_GLYPHCHANGED after the redraw.
+    void toggleByUser(int column, int row);
+    // TRUE when the menu over a glyph took the request; otherwise it goes on to the parent.
+    BOOL onContextMenu(LPARAM lParam);
+    void onMenuCommand(UINT nId);
+    // The column's value for all rows (or the selected ones only), when the parent allows it.
+    void setColumnForRows(int column, int value, bool bSelectedOnly);
     void drawInsertionLine(int row, bool before);
 
     void drawItem(const DRAWITEMSTRUCT& dis);
@@ -249,4 +265,6 @@ private:
     int m_nCellHeight = 12;
     BOOL m_bMultipleSel = FALSE;
     BtnCache m_cache = 0;
+    // Client point of the last menu over a glyph.
+    POINT m_menuPoint{0, 0};
 };

@@ -1,10 +1,13 @@
 // The graphic list box: row geometry, glyph clicks and their notifications, exclusive columns,
-// the private messages, drag-and-drop with a parent that may refuse, and the drawn row.
+// the private messages, drag-and-drop with a parent that may refuse, the drawn row, and the
+// context menu over a glyph or a label.
 #include "controls/graphiclistbox.h"
 #include "controls_fixture.h"
 
 #include "platform/framework/msgmap.h"
+#include "tests/support/input.h"
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,8 +25,17 @@ public:
     std::set<UINT> m_refuse;
     std::vector<std::string> m_renames;
     int m_nCancels = 0;
+    int m_nContextMenus = 0;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CONTEXTMENU) {
+            ++m_nContextMenus;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override
     {
         auto* block = reinterpret_cast<GLBNOTIFY*>(lParam);
@@ -335,6 +347,184 @@ TEST_F(GraphicListBoxTest, GlyphClicks)
     click(rc.right - 10, 20);
     ASSERT_EQ(codes(), (std::vector<UINT>{GLBN_CELLCLICK}));
     EXPECT_EQ(m_parent.m_notes[0].nItem, 1);
+}
+
+// The menu over a glyph as it opens: each command present and enabled, or missing (-1).
+struct GlyphMenuState {
+    int toggle, setAll, setSelected;
+    bool operator==(const GlyphMenuState& o) const
+    {
+        return toggle == o.toggle && setAll == o.setAll && setSelected == o.setSelected;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const GlyphMenuState& m)
+{
+    return os << m.toggle << "/" << m.setAll << "/" << m.setSelected;
+}
+
+WNDPROC g_listProc = nullptr;
+GlyphMenuState g_menuShown{-2, -2, -2};
+
+// Notes the state of the menu the list opens.
+LRESULT CALLBACK menuWatchProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITMENUPOPUP) {
+        auto* menu = reinterpret_cast<HMENU>(wParam);
+        auto state = [menu](UINT id) {
+            const UINT flags = ::GetMenuState(menu, id, MF_BYCOMMAND);
+            return flags == static_cast<UINT>(-1) ? -1 : (flags & MF_GRAYED) ? 0 : 1;
+        };
+        g_menuShown = {state(WGraphicListBox::ID_GLYPH_TOGGLE), state(WGraphicListBox::ID_GLYPH_SETALL),
+                       state(WGraphicListBox::ID_GLYPH_SETSELECTED)};
+    }
+    return ::CallWindowProc(g_listProc, hWnd, message, wParam, lParam);
+}
+
+class GraphicListBoxMenuTest : public GraphicListBoxTest {
+protected:
+    void TearDown() override
+    {
+        if (g_listProc && ::IsWindow(m_hList))
+            ::SetWindowLongPtr(m_hList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProc));
+        g_listProc = nullptr;
+        GraphicListBoxTest::TearDown();
+    }
+    void watchMenus()
+    {
+        g_listProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(m_hList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&menuWatchProc)));
+    }
+    // A right click at a client point of the list; a menu that opens is left with the keys.
+    void rightClick(int x, int y, std::vector<int> keys = {VK_ESCAPE})
+    {
+        g_menuShown = {-2, -2, -2};
+        Wait(600);
+        testing_support::MousePress(m_hList, x, y, VK_RBUTTON);
+        testing_support::MouseRelease(m_hList, x, y, VK_RBUTTON);
+        testing_support::RunFromTimer(10, [keys] {
+            for (int key : keys)
+                testing_support::KeyStroke(key);
+        });
+        Pump();
+        Wait(50);
+    }
+    void command(UINT id) { send(WM_COMMAND, id, 0); }
+    int selected(int row) const { return static_cast<int>(send(LB_GETSEL, static_cast<WPARAM>(row))); }
+};
+
+// Rows lie 14 pixels apart from the top; the columns keyed 7, 8, 9 at x 0..14, 15..29, 30..44.
+TEST_F(GraphicListBoxMenuTest, TheMenuOverAGlyphOffersWhatTheCellAllows)
+{
+    const struct {
+        const char* name;
+        DWORD style;
+        int row, x;
+        GlyphMenuState expected;
+    } cases[] = {
+        {"a selected row of a list with several", GLBS_MULTIPLESEL, 0, 7, {1, 1, 1}},
+        {"a row not selected", GLBS_MULTIPLESEL, 1, 7, {1, 1, 0}},
+        {"a list with one selected row", 0, 0, 7, {1, 1, -1}},
+        {"the holder of an exclusive column", GLBS_MULTIPLESEL, 0, 22, {0, 0, 0}},
+        {"another row of an exclusive column", GLBS_MULTIPLESEL, 1, 22, {1, 0, 0}},
+        {"a disabled cell", GLBS_MULTIPLESEL, 0, 37, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(c.style);
+        addRows({"a", "b", "c"});
+        send(GLBM_SETEXCLUSIVE, 8);
+        send(GLBM_ENABLECELL, MAKEWPARAM(9, 0), 0);
+        if (c.style & GLBS_MULTIPLESEL)
+            send(LB_SETSEL, TRUE, 0);
+        else
+            send(LB_SETCURSEL, 0);
+        watchMenus();
+        m_parent.m_notes.clear();
+        rightClick(c.x, c.row * 14 + 5);
+        EXPECT_EQ(g_menuShown, c.expected);
+        EXPECT_EQ(m_parent.m_nContextMenus, 0) << "the parent is not asked";
+        EXPECT_TRUE(m_parent.m_notes.empty());
+        ::SetWindowLongPtr(m_hList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProc));
+        g_listProc = nullptr;
+        ::DestroyWindow(m_hList);
+    }
+}
+
+TEST_F(GraphicListBoxMenuTest, TheMenuTogglesAGlyphOrSetsTheColumnForAllOrTheSelectedRows)
+{
+    make(GLBS_MULTIPLESEL);
+    addRows({"a", "b", "c"});
+    send(GLBM_ENABLECELL, MAKEWPARAM(9, 2), 0);
+    send(LB_SETSEL, TRUE, 0);
+    send(LB_SETSEL, TRUE, 2);
+
+    // Chosen from the menu: the glyph under the click toggles as a click would.
+    rightClick(7, 14 + 5, {VK_DOWN, VK_RETURN});
+    EXPECT_EQ(glyph(7, 1), 0);
+    ASSERT_EQ(codes(), (std::vector<UINT>{GLBN_GLYPHCHANGE, GLBN_GLYPHCHANGED}));
+    EXPECT_EQ(m_parent.m_notes[0].nItem, 1);
+    EXPECT_EQ(m_parent.m_notes[0].nKey, 7);
+    EXPECT_EQ(m_parent.m_notes[0].nValue, 0);
+    EXPECT_EQ(selected(1), 0) << "the selection stays";
+
+    // The selected rows take the opposite of the clicked cell's value.
+    m_parent.m_notes.clear();
+    rightClick(22, 5);
+    command(WGraphicListBox::ID_GLYPH_SETSELECTED);
+    EXPECT_EQ(glyph(8, 0), 0);
+    EXPECT_EQ(glyph(8, 1), 1);
+    EXPECT_EQ(glyph(8, 2), 0);
+    ASSERT_EQ(codes(), (std::vector<UINT>{GLBN_SETSELECTED, GLBN_SELECTEDCHANGED}));
+    for (const GLBNOTIFY& note : m_parent.m_notes) {
+        EXPECT_EQ(note.nItem, 0);
+        EXPECT_EQ(note.nKey, 8);
+        EXPECT_EQ(note.nValue, 0);
+    }
+
+    // For all rows: refused, nothing changes; allowed, every enabled cell.
+    m_parent.m_notes.clear();
+    m_parent.m_refuse.insert(GLBN_GLYPHCHANGE);
+    rightClick(37, 14 + 5);
+    command(WGraphicListBox::ID_GLYPH_SETALL);
+    EXPECT_EQ(codes(), (std::vector<UINT>{GLBN_GLYPHCHANGE}));
+    EXPECT_EQ(glyph(9, 0), 1);
+    m_parent.m_refuse.clear();
+    m_parent.m_notes.clear();
+    command(WGraphicListBox::ID_GLYPH_SETALL);
+    EXPECT_EQ(glyph(9, 0), 0);
+    EXPECT_EQ(glyph(9, 1), 0);
+    EXPECT_EQ(glyph(9, 2), 1) << "a disabled cell keeps its value";
+    ASSERT_EQ(codes(), (std::vector<UINT>{GLBN_GLYPHCHANGE, GLBN_GLYPHCHANGED}));
+    EXPECT_EQ(m_parent.m_notes[0].nItem, -1);
+    EXPECT_EQ(m_parent.m_notes[0].nKey, 9);
+    EXPECT_EQ(m_parent.m_notes[0].nValue, 0);
+    EXPECT_EQ(m_parent.m_nContextMenus, 0);
+}
+
+TEST_F(GraphicListBoxMenuTest, ARightClickOnALabelSelectsItsRowAndGoesOnToTheParent)
+{
+    make(GLBS_MULTIPLESEL);
+    addRows({"a", "b", "c"});
+    send(LB_SETSEL, TRUE, 0);
+    send(LB_SETSEL, TRUE, 1);
+    // A row already selected keeps the others.
+    rightClick(80, 14 + 5, {});
+    EXPECT_EQ(m_parent.m_nContextMenus, 1);
+    EXPECT_EQ(selected(0), 1);
+    EXPECT_EQ(selected(1), 1);
+    // Another row becomes the only selected one.
+    m_parent.m_selChanges.clear();
+    rightClick(80, 2 * 14 + 5, {});
+    EXPECT_EQ(m_parent.m_nContextMenus, 2);
+    EXPECT_EQ(selected(0), 0);
+    EXPECT_EQ(selected(1), 0);
+    EXPECT_EQ(selected(2), 1);
+    EXPECT_EQ(send(LB_GETCARETINDEX), 2);
+    EXPECT_EQ(m_parent.m_selChanges.size(), 1u);
+    // Below the rows the request goes on as it is.
+    rightClick(80, 150, {});
+    EXPECT_EQ(m_parent.m_nContextMenus, 3);
+    EXPECT_EQ(selected(2), 1);
 }
 
 TEST_F(GraphicListBoxTest, DragMovesARowUnlessRefused)
