@@ -91,8 +91,8 @@ void CBackgroundLayoutProperties::fillTexts()
         return;
     CPageFrame* pPage = pView->GetActivePage();
     CString strFirst;
+    SetWindowText(ResLoadString(IDS_BACKGROUND_CAPTION));
     if (bBackground) {
-        SetWindowText(ResLoadString(IDS_BACKGROUND_CAPTION));
         CDrawObjectFrame* pFillFrame = pPage ? pPage->GetFillFrame() : nullptr;
         CDrawObject* pContent = pFillFrame ? pFillFrame->GetContent() : nullptr;
         WFillHandle* pFill = pContent ? pContent->GetFill() : nullptr;

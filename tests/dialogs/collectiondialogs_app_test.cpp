@@ -1111,6 +1111,8 @@ TEST_F(CollectionTest, PropertiesInTheMasterViewNameTheMasterAndTheSlidesOnIt)
     Command(CObjectSheet::ID_PROPERTIES);
     CObjectSheetFrame* pFrame = CObjectSheetFrame::GetCurrent();
     ASSERT_NE(pFrame, nullptr);
+    // The page's own title is set again for the master view.
+    pFrame->GetSheet()->GetSlotPage(CObjectSheet::SlotBackgroundLayout)->SetWindowText("");
     Command(ID_VIEW_MASTER1);
     auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
     ASSERT_NE(pView, nullptr);
@@ -1131,6 +1133,9 @@ TEST_F(CollectionTest, PropertiesInTheMasterViewNameTheMasterAndTheSlidesOnIt)
     pPage->GetDlgItemText(CBackgroundLayoutProperties::IDC_SLIDES, slides);
     EXPECT_STREQ(kind, "Shows: Corporate");
     EXPECT_STREQ(slides, "Used by: Slide 1, closing");
+    CString title;
+    pPage->GetWindowText(title);
+    EXPECT_STREQ(title, "Background Fill");
 }
 
 // ---------------------------------------------------------------------------------------------
