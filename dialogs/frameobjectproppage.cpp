@@ -149,7 +149,7 @@ void CFrameObjectPropPage::PlayPreview(DWORD dwPlayMode)
     AnimPreviewHostPlay(m_preview, dwPlayMode);
 }
 
-CFrameSelection* CFrameObjectPropPage::MakePreviewCopies(const CFrameSelection* pSelection, CPageFrame*)
+CFrameSelection* CFrameObjectPropPage::MakePreviewCopies(const CFrameSelection* pSelection, CPageFrame* pPage)
 {
     if (!pSelection)
         return nullptr;
@@ -159,6 +159,12 @@ CFrameSelection* CFrameObjectPropPage::MakePreviewCopies(const CFrameSelection* 
         CFrame* pCopy = pMember ? pMember->Clone() : nullptr;
         if (!pCopy)
             continue;
+        // A picture cached from the member shows it as it was, not with the settings the page
+        // gives the copy.
+        if (pCopy->GetSnapshot())
+            pCopy->SetSnapshot(nullptr);
+        // The copy lies on the page as the member does, so that it is drawn and played there.
+        pCopy->SetOwner(pPage);
         pCopies->Select(pCopy, 1, 0, 1);
         pCopy->SetDocument(pMember->GetDocument());
         // The selection holds its own reference.

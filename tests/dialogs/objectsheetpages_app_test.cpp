@@ -360,6 +360,8 @@ TEST_F(TransitionPageTest, TransitionsThatDoNotFitTheDisplayTimeLeaveTheFrameAnd
 TEST_F(TransitionPageTest, WithThePreviewOnAChangePlaysOnCopiesAndLeavesTheDocument)
 {
     const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+    // A picture cached of the frame as it is now.
+    m_pFirst->SetSnapshot(m_pFirst->GetContent()->Clone());
     open();
     clickPreviewBox();
     ASSERT_TRUE(page()->IsPreviewOn());
@@ -371,6 +373,10 @@ TEST_F(TransitionPageTest, WithThePreviewOnAChangePlaysOnCopiesAndLeavesTheDocum
     ASSERT_EQ(pShown->GetChildCount(), 1);
     EXPECT_NE(pShown->GetChildAt(0), m_pFirst) << "a copy";
     EXPECT_EQ(entryEffect(pShown->GetChildAt(0)), 1);
+    // The copy lies on the slide and has no cached picture of the frame as it was.
+    EXPECT_EQ(pShown->GetChildAt(0)->GetOwner(), m_pDoc->GetCurrentSlide());
+    EXPECT_EQ(pShown->GetChildAt(0)->GetSnapshot(), nullptr);
+    EXPECT_NE(m_pFirst->GetSnapshot(), nullptr);
     EXPECT_EQ(pPreview->GetPlayState(), WAnimView::PlayingForward);
     EXPECT_EQ(m_pFirst->GetEntryTransition(), nullptr);
     EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
