@@ -6,6 +6,7 @@
 #include "dialogs/comboitems.h"
 #include "dialogs/directionpictures.h"
 #include "dialogs/objectsheet.h"
+#include "document/anim/animtextactor.h"
 #include "document/anim/transition.h"
 #include "document/frameselection.h"
 #include "document/frametiming.h"
@@ -44,9 +45,17 @@ constexpr int kHiddenChars = 3;
 // The number boxes' set-up style: no popup edit, no units menu.
 constexpr DWORD kStepsStyle = NBXS_NOPOPUPEDIT | NBXS_NOUNITMENU;
 
+// The transition a frame plays on a side. A text actor that splits the frame's text takes the
+// frame's transitions over when it lays the pieces out, so a frame without one of its own shows
+// the one its text actor holds.
 WTransition* transitionOf(const CFrame* pFrame, int nSide)
 {
-    return nSide == 0 ? pFrame->GetEntryTransition() : pFrame->GetExitTransition();
+    if (WTransition* pOwn = nSide == 0 ? pFrame->GetEntryTransition() : pFrame->GetExitTransition())
+        return pOwn;
+    const auto* pActor = dynamic_cast<const WAnimTextActor*>(pFrame->GetAnimObject());
+    if (!pActor)
+        return nullptr;
+    return nSide == 0 ? pActor->GetHeldEntryTransition() : pActor->GetHeldExitTransition();
 }
 
 // The identifier of a transition: the entry name id of its effect, 0 for none.

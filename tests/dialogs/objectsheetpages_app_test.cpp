@@ -882,6 +882,28 @@ TEST_F(TextTransitionPageTest, ATextFrameBringsThePageAndAnEffectIsWrittenInOneU
     EXPECT_FALSE(hasTextActor(m_pText));
 }
 
+// A text actor that splits the text takes the frame's transitions over when it lays out its
+// pieces; the transition page still shows them for the frame.
+TEST_F(TextTransitionPageTest, TheTransitionPageShowsTheTransitionsATextActorTookOver)
+{
+    giveText(m_pText, kFlyIn, 1, 0);
+    giveEntry(m_pText, kWipe, 12, 0);
+    auto* pActor = dynamic_cast<WAnimTextActor*>(m_pText->GetAnimObject());
+    ASSERT_NE(pActor, nullptr);
+    pActor->Rebuild();
+    ASSERT_EQ(m_pText->GetEntryTransition(), nullptr);
+    ASSERT_NE(pActor->GetHeldEntryTransition(), nullptr);
+    open();
+    const LRESULT nShown = comboSelection(CTransitionPropPage::IDC_ENTRY_EFFECT);
+    ASSERT_GE(nShown, 0);
+    EXPECT_EQ(::SendMessage(item(CTransitionPropPage::IDC_ENTRY_EFFECT), CB_GETITEMDATA, nShown, 0), kWipe);
+    WNumbox* pSteps = NbxFromItem(page()->m_hWnd, CTransitionPropPage::IDC_ENTRY_STEPS);
+    ASSERT_NE(pSteps, nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(item(CTransitionPropPage::IDC_ENTRY_STEPS)));
+    EXPECT_EQ(static_cast<int>(pSteps->GetValue(-1)), 12);
+    EXPECT_EQ(comboSelection(CTransitionPropPage::IDC_EXIT_EFFECT), 0) << "no exit transition";
+}
+
 TEST_F(TextTransitionPageTest, CloseLeavesTheFrameAndAChangeOfAnotherPageDoesNotRewriteIt)
 {
     const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
