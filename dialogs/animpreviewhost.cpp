@@ -7,15 +7,8 @@
 BOOL AnimPreviewHostCreate(AnimPreviewHost* pHost, CWnd* pParent, int nPlaceholder, CDocument* pDoc,
                            CFrame* pSource)
 {
-    CWnd* pPane = pParent->GetDlgItem(nPlaceholder);
-    if (!pPane || !pDoc)
-        return FALSE;
-    CRect rcPane;
-    pPane->GetWindowRect(&rcPane);
-    pParent->ScreenToClient(&rcPane);
-    auto* pFrame = new CCollectionFrameWnd;
-    // A frame or view whose window failed has deleted itself.
-    if (!pFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rcPane, pParent, nullptr, WS_EX_TRANSPARENT))
+    CCollectionFrameWnd* pFrame = pDoc ? CCollectionFrameWnd::CreateOver(pParent, nPlaceholder) : nullptr;
+    if (!pFrame)
         return FALSE;
     pHost->hFrame = pFrame->m_hWnd;
     auto* pPreview = new CAnimPreview(pSource);
@@ -24,6 +17,7 @@ BOOL AnimPreviewHostCreate(AnimPreviewHost* pHost, CWnd* pParent, int nPlacehold
     context.m_pCurrentDoc = pDoc;
     CRect rcClient;
     pFrame->GetClientRect(&rcClient);
+    // A view whose window failed has deleted itself.
     if (!pPreview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, pFrame, 0, &context))
         return FALSE;
     pHost->hPreview = pPreview->m_hWnd;

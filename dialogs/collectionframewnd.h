@@ -5,6 +5,7 @@
 #include "platform/framework/frame.h"
 
 class CView;
+class CRuntimeClass;
 
 class CCollectionFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CCollectionFrameWnd)
@@ -18,6 +19,14 @@ public:
     // window without being asked about its changes: when this view is the document's last,
     // the document is asked now, and closes as the view leaves it.
     static void DestroyHost(HWND hFrame);
+    // A new frame over the placeholder control of the parent, in the parent's client area; null
+    // when the placeholder is missing or the frame's window failed.
+    static CCollectionFrameWnd* CreateOver(CWnd* pParent, int nPlaceholder);
+    // Makes a frame over the placeholder control of the page holding a new page view of the
+    // class on the document of the view (which the new one follows), fitted to its page. The
+    // frame's window, null when the placeholder or the frame is missing; the view's window, null
+    // when it failed, goes to phView.
+    static HWND EmbedPageView(CWnd* pPage, int nPlaceholder, CRuntimeClass* pViewClass, CView* pView, HWND* phView);
 
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);

@@ -5,7 +5,6 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "platform/framework/ddx.h"
-#include "platform/framework/doctemplate.h"
 #include "platform/framework/msgmap.h"
 #include "views/pageview.h"
 
@@ -49,28 +48,8 @@ BOOL CHandoutNotesPage::OnInitDialog()
     m_hMiniature = nullptr;
     m_pShownPage = nullptr;
     CPageView* pView = activePageView();
-    CWnd* pPlace = GetDlgItem(IDC_MINIATURE);
-    if (pView && pPlace) {
-        CRect rcPlace;
-        pPlace->GetWindowRect(&rcPlace);
-        ScreenToClient(&rcPlace);
-        auto* pFrame = new CCollectionFrameWnd;
-        // A frame or view whose window failed has deleted itself.
-        if (pFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rcPlace, this, nullptr, WS_EX_TRANSPARENT)) {
-            m_hMiniatureFrame = pFrame->m_hWnd;
-            CCreateContext context;
-            context.m_pNewViewClass = m_pViewClass;
-            context.m_pCurrentDoc = pView->GetDocument();
-            context.m_pLastView = pView;
-            CRect rcClient;
-            pFrame->GetClientRect(&rcClient);
-            auto* pMiniature = dynamic_cast<CPageView*>(m_pViewClass->CreateObject());
-            if (pMiniature && pMiniature->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, pFrame, 0, &context)) {
-                m_hMiniature = pMiniature->m_hWnd;
-                pMiniature->OnInitialUpdate();
-                pMiniature->SetFitPage(TRUE);
-            }
-        }
+    if (pView && GetDlgItem(IDC_MINIATURE)) {
+        m_hMiniatureFrame = CCollectionFrameWnd::EmbedPageView(this, IDC_MINIATURE, m_pViewClass, pView, &m_hMiniature);
         load(FALSE);
     }
     SetModified(FALSE);

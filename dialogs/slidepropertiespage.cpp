@@ -1,6 +1,7 @@
 #include "dialogs/slidepropertiespage.h"
 
 #include "controls/timepicedit.h"
+#include "dialogs/collectionframewnd.h"
 #include "dialogs/objectsheet.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
@@ -14,6 +15,10 @@
 #include "views/sorterview.h"
 
 IMPLEMENT_DYNCREATE(CSlidePropertiesPage, CShowPropertyPage)
+
+BEGIN_MESSAGE_MAP(CSlidePropertiesPage, CShowPropertyPage)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -53,6 +58,30 @@ void fold(int& rValue, int nSlideValue, bool bFirst)
 
 CSlidePropertiesPage::CSlidePropertiesPage() : CShowPropertyPage(IDD, IDS_CAPTION) {}
 
+CWnd* CSlidePropertiesPage::GetPreview() const
+{
+    return m_hPreview && ::IsWindow(m_hPreview) ? CWnd::FromHandlePermanent(m_hPreview) : nullptr;
+}
+
+void CSlidePropertiesPage::buildPreview()
+{
+    m_hPreviewFrame = CCollectionFrameWnd::EmbedPageView(this, IDC_PREVIEW, RUNTIME_CLASS(CSlideView),
+                                                         CObjectSheet::GetActiveView(), &m_hPreview);
+}
+
+void CSlidePropertiesPage::destroyPreview()
+{
+    CCollectionFrameWnd::DestroyHost(m_hPreviewFrame);
+    m_hPreviewFrame = nullptr;
+    m_hPreview = nullptr;
+}
+
+void CSlidePropertiesPage::OnDestroy()
+{
+    destroyPreview();
+    CShowPropertyPage::OnDestroy();
+}
+
 CTimePicEdit* CSlidePropertiesPage::GetDurationEdit() const
 {
     return m_hWnd ? dynamic_cast<CTimePicEdit*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, IDC_DURATION))) : nullptr;
@@ -75,12 +104,11 @@ BOOL CSlidePropertiesPage::OnInitDialog()
     CTimePicEdit* pDuration = GetDurationEdit();
     if (!pDuration || !pDuration->Setup(IDC_DURATION, kMaxDuration, WTime::GetFrameRate(), kFrameDigits, 0, kHiddenChars))
         return FALSE;
-    // FIXME: the small live view of the slide over control 1094 comes with the page views'
-    // embedding in property pages.
     m_pView = CObjectSheet::GetActiveView();
     if (!m_pView)
         return FALSE;
     m_pDoc = m_pView->GetDocument();
+    buildPreview();
     load(FALSE);
     SetModified(FALSE);
     return TRUE;
@@ -165,7 +193,14 @@ void CSlidePropertiesPage::load(BOOL bForced)
 void CSlidePropertiesPage::RefreshFromSelection(BOOL bForced)
 {
     CShowView* pView = CObjectSheet::GetActiveView();
-    m_pDoc = pView ? pView->GetDocument() : nullptr;
+    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    if (pDoc != m_pDoc) {
+        m_pDoc = pDoc;
+        if (m_hWnd) {
+            destroyPreview();
+            buildPreview();
+        }
+    }
     if (!m_bApplying)
         load(bForced);
 }

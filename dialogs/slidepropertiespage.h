@@ -25,6 +25,7 @@ public:
         IDC_HEADER = 1115,
         IDC_HIDDEN = 1116,
         IDC_DURATION = 1188,
+        IDC_PREVIEW = 1094,
     };
     // Check values of the three boxes.
     enum : int { CHECK_OFF = 0, CHECK_ON = 1, CHECK_MIXED = 2 };
@@ -39,14 +40,22 @@ public:
     const CString& GetName() const { return m_strName; }
     int GetHidden() const { return m_nHidden; }
     CTimePicEdit* GetDurationEdit() const;
+    // The small view of the slide while it exists: closing the presentation destroys it from
+    // outside.
+    CWnd* GetPreview() const;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
 private:
+    // The small view of the slide over its placeholder, for the active view's document.
+    void buildPreview();
+    void destroyPreview();
     // The slides the page edits: the current slide of a slide view, the sorter's selection.
     std::vector<CPageFrame*> slides() const;
     void load(BOOL bForced);
@@ -67,4 +76,7 @@ private:
     BOOL m_bNamesMixed = FALSE;
     CShowView* m_pView = nullptr;
     CShowDoc* m_pDoc = nullptr;
+    // The preview's frame and view, by window.
+    HWND m_hPreviewFrame = nullptr;
+    HWND m_hPreview = nullptr;
 };

@@ -389,6 +389,15 @@ CDrawObjectFrame* ShowAppTest::NewRectangle(const WorldRect& rect, COLORREF colo
     return pShape;
 }
 
+CShowView* ShowAppTest::NewPresentationAtIdle()
+{
+    Command(33040);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    AfxGetApp()->OnIdle(0);
+    platform::WinPumpMessages();
+    return pView;
+}
+
 CDrawObjectFrame* ShowAppTest::NewSlideWithSelectedRedRectangle(CShowView** ppView)
 {
     Command(33040);

@@ -69,6 +69,9 @@ protected:
     // A rectangle shape filled in red on the view's active page, not selected; the page holds
     // it. NULL without a page.
     static CDrawObjectFrame* AddRedRectangle(CShowView* pView, const WorldRect& rect);
+    // File New, then an idle pass, so that what follows the active view has followed the new
+    // presentation's; its view (null when none became active).
+    CShowView* NewPresentationAtIdle();
     // A new presentation zoomed to its page with a red rectangle selected on the slide; the
     // rectangle, NULL without a view. The view is given back through ppView.
     CDrawObjectFrame* NewSlideWithSelectedRedRectangle(CShowView** ppView);

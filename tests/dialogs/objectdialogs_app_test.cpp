@@ -738,6 +738,32 @@ TEST_F(SlidePropertiesTest, ASlideWithoutSelectionIsNamedAndTimedInOneUndoStep)
     EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), 251);
 }
 
+// The page shows a small view of the slide over its placeholder; another presentation gets a
+// view of its own.
+TEST_F(SlidePropertiesTest, ASmallViewOfTheSlideLiesOverItsPlaceAndFollowsThePresentation)
+{
+    Command(CObjectSheet::ID_PROPERTIES);
+    Command(CObjectSheet::ID_PAGE_SLIDE_PROPERTIES);
+    ASSERT_NE(page(), nullptr);
+    auto* pPreview = dynamic_cast<CSlideView*>(page()->GetPreview());
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_EQ(pPreview->GetDocument(), m_pDoc);
+    EXPECT_TRUE(pPreview->IsWindowVisible());
+    CRect rcPlace, rcFrame;
+    page()->GetDlgItem(CSlidePropertiesPage::IDC_PREVIEW)->GetWindowRect(&rcPlace);
+    pPreview->GetParent()->GetWindowRect(&rcFrame);
+    EXPECT_EQ(rcFrame, rcPlace);
+    EXPECT_EQ(pPreview->GetParent()->GetParent(), page());
+
+    CShowView* pOther = NewPresentationAtIdle();
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(pOther->GetDocument(), m_pDoc);
+    ASSERT_NE(page(), nullptr);
+    auto* pOtherPreview = dynamic_cast<CSlideView*>(page()->GetPreview());
+    ASSERT_NE(pOtherPreview, nullptr);
+    EXPECT_EQ(pOtherPreview->GetDocument(), pOther->GetDocument());
+}
+
 TEST_F(SlidePropertiesTest, TheFooterAndHeaderBoxesShowAndHideTheSlidesFramesInOneUndoStep)
 {
     CPageFrame* pSlide = m_pDoc->GetCurrentSlide();

@@ -496,12 +496,9 @@ TEST_F(TransitionPageTest, AnotherPresentationGetsAPreviewOfItsOwn)
     open();
     ASSERT_NE(page()->GetPreview(), nullptr);
     EXPECT_EQ(page()->GetPreview()->GetDocument(), m_pDoc);
-    Command(kFileNew);
-    auto* pOther = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    CShowView* pOther = NewPresentationAtIdle();
     ASSERT_NE(pOther, nullptr);
     ASSERT_NE(pOther->GetDocument(), m_pDoc);
-    AfxGetApp()->OnIdle(0);
-    Pump();
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(page()->GetDocument(), pOther->GetDocument());
     ASSERT_NE(page()->GetPreview(), nullptr);
