@@ -137,6 +137,7 @@ const BarCatalogueEntry kShellItems[] = {
 BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_WM_CREATE()
     ON_MESSAGE(WM_PALETTE_CHANGED, OnPaletteChanged)
+    ON_MESSAGE(WM_PALETTE_RELOADED, OnPaletteChanged)
     ON_MESSAGE(WM_CELPALETTE, OnOnScreenPaletteNote)
     ON_COMMAND(33027, OnToggleOnScreenPalette)
     ON_COMMAND_RANGE(CPOSPalette::ID_APPLY_OUTLINE, CPOSPalette::ID_SAVE_PALETTE_AS, OnOnScreenPaletteCommand)

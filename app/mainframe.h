@@ -29,8 +29,9 @@ class CVistelleStatusBar;
 class CMainFrame : public WOrvexMDIFrameWnd, public CProgramDefaults {
     DECLARE_DYNAMIC(CMainFrame)
 public:
-    // Private message: the colour palette module changed the palette (wParam 1026).
-    enum : UINT { WM_PALETTE_CHANGED = 18435 };
+    // Private messages: the colour palette module changed the palette (wParam 1026), and the colour
+    // dialogs started the user palette anew or emptied it.
+    enum : UINT { WM_PALETTE_CHANGED = 18435, WM_PALETTE_RELOADED = 18436 };
 
     CMainFrame();
     ~CMainFrame() override;

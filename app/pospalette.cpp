@@ -119,10 +119,10 @@ BOOL CPOSPalette::OpenPalette(BOOL bNew)
 {
     if (m_context == nullptr || !ClrOpenPalette(m_context, m_hWnd, nullptr, TRUE, bNew))
         return FALSE;
-    // The palette the user edits is the one shown from now on.
+    // The palette the user edits is the one shown from now on; a new one is written at once.
     PalSetType(m_context, kCustomPalette);
     Refresh();
-    return TRUE;
+    return !bNew || ClrSavePalette(m_context, m_hWnd, FALSE);
 }
 
 BOOL CPOSPalette::SavePalette(BOOL bSaveAs)

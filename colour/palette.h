@@ -37,6 +37,9 @@ enum : int {
 // The palette-changed message sent to a context's owner: (PAL_CHANGED_MESSAGE, 1026, 0).
 #define PAL_CHANGED_MESSAGE 0x4803
 #define PAL_CHANGED_WPARAM 1026
+// The message the colour dialogs send a context's owner when the user palette was started anew or
+// lost its last entry: (PAL_RELOADED_MESSAGE, 0, 0).
+#define PAL_RELOADED_MESSAGE 0x4804
 
 // ---------------------------------------------------------------------------------------------
 // Colour contexts

@@ -20,7 +20,6 @@ enum : UINT {
     kCaption = 14336,
     kConfirmDelete = 14429,
 };
-constexpr UINT kPaletteEmptied = 18436;
 
 // The strip shows the user palette from its start again and the view follows it.
 void showNewPalette(HWND dialog, ClrColorDialogRecord* record)
@@ -51,7 +50,7 @@ void deleteColour(HWND dialog, ClrColorDialogRecord* record)
     ::SendMessage(record->strip, CCM_DELETEENTRY, 0, 0);
     if (PalGetCount(context, PalTypeUser) == 0) {
         if (context->ownerWindow != nullptr)
-            ::SendMessage(context->ownerWindow, kPaletteEmptied, 0, 0);
+            ::SendMessage(context->ownerWindow, PAL_RELOADED_MESSAGE, 0, 0);
     } else {
         ::SendMessage(dialog, CCN_COLORCHANGED, IDC_CLRDLG_STRIP, 0);
     }
@@ -79,8 +78,12 @@ BOOL ClrPaletteMenuCommand(HWND dialog, ClrColorDialogRecord* record, int comman
         break;
     case ClrCmdNewPalette:
     case ClrCmdOpenPalette:
-        if (ClrOpenPalette(context, dialog, nullptr, TRUE, command == ClrCmdNewPalette))
+        if (ClrOpenPalette(context, dialog, nullptr, TRUE, command == ClrCmdNewPalette)) {
             showNewPalette(dialog, record);
+            // A new palette is written once the strip and the view show it.
+            if (command == ClrCmdNewPalette)
+                ClrSavePalette(context, dialog, FALSE);
+        }
         break;
     case ClrCmdSavePaletteAs:
     case ClrCmdSavePalette:

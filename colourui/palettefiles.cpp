@@ -196,8 +196,9 @@ BOOL ClrOpenPalette(ColorContext* context, HWND owner, int* fileKind, BOOL bAskF
         lstrcpyn(context->userPalette.path, before.c_str(), sizeof context->userPalette.path);
         if (!PalNewUserPalette(context, chosen.c_str()))
             return FALSE;
-        PalNotifyChanged(context);
-        return ClrSavePalette(context, owner, FALSE);
+        if (context->ownerWindow != nullptr)
+            ::SendMessage(context->ownerWindow, PAL_RELOADED_MESSAGE, 0, 0);
+        return TRUE;
     }
     std::string filter, extension, title, path;
     ClrFileDialogStrings(&filter, &extension, &title, CLR_FILES_OPEN_PALETTE);

@@ -47,10 +47,12 @@ void ClrFileErrorMessage(HWND owner, LPCSTR fileName, int code);
 // Makes sure the user palette's path ends in the palette extension: at once when it does and
 // bForce is clear, else a name the user chooses (FALSE when cancelled or not a palette name).
 BOOL ClrChooseNewPaletteName(ColorContext* context, HWND owner, BOOL bForce);
-// With bNew: a new empty user palette under a name the user chooses, saved at once. Otherwise
-// a palette file chosen by the user loaded as the user palette; *fileKind (when given) receives
-// its kind (0 binary, 1 ink text, 2 CMYK text). With bAskFirst a modified user palette is
-// replaced only when the user lets its changes go. 1 on success.
+// With bNew: a new empty user palette under a name the user chooses; the context's owner window
+// hears PAL_RELOADED_MESSAGE, and the caller saves the palette (ClrSavePalette) once what shows
+// it has been brought up to date. Otherwise a palette file chosen by the user loaded as the user
+// palette; *fileKind (when given) receives its kind (0 binary, 1 ink text, 2 CMYK text). With
+// bAskFirst a modified user palette is replaced only when the user lets its changes go. 1 on
+// success.
 BOOL ClrOpenPalette(ColorContext* context, HWND owner, int* fileKind, BOOL bAskFirst, BOOL bNew);
 // Writes the user palette as a binary palette file, asking for a name with bSaveAs, while it
 // still has the default name, or when its file is not a binary palette file. 1 on success.

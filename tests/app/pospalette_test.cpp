@@ -422,6 +422,32 @@ TEST_F(ShowAppTest, ThePalettesFileCommandsMakeOpenAndSavePalettes)
     EXPECT_EQ(edited.comp[1], 255);
 }
 
+// The frame shows the user palette again when the colour dialogs tell it that the palette was
+// started anew or emptied (message 18436), as it does for a changed palette (18435).
+TEST_F(ShowAppTest, TheFrameShowsTheUserPaletteAgainWhenItIsStartedAnew)
+{
+    ASSERT_TRUE(Start());
+    CPOSPalette* palette = MainFrame()->GetCelPalette();
+    ASSERT_NE(palette, nullptr);
+    ColorContext* context = m_app->m_pColorContext;
+    PaletteFilesRestore restore(context, {"fresh.cpl"});
+    TypeNameInNextFileDialog("fresh.cpl");
+    Command(CPOSPalette::ID_NEW_PALETTE);
+    ASSERT_EQ(palette->GetLayout().cellCount, 0);
+    // Entries the frame is not told of.
+    HWND owner = context->ownerWindow;
+    context->ownerWindow = nullptr;
+    ColorValue red{};
+    red.model = 5;
+    red.comp[0] = 255;
+    for (const char* name : {"one", "two"})
+        ASSERT_GE(PalAppendEntry(context, &red, name), 0);
+    context->ownerWindow = owner;
+    EXPECT_EQ(palette->GetLayout().cellCount, 0);
+    MainFrame()->SendMessage(18436, 0, 0);
+    EXPECT_EQ(palette->GetLayout().cellCount, 2);
+}
+
 // A palette file made outside the program (its bytes laid out here by hand) opens in the
 // on-screen palette from the frame's command, a click on a cell colours the selected shape with
 // that entry, and saving the unchanged palette writes the file back byte for byte.

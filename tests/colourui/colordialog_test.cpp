@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <functional>
 #include <vector>
@@ -876,6 +877,35 @@ TEST_F(ColourDialogTest, PaletteMenuNamesAndDeletesTheColourInTheUserPalette)
     EXPECT_EQ(countAfterDelete, count);
     EXPECT_EQ(foundAfterDelete, -1) << "the named colour is the one deleted";
     EXPECT_TRUE(same(first, rgb(255, 0, 0))) << "the first entry stays";
+}
+
+// A new user palette: once its name is chosen the context's owner window hears 18436, the strip
+// shows the empty palette and the palette is written under the chosen name.
+TEST_F(ColourDialogTest, ANewPaletteTellsTheOwnerAndIsWrittenUnderItsName)
+{
+    const std::string file = testing_support::FreshTempDir("new-user-palette") + "/fresh.cpl";
+    m_context.ownerWindow = m_parent.m_hWnd;
+    m_context.userPalette.modified = FALSE;
+    ColorValue colour = rgb(10, 20, 30);
+    int countShown = -1;
+    bool writtenWhenShown = false;
+    run(&colour, [&](HWND dialog) {
+        // The name dialog, over the colour dialog, takes the name typed into it.
+        testing_support::KeyText(platform::PathFromHost(file).c_str());
+        testing_support::KeyStroke(VK_RETURN);
+        Forget();
+        press(dialog, ClrCmdNewPalette);
+        countShown = m_context.userPalette.count;
+        writtenWhenShown = std::filesystem::exists(file);
+        press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(countShown, 0);
+    EXPECT_TRUE(writtenWhenShown);
+    bool reloaded = false;
+    for (const GridMessage& m : m_parent.m_log)
+        reloaded = reloaded || m.message == 18436;
+    EXPECT_TRUE(reloaded);
+    m_context.ownerWindow = nullptr;
 }
 
 TEST_F(ColourDialogTest, DeletingAsksFirstAndNoKeepsTheEntry)
