@@ -29,10 +29,10 @@ constexpr int kFieldSpacing = 14;   // .. 23
 constexpr int kFieldLineTable = 24; // .. 59, three words a record
 constexpr int kFieldTabCount = kRtfParaTabCount; // then kind, position, leader a stop
 constexpr int kFieldDecimalTab = 253;
-constexpr int kFieldBullet = 254;     // on, fill kind
-constexpr int kFieldBulletFont = 256; // .. 263
-constexpr int kFieldBulletChar = 264;
-constexpr int kFieldBulletOffsets = 265; // vertical, horizontal offset, rotation
+constexpr int kFieldBullet = kRtfParaBullet; // on, fill kind
+constexpr int kFieldBulletFont = kRtfParaBulletFont;
+constexpr int kFieldBulletChar = kRtfParaBulletChar;
+constexpr int kFieldBulletOffsets = kRtfParaBulletOffsets; // vertical, horizontal offset, rotation
 constexpr int kFieldIndents = kRtfParaOutdent; // bullet, right, first-line, left
 constexpr int kFieldHyphenation = 274;         // .. 279
 
@@ -143,8 +143,12 @@ void TxtSetFromParaRecord(const RtfParagraphStyle& record, TextAttrSet& set)
     set.hyphenMinBefore = f[kFieldHyphenation + 3];
     set.hyphenMinAfter = f[kFieldHyphenation + 4];
     set.hyphenZone = f[kFieldHyphenation + 5];
-    // Every attribute is given; the fill and the bullet's handles only once they are made.
+    // Every attribute is given; the fill only once its handle is made. A paragraph that starts
+    // with its bullet gives its bullet (the record carries no bullet colours: the bullet takes
+    // its text's); one without leaves the bullet as it is where the paragraph lands.
     set.marks = ~(kTxtMarkFill | kTxtMarkOutline | kTxtMarkBullet);
+    if (set.bulletOn)
+        set.marks |= kTxtMarkBullet;
     set.marks2 = kTxtMarks2LineTable;
 }
 

@@ -65,6 +65,10 @@ enum RtfParagraphField : int {
     kRtfParaSpaceAfter = 19,
     kRtfParaSpacingMode = 23, // 0 proportional (millionths of a line), 1 exact world units
     kRtfParaTabCount = 60,    // then (kind, position, 0) for each of the 32 stops
+    kRtfParaBullet = 254,        // on, then a second flag
+    kRtfParaBulletFont = 256,    // .. 263: multi-font flag, three fonts, size, three styles
+    kRtfParaBulletChar = 264,
+    kRtfParaBulletOffsets = 265, // two offsets, then the rotation
     kRtfParaOutdent = 270,
     kRtfParaRightIndent = 271,
     kRtfParaFirstLine = 272,

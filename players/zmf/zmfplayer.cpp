@@ -884,7 +884,8 @@ int ZmfPlayer::beginParagraph()
     if (reader->ReadParagraphStyle(&body) != kZmfOk)
         return kZmfUnreadable;
     // The pipeline's paragraph record as the rich text player makes it: the text's fill, then
-    // numbered words (a single font; bullets and drop capitals have no place in it).
+    // numbered words (a single font; the bullet without colours; drop capitals have no place
+    // in it).
     auto style = std::make_unique<RtfParagraphStyle>();
     std::memset(style.get(), 0, sizeof *style);
     int32_t* f = style->fields;
@@ -908,6 +909,19 @@ int ZmfPlayer::beginParagraph()
     for (int i = 0; i < stops; ++i) {
         f[kRtfParaTabCount + 1 + 3 * i] = body.stops[static_cast<size_t>(i)].kind;
         f[kRtfParaTabCount + 2 + 3 * i] = body.stops[static_cast<size_t>(i)].position;
+    }
+    if (body.bullet.enabled != 0) {
+        int32_t* b = f + kRtfParaBulletFont;
+        f[kRtfParaBullet] = 1;
+        f[kRtfParaBullet + 1] = body.bullet.second;
+        std::copy(body.bullet.font.fonts, body.bullet.font.fonts + 3, b + 1);
+        b[4] = body.bullet.font.size;
+        for (int i = 0; i < 3; ++i)
+            b[5 + i] = static_cast<int32_t>(body.bullet.font.attributes[i]);
+        f[kRtfParaBulletChar] = body.bullet.character & 0xFFFF;
+        f[kRtfParaBulletOffsets] = body.bullet.placement.position.x;
+        f[kRtfParaBulletOffsets + 1] = body.bullet.placement.position.y;
+        f[kRtfParaBulletOffsets + 2] = body.bullet.placement.angle;
     }
     f[kRtfParaOutdent] = body.rect.left;
     f[kRtfParaRightIndent] = body.rect.top;

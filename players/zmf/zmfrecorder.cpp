@@ -1102,9 +1102,19 @@ int ZmfRecorder::BeginParagraph(const ZmfParagraphRecord& style)
              }
              return kZmfOk;
          },
-         [&] {
-             m_writer.PutU8(0); // no bullet
-             return kZmfOk;
+         [&]() -> int {
+             const ZmfParagraphRecord::Bullet& bullet = style.bullet;
+             m_writer.PutU8(bullet.enabled != 0 ? 1 : 0);
+             if (bullet.enabled == 0)
+                 return kZmfOk;
+             if (!Compact())
+                 m_writer.PutU8(bullet.second != 0 ? 1 : 0);
+             if (putFontRef(bullet.font, nullptr) != kZmfOk)
+                 return m_status;
+             m_writer.PutI16(static_cast<int16_t>(bullet.character));
+             m_writer.PutPoint(bullet.offset);
+             m_writer.PutAngle(bullet.angle);
+             return putAttributes(ZmfDrawAttributes{nullptr, nullptr}, nullptr, true);
          },
          [&] {
              m_writer.PutRect(style.rect);

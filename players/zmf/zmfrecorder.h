@@ -84,8 +84,8 @@ struct ZmfFontChoice {
 // A paragraph's style as the recorder stores it: the text's fill and outline, its font, the
 // offset and angle of its first line, the paragraph code, nine spacing values (values 1, 3, 4,
 // 5 and 6 are what compact files keep: percent x 10000, or world units when the code is 1), the
-// rule entries, the tab stops, the rectangle and the indent block. Bullets and drop capitals are
-// stored as absent.
+// rule entries, the tab stops, the bullet (its font, character, offset and angle; no colours of
+// its own), the rectangle and the indent block. Drop capitals are stored as absent.
 struct ZmfParagraphRecord {
     static constexpr int kRules = 12;
     static constexpr int kMaxStops = 64;
@@ -111,6 +111,15 @@ struct ZmfParagraphRecord {
     int32_t indentFlags[2] = {};
     uint32_t indentValues[3] = {};
     int32_t indent = 0;
+    struct Bullet {
+        int32_t enabled = 0;
+        int32_t second = 0;
+        ZmfFontChoice font = {};
+        int32_t character = 0;
+        POINT offset = {};
+        int32_t angle = 0;
+    };
+    Bullet bullet;
 };
 
 // The character style of a CharInfo record: flags (1 font, 2 style, 4 size, 8 angle, 16 fill,

@@ -711,6 +711,15 @@ UdxResult WUdxZmfWriter::BeginParagraph(const void* style)
     record.stopCount = std::clamp(f[kRtfParaTabCount], 0, kRtfTabStops);
     for (int i = 0; i < record.stopCount; ++i)
         record.stops[i] = {f[kRtfParaTabCount + 1 + 3 * i], f[kRtfParaTabCount + 2 + 3 * i]};
+    if (f[kRtfParaBullet] != 0) {
+        const int32_t* b = f + kRtfParaBulletFont;
+        record.bullet.enabled = 1;
+        record.bullet.second = f[kRtfParaBullet + 1];
+        record.bullet.font = {b[1], static_cast<uint32_t>(b[5]), b[4]};
+        record.bullet.character = f[kRtfParaBulletChar];
+        record.bullet.offset = {f[kRtfParaBulletOffsets], f[kRtfParaBulletOffsets + 1]};
+        record.bullet.angle = f[kRtfParaBulletOffsets + 2];
+    }
     record.rect = {f[kRtfParaOutdent], f[kRtfParaRightIndent], f[kRtfParaFirstLine], f[kRtfParaLeftIndent]};
     record.indentFlags[0] = f[274];
     record.indentFlags[1] = f[275];

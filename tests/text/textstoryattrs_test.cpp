@@ -9,6 +9,7 @@
 #include "text/textenvironment.h"
 #include "text/textundo.h"
 #include "tests/text/textfixture.h"
+#include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
 
@@ -481,6 +482,42 @@ TEST_F(RangeAttrTest, ImportedCharactersNamingTheParagraphTakeItsOffsetAndRotati
     for (size_t i = 0; i < seen.size(); ++i)
         EXPECT_TRUE(seen[i] == expected[i]) << i << ": bold " << seen[i].bold << ", offset "
                                             << seen[i].vertOffset << ", rotation " << seen[i].rotation;
+}
+
+// A bulleted paragraph copied whole keeps its bullet when pasted in the text's own format: "due"
+// and the bulleted "Costs" pasted after "Rent due" give "Rent duedue" and a new "Costs" with
+// the same bullet as the one copied.
+TEST_F(RangeAttrTest, ABulletedParagraphKeepsItsBulletThroughCopyAndPaste)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    Edit();
+    Select(1, 0, 1, 0);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(1), 0, 0, -1), 1);
+    ASSERT_TRUE(TxtHasBullet(story.get(), 1));
+    ASSERT_FALSE(TxtHasBullet(story.get(), 0));
+    const WORD bullet = story->Paragraph(1)->CellAt(0)->code;
+    Select(0, 5, 1, 6);
+    ASSERT_TRUE(TxtCopyToClipboard(story.get()));
+
+    TxtSetCaret(story.get(), nullptr, 0, 8);
+    ASSERT_TRUE(TxtPasteFromClipboard(story.get()));
+    ASSERT_EQ(story->ParagraphCount(), 3);
+    const auto text = [&](LONG p) {
+        std::string s;
+        const CTextPara& para = *story->Paragraph(p);
+        for (LONG i = 0; i < para.length(); ++i)
+            if (TxtCellKind(*para.CellAt(i)) == kCellKindChar)
+                s.push_back(static_cast<char>(para.CellAt(i)->code));
+        return s;
+    };
+    EXPECT_EQ(text(0), "Rent duedue");
+    EXPECT_FALSE(TxtHasBullet(story.get(), 0));
+    for (LONG p : {1, 2}) {
+        EXPECT_EQ(text(p), "Costs") << p;
+        EXPECT_TRUE(TxtHasBullet(story.get(), p)) << p;
+        EXPECT_EQ(story->Paragraph(p)->CellAt(0)->code, bullet) << p;
+    }
 }
 
 } // namespace

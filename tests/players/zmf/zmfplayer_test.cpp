@@ -2070,6 +2070,64 @@ TEST_F(ZmfPlayerTest, ParagraphTexturesInCompactFilesKeepOnlyTheirTileSize)
     }
 }
 
+namespace {
+
+RtfParagraphStyle g_playedParagraph = {};
+
+LONG keepParagraph(void*, const void* style)
+{
+    g_playedParagraph = *static_cast<const RtfParagraphStyle*>(style);
+    return 0;
+}
+
+} // namespace
+
+// A paragraph's bullet is recorded and played back: on, its character, offset and angle, and
+// its font (here the paragraph's own); the second flag only in tagged files.
+TEST_F(ZmfPlayerTest, ParagraphBulletsAreRecordedAndPlayedBack)
+{
+    const auto paragraph = [](WUdxHead* head) {
+        auto style = std::make_unique<RtfParagraphStyle>();
+        std::memset(style.get(), 0, sizeof *style);
+        int32_t* f = style->fields;
+        f[kRtfParaSize] = 2540;
+        f[kRtfParaBullet] = 1;
+        f[kRtfParaBullet + 1] = 1;
+        f[kRtfParaBulletFont + 4] = 5080;
+        f[kRtfParaBulletChar] = 0x2022;
+        f[kRtfParaBulletOffsets] = 254;
+        f[kRtfParaBulletOffsets + 1] = -508;
+        f[kRtfParaBulletOffsets + 2] = 1800000;
+        EXPECT_EQ(UdxBeginTextDefinition(head, nullptr), UdxOk);
+        EXPECT_EQ(UdxBeginParagraph(head, style.get()), UdxOk);
+        EXPECT_EQ(UdxEndParagraph(head), UdxOk);
+        EXPECT_EQ(UdxEndTextDefinition(head), UdxOk);
+    };
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "tagged" : "compact");
+        const Bytes bytes = record(paragraph, 2, wide);
+        ZmfMemFile file(bytes);
+        ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+        ASSERT_NE(player, nullptr);
+        UdxCallbackTable table = {};
+        table.beginParagraph = keepParagraph;
+        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
+        g_playedParagraph = {};
+        EXPECT_EQ(ZmfPlayerPlay(player, head), 0);
+        UdxClose(head);
+        ZmfPlayerClose(player);
+        const int32_t* f = g_playedParagraph.fields;
+        EXPECT_EQ(f[kRtfParaBullet], 1);
+        EXPECT_EQ(f[kRtfParaBullet + 1], wide ? 1 : 0);
+        EXPECT_EQ(f[kRtfParaBulletFont + 1], f[kRtfParaFont]);
+        EXPECT_EQ(f[kRtfParaBulletFont + 4], 5080);
+        EXPECT_EQ(f[kRtfParaBulletChar], 0x2022);
+        EXPECT_EQ(f[kRtfParaBulletOffsets], 254);
+        EXPECT_EQ(f[kRtfParaBulletOffsets + 1], -508);
+        EXPECT_EQ(f[kRtfParaBulletOffsets + 2], 1800000);
+    }
+}
+
 // A pipeline that takes structured text is not given the drawn text that follows a text
 // stream in a tagged file; compact files mark every record and are played whole.
 TEST_F(ZmfPlayerTest, DrawnCopyOfStructuredTextIsPassedOver)
