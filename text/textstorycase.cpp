@@ -115,5 +115,12 @@ LONG TxtNudgeKerning(CTextStory* story, BOOL increase, ScaledDC* context)
     }
     story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
     story->MarkChangedFrom(sp);
-    return 1;
+    if (!context)
+        return 1;
+    // The caret or selection, hidden for the change, comes back once the lines are laid out
+    // again: placing it first would lay out lines that then are not repainted.
+    TextLayoutCursor cursor = story->NewLayoutCursor();
+    const LONG result = story->RelayoutRest(context, cursor);
+    story->ShowCaretOrSelection(context, TRUE);
+    return result;
 }

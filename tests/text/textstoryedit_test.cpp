@@ -1254,6 +1254,30 @@ TEST_F(StoryEditTest, KerningNudges)
     EXPECT_EQ(kerning(0, 0), 2047) << "outside an edit nothing changes";
 }
 
+// With a context a nudge lays the changed lines out and shows the selection again.
+TEST_F(StoryEditTest, AKerningNudgeShowsTheSelectionAgain)
+{
+    Canvas canvas(60, 120);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ASSERT_NE(sdc, nullptr);
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+    SdcSetViewportExt(sdc, 100, -100, nullptr);
+    Make({"abcd", "ef"});
+    Select({0, 1}, {0, 3});
+    story->ShowCaretOrSelection(sdc, TRUE);
+    ASSERT_GT(canvas.inkCount(), 0);
+    EXPECT_EQ(TxtNudgeKerning(story.get(), TRUE, sdc), kTxtEditDone);
+    EXPECT_EQ(TxtCellKerning(*story->Paragraph(0)->CellAt(1)), 1);
+    EXPECT_TRUE(story->state()->feedbackShown);
+    EXPECT_GT(canvas.inkCount(), 0);
+    for (LONG l = 0; l < story->LineCount(); ++l)
+        EXPECT_EQ(TxtLineKind(*story->Line(l)), kTxtRelayoutNone) << l;
+    story->ShowCaretOrSelection(sdc, FALSE);
+    EXPECT_EQ(canvas.inkCount(), 0) << "the highlight shown is the one taken down";
+    SdcDetachDC(sdc);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Find and replace
 
