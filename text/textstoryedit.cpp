@@ -110,6 +110,10 @@ BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* conte
     settings.editValue = hostValue;
     settings.editWord = (settings.editWord & ~kTxtStoryEditModeMask) | static_cast<DWORD>(mode);
     settings.flags &= ~kSettingsModeChanging;
+    // Mode 2 keeps a single-paragraph story to its frame's size instead of following its text
+    // (one line on each frame's bottom), until the edit ends.
+    if (mode == 2 && (settings.flags & kTxtStorySingleParagraph))
+        settings.flags |= kTxtStoryFixedSize;
     story->ClearTypingAttributes();
     state.stateFlags &= ~(kTxtStateChanged | kTxtStateSelectionHidden);
     state.stateFlags |= kTxtStateSelectionChanged;

@@ -124,6 +124,24 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Edit modes
 
+// Edit mode 2 holds a single-paragraph story to its frame's size while the edit lasts: the
+// frame keeps its width (500, not the 650 of its text).
+TEST_F(StoryEditTest, EditMode2HoldsASingleParagraphStoryToItsFrame)
+{
+    TextFrameShape shape{};
+    shape.frameFlags = kTxtFramePlain;
+    MatSetIdentity(&shape.transform);
+    shape.columnCount = 1;
+    shape.columns[0][0] = 500;
+    shape.extent1 = -100000;
+    story = stories.Make(shape, {"abc def"}, TRUE);
+    ASSERT_TRUE(TxtBeginEdit(story.get(), 2, -1, nullptr, FALSE, FALSE, 0));
+    EXPECT_TRUE(story->settings()->flags & kTxtStoryFixedSize);
+    EXPECT_EQ(story->Frame(0)->shape.columns[0][0], 500);
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    EXPECT_FALSE(story->settings()->flags & kTxtStoryFixedSize) << "only while in mode 2";
+}
+
 TEST_F(StoryEditTest, BeginEditTwiceKeepsTheCaretAndAnotherModeIsRefused)
 {
     Make({"abc"});
