@@ -51,6 +51,12 @@ void TxtFreeOwnedSet(TextAttrSet*& set);
 BOOL TxtFillsEqual(const WFillHandle* a, const WFillHandle* b);
 BOOL TxtOutlinesEqual(const WOutlineHandle* a, const WOutlineHandle* b);
 
+// The edit attribute rule of the edit mode (textstoryedit.cpp): mode 1 shows the story in its
+// default attribute set when it has one, mode 2 in a built-in set, other modes in its own
+// attributes. When what is shown changes, every paragraph is measured again and laid out
+// anew. FALSE when the set cannot be made (the rule's flag is then clear).
+BOOL TxtApplyEditAttributeRule(CTextStory* story, LONG mode);
+
 // ---------------------------------------------------------------------------------------------
 // Style records: how each attribute group of a set is kept as a tagged record of a style.
 

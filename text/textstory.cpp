@@ -3,6 +3,7 @@
 #include "fonts/fontmanager.h"
 #include "text/stylesheet.h"
 #include "text/text_internal.h"
+#include "text/texteditops.h"
 #include "text/textenvironment.h"
 
 #include <algorithm>
@@ -359,7 +360,14 @@ BOOL TxtSetStoryProps(CTextStory* story, const StoryProps& props)
     } else {
         TxtFreeOwnedSet(settings.defaultAttrs);
     }
+    // A story being edited shows the new default set at once.
+    (void)TxtApplyEditAttributeRule(story, TxtGetEditMode(story));
 
+    // The Japanese line rules and direction come from the layout block: a changed block breaks
+    // the lines again there.
+    if (TxtIsJapanese(story) &&
+        std::memcmp(&settings.layout, &props.layout, sizeof props.layout) != 0)
+        story->InvalidateLayout();
     const BOOL wasVertical = (settings.layout.blockFlags & kTxtLayoutVertical) != 0;
     settings.layout = props.layout;
     TextLayoutBlock& block = settings.layout;

@@ -26,15 +26,24 @@ BOOL Mergeable(LONG previous, LONG next)
     return next == kTxtUndoExtend || next == kTxtUndoCaret || next == kTxtUndoKerning;
 }
 
-// Edit attribute rule: mode 1 shows the story in its default attribute set when it has one,
-// mode 2 in a built-in set (which marks nothing), other modes in its own attributes. When the
-// rule's flag changes, every paragraph is measured again and laid out anew. FALSE when the
-// set cannot be made (the flag is then clear).
-BOOL ApplyEditAttributeRule(CTextStory* story, LONG mode)
+// Whether two edit attribute sets show the text alike: equal stored fields and equal handles.
+bool SameEditSet(const TextAttrSet& a, const TextAttrSet& b)
+{
+    uint8_t x[kTextAttrSetStoredSize], y[kTextAttrSetStoredSize];
+    TxtAttrSetToBytes(a, x);
+    TxtAttrSetToBytes(b, y);
+    return std::memcmp(x, y, sizeof x) == 0 && TxtFillsEqual(a.fill, b.fill) &&
+           TxtOutlinesEqual(a.outline, b.outline) && TxtFillsEqual(a.bulletFill, b.bulletFill) &&
+           TxtOutlinesEqual(a.bulletOutline, b.bulletOutline);
+}
+
+} // namespace
+
+BOOL TxtApplyEditAttributeRule(CTextStory* story, LONG mode)
 {
     TextStorySettings& settings = *story->settings();
-    const DWORD before = settings.flags & kTxtStoryEditAttrsInForce;
-    TxtFreeOwnedSet(settings.editAttrs);
+    TextAttrSet* before = settings.editAttrs;
+    settings.editAttrs = nullptr;
     settings.flags &= ~kTxtStoryEditAttrsInForce;
     BOOL ok = TRUE;
     if (mode == 1 && (settings.flags & kTxtStoryHasDefaultAttrs) && settings.defaultAttrs) {
@@ -46,7 +55,12 @@ BOOL ApplyEditAttributeRule(CTextStory* story, LONG mode)
     }
     if (settings.editAttrs)
         settings.flags |= kTxtStoryEditAttrsInForce;
-    if ((settings.flags & kTxtStoryEditAttrsInForce) != before) {
+    // A new default set given while the story is edited shows at once, as does the rule's
+    // flag coming or going.
+    const bool changed = (before == nullptr) != (settings.editAttrs == nullptr) ||
+                         (before && !SameEditSet(*before, *settings.editAttrs));
+    TxtFreeOwnedSet(before);
+    if (changed) {
         for (LONG p = 0; p < story->ParagraphCount(); ++p) {
             CTextPara& para = *story->Paragraph(p);
             (void)para.Measure(0, para.length() - 1);
@@ -55,6 +69,8 @@ BOOL ApplyEditAttributeRule(CTextStory* story, LONG mode)
     }
     return ok;
 }
+
+namespace {
 
 std::unique_ptr<CTextPara> CopyForUndo(const CTextPara& para)
 {
@@ -99,8 +115,8 @@ BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* conte
         return current == mode;
     if (mode < 1 || mode > 3 || (mode == 3 && (frameIndex < 0 || frameIndex >= story->FrameCount())))
         return FALSE;
-    if (!ApplyEditAttributeRule(story, mode)) {
-        (void)ApplyEditAttributeRule(story, 0);
+    if (!TxtApplyEditAttributeRule(story, mode)) {
+        (void)TxtApplyEditAttributeRule(story, 0);
         return FALSE;
     }
     TextStorySettings& settings = *story->settings();
@@ -218,7 +234,7 @@ DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed)
     story->DestroyUndoStore();
     settings.editWord &= ~kTxtStoryEditModeMask;
     state.stateFlags &= ~kTxtStateOutlineCurrent;
-    (void)ApplyEditAttributeRule(story, 0);
+    (void)TxtApplyEditAttributeRule(story, 0);
     settings.flags &= ~kSettingsModeChanging;
     TxtForgetEditFeedback(story);
     return settings.flags;

@@ -6,6 +6,7 @@
 #include "platform/system/littleendian.h"
 #include "text/stylesheet.h"
 #include "text/text_internal.h"
+#include "text/texteditops.h"
 #include "text/textenvironment.h"
 #include "tests/text/textfixture.h"
 
@@ -471,10 +472,12 @@ TEST_F(StoryTest, PropsReadAndWrittenBackLeaveTheStoryUnchanged)
     ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
     EXPECT_EQ(story.state()->storyValues, 3u);
 
-    const DWORD flags = story.settings()->flags;
-    const DWORD state = story.state()->stateFlags;
     for (int editing = 0; editing < 2; ++editing) {
-        story.settings()->editWord = static_cast<DWORD>(editing);
+        if (editing) {
+            ASSERT_TRUE(TxtBeginEdit(&story, 1, -1, nullptr, FALSE, FALSE, 0));
+        }
+        const DWORD flags = story.settings()->flags;
+        const DWORD state = story.state()->stateFlags;
         StoryProps back;
         TxtGetStoryProps(&story, &back);
         EXPECT_EQ(back.attrs.fill, story.settings()->defaultAttrs->fill);
@@ -485,6 +488,7 @@ TEST_F(StoryTest, PropsReadAndWrittenBackLeaveTheStoryUnchanged)
         EXPECT_EQ(story.settings()->defaultAttrs->size, 777);
         EXPECT_TRUE(TxtFillsEqual(story.settings()->defaultAttrs->fill, &fill));
     }
+    TxtEndEdit(&story, nullptr, nullptr);
 
     props.propsFlags &= ~kTxtPropsHasDefaultAttrs;
     ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
@@ -492,6 +496,75 @@ TEST_F(StoryTest, PropsReadAndWrittenBackLeaveTheStoryUnchanged)
     StoryProps cleared;
     TxtGetStoryProps(&story, &cleared);
     EXPECT_EQ(cleared.attrs.size, 0);
+}
+
+// Whether every line of the story is laid out and none is marked for a new layout.
+bool LaidOut(const CTextStory& story)
+{
+    if (story.LineCount() == 0 || story.state()->lastLine != story.LineCount() - 1)
+        return false;
+    for (LONG l = 0; l < story.LineCount(); ++l)
+        if (TxtLineKind(*story.Line(l)) != kTxtRelayoutNone)
+            return false;
+    return true;
+}
+
+// A story being edited in mode 1 shows a new default set at once, laid out again; the same
+// set written back changes nothing.
+TEST_F(StoryTest, AStoryBeingEditedTakesANewDefaultSetAtOnce)
+{
+    CTextStory& story = NewStory();
+    StoryProps props;
+    TxtGetStoryProps(&story, &props);
+    props.propsFlags |= kTxtPropsHasDefaultAttrs;
+    props.attrs.marks = kTxtMarkSize;
+    props.attrs.size = 777;
+    ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
+    ASSERT_TRUE(TxtBeginEdit(&story, 1, -1, nullptr, FALSE, FALSE, 0));
+    ASSERT_NE(story.settings()->editAttrs, nullptr);
+    EXPECT_EQ(story.settings()->editAttrs->size, 777);
+    ASSERT_TRUE(story.LayoutThroughFrame(0));
+    ASSERT_TRUE(LaidOut(story));
+
+    StoryProps same;
+    TxtGetStoryProps(&story, &same);
+    ASSERT_EQ(TxtSetStoryProps(&story, same), 1);
+    EXPECT_TRUE(LaidOut(story)) << "nothing changed";
+
+    props.attrs.size = 1500;
+    ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
+    ASSERT_NE(story.settings()->editAttrs, nullptr);
+    EXPECT_EQ(story.settings()->editAttrs->size, 1500);
+    EXPECT_FALSE(LaidOut(story));
+    TxtEndEdit(&story, nullptr, nullptr);
+}
+
+// On a Japanese system a layout block that differs in any byte breaks every line again; on
+// other systems it is taken as it is.
+TEST_F(StoryTest, OnAJapaneseSystemANewLayoutBlockBreaksTheLinesAgain)
+{
+    struct Case {
+        DWORD envFlags;
+        bool changed;
+        bool laidOut;
+    } const cases[] = {
+        {kTxtEnvJapanese, true, false},
+        {kTxtEnvJapanese, false, true},
+        {0, true, true},
+    };
+    for (const Case& c : cases) {
+        CTextStory& story = NewStory();
+        const DWORD saved = env->flags;
+        env->flags |= c.envFlags;
+        ASSERT_TRUE(story.LayoutThroughFrame(0));
+        StoryProps props;
+        TxtGetStoryProps(&story, &props);
+        if (c.changed)
+            props.layout.list1[0] = 'a';
+        ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
+        EXPECT_EQ(LaidOut(story), c.laidOut) << c.envFlags << " " << c.changed;
+        env->flags = saved;
+    }
 }
 
 TEST_F(StoryTest, ListLengthsFollowTheListsAndTheirSwitches)
