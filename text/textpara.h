@@ -557,6 +557,10 @@ private:
     // A style derived from this paragraph's with the request's marked attributes; the
     // paragraph takes it (and drops its old style) when one is given.
     void deriveStyle(const TextAttrSet& request);
+    // The look the request gave the leading bullet cell alone goes into the style's bullet
+    // block (its font block, fill, outline, vertical offset and rotation as the cell now has
+    // them), so that renewing the bullet keeps it.
+    void updateBulletStyle(const TextAttrSet& given);
     // A request that gives the spacing unit without all three spacing values keeps the
     // paragraph's unit: the unit's mark is cleared and the values it gives are converted from
     // the request's unit into the paragraph's.

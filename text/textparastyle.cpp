@@ -2,6 +2,7 @@
 // attributes to its style, and the leading bullet cell kept in line with the style.
 #include "text/textpara.h"
 
+#include "fills/fillhandle.h"
 #include "text/defaultattrs.h"
 #include "text/text_internal.h"
 
@@ -30,8 +31,10 @@ BOOL CTextPara::ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to)
         return TRUE;
     // A bullet among the selected characters keeps the bullet's look.
     const TextCell* first = CellAt(0);
-    if (from == 0 && to - from > 1 && first && TxtCellKind(*first) == kCellKindBullet)
+    const bool bullet = first && TxtCellKind(*first) == kCellKindBullet;
+    if (from == 0 && to - from > 1 && bullet)
         from = 1;
+    const bool bulletAlone = bullet && from == 0 && to == 1;
     for (LONG i = from; i < to; ++i)
         CellAt(i)->cellFlags |= kCellWalkMark;
     TextAttrSet style{};
@@ -46,6 +49,8 @@ BOOL CTextPara::ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to)
     // The kerning goes between the characters: after each but the last of the range.
     if (request.marks2 & kTxtMarks2Kerning)
         SetKerning(from, to - 1, TRUE, FALSE, request.kerning, FALSE);
+    if (bulletAlone && applied)
+        updateBulletStyle(characters);
     tidy(FALSE);
     return applied;
 }
@@ -131,6 +136,41 @@ void CTextPara::convertSpacing(TextAttrSet& request)
         const double converted = from == kAbsolute ? v * kMillionths / c : v / kMillionths * c;
         request.*value = TxtClampLong(std::llround(converted));
     }
+}
+
+void CTextPara::updateBulletStyle(const TextAttrSet& given)
+{
+    constexpr DWORD kBulletLook = kTxtMarksFontBlock | kTxtMarkFill | kTxtMarkOutline |
+                                  kTxtMarkVertOffset | kTxtMarkRotation;
+    TextAttrSet style{};
+    if (!(given.marks & kBulletLook) || !ResolveStyle(style))
+        return;
+    // A block that stands for the default bullet is made explicit first, as UpdateBullet
+    // would use it.
+    TextAttrSet request = style;
+    if (request.bulletChar <= 32) {
+        TxtDefaultBullet(request);
+        request.bulletOn = style.bulletOn;
+    }
+    request.marks = kTxtMarkBullet;
+    request.marks2 = 0;
+    TextAttrSet look{};
+    GetAttrsAt(0, look);
+    if (given.marks & kTxtMarksFontBlock)
+        request.bulletFont = TxtGetFontBlock(look);
+    if (given.marks & kTxtMarkFill) {
+        request.bulletFill = look.fill;
+        // Fills other than none and uniform are marked in the block.
+        const WORD type = look.fill ? look.fill->GetType() : 0;
+        request.bulletFillKind = type != 0 && type != 1 ? 1 : 0;
+    }
+    if (given.marks & kTxtMarkOutline)
+        request.bulletOutline = look.outline;
+    if (given.marks & kTxtMarkVertOffset)
+        request.bulletVertOffset = look.vertOffset;
+    if (given.marks & kTxtMarkRotation)
+        request.bulletRotation = look.rotation;
+    deriveStyle(request);
 }
 
 LONG CTextPara::UpdateBullet()

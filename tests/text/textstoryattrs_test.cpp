@@ -4,6 +4,8 @@
 // characters.
 #include "text/texteditops.h"
 
+#include "colour/colour.h"
+#include "fills/fillhandle.h"
 #include "text/text_internal.h"
 #include "text/textexchange.h"
 #include "text/textenvironment.h"
@@ -248,6 +250,46 @@ TEST_F(RangeAttrTest, ACaretBesideABulletReadsTheTextsLookNotTheBullets)
     Select(1, 1, 1, 1);
     ASSERT_EQ(TxtInsertChar(story.get(), 'X', nullptr, nullptr), kTxtEditDone);
     EXPECT_EQ(At(1, 1).size, textSize);
+}
+
+// A size and a fill given to a bullet selected alone go into the paragraph's bullet: the
+// bullet keeps them when it is renewed (here by a change of alignment), and the text and the
+// other paragraph's bullet keep theirs.
+TEST_F(RangeAttrTest, ALookGivenToTheBulletAloneStaysWithTheBullet)
+{
+    Edit();
+    Select(0, 0, 1, 5);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(1), 0, 0, -1), 1);
+    const LONG textSize = At(0, 1).size;
+    const LONG bulletSize = At(1, 0).size;
+    ColorValue magenta{};
+    ClrInitCmykMagenta(&magenta);
+    std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromColor(&magenta));
+    ASSERT_NE(fill, nullptr);
+    ASSERT_FALSE(TxtFillsEqual(At(0, 0).fill, fill.get()));
+    TextAttrSet look{};
+    look.marks = kTxtMarkSize | kTxtMarkFill;
+    look.size = 3 * textSize;
+    look.fill = fill.get();
+    Select(0, 0, 0, 1);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), look, 0, 0, -1), 1);
+    TextAttrSet centre{};
+    centre.marks = kTxtMarkAlignment;
+    centre.alignment = 2;
+    for (const char* when : {"given", "renewed"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(At(0, 0).size, 3 * textSize);
+        EXPECT_TRUE(TxtFillsEqual(At(0, 0).fill, fill.get()));
+        EXPECT_EQ(At(0, 1).size, textSize);
+        EXPECT_FALSE(TxtFillsEqual(At(0, 1).fill, fill.get()));
+        EXPECT_EQ(At(1, 0).size, bulletSize);
+        EXPECT_FALSE(TxtFillsEqual(At(1, 0).fill, fill.get()));
+        Select(0, 3, 0, 3);
+        ASSERT_EQ(TxtSetRangeAttrs(story.get(), centre, 0, 0, -1), 1);
+    }
+    TextAttrSet style{};
+    ASSERT_TRUE(story->Paragraph(0)->ResolveStyle(style));
+    EXPECT_EQ(style.alignment, 2u);
 }
 
 TEST_F(RangeAttrTest, BoldOverBulletedTextLeavesTheBulletAlone)
