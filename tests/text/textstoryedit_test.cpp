@@ -33,6 +33,18 @@ struct Pos {
     LONG offset;
 };
 
+// A context on the canvas at ten world units a pixel, y up; detached by the caller.
+ScaledDC* TenUnitsAPixel(Canvas& canvas)
+{
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    if (!sdc)
+        return nullptr;
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+    SdcSetViewportExt(sdc, 100, -100, nullptr);
+    return sdc;
+}
+
 class StoryEditTest : public ::testing::Test {
 protected:
     void TearDown() override { platform::WinTestClearAnswers(); }
@@ -40,18 +52,23 @@ protected:
     // A story of one frame width wide holding the paragraphs, edited in mode 1 with undo.
     CTextStory& Make(Paragraphs texts, LONG width = 100000, BOOL single = FALSE, LONG limit = 100)
     {
+        story = stories.Make(Frame(width), texts, single);
+        Fix();
+        TxtSetUndoLimit(story.get(), limit);
+        TxtEnableUndo(story.get(), TRUE);
+        EXPECT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+        return *story;
+    }
+    // A plain frame of one column width wide.
+    static TextFrameShape Frame(LONG width)
+    {
         TextFrameShape shape{};
         shape.frameFlags = kTxtFramePlain;
         MatSetIdentity(&shape.transform);
         shape.columnCount = 1;
         shape.columns[0][0] = width;
         shape.extent1 = -100000;
-        story = stories.Make(shape, texts, single);
-        Fix();
-        TxtSetUndoLimit(story.get(), limit);
-        TxtEnableUndo(story.get(), TRUE);
-        EXPECT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
-        return *story;
+        return shape;
     }
     // The widths and metrics measuring would give, and the lines laid out anew.
     void Fix()
@@ -128,13 +145,7 @@ protected:
 // frame keeps its width (500, not the 650 of its text).
 TEST_F(StoryEditTest, EditMode2HoldsASingleParagraphStoryToItsFrame)
 {
-    TextFrameShape shape{};
-    shape.frameFlags = kTxtFramePlain;
-    MatSetIdentity(&shape.transform);
-    shape.columnCount = 1;
-    shape.columns[0][0] = 500;
-    shape.extent1 = -100000;
-    story = stories.Make(shape, {"abc def"}, TRUE);
+    story = stories.Make(Frame(500), {"abc def"}, TRUE);
     ASSERT_TRUE(TxtBeginEdit(story.get(), 2, -1, nullptr, FALSE, FALSE, 0));
     EXPECT_TRUE(story->settings()->flags & kTxtStoryFixedSize);
     EXPECT_EQ(story->Frame(0)->shape.columns[0][0], 500);
@@ -285,11 +296,8 @@ TEST_F(StoryEditTest, SmallDragsOfHandlesAreNotLostToRounding)
 TEST_F(StoryEditTest, HandlesAreDrawnByInvertingAndGoWithTheEdit)
 {
     Canvas canvas(60, 120);
-    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ScaledDC* sdc = TenUnitsAPixel(canvas);
     ASSERT_NE(sdc, nullptr);
-    SdcSetMapMode(sdc, MM_ANISOTROPIC);
-    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
-    SdcSetViewportExt(sdc, 100, -100, nullptr);
     Make({"abc"});
     TxtEndEdit(story.get(), nullptr, nullptr);
     ASSERT_TRUE(TxtBeginEdit(story.get(), 3, 0, sdc, FALSE, FALSE, 0));
@@ -351,11 +359,8 @@ TEST_F(StoryEditTest, FrameMarksShowWhileEditingWhereTheHostLetsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas canvas(60, 120);
-        ScaledDC* sdc = SdcAttachDC(canvas.dc());
+        ScaledDC* sdc = TenUnitsAPixel(canvas);
         ASSERT_NE(sdc, nullptr);
-        SdcSetMapMode(sdc, MM_ANISOTROPIC);
-        SdcSetWindowExt(sdc, 1000, 1000, nullptr);
-        SdcSetViewportExt(sdc, 100, -100, nullptr);
         Make({"ab", "cd"}, 400, c.single);
         TxtEndEdit(story.get(), nullptr, nullptr);
         TextFrameShape shape{};
@@ -415,11 +420,8 @@ TEST_F(StoryEditTest, ASelfSizingTextIsMeasuredWhenItsEditStarts)
 TEST_F(StoryEditTest, TheDropCaretFollowsThePointAndLeavesTheSelection)
 {
     Canvas canvas(100, 120);
-    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ScaledDC* sdc = TenUnitsAPixel(canvas);
     ASSERT_NE(sdc, nullptr);
-    SdcSetMapMode(sdc, MM_ANISOTROPIC);
-    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
-    SdcSetViewportExt(sdc, 100, -100, nullptr);
     Make({"abc def"});
     TxtSetCaret(story.get(), sdc, 0, 0);
     TxtSetSelectionEnd(story.get(), sdc, 0, 3);
@@ -609,11 +611,8 @@ TEST_F(StoryEditTest, CollapsingAndHidingTheSelection)
 TEST_F(StoryEditTest, CaretAndSelectionAreDrawnInvertedAndRemovedExactly)
 {
     Canvas canvas(60, 120);
-    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ScaledDC* sdc = TenUnitsAPixel(canvas);
     ASSERT_NE(sdc, nullptr);
-    SdcSetMapMode(sdc, MM_ANISOTROPIC);
-    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
-    SdcSetViewportExt(sdc, 100, -100, nullptr);
     Make({"abc"});
     TxtSetCaret(story.get(), sdc, 0, 1);
     // The caret: three pixels about x 100 (pixel 10), from the baseline (-700, pixel 70) up.
@@ -658,11 +657,8 @@ TEST_F(StoryEditTest, TheHighlightRepaintedAfterAChangeFollowsTheMovedText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas canvas(60, 120);
-        ScaledDC* sdc = SdcAttachDC(canvas.dc());
+        ScaledDC* sdc = TenUnitsAPixel(canvas);
         ASSERT_NE(sdc, nullptr);
-        SdcSetMapMode(sdc, MM_ANISOTROPIC);
-        SdcSetWindowExt(sdc, 1000, 1000, nullptr);
-        SdcSetViewportExt(sdc, 100, -100, nullptr);
         // "abc" is 300 wide in a frame 500 wide; "ab" shows at pixels 0 to 20.
         stories.set.alignment = 0;
         Make({"abc"}, 500);
@@ -1276,11 +1272,8 @@ TEST_F(StoryEditTest, KerningNudges)
 TEST_F(StoryEditTest, AKerningNudgeShowsTheSelectionAgain)
 {
     Canvas canvas(60, 120);
-    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ScaledDC* sdc = TenUnitsAPixel(canvas);
     ASSERT_NE(sdc, nullptr);
-    SdcSetMapMode(sdc, MM_ANISOTROPIC);
-    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
-    SdcSetViewportExt(sdc, 100, -100, nullptr);
     Make({"abcd", "ef"});
     Select({0, 1}, {0, 3});
     story->ShowCaretOrSelection(sdc, TRUE);

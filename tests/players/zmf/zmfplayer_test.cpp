@@ -2016,6 +2016,32 @@ namespace {
 
 FillTileParams g_paragraphTile = {};
 
+// One text definition of one paragraph of the style.
+void writeParagraph(WUdxHead* head, const RtfParagraphStyle* style)
+{
+    EXPECT_EQ(UdxBeginTextDefinition(head, nullptr), UdxOk);
+    EXPECT_EQ(UdxBeginParagraph(head, style), UdxOk);
+    EXPECT_EQ(UdxEndParagraph(head), UdxOk);
+    EXPECT_EQ(UdxEndTextDefinition(head), UdxOk);
+}
+
+// Records the drawing (platform 2, tagged or compact) and plays it into a callback pipeline
+// whose paragraph start is the procedure.
+void playParagraphs(const std::function<void(WUdxHead*)>& draw, bool wide,
+                    LONG (*beginParagraph)(void*, const void*))
+{
+    const Bytes bytes = record(draw, 2, wide);
+    ZmfMemFile file(bytes);
+    ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+    ASSERT_NE(player, nullptr);
+    UdxCallbackTable table = {};
+    table.beginParagraph = beginParagraph;
+    WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
+    EXPECT_EQ(ZmfPlayerPlay(player, head), 0);
+    UdxClose(head);
+    ZmfPlayerClose(player);
+}
+
 LONG paragraphTile(void*, const void* style)
 {
     const auto& s = *static_cast<const RtfParagraphStyle*>(style);
@@ -2036,10 +2062,7 @@ TEST_F(ZmfPlayerTest, ParagraphTexturesInCompactFilesKeepOnlyTheirTileSize)
         auto style = std::make_unique<RtfParagraphStyle>();
         std::memset(style.get(), 0, sizeof *style);
         style->fill = &texture.head.header;
-        EXPECT_EQ(UdxBeginTextDefinition(head, nullptr), UdxOk);
-        EXPECT_EQ(UdxBeginParagraph(head, style.get()), UdxOk);
-        EXPECT_EQ(UdxEndParagraph(head), UdxOk);
-        EXPECT_EQ(UdxEndTextDefinition(head), UdxOk);
+        writeParagraph(head, style.get());
     };
     struct Case {
         bool wide;
@@ -2051,17 +2074,8 @@ TEST_F(ZmfPlayerTest, ParagraphTexturesInCompactFilesKeepOnlyTheirTileSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wide ? "tagged" : "compact");
-        const Bytes bytes = record(paragraph, 2, c.wide);
-        ZmfMemFile file(bytes);
-        ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
-        ASSERT_NE(player, nullptr);
-        UdxCallbackTable table = {};
-        table.beginParagraph = paragraphTile;
-        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
         g_paragraphTile = {};
-        EXPECT_EQ(ZmfPlayerPlay(player, head), 0);
-        UdxClose(head);
-        ZmfPlayerClose(player);
+        playParagraphs(paragraph, c.wide, paragraphTile);
         const FillTileParams& t = g_paragraphTile;
         EXPECT_EQ(t.tileWidth, c.tile.tileWidth);
         EXPECT_EQ(t.tileHeight, c.tile.tileHeight);
@@ -2098,24 +2112,12 @@ TEST_F(ZmfPlayerTest, ParagraphBulletsAreRecordedAndPlayedBack)
         f[kRtfParaBulletOffsets] = 254;
         f[kRtfParaBulletOffsets + 1] = -508;
         f[kRtfParaBulletOffsets + 2] = 1800000;
-        EXPECT_EQ(UdxBeginTextDefinition(head, nullptr), UdxOk);
-        EXPECT_EQ(UdxBeginParagraph(head, style.get()), UdxOk);
-        EXPECT_EQ(UdxEndParagraph(head), UdxOk);
-        EXPECT_EQ(UdxEndTextDefinition(head), UdxOk);
+        writeParagraph(head, style.get());
     };
     for (bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "tagged" : "compact");
-        const Bytes bytes = record(paragraph, 2, wide);
-        ZmfMemFile file(bytes);
-        ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
-        ASSERT_NE(player, nullptr);
-        UdxCallbackTable table = {};
-        table.beginParagraph = keepParagraph;
-        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
         g_playedParagraph = {};
-        EXPECT_EQ(ZmfPlayerPlay(player, head), 0);
-        UdxClose(head);
-        ZmfPlayerClose(player);
+        playParagraphs(paragraph, wide, keepParagraph);
         const int32_t* f = g_playedParagraph.fields;
         EXPECT_EQ(f[kRtfParaBullet], 1);
         EXPECT_EQ(f[kRtfParaBullet + 1], wide ? 1 : 0);
