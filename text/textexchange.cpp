@@ -9,6 +9,7 @@
 #include "text/textexchange.h"
 
 #include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
 #include "text/text_internal.h"
 #include "text/texteditops.h"
 #include "text/textstory.h"
@@ -73,6 +74,7 @@ void TxtParaRecordFromSet(const TextAttrSet& set, RtfParagraphStyle& record)
     record = RtfParagraphStyle{};
     int32_t* f = record.fields;
     record.fill = set.fill ? set.fill->GetRecord() : nullptr;
+    record.outline = set.outline ? set.outline->GetRecord() : nullptr;
     PutFontBlock(TxtGetFontBlock(set), f + kFieldFontBlock);
     f[kFieldOffsets] = set.vertOffset;
     f[kFieldOffsets + 1] = set.horzOffset;
@@ -143,9 +145,10 @@ void TxtSetFromParaRecord(const RtfParagraphStyle& record, TextAttrSet& set)
     set.hyphenMinBefore = f[kFieldHyphenation + 3];
     set.hyphenMinAfter = f[kFieldHyphenation + 4];
     set.hyphenZone = f[kFieldHyphenation + 5];
-    // Every attribute is given; the fill only once its handle is made. A paragraph that starts
-    // with its bullet gives its bullet (the record carries no bullet colours: the bullet takes
-    // its text's); one without leaves the bullet as it is where the paragraph lands.
+    // Every attribute is given; the fill and the outline only once their handles are made. A
+    // paragraph that starts with its bullet gives its bullet (the record carries no bullet
+    // colours: the bullet takes its text's); one without leaves the bullet as it is where the
+    // paragraph lands.
     set.marks = ~(kTxtMarkFill | kTxtMarkOutline | kTxtMarkBullet);
     if (set.bulletOn)
         set.marks |= kTxtMarkBullet;
@@ -155,8 +158,7 @@ void TxtSetFromParaRecord(const RtfParagraphStyle& record, TextAttrSet& set)
 void TxtCharStyleFromRecord(const CharAttrRecord& record, RtfCharacterStyle& style)
 {
     style = RtfCharacterStyle{};
-    // The pipeline's character record has no place for an outline.
-    style.flags = record.flags & kCharAttrFlags & ~kCharOutline;
+    style.flags = record.flags & kCharAttrFlags;
     style.font = record.font;
     style.style = record.styleWord;
     style.size = record.size;
@@ -164,6 +166,9 @@ void TxtCharStyleFromRecord(const CharAttrRecord& record, RtfCharacterStyle& sty
     style.fill = (record.flags & kCharFill) && record.fill ? record.fill->GetRecord() : nullptr;
     if (!style.fill)
         style.flags &= ~kCharFill;
+    style.outline = (record.flags & kCharOutline) && record.outline ? record.outline->GetRecord() : nullptr;
+    if (!style.outline)
+        style.flags &= ~kCharOutline;
     style.reserved[1] = record.horzOffset;
     style.reserved[2] = record.vertOffset;
 }
@@ -171,7 +176,7 @@ void TxtCharStyleFromRecord(const CharAttrRecord& record, RtfCharacterStyle& sty
 void TxtRecordFromCharStyle(const RtfCharacterStyle& style, CharAttrRecord& record)
 {
     record = CharAttrRecord{};
-    record.flags = style.flags & kCharAttrFlags & ~kCharOutline;
+    record.flags = style.flags & kCharAttrFlags;
     record.font = style.font;
     record.styleWord = style.style;
     record.size = style.size;
@@ -182,6 +187,12 @@ void TxtRecordFromCharStyle(const RtfCharacterStyle& style, CharAttrRecord& reco
                                                           : nullptr;
     if (!record.fill)
         record.flags &= ~kCharFill;
+    // The metafile keeps an outline of kind none as no record at all: the flag alone says that
+    // the character has one.
+    record.outline = (record.flags & kCharOutline) ? WOutlineHandle::WOutlineHandleFromRecord(style.outline, TRUE)
+                                                   : nullptr;
+    if (!record.outline)
+        record.flags &= ~kCharOutline;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,12 +7,14 @@
 #include "text/textstory.h"
 #include "udx/udxcallbacksink.h"
 
-// The pipeline's paragraph record of a set, and the set of a record: every attribute marked
-// but the fill (marked once a handle is made from the record's fill) and the bullet.
+// The pipeline's paragraph record of a set (its fill and outline records borrowed from the
+// set's handles), and the set of a record: every attribute marked but the fill and the outline
+// (marked once handles are made from the record's) and the bullet.
 void TxtParaRecordFromSet(const TextAttrSet& set, RtfParagraphStyle& record);
 void TxtSetFromParaRecord(const RtfParagraphStyle& record, TextAttrSet& set);
-// The pipeline's character record of a character attribute record (outlines have no place in
-// it), and back: the record then owns a new fill handle made from the style's fill.
+// The pipeline's character record of a character attribute record (its fill and outline
+// records borrowed), and back: the record then owns new fill and outline handles made from the
+// style's.
 void TxtCharStyleFromRecord(const CharAttrRecord& record, RtfCharacterStyle& style);
 void TxtRecordFromCharStyle(const RtfCharacterStyle& style, CharAttrRecord& record);
 

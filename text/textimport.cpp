@@ -3,6 +3,7 @@
 #include "text/textexchange.h"
 
 #include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
 #include "text/text_internal.h"
 #include "text/texteditops.h"
 #include "udx/udx.h"
@@ -37,9 +38,12 @@ auto WithoutCorrections(CTextStory* story, Step step)
 
 TextImportStack::~TextImportStack()
 {
-    for (CharAttrRecord& r : records)
+    for (CharAttrRecord& r : records) {
         TxtFreeFill(r.fill);
+        TxtFreeOutline(r.outline);
+    }
     TxtFreeFill(paragraph.fill);
+    TxtFreeOutline(paragraph.outline);
 }
 
 LONG TxtImportParaStyle(CTextStory* story, LONG /*hostValue*/, const RtfParagraphStyle* record,
@@ -58,6 +62,12 @@ LONG TxtImportParaStyle(CTextStory* story, LONG /*hostValue*/, const RtfParagrap
         set.fill = fill;
         set.marks |= kTxtMarkFill;
     }
+    WOutlineHandle* outline =
+        record->outline ? WOutlineHandle::WOutlineHandleFromRecord(record->outline, TRUE) : nullptr;
+    if (outline) {
+        set.outline = outline;
+        set.marks |= kTxtMarkOutline;
+    }
     CTextPara& para = CaretParagraph(story);
     (void)para.SetParaAttrs(set);
     state.import.reset(new (std::nothrow) TextImportStack);
@@ -65,8 +75,9 @@ LONG TxtImportParaStyle(CTextStory* story, LONG /*hostValue*/, const RtfParagrap
     // that the paragraph's style does not keep.
     if (state.import)
         CharRecordTable::CharRecordFromSet(state.import->paragraph, set, TRUE);
-    // The style and the stack keep their own copies of the fill.
+    // The style and the stack keep their own copies of the fill and the outline.
     TxtFreeFill(fill);
+    TxtFreeOutline(outline);
     story->MarkChangedFrom(state.selection.caretPara);
     return state.import ? 0 : kTxtImportFailed;
 }
@@ -82,6 +93,7 @@ LONG TxtImportCharStyle(CTextStory* story, LONG /*hostValue*/, const RtfCharacte
         stack->records.push_back(record);
     } catch (const std::bad_alloc&) {
         TxtFreeFill(record.fill);
+        TxtFreeOutline(record.outline);
         return kTxtImportFailed;
     }
     return 0;
@@ -120,6 +132,9 @@ LONG TxtImportChars(CTextStory* story, LONG count, const WORD* codes, const int3
             copy.fill = TxtCopyFill(copy.fill);
             if (!copy.fill)
                 copy.flags &= ~kCharFill;
+            copy.outline = TxtCopyOutline(copy.outline);
+            if (!copy.outline)
+                copy.flags &= ~kCharOutline;
             const LONG slot = para.records().FindOrAddCharRecord(copy, paraSet, para);
             if (slot < 0) {
                 para.RemoveCell(before);

@@ -37,21 +37,27 @@ typedef int (*RtfProgressProc)(int message, void* data);
 
 // The character style record of UdxSetCharacterStyle.
 struct RtfCharacterStyle {
-    uint32_t flags;   // kRtfCharFont, kRtfCharStyle, kRtfCharSize, kRtfCharColour
+    uint32_t flags;   // kRtfCharFont, kRtfCharStyle, kRtfCharSize, kRtfCharColour, kRtfCharOutline
     int32_t font;     // font manager number
     uint32_t style;   // font manager style word
     int32_t size;     // world units
     int32_t reserved0;      // the rotation, with flag 8
     const FillRecord* fill; // the text colour, with kRtfCharColour
+    // The text's outline, with kRtfCharOutline; null there stands for an outline of kind none
+    // (the rich text reader gives none).
+    const OutlineRecord* outline;
     // reserved[1] and [2]: the horizontal and vertical offsets, with flags 0x40 and 0x80.
     int32_t reserved[3];
 };
-constexpr uint32_t kRtfCharFont = 1, kRtfCharStyle = 2, kRtfCharSize = 4, kRtfCharColour = 0x10;
+constexpr uint32_t kRtfCharFont = 1, kRtfCharStyle = 2, kRtfCharSize = 4, kRtfCharColour = 0x10,
+                   kRtfCharOutline = 0x20;
 
-// The paragraph style record of UdxBeginParagraph: the text fill, then 280 numbered 32-bit
-// fields (field 0 stands for the fill and stays 0).
+// The paragraph style record of UdxBeginParagraph: the text fill and outline (either may be
+// null: not given), then 280 numbered 32-bit fields (fields 0 and 1 stand for the fill and the
+// outline and stay 0).
 struct RtfParagraphStyle {
     const FillRecord* fill;
+    const OutlineRecord* outline;
     int32_t fields[280];
 };
 // Fields of RtfParagraphStyle.

@@ -883,13 +883,14 @@ int ZmfPlayer::beginParagraph()
     ZmfParagraphStyle body;
     if (reader->ReadParagraphStyle(&body) != kZmfOk)
         return kZmfUnreadable;
-    // The pipeline's paragraph record as the rich text player makes it: the text's fill, then
-    // numbered words (a single font; the bullet without colours; drop capitals have no place
-    // in it).
+    // The pipeline's paragraph record as the rich text player makes it: the text's fill and
+    // outline, then numbered words (a single font; the bullet without colours; drop capitals
+    // have no place in it).
     auto style = std::make_unique<RtfParagraphStyle>();
     std::memset(style.get(), 0, sizeof *style);
     int32_t* f = style->fields;
     style->fill = body.attributes.fill != nullptr ? &body.attributes.fill->header : nullptr;
+    style->outline = body.attributes.outline.get();
     f[kRtfParaFont] = body.font.fonts[0];
     f[kRtfParaSize] = body.font.size;
     f[kRtfParaStyle] = static_cast<int32_t>(body.font.attributes[0]);
@@ -1202,6 +1203,7 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         style.size = body.size;
         style.reserved0 = body.angle;
         style.fill = body.attributes.fill != nullptr ? &body.attributes.fill->header : nullptr;
+        style.outline = body.attributes.outline.get();
         style.reserved[1] = body.values[0];
         style.reserved[2] = body.values[1];
         return target->SetCharacterStyle(&style);

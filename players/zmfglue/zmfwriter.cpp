@@ -698,7 +698,7 @@ UdxResult WUdxZmfWriter::BeginParagraph(const void* style)
     const auto& in = *static_cast<const RtfParagraphStyle*>(style);
     const int32_t* f = in.fields;
     ZmfParagraphRecord record;
-    record.attributes = {in.fill, nullptr};
+    record.attributes = {in.fill, in.outline};
     record.font = {f[kRtfParaFont], static_cast<uint32_t>(f[kRtfParaStyle]), f[kRtfParaSize]};
     record.offset = {f[10], f[11]};
     record.angle = f[12];
@@ -757,6 +757,7 @@ UdxResult WUdxZmfWriter::SetCharacterStyle(const void* style)
     record.size = in.size;
     record.angle = in.reserved0;
     record.fill = in.fill;
+    record.outline = in.outline;
     record.values[0] = in.reserved[1];
     record.values[1] = in.reserved[2];
     const ZmfFontChoice paragraph = {m_paragraphFont[0], static_cast<uint32_t>(m_paragraphFont[1]),

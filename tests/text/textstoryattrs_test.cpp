@@ -6,6 +6,7 @@
 
 #include "colour/colour.h"
 #include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
 #include "text/text_internal.h"
 #include "text/textexchange.h"
 #include "text/textenvironment.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -560,6 +562,104 @@ TEST_F(RangeAttrTest, ABulletedParagraphKeepsItsBulletThroughCopyAndPaste)
         EXPECT_TRUE(TxtHasBullet(story.get(), p)) << p;
         EXPECT_EQ(story->Paragraph(p)->CellAt(0)->code, bullet) << p;
     }
+}
+
+// What an outline draws, as text: kind, join, cap, width, colour and dashes; an outline of
+// kind none draws nothing whatever its other fields hold.
+std::string Pen(const OutlineRecord* r)
+{
+    if (!r)
+        return "no outline";
+    if (r->flags & OutlineKindNone)
+        return "none";
+    std::ostringstream out;
+    out << "kind " << (r->flags & OutlineKindMask) << ", join " << r->lineJoin << ", cap " << r->lineCap
+        << ", width " << r->width << ", colour " << int(r->color.comp[0]) << "/" << int(r->color.comp[1]) << "/"
+        << int(r->color.comp[2]) << ", dashes";
+    for (int i = 0; i < r->dashCount; ++i)
+        out << " " << r->dashes[i];
+    return out.str();
+}
+
+// Outlines go through a copy and paste in the text's own format. "due" carries a dashed outline
+// of its own and "Costs" a paragraph style with a solid one, its "C" a character outline of
+// kind none; pasted into another story after its "a", the characters and the paragraph have
+// the outlines they had, and the story's own characters keep theirs.
+TEST_F(RangeAttrTest, OutlinesOfCharactersAndParagraphsGoThroughCopyAndPaste)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    const auto outline = [](WORD kind, LONG width, BYTE red, BYTE blue, WORD join, WORD cap) {
+        OutlineRecord r;
+        OutlineRecordInitDefault(&r, TRUE);
+        r.flags = kind;
+        r.width = width;
+        r.color = ColorValue{ClrModelRGB, 5, 0, {blue, 0, red, 0}};
+        r.lineJoin = join;
+        r.lineCap = cap;
+        return r;
+    };
+    OutlineRecord dashed = outline(OutlineKindDashed, 40, 255, 0, 1, 1);
+    dashed.dashCount = 2;
+    dashed.dashes[0] = 30;
+    dashed.dashes[1] = 20;
+    const OutlineRecord solid = outline(OutlineKindSolid, 10, 0, 255, 2, 0);
+    OutlineRecord none;
+    OutlineRecordInitDefault(&none, FALSE);
+    const std::unique_ptr<WOutlineHandle> handles[] = {
+        std::unique_ptr<WOutlineHandle>(WOutlineHandle::WOutlineHandleFromRecord(&dashed, TRUE)),
+        std::unique_ptr<WOutlineHandle>(WOutlineHandle::WOutlineHandleFromRecord(&solid, TRUE)),
+        std::unique_ptr<WOutlineHandle>(WOutlineHandle::WOutlineHandleFromRecord(&none, TRUE))};
+
+    Edit();
+    TextAttrSet request{};
+    request.marks = kTxtMarkOutline;
+    request.outline = handles[1].get();
+    (void)story->Paragraph(1)->SetParaAttrs(request);
+    struct Given {
+        LONG paragraph, from, to;
+        WOutlineHandle* outline;
+    };
+    for (const Given& g : {Given{0, 5, 8, handles[0].get()}, Given{1, 0, 1, handles[2].get()}}) {
+        Select(g.paragraph, g.from, g.paragraph, g.to);
+        request.outline = g.outline;
+        ASSERT_EQ(TxtSetRangeAttrs(story.get(), request, 0, 0, -1), 1);
+    }
+    ASSERT_EQ(Pen(At(1, 0).outline->GetRecord()), Pen(&none));
+    ASSERT_EQ(Pen(At(1, 1).outline->GetRecord()), Pen(&solid));
+    Select(0, 5, 1, 5);
+    ASSERT_TRUE(TxtCopyToClipboard(story.get()));
+
+    auto target = std::make_unique<CTextStory>();
+    target->ConstructEmpty(env, texttest::OneColumnFrame(), 12, FALSE);
+    ASSERT_TRUE(target->valid());
+    ASSERT_TRUE(target->InsertParagraph(1, std::make_unique<CTextPara>(env->paraContext, nullptr, "ab", 12)));
+    ASSERT_TRUE(target->RemoveParagraph(0));
+    target->InvalidateLayout();
+    ASSERT_TRUE(TxtBeginEdit(target.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    TextAttrSet before{};
+    target->Paragraph(0)->GetAttrsAt(0, before);
+    const std::string own = Pen(before.outline ? before.outline->GetRecord() : nullptr);
+    TxtSetCaret(target.get(), nullptr, 0, 1);
+    ASSERT_TRUE(TxtPasteFromClipboard(target.get()));
+    ASSERT_EQ(target->ParagraphCount(), 2);
+    ASSERT_EQ(target->Paragraph(0)->length(), 4);
+    ASSERT_EQ(target->Paragraph(1)->length(), 6);
+
+    const auto pasted = [&](LONG p, LONG i) {
+        TextAttrSet at{};
+        target->Paragraph(p)->GetAttrsAt(i, at);
+        return Pen(at.outline ? at.outline->GetRecord() : nullptr);
+    };
+    EXPECT_EQ(pasted(0, 0), own) << "a";
+    for (LONG i = 1; i < 4; ++i)
+        EXPECT_EQ(pasted(0, i), Pen(&dashed)) << "due " << i;
+    TextAttrSet style{};
+    ASSERT_TRUE(target->Paragraph(1)->ResolveStyle(style));
+    EXPECT_EQ(Pen(style.outline ? style.outline->GetRecord() : nullptr), Pen(&solid)) << "the paragraph's style";
+    EXPECT_EQ(pasted(1, 0), Pen(&none)) << "C";
+    for (LONG i = 1; i < 5; ++i)
+        EXPECT_EQ(pasted(1, i), Pen(&solid)) << "osts " << i;
 }
 
 } // namespace
