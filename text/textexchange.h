@@ -9,7 +9,8 @@
 
 // The pipeline's paragraph record of a set (its fill and outline records borrowed from the
 // set's handles), and the set of a record: every attribute marked but the fill and the outline
-// (marked once handles are made from the record's) and the bullet.
+// (marked once handles are made from the record's) and the bullet (marked when the record's
+// bullet is on).
 void TxtParaRecordFromSet(const TextAttrSet& set, RtfParagraphStyle& record);
 void TxtSetFromParaRecord(const RtfParagraphStyle& record, TextAttrSet& set);
 // The pipeline's character record of a character attribute record (its fill and outline
