@@ -212,12 +212,28 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 void expandMono(uint32_t* out, const uint8_t* bits, int64_t first, size_t n, const uint32_t* ink)
 {
-    uint32_t zero = ink[0], flip = ink[0] ^ ink[1];
-    for (size_t i = 0; i < n; ++i) {
+    const uint32_t zero = ink[0], flip = ink[0] ^ ink[1];
+    auto one = [&](size_t i) {
         int64_t x = first + static_cast<int64_t>(i);
         uint32_t bit = (bits[x >> 3] >> (7 - (x & 7))) & 1u;
         out[i] = zero ^ (flip & (0u - bit));
+    };
+    size_t i = 0;
+    for (; i < n && ((first + static_cast<int64_t>(i)) & 7) != 0; ++i)
+        one(i);
+    // Whole bytes: the eight pixels of a byte are one vector step (each lane tests its own bit),
+    // where a pixel at a time read the byte again and worked out its own shift.
+    using Lanes = uint32_t __attribute__((vector_size(32)));
+    const Lanes bitOf = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+    const Lanes zeros = Lanes{} + zero, flips = Lanes{} + flip;
+    const uint8_t* byte = bits + ((first + static_cast<int64_t>(i)) >> 3);
+    for (; i + 8 <= n; i += 8, ++byte) {
+        const Lanes set = reinterpret_cast<Lanes>(((Lanes{} + *byte) & bitOf) != 0);
+        const Lanes pixels = zeros ^ (flips & set);
+        std::memcpy(out + i, &pixels, sizeof pixels);
     }
+    for (; i < n; ++i)
+        one(i);
 }
 
 // The destination pixels for the 0 and 1 bits of a monochrome source taking the DC's text and
