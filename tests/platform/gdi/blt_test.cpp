@@ -122,6 +122,7 @@ const Placement kPlacements[] = {
     {"enlarged", 2, 1, 35, 22, 0, 0, 17, 11},
     {"shrunk", 0, 0, 23, 13, 0, 0, kSourceWidth, kSourceHeight},
     {"shrunk across, enlarged down", 3, 2, 11, 21, 4, 1, 25, 10},
+    {"enlarged across from a bit inside a byte, shrunk down", 1, 2, 37, 8, 3, 1, 22, 17},
     {"shrunk from beyond the source's edges", 1, 1, 30, 20, -6, -4, 38, 27},
     {"destination mirrored", 30, 3, -25, 15, 2, 2, 25, 15},
     {"source mirrored and shrunk", 2, 3, 20, 12, 27, 1, -26, 15},
