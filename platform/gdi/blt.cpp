@@ -42,22 +42,33 @@ struct SourceRange {
 };
 
 // For each destination pixel in [from, to) along one axis (of destLength), the source pixels it
-// takes; entry 0 is for pixel `from`.
+// takes; entry 0 is for pixel `from`. Step j (the pixel, or its mirror) starts at source pixel
+// srcStart + floor(j * srcLength / destLength); the quotient and remainder are carried from one
+// step to the next, where a pixel took two 64-bit divisions of its own. The lengths are positive.
 std::vector<SourceRange> axisMap(int destLength, int srcStart, int srcLength, bool mirror,
                                  int srcLimit, int from, int to)
 {
-    std::vector<SourceRange> map(static_cast<size_t>(std::max(to - from, 0)));
-    for (int i = from; i < to; ++i) {
-        // In 64 bits: a source starting near the end of the 32-bit range would pass it before
-        // the range is clipped to the source.
-        int64_t j = mirror ? int64_t(destLength) - 1 - i : i;
-        int64_t first = srcStart + j * srcLength / destLength;
-        int64_t end = srcStart + (j + 1) * srcLength / destLength;
+    const size_t n = static_cast<size_t>(std::max(to - from, 0));
+    std::vector<SourceRange> map(n);
+    // In 64 bits: a source starting near the end of the 32-bit range would pass it before
+    // the range is clipped to the source.
+    const int64_t jFirst = mirror ? int64_t(destLength) - to : from;
+    const int64_t whole = srcLength / destLength, part = srcLength % destLength;
+    int64_t quotient = jFirst * srcLength / destLength, remainder = jFirst * srcLength % destLength;
+    for (size_t k = 0; k < n; ++k) {
+        int64_t first = srcStart + quotient;
+        quotient += whole;
+        remainder += part;
+        if (remainder >= destLength) {
+            remainder -= destLength;
+            ++quotient;
+        }
+        int64_t end = srcStart + quotient;
         if (end <= first)
             end = first + 1;
         first = std::max<int64_t>(first, 0);
         end = std::min<int64_t>(end, srcLimit);
-        map[static_cast<size_t>(i - from)] =
+        map[mirror ? n - 1 - k : k] =
             first < end ? SourceRange{static_cast<int>(first), static_cast<int>(end)} : SourceRange{-1, -1};
     }
     return map;

@@ -142,6 +142,50 @@ TEST(StretchModes, NegativeExtentsMirror)
     }
 }
 
+// With COLORONCOLOR each destination pixel j of an extent (counted from its far end when
+// mirrored) takes source pixel start + floor(j * source length / destination length), whether
+// the whole extent is drawn or a clip lets only its middle through.
+TEST(StretchModes, ColourOnColourTakesTheFirstSourcePixelOfEachBlock)
+{
+    struct Case {
+        const char* name;
+        int sx, sw, dw;    // source start and length, destination length (negative mirrors)
+        int clipX, clipW;  // the columns of the destination the clip lets through
+    };
+    const Case cases[] = {
+        {"shrunk", 2, 29, 17, 0, 40},
+        {"enlarged", 1, 7, 31, 0, 40},
+        {"shrunk, clipped to its middle", 0, 37, 23, 5, 11},
+        {"enlarged, clipped to its middle", 3, 9, 38, 13, 17},
+        {"shrunk and mirrored, clipped", 1, 33, -26, 4, 15},
+        {"enlarged and mirrored", 0, 11, -37, 0, 40},
+        {"shrunk by a ratio of whole numbers", 1, 36, 24, 0, 40},
+        {"enlarged by a ratio of whole numbers", 2, 8, 32, 3, 30},
+    };
+    constexpr int kWidth = 40;
+    Canvas source(kWidth, 1);
+    for (int x = 0; x < kWidth; ++x)
+        SetPixel(source.dc(), x, 0, RGB(x * 6, 255 - x * 6, x));
+    for (const Case& c : cases) {
+        Canvas target(kWidth, 1);
+        PatBlt(target.dc(), 0, 0, kWidth, 1, BLACKNESS);
+        SetStretchBltMode(target.dc(), COLORONCOLOR);
+        IntersectClipRect(target.dc(), c.clipX, 0, c.clipX + c.clipW, 1);
+        const int width = c.dw < 0 ? -c.dw : c.dw;
+        const int left = c.dw < 0 ? width - 1 : 0;
+        StretchBlt(target.dc(), left, 0, c.dw, 1, source.dc(), c.sx, 0, c.sw, 1, SRCCOPY);
+        for (int x = 0; x < kWidth; ++x) {
+            COLORREF expected = RGB(0, 0, 0);
+            if (x < width && x >= c.clipX && x < c.clipX + c.clipW) {
+                const int j = c.dw < 0 ? width - 1 - x : x;
+                const int from = c.sx + j * c.sw / width;
+                expected = RGB(from * 6, 255 - from * 6, from);
+            }
+            EXPECT_EQ(target.pixel(x, 0), expected) << c.name << ", pixel " << x;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
