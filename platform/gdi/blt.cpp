@@ -247,6 +247,14 @@ void expandMono(uint32_t* out, const uint8_t* bits, int64_t first, size_t n, con
         one(i);
 }
 
+// Asks for the cache lines of `bytes` bytes from p to be read in ahead of their use.
+void prefetch(const void* p, size_t bytes)
+{
+    const char* at = static_cast<const char*>(p);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(at + offset);
+}
+
 // The destination pixels for the 0 and 1 bits of a monochrome source taking the DC's text and
 // background colours.
 std::array<uint32_t, 2> dcMonoPixels(DeviceContext& dst)
@@ -370,6 +378,11 @@ public:
                 v = zero ^ (flip & (0u - v));
         } else {
             const uint32_t* line = reinterpret_cast<const uint32_t*>(m_source.row(from)) + m_s0;
+            // The source row after the next one is asked for now: the pictures a show shrinks
+            // at every frame are read from memory the caches no longer hold, and each row's
+            // reads waited there before this.
+            if (to + 1 < m_source.height())
+                prefetch(reinterpret_cast<const uint32_t*>(m_source.row(to + 1)) + m_s0, m_line.size() * 4);
             if (to > from + 1) {
                 copyPixels(m_line.data(), line, m_line.size());
                 for (int y = from + 1; y < to; ++y)
