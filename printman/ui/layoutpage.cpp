@@ -1,8 +1,11 @@
 // The Layout page of the print options (template 0x3003): the sheet layout (the built-in ones
-// and the stored custom layouts), one placement for all pages, centring, fitting and
-// proportions of the current page, tiling with its overlap, the frame of the pages, and for the
-// layout of placed cells how many pages a sheet takes and whether one page fills every cell.
+// and the stored custom layouts), one placement for all pages, the position and size of the
+// current page's image (or of the selected cells) in a unit of the user's choice, centring,
+// fitting and proportions of the current page, tiling with its overlap, the frame of the pages,
+// and for the layout of placed cells how many pages a sheet takes and whether one page fills
+// every cell.
 #include "controls/nbx.h"
+#include "controls/ruler.h"
 #include "foundation/res.h"
 #include "foundation/units.h"
 #include "printman/printrequest.h"
@@ -32,6 +35,15 @@ enum : int {
     IdFrameInset = 1003,
     IdFramePages = 1004,
     IdSamePlacement = 5210,
+    IdTop = 5211,
+    IdUnits = 5213,
+    IdLeft = 5215,
+    IdWidth = 5219,
+    IdHeight = 5223,
+    IdWidthPercent = 5227,
+    IdHeightPercent = 5231,
+    IdFirstUnitLabel = 5261,
+    IdLastUnitLabel = 5263,
     IdCentre = 5241,
     IdFit = 5242,
     IdKeepProportions = 5243,
@@ -58,6 +70,10 @@ constexpr DWORD kEntryCentre = 1u << 0;
 constexpr DWORD kEntryFit = 1u << 1;
 constexpr DWORD kEntryKeep = 1u << 2;
 constexpr DWORD kBoxStyle = 0x10010031;
+// The placement boxes offer their units in the context menu too.
+constexpr DWORD kPlacementStyle = kBoxStyle & ~DWORD(NBXS_NOUNITMENU);
+constexpr LONG kPlacementLimit = 457200000; // 1800 inches either way
+constexpr int kLengthBoxes[] = {IdTop, IdLeft, IdWidth, IdHeight};
 constexpr UnitType kPercent = 16;
 constexpr LONG kDefaultOverlapPercent = 5;
 constexpr UnitType kPlainNumbers = 16;
@@ -84,47 +100,235 @@ bool oneUp(const PrintJobBlock* job)
     return PrnJobIsOneUp(job);
 }
 
-// The page the layout edits: the first page of the list.
-PrintPageEntry* currentEntry(PrintJobBlock* job)
+// The state of the options dialog's preview, which keeps the placement shown; null before the
+// preview has its job.
+PreviewState* previewOf(HWND page)
 {
+    HWND options = PrnOptionsOfPage(page);
+    return PrnPreviewStateOf(GetDlgItem(options ? options : page, PrnIdPreview));
+}
+
+// The page the layout edits: the preview's current page, else the first page of the list.
+PrintPageEntry* currentEntry(HWND page, PrintJobBlock* job)
+{
+    if (PreviewState* state = previewOf(page))
+        return PrnPlaceCurrentEntry(job, state);
     if (!job->Pages || job->PageCount < 1)
         return nullptr;
     return &job->Pages[job->PageList ? PrnFindPageEntry(job, job->PageList[0]) : 0];
 }
 
-DWORD entryBits(PrintJobBlock* job)
+DWORD entryBits(HWND page, PrintJobBlock* job)
 {
-    PrintPageEntry* entry = currentEntry(job);
+    PrintPageEntry* entry = currentEntry(page, job);
     return entry ? entry->EntryFlags : kEntryKeep;
 }
 
-// The bit of the current entry (and of every entry with one placement for all pages) and its
-// Flags2 bit.
-void setEntryBit(PrintJobBlock* job, DWORD entryBit, DWORD flag2Bit, bool on)
+// The bit of the current entry (and of every entry with one placement for all pages), or on a
+// sheet of several pages of every selected cell's page, and its Flags2 bit.
+void setEntryBit(HWND page, PrintJobBlock* job, DWORD entryBit, DWORD flag2Bit, bool on)
 {
     PrnSetBits(&job->Flags2, flag2Bit, on);
-    if (job->Flags2 & kFlag2SamePlacement) {
+    PreviewState* state = previewOf(page);
+    if (state && !PrnPlaceOnePageSheet(job)) {
+        int bit = 0;
+        while ((entryBit >> bit) > 1)
+            ++bit;
+        PrnPlaceSetSelected(job, state, bit, on ? 1 : 0);
+    } else if (job->Flags2 & kFlag2SamePlacement) {
         for (LONG i = 0; job->Pages && i < job->PageCount; ++i)
             PrnSetBits(&job->Pages[i].EntryFlags, entryBit, on);
-    } else if (PrintPageEntry* entry = currentEntry(job)) {
+    } else if (PrintPageEntry* entry = currentEntry(page, job)) {
         PrnSetBits(&entry->EntryFlags, entryBit, on);
     }
 }
 
+UnitType placementUnit(const PreviewState* state)
+{
+    return state && state->Unit ? static_cast<UnitType>(state->Unit) : UNIT_INCH;
+}
+
+// The six boxes show ImageRect against NaturalRect; `skip` (the box being typed into) keeps its
+// text. Edits the filling causes are ignored while Busy is set.
+void showBoxes(HWND page, PreviewState* state, int skip = 0)
+{
+    if (!state || state->Busy)
+        return;
+    state->Busy = 1;
+    const RECT& r = state->ImageRect;
+    const LONG width = r.right - r.left, height = r.bottom - r.top;
+    const LONG naturalWidth = state->NaturalRect.right - state->NaturalRect.left;
+    const LONG naturalHeight = state->NaturalRect.bottom - state->NaturalRect.top;
+    NbxSetMaximum(page, IdWidthPercent, PrnPlacePercentMax(naturalWidth), kPercent);
+    NbxSetMaximum(page, IdHeightPercent, PrnPlacePercentMax(naturalHeight), kPercent);
+    const struct {
+        int id;
+        LONG value;
+        UnitType unit;
+    } shown[] = {{IdTop, r.top, UNIT_NONE},
+                 {IdLeft, r.left, UNIT_NONE},
+                 {IdHeight, height, UNIT_NONE},
+                 {IdWidth, width, UNIT_NONE},
+                 {IdWidthPercent, PrnPlacePercent(width, naturalWidth), kPercent},
+                 {IdHeightPercent, PrnPlacePercent(height, naturalHeight), kPercent}};
+    for (const auto& box : shown)
+        if (box.id != skip)
+            NbxSetValue(page, box.id, box.value, box.unit);
+    state->Busy = 0;
+}
+
+// The placement of the current page, or on a sheet of several pages of the selected cell, into
+// the boxes.
+void refreshPlacement(HWND page, PrintJobBlock* job)
+{
+    PreviewState* state = previewOf(page);
+    if (!state)
+        return;
+    if (!PrnPlaceOnePageSheet(job))
+        PrnPlaceFromSelection(job, state);
+    showBoxes(page, state);
+}
+
+// The unit of the placement boxes, the overlap and the inset: the combo, the labels and the
+// preview's rulers follow it.
+void setPlacementUnit(HWND page, PrintJobBlock* job, UnitType unit)
+{
+    for (int id : kLengthBoxes)
+        NbxSetScaleUnit(page, id, unit, 0);
+    for (int id : {IdOverlap, IdFrameInset})
+        NbxSetScaleUnit(page, id, unit, 0);
+    UnitSelectUnit(page, IdUnits, kUnitComboBox | kUnitStyleLong, unit);
+    for (int id = IdFirstUnitLabel; id <= IdLastUnitLabel; ++id)
+        SetDlgItemText(page, id, UnitGetName(unit, kUnitStyleShort));
+    PreviewState* state = previewOf(page);
+    if (!state)
+        return;
+    state->Unit = static_cast<BYTE>(unit);
+    if (state->Rulers) {
+        RulerSetUnits(state->Rulers, unit, 3);
+        RulerInvalidate(state->Rulers, 3);
+    }
+    state->RulersStale = 1;
+    refreshPlacement(page, job);
+}
+
+// An edit of one of the six boxes moves or resizes ImageRect; the boxes tied to it show the
+// result.
+void onBoxChanged(HWND page, PrintJobBlock* job, int id)
+{
+    PreviewState* state = previewOf(page);
+    PrintPageEntry* entry = state ? PrnPlaceCurrentEntry(job, state) : nullptr;
+    if (!entry || state->Busy)
+        return;
+    // Cells that the client places keep their page's proportions.
+    if (job->LayoutType == kLayoutPagesPerSheet && job->ClientKind == kClientKindPlacedCells)
+        entry->EntryFlags |= kEntryKeep;
+    const bool keep = (entry->EntryFlags & kEntryKeep) != 0;
+    const bool percentBox = id == IdWidthPercent || id == IdHeightPercent;
+    LONG value = static_cast<LONG>(std::trunc(NbxGetValue(page, id, percentBox ? kPercent : UNIT_NONE)));
+    if (percentBox && value == 0)
+        value = 1;
+    state->Busy = 1;
+    RECT& r = state->ImageRect;
+    const LONG naturalWidth = state->NaturalRect.right - state->NaturalRect.left;
+    const LONG naturalHeight = state->NaturalRect.bottom - state->NaturalRect.top;
+    auto heightFromPercent = [&](LONG percent) {
+        const LONG height = PrnPlaceSizeFromPercent(naturalHeight, percent);
+        NbxSetValue(page, IdHeight, height, UNIT_NONE);
+        PrnPlaceSetHeight(job, state, height, nullptr);
+    };
+    LONG percent = 0;
+    switch (id) {
+    case IdTop:
+        r = RECT{r.left, value, r.right, value + (r.bottom - r.top)};
+        break;
+    case IdLeft:
+        r = RECT{value, r.top, value + (r.right - r.left), r.bottom};
+        break;
+    case IdWidth:
+        PrnPlaceSetWidth(job, state, value, &percent);
+        NbxSetValue(page, IdWidthPercent, percent, kPercent);
+        if (keep) {
+            NbxSetValue(page, IdHeightPercent, percent, kPercent);
+            heightFromPercent(percent);
+        }
+        break;
+    case IdHeightPercent:
+        heightFromPercent(value);
+        break;
+    case IdHeight:
+        PrnPlaceSetHeight(job, state, value, &percent);
+        NbxSetValue(page, IdHeightPercent, percent, kPercent);
+        break;
+    case IdWidthPercent: {
+        const LONG width = PrnPlaceSizeFromPercent(naturalWidth, value);
+        NbxSetValue(page, IdWidth, width, UNIT_NONE);
+        PrnPlaceSetWidth(job, state, width, nullptr);
+        if (keep) {
+            NbxSetValue(page, IdHeightPercent, value, kPercent);
+            heightFromPercent(value);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    // While a drag is under way the tiles follow when it ends.
+    if ((job->Flags2 & PrnFlag2Tile) && !PrnPreviewDragCode()) {
+        PrnPlaceRetile(job, state);
+        state->RulersStale = 1;
+    }
+    if (PrnPlaceOnePageSheet(job))
+        PrnPlaceStoreCurrent(job, state);
+    else
+        PrnPlaceToSelection(job, state);
+    if (job->Flags2 & kFlag2SamePlacement)
+        PrnPlaceApplyToAll(job, state);
+    state->Busy = 0;
+    showBoxes(page, state, id);
+    PrnOptionsRedrawPreview(page);
+}
+
 void updateControls(HWND page, PrintJobBlock* job)
 {
-    const DWORD bits = entryBits(job);
-    const bool fit = (bits & kEntryFit) != 0;
-    const bool centre = (bits & kEntryCentre) != 0;
+    PreviewState* state = previewOf(page);
+    if (state && state->Busy)
+        return;
     const bool tiling = (job->Flags2 & PrnFlag2Tile) != 0;
     const bool single = oneUp(job);
+    const DWORD bits = entryBits(page, job);
+    bool fit = (bits & kEntryFit) != 0;
+    bool centre = (bits & kEntryCentre) != 0;
+    bool keep = (bits & kEntryKeep) != 0;
+    // On a sheet of several pages the checks stand for the selected cells' pages.
+    const bool several = state && !PrnPlaceOnePageSheet(job);
+    if (several) {
+        centre = PrnPlaceSelectionState(job, state, 0) != 0;
+        fit = PrnPlaceSelectionState(job, state, 1) != 0;
+        keep = PrnPlaceSelectionState(job, state, 2) != 0;
+    }
+    const bool placedCells = job->ClientKind == kClientKindPlacedCells;
+    const bool grid = job->PagesDown > 1 || job->PagesAcross > 1;
+    if (grid && placedCells)
+        fit = false;
+    const bool noSelection = several && PrnPlaceNoneSelected(job, state);
+    const bool freeCells = job->LayoutType == kLayoutPagesPerSheet;
+    const bool placeable = (single || freeCells) && !noSelection;
+    for (int id : {IdTop, IdLeft})
+        NbxEnable(page, id, placeable && !((fit || centre) && !freeCells) && !tiling);
+    for (int id : {IdWidth, IdWidthPercent})
+        NbxEnable(page, id, placeable && !(fit && !freeCells));
+    for (int id : {IdHeight, IdHeightPercent})
+        NbxEnable(page, id, placeable && !fit && !keep && !freeCells);
     PrnDlgCheck(page, IdCentre, fit || centre);
-    PrnDlgEnable(page, IdCentre, !fit && !(tiling && single));
+    PrnDlgEnable(page, IdCentre, !fit && !(tiling && single) && !noSelection);
     PrnDlgCheck(page, IdFit, fit);
-    PrnDlgEnable(page, IdFit, !(tiling && single));
-    PrnDlgCheck(page, IdKeepProportions, (bits & kEntryKeep) != 0);
+    PrnDlgEnable(page, IdFit,
+                 !(tiling && single) && !noSelection && !(freeCells && placedCells) && !(grid && placedCells));
+    PrnDlgCheck(page, IdKeepProportions, keep);
+    PrnDlgEnable(page, IdKeepProportions, !noSelection && !(freeCells && placedCells));
     PrnDlgCheck(page, IdTile, tiling);
-    const bool tileUsable = !fit && !centre && single;
+    const bool tileUsable = !fit && !centre && single && !noSelection;
     PrnDlgEnable(page, IdTile, tileUsable);
     for (int id : {IdOverlap, IdOverlapPercent}) {
         NbxShow(page, id, tiling ? SW_SHOW : SW_HIDE);
@@ -201,12 +405,42 @@ void fillPresets(HWND page, PrintJobBlock* job)
 void rebuildSheets(HWND page, PrintJobBlock* job)
 {
     PrnLayoutBuildForJob(job);
-    HWND options = PrnOptionsOfPage(page);
-    if (PreviewState* state = PrnPreviewStateOf(GetDlgItem(options ? options : page, PrnIdPreview))) {
+    if (PreviewState* state = previewOf(page)) {
         // Fewer sheets may leave the one shown behind.
         state->CurrentSheet = std::clamp<LONG>(state->CurrentSheet, 0, std::max<LONG>(PrnPreviewSheetSteps(job) - 1, 0));
         PrnPlaceInit(job, state, 0, 1);
+        refreshPlacement(page, job);
     }
+}
+
+// The placement of the current page set up again after a switch, and shown.
+void placeAgain(HWND page, PrintJobBlock* job, int reset, int natural)
+{
+    PreviewState* state = previewOf(page);
+    if (!state)
+        return;
+    PrnPlaceInit(job, state, reset, natural);
+    if (job->Flags2 & kFlag2SamePlacement)
+        PrnPlaceApplyToAll(job, state);
+    refreshPlacement(page, job);
+}
+
+void setupPlacementBoxes(HWND page)
+{
+    const UnitType unit = placementUnit(previewOf(page));
+    const UnitType* units = UnitGetUnitList(1);
+    for (int id : kLengthBoxes) {
+        NbxSetup(page, id, kPlacementStyle, 0, 0, 0, nullptr);
+        NbxSetRange(page, id, -kPlacementLimit, kPlacementLimit, 0, units, unit, 0, 0, UNIT_NONE);
+    }
+    for (int id : {IdWidthPercent, IdHeightPercent}) {
+        NbxSetup(page, id, kBoxStyle, 0, 0, 0, nullptr);
+        NbxSetRange(page, id, 1, 100, 100, nullptr, kPercent, 0, 1, kPercent);
+    }
+    UnitFillControl(page, IdUnits, units, kUnitComboBox | kUnitStyleLong);
+    UnitSelectUnit(page, IdUnits, kUnitComboBox | kUnitStyleLong, unit);
+    for (int id = IdFirstUnitLabel; id <= IdLastUnitLabel; ++id)
+        SetDlgItemText(page, id, UnitGetName(unit, kUnitStyleShort));
 }
 
 void onPresetChosen(HWND page, PrintJobBlock* job)
@@ -245,6 +479,7 @@ BOOL onInitDialog(HWND page, PrintJobBlock* job)
                 0, 0, UNIT_NONE);
     NbxSetup(page, IdOverlapPercent, kBoxStyle, 0, 0, 0, nullptr);
     NbxSetRange(page, IdOverlapPercent, 0, 100, kDefaultOverlapPercent, nullptr, kPercent, 0, 1, kPercent);
+    setupPlacementBoxes(page);
     if (job->Flags2 & PrnFlag2Tile)
         showOverlap(page, job);
     PrnDlgCheck(page, IdSamePlacement, (job->Flags2 & kFlag2SamePlacement) != 0);
@@ -258,6 +493,7 @@ BOOL onInitDialog(HWND page, PrintJobBlock* job)
         SetDlgItemText(page, IdSamePlacement, ResLoadString(kSamePlacementCaption + static_cast<UINT>(kind)));
         SetDlgItemText(page, IdPagesLabel, ResLoadString(kPagesLaidOutCaption + static_cast<UINT>(kind)));
     }
+    refreshPlacement(page, job);
     updateControls(page, job);
     return TRUE;
 }
@@ -285,6 +521,7 @@ void onLayoutChosen(HWND page, PrintJobBlock* job)
     if (!oneUp(job))
         job->Flags2 &= ~DWORD(PrnFlag2Tile);
     PrnLayoutBuildForJob(job);
+    placeAgain(page, job, 1, 1);
     updateControls(page, job);
     PrnOptionsUpdateMarks(page, job);
     PrnOptionsRedrawPreview(page);
@@ -300,10 +537,26 @@ void onTile(HWND page, PrintJobBlock* job)
         showOverlap(page, job);
     } else {
         job->FramePages = pageState().keptFramePages;
+        if (PreviewState* state = previewOf(page))
+            state->RulersStale = 1;
     }
     PrnDlgCheck(page, IdFramePages, job->FramePages != 0);
+    placeAgain(page, job, 1, 1);
     updateControls(page, job);
     PrnOptionsRedrawPreview(page);
+}
+
+// Another overlap gives other tiles: when their number changed, the image goes to the printable
+// origin.
+void overlapChanged(HWND page, PrintJobBlock* job)
+{
+    PreviewState* state = previewOf(page);
+    if (!state || !(job->Flags2 & PrnFlag2Tile))
+        return;
+    state->RulersStale = 1;
+    PrnPlaceRetile(job, state);
+    PrnPlaceStoreCurrent(job, state);
+    showBoxes(page, state);
 }
 
 BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
@@ -336,19 +589,42 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
     }
     case IdSamePlacement:
         PrnSetBits(&job->Flags2, kFlag2SamePlacement, PrnDlgChecked(page, IdSamePlacement));
-        if (job->Flags2 & kFlag2SamePlacement)
+        if (job->Flags2 & kFlag2SamePlacement) {
             for (LONG i = 0; job->Pages && i < job->PageCount; ++i)
-                job->Pages[i].EntryFlags = entryBits(job);
+                job->Pages[i].EntryFlags = entryBits(page, job);
+            if (PreviewState* state = previewOf(page))
+                PrnPlaceApplyToAll(job, state);
+        }
         PrnOptionsRedrawPreview(page);
         return TRUE;
+    case IdTop:
+    case IdLeft:
+    case IdWidth:
+    case IdHeight:
+    case IdWidthPercent:
+    case IdHeightPercent:
+        if (code == NBXN_UNITCHANGED)
+            setPlacementUnit(page, job, NbxGetUnit(page, id));
+        else
+            onBoxChanged(page, job, id);
+        return TRUE;
+    case IdUnits:
+        if (code == CBN_SELCHANGE)
+            setPlacementUnit(page, job, UnitGetSelectedUnit(page, IdUnits, UnitGetUnitList(1), kUnitComboBox));
+        return TRUE;
     case IdCentre:
-        setEntryBit(job, kEntryCentre, PrnFlag2Centre, PrnDlgChecked(page, IdCentre));
+        setEntryBit(page, job, kEntryCentre, PrnFlag2Centre, PrnDlgChecked(page, IdCentre));
+        placeAgain(page, job, 1, 0);
         break;
-    case IdFit:
-        setEntryBit(job, kEntryFit, PrnFlag2Fit, PrnDlgChecked(page, IdFit));
+    case IdFit: {
+        const bool on = PrnDlgChecked(page, IdFit);
+        setEntryBit(page, job, kEntryFit, PrnFlag2Fit, on);
+        placeAgain(page, job, 1, PrnPlaceOnePageSheet(job) || on ? 1 : 0);
         break;
+    }
     case IdKeepProportions:
-        setEntryBit(job, kEntryKeep, PrnFlag2KeepProportions, PrnDlgChecked(page, IdKeepProportions));
+        setEntryBit(page, job, kEntryKeep, PrnFlag2KeepProportions, PrnDlgChecked(page, IdKeepProportions));
+        placeAgain(page, job, 1, 1);
         break;
     case IdTile:
         onTile(page, job);
@@ -377,15 +653,20 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
         LaySetRepeatPage(job->Layout.get(), job->LayoutOption);
         break;
     case IdFrameInset:
-        if (code == NBXN_UNITCHANGED)
+        if (code == NBXN_UNITCHANGED) {
+            setPlacementUnit(page, job, NbxGetUnit(page, id));
             return TRUE;
+        }
         job->FrameInset = static_cast<LONG>(NbxGetValue(page, IdFrameInset, UNIT_NONE));
         break;
     case IdOverlap:
-        if (code == NBXN_UNITCHANGED)
+        if (code == NBXN_UNITCHANGED) {
+            setPlacementUnit(page, job, NbxGetUnit(page, id));
             return TRUE;
+        }
         job->TileOverlap = static_cast<LONG>(NbxGetValue(page, IdOverlap, UNIT_NONE));
         showOverlap(page, job);
+        overlapChanged(page, job);
         break;
     case IdOverlapPercent: {
         if (code == NBXN_UNITCHANGED)
@@ -394,6 +675,7 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
         const LONG percent = static_cast<LONG>(std::trunc(NbxGetValue(page, IdOverlapPercent, kPercent)));
         job->TileOverlap = static_cast<LONG>(static_cast<long long>(percent) * job->PrintableWidth / 100);
         NbxSetValue(page, IdOverlap, job->TileOverlap, UNIT_NONE);
+        overlapChanged(page, job);
         break;
     }
     default:
@@ -417,7 +699,12 @@ INT_PTR CALLBACK PrnLayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
         return onCommand(page, job, LOWORD(wParam), HIWORD(wParam));
     case WM_USER:
-        // Shown again: the other pages may have changed the block.
+        // Shown again, a style applied, another sheet or selection in the preview, or a drag
+        // ended: the other pages or the preview may have changed the block, whose placement of
+        // the current page the boxes show.
+        if (PreviewState* state = previewOf(page))
+            PrnPlaceInit(job, state, 0, 1);
+        refreshPlacement(page, job);
         updateControls(page, job);
         return TRUE;
     default:
@@ -431,4 +718,24 @@ void PrnNupReset(PrintJobBlock* job)
     job->MarginLeft = job->MarginTop = job->MarginRight = job->MarginBottom = 0;
     job->NupRequested = 0;
     job->LayoutOption = 0;
+}
+
+void PrnLayoutPlaceFromPreview(HWND page, const RECT* image)
+{
+    // Each box that is enabled takes its side of the rectangle and reacts as to an edit, so that
+    // the boxes' rules (centring, proportions, tiles) hold for a drag as for typing.
+    const struct {
+        int id;
+        LONG value;
+    } sides[] = {{IdLeft, image->left},
+                 {IdTop, image->top},
+                 {IdWidth, image->right - image->left},
+                 {IdHeight, image->bottom - image->top}};
+    for (const auto& side : sides) {
+        HWND box = GetDlgItem(page, side.id);
+        if (!box || !IsWindowEnabled(box))
+            continue;
+        NbxSetValue(page, side.id, side.value, UNIT_NONE);
+        SendMessage(page, WM_COMMAND, MAKEWPARAM(side.id, NBXN_COMMIT), reinterpret_cast<LPARAM>(box));
+    }
 }

@@ -143,6 +143,9 @@ void PrnPlaceCentre(PrintJobBlock* job, PreviewState* state);
 // from its left (top) edge; *percent (optional) gets the new percent of the natural size.
 void PrnPlaceSetWidth(PrintJobBlock* job, PreviewState* state, LONG width, LONG* percent);
 void PrnPlaceSetHeight(PrintJobBlock* job, PreviewState* state, LONG height, LONG* percent);
+// With tiling: the print area becomes ImageRect and the tiles are recomputed; when their number
+// changed, ImageRect moves to the printable origin keeping its size.
+void PrnPlaceRetile(PrintJobBlock* job, PreviewState* state);
 // A top (left) edge beyond +-1800 inches sets top and bottom (left and right) to 0.
 void PrnPlaceApplyLimits(PreviewState* state);
 // ImageRect into the current page's Placement.
@@ -237,6 +240,8 @@ LONG PrnPreviewSheetSteps(const PrintJobBlock* job);
 // Moves the control's preview by `step` sheets, after keeping the current page's placement;
 // 0 when there is no such sheet.
 int PrnPreviewMoveSheet(HWND control, int step);
+// The handle code of the drag under way in a preview control, 0 when none.
+LONG PrnPreviewDragCode();
 // The handle code under a client point, 0 when none.
 LONG PrnPreviewHandleAt(PreviewState* state, POINT point);
 // Selects the item under the point (toggle: Shift); 1 when the selection changed.

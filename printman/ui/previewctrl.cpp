@@ -148,6 +148,19 @@ int buildLayout(PrintJobBlock* job)
 
 void onCommand(HWND hwnd, UINT id);
 
+// The Layout page of the options dialog that hosts the control; null in the preview window.
+HWND layoutPage(HWND hwnd)
+{
+    return PrnTabsPage(GetParent(hwnd), PrnTabLayout);
+}
+
+// The Layout page shows the placement and the selection again.
+void updateLayoutPage(HWND hwnd)
+{
+    if (HWND page = layoutPage(hwnd))
+        SendMessage(page, WM_USER, 0, 0);
+}
+
 void destroyRulers(PreviewState* state)
 {
     if (!state || !state->Rulers)
@@ -216,6 +229,7 @@ void onRulerNotify(HWND hwnd, WPARAM wParam)
         PrnPlaceInit(job, state, 0, 1);
         state->RulersStale = 1;
         InvalidateRect(hwnd, nullptr, FALSE);
+        updateLayoutPage(hwnd);
     } else if (code == kRulerHelp) {
         onCommand(hwnd, kCmdHelp);
     }
@@ -274,6 +288,7 @@ void onButtonDown(HWND hwnd, POINT point, bool shift)
             UpdateWindow(hwnd);
             if (!IsWindow(hwnd))
                 return;
+            updateLayoutPage(hwnd);
         }
         code = PrnPreviewHandleAt(state, point);
     }
@@ -328,11 +343,17 @@ void onMouseMove(HWND hwnd, POINT point)
         const POINT d = dragDelta(state, point);
         RECT next;
         if (PrnPreviewDragRect(job, state, s.dragCode, d.x, d.y, &next)) {
-            state->ImageRect = next;
-            if (PrnPlaceOnePageSheet(job))
-                PrnPlaceStoreCurrent(job, state);
-            else
-                PrnPlaceToSelection(job, state);
+            // In the options dialog the drag goes through the Layout page's boxes, which keep
+            // their rules and show it.
+            if (HWND page = layoutPage(hwnd)) {
+                PrnLayoutPlaceFromPreview(page, &next);
+            } else {
+                state->ImageRect = next;
+                if (PrnPlaceOnePageSheet(job))
+                    PrnPlaceStoreCurrent(job, state);
+                else
+                    PrnPlaceToSelection(job, state);
+            }
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);
@@ -373,6 +394,7 @@ void onButtonUp(HWND hwnd)
             }
         }
         InvalidateRect(hwnd, nullptr, FALSE);
+        updateLayoutPage(hwnd);
         return;
     }
     if (s.bandActive) {
@@ -389,6 +411,7 @@ void onButtonUp(HWND hwnd)
         s.band = RECT{};
         ReleaseCapture();
         InvalidateRect(hwnd, nullptr, FALSE);
+        updateLayoutPage(hwnd);
     }
 }
 
@@ -730,6 +753,11 @@ int PrnPreviewMoveSheet(HWND control, int step)
     state->CurrentSheet = next;
     InvalidateRect(control, nullptr, FALSE);
     return 1;
+}
+
+LONG PrnPreviewDragCode()
+{
+    return shared().dragCode;
 }
 
 LONG PrnPreviewHandleAt(PreviewState* state, POINT point)

@@ -46,9 +46,9 @@ bool tiling(const PrintJobBlock* job)
     return (job->Flags2 & PrnFlag2Tile) != 0;
 }
 
-// With tiling the print area follows the image; when the tile count changes the image goes to
-// the printable origin.
-void retile(PrintJobBlock* job, PreviewState* state)
+} // namespace
+
+void PrnPlaceRetile(PrintJobBlock* job, PreviewState* state)
 {
     const RECT& r = state->ImageRect;
     job->PrintArea = WorldRect{r.left - job->PaperWidth / 2, job->PaperHeight / 2 - r.top,
@@ -56,8 +56,6 @@ void retile(PrintJobBlock* job, PreviewState* state)
     if (PrnRouterComputeTiles(job, 1.0))
         moveTo(&state->ImageRect, job->PrintableLeft, job->PrintableTop);
 }
-
-} // namespace
 
 PreviewState::~PreviewState()
 {
@@ -351,7 +349,7 @@ void PrnPlaceInit(PrintJobBlock* job, PreviewState* state, int reset, int natura
             moveTo(&state->ImageRect, job->PrintableLeft, job->PrintableTop);
         entry->Placement = state->ImageRect;
         if (tiling(job))
-            retile(job, state);
+            PrnPlaceRetile(job, state);
     }
     PrnPlaceApplyLimits(state);
 }

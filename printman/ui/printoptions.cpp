@@ -232,6 +232,8 @@ void moveSheet(HWND dialog, PrintJobBlock* job, int id)
     HWND preview = GetDlgItem(dialog, PrnIdPreview);
     if (!PrnPreviewMoveSheet(preview, id == kNextSheet ? 1 : -1))
         return;
+    // The paint makes the new sheet's page current, whose placement the Layout page shows.
+    UpdateWindow(preview);
     if (HWND layout = PrnTabsPage(dialog, PrnTabLayout))
         SendMessage(layout, WM_USER, 0, 0);
     updateSheetButtons(dialog, job);
@@ -460,6 +462,9 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     HWND preview = GetDlgItem(dialog, PrnIdPreview);
     ShowWindow(preview, SW_HIDE);
     SendMessage(preview, PrnMsgPreviewAttach, 0, reinterpret_cast<LPARAM>(job));
+    // The Layout page's boxes show the placement the preview set up.
+    if (HWND layout = PrnTabsPage(dialog, PrnTabLayout))
+        SendMessage(layout, WM_USER, 0, 0);
     // The preview's redraw-while-dragging switch is the prepress option of the preference.
     if (PreviewState* shown = PrnPreviewStateOf(preview))
         shown->PrepressOption14 = PrnPsPreference(kPrefFullRedraw, 1) != 0 ? 1 : 0;

@@ -71,6 +71,9 @@ void PrnNupReset(PrintJobBlock* job);
 
 // The option pages: procedures and read-backs (optionpages.cpp).
 INT_PTR CALLBACK PrnLayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// A drag in the preview: the image rectangle (paper frame) goes into the Layout page's position
+// and size boxes that are enabled, each followed by its change notification.
+void PrnLayoutPlaceFromPreview(HWND page, const RECT* image);
 INT_PTR CALLBACK SepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK PrepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 int SepReadPage(HWND page, PrintJobBlock* job);

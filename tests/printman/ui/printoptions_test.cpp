@@ -1366,6 +1366,277 @@ TEST_F(PlateListTest, ThePreviewKeepsThePlatesTheScanFound)
     EXPECT_EQ(m_plates.count, 6u);
 }
 
+
+// The position and size boxes of the Layout page and the preview's image.
+constexpr int kTopBox = 5211;
+constexpr int kUnitChoice = 5213;
+constexpr int kLeftBox = 5215;
+constexpr int kWidthBox = 5219;
+constexpr int kHeightBox = 5223;
+constexpr int kWidthPercentBox = 5227;
+constexpr int kHeightPercentBox = 5231;
+constexpr int kUnitLabel = 5261;
+constexpr int kCentre = 5241;
+constexpr int kFit = 5242;
+constexpr int kKeep = 5243;
+constexpr int kInlineEdit = 1138;
+constexpr int kOverlap = 1000;
+constexpr int kFrameInset = 1003;
+
+// The test's page, 10 x 7.5 inches, on its 8.5 x 11-inch paper, placed at its natural size and
+// centred on the paper: the paper frame's rectangle of that.
+constexpr LONG kPaperW = 2159000, kPaperH = 2794000;
+constexpr LONG kPageW = 2540000, kPageH = 1905000;
+constexpr RECT kNatural{(kPaperW - kPageW) / 2, (kPaperH - kPageH) / 2, (kPaperW + kPageW) / 2, (kPaperH + kPageH) / 2};
+
+// The user types the text into the box and leaves it.
+void typeInBox(HWND page, int id, const char* text)
+{
+    HWND edit = GetDlgItem(GetDlgItem(page, id), kInlineEdit);
+    ASSERT_TRUE(edit) << id;
+    SetFocus(edit);
+    SetWindowText(edit, text);
+    SendMessage(edit, EM_SETMODIFY, TRUE, 0);
+    SetFocus(GetDlgItem(page, kUnitChoice));
+}
+
+double boxValue(HWND page, int id)
+{
+    return NbxGetValue(page, id, id == kWidthPercentBox || id == kHeightPercentBox ? kPlainNumbers : UNIT_NONE);
+}
+
+std::string boxText(HWND page, int id)
+{
+    char text[64] = {};
+    GetWindowText(GetDlgItem(GetDlgItem(page, id), kInlineEdit), text, sizeof text);
+    return text;
+}
+
+// The boxes show lengths to a hundred-thousandth of the unit: 2.54 world units in inches.
+constexpr double kShownStep = 3;
+
+// Exact unless a tolerance is given (a rectangle read back from the boxes).
+void expectRect(const RECT& actual, const RECT& expected, double tolerance = 0)
+{
+    EXPECT_NEAR(actual.left, expected.left, tolerance);
+    EXPECT_NEAR(actual.top, expected.top, tolerance);
+    EXPECT_NEAR(actual.right, expected.right, tolerance);
+    EXPECT_NEAR(actual.bottom, expected.bottom, tolerance);
+}
+
+// What the boxes show: top, left, width, height, width percent, height percent.
+void expectBoxes(HWND page, const RECT& image, LONG widthPercent, LONG heightPercent)
+{
+    EXPECT_NEAR(boxValue(page, kTopBox), image.top, kShownStep);
+    EXPECT_NEAR(boxValue(page, kLeftBox), image.left, kShownStep);
+    EXPECT_NEAR(boxValue(page, kWidthBox), image.right - image.left, kShownStep);
+    EXPECT_NEAR(boxValue(page, kHeightBox), image.bottom - image.top, kShownStep);
+    EXPECT_EQ(boxValue(page, kWidthPercentBox), widthPercent);
+    EXPECT_EQ(boxValue(page, kHeightPercentBox), heightPercent);
+}
+
+// Typed into the boxes, the position and size move the page's image in the preview; OK keeps
+// them in the job, Cancel leaves the job's placement as it was.
+TEST_F(PrintOptionsTest, ThePositionAndSizeTypedPlaceThePage)
+{
+    // Top 1 inch, left 0.5 inch, then half the width with proportions kept: half the height too.
+    constexpr RECT kTyped{127000, 254000, 127000 + kPageW / 2, 254000 + kPageH / 2};
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        LONG entry = -1;
+        ASSERT_EQ(runOptions([&](HWND options) {
+                      HWND layout = PrnTabsPage(options, PrnTabLayout);
+                      ASSERT_TRUE(layout);
+                      PreviewState* state = PrnPreviewStateOf(GetDlgItem(options, PrnIdPreview));
+                      ASSERT_TRUE(state);
+                      entry = state->CurrentEntry;
+                      // The page at its natural size in the middle of the paper, in inches.
+                      expectBoxes(layout, kNatural, 100, 100);
+                      EXPECT_TRUE(Checked(layout, kKeep));
+                      char label[16] = {};
+                      GetDlgItemText(layout, kUnitLabel, label, sizeof label);
+                      EXPECT_STREQ(label, "in");
+                      EXPECT_EQ(boxText(layout, kWidthBox).rfind("10", 0), 0u);
+                      typeInBox(layout, kTopBox, "1");
+                      expectRect(state->ImageRect, RECT{kNatural.left, 254000, kNatural.right, 254000 + kPageH});
+                      typeInBox(layout, kLeftBox, "0.5");
+                      typeInBox(layout, kWidthPercentBox, "50");
+                      expectRect(state->ImageRect, kTyped);
+                      expectBoxes(layout, kTyped, 50, 50);
+                      // The preview draws the page there (page frame: centred, y up).
+                      HWND preview = GetDlgItem(options, PrnIdPreview);
+                      RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                      ASSERT_EQ(state->ItemCount, 1);
+                      const WorldRect cell = state->Items[0].CellRect;
+                      EXPECT_EQ(cell.left, kTyped.left - kPaperW / 2);
+                      EXPECT_EQ(cell.top, kPaperH / 2 - kTyped.top);
+                      EXPECT_EQ(cell.right, kTyped.right - kPaperW / 2);
+                      EXPECT_EQ(cell.bottom, kPaperH / 2 - kTyped.bottom);
+                      ok ? PressOk(options) : PressCancel(options);
+                  }),
+                  1);
+        const PrintJobBlock* job = m_request->Job;
+        ASSERT_TRUE(job && job->Pages && entry >= 0 && entry < job->PageCount);
+        const RECT placed = job->Pages[entry].Placement;
+        if (ok)
+            expectRect(placed, kTyped);
+        else
+            EXPECT_NE(placed.top, kTyped.top);
+    }
+}
+
+// The four cases below act on the Layout page and the preview of the options, which are then
+// cancelled with the print dialog.
+class PlacementBoxesTest : public PrintOptionsTest {
+protected:
+    void onLayoutPage(std::function<void(HWND options, HWND layout, PreviewState* state)> act)
+    {
+        EXPECT_EQ(runOptions(
+                      [&act](HWND options) {
+                          HWND layout = PrnTabsPage(options, PrnTabLayout);
+                          PreviewState* state = PrnPreviewStateOf(GetDlgItem(options, PrnIdPreview));
+                          EXPECT_TRUE(layout && state);
+                          if (layout && state)
+                              act(options, layout, state);
+                          PressCancel(options);
+                      },
+                      false),
+                  0);
+    }
+};
+
+// A width typed for a centred page stays centred on the paper: an odd width loses one unit.
+// With fit on, the image fills the printable area in the page's proportions, and the boxes of
+// position and width are disabled with centre showing checked; without proportions kept the
+// height boxes can be used.
+TEST_F(PlacementBoxesTest, CentreFitAndKeepPlaceThePageAndGovernTheBoxes)
+{
+    onLayoutPage([](HWND, HWND layout, PreviewState* state) {
+        EXPECT_FALSE(Enabled(layout, kHeightBox));
+        EXPECT_FALSE(Enabled(layout, kHeightPercentBox));
+        Click(layout, kKeep);
+        EXPECT_TRUE(Enabled(layout, kHeightBox));
+        EXPECT_TRUE(Enabled(layout, kHeightPercentBox));
+        typeInBox(layout, kTopBox, "0");
+        Click(layout, kCentre);
+        // Centring puts the image back in the middle, at its size.
+        expectRect(state->ImageRect, kNatural);
+        EXPECT_FALSE(Enabled(layout, kTopBox));
+        EXPECT_FALSE(Enabled(layout, kLeftBox));
+        EXPECT_TRUE(Enabled(layout, kWidthBox));
+        NbxSetValue(layout, kWidthBox, 1001, UNIT_NONE);
+        SendMessage(layout, WM_COMMAND, MAKEWPARAM(kWidthBox, NBXN_COMMIT),
+                    reinterpret_cast<LPARAM>(GetDlgItem(layout, kWidthBox)));
+        EXPECT_EQ(state->ImageRect.left, kPaperW / 2 - 500);
+        EXPECT_EQ(state->ImageRect.right, kPaperW / 2 + 500);
+        Click(layout, kCentre);
+        Click(layout, kKeep);
+        Click(layout, kFit);
+        // The printable area (8.3 x 10.9 inches, centred) narrowed to 4 : 3.
+        const RECT fitted{76200, (kPaperH - 1504950) / 2, 76200 + 2006600, (kPaperH + 1504950) / 2};
+        expectRect(state->ImageRect, fitted);
+        expectBoxes(layout, fitted, 79, 79);
+        for (int id : {kTopBox, kLeftBox, kWidthBox, kWidthPercentBox, kHeightBox, kHeightPercentBox})
+            EXPECT_FALSE(Enabled(layout, id)) << id;
+        EXPECT_TRUE(Checked(layout, kCentre));
+    });
+}
+
+// The unit chosen in the combo or in a box's menu shows in the boxes and their labels.
+TEST_F(PlacementBoxesTest, TheUnitChosenMeasuresTheBoxes)
+{
+    onLayoutPage([](HWND, HWND layout, PreviewState* state) {
+        // The units of list 1: inches, millimetres, picas, points, ciceros, didot points.
+        EXPECT_EQ(SendDlgItemMessage(layout, kUnitChoice, CB_GETCOUNT, 0, 0), 6);
+        Choose(layout, kUnitChoice, 1);
+        EXPECT_EQ(state->Unit, UNIT_MILLIMETRE);
+        for (int id : {kTopBox, kLeftBox, kWidthBox, kHeightBox})
+            EXPECT_EQ(NbxGetUnit(layout, id), UNIT_MILLIMETRE) << id;
+        char label[16] = {};
+        GetDlgItemText(layout, kUnitLabel, label, sizeof label);
+        EXPECT_STREQ(label, "mm");
+        // 444500 units are 1.75 inches: 44.45 mm.
+        EXPECT_EQ(boxText(layout, kTopBox).rfind("44.45", 0), 0u);
+        EXPECT_EQ(boxText(layout, kWidthBox).rfind("254", 0), 0u);
+        typeInBox(layout, kTopBox, "10");
+        EXPECT_EQ(state->ImageRect.top, 100000);
+        // Points chosen from the left box's menu: the other boxes, the inset and the combo follow.
+        NbxSetScaleUnit(layout, kLeftBox, UNIT_POINT, 0);
+        SendMessage(layout, WM_COMMAND, MAKEWPARAM(kLeftBox, NBXN_UNITCHANGED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(layout, kLeftBox)));
+        EXPECT_EQ(state->Unit, UNIT_POINT);
+        for (int id : {kTopBox, kWidthBox, kHeightBox, kFrameInset})
+            EXPECT_EQ(NbxGetUnit(layout, id), UNIT_POINT) << id;
+        EXPECT_EQ(SendDlgItemMessage(layout, kUnitChoice, CB_GETCURSEL, 0, 0), 3);
+    });
+}
+
+// A drag in the preview goes into the boxes: the move handle moves the image and the boxes show
+// where; a corner of a centred page resizes it about the paper's centre.
+TEST_F(PlacementBoxesTest, DragsInThePreviewShowInTheBoxes)
+{
+    onLayoutPage([](HWND options, HWND layout, PreviewState* state) {
+        HWND preview = GetDlgItem(options, PrnIdPreview);
+        RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_EQ(state->ItemCount, 1);
+        auto drag = [&](POINT from, POINT to) {
+            SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+            SendMessage(preview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+            SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        };
+        const PreviewMapping& m = state->Mapping;
+        RECT cell = state->Items[0].DeviceRect;
+        const POINT middle{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        drag(middle, POINT{middle.x + 10, middle.y + 5});
+        const LONG dx = MulDiv(10, m.Extent, m.Pixels), dy = MulDiv(5, m.Extent, m.Pixels);
+        const RECT moved{kNatural.left + dx, kNatural.top + dy, kNatural.right + dx, kNatural.bottom + dy};
+        expectRect(state->ImageRect, moved, kShownStep);
+        expectBoxes(layout, moved, 100, 100);
+        // Centred, proportions free, half the width: the lower right corner dragged
+        // 10 pixels right and down grows the image about the paper's centre.
+        Click(layout, kKeep);
+        Click(layout, kCentre);
+        typeInBox(layout, kWidthPercentBox, "50");
+        expectRect(state->ImageRect, RECT{kPaperW / 2 - kPageW / 4, kNatural.top, kPaperW / 2 + kPageW / 4,
+                                          kNatural.bottom});
+        RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        cell = state->Items[0].DeviceRect;
+        ASSERT_EQ(PrnPreviewHandleAt(state, POINT{cell.right, cell.bottom}), PrnHandleBottomRight);
+        drag(POINT{cell.right, cell.bottom}, POINT{cell.right + 10, cell.bottom + 10});
+        const RECT& r = state->ImageRect;
+        const LONG width = r.right - r.left, height = r.bottom - r.top;
+        EXPECT_GT(width, kPageW / 2);
+        EXPECT_GT(height, kPageH);
+        EXPECT_EQ(r.left, kPaperW / 2 - width / 2);
+        EXPECT_EQ(r.top, kPaperH / 2 - height / 2);
+        expectBoxes(layout, r, MulDiv(width, 100, kPageW), MulDiv(height, 100, kPageH));
+    });
+}
+
+// Tiling the 10-inch page over 8.3-inch printable widths takes two tiles; an overlap of 2,000,000
+// units leaves tiles 159,000 units wide, and five of them: the tiles follow the overlap typed at
+// once, and the image keeps its size at the printable origin.
+TEST_F(PlacementBoxesTest, AnOverlapTypedRecomputesTheTiles)
+{
+    onLayoutPage([](HWND options, HWND layout, PreviewState* state) {
+        PrintJobBlock* job = PrnDlgJob(options);
+        Click(layout, kTile);
+        const RECT atOrigin{63500, 63500, 63500 + kPageW, 63500 + kPageH};
+        expectRect(state->ImageRect, atOrigin);
+        EXPECT_EQ(job->TileCount, 2);
+        EXPECT_FALSE(Enabled(layout, kTopBox));
+        EXPECT_FALSE(Enabled(layout, kLeftBox));
+        NbxSetValue(layout, kOverlap, 2000000, UNIT_NONE);
+        SendMessage(layout, WM_COMMAND, MAKEWPARAM(kOverlap, NBXN_COMMIT),
+                    reinterpret_cast<LPARAM>(GetDlgItem(layout, kOverlap)));
+        EXPECT_NEAR(job->TileOverlap, 2000000, kShownStep);
+        EXPECT_EQ(job->TilesAcross, 5);
+        EXPECT_EQ(job->TileCount, 5);
+        expectRect(state->ImageRect, atOrigin);
+        expectBoxes(layout, atOrigin, 100, 100);
+    });
+}
+
 } // namespace
 } // namespace printui
 
