@@ -83,6 +83,7 @@ constexpr LONG kMostRepeatedCells = 1000;
 // The list: the built-in layouts, then at most this many custom layouts.
 constexpr int kMostCustomLayouts = 22;
 constexpr BYTE kClientKindPlacedCells = 5;
+constexpr UINT kCheckStates[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
 
 // The frame setting kept aside while tiling.
 struct LayoutPageState {
@@ -296,21 +297,23 @@ void updateControls(HWND page, PrintJobBlock* job)
         return;
     const bool tiling = (job->Flags2 & PrnFlag2Tile) != 0;
     const bool single = oneUp(job);
+    // The checks: 0 clear, 1 set, 2 mixed (over the selected cells' pages of a sheet of several
+    // pages).
     const DWORD bits = entryBits(page, job);
-    bool fit = (bits & kEntryFit) != 0;
-    bool centre = (bits & kEntryCentre) != 0;
-    bool keep = (bits & kEntryKeep) != 0;
-    // On a sheet of several pages the checks stand for the selected cells' pages.
+    int fitState = (bits & kEntryFit) ? 1 : 0;
+    int centreState = (bits & kEntryCentre) ? 1 : 0;
+    int keepState = (bits & kEntryKeep) ? 1 : 0;
     const bool several = state && !PrnPlaceOnePageSheet(job);
     if (several) {
-        centre = PrnPlaceSelectionState(job, state, 0) != 0;
-        fit = PrnPlaceSelectionState(job, state, 1) != 0;
-        keep = PrnPlaceSelectionState(job, state, 2) != 0;
+        centreState = PrnPlaceSelectionState(job, state, 0);
+        fitState = PrnPlaceSelectionState(job, state, 1);
+        keepState = PrnPlaceSelectionState(job, state, 2);
     }
     const bool placedCells = job->ClientKind == kClientKindPlacedCells;
     const bool grid = job->PagesDown > 1 || job->PagesAcross > 1;
     if (grid && placedCells)
-        fit = false;
+        fitState = 0;
+    const bool fit = fitState != 0, centre = centreState != 0, keep = keepState != 0;
     const bool noSelection = several && PrnPlaceNoneSelected(job, state);
     const bool freeCells = job->LayoutType == kLayoutPagesPerSheet;
     const bool placeable = (single || freeCells) && !noSelection;
@@ -320,12 +323,12 @@ void updateControls(HWND page, PrintJobBlock* job)
         NbxEnable(page, id, placeable && !(fit && !freeCells));
     for (int id : {IdHeight, IdHeightPercent})
         NbxEnable(page, id, placeable && !fit && !keep && !freeCells);
-    PrnDlgCheck(page, IdCentre, fit || centre);
+    CheckDlgButton(page, IdCentre, kCheckStates[fit ? fitState : centreState]);
     PrnDlgEnable(page, IdCentre, !fit && !(tiling && single) && !noSelection);
-    PrnDlgCheck(page, IdFit, fit);
+    CheckDlgButton(page, IdFit, kCheckStates[fitState]);
     PrnDlgEnable(page, IdFit,
                  !(tiling && single) && !noSelection && !(freeCells && placedCells) && !(grid && placedCells));
-    PrnDlgCheck(page, IdKeepProportions, keep);
+    CheckDlgButton(page, IdKeepProportions, kCheckStates[keepState]);
     PrnDlgEnable(page, IdKeepProportions, !noSelection && !(freeCells && placedCells));
     PrnDlgCheck(page, IdTile, tiling);
     const bool tileUsable = !fit && !centre && single && !noSelection;
@@ -546,6 +549,15 @@ void onTile(HWND page, PrintJobBlock* job)
     PrnOptionsRedrawPreview(page);
 }
 
+// Centre, fit and keep are three-state buttons that the page switches itself: a click sets the
+// bit for a clear or mixed selection and clears it for a set one. The new state.
+bool clickThreeState(HWND page, int id)
+{
+    const bool on = IsDlgButtonChecked(page, id) != BST_CHECKED;
+    CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
+    return on;
+}
+
 // Another overlap gives other tiles: when their number changed, the image goes to the printable
 // origin.
 void overlapChanged(HWND page, PrintJobBlock* job)
@@ -613,17 +625,17 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
             setPlacementUnit(page, job, UnitGetSelectedUnit(page, IdUnits, UnitGetUnitList(1), kUnitComboBox));
         return TRUE;
     case IdCentre:
-        setEntryBit(page, job, kEntryCentre, PrnFlag2Centre, PrnDlgChecked(page, IdCentre));
+        setEntryBit(page, job, kEntryCentre, PrnFlag2Centre, clickThreeState(page, id));
         placeAgain(page, job, 1, 0);
         break;
     case IdFit: {
-        const bool on = PrnDlgChecked(page, IdFit);
+        const bool on = clickThreeState(page, id);
         setEntryBit(page, job, kEntryFit, PrnFlag2Fit, on);
         placeAgain(page, job, 1, PrnPlaceOnePageSheet(job) || on ? 1 : 0);
         break;
     }
     case IdKeepProportions:
-        setEntryBit(page, job, kEntryKeep, PrnFlag2KeepProportions, PrnDlgChecked(page, IdKeepProportions));
+        setEntryBit(page, job, kEntryKeep, PrnFlag2KeepProportions, clickThreeState(page, id));
         placeAgain(page, job, 1, 1);
         break;
     case IdTile:

@@ -1485,7 +1485,7 @@ TEST_F(PrintOptionsTest, ThePositionAndSizeTypedPlaceThePage)
     }
 }
 
-// The four cases below act on the Layout page and the preview of the options, which are then
+// The cases below act on the Layout page and the preview of the options, which are then
 // cancelled with the print dialog.
 class PlacementBoxesTest : public PrintOptionsTest {
 protected:
@@ -1634,6 +1634,49 @@ TEST_F(PlacementBoxesTest, AnOverlapTypedRecomputesTheTiles)
         EXPECT_EQ(job->TileCount, 5);
         expectRect(state->ImageRect, atOrigin);
         expectBoxes(layout, atOrigin, 100, 100);
+    });
+}
+
+
+// On a sheet of several pages the centre, fit and keep checks stand for the selected cells'
+// pages: checked when all have the bit, grey when some have it; a click gives it to them all.
+TEST_F(PlacementBoxesTest, TheChecksOfASheetOfSeveralPagesShowTheSelectedCells)
+{
+    onLayoutPage([](HWND options, HWND layout, PreviewState* state) {
+        PrintJobBlock* job = PrnDlgJob(options);
+        HWND preview = GetDlgItem(options, PrnIdPreview);
+        // Two pages laid out on each sheet.
+        Choose(layout, kLayoutList, 7);
+        NbxSetValue(layout, kPagesLaidOut, 2, kPlainNumbers);
+        SendMessage(layout, WM_COMMAND, MAKEWPARAM(kPagesLaidOut, 0), 0);
+        RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_EQ(state->ItemCount, 2);
+        auto click = [&](int item, WPARAM keys) {
+            const RECT& r = state->Items[static_cast<size_t>(item)].DeviceRect;
+            const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+            SendMessage(preview, WM_LBUTTONUP, keys, at);
+        };
+        auto centred = [&](int item) {
+            const LONG page = state->Items[static_cast<size_t>(item)].Page;
+            return (job->Pages[PrnFindPageEntry(job, job->PageList[page])].EntryFlags & 1) != 0;
+        };
+        click(0, 0);
+        Click(layout, kCentre);
+        EXPECT_TRUE(centred(0));
+        EXPECT_FALSE(centred(1));
+        EXPECT_EQ(IsDlgButtonChecked(layout, kCentre), static_cast<UINT>(BST_CHECKED));
+        click(1, MK_SHIFT);
+        EXPECT_EQ(IsDlgButtonChecked(layout, kCentre), static_cast<UINT>(BST_INDETERMINATE));
+        EXPECT_EQ(IsDlgButtonChecked(layout, kKeep), static_cast<UINT>(BST_CHECKED));
+        Click(layout, kCentre);
+        EXPECT_TRUE(centred(0));
+        EXPECT_TRUE(centred(1));
+        EXPECT_EQ(IsDlgButtonChecked(layout, kCentre), static_cast<UINT>(BST_CHECKED));
+        Click(layout, kCentre);
+        EXPECT_FALSE(centred(0));
+        EXPECT_FALSE(centred(1));
+        EXPECT_EQ(IsDlgButtonChecked(layout, kCentre), static_cast<UINT>(BST_UNCHECKED));
     });
 }
 
