@@ -160,8 +160,12 @@ void showBoxes(HWND page, PreviewState* state, int skip = 0)
     const LONG width = r.right - r.left, height = r.bottom - r.top;
     const LONG naturalWidth = state->NaturalRect.right - state->NaturalRect.left;
     const LONG naturalHeight = state->NaturalRect.bottom - state->NaturalRect.top;
-    NbxSetMaximum(page, IdWidthPercent, PrnPlacePercentMax(naturalWidth), kPercent);
-    NbxSetMaximum(page, IdHeightPercent, PrnPlacePercentMax(naturalHeight), kPercent);
+    // Setting a maximum writes the box's text again: the box being typed into keeps its own (its
+    // natural size has not changed meanwhile).
+    if (skip != IdWidthPercent)
+        NbxSetMaximum(page, IdWidthPercent, PrnPlacePercentMax(naturalWidth), kPercent);
+    if (skip != IdHeightPercent)
+        NbxSetMaximum(page, IdHeightPercent, PrnPlacePercentMax(naturalHeight), kPercent);
     const struct {
         int id;
         LONG value;

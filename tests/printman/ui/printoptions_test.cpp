@@ -28,6 +28,7 @@
 #include "platform/window/window.h"
 #include "tests/printman/printtest.h"
 #include "tests/support/canvas.h"
+#include "tests/support/input.h"
 #include "tests/printman/ui/printui_fixture.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
@@ -1677,6 +1678,34 @@ TEST_F(PlacementBoxesTest, TheChecksOfASheetOfSeveralPagesShowTheSelectedCells)
         EXPECT_FALSE(centred(0));
         EXPECT_FALSE(centred(1));
         EXPECT_EQ(IsDlgButtonChecked(layout, kCentre), static_cast<UINT>(BST_UNCHECKED));
+    });
+}
+
+
+// Keys typed into a box act as they come, and the box keeps the text being typed.
+TEST_F(PlacementBoxesTest, KeysTypedIntoAPercentBoxResizeAsTheyCome)
+{
+    onLayoutPage([](HWND, HWND layout, PreviewState* state) {
+        HWND edit = GetDlgItem(GetDlgItem(layout, kWidthPercentBox), kInlineEdit);
+        ASSERT_TRUE(edit);
+        SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, -1);
+        auto type = [](const char* text) {
+            testing_support::KeyText(text);
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        };
+        type("5");
+        EXPECT_EQ(state->ImageRect.right - state->ImageRect.left, kPageW / 20);
+        type("0");
+        EXPECT_EQ(boxText(layout, kWidthPercentBox), "50");
+        // Proportions kept: half the width and half the height.
+        EXPECT_EQ(state->ImageRect.right - state->ImageRect.left, kPageW / 2);
+        EXPECT_EQ(state->ImageRect.bottom - state->ImageRect.top, kPageH / 2);
+        EXPECT_EQ(boxValue(layout, kHeightPercentBox), 50);
     });
 }
 
