@@ -228,7 +228,9 @@ void onBoxChanged(HWND page, PrintJobBlock* job, int id)
     // Cells that the client places keep their page's proportions.
     if (job->LayoutType == kLayoutPagesPerSheet && job->ClientKind == kClientKindPlacedCells)
         entry->EntryFlags |= kEntryKeep;
-    const bool keep = (entry->EntryFlags & kEntryKeep) != 0;
+    // Cells laid out freely keep their page's proportions, as their drags in the preview do: the
+    // height box is not theirs, so a new width brings the height along.
+    const bool keep = (entry->EntryFlags & kEntryKeep) != 0 || job->LayoutType == kLayoutPagesPerSheet;
     const bool percentBox = id == IdWidthPercent || id == IdHeightPercent;
     LONG value = static_cast<LONG>(std::trunc(NbxGetValue(page, id, percentBox ? kPercent : UNIT_NONE)));
     if (percentBox && value == 0)

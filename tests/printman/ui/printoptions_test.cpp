@@ -1709,6 +1709,40 @@ TEST_F(PlacementBoxesTest, KeysTypedIntoAPercentBoxResizeAsTheyCome)
     });
 }
 
+
+// A corner of a cell laid out freely, dragged in the preview, resizes the cell in its page's
+// proportions, and its width shows in the boxes.
+TEST_F(PlacementBoxesTest, ACellLaidOutFreelyKeepsItsPagesProportionsWhenDragged)
+{
+    onLayoutPage([](HWND options, HWND layout, PreviewState* state) {
+        HWND preview = GetDlgItem(options, PrnIdPreview);
+        Choose(layout, kLayoutList, 7);
+        // Proportions are not kept by the page itself.
+        Click(layout, kKeep);
+        RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_GE(state->ItemCount, 1);
+        const RECT cell = state->Items[0].DeviceRect;
+        // The cell picked (Shift-clicked off and on again), then its corner dragged.
+        const LPARAM middle = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        for (int i = 0; i < 2; ++i) {
+            SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, middle);
+            SendMessage(preview, WM_LBUTTONUP, MK_SHIFT, middle);
+        }
+        ASSERT_EQ(state->Selected, 0);
+        ASSERT_EQ(PrnPreviewHandleAt(state, POINT{cell.right, cell.bottom}), PrnHandleBottomRight);
+        SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.right, cell.bottom));
+        SendMessage(preview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cell.right - 20, cell.bottom - 20));
+        SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(cell.right - 20, cell.bottom - 20));
+        const WorldRect& now = state->Items[0].CellRect;
+        const LONG width = std::abs(now.right - now.left), height = std::abs(now.top - now.bottom);
+        // The cell had the paper's width; it shrank.
+        EXPECT_LT(width, kPaperW);
+        // 10 x 7.5 inches: three quarters as high as wide.
+        EXPECT_NEAR(double(height) / width, 0.75, 0.01);
+        EXPECT_NEAR(boxValue(layout, kWidthBox), width, kShownStep);
+    });
+}
+
 } // namespace
 } // namespace printui
 
