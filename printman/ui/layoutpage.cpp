@@ -189,8 +189,14 @@ void refreshPlacement(HWND page, PrintJobBlock* job)
     PreviewState* state = previewOf(page);
     if (!state)
         return;
-    if (!PrnPlaceOnePageSheet(job))
+    if (!PrnPlaceOnePageSheet(job)) {
+        // The preview lays the cells out as it paints: the selected one as the sheet is now.
+        HWND options = PrnOptionsOfPage(page);
+        HWND preview = GetDlgItem(options ? options : page, PrnIdPreview);
+        InvalidateRect(preview, nullptr, FALSE);
+        UpdateWindow(preview);
         PrnPlaceFromSelection(job, state);
+    }
     showBoxes(page, state);
 }
 
@@ -699,6 +705,8 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
     default:
         return FALSE;
     }
+    // Other cells or another placement: the boxes show them.
+    refreshPlacement(page, job);
     updateControls(page, job);
     PrnOptionsRedrawPreview(page);
     return TRUE;

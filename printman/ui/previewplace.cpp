@@ -166,7 +166,14 @@ int PrnPlaceFromSelection(PrintJobBlock* job, PreviewState* state)
 {
     if (PrnPlaceOnePageSheet(job))
         return 1;
-    if (state->Selected < 0 || state->Selected >= state->ItemCount)
+    // A sheet shown anew has its first cell selected before any click names one.
+    if (state->Selected < 0 || state->Selected >= state->ItemCount) {
+        state->Selected = -1;
+        for (LONG i = 0; i < state->ItemCount && state->Selected < 0; ++i)
+            if (state->Items[static_cast<size_t>(i)].IsSelected)
+                state->Selected = i;
+    }
+    if (state->Selected < 0)
         return 0;
     const PreviewItem& item = state->Items[static_cast<size_t>(state->Selected)];
     state->ImageRect = toPaper(job, item.CellRect);

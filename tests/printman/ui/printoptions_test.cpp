@@ -1743,6 +1743,30 @@ TEST_F(PlacementBoxesTest, ACellLaidOutFreelyKeepsItsPagesProportionsWhenDragged
     });
 }
 
+
+// The first cell of a sheet laid out freely is selected when the sheet is shown: the boxes show
+// it, also after the number of cells changed, and a width typed resizes it, before any click in
+// the preview.
+TEST_F(PlacementBoxesTest, TheFirstCellLaidOutFreelyTakesTheBoxesAtOnce)
+{
+    onLayoutPage([](HWND, HWND layout, PreviewState* state) {
+        Choose(layout, kLayoutList, 7);
+        NbxSetValue(layout, kPagesLaidOut, 2, kPlainNumbers);
+        SendMessage(layout, WM_COMMAND, MAKEWPARAM(kPagesLaidOut, 0), 0);
+        ASSERT_EQ(state->ItemCount, 2);
+        ASSERT_TRUE(state->Items[0].IsSelected);
+        const WorldRect cell = state->Items[0].CellRect;
+        const LONG width = std::abs(cell.right - cell.left);
+        EXPECT_NEAR(boxValue(layout, kWidthBox), width, kShownStep);
+        EXPECT_NEAR(boxValue(layout, kLeftBox), std::min(cell.left, cell.right) + kPaperW / 2, kShownStep);
+        NbxSetValue(layout, kWidthBox, width / 2, UNIT_NONE);
+        SendMessage(layout, WM_COMMAND, MAKEWPARAM(kWidthBox, NBXN_COMMIT),
+                    reinterpret_cast<LPARAM>(GetDlgItem(layout, kWidthBox)));
+        const WorldRect& now = state->Items[0].CellRect;
+        EXPECT_NEAR(std::abs(now.right - now.left), width / 2, kShownStep);
+    });
+}
+
 } // namespace
 } // namespace printui
 
