@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,77 @@ TEST(LinePainting, PixelsMatchTheCoverageRegionsUnderEveryRop2)
                                 DeleteObject(clip);
                             DeleteDC(dc);
                         }
+}
+
+// A window's DC draws at its origin on a shared surface, clipped to its visible part: a line
+// lands on the pixels the stepped line covers, moved by the origin, and only where visible,
+// with rectangular and holed visible parts and modes that read the pixel or not.
+TEST(LinePainting, LinesThroughAWindowOriginLandOnTheirVisiblePixels)
+{
+    // Axis-aligned and diagonal segments, whose pixels need no rounding; the last point is
+    // left out.
+    const std::vector<POINT> line = {{1, 1}, {11, 1}, {11, 6}, {6, 11}};
+    std::vector<POINT> covered;
+    for (LONG x = 1; x < 11; ++x)
+        covered.push_back(POINT{x, 1});
+    for (LONG y = 1; y < 6; ++y)
+        covered.push_back(POINT{11, y});
+    for (LONG i = 0; i < 5; ++i)
+        covered.push_back(POINT{11 - i, 6 + i});
+    struct Case {
+        const char* name;
+        POINT origin;
+        bool hole; // the visible part has a hole, so it is not one rectangle
+        int rop2;
+    };
+    const Case cases[] = {
+        {"copy at the surface corner", {0, 0}, false, R2_COPYPEN},
+        {"copy through an origin", {6, 3}, false, R2_COPYPEN},
+        {"merge through an origin, holed", {6, 3}, true, R2_MERGEPEN},
+        {"mask through a negative origin, holed", {-2, 4}, true, R2_MASKPEN},
+    };
+    constexpr int kW = 24, kH = 18;
+    for (const Case& c : cases) {
+        auto surface = std::make_shared<Surface>(kW, kH, 32, 4);
+        unsigned seed = 7;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                seed = seed * 214013u + 2531011u;
+                surface->setPixel(x, y, (seed >> 7) & 0xFFFFFF);
+            }
+        const RECT shown{3, 2, 15, 16};
+        const RECT hole{10, 4, 13, 9};
+        auto visible = std::make_shared<RegionData>(shown);
+        if (c.hole)
+            visible->combine(*visible, RegionData(hole), RGN_DIFF);
+        auto isVisible = [&](int x, int y) {
+            const bool inShown = x >= shown.left && x < shown.right && y >= shown.top && y < shown.bottom;
+            const bool inHole = x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom;
+            return inShown && !(c.hole && inHole);
+        };
+        std::vector<uint32_t> before;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                before.push_back(surface->getPixel(x, y));
+        HDC dc = DcCreateSurfaceDC(surface, c.origin, visible);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(250, 20, 130));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        SetROP2(dc, c.rop2);
+        Polyline(dc, line.data(), static_cast<int>(line.size()));
+        const uint32_t penPixel = 0xFA1482; // RGB(250, 20, 130) as a 32-bit pixel
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t d = before[static_cast<size_t>(y * kW + x)];
+                bool onLine = false;
+                for (const POINT& p : covered)
+                    onLine = onLine || (p.x + c.origin.x == x && p.y + c.origin.y == y);
+                const uint32_t expected = onLine && isVisible(x, y) ? Rop2Apply(c.rop2, penPixel, d) & 0xFFFFFF : d;
+                EXPECT_EQ(surface->getPixel(x, y), expected) << c.name << " at (" << x << ", " << y << ")";
+            }
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+        DeleteDC(dc);
+    }
 }
 
 } // namespace
