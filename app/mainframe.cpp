@@ -401,6 +401,11 @@ void CMainFrame::OnClose()
         ::MessageBeep(MB_OK);
         return;
     }
+    // From here to the end of the program the settings are written once a file; a close
+    // cancelled below writes them at once.
+    CShowApp* pApp = ShowApp();
+    if (pApp != nullptr)
+        pApp->HoldSettingsUntilExit();
     if (m_pPreferencesStore != nullptr) {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
@@ -417,9 +422,12 @@ void CMainFrame::OnClose()
         BarMainFrameSave();
     if (m_pOnScreenPalette != nullptr && m_pOnScreenPalette->m_hWnd != nullptr)
         m_pOnScreenPalette->SaveSettings(this);
-    if (CShowApp* pApp = ShowApp(); pApp != nullptr && pApp->GetRollupManager() != nullptr)
+    if (pApp != nullptr && pApp->GetRollupManager() != nullptr)
         pApp->GetRollupManager()->SaveLayout();
+    // A close that goes through destroys this window (and this object) before it returns.
     WOrvexMDIFrameWnd::OnClose();
+    if (pApp != nullptr && pApp->m_pMainWnd != nullptr)
+        pApp->WriteHeldSettings();
 }
 
 void CMainFrame::OnDestroy()

@@ -334,6 +334,9 @@ BOOL CShowApp::InitInstance()
     startConfiguration();
     m_pKeyboardManager = new WKeyboardManager(&m_commandTable);
     AppShowWelcome(::GetDesktopWindow(), m_nCmdShow);
+    // What the modules and windows set as they start (defaults of a first run, the file types)
+    // is written once a file when start-up is done.
+    platform::SettingsBatch startSettings;
     // FIXME: no embedding system exists here: nothing to start (message 100 would tell of a
     // failure). The exchange formats are registered now; those of selections are registered by
     // the frame clipboard when it arrives.
@@ -367,6 +370,7 @@ BOOL CShowApp::InitInstance()
     // The roll-ups left open at the last exit stand again where the user left them.
     m_pRollupManager->ReopenSavedGroups();
     m_bStartFailed = FALSE;
+    startSettings.Close();
 
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !cmdInfo.m_strFileName.IsEmpty()) {
         OpenDocumentFile(cmdInfo.m_strFileName);
@@ -484,10 +488,23 @@ void CShowApp::stopModules()
     UiClearAppInfo();
 }
 
+void CShowApp::HoldSettingsUntilExit()
+{
+    if (!m_pExitSettings)
+        m_pExitSettings = std::make_unique<platform::SettingsBatch>();
+}
+
+void CShowApp::WriteHeldSettings()
+{
+    m_pExitSettings.reset();
+}
+
 int CShowApp::ExitInstance()
 {
+    HoldSettingsUntilExit();
     stopModules();
     int nCode = CWinApp::ExitInstance();
+    WriteHeldSettings();
     return m_bStartFailed ? 1 : nCode;
 }
 

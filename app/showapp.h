@@ -10,6 +10,9 @@
 #include "filters/filterconnection.h"
 #include "foundation/look3d.h"
 #include "platform/framework/app.h"
+#include "platform/system/settingsbatch.h"
+
+#include <memory>
 
 class CCmdUI;
 class CGroupFrame;
@@ -49,6 +52,12 @@ public:
 
     // TRUE when InitInstance gave up: the process should end with a failure code.
     BOOL StartFailed() const { return m_bStartFailed; }
+
+    // The settings the program keeps as it ends (the main frame's close, the windows it takes
+    // down, ExitInstance) are held and written once a file: from the close of the main frame
+    // until ExitInstance, or until the close is cancelled.
+    void HoldSettingsUntilExit();
+    void WriteHeldSettings();
 
     // The shape library of the shape tool, NULL until LoadShapeLibrary has run.
     CGroupFrame* GetShapeLibrary() const { return m_pShapeLibrary; }
@@ -145,6 +154,7 @@ private:
     bool m_bClassesRegistered = false;
     bool m_bRulerRegistered = false;
     BOOL m_bStartFailed = FALSE;
+    std::unique_ptr<platform::SettingsBatch> m_pExitSettings;
 };
 
 // The application object (NULL when the running application is not a CShowApp).

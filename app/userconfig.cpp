@@ -4,6 +4,7 @@
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
+#include "platform/system/settingsbatch.h"
 
 #include <filesystem>
 #include <system_error>
@@ -108,6 +109,8 @@ std::string AppPrepareUserConfig(const std::string& installedHostFolder)
     if (error)
         return std::string();
     const std::string installed = platform::PathFromHost(installedHostFolder) + "\\";
+    // The copy's folder entries are rewritten key by key: written once, when all are done.
+    platform::SettingsBatch batch;
     for (const fs::directory_entry& entry : fs::directory_iterator(installedHostFolder, error)) {
         if (!entry.is_regular_file(error))
             continue;
@@ -126,6 +129,8 @@ std::string AppPrepareUserConfig(const std::string& installedHostFolder)
     if (!installedCustom.empty() &&
         !useOwnCustomFolder(platform::PathFromHost((folder / kAppIniName).string()), installedCustom,
                             fs::path(home) / "custom"))
+        return std::string();
+    if (!batch.Close())
         return std::string();
     return platform::PathFromHost(folder.string());
 }

@@ -14,6 +14,7 @@
 #include "platform/system/process.h"
 #include "platform/system/profile.h"
 #include "platform/system/registry.h"
+#include "platform/system/settingsbatch.h"
 
 #include <strings.h>
 
@@ -237,6 +238,8 @@ int CfgSeedConfigDir(LPCSTR configFolder)
         fndCopyText(folder, MAX_PATH, installed);
     else
         return 0;
+    // The key and its value reach the store in one write.
+    platform::SettingsBatch batch;
     HKEY key = nullptr;
     if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, cfgKeyPath().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -244,7 +247,7 @@ int CfgSeedConfigDir(LPCSTR configFolder)
     LONG status = RegSetValueEx(key, kCfgValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
                                 static_cast<DWORD>(std::strlen(folder) + 1));
     RegCloseKey(key);
-    return status == ERROR_SUCCESS ? 1 : 0;
+    return status == ERROR_SUCCESS && batch.Close() ? 1 : 0;
 }
 
 int CfgLocateConfigFiles(int warn)

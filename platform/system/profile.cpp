@@ -4,12 +4,18 @@
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/system/files_internal.h"
+#include "platform/system/settingsbatch.h"
+#include "platform/system/settingsbatch_internal.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <cerrno>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -92,6 +98,8 @@ public:
     }
 
     bool exists() const { return m_exists; }
+    // Held by a settings batch, the file is as good as written.
+    void markWritten() { m_exists = true; }
 
     // The index of the section's header line, or -1.
     int findSection(const char* section) const
@@ -237,6 +245,27 @@ std::atomic<DWORD>& profileWrites()
     return writes;
 }
 
+// The files changed while a settings batch is open, by host path; guarded by the writers' lock.
+std::map<std::string, ProfileFile>& pendingProfiles()
+{
+    static std::map<std::string, ProfileFile> files;
+    return files;
+}
+
+// A file as it stands: the batch's copy when it holds one, else the file on disk. The caller
+// holds the writers' lock.
+ProfileFile profileUnderLock(const std::string& host)
+{
+    auto held = pendingProfiles().find(host);
+    return held != pendingProfiles().end() ? held->second : ProfileFile(host);
+}
+
+ProfileFile profileAsItStands(const std::string& host)
+{
+    std::lock_guard<std::mutex> guard(profileWriteLock());
+    return profileUnderLock(host);
+}
+
 // The host path of a profile file: a bare name lives in the Windows folder.
 std::string profileHostPath(LPCSTR fileName)
 {
@@ -302,7 +331,7 @@ bool readValue(LPCSTR section, LPCSTR key, LPCSTR fileName, std::string* value)
     std::string host = profileHostPath(fileName);
     if (host.empty())
         return false;
-    ProfileFile file(host);
+    ProfileFile file = profileAsItStands(host);
     int index = file.findKey(file.findSection(section), key);
     if (index < 0)
         return false;
@@ -345,7 +374,7 @@ BOOL changeProfile(LPCSTR fileName, bool creates, Change change)
     if (host.empty())
         return FALSE;
     std::lock_guard<std::mutex> guard(profileWriteLock());
-    ProfileFile file(host);
+    ProfileFile file = profileUnderLock(host);
     if (!file.exists() && !creates)
         return TRUE;
     // A value written as it already stands costs no write (each write syncs the file).
@@ -353,6 +382,18 @@ BOOL changeProfile(LPCSTR fileName, bool creates, Change change)
     change(file);
     if (file.exists() && file.text() == before)
         return TRUE;
+    if (SettingsBatchIsOpen()) {
+        // A file that can never be written fails now, as it does outside a batch.
+        struct stat folder;
+        if (stat(FileHostFolder(host).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+            FileSetPathError(ENOENT, host);
+            return FALSE;
+        }
+        file.markWritten();
+        pendingProfiles().insert_or_assign(host, file);
+        ++profileWrites();
+        return TRUE;
+    }
     BOOL saved = file.save() ? TRUE : FALSE;
     if (saved)
         ++profileWrites();
@@ -366,6 +407,22 @@ DWORD ProfileWriteCount()
     return profileWrites().load();
 }
 
+bool ProfileWritePending()
+{
+    std::lock_guard<std::mutex> guard(profileWriteLock());
+    bool ok = true;
+    DWORD error = ERROR_SUCCESS;
+    for (const auto& held : pendingProfiles())
+        if (!held.second.save() && ok) {
+            ok = false;
+            error = GetLastError();
+        }
+    pendingProfiles().clear();
+    if (!ok)
+        SetLastError(error);
+    return ok;
+}
+
 } // namespace platform
 
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
@@ -375,7 +432,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
         std::string host = platform::profileHostPath(fileName);
         if (host.empty())
             return platform::copyList({}, buffer, size);
-        platform::ProfileFile file(host);
+        platform::ProfileFile file = platform::profileAsItStands(host);
         return platform::copyList(section ? file.entries(section, false) : file.sectionNames(), buffer, size);
     }
     std::string value;
@@ -399,7 +456,7 @@ DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR 
     std::string host = platform::profileHostPath(fileName);
     if (!section || host.empty())
         return platform::copyList({}, buffer, size);
-    return platform::copyList(platform::ProfileFile(host).entries(section, true), buffer, size);
+    return platform::copyList(platform::profileAsItStands(host).entries(section, true), buffer, size);
 }
 
 DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName)

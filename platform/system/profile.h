@@ -8,6 +8,8 @@
 // "win.ini" there. Files are read afresh on every call and rewritten whole through a temporary
 // file renamed over them, so a failed write leaves the old file; lines not changed keep their
 // text, and the file's line ends (CR LF for new files) are kept.
+// While a settings batch is open (platform/system/settingsbatch.h) the changes are held in
+// memory, read back from there, and each changed file is written once when the batch closes.
 #pragma once
 
 #include "platform/system/types.h"

@@ -4,6 +4,8 @@
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/system/files_internal.h"
+#include "platform/system/settingsbatch.h"
+#include "platform/system/settingsbatch_internal.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -320,6 +322,14 @@ public:
         std::string file = storePath();
         if (file.empty())
             return ERROR_CANTWRITE;
+        // Under a settings batch the file is read once and the changes stay in memory until
+        // the batch closes (writePending).
+        if (SettingsBatchIsOpen() && m_heldByBatch) {
+            const std::string before = text();
+            LONG result = apply();
+            m_batchChanged |= result == ERROR_SUCCESS && (always || text() != before);
+            return result;
+        }
         int lockFd = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (lockFd < 0)
             return ERROR_CANTWRITE;
@@ -330,12 +340,37 @@ public:
         LONG result = apply();
         std::string after = text();
         const bool write = always || after != before || ::access(file.c_str(), F_OK) != 0;
-        if (result == ERROR_SUCCESS && write && !FileWriteAtomically(file, after, 0600)) {
+        if (SettingsBatchIsOpen() && result == ERROR_SUCCESS && ::access(FileHostFolder(file).c_str(), W_OK) == 0) {
+            m_heldByBatch = true;
+            m_batchChanged = write;
+        } else if (result == ERROR_SUCCESS && write && !FileWriteAtomically(file, after, 0600)) {
             result = ERROR_CANTWRITE;
             load();
         }
         close(lockFd);
         return result;
+    }
+
+    // Writes what a settings batch kept in memory, over whatever the file holds by now.
+    bool writePending()
+    {
+        const bool held = m_heldByBatch && m_batchChanged;
+        m_heldByBatch = m_batchChanged = false;
+        if (!held)
+            return true;
+        std::string file = storePath();
+        int lockFd = file.empty() ? -1 : open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd < 0) {
+            SetLastError(ERROR_CANTWRITE);
+            return false;
+        }
+        while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        const bool ok = FileWriteAtomically(file, text(), 0600);
+        if (!ok)
+            load();
+        close(lockFd);
+        return ok;
     }
 
     LONG flush()
@@ -410,6 +445,8 @@ private:
     }
 
     bool m_loaded = false;
+    bool m_heldByBatch = false;  // memory holds the file under a settings batch
+    bool m_batchChanged = false; // and something to write when the batch closes
     RegKey m_roots[kRootCount];
 };
 
@@ -538,7 +575,15 @@ LONG changeKey(HKEY key, REGSAM needed, Apply apply)
 void RegistryReload()
 {
     std::lock_guard<std::mutex> guard(store().lock);
+    // Changes a settings batch holds are written before the file is read again.
+    store().writePending();
     store().forget();
+}
+
+bool RegistryWritePending()
+{
+    std::lock_guard<std::mutex> guard(store().lock);
+    return store().writePending();
 }
 
 } // namespace platform
