@@ -41,6 +41,32 @@ void fillBlock(CandidateBlock& block, const WORD* candidates, size_t n, const BY
     }
 }
 
+// Cells of more than eight candidates cost the diffusion a second block and a branch it cannot
+// foresee, and most of their candidates are beaten everywhere in the cell by another one. Entry
+// i is never the answer in the cell when some entry j is nearer at every colour of it, or as
+// near with a lower index: d(p, i) - d(p, j) = (ei - ej)(ei + ej - 2p) summed over the channels
+// is linear in p, so its least value over the cell lies at the corner taken channel by channel.
+// Compared only up to a bound, the cost growing with the square of the candidates.
+constexpr size_t kMostCandidatesCompared = 64;
+
+void dropBeatenCandidates(std::vector<WORD>& candidates, const int* const* planes, const int* lows)
+{
+    auto beats = [&](WORD j, WORD i) {
+        int margin = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int ei = planes[c][i], ej = planes[c][j];
+            margin += (ei - ej) * (ei + ej - 2 * (lows[c] + (ei > ej ? 7 : 0)));
+        }
+        return margin > 0 || (margin == 0 && j < i);
+    };
+    WORD kept[kMostCandidatesCompared];
+    size_t count = 0;
+    for (WORD i : candidates)
+        if (std::none_of(candidates.begin(), candidates.end(), [&](WORD j) { return j != i && beats(j, i); }))
+            kept[count++] = i;
+    candidates.assign(kept, kept + count);
+}
+
 // An entry can be the nearest for some colour of the cell only when its smallest distance to
 // the cell does not exceed the smallest of all entries' largest distances. Also built for AVX2,
 // chosen when the program loads, since a diffusion builds most of the cells.
@@ -74,6 +100,11 @@ __attribute__((target_clones("avx2", "default"))) void addCell(ImgColorLookup& l
     for (size_t i = 0; i < n; ++i)
         if (nearest[i] <= bound)
             candidates.push_back(static_cast<WORD>(i));
+    if (candidates.size() > 8 && candidates.size() <= kMostCandidatesCompared) {
+        const int* planes[3] = {p2, p1, p0};
+        const int lows[3] = {low2, low1, low0};
+        dropBeatenCandidates(candidates, planes, lows);
+    }
     const size_t found = candidates.size();
     const auto more = static_cast<uint32_t>(lookup.store.size());
     for (size_t i = 8; i < found; i += 8) {

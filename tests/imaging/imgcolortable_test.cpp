@@ -190,29 +190,32 @@ TEST(ImgColorTable, NearestIndexWithRepeatedEntriesMatchesAFullSearch)
             }
 }
 
-// Many entries tie for a cell (more than one block of candidates): the lowest index wins, also
-// for the equal entries found in a later block, and again after the look-up was reset.
+// Many entries tie for a cell: the lowest index wins, again after the look-up was reset. Twenty
+// equal entries are beaten in their cell by the first of them; seventy are more candidates than
+// the look-up compares with each other, so that equal entries are also found in later blocks.
 TEST(ImgColorTable, NearestIndexAmongManyEqualEntries)
 {
-    std::vector<Rgb> colours(20, Rgb{200, 200, 200});
-    colours.push_back({120, 130, 140});
-    colours.insert(colours.end(), 20, Rgb{40, 40, 40});
-    colours.push_back({40, 40, 40});
-    TablePtr table = tableOf(IMG_TABLE_GENERAL, colours);
-    ASSERT_TRUE(ImgAttachColorLookup(table.get(), 1));
-    const BYTE* e = ImgTableEntries(table.get());
-    const LONG count = static_cast<LONG>(colours.size());
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int r = 0; r < 256; r += 3)
-            for (int g = 1; g < 256; g += 7)
-                for (int b = 2; b < 256; b += 11)
-                    ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)),
-                              fullSearch(e, count, r, g, b))
-                        << pass << ": " << r << "," << g << "," << b;
-        ImgResetColorLookup(table.get());
+    for (size_t equal : {20, 70}) {
+        std::vector<Rgb> colours(equal, Rgb{200, 200, 200});
+        colours.push_back({120, 130, 140});
+        colours.insert(colours.end(), equal, Rgb{40, 40, 40});
+        colours.push_back({40, 40, 40});
+        TablePtr table = tableOf(IMG_TABLE_GENERAL, colours);
+        ASSERT_TRUE(ImgAttachColorLookup(table.get(), 1));
+        const BYTE* e = ImgTableEntries(table.get());
+        const LONG count = static_cast<LONG>(colours.size());
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int r = 0; r < 256; r += 3)
+                for (int g = 1; g < 256; g += 7)
+                    for (int b = 2; b < 256; b += 11)
+                        ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)),
+                                  fullSearch(e, count, r, g, b))
+                            << equal << " equal, pass " << pass << ": " << r << "," << g << "," << b;
+            ImgResetColorLookup(table.get());
+        }
+        EXPECT_EQ(ImgLookupColorIndex(table.get(), 120, 130, 141), WORD(equal));
+        EXPECT_EQ(ImgLookupColorIndex(table.get(), 44, 40, 36), WORD(equal + 1));
     }
-    EXPECT_EQ(ImgLookupColorIndex(table.get(), 120, 130, 141), 20);
-    EXPECT_EQ(ImgLookupColorIndex(table.get(), 44, 40, 36), 21);
 }
 
 // The look-up serves tables of up to 8192 entries, the highest index included.
