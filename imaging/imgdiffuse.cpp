@@ -2,6 +2,10 @@
 
 #include "imaging/imgcolorlookup_internal.h"
 #include "imaging/imgditherrows.h"
+#include "imaging/imgmemory.h"
+
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -250,67 +254,165 @@ template <typename Source> BOOL diffuseToPaletteWith(const ImgDitherRows& a, con
 }
 
 #if defined(__x86_64__)
-// Lanes 0-2 of errors into slot k of the three error rows.
-__attribute__((target("avx2"))) inline void storeErrors(SHORT* const* slots, LONG k, __m128i errors)
+// The AVX2 rows keep a column's three errors, and the part of its sum that comes from the source
+// and the row above, side by side in four 16-bit lanes (the fourth 0), so that a pixel reads and
+// writes each with one move. Both rows have a column on each side beyond the image's: the errors'
+// are the zeros the sums of the outer pixels take, the sums' are read as the next pixel's of
+// the last one, whose look-up is never made.
+class PaletteRows {
+public:
+    explicit PaletteRows(LONG width)
+        : m_width(static_cast<size_t>(width)), m_bytes((8 * (m_width + 2) + m_width) * sizeof(SHORT)),
+          m_block(static_cast<SHORT*>(ImgMemAlloc(m_bytes)))
+    {
+        if (m_block != nullptr)
+            std::memset(m_block, 0, m_bytes);
+    }
+    ~PaletteRows() { ImgMemFree(m_block); }
+    PaletteRows(const PaletteRows&) = delete;
+    PaletteRows& operator=(const PaletteRows&) = delete;
+
+    bool made() const { return m_block != nullptr; }
+    // Column x of each row; the keys are the cells the sums alone fall in, column by column.
+    SHORT* errors() const { return m_block + 4; }
+    SHORT* given() const { return m_block + 4 * (m_width + 2) + 4; }
+    WORD* keys() const { return reinterpret_cast<WORD*>(m_block + 8 * (m_width + 2)); }
+
+private:
+    size_t m_width;
+    size_t m_bytes;
+    SHORT* m_block;
+};
+
+// The cell number of three channels' levels (0-31) in lanes 0-2: blue, green and red.
+inline uint32_t cellOfLevels(int l0, int l1, int l2)
 {
-    slots[0][k] = static_cast<SHORT>(_mm_extract_epi16(errors, 0));
-    slots[1][k] = static_cast<SHORT>(_mm_extract_epi16(errors, 1));
-    slots[2][k] = static_cast<SHORT>(_mm_extract_epi16(errors, 2));
+    return static_cast<uint32_t>(l0 | l1 << 5 | l2 << 10);
+}
+
+// A sum's level in a cell's number: its corrected value (the sum / 16, clamped to 0-255) / 8,
+// which is the sum / 128 clamped to 0-31.
+__attribute__((target("avx2"))) inline __m128i cellLevels(__m128i sums)
+{
+    return _mm_min_epi16(_mm_max_epi16(_mm_srai_epi16(sums, 7), _mm_setzero_si128()), _mm_set1_epi16(31));
+}
+
+// Each column's sum from its source pixel and the errors of the row above (1/16, 5/16, 3/16 from
+// the column before, below and after, mirrored right to left), as the generic row forms it, and
+// the cell it falls in before the error from its left is added, which is fetched ahead. Formed
+// for the whole row before its pixels are quantised, four colour pixels a step.
+template <bool Reverse, typename Source>
+__attribute__((target("avx2"))) void formRowSums(const Source& source, const BYTE* in, const SHORT* errors,
+                                                 SHORT* given, WORD* keys, LONG width)
+{
+    LONG x = 0;
+    if constexpr (std::is_same_v<Source, ImgRgbSource>) {
+        const __m256i before = _mm256_set1_epi16(Reverse ? 3 : 1), after = _mm256_set1_epi16(Reverse ? 1 : 3);
+        const __m256i five = _mm256_set1_epi16(5);
+        const char z = static_cast<char>(0x80); // a shuffle lane that reads as 0
+        const __m128i spread = _mm_setr_epi8(0, 1, 2, z, 3, 4, 5, z, 6, 7, 8, z, 9, 10, 11, z);
+        const __m256i weights = _mm256_setr_epi16(1, 32, 1024, 0, 1, 32, 1024, 0, 1, 32, 1024, 0, 1, 32, 1024, 0);
+        // 16 bytes are read for four pixels' 12.
+        for (; 3 * x + 16 <= 3 * width; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x));
+            const __m256i sixteen = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_shuffle_epi8(pixels, spread)), 4);
+            const SHORT* e = errors + 4 * x;
+            const __m256i sums = _mm256_add_epi16(
+                _mm256_add_epi16(sixteen, _mm256_mullo_epi16(
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 4)), before)),
+                _mm256_add_epi16(
+                    _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(e)), five),
+                    _mm256_mullo_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(e + 4)), after)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(given + 4 * x), sums);
+            // Each pixel's levels weighted into two 32-bit halves, added, and the four packed.
+            const __m256i levels = _mm256_min_epi16(
+                _mm256_max_epi16(_mm256_srai_epi16(sums, 7), _mm256_setzero_si256()), _mm256_set1_epi16(31));
+            const __m256i halves = _mm256_madd_epi16(levels, weights);
+            const __m256i cellsOf = _mm256_permutevar8x32_epi32(
+                _mm256_add_epi32(halves, _mm256_srli_epi64(halves, 32)), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+            const __m128i four = _mm256_castsi256_si128(cellsOf);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + x), _mm_packus_epi32(four, four));
+        }
+    }
+    for (; x < width; ++x) {
+        int bgr[3], level[3];
+        source.bgr(in, x, bgr);
+        for (int c = 0; c < 3; ++c) {
+            const SHORT* e = errors + 4 * x + c;
+            const int sum = 16 * bgr[c] + (Reverse ? 3 * e[-4] + 5 * e[0] + e[4] : e[-4] + 5 * e[0] + 3 * e[4]);
+            given[4 * x + c] = static_cast<SHORT>(sum);
+            level[c] = sum < 0 ? 0 : sum >= 16 * 256 ? 31 : sum >> 7;
+        }
+        keys[x] = static_cast<WORD>(cellOfLevels(level[0], level[1], level[2]));
+    }
+}
+
+// 7 x each of a block's eight values of a channel.
+__attribute__((target("avx2"))) inline __m128i sevenTimes(const uint8_t* column)
+{
+    const __m128i c = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(column)));
+    return _mm_sub_epi16(_mm_slli_epi16(c, 3), c);
+}
+
+// The cell numbers of the next pixel, one for each candidate of a block that this pixel may
+// take, low bytes in bytes 0-7 and high bytes in 8-15 so that a candidate's lane picks both.
+// next2, next1, next0 hold in every lane the next pixel's sum but for the error from its left
+// plus 7 x this pixel's value, of which 7 x the candidate's channel is taken.
+__attribute__((target("avx2"))) inline __m128i nextCells(const CandidateBlock& block, __m128i next2, __m128i next1,
+                                                         __m128i next0)
+{
+    const __m128i cellsOf = _mm_or_si128(
+        _mm_or_si128(cellLevels(_mm_sub_epi16(next0, sevenTimes(block.c0))),
+                     _mm_slli_epi16(cellLevels(_mm_sub_epi16(next1, sevenTimes(block.c1))), 5)),
+        _mm_slli_epi16(cellLevels(_mm_sub_epi16(next2, sevenTimes(block.c2))), 10));
+    return _mm_shuffle_epi8(cellsOf, _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15));
 }
 
 // One serpentine row towards a table with a pixel's three channels side by side in the 16-bit
-// lanes of a vector register, so that the chain from one pixel to the next (error, corrected
-// value, cell, search, entry, error) stays in vector registers but for the cell's address. The
-// arithmetic is the diffusion step's: the sums stay within 16 bits (at most 32 x 255 either
-// way), an arithmetic shift floors like the kernel's shift, and packing to bytes clamps to 0-255.
-// As in the generic row, each pixel writes the error from its left into the one slot that no
-// later pixel of the row reads.
-template <bool Reverse, typename Source>
-__attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source, ImgColorLookup* lookup,
-                                                           const BYTE* entries, SHORT* const* slots, LONG width,
-                                                           const BYTE* in, BYTE* out)
+// lanes of a vector register. The arithmetic is the diffusion step's: the sums stay within 16
+// bits (at most 32 x 255 either way), an arithmetic shift floors like the kernel's shift, and
+// packing to bytes clamps to 0-255. The chain from one pixel to the next runs through the
+// search: while a cell's candidates are compared, the cell that the next pixel falls in is
+// worked out for each of them, and the lane found picks it, so that the next cell is fetched
+// without waiting for this pixel's error and the next pixel's value.
+template <bool Reverse>
+__attribute__((target("avx2"))) void diffusePaletteRowAvx2(ImgColorLookup* lookup, const BYTE* entries,
+                                                           SHORT* errors, const SHORT* given, const WORD* keys,
+                                                           LONG width, BYTE* out)
 {
+    if (width <= 0)
+        return;
     const char z = static_cast<char>(0x80); // a shuffle lane that reads as 0
     const __m128i spread2 = _mm_setr_epi8(2, z, 2, z, 2, z, 2, z, 2, z, 2, z, 2, z, 2, z);
     const __m128i spread1 = _mm_setr_epi8(1, z, 1, z, 1, z, 1, z, 1, z, 1, z, 1, z, 1, z);
     const __m128i spread0 = _mm_setr_epi8(0, z, 0, z, 0, z, 0, z, 0, z, 0, z, 0, z, 0, z);
+    const __m128i wide2 = _mm_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m128i wide1 = _mm_setr_epi8(2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3);
+    const __m128i wide0 = _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1);
+    const __m128i pickCell = _mm_setr_epi8(0, 8, z, z, z, z, z, z, z, z, z, z, z, z, z, z);
     const Cell* cells = lookup->cells.get();
-    // All of a pixel's sum but the error from the left is no part of the chain from pixel to
-    // pixel: it is formed kAhead pixels early (the slots it reads are not written in between),
-    // and the cell it falls in without that error, most often the cell searched, is fetched
-    // into the cache while the pixels before it are searched. The cells do not all fit the
-    // cache, and the wait for one was the row's largest cost.
+    constexpr LONG step = Reverse ? -1 : 1;
+    // The cell a sum alone falls in is most often not the one its pixel's value falls in, but
+    // fetching it ahead still shortens the waits for the cells, which do not all fit the cache.
     constexpr LONG kAhead = 4;
-    short ahead[kAhead][3];
-    auto formGiven = [&](LONG n) {
-        const LONG x = Reverse ? width - 1 - n : n;
-        int bgr[3];
-        source.bgr(in, x, bgr);
-        short* given = ahead[n % kAhead];
-        int key = 0;
-        for (int c = 0; c < 3; ++c) {
-            const SHORT* slot = slots[c] + x;
-            given[c] = static_cast<short>(16 * bgr[c] + (Reverse ? slot[2] : slot[0]) + 5 * slot[1] +
-                                          3 * (Reverse ? slot[0] : slot[2]));
-            const int level = given[c] < 0 ? 0 : given[c] >= 16 * 256 ? 255 : given[c] >> 4;
-            key |= (level >> 3) << (5 * c);
-        }
-        __builtin_prefetch(cells + key);
-    };
     for (LONG n = 0; n < kAhead && n < width; ++n)
-        formGiven(n);
+        __builtin_prefetch(cells + keys[Reverse ? width - 1 - n : n]);
+    // The first pixel has no error from its left.
+    uint32_t cellNumber = keys[Reverse ? width - 1 : 0];
     __m128i left = _mm_setzero_si128();
     for (LONG n = 0; n < width; ++n) {
         const LONG x = Reverse ? width - 1 - n : n;
-        const short given[3] = {ahead[n % kAhead][0], ahead[n % kAhead][1], ahead[n % kAhead][2]};
         if (n + kAhead < width)
-            formGiven(n + kAhead);
-        storeErrors(slots, Reverse ? x + 2 : x, left);
-        const __m128i sum = _mm_add_epi16(_mm_setr_epi16(given[0], given[1], given[2], 0, 0, 0, 0, 0),
+            __builtin_prefetch(cells + keys[x + kAhead * step]);
+        const __m128i sum = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(given + 4 * x)),
                                           _mm_sub_epi16(_mm_slli_epi16(left, 3), left));
         const __m128i value = _mm_packus_epi16(_mm_srai_epi16(sum, 4), _mm_setzero_si128());
-        const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(value));
-        const Cell& cell = cells[(packed >> 3 & 0x1F) | (packed >> 6 & 0x3E0) | (packed >> 9 & 0x7C00)];
+        const __m128i value16 = _mm_cvtepu8_epi16(value);
+        const __m128i next = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(given + 4 * (x + step))),
+                                           _mm_sub_epi16(_mm_slli_epi16(value16, 3), value16));
+        const __m128i next2 = _mm_shuffle_epi8(next, wide2), next1 = _mm_shuffle_epi8(next, wide1),
+                      next0 = _mm_shuffle_epi8(next, wide0);
+        const Cell& cell = cells[cellNumber];
         const __m128i x2 = _mm_shuffle_epi8(value, spread2), x1 = _mm_shuffle_epi8(value, spread1),
                       x0 = _mm_shuffle_epi8(value, spread0);
         __m128i colour;
@@ -319,6 +421,9 @@ __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source,
         if (cell.size - 1 < 8) {
             const __m128i best = _mm_minpos_epu16(ImgBlockSums16(&cell.first, x2, x1, x0));
             colour = ImgPickLaneEntry(best, ImgColumnsC2C1(cell.first), ImgColumnC0(cell.first));
+            const __m128i lane = _mm_shuffle_epi8(best, _mm_set1_epi8(2));
+            cellNumber = static_cast<uint32_t>(_mm_cvtsi128_si32(
+                _mm_shuffle_epi8(nextCells(cell.first, next2, next1, next0), _mm_add_epi8(lane, pickCell))));
             found = _mm_cvtsi128_si32(best);
             index = cell.first.index[(found >> 16) & 7];
         } else if (cell.size - 1 < 16) {
@@ -333,6 +438,10 @@ __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source,
             colour = ImgPickLaneEntry(best,
                                       _mm_blendv_epi8(ImgColumnsC2C1(second), ImgColumnsC2C1(cell.first), takeFirst),
                                       _mm_blendv_epi8(ImgColumnC0(second), ImgColumnC0(cell.first), takeFirst));
+            const __m128i lane = _mm_shuffle_epi8(best, _mm_set1_epi8(2));
+            const __m128i nextOfBoth = _mm_blendv_epi8(nextCells(second, next2, next1, next0),
+                                                       nextCells(cell.first, next2, next1, next0), takeFirst);
+            cellNumber = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(nextOfBoth, _mm_add_epi8(lane, pickCell))));
             found = _mm_cvtsi128_si32(best);
             const CandidateBlock& chosen =
                 (_mm_cvtsi128_si32(bestSecond) & 0xFFFF) < (_mm_cvtsi128_si32(bestFirst) & 0xFFFF) ? second
@@ -340,18 +449,22 @@ __attribute__((target("avx2"))) void diffusePaletteRowAvx2(const Source& source,
             index = chosen.index[(found >> 16) & 7];
         }
         // Cells not built yet, of more than sixteen candidates, or whose nearest lies too far
-        // for 16-bit sums.
+        // for 16-bit sums; the next cell follows from the entry found.
         if ((found & 0xFFFF) == 0xFFFF) {
+            const auto packed = static_cast<uint32_t>(_mm_cvtsi128_si32(value));
             int e[3];
             index = ImgFindNearestEntry<true>(lookup, static_cast<BYTE>(packed >> 16), static_cast<BYTE>(packed >> 8),
                                               static_cast<BYTE>(packed), entries, e);
             colour = _mm_setr_epi16(static_cast<short>(e[0]), static_cast<short>(e[1]), static_cast<short>(e[2]), 0, 0,
                                     0, 0, 0);
+            const __m128i levels = cellLevels(_mm_sub_epi16(next, _mm_sub_epi16(_mm_slli_epi16(colour, 3), colour)));
+            cellNumber = cellOfLevels(_mm_extract_epi16(levels, 0), _mm_extract_epi16(levels, 1),
+                                      _mm_extract_epi16(levels, 2));
         }
-        left = _mm_sub_epi16(_mm_cvtepu8_epi16(value), colour);
+        left = _mm_sub_epi16(value16, colour);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(errors + 4 * x), left);
         out[x] = static_cast<BYTE>(index);
     }
-    storeErrors(slots, Reverse ? 1 : width, left);
 }
 
 template <typename Source>
@@ -359,18 +472,26 @@ __attribute__((target("avx2"))) BOOL diffuseToPaletteAvx2(const ImgDitherRows& a
 {
     if (a.errors == nullptr)
         return FALSE;
-    SHORT* slots[3];
-    for (int c = 0; c < 3; ++c)
-        slots[c] = a.errors + c * (a.width + 4);
+    const LONG width = a.width;
+    PaletteRows rows(width);
+    // Without room for its rows the generic row gives the same pixels.
+    if (!rows.made())
+        return diffuseToPaletteWith(a, source);
     ImgColorLookup* lookup = a.destinationTable->lookup;
     const BYTE* entries = ImgTableEntries(a.destinationTable);
+    SHORT* errors = rows.errors();
+    SHORT* given = rows.given();
+    WORD* keys = rows.keys();
     return ImgForEachDitherRow(a, [&](LONG row) {
         const BYTE* in = a.sourceRow(row);
         BYTE* out = a.destinationRow(row);
-        if ((row & 1) != 0)
-            diffusePaletteRowAvx2<true>(source, lookup, entries, slots, a.width, in, out);
-        else
-            diffusePaletteRowAvx2<false>(source, lookup, entries, slots, a.width, in, out);
+        if ((row & 1) != 0) {
+            formRowSums<true>(source, in, errors, given, keys, width);
+            diffusePaletteRowAvx2<true>(lookup, entries, errors, given, keys, width, out);
+        } else {
+            formRowSums<false>(source, in, errors, given, keys, width);
+            diffusePaletteRowAvx2<false>(lookup, entries, errors, given, keys, width, out);
+        }
     });
 }
 #endif

@@ -388,8 +388,11 @@ TEST(ImgDiffuse, OtherPaletteRunsSerpentine)
 
 // Error diffusion towards an arbitrary table against a plain rendering of the same arithmetic
 // with a full search for each pixel: tables far from the colours (the nearest entry beyond what
-// 16-bit sums hold), crowded ones with repeated entries, a general spread, and entries packed
-// into a narrow range, whose cells mostly hold nine to sixteen candidates.
+// 16-bit sums hold), crowded ones with repeated entries, a general spread, entries packed into a
+// narrow range, and a grid of entries dithered from colours around it, whose cells hold up to
+// eight, nine to sixteen and more candidates that no other one beats everywhere. Rows of
+// 23 pixels take the colour pixels four at a time and the rest one by one, rows of 6 one step
+// of four; rows of 5 are formed pixel by pixel.
 TEST(ImgDiffuse, OtherPaletteMatchesAPlainSearch)
 {
     uint32_t seed = 7;
@@ -397,7 +400,7 @@ TEST(ImgDiffuse, OtherPaletteMatchesAPlainSearch)
         seed = seed * 214013u + 2531011u;
         return BYTE(seed >> 16);
     };
-    std::vector<std::vector<BYTE>> tables = {{0, 0, 0, 255, 0, 0, 20, 20, 20}, {}, {}, {}};
+    std::vector<std::vector<BYTE>> tables = {{0, 0, 0, 255, 0, 0, 20, 20, 20}, {}, {}, {}, {}};
     for (int i = 0; i < 96; ++i) // crowded: 3 bits of spread around one colour, many repeats
         for (int c = 0; c < 3; ++c)
             tables[1].push_back(BYTE(120 + (next() & 7)));
@@ -405,50 +408,60 @@ TEST(ImgDiffuse, OtherPaletteMatchesAPlainSearch)
         tables[2].push_back(next());
     for (int i = 0; i < 200 * 3; ++i)
         tables[3].push_back(BYTE(96 + (next() & 63)));
-    const LONG width = 23, height = 9;
-    ImgImagePtr source(ImgCreate(IMG_TYPE_RGB, width, height, 0, 0));
-    for (LONG y = 0; y < height; ++y)
-        for (LONG x = 0; x < 3 * width; ++x)
-            ImgPixelAddress(source.get(), 0, y)[x] = next();
-    for (const std::vector<BYTE>& entries : tables) {
-        const LONG count = LONG(entries.size() / 3);
-        ImgTablePtr table(ImgCreateColorTable(IMG_TABLE_GENERAL, count));
-        std::copy(entries.begin(), entries.end(), ImgTableEntries(table.get()));
-        DithererPtr ditherer(ImgCreateDitherer(2, table.get(), 1));
-        ImgImagePtr out(ImgCreatePaletted(table.get(), width, height, 8, 1, 0, 0));
-        ASSERT_TRUE(runKernel(ImgDiffuseRgbToPalette, ditherer.get(), out.get(), source.get()));
+    // 6 x 6 x 6 entries from 100, 3 apart in blue, 4 in green and 8 in red.
+    const int spacing[3] = {3, 4, 8}, stride[3] = {1, 6, 36}, around[3] = {24, 28, 52};
+    for (int i = 0; i < 216; ++i)
+        for (int c = 0; c < 3; ++c)
+            tables[4].push_back(BYTE(100 + spacing[c] * (i / stride[c] % 6)));
+    for (LONG width : {23, 6, 5})
+        for (size_t t = 0; t < tables.size(); ++t) {
+            const std::vector<BYTE>& entries = tables[t];
+            const bool grid = t == 4;
+            const LONG height = 9;
+            ImgImagePtr source(ImgCreate(IMG_TYPE_RGB, width, height, 0, 0));
+            for (LONG y = 0; y < height; ++y)
+                for (LONG x = 0; x < 3 * width; ++x)
+                    ImgPixelAddress(source.get(), 0, y)[x] = grid ? BYTE(96 + next() % around[x % 3]) : next();
+            const LONG count = LONG(entries.size() / 3);
+            ImgTablePtr table(ImgCreateColorTable(IMG_TABLE_GENERAL, count));
+            std::copy(entries.begin(), entries.end(), ImgTableEntries(table.get()));
+            DithererPtr ditherer(ImgCreateDitherer(2, table.get(), 1));
+            ImgImagePtr out(ImgCreatePaletted(table.get(), width, height, 8, 1, 0, 0));
+            ASSERT_TRUE(runKernel(ImgDiffuseRgbToPalette, ditherer.get(), out.get(), source.get()));
 
-        // Errors of the row above by column, with a zero column on each side.
-        std::vector<std::array<int, 3>> above(size_t(width + 2), {0, 0, 0}), below = above;
-        for (LONG y = 0; y < height; ++y) {
-            std::array<int, 3> left = {0, 0, 0};
-            for (LONG n = 0; n < width; ++n) {
-                const bool reverse = (y & 1) != 0;
-                const LONG x = reverse ? width - 1 - n : n;
-                const BYTE* p = ImgPixelAddress(source.get(), x, y);
-                const auto& e = above;
-                int v[3];
-                for (int c = 0; c < 3; ++c) {
-                    int fromAbove = reverse ? e[size_t(x + 2)][c] + 5 * e[size_t(x + 1)][c] + 3 * e[size_t(x)][c]
+            // Errors of the row above by column, with a zero column on each side.
+            std::vector<std::array<int, 3>> above(size_t(width + 2), {0, 0, 0}), below = above;
+            for (LONG y = 0; y < height; ++y) {
+                std::array<int, 3> left = {0, 0, 0};
+                for (LONG n = 0; n < width; ++n) {
+                    const bool reverse = (y & 1) != 0;
+                    const LONG x = reverse ? width - 1 - n : n;
+                    const BYTE* p = ImgPixelAddress(source.get(), x, y);
+                    const auto& e = above;
+                    int v[3];
+                    for (int c = 0; c < 3; ++c) {
+                        int fromAbove = reverse
+                                            ? e[size_t(x + 2)][c] + 5 * e[size_t(x + 1)][c] + 3 * e[size_t(x)][c]
                                             : e[size_t(x)][c] + 5 * e[size_t(x + 1)][c] + 3 * e[size_t(x + 2)][c];
-                    v[c] = std::clamp((16 * p[c] + 7 * left[c] + fromAbove) / 16, 0, 255);
-                }
-                LONG best = 0, bestDistance = INT32_MAX;
-                for (LONG i = 0; i < count; ++i) {
-                    LONG d = 0;
+                        v[c] = std::clamp((16 * p[c] + 7 * left[c] + fromAbove) / 16, 0, 255);
+                    }
+                    LONG best = 0, bestDistance = INT32_MAX;
+                    for (LONG i = 0; i < count; ++i) {
+                        LONG d = 0;
+                        for (int c = 0; c < 3; ++c)
+                            d += (v[c] - entries[size_t(3 * i + c)]) * (v[c] - entries[size_t(3 * i + c)]);
+                        if (d < bestDistance)
+                            best = i, bestDistance = d;
+                    }
+                    ASSERT_EQ(*ImgPixelAddress(out.get(), x, y), best)
+                        << count << " entries, width " << width << ", at " << x << "," << y;
                     for (int c = 0; c < 3; ++c)
-                        d += (v[c] - entries[size_t(3 * i + c)]) * (v[c] - entries[size_t(3 * i + c)]);
-                    if (d < bestDistance)
-                        best = i, bestDistance = d;
+                        left[c] = v[c] - entries[size_t(3 * best + c)];
+                    below[size_t(x + 1)] = left;
                 }
-                ASSERT_EQ(*ImgPixelAddress(out.get(), x, y), best) << count << " entries, at " << x << "," << y;
-                for (int c = 0; c < 3; ++c)
-                    left[c] = v[c] - entries[size_t(3 * best + c)];
-                below[size_t(x + 1)] = left;
+                above = below;
             }
-            above = below;
         }
-    }
 }
 
 // Sixteen entries inside one cell of the look-up are all its candidates, searched as two
