@@ -225,8 +225,10 @@ void CScreenShowWnd::MeasureScreen()
     const int nWidth = ::GetSystemMetrics(SM_CXSCREEN);
     const int nHeight = ::GetSystemMetrics(SM_CYSCREEN);
     // The transition picture is screen-sized; one of another size is made again on next use.
-    if (nWidth != m_nScreenWidth || nHeight != m_nScreenHeight)
+    if (nWidth != m_nScreenWidth || nHeight != m_nScreenHeight) {
         releaseBitmap(m_pTransitionPicture);
+        m_bPictureDrawn = 0;
+    }
     m_nScreenWidth = nWidth;
     m_nScreenHeight = nHeight;
     m_cornerRect = RECT{m_nScreenWidth - kCornerSize, m_nScreenHeight - kCornerSize, m_nScreenWidth,
@@ -347,6 +349,12 @@ void CScreenShowWnd::ForgetDocument(const CDocument* pDoc)
 
 void CScreenShowWnd::Pause(int bPenArmed)
 {
+    // A slide drawn ahead for its transition pauses the show when the transition starts, where
+    // drawing it then would have paused it.
+    if (m_bDrawingAhead) {
+        m_nPauseAhead = bPenArmed;
+        return;
+    }
     m_bPlaying = 0;
     StopTimer();
     m_bPenArmed = bPenArmed;
@@ -407,6 +415,9 @@ void CScreenShowWnd::SetUpSlide()
     m_slideTime = WTime();
     m_pSlideEnd = m_pCurrentSlide ? m_pCurrentSlide->GetEndTime() : nullptr;
     m_bExitShown = 0;
+    // A picture drawn ahead for another slide's transition is not this slide's.
+    m_bPictureDrawn = 0;
+    m_nPauseAhead = -1;
     m_bPenArmed = 0;
     m_bPlaying = 1;
     m_showTime = WTime();
@@ -457,7 +468,11 @@ BOOL CScreenShowWnd::NextSlide()
 
 BOOL CScreenShowWnd::PrepareNextSlide()
 {
-    if (!m_pDoc || !m_pCurrentSlide || !m_pDrawEnv || m_bTransitionPending || m_bSingleSlide)
+    if (!m_pDoc || !m_pCurrentSlide || !m_pDrawEnv)
+        return FALSE;
+    if (m_bTransitionPending)
+        return PrepareTransitionPicture();
+    if (m_bSingleSlide)
         return FALSE;
     int nNext = FollowingSlide();
     if (nNext < 0 && m_pSettings && m_pSettings->m_bLoopShow)
@@ -712,6 +727,36 @@ void CScreenShowWnd::AnimationStep()
     m_pDrawEnv->m_pTime = nullptr;
 }
 
+BOOL CScreenShowWnd::DrawTransitionPicture()
+{
+    if (!m_pTransitionPicture)
+        m_pTransitionPicture = newScreenBitmap(m_nScreenWidth, m_nScreenHeight);
+    HBITMAP hPicture = bitmapOf(m_pTransitionPicture);
+    CRenderContext picture;
+    if (!hPicture || !picture.CreateCompatible(m_pRenderContext))
+        return FALSE;
+    DcSelect select(picture.GetDC(), hPicture);
+    PatBlt(picture.GetDC(), 0, 0, m_nScreenWidth, m_nScreenHeight, WHITENESS);
+    SetPageMapping(&picture);
+    CDrawEnv env(&picture);
+    env.m_nFlags = m_pDrawEnv->m_nFlags;
+    // The slide meets the show here first: a text built piece by piece pauses the show
+    // through this window before its first piece.
+    env.m_hOtherWnd = m_hWnd;
+    DrawSlide(&picture, &env, m_transitionTime, RECT{0, 0, m_nScreenWidth, m_nScreenHeight});
+    return TRUE;
+}
+
+BOOL CScreenShowWnd::PrepareTransitionPicture()
+{
+    if (m_bPictureDrawn || !m_pTransition || !m_pRenderContext || !m_pScreenImage)
+        return FALSE;
+    m_bDrawingAhead = 1;
+    m_bPictureDrawn = DrawTransitionPicture();
+    m_bDrawingAhead = 0;
+    return m_bPictureDrawn;
+}
+
 void CScreenShowWnd::RunTransition()
 {
     if (!m_bTransitionPending || !m_pTransition || !m_pRenderContext || !m_pScreenImage) {
@@ -724,26 +769,19 @@ void CScreenShowWnd::RunTransition()
     m_pTransition->ReleaseCache();
     const RECT whole{0, 0, m_nScreenWidth, m_nScreenHeight};
 
-    // The slide at the transition time, drawn once into the transition picture.
-    if (!m_pTransitionPicture)
-        m_pTransitionPicture = newScreenBitmap(m_nScreenWidth, m_nScreenHeight);
-    HBITMAP hPicture = bitmapOf(m_pTransitionPicture);
-    CRenderContext picture;
-    if (!hPicture || !picture.CreateCompatible(m_pRenderContext)) {
+    // The slide at the transition time, drawn once into the transition picture, unless the
+    // time between frames drew it already.
+    if (!m_bPictureDrawn && !DrawTransitionPicture()) {
         m_bTransitionPending = 0;
         return;
     }
-    {
-        DcSelect select(picture.GetDC(), hPicture);
-        PatBlt(picture.GetDC(), 0, 0, m_nScreenWidth, m_nScreenHeight, WHITENESS);
-        SetPageMapping(&picture);
-        CDrawEnv env(&picture);
-        env.m_nFlags = m_pDrawEnv->m_nFlags;
-        // The slide meets the show here first: a text built piece by piece pauses the show
-        // through this window before its first piece.
-        env.m_hOtherWnd = m_hWnd;
-        DrawSlide(&picture, &env, m_transitionTime, whole);
+    m_bPictureDrawn = 0;
+    if (m_nPauseAhead >= 0) {
+        const int bPenArmed = m_nPauseAhead;
+        m_nPauseAhead = -1;
+        Pause(bPenArmed);
     }
+    HBITMAP hPicture = bitmapOf(m_pTransitionPicture);
     HDC hImage = m_pRenderContext->GetDC();
     HDC hPictureDC = CreateCompatibleDC(hImage);
     HDC hMaskDC = CreateCompatibleDC(hImage);

@@ -125,7 +125,9 @@ public:
     static UINT GetTimerPeriod();
     // Work for the time between frames: builds the pictures of the slide that comes next (the
     // following shown slide, or the first when the show loops), so that entering it costs its
-    // entry frame nothing more than drawing. Once per slide; TRUE when it built them.
+    // entry frame nothing more than drawing; while a transition waits for its first step, it
+    // draws the slide that the transition brings in or takes away, which that step would
+    // draw. Once per slide and per transition; TRUE when it built or drew something.
     BOOL PrepareNextSlide();
 
     // Called with the step after each step of a transition has reached the window; the
@@ -162,6 +164,10 @@ private:
     void PrepareImages();
     void FreeImages();
     void SetPageMapping(CRenderContext* pContext) const;
+    // Draws the slide at the transition time into the transition picture; FALSE without one.
+    BOOL DrawTransitionPicture();
+    // The pending transition's picture drawn ahead of its first step.
+    BOOL PrepareTransitionPicture();
     void RunTransition();
     // One tick of the clocks.
     void Tick();
@@ -209,6 +215,12 @@ private:
     int m_bTransitionPending = 0;
     WTransition* m_pTransition = nullptr;
     WBitmapObject* m_pTransitionPicture = nullptr;
+    // 1 while the transition picture holds the pending transition's slide, drawn ahead.
+    int m_bPictureDrawn = 0;
+    // 1 while the slide is drawn ahead; the pause it asks for then (pen armed or not, else -1)
+    // waits for its transition's first step.
+    int m_bDrawingAhead = 0;
+    int m_nPauseAhead = -1;
     // 1 once a step of the slide's exit transition has reached the window.
     int m_bExitShown = 0;
     int m_bPenArmed = 0;

@@ -422,8 +422,19 @@ TEST_F(ShowWindowTest, AnObjectsEntryTransitionShowsItsPixelsStepByStep)
 // each has arrived (a word takes a third of the entry's 18 frames).
 TEST_F(ShowWindowTest, ABuiltTextPausesTheShowBeforeEachWord)
 {
-    for (bool bEntry : {false, true}) {
-        SCOPED_TRACE(bEntry ? "with an entry transition" : "without a transition");
+    const struct {
+        const char* name;
+        bool bEntry, bIdle;
+    } cases[] = {
+        {"without a transition", false, false},
+        {"with an entry transition", true, false},
+        // The slide is drawn for its transition between the two ticks: the pause waits for the
+        // transition's step, where drawing the slide then would have asked for it.
+        {"with an entry transition drawn between frames", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool bEntry = c.bEntry;
         MakePresentation();
         const WorldRect rect{-508000, 254000, 508000, -254000};
         auto* pText = new CTextObject(rect);
@@ -448,7 +459,14 @@ TEST_F(ShowWindowTest, ABuiltTextPausesTheShowBeforeEachWord)
         Command(ID_RUN_SHOW);
         CScreenShowWnd* pShow = Show();
         // The transition is made pending and drawn by the first two ticks.
-        Ticks(bEntry ? 2 : 0);
+        if (bEntry) {
+            Ticks(1);
+            if (c.bIdle) {
+                AfxGetApp()->OnIdle(0);
+                EXPECT_TRUE(pShow->IsPlaying());
+            }
+            Ticks(1);
+        }
         EXPECT_FALSE(pShow->IsPlaying());
         EXPECT_LE(pShow->GetSlideTime().GetTotalFrames(), 1);
         // Each pause comes as the word arrives home, at frames 6, 12 and 18.
@@ -619,10 +637,11 @@ TEST_F(ShowWindowTest, TheNextSlidesPicturesAreBuiltBetweenFramesAndGivenBackUnl
     EXPECT_EQ(pictures(), (std::vector<bool>{false, false, true}));
 }
 
-// A show whose slides come in prepared between frames shows, frame by frame, the same screen as
-// one that builds each slide's pictures as the slide starts: shapes behind a wipe, an object
-// group coming in through its own transition, a picture behind a box and words flying in, over
-// a loop back to the first slide.
+// A show whose slides come in prepared between frames (their pictures, then the slide drawn for
+// its entry transition before the transition's first step) shows, frame by frame, the same
+// screen as one that builds each slide's pictures as the slide starts and draws it in the first
+// step: shapes behind a wipe, an object group coming in through its own transition, a picture
+// behind a box and words flying in, over a loop back to the first slide.
 TEST_F(ShowWindowTest, PreparedSlidesShowTheSamePixelsAsSlidesBuiltOnEntry)
 {
     MakePresentation();
@@ -667,7 +686,7 @@ TEST_F(ShowWindowTest, PreparedSlidesShowTheSamePixelsAsSlidesBuiltOnEntry)
     entry.SetFrames(12);
     pActor->SetEntryDuration(entry);
 
-    // One value for the whole screen after each tick.
+    // One value for the whole screen after each tick and after each step of a transition.
     auto screenPrint = [] {
         const platform::Surface& screen = *platform::WinScreenSurface();
         uint64_t h = 1469598103934665603ULL;
@@ -684,6 +703,7 @@ TEST_F(ShowWindowTest, PreparedSlidesShowTheSamePixelsAsSlidesBuiltOnEntry)
         Command(ID_RUN_SHOW);
         CScreenShowWnd* pShow = Show();
         ASSERT_NE(pShow, nullptr);
+        pShow->SetStepObserver([&](int) { runs[bIdle].push_back(screenPrint()); });
         // The first tick only makes the entry transition pending: the screen still shows what
         // the show covers, which differs between the runs.
         Ticks(1);
@@ -695,6 +715,7 @@ TEST_F(ShowWindowTest, PreparedSlidesShowTheSamePixelsAsSlidesBuiltOnEntry)
         }
         EXPECT_EQ(pShow->GetCurrentIndex(), 0);
         Key(VK_ESCAPE);
+        pShow->SetStepObserver(nullptr);
     }
     EXPECT_EQ(runs[0], runs[1]);
 }
