@@ -327,18 +327,11 @@ public:
         if (m_mono) {
             m_byte0 = static_cast<size_t>(s0 >> 3);
             m_bytes.resize(static_cast<size_t>((s1 - 1) >> 3) + 1 - m_byte0);
-            if (m_widest == 1) {
-                m_byteOf.resize(count);
-                m_bitOf.resize(count);
-                for (size_t i = 0; i < count; ++i) {
-                    const uint32_t x = static_cast<uint32_t>(s0) + m_firstOf[i];
-                    m_byteOf[i] = (x >> 3) - static_cast<uint32_t>(m_byte0);
-                    m_bitOf[i] = static_cast<uint8_t>(0x80u >> (x & 7));
-                }
-            }
-        } else {
-            m_line.resize(static_cast<size_t>(s1 - s0));
         }
+        // A colour row of several source rows is combined here, a 1-bit row of one pixel a
+        // column is expanded here.
+        if (!m_mono || m_widest == 1)
+            m_line.resize(static_cast<size_t>(s1 - s0));
     }
 
     // The destination row for source rows yr; rows enlarged from the same source rows share it.
@@ -359,21 +352,19 @@ public:
                 bits = m_bytes.data();
                 shift -= static_cast<int64_t>(8 * m_byte0);
             }
-            const uint32_t zero = m_ink[0], flip = m_ink[0] ^ m_ink[1];
             if (m_widest == 1) {
-                // One bit a column, its byte and bit worked out once for all rows: each
-                // column is one read and its ink, where it was a shift and a second pass.
-                const uint8_t* bytes = to > from + 1 ? m_bytes.data() : bits + m_byte0;
-                for (size_t i = 0; i < m_gathered.size(); ++i) {
-                    const uint32_t bit = (bytes[m_byteOf[i]] & m_bitOf[i]) != 0;
-                    m_gathered[i] = zero ^ (flip & (0u - bit));
-                }
+                // One pixel a column: the row's inks a vector step a byte, then each column
+                // one read, where each column worked out its byte and bit and its ink alone.
+                expandMono(m_line.data(), bits, shift, m_line.size(), m_ink.data());
+                const uint32_t* line = m_line.data();
+                gatherWith([line](uint32_t k) { return line[k]; });
                 return m_gathered.data();
             }
             gatherWith([bits, shift](uint32_t k) {
                 int64_t x = shift + k;
                 return (bits[x >> 3] >> (7 - (x & 7))) & 1u;
             });
+            const uint32_t zero = m_ink[0], flip = m_ink[0] ^ m_ink[1];
             for (uint32_t& v : m_gathered)
                 v = zero ^ (flip & (0u - v));
         } else {
@@ -428,9 +419,6 @@ private:
     const std::array<uint32_t, 2> m_ink;
     std::vector<uint32_t> m_line, m_gathered;
     std::vector<uint32_t> m_firstOf, m_lastOf; // each column's first and last source pixel in the line
-    // A 1-bit source of one pixel a column: each column's byte from m_byte0 on, and its bit there.
-    std::vector<uint32_t> m_byteOf;
-    std::vector<uint8_t> m_bitOf;
     uint32_t m_widest = 1;
     size_t m_byte0 = 0;
     std::vector<uint8_t> m_bytes;
