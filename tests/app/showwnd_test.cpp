@@ -641,13 +641,14 @@ TEST_F(ShowWindowTest, TheNextSlidesPicturesAreBuiltBetweenFramesAndGivenBackUnl
 // its entry transition before the transition's first step) shows, frame by frame, the same
 // screen as one that builds each slide's pictures as the slide starts and draws it in the first
 // step: shapes behind a wipe, an object group coming in through its own transition, a picture
-// behind a box and words flying in, over a loop back to the first slide.
+// behind a box and words flying in, taken away by a wipe, over a loop back to the first slide.
 TEST_F(ShowWindowTest, PreparedSlidesShowTheSamePixelsAsSlidesBuiltOnEntry)
 {
     MakePresentation();
     m_pDoc->GetPreferences()->m_bLoopShow = 1;
     GiveEntry(0, 1, 0);
     GiveEntry(1, 22, 0);
+    m_pDoc->GetSlide(2)->SetTransitions(nullptr, new WMaskTransition(1, WTime(0, 0, 1), 0, 4, 0));
     const WTime zero, end(0, 0, 1);
     // Shapes that leave corners of their rectangles showing the slide.
     const int kinds[] = {CMiniDrawObject::ShapeRect, CMiniDrawObject::ShapeEllipse, CMiniDrawObject::ShapeStar,
