@@ -85,6 +85,20 @@ WTime frameLater(const WTime& time)
     return WTimeAdd(time, one);
 }
 
+// Whether the frame or one inside it is a text built piece by piece: each drawing of such a text
+// takes its build a step on, so drawing its slide again is not the same as showing it again.
+bool buildsText(CFrame* pFrame)
+{
+    const auto* pActor = dynamic_cast<const WAnimTextActor*>(pFrame->GetAnimObject());
+    if (pActor && pActor->GetBuildMode() == 1)
+        return true;
+    if (auto* pGroup = dynamic_cast<CGroupFrame*>(pFrame))
+        for (int i = 0; i < pGroup->GetChildCount(); ++i)
+            if (CFrame* pChild = pGroup->GetChildAt(i); pChild && buildsText(pChild))
+                return true;
+    return false;
+}
+
 // The colour a pen menu cell stands for: the nearest displayable colour of the palette index.
 COLORREF menuColour(int nIndex)
 {
@@ -415,6 +429,8 @@ void CScreenShowWnd::SetUpSlide()
     m_slideTime = WTime();
     m_pSlideEnd = m_pCurrentSlide ? m_pCurrentSlide->GetEndTime() : nullptr;
     m_bExitShown = 0;
+    m_bImageShown = 0;
+    m_bSlideBuildsText = m_pCurrentSlide && buildsText(m_pCurrentSlide);
     // A picture drawn ahead for another slide's transition is not this slide's.
     m_bPictureDrawn = 0;
     m_nPauseAhead = -1;
@@ -481,6 +497,7 @@ BOOL CScreenShowWnd::PrepareNextSlide()
     if (!pNext || nNext == m_nCurrentIndex || nNext == m_nPreparedIndex)
         return FALSE;
     ForgetPreparedSlide();
+    m_bImageShown = 0;
     pNext->OnAnimEvent(CFrame::AnimEventPrepare, m_pDrawEnv);
     m_nPreparedIndex = nNext;
     return TRUE;
@@ -535,6 +552,7 @@ int CScreenShowWnd::NotifyMedia(MediaEvent event)
 {
     if (!m_pCurrentSlide)
         return 0;
+    m_bImageShown = 0;
     // The event codes of the sound group (0 for none) and of the slide, and what the event
     // makes of the document's playing flag (-1 leaves it).
     static const int kCodes[][3] = {
@@ -582,6 +600,7 @@ void CScreenShowWnd::SetPageMapping(CRenderContext* pContext) const
 void CScreenShowWnd::PrepareImages()
 {
     FreeImages();
+    m_bImageShown = 0;
     m_pScreenImage = newScreenBitmap(m_nScreenWidth, m_nScreenHeight);
     if (!m_pScreenImage)
         return;
@@ -659,6 +678,7 @@ void CScreenShowWnd::OnTimer(UINT_PTR nIDEvent)
 
 void CScreenShowWnd::Tick()
 {
+    m_bImageShown = 0;
     if (m_bTransitionPending) {
         m_prevSlideTime = m_slideTime;
         m_slideTime = frameLater(m_slideTime);
@@ -767,6 +787,7 @@ void CScreenShowWnd::RunTransition()
     const WTime& duration = m_pTransition->GetDuration();
     // Each run starts from a fresh mask: its first incremental step holds everything up to it.
     m_pTransition->ReleaseCache();
+    m_bImageShown = 0;
     const RECT whole{0, 0, m_nScreenWidth, m_nScreenHeight};
 
     // The slide at the transition time, drawn once into the transition picture, unless the
@@ -850,17 +871,23 @@ void CScreenShowWnd::OnPaint()
     if (::IsRectEmpty(&box) || !m_pRenderContext || !m_pScreenImage)
         return;
     HDC hImage = m_pRenderContext->GetDC();
-    SetBrushOrgEx(hImage, box.left % 8, box.top % 8, nullptr);
-    PatBlt(hImage, box.left, box.top, box.right - box.left, box.bottom - box.top, WHITENESS);
-    {
-        DcSave save(hImage);
-        IntersectClipRect(hImage, box.left, box.top, box.right, box.bottom);
-        // Once its exit transition has taken the slide away, the slide (its background too)
-        // does not come back: the screen stays white until the next slide.
-        if (!m_bExitShown)
-            DrawSlide(m_pRenderContext, m_pDrawEnv, m_slideTime, box);
-        for (const auto& pStroke : m_strokes)
-            pStroke->Draw(hImage);
+    // A repaint with nothing changed since the whole screen was composed (the window uncovered,
+    // or painted again in the frame the show painted whole) copies that screen again.
+    if (!m_bImageShown) {
+        SetBrushOrgEx(hImage, box.left % 8, box.top % 8, nullptr);
+        PatBlt(hImage, box.left, box.top, box.right - box.left, box.bottom - box.top, WHITENESS);
+        {
+            DcSave save(hImage);
+            IntersectClipRect(hImage, box.left, box.top, box.right, box.bottom);
+            // Once its exit transition has taken the slide away, the slide (its background
+            // too) does not come back: the screen stays white until the next slide.
+            if (!m_bExitShown)
+                DrawSlide(m_pRenderContext, m_pDrawEnv, m_slideTime, box);
+            for (const auto& pStroke : m_strokes)
+                pStroke->Draw(hImage);
+        }
+        const RECT whole{0, 0, m_nScreenWidth, m_nScreenHeight};
+        m_bImageShown = ::EqualRect(&box, &whole) && !m_bSlideBuildsText;
     }
     BitBlt(dc.GetSafeHdc(), box.left, box.top, box.right - box.left, box.bottom - box.top, hImage,
            box.left, box.top, SRCCOPY);
@@ -886,6 +913,7 @@ void CScreenShowWnd::DrawCornerButton()
 
 void CScreenShowWnd::ClearStrokes()
 {
+    m_bImageShown = 0;
     m_strokes.clear();
     m_pCurrentStroke.reset();
     m_bStrokesExist = 0;
@@ -996,6 +1024,7 @@ void CScreenShowWnd::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     if (m_pCurrentStroke) {
         m_pCurrentStroke->AddPoint(point);
         m_strokes.push_back(std::move(m_pCurrentStroke));
+        m_bImageShown = 0;
     }
 }
 

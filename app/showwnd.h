@@ -223,6 +223,11 @@ private:
     int m_nPauseAhead = -1;
     // 1 once a step of the slide's exit transition has reached the window.
     int m_bExitShown = 0;
+    // 1 while the screen image holds the whole screen as painting would compose it now: set by
+    // a whole painting, cleared by whatever may change the slide, its time or the strokes.
+    int m_bImageShown = 0;
+    // 1 when the slide holds a text built piece by piece, which is drawn at every painting.
+    int m_bSlideBuildsText = 0;
     int m_bPenArmed = 0;
     int m_bStrokesExist = 0;
     POINT m_lastPenPoint = {0, 0};

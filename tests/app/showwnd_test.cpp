@@ -211,6 +211,47 @@ TEST_F(ShowWindowTest, ThreeSlidesPlayTheirTransitionsAdvanceTakeThePenAndEndOnE
     EXPECT_NE(ScreenPixel(kWidth - 10, kRow), kBlue);
 }
 
+// Painting the whole window again with nothing changed since the screen was painted whole copies
+// that screen again; each change of the strokes is followed by such a repaint here, which must
+// show the strokes as they are now.
+TEST_F(ShowWindowTest, AWholeRepaintShowsTheStrokesAsTheyAreNow)
+{
+    MakePresentation();
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    ASSERT_NE(pShow, nullptr);
+    Ticks(1);
+    auto repaint = [&] {
+        pShow->Invalidate(FALSE);
+        pShow->UpdateWindow();
+    };
+    auto stroke = [](int y) {
+        platform::WinInjectMouseButton(VK_LBUTTON, true, 200, y);
+        platform::WinPumpMessages();
+        for (int x = 210; x <= 400; x += 10)
+            platform::WinInjectMouseMove(x, y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, 400, y);
+        platform::WinPumpMessages();
+    };
+    // The click pauses the show and starts the first stroke.
+    stroke(300);
+    repaint();
+    repaint();
+    EXPECT_EQ(ScreenPixel(300, 300), kPen);
+    EXPECT_EQ(ScreenPixel(300, 400), kRed);
+    // A second stroke, drawn after the screen was painted whole.
+    stroke(400);
+    repaint();
+    EXPECT_EQ(ScreenPixel(300, 300), kPen);
+    EXPECT_EQ(ScreenPixel(300, 400), kPen);
+    // Delete wipes both out.
+    Key(VK_DELETE);
+    repaint();
+    EXPECT_EQ(ScreenPixel(300, 300), kRed);
+    EXPECT_EQ(ScreenPixel(300, 400), kRed);
+    Key(VK_ESCAPE);
+}
+
 TEST_F(ShowWindowTest, AnExitTransitionHidesTheSlideStepByStepOnWhite)
 {
     MakePresentation();
