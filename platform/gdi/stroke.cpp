@@ -67,7 +67,11 @@ LineRun LinePixels(POINT a, POINT b, const RECT& limit, std::vector<POINT>& out)
     LineRun run{static_cast<size_t>(length), static_cast<size_t>(std::min(first, length)), 0};
     if (first >= last)
         return run;
-    out.reserve(out.size() + static_cast<size_t>(last - first));
+    // Grown by doubling: the lines of one polyline append to the same list, and growing it
+    // to the exact size for each would copy it once per segment.
+    const size_t needed = out.size() + static_cast<size_t>(last - first);
+    if (needed > out.capacity())
+        out.reserve(std::max(needed, 2 * out.capacity()));
     int64_t numerator = minorStart * length + first * minor;
     int64_t quotient = numerator >= 0 ? numerator / length : -((-numerator + length - 1) / length);
     int64_t remainder = numerator - quotient * length; // 0 <= remainder < length
