@@ -24,6 +24,8 @@ struct GduState {
     INT* groupCounts = nullptr;
     POINT* clipWork = nullptr;
     WorldRect* drawnBounds = nullptr;
+    // The points of a thin outline's polylines, kept for the next outline.
+    std::vector<POINT> thinOutlinePoints;
     int clipGridMask = 4095;
     // Off-screen tile strips kept from the first mask pass for the second: the bits of each
     // strip and the key they were drawn for (object, tile device width and height, strips).

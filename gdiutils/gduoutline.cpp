@@ -134,16 +134,80 @@ struct Target {
         if (!GduDrawPolygons(context, scratch.data(), counts, 1, n))
             failed = true;
     }
-    void polyline(const std::vector<POINT>& pts)
+    void polyline(const POINT* pts, int n)
     {
-        if (pts.size() < 2)
+        if (n < 2)
             return;
         if (proc)
-            proc(pts.data(), int(pts.size()), data);
-        else if (!GduDrawPolyline(context->dc, pts.data(), int(pts.size())))
+            proc(pts, n, data);
+        else if (!GduDrawPolyline(context->dc, pts, n))
             failed = true;
     }
 };
+
+// A thin subpath is one polyline, restarted at its last point after this many points.
+constexpr int kThinPolylinePoints = 4000;
+
+// A thin, undashed outline without arrowheads: per subpath one polyline of its points with the
+// curves flattened, the points a curve repeats after each other dropped, and subpaths without a
+// segment of some length left out. These are the polylines the segments of buildSubpaths give,
+// made straight from the path: the outlines of most shapes are thin, and building the segments
+// (a vector of points each) cost as much as drawing the lines.
+void thinPolylines(const ScaledDC* flattenDc, int level, const BYTE* types, const POINT* points, int count,
+                   Target& target)
+{
+    // The points go to a list kept from one outline to the next, taken out of the state while
+    // in use so that a contour procedure drawing an outline of its own gets a list of its own.
+    std::vector<POINT> line = std::move(gduState().thinOutlinePoints);
+    line.resize(kThinPolylinePoints);
+    int n = 0;
+    auto add = [&](POINT p) {
+        line[n++] = p;
+        if (n == kThinPolylinePoints) {
+            target.polyline(line.data(), n);
+            line[0] = p;
+            n = 1;
+        }
+    };
+    auto differ = [](POINT a, POINT b) { return a.x != b.x || a.y != b.y; };
+    POINT last{0, 0};
+    for (int i = 0; i < count; ++i) {
+        const BYTE kind = gduKind(types[i]);
+        if (kind == 0x00 || i == 0) {
+            target.polyline(line.data(), n);
+            n = 0;
+            last = points[i];
+            if (kind == 0x00)
+                continue;
+        }
+        if (kind == 0x40 || (kind == 0x80 && i < 3)) {
+            if (differ(points[i], last)) {
+                if (n == 0)
+                    line[n++] = last;
+                add(points[i]);
+            }
+            last = points[i];
+        } else if (kind == 0x80) {
+            const POINT curve[4] = {last, points[i - 2], points[i - 1], points[i]};
+            POINT flat[33];
+            const int steps = GduFlattenCurve(flattenDc, curve, flat, level);
+            int kept = 1;
+            for (int k = 1; k <= steps; ++k)
+                if (differ(flat[k], flat[kept - 1]))
+                    flat[kept++] = flat[k];
+            const bool moves = differ(curve[1], curve[0]) || differ(curve[2], curve[0]) || differ(curve[3], curve[0]);
+            if (kept >= 2 && moves) {
+                if (n == 0)
+                    line[n++] = flat[0];
+                for (int k = 1; k < kept; ++k)
+                    add(flat[k]);
+            }
+            last = points[i];
+        }
+    }
+    target.polyline(line.data(), n);
+    gduState().thinOutlinePoints = std::move(line);
+}
 
 // Splits the path into subpaths of segments; degenerate segments (no direction) are dropped.
 struct Subpath {
@@ -540,7 +604,6 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
     const ScaledDC* flattenDc = sdc && technology != DT_METAFILE && technology != DT_PLOTTER ? sdc : nullptr;
     LONG penWidth = 0;
     const bool thick = GduOutlineIsThick(sdc, outline, &penWidth) != 0;
-    Nib nib = makeNib(outline, outlineMode);
 
     std::vector<double> dashes;
     if ((outline->flags & OutlineKindDashed) && outline->dashCount >= 1 && outline->dashCount <= 10) {
@@ -558,7 +621,11 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
             dashes.clear();
     }
 
-    std::vector<Subpath> subpaths = buildSubpaths(flattenDc, flattenLevel, types, points, count);
+    const bool plainThin = !thick && dashes.empty() && !(sdc && (outline->startArrow || outline->endArrow));
+    const Nib nib = plainThin ? Nib() : makeNib(outline, outlineMode);
+    std::vector<Subpath> subpaths;
+    if (!plainThin)
+        subpaths = buildSubpaths(flattenDc, flattenLevel, types, points, count);
     // Arrowheads go on open ends, on a device only; the line is pulled back under them first.
     std::vector<ArrowEnd> arrows;
     if (sdc && (outline->startArrow || outline->endArrow)) {
@@ -619,6 +686,8 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
         savedFill = SetPolyFillMode(dc, WINDING);
     const double limitAngle = std::clamp(miterLimit, 0, 180000000) * kMillionthToRadian;
     Stroker stroker{outline, nib, outlineMode, std::sin(limitAngle), target};
+    if (plainThin)
+        thinPolylines(flattenDc, flattenLevel, types, points, count, target);
     for (const Subpath& sub : subpaths) {
         if (sub.segments.empty())
             continue;
@@ -627,18 +696,18 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
                 stroker.solidSubpath(sub);
                 continue;
             }
-            // A thin subpath is one polyline, restarted at its last point every 4000 points.
+            // Arrowheads: the line, pulled back under them, as thinPolylines draws it.
             std::vector<POINT> line{toPoint(sub.segments.front().points.front())};
             for (const Segment& s : sub.segments) {
                 for (size_t k = 1; k < s.points.size(); ++k) {
                     line.push_back(toPoint(s.points[k]));
-                    if (line.size() >= 4000) {
-                        target.polyline(line);
+                    if (line.size() >= kThinPolylinePoints) {
+                        target.polyline(line.data(), int(line.size()));
                         line = {line.back()};
                     }
                 }
             }
-            target.polyline(line);
+            target.polyline(line.data(), int(line.size()));
             continue;
         }
         for (const std::vector<Vec>& piece : dashPieces(sub, nib, dashes)) {
@@ -670,7 +739,7 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
                     continue;
                 }
             }
-            target.polyline(line);
+            target.polyline(line.data(), int(line.size()));
         }
     }
     if (dc && thick)
