@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 // One saved level: the device's own save value and a full copy of the record.
 struct SdcSavedState {
     int deviceSave;
@@ -145,7 +149,32 @@ void SdcDeviceToWorldRect(const ScaledDC* sdc, const RECT* device, RECT* world)
 
 int SdcLPtoDP(const ScaledDC* sdc, const POINT* in, POINT* out, int count)
 {
+#if defined(__x86_64__)
+    // Every point of every path drawn is mapped here. A point's x and y go through the steps of
+    // sdcMapAxis side by side in one register, one division for both: the same operations in
+    // the same order, so the same results. A point whose sums fall outside the 32-bit range (or
+    // are no number) is mapped one axis at a time, which clamps it.
+    const __m128d fromOrg = _mm_set_pd(sdc->windowOrgY, sdc->windowOrgX);
+    const __m128d fromExt = _mm_set_pd(sdc->windowExtY, sdc->windowExtX);
+    const __m128d toExt = _mm_set_pd(sdc->viewportExtY, sdc->viewportExtX);
+    const __m128d toOrg = _mm_set_pd(sdc->viewportOrgY, sdc->viewportOrgX);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d low = _mm_set1_pd(-2147483648.0), high = _mm_set1_pd(2147483647.0);
+#endif
     for (int i = 0; i < count; ++i) {
+#if defined(__x86_64__)
+        const __m128d v = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)));
+        const __m128d d =
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_div_pd(_mm_sub_pd(v, fromOrg), fromExt), toExt), toOrg), half);
+        if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(d, low), _mm_cmplt_pd(d, high))) == 3) {
+            // floor: the truncation, one less where it went up (below zero).
+            const __m128i truncated = _mm_cvttpd_epi32(d);
+            const __m128i up = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(truncated), d));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                             _mm_add_epi32(truncated, _mm_shuffle_epi32(up, _MM_SHUFFLE(3, 3, 2, 0))));
+            continue;
+        }
+#endif
         int x = sdcToDeviceX(sdc, in[i].x);
         int y = sdcToDeviceY(sdc, in[i].y);
         out[i].x = x;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -31,6 +33,15 @@ private:
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
+// Gives the record its window and viewport extents and origins.
+void setMapping(ScaledDC* sdc, SIZE windowExt, SIZE viewportExt, POINT windowOrg, POINT viewportOrg)
+{
+    SdcSetWindowExt(sdc, windowExt.cx, windowExt.cy, nullptr);
+    SdcSetViewportExt(sdc, viewportExt.cx, viewportExt.cy, nullptr);
+    SdcSetWindowOrg(sdc, windowOrg.x, windowOrg.y, nullptr);
+    SdcSetViewportOrg(sdc, viewportOrg.x, viewportOrg.y, nullptr);
+}
+
 TEST(ScaledDC, MappingRoundsTheHalfUpAndMapsBack)
 {
     SdcCanvas canvas(4, 4);
@@ -51,10 +62,8 @@ TEST(ScaledDC, MappingRoundsTheHalfUpAndMapsBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
-        SdcSetWindowExt(sdc, c.windowExt, c.windowExt, nullptr);
-        SdcSetViewportExt(sdc, c.viewportExt, c.viewportExt, nullptr);
-        SdcSetWindowOrg(sdc, c.windowOrg, c.windowOrg, nullptr);
-        SdcSetViewportOrg(sdc, c.viewportOrg, c.viewportOrg, nullptr);
+        setMapping(sdc, {c.windowExt, c.windowExt}, {c.viewportExt, c.viewportExt}, {c.windowOrg, c.windowOrg},
+                   {c.viewportOrg, c.viewportOrg});
         POINT p = {c.in, c.in};
         POINT d;
         EXPECT_EQ(SdcLPtoDP(sdc, &p, &d, 1), 1);
@@ -73,6 +82,77 @@ TEST(ScaledDC, MappingRoundsTheHalfUpAndMapsBack)
     EXPECT_EQ(SdcWorldToDeviceX(sdc, 127000), 48);
     EXPECT_EQ(SdcWorldToDeviceY(sdc, 127000), -48);
     EXPECT_EQ(SdcDeviceToWorldX(sdc, 48), 127000);
+}
+
+// One axis of the mapping as its definition gives it: floor((v - windowOrg) / windowExt *
+// viewportExt + viewportOrg + 0.5) in double precision, no number giving 0, and results beyond
+// the 32-bit range the nearest 32-bit value.
+int mapByDefinition(int v, int windowOrg, int windowExt, int viewportExt, int viewportOrg)
+{
+    const double d = std::floor((double(v) - windowOrg) / windowExt * viewportExt + viewportOrg + 0.5);
+    if (d != d)
+        return 0;
+    if (d >= 2147483647.0)
+        return 2147483647;
+    if (d <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(d);
+}
+
+TEST(ScaledDC, EveryPointMapsAsTheDefinitionSays)
+{
+    SdcCanvas canvas(4, 4);
+    ScaledDC* sdc = canvas.sdc();
+    struct Mapping {
+        const char* name;
+        int windowExtX, windowExtY, viewportExtX, viewportExtY;
+        int windowOrgX, windowOrgY, viewportOrgX, viewportOrgY;
+    };
+    const Mapping mappings[] = {
+        {"a view, y up", 254000, 254000, 96, -96, -12000, 50000, 960, 540},
+        {"halves and thirds", 2, 3, 1, 1, 0, 0, 0, 0},
+        {"odd signs and origins", -7, 3, 13, -11, 5, -9, 100, -100},
+        {"scaled up past the 32-bit range", 1, 3, 100000, -70000, 0, 0, 0, 0},
+        {"origins near the 32-bit limits", 1, 1, 1, 1, 0, 0, 2147483000, -2147483000},
+        {"zero extents", 0, 5, 1, 0, 0, 0, 0, 0},
+    };
+    // Points: the 32-bit extremes, small values around zero (ties of the halves and thirds),
+    // and a spread of pseudo-random ones.
+    std::vector<POINT> points = {{0, 0},
+                                 {2147483647, -2147483647 - 1},
+                                 {-2147483647 - 1, 2147483647},
+                                 {2147483000, 2147483647},
+                                 {-2147483000, -2147483647 - 1}};
+    for (int v = -12; v <= 12; ++v)
+        points.push_back({v, -v * 5 / 3});
+    uint32_t seed = 12345;
+    for (int k = 0; k < 2000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const int x = static_cast<int>(seed) >> (seed % 24);
+        seed = seed * 1103515245u + 12345u;
+        const int y = static_cast<int>(seed) >> (seed % 24);
+        points.push_back({x, y});
+    }
+    for (const Mapping& m : mappings) {
+        SCOPED_TRACE(m.name);
+        setMapping(sdc, {m.windowExtX, m.windowExtY}, {m.viewportExtX, m.viewportExtY}, {m.windowOrgX, m.windowOrgY},
+                   {m.viewportOrgX, m.viewportOrgY});
+        std::vector<POINT> mapped(points.size());
+        EXPECT_EQ(SdcLPtoDP(sdc, points.data(), mapped.data(), static_cast<int>(points.size())), 1);
+        // Mapped where they lie, as callers that map a list onto itself do.
+        std::vector<POINT> inPlace = points;
+        SdcLPtoDP(sdc, inPlace.data(), inPlace.data(), static_cast<int>(inPlace.size()));
+        int wrong = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int x = mapByDefinition(points[i].x, m.windowOrgX, m.windowExtX, m.viewportExtX, m.viewportOrgX);
+            const int y = mapByDefinition(points[i].y, m.windowOrgY, m.windowExtY, m.viewportExtY, m.viewportOrgY);
+            const bool right = mapped[i].x == x && mapped[i].y == y && inPlace[i].x == x && inPlace[i].y == y;
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "(" << points[i].x << ", " << points[i].y << ") -> (" << mapped[i].x << ", "
+                              << mapped[i].y << "), expected (" << x << ", " << y << ")";
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(ScaledDC, RecordSettersKeepTheRealDCOneToOne)
