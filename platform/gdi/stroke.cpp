@@ -158,7 +158,11 @@ Stroker::Stroker(DeviceContext& dc) : Stroker(dc, m_ownPixels)
 Stroker::Stroker(DeviceContext& dc, std::vector<POINT>& lentPixels) : m_dc(dc), m_onPixels(lentPixels)
 {
     m_onPixels.clear();
-    m_pen = dynamic_cast<const PenObject*>(dc.state().pen.object.get());
+    // Asked for every line drawn: the kind is checked without a dynamic cast, as only pens are
+    // OBJ_PEN or OBJ_EXTPEN objects.
+    const GdiObject* selected = dc.state().pen.object.get();
+    const DWORD kind = selected ? selected->objectType() : 0;
+    m_pen = kind == OBJ_PEN || kind == OBJ_EXTPEN ? static_cast<const PenObject*>(selected) : nullptr;
     if (!m_pen || m_pen->styleKind() == PS_NULL)
         return;
     m_null = false;
