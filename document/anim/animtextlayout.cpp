@@ -383,17 +383,21 @@ void WAnimTextActor::DrawPieces(CDrawEnv* pEnv)
             if (bShowWindow)
                 s_pfnShowPause(pEnv->m_hOtherWnd);
         };
+        // The build moves on once per show frame: drawing again at a frame it has already
+        // reached (the window uncovered while the show waits for the next piece) shows the
+        // pieces as they stand.
+        bool bStep = true;
         if (bAtStart) {
             if (m_buildStartClock.GetHours() == kBuildResetHours) {
                 m_buildStartClock = *pEnv->m_pTime;
                 pause();
             }
         } else if (nNow <= m_buildStartClock.GetTotalFrames()) {
-            return;
+            bStep = false;
         } else {
             m_buildStartClock = framesTime(m_buildStartClock.GetTotalFrames() + 1);
         }
-        if (m_nBuildStepCount < m_nPieceCount) {
+        if (bStep && m_nBuildStepCount < m_nPieceCount) {
             if (bAtStart) {
                 m_pBuildStepClock->SetFrames(1);
                 m_nBuildStepCount = 0;

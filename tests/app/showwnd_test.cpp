@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ constexpr COLORREF kPen = RGB(255, 255, 0);
 constexpr int kWidth = 1024, kHeight = 768;
 // A row near the bottom of the screen, below the placeholders of a new slide.
 constexpr int kRow = kHeight - 20;
+// The built text's box: screen pixels 320 to 704 across, 288 to 480 down.
+const WorldRect kBuiltText{-508000, 254000, 508000, -254000};
+constexpr RECT kBuiltTextOnScreen{320, 288, 704, 480};
 
 class ShowWindowTest : public ShowAppTest {
 protected:
@@ -100,6 +104,30 @@ protected:
         pShape->Release();
         return pShape;
     }
+    // A text on the slide from its start to one second, split into words that come in one after
+    // another over the entry's frames; the slide holds it.
+    WAnimTextActor* AddWords(int nSlide, const WorldRect& rect, const char* text, LONG nEntryFrames)
+    {
+        auto* pText = new CTextObject(rect);
+        pText->SetText(text);
+        auto* pFrame = new CDrawObjectFrame(pText);
+        pFrame->SetRectAtTime(&rect, nullptr);
+        const WTime zero, end(0, 0, 1);
+        pFrame->SetStartTime(&zero);
+        pFrame->SetEndTime(&end);
+        m_pDoc->AddFrameToGroup(pFrame, m_pDoc->GetSlide(nSlide), nullptr);
+        auto* pActor = new WAnimTextActor(nullptr, pFrame);
+        pFrame->SetAnimObject(pActor, 1);
+        pActor->Release();
+        pActor->SetSetting(WAnimTextActor::SettingSplit, WAnimTextActor::SplitWords);
+        WTime entry;
+        entry.SetFrames(nEntryFrames);
+        pActor->SetEntryDuration(entry);
+        return pActor;
+    }
+    // "one two three" built word by word on the first slide, each word coming in over a third
+    // of the entry's 18 frames.
+    void AddBuiltText() { AddWords(0, kBuiltText, "one two three", 18)->SetBuildMode(1); }
     CScreenShowWnd* Show() const { return MainFrame()->GetShowWnd(); }
     // Lets the show clock tick n times.
     void Ticks(int n)
@@ -477,23 +505,7 @@ TEST_F(ShowWindowTest, ABuiltTextPausesTheShowBeforeEachWord)
         SCOPED_TRACE(c.name);
         const bool bEntry = c.bEntry;
         MakePresentation();
-        const WorldRect rect{-508000, 254000, 508000, -254000};
-        auto* pText = new CTextObject(rect);
-        pText->SetText("one two three");
-        auto* pFrame = new CDrawObjectFrame(pText);
-        pFrame->SetRectAtTime(&rect, nullptr);
-        const WTime zero, end(0, 0, 1);
-        pFrame->SetStartTime(&zero);
-        pFrame->SetEndTime(&end);
-        m_pDoc->AddFrameToGroup(pFrame, m_pDoc->GetSlide(0), nullptr);
-        auto* pActor = new WAnimTextActor(nullptr, pFrame);
-        pFrame->SetAnimObject(pActor, 1);
-        pActor->Release();
-        pActor->SetSetting(WAnimTextActor::SettingSplit, WAnimTextActor::SplitWords);
-        WTime entry;
-        entry.SetFrames(18);
-        pActor->SetEntryDuration(entry);
-        pActor->SetBuildMode(1);
+        AddBuiltText();
         if (bEntry)
             GiveEntry(0, 1, 0);
 
@@ -523,6 +535,59 @@ TEST_F(ShowWindowTest, ABuiltTextPausesTheShowBeforeEachWord)
         Key(VK_ESCAPE);
         Command(ID_FILE_CLOSE);
     }
+}
+
+// While the show waits for the next word, painting the whole window again (uncovered, say)
+// shows the words that have arrived, not the slide without them, and the build goes on from
+// where it waited: each word still arrives and pauses at the frame it would have.
+TEST_F(ShowWindowTest, ARepaintWhileABuiltTextWaitsShowsTheWordsSoFar)
+{
+    MakePresentation();
+    AddBuiltText();
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    ASSERT_NE(pShow, nullptr);
+    auto box = [] {
+        std::vector<COLORREF> pixels;
+        HDC hdc = ::GetDC(nullptr);
+        for (int y = kBuiltTextOnScreen.top; y < kBuiltTextOnScreen.bottom; ++y)
+            for (int x = kBuiltTextOnScreen.left; x < kBuiltTextOnScreen.right; ++x)
+                pixels.push_back(::GetPixel(hdc, x, y));
+        ::ReleaseDC(nullptr, hdc);
+        return pixels;
+    };
+    auto ink = [](const std::vector<COLORREF>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) { return c != kRed; });
+    };
+    std::vector<COLORREF> last;
+    for (int nWord = 0; nWord <= 3; ++nWord) {
+        SCOPED_TRACE(nWord);
+        if (nWord > 0) {
+            Key(VK_SPACE);
+            for (int i = 0; i < 8 && pShow->IsPlaying(); ++i)
+                Ticks(1);
+        }
+        ASSERT_FALSE(pShow->IsPlaying());
+        const LONG nFrame = pShow->GetSlideTime().GetTotalFrames();
+        const std::vector<COLORREF> before = box();
+        // Before the first word the box holds no ink; each word arrives at its frame and adds
+        // some.
+        if (nWord == 0) {
+            EXPECT_EQ(ink(before), 0);
+        } else {
+            EXPECT_EQ(nFrame, 6 * nWord);
+            EXPECT_GT(ink(before), ink(last));
+        }
+        for (int nRepaint = 0; nRepaint < 2; ++nRepaint) {
+            pShow->Invalidate(FALSE);
+            pShow->UpdateWindow();
+            EXPECT_TRUE(box() == before) << "repaint " << nRepaint;
+        }
+        EXPECT_FALSE(pShow->IsPlaying());
+        EXPECT_EQ(pShow->GetSlideTime().GetTotalFrames(), nFrame);
+        last = before;
+    }
+    Key(VK_ESCAPE);
 }
 
 TEST_F(ShowWindowTest, OnADesktopTheShowCoversTheWholeDisplayAndTheWindowComesBackAfterwards)
@@ -711,22 +776,8 @@ TEST_F(ShowWindowTest, PreparedSlidesShowTheSamePixelsAsSlidesBuiltOnEntry)
     pGroup->SetStartTime(&zero);
     pGroup->SetEndTime(&end);
     pGroup->SetTransitions(new WMaskTransition(1, WTime(0, 0, 1), 1, 4, 0), nullptr);
-    const WorldRect rect{-1016000, -100000, 1016000, -600000};
-    auto* pText = new CTextObject(rect);
-    pText->SetText("Words that fly in one after another");
-    auto* pFrame = new CDrawObjectFrame(pText);
-    pFrame->SetRectAtTime(&rect, nullptr);
-    pFrame->SetStartTime(&zero);
-    pFrame->SetEndTime(&end);
-    m_pDoc->AddFrameToGroup(pFrame, m_pDoc->GetSlide(2), nullptr);
-    auto* pActor = new WAnimTextActor(nullptr, pFrame);
-    pFrame->SetAnimObject(pActor, 1);
-    pActor->Release();
-    pActor->SetSetting(WAnimTextActor::SettingSplit, WAnimTextActor::SplitWords);
-    pActor->SetSetting(WAnimTextActor::SettingEntryMotion, WAnimTextActor::TextMotionDecelerate);
-    WTime entry;
-    entry.SetFrames(12);
-    pActor->SetEntryDuration(entry);
+    AddWords(2, {-1016000, -100000, 1016000, -600000}, "Words that fly in one after another", 12)
+        ->SetSetting(WAnimTextActor::SettingEntryMotion, WAnimTextActor::TextMotionDecelerate);
 
     // One value for the whole screen after each tick and after each step of a transition.
     auto screenPrint = [] {
