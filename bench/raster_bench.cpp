@@ -1,7 +1,8 @@
 // The raster core beside the libraries a program would otherwise draw with: pixman fills and
 // blits, cairo lines, text and polygons without antialiasing, and every ROP beside our own
-// SRCCOPY. The same work on both sides, on 1024x768 32-bit surfaces; repetitions run
-// interleaved, and the closing table gives the median CPU time of each side and their ratio.
+// SRCCOPY. The same work on both sides, on 1024x768 32-bit surfaces (SRCCOPY beside pixman at
+// 640x480 and 1920x1080 too); repetitions run interleaved, and the closing table gives the
+// median CPU time of each side and their ratio.
 //
 // Run pinned to one core, e.g. `taskset -c 3 build-rel/bench/bench_raster`; other
 // Google Benchmark flags pass through (a --benchmark_repetitions of your own replaces ours).
@@ -58,10 +59,15 @@ struct Screen {
     }
 };
 
-// A pixman image over its own screen-sized memory.
+// A pixman image over its own memory, screen-sized unless told otherwise.
 struct PixmanScreen {
-    std::vector<uint32_t> bits = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0xFFFFFF);
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, bits.data(), kWidth * 4);
+    explicit PixmanScreen(int width = kWidth, int height = kHeight)
+        : bits(size_t(width) * size_t(height), 0xFFFFFF),
+          image(pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, bits.data(), width * 4))
+    {
+    }
+    std::vector<uint32_t> bits;
+    pixman_image_t* image;
     ~PixmanScreen() { pixman_image_unref(image); }
 };
 
@@ -123,23 +129,32 @@ void patBltPixman(benchmark::State& state, const std::vector<Box>& boxes)
 
 // --- Blits ---------------------------------------------------------------------------------
 
-void blitOurs(benchmark::State& state, DWORD rop)
+struct Size {
+    int width, height;
+};
+
+// The sizes a whole picture is copied at: smaller than, about as large as and larger than the
+// caches near one core hold.
+const Size kCopySizes[] = {{640, 480}, {kWidth, kHeight}, {1920, 1080}};
+
+void blitOurs(benchmark::State& state, DWORD rop, Size size = {kWidth, kHeight})
 {
-    Screen source, target;
-    PatBlt(source.dc, 0, 0, kWidth, kHeight, WHITENESS);
+    Screen source(size.width, size.height), target(size.width, size.height);
+    PatBlt(source.dc, 0, 0, size.width, size.height, WHITENESS);
     HBRUSH brush = CreateSolidBrush(RGB(40, 120, 200));
     HGDIOBJ old = SelectObject(target.dc, brush);
     for (auto _ : state)
-        BitBlt(target.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, rop);
+        BitBlt(target.dc, 0, 0, size.width, size.height, source.dc, 0, 0, rop);
     SelectObject(target.dc, old);
     DeleteObject(brush);
 }
 
-void blitPixman(benchmark::State& state)
+void blitPixman(benchmark::State& state, Size size)
 {
-    PixmanScreen source, target;
+    PixmanScreen source(size.width, size.height), target(size.width, size.height);
     for (auto _ : state) {
-        pixman_blt(source.bits.data(), target.bits.data(), kWidth, kWidth, 32, 32, 0, 0, 0, 0, kWidth, kHeight);
+        pixman_blt(source.bits.data(), target.bits.data(), size.width, size.width, 32, 32, 0, 0, 0, 0, size.width,
+                   size.height);
         benchmark::DoNotOptimize(target.bits.data());
     }
 }
@@ -367,12 +382,22 @@ void registerAll(std::vector<Comparison>& table)
     add("PatBltScreen/ours", [](benchmark::State& s) { patBltOurs(s, screen); });
     add("PatBltScreen/pixman_fill", [](benchmark::State& s) { patBltPixman(s, screen); });
     table.push_back({"PatBlt PATCOPY, solid brush, 10 x 1024x768", "PatBltScreen/ours", "PatBltScreen/pixman_fill", 1.0});
-    add("BitBlt/pixman_blt", [](benchmark::State& s) { blitPixman(s); });
+    // Every ROP at the screen size, as BitBlt/<ROP>; SRCCOPY beside pixman at each copy size,
+    // the screen size's under the same names.
     for (const NamedRop& rop : rops()) {
         DWORD code = rop.rop;
         add(std::string("BitBlt/") + rop.name, [code](benchmark::State& s) { blitOurs(s, code); });
     }
-    table.push_back({"BitBlt SRCCOPY 1024x768 (peer pixman_blt)", "BitBlt/SRCCOPY", "BitBlt/pixman_blt", 1.0});
+    for (const Size& size : kCopySizes) {
+        const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const bool screenSize = size.width == kWidth && size.height == kHeight;
+        const std::string group = screenSize ? "BitBlt/" : "BitBlt" + dims + "/";
+        if (!screenSize)
+            add(group + "SRCCOPY", [size](benchmark::State& s) { blitOurs(s, SRCCOPY, size); });
+        add(group + "pixman_blt", [size](benchmark::State& s) { blitPixman(s, size); });
+        table.push_back(
+            {"BitBlt SRCCOPY " + dims + " (peer pixman_blt)", group + "SRCCOPY", group + "pixman_blt", 1.0});
+    }
     for (const NamedRop& rop : rops())
         if (rop.rop != SRCCOPY)
             table.push_back({std::string("BitBlt ") + rop.name + " 1024x768 (peer our SRCCOPY)",
