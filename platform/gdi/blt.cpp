@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #if defined(__x86_64__)
@@ -32,6 +33,20 @@ PixelConverter::PixelConverter(const Surface& from, const Surface& to) : m_from(
         for (size_t i = 0; i < n; ++i)
             m_table[i] = to.pixelFromColour(from.colourFromPixel(static_cast<uint32_t>(i)));
     }
+}
+
+size_t BltStreamedCopyBytes()
+{
+    // The kernel lists the cache this core shares; the C library's figure may add up those of
+    // every group of cores on the chip, which no one copy can use. Where the kernel does not
+    // list it, a small cache's 8 MB.
+    size_t cache = size_t(8) << 20;
+    std::ifstream file("/sys/devices/system/cpu/cpu0/cache/index3/size");
+    size_t kilobytes = 0;
+    char unit = 0;
+    if (file >> kilobytes >> unit && unit == 'K' && kilobytes > 0)
+        cache = kilobytes << 10;
+    return cache / 4 * 3;
 }
 
 namespace {
@@ -154,39 +169,13 @@ void rop3Row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* p
     }
 }
 
-// Copies n 32-bit pixels, source and destination apart. The library's copy, called once per
-// row, spends longer in its choice of method than a row of a screen takes to copy; this loop of
-// whole-vector moves is built for the baseline and for AVX2, picked at load.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void copyPixels(uint32_t* dst, const uint32_t* src, size_t n)
-{
-    using Block = uint32_t __attribute__((vector_size(32)));
-    constexpr size_t kPerBlock = sizeof(Block) / sizeof(uint32_t);
-    size_t i = 0;
-    for (; i + 4 * kPerBlock <= n; i += 4 * kPerBlock) {
-        Block a, b, c, d;
-        std::memcpy(&a, src + i, sizeof a);
-        std::memcpy(&b, src + i + kPerBlock, sizeof b);
-        std::memcpy(&c, src + i + 2 * kPerBlock, sizeof c);
-        std::memcpy(&d, src + i + 3 * kPerBlock, sizeof d);
-        std::memcpy(dst + i, &a, sizeof a);
-        std::memcpy(dst + i + kPerBlock, &b, sizeof b);
-        std::memcpy(dst + i + 2 * kPerBlock, &c, sizeof c);
-        std::memcpy(dst + i + 3 * kPerBlock, &d, sizeof d);
-    }
-    for (; i < n; ++i)
-        dst[i] = src[i];
-}
-
-// Copies of this many pixels (4 MB) and more outgrow the caches near one core.
-constexpr size_t kStreamPixels = size_t(1) << 20;
-
-// copyPixels for copies larger than the caches, whose destination is not read again soon (a
-// whole off-screen picture to the screen): whole 16-byte blocks written past the caches, so the
-// destination's lines are not first read in; StreamFence ends a run of such copies.
-void streamPixels(uint32_t* dst, const uint32_t* src, size_t n)
+// Copies n 32-bit pixels, source and destination apart: 16 bytes at a time once the
+// destination is on a 16-byte boundary, so no store splits a cache line. The library's copy,
+// called once per row, spends longer in its choice of method than a row of a screen takes to
+// copy; and on a copy the caches hold, 16-byte moves keep ahead of 32-byte ones. With
+// `Stream`, the stores go past the caches, so the destination's lines are not first read in;
+// streamFence ends a run of such copies.
+template <bool Stream> void movePixels(uint32_t* dst, const uint32_t* src, size_t n)
 {
 #if defined(__x86_64__)
     size_t i = 0;
@@ -195,18 +184,32 @@ void streamPixels(uint32_t* dst, const uint32_t* src, size_t n)
     for (; i + 16 <= n; i += 16) {
         const auto* s = reinterpret_cast<const __m128i*>(src + i);
         auto* d = reinterpret_cast<__m128i*>(dst + i);
-        __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
-                e = _mm_loadu_si128(s + 3);
-        _mm_stream_si128(d, a);
-        _mm_stream_si128(d + 1, b);
-        _mm_stream_si128(d + 2, c);
-        _mm_stream_si128(d + 3, e);
+        const __m128i a = _mm_loadu_si128(s), b = _mm_loadu_si128(s + 1), c = _mm_loadu_si128(s + 2),
+                      e = _mm_loadu_si128(s + 3);
+        if constexpr (Stream) {
+            _mm_stream_si128(d, a);
+            _mm_stream_si128(d + 1, b);
+            _mm_stream_si128(d + 2, c);
+            _mm_stream_si128(d + 3, e);
+        } else {
+            _mm_store_si128(d, a);
+            _mm_store_si128(d + 1, b);
+            _mm_store_si128(d + 2, c);
+            _mm_store_si128(d + 3, e);
+        }
     }
     for (; i < n; ++i)
         dst[i] = src[i];
 #else
-    copyPixels(dst, src, n);
+    std::memcpy(dst, src, n * sizeof *dst);
 #endif
+}
+
+// Whether a copy of n pixels goes past the caches (see BltStreamedCopyBytes).
+bool streamCopy(size_t n)
+{
+    static const size_t limit = BltStreamedCopyBytes();
+    return 2 * n * sizeof(uint32_t) > limit;
 }
 
 void streamFence()
@@ -375,7 +378,7 @@ public:
             if (to + 1 < m_source.height())
                 prefetch(reinterpret_cast<const uint32_t*>(m_source.row(to + 1)) + m_s0, m_line.size() * 4);
             if (to > from + 1) {
-                copyPixels(m_line.data(), line, m_line.size());
+                movePixels<false>(m_line.data(), line, m_line.size());
                 for (int y = from + 1; y < to; ++y)
                     mergeRow(m_line.data(), reinterpret_cast<const uint32_t*>(m_source.row(y)) + m_s0, m_line.size(),
                              m_keepBlack);
@@ -565,14 +568,14 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         if (!mono && code == 0xCC && clip.isRectangle() && x0 == 0 && x1 == target->width() && shiftX == 0 &&
             source->width() == target->width() && packed(*target) && packed(*source)) {
             const size_t n = size_t(x1) * size_t(y1 - y0);
-            (n >= kStreamPixels ? streamPixels : copyPixels)(
+            (streamCopy(n) ? movePixels<true> : movePixels<false>)(
                 reinterpret_cast<uint32_t*>(target->row(y0)),
                 reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y0 + shiftY))), n);
             streamFence();
             return TRUE;
         }
         // A copy larger than the caches hold goes past them.
-        const bool stream = !mono && code == 0xCC && size_t(x1 - x0) * size_t(y1 - y0) >= kStreamPixels;
+        const bool stream = !mono && code == 0xCC && streamCopy(size_t(x1 - x0) * size_t(y1 - y0));
         for (int y = y0; y < y1; ++y) {
             clip.forSpan(y, x0, x1, [&](int a, int b) {
                 auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
@@ -587,7 +590,7 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
                     s = e;
                 }
                 if (code == 0xCC) {
-                    (stream ? streamPixels : copyPixels)(d, s, n);
+                    (stream ? movePixels<true> : movePixels<false>)(d, s, n);
                     return;
                 }
                 rop3Row(code, d, s, rowPattern.at(y, a), rowPattern.constant(), n);

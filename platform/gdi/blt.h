@@ -38,6 +38,12 @@ struct BltSource {
     bool monoUsesDcColours = false;
 };
 
+// The bytes a 32-bit copy may read and write together before it writes past the caches:
+// three quarters of the last-level cache. A copy the cache holds is quicker through it, as the
+// destination's lines come in from there; a larger one would only evict the cache's lines,
+// and reading the destination's lines in from memory first takes longer than writing past.
+size_t BltStreamedCopyBytes();
+
 // Transfers the source rectangle (surface pixels; negative extents mirror) onto the destination
 // rectangle (device units of `dst`; negative extents mirror) through the ROP3 code in `rop`,
 // with the destination's brush as pattern and `stretchMode` when shrinking. `src` may be null

@@ -1,6 +1,7 @@
 // The row and span painters against a pixel-by-pixel model written from the truth tables:
 // every raster operation on every depth, with solid, hatched and patterned brushes, odd span
 // ends (partial bytes below eight bits) and simple and complex clips.
+#include "platform/gdi/blt.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
@@ -292,8 +293,9 @@ TEST(RasterSpans, OneValueFillsLandOnTheirPixelsThroughAnyOrigin)
     }
 }
 
-// Copies larger than the caches take another path to memory: whole surfaces as one run, rows
-// starting off a 16-byte boundary, a source shifted against the destination, and a clip.
+// Copies larger than the cache holds take another path to memory: whole surfaces as one run,
+// rows starting off a 16-byte boundary, a source shifted against the destination, and a clip,
+// on surfaces whose copy the cache just holds and on surfaces a quarter beyond it.
 TEST(RasterSpans, LargeCopiesLandEveryPixelWhereTheSmallOnesDo)
 {
     struct Case {
@@ -308,24 +310,29 @@ TEST(RasterSpans, LargeCopiesLandEveryPixelWhereTheSmallOnesDo)
         {"source shifted", 1, 0, 2, false},
         {"clipped", 5, 1, 0, true},
     };
-    constexpr int kBigWidth = 1040, kBigHeight = 1024; // just over a million pixels
-    Target source(32, 5, kBigWidth, kBigHeight);
-    const std::vector<uint32_t> from = source.pixels();
-    for (const Case& c : cases) {
-        Target target(32, 11, kBigWidth, kBigHeight);
-        const RECT clip{7, 3, kBigWidth - 2, kBigHeight - 1};
-        if (c.clip)
-            IntersectClipRect(target.dc(), clip.left, clip.top, clip.right, clip.bottom);
-        auto model = [&](int x, int y, uint32_t) -> int64_t {
-            const int fx = x - c.dx + c.sx, fy = y - c.dy;
-            if (x < c.dx || y < c.dy || fx >= kBigWidth ||
-                (c.clip && (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)))
-                return -1;
-            return from[static_cast<size_t>(fy) * kBigWidth + static_cast<size_t>(fx)];
-        };
-        expectPixels(target,
-                     [&] { BitBlt(target.dc(), c.dx, c.dy, kBigWidth - c.dx, kBigHeight - c.dy, source.dc(), c.sx, 0, SRCCOPY); },
-                     model, c.name);
+    constexpr int kBigWidth = 1040;
+    // The rows whose copy, read and written, fills the bytes a copy may keep in the cache.
+    const auto limitRows = static_cast<int>(BltStreamedCopyBytes() / (2 * sizeof(uint32_t) * kBigWidth));
+    for (int bigHeight : {limitRows - 1, limitRows + limitRows / 4}) {
+        Target source(32, 5, kBigWidth, bigHeight);
+        const std::vector<uint32_t> from = source.pixels();
+        for (const Case& c : cases) {
+            Target target(32, 11, kBigWidth, bigHeight);
+            const RECT clip{7, 3, kBigWidth - 2, bigHeight - 1};
+            if (c.clip)
+                IntersectClipRect(target.dc(), clip.left, clip.top, clip.right, clip.bottom);
+            auto model = [&](int x, int y, uint32_t) -> int64_t {
+                const int fx = x - c.dx + c.sx, fy = y - c.dy;
+                if (x < c.dx || y < c.dy || fx >= kBigWidth ||
+                    (c.clip && (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)))
+                    return -1;
+                return from[static_cast<size_t>(fy) * kBigWidth + static_cast<size_t>(fx)];
+            };
+            auto copy = [&] {
+                BitBlt(target.dc(), c.dx, c.dy, kBigWidth - c.dx, bigHeight - c.dy, source.dc(), c.sx, 0, SRCCOPY);
+            };
+            expectPixels(target, copy, model, std::string(c.name) + ", " + std::to_string(bigHeight) + " rows");
+        }
     }
 }
 
