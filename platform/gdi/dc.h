@@ -183,7 +183,29 @@ void GdiSetSysColorListener(void (*listener)());
 // ---------------------------------------------------------------------------------------------
 // Mapping: logical to device units of the DC (not including a surface DC's origin).
 
-POINT DcLPtoDP(const DeviceContext& dc, POINT logical);
+// Device coordinates stay within +-2^26, so that sums, differences and 1/16-pixel values of
+// them fit 32 bits whatever the program passes.
+inline LONG DcClampDevice(int64_t value)
+{
+    constexpr int64_t limit = int64_t(1) << 26;
+    return static_cast<LONG>(std::clamp(value, -limit, limit));
+}
+// The general rule: (logical - window origin) * viewport extent / window extent, rounded half
+// away from zero and held within 32 bits, plus the viewport origin, held within 2^26.
+POINT DcLPtoDPScaled(const DeviceContext& dc, POINT logical);
+// Every point drawn passes here. Equal extents, the usual mapping, scale by one: the rule then
+// only moves and holds the point, so it is done in line without the division.
+inline POINT DcLPtoDP(const DeviceContext& dc, POINT logical)
+{
+    const DcState& s = dc.state();
+    if (s.windowExt.cx != s.viewportExt.cx || s.windowExt.cy != s.viewportExt.cy || !s.windowExt.cx ||
+        !s.windowExt.cy)
+        return DcLPtoDPScaled(dc, logical);
+    auto move = [](LONG value, LONG from, LONG to) {
+        return DcClampDevice(std::clamp<int64_t>(int64_t(value) - from, -INT32_MAX, INT32_MAX) + to);
+    };
+    return POINT{move(logical.x, s.windowOrg.x, s.viewportOrg.x), move(logical.y, s.windowOrg.y, s.viewportOrg.y)};
+}
 POINT DcDPtoLP(const DeviceContext& dc, POINT device);
 // The device rectangle of a logical one, ordered (left <= right, top <= bottom) because a
 // flipped axis swaps its edges.

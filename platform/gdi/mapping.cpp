@@ -10,15 +10,6 @@
 namespace platform {
 namespace {
 
-// Device coordinates stay within +-2^26, so that sums, differences and 1/16-pixel values of
-// them fit 32 bits whatever the program passes.
-constexpr int64_t kDeviceLimit = int64_t(1) << 26;
-
-LONG clampDevice(int64_t value)
-{
-    return static_cast<LONG>(std::clamp(value, -kDeviceLimit, kDeviceLimit));
-}
-
 // a * b / c rounded half away from zero, saturated to 32 bits, in integers of type Wide, which
 // must hold 2 * |a * b| + |c|.
 template <class Wide>
@@ -116,11 +107,11 @@ BOOL scaleExtent(HDC hdc, SIZE DcState::*member, int xNum, int xDenom, int yNum,
 
 } // namespace
 
-POINT DcLPtoDP(const DeviceContext& dc, POINT logical)
+POINT DcLPtoDPScaled(const DeviceContext& dc, POINT logical)
 {
     const DcState& s = dc.state();
-    return POINT{clampDevice(int64_t(scaleRound(int64_t(logical.x) - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx)) + s.viewportOrg.x),
-                 clampDevice(int64_t(scaleRound(int64_t(logical.y) - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy)) + s.viewportOrg.y)};
+    return POINT{DcClampDevice(int64_t(scaleRound(int64_t(logical.x) - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx)) + s.viewportOrg.x),
+                 DcClampDevice(int64_t(scaleRound(int64_t(logical.y) - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy)) + s.viewportOrg.y)};
 }
 
 POINT DcDPtoLP(const DeviceContext& dc, POINT device)
