@@ -30,6 +30,38 @@ POINT transformed(const AffineMatrix* matrix, LONG x, LONG y)
     return p;
 }
 
+// The box a greeked character at `position` is drawn as: a third of the size wide, two thirds
+// high, closed (five points).
+void greekBox(LONG fontSize, POINT position, const AffineMatrix* matrix, POINT* box)
+{
+    const double a = fontSize;
+    const double local[5][2] = {{double(position.x), double(position.y)},
+                                {position.x + a / 3, double(position.y)},
+                                {position.x + a / 3, position.y + 2 * a / 3},
+                                {double(position.x), position.y + 2 * a / 3},
+                                {double(position.x), double(position.y)}};
+    for (int i = 0; i < 5; ++i)
+        box[i] = transformed(matrix, gduTrunc(local[i][0]), gduTrunc(local[i][1]));
+}
+
+// Whether characters of this size under this matrix come out smaller than the context's greek
+// threshold on its device. Where a character stands does not enter, so a run asks once.
+bool greekedAtSize(const GduDrawContext* context, LONG fontSize, const AffineMatrix* matrix)
+{
+    if (!context || !context->dc || context->greekThreshold <= 0)
+        return false;
+    if (GduDeviceTechnology(context->dc->hdc) == DT_METAFILE)
+        return false;
+    POINT p[3] = {{0, 0}, {0, fontSize}, {fontSize, 0}};
+    MatTransformPoints(p, matrix, 3);
+    SdcLPtoDP(context->dc, p, p, 3);
+    const int t = context->greekThreshold;
+    for (int k = 1; k < 3; ++k)
+        if (std::abs(p[k].x - p[0].x) >= t || std::abs(p[k].y - p[0].y) >= t)
+            return false;
+    return true;
+}
+
 // Saves the scaled DC's state and restores it on every return.
 class SavedState {
 public:
@@ -120,6 +152,7 @@ int glyphPass(const Run& run, const FillRecord* fill, const OutlineRecord* outli
     }
     margin = gduTrunc(double(margin) + GduOutlineExtent(outline));
     const double a = run.size;
+    const bool greeked = greekedAtSize(run.context, run.size, run.matrix);
     for (int i = 0; i < run.count; ++i) {
         const POINT pos = run.positions[i];
         if (!run.metafile) {
@@ -136,9 +169,10 @@ int glyphPass(const Run& run, const FillRecord* fill, const OutlineRecord* outli
             if (!SdcRectVisible(sdc, &r))
                 continue;
         }
-        POINT greek[5];
-        if (GduIsGreeked(run.context, run.size, pos, run.matrix, greek)) {
+        if (greeked) {
             if (outline && !(outline->flags & 1)) {
+                POINT greek[5];
+                greekBox(run.size, pos, run.matrix, greek);
                 const BYTE types[5] = {0x08, 0x48, 0x48, 0x48, 0x48};
                 GduDrawOutline(run.context, types, greek, 5, outline, run.context->flattenLevel,
                                run.context->miterLimit, nullptr, nullptr);
@@ -191,8 +225,18 @@ int gdiText(const Run& run, HBRUSH brush)
     DcSelect selectedPen(dc, GetStockObject(NULL_PEN));
     DcSelect selectedBrush(dc, brush);
     SetPolyFillMode(dc, ALTERNATE);
+    if (greekedAtSize(run.context, run.size, run.matrix)) {
+        for (int i = 0; i < run.count; ++i) {
+            POINT greek[5];
+            greekBox(run.size, run.positions[i], run.matrix, greek);
+            SdcPolygon(sdc, greek, 5);
+        }
+        return 1;
+    }
     std::vector<uint16_t> codes;
     std::vector<POINT> where;
+    codes.reserve(size_t(run.count));
+    where.reserve(size_t(run.count));
     auto flush = [&]() {
         if (codes.empty())
             return true;
@@ -202,13 +246,6 @@ int gdiText(const Run& run, HBRUSH brush)
         return ok;
     };
     for (int i = 0; i < run.count; ++i) {
-        POINT greek[5];
-        if (run.context && GduIsGreeked(run.context, run.size, run.positions[i], run.matrix, greek)) {
-            if (!flush())
-                return 0;
-            SdcPolygon(sdc, greek, 5);
-            continue;
-        }
         if (!codes.empty() && run.angle(i) != run.angle(i - 1) && !flush())
             return 0;
         codes.push_back(run.chars[i]);
@@ -222,26 +259,8 @@ int gdiText(const Run& run, HBRUSH brush)
 int GduIsGreeked(const GduDrawContext* context, LONG fontSize, POINT position,
                  const AffineMatrix* matrix, POINT* box)
 {
-    const double a = fontSize;
-    const double local[5][2] = {{double(position.x), double(position.y)},
-                                {position.x + a / 3, double(position.y)},
-                                {position.x + a / 3, position.y + 2 * a / 3},
-                                {double(position.x), position.y + 2 * a / 3},
-                                {double(position.x), double(position.y)}};
-    for (int i = 0; i < 5; ++i)
-        box[i] = transformed(matrix, gduTrunc(local[i][0]), gduTrunc(local[i][1]));
-    if (!context || !context->dc || context->greekThreshold <= 0)
-        return 0;
-    if (GduDeviceTechnology(context->dc->hdc) == DT_METAFILE)
-        return 0;
-    POINT p[3] = {{0, 0}, {0, fontSize}, {fontSize, 0}};
-    MatTransformPoints(p, matrix, 3);
-    SdcLPtoDP(context->dc, p, p, 3);
-    const int t = context->greekThreshold;
-    for (int k = 1; k < 3; ++k)
-        if (std::abs(p[k].x - p[0].x) >= t || std::abs(p[k].y - p[0].y) >= t)
-            return 0;
-    return 1;
+    greekBox(fontSize, position, matrix, box);
+    return greekedAtSize(context, fontSize, matrix) ? 1 : 0;
 }
 
 int GduDrawTextOnDC(GduDrawContext* context, FontHandle font, LONG fontSize,
