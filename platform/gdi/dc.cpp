@@ -95,11 +95,9 @@ void DeviceContext::discardPath()
 
 DeviceContext* DcFromHandle(HDC hdc)
 {
-    // The table keeps the DC alive until DeleteDC; callers use it within one call. Every
-    // drawing call starts here, so the kind is told by its type code, not a dynamic cast.
+    // The table keeps the DC alive until DeleteDC; callers use it within one call.
     GdiObject* object = GdiHandlePeek(hdc);
-    DWORD type = object ? object->objectType() : 0;
-    if (type != OBJ_DC && type != OBJ_MEMDC && type != OBJ_METADC && type != OBJ_ENHMETADC) {
+    if (!object || !DcIsDeviceContext(*object)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }

@@ -154,6 +154,13 @@ private:
     DcScratch m_scratch;
 };
 
+// Whether an object of the table is a device context (of any kind), told by its type code
+// rather than a dynamic cast: calls on every drawing and every deleted object ask.
+inline bool DcIsDeviceContext(const GdiObject& object)
+{
+    const DWORD type = object.objectType();
+    return type == OBJ_DC || type == OBJ_MEMDC || type == OBJ_METADC || type == OBJ_ENHMETADC;
+}
 // Looks up a DC handle; null (ERROR_INVALID_HANDLE) otherwise.
 DeviceContext* DcFromHandle(HDC hdc);
 

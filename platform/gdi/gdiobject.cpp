@@ -66,16 +66,16 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
 
 BOOL DeleteObject(HGDIOBJ object)
 {
-    std::shared_ptr<GdiObject> target = GdiHandleLookup(object);
+    // The table holds the object until it is removed below, the last use of it here.
+    GdiObject* target = GdiHandlePeek(object);
     if (!target)
         return FALSE;
     // DCs are deleted with DeleteDC; stock objects live for ever.
-    if (dynamic_cast<DeviceContext*>(target.get()))
+    if (DcIsDeviceContext(*target))
         return FALSE;
     if (target->isStock())
         return TRUE;
     MetaRecorder::ObjectDeleted(object);
-    target.reset();
     return GdiHandleRemove(object) ? TRUE : FALSE;
 }
 
