@@ -200,18 +200,23 @@ void CTextPara::releaseStyle()
 
 BOOL CTextPara::ResolveStyle(TextAttrSet& set) const
 {
-    set = TextAttrSet{};
+    // The set is large and every line drawn resolves it: a found style is copied over it, and
+    // only a style not found empties it.
+    auto notFound = [&set]() {
+        set = TextAttrSet{};
+        return FALSE;
+    };
     const CTextEnv* e = env();
     if (!e)
-        return FALSE;
+        return notFound();
     if (e->flags & kTxtEnvHostStyles) {
         if (!e->host.hostProc)
-            return FALSE;
+            return notFound();
         const BOOL single = m_settings && (m_settings->flags & kTxtStorySingleParagraph);
         TextHostResolveBlock resolve{e->host.hostContext, m_style, single ? -1 : 0, nullptr};
         e->host.hostProc(nullptr, kTxtHostRequest, kTxtHostResolveStyle, &resolve);
         if (!resolve.set)
-            return FALSE;
+            return notFound();
         // The host keeps the set until released, so the copy is taken first.
         set = *resolve.set;
         TextHostReleaseBlock release{e->host.hostContext, m_style};
@@ -219,10 +224,10 @@ BOOL CTextPara::ResolveStyle(TextAttrSet& set) const
         return TRUE;
     }
     if (!e->styleSheet)
-        return FALSE;
+        return notFound();
     const TextAttrSet* resolved = TxtStyleResolve(e->styleSheet, m_style);
     if (!resolved)
-        return FALSE;
+        return notFound();
     set = *resolved;
     return TRUE;
 }

@@ -836,6 +836,52 @@ TEST_F(ParaStyleTest, ReadParagraphsHoldAUseOnlyOnceTheirStyleIsMapped)
     EXPECT_EQ(Uses(12), before);
 }
 
+// A style resolved replaces all the set held before; one that cannot be resolved empties it.
+TEST_F(ParaStyleTest, ResolvingAStyleReplacesTheWholeSet)
+{
+    CTextPara para(&context, &settings, "abc", 12);
+    auto stale = []() {
+        TextAttrSet set{};
+        set.marks = kTxtMarkSize | kTxtMarkAlignment;
+        set.marks2 = kTxtMarks2Effect;
+        set.size = 7;
+        set.alignment = 3;
+        set.tabCount = 5;
+        set.bulletChar = 99;
+        return set;
+    };
+    TextAttrSet set = stale();
+    ASSERT_TRUE(para.ResolveStyle(set));
+    EXPECT_EQ(set.size, 1000);
+    EXPECT_EQ(set.tabCount, 1);
+    EXPECT_EQ(set.bulletChar, 33);
+    EXPECT_NE(set.fill, nullptr);
+
+    CTextEnv hostWithoutProc;
+    hostWithoutProc.flags = kTxtEnvHostStyles;
+    CTextEnv noSheet;
+    noSheet.flags = kTxtEnvOwnSheet;
+    struct Case {
+        const char* what;
+        CTextEnv* env;
+    };
+    const Case cases[] = {{"no environment", nullptr},
+                          {"host styles without a host", &hostWithoutProc},
+                          {"no style sheet", &noSheet}};
+    for (const Case& c : cases) {
+        context.env = c.env;
+        set = stale();
+        EXPECT_FALSE(para.ResolveStyle(set)) << c.what;
+        EXPECT_EQ(set.marks, 0u) << c.what;
+        EXPECT_EQ(set.marks2, 0u) << c.what;
+        EXPECT_EQ(set.size, 0) << c.what;
+        EXPECT_EQ(set.alignment, 0) << c.what;
+        EXPECT_EQ(set.tabCount, 0) << c.what;
+        EXPECT_EQ(set.bulletChar, 0) << c.what;
+    }
+    context.env = &env;
+}
+
 TEST_F(ParaStyleTest, SplitAtTheEndContinuesInTheLastCharactersLook)
 {
     CTextPara para(&context, &settings, "abc", 12);
