@@ -16,6 +16,9 @@ import subprocess
 import sys
 
 SHOW_RUNS = 5
+COPY_FILTER = "BitBlt[0-9x]*/(SRCCOPY|pixman_blt)"
+COPY_ROWS = "BitBlt SRCCOPY"
+COPY_REPETITIONS = 31
 PAGE_VIEW_GOAL_MS = 2.0
 SHOW_SLOWEST_GOAL_MS = 4.0
 
@@ -62,6 +65,15 @@ def main():
     for program in ("bench_raster", "bench_imaging"):
         output = run([os.path.join(bench, program)], cwd=bench)
         lines += peer_rows(output)
+    # The whole-picture copies run as fast as their peer's, where nine repetitions on a shared
+    # machine scatter the ratio by some five percent either way: they are measured again with
+    # more, and those rows take the place of the first run's.
+    copies = peer_rows(run([os.path.join(bench, "bench_raster"), f"--benchmark_filter={COPY_FILTER}",
+                            f"--benchmark_repetitions={COPY_REPETITIONS}", "--benchmark_enable_random_interleaving=true",
+                            "--benchmark_report_aggregates_only=true"], cwd=bench))
+    copies = [row + f"  ({COPY_REPETITIONS} repetitions)" for row in copies if row.startswith(COPY_ROWS)]
+    lines = [row for row in lines if not row.startswith(COPY_ROWS)]
+    lines[2:2] = copies
 
     views = run([os.path.join(bench, "bench_views"), "--benchmark_format=json"], cwd=bench)
     repaint = [e for e in json.loads(views)["benchmarks"] if e.get("aggregate_name") == "median"][0]
