@@ -85,8 +85,9 @@ WTime frameLater(const WTime& time)
     return WTimeAdd(time, one);
 }
 
-// Whether the frame or one inside it is a text built piece by piece: each drawing of such a text
-// takes its build a step on, so drawing its slide again is not the same as showing it again.
+// Whether the frame or one inside it is a text built piece by piece: a drawing at a frame its
+// build has not reached takes the build a frame on (a build behind the show time catches up
+// one frame a drawing), so drawing its slide again is not the same as showing it again.
 bool buildsText(CFrame* pFrame)
 {
     const auto* pActor = dynamic_cast<const WAnimTextActor*>(pFrame->GetAnimObject());

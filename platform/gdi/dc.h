@@ -161,6 +161,7 @@ inline bool DcIsDeviceContext(const GdiObject& object)
     const DWORD type = object.objectType();
     return type == OBJ_DC || type == OBJ_MEMDC || type == OBJ_METADC || type == OBJ_ENHMETADC;
 }
+
 // Looks up a DC handle; null (ERROR_INVALID_HANDLE) otherwise.
 DeviceContext* DcFromHandle(HDC hdc);
 
