@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
     ON_WM_SIZE()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 namespace {
@@ -262,4 +263,32 @@ void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 {
     OnScroll(MAKEWORD(0xFF, nSBCode), nPos);
+}
+
+BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    // Ctrl and Shift with the wheel are a window's own gestures, not scrolling.
+    if (nFlags & (MK_CONTROL | MK_SHIFT))
+        return CView::OnMouseWheel(nFlags, zDelta, pt);
+    // The view scrolls down its vertical bar, or along the horizontal one when it has no other.
+    const bool bVert = scrollLimit(SB_VERT) > 0;
+    if (!bVert && scrollLimit(SB_HORZ) <= 0)
+        return CView::OnMouseWheel(nFlags, zDelta, pt);
+    // A fine wheel sends parts of a notch: they add up until a whole notch has turned.
+    m_nWheelRest += zDelta;
+    const int nNotches = m_nWheelRest / WHEEL_DELTA;
+    m_nWheelRest -= nNotches * WHEEL_DELTA;
+    if (nNotches == 0)
+        return TRUE;
+    UINT nLines = 3;
+    ::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0);
+    const int nLine = bVert ? m_lineDev.cy : m_lineDev.cx;
+    const int nPage = bVert ? m_pageDev.cy : m_pageDev.cx;
+    // A notch moves the lines the system asks for, never more than a page.
+    int nStep = nPage;
+    if (nLines != WHEEL_PAGESCROLL)
+        nStep = std::min(nPage, static_cast<int>(nLines) * nLine);
+    // Turning the wheel away from the user (a positive delta) shows what lies above.
+    const int nMove = -nNotches * nStep;
+    return OnScrollBy(bVert ? CSize(0, nMove) : CSize(nMove, 0), TRUE);
 }

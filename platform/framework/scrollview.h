@@ -37,6 +37,8 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // Scrolls by the system's wheel lines per notch, at most a page.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
     int m_nMapMode = 0;
     CSize m_totalLog;
@@ -44,6 +46,8 @@ protected:
     CSize m_pageDev;
     CSize m_lineDev;
     BOOL m_bInsideUpdate = FALSE;
+    // The part of a wheel notch not yet scrolled.
+    int m_nWheelRest = 0;
 
     DECLARE_MESSAGE_MAP()
 

@@ -143,6 +143,11 @@ BOOL SystemParametersInfo(UINT action, UINT param, LPVOID data, UINT winIni)
     case SPI_GETSHOWSOUNDS: ok = setBool(FALSE); break;
     case SPI_GETKEYBOARDCUES: ok = setBool(TRUE); break;
     case SPI_GETMENUDROPALIGNMENT: ok = setBool(FALSE); break;
+    case SPI_GETWHEELSCROLLLINES:
+        if (!data)
+            return FALSE;
+        *static_cast<UINT*>(data) = 3;
+        break;
     case SPI_GETBORDER:
     case SPI_GETKEYBOARDDELAY:
     case SPI_GETKEYBOARDSPEED:

@@ -35,6 +35,13 @@ void MouseRelease(HWND hwnd, int x, int y, int button)
     platform::WinInjectMouseButton(button, false, p.x, p.y);
 }
 
+void MouseWheel(HWND hwnd, int x, int y, int delta)
+{
+    POINT p = screenPoint(hwnd, x, y);
+    platform::WinInjectMouseMove(p.x, p.y);
+    platform::WinInjectMouseWheel(delta, p.x, p.y);
+}
+
 void MouseDrag(HWND hFrom, POINT from, HWND hTo, POINT to, bool ctrl)
 {
     MousePress(hFrom, from.x, from.y);

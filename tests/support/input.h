@@ -15,6 +15,10 @@ void MousePress(HWND hwnd, int x, int y, int button = VK_LBUTTON);
 // The button comes up at the point (the pointer is not moved first).
 void MouseRelease(HWND hwnd, int x, int y, int button = VK_LBUTTON);
 
+// The wheel turns by `delta` (WHEEL_DELTA a notch; positive away from the user) with the
+// pointer at client point (x, y) of the window; the window with the focus receives it.
+void MouseWheel(HWND hwnd, int x, int y, int delta);
+
 // A drag with the left button: pressed at `from` in one window, moved 10 pixels (the drag
 // begins), Control going down when asked, moved to `to` in the target window (the same or
 // another) and released there, Control coming up after the release.

@@ -506,6 +506,47 @@ TEST_F(SorterViewTest, CursorKeysMoveTheSelectionAndScrollItIntoView)
     EXPECT_FALSE(pView->IsItemHidden(kSlides));
 }
 
+// The wheel over the sorter scrolls it: a notch away from the user shows the rows above, a
+// notch towards the user the rows below, three lines (rows of cells) a notch but never more than
+// the window holds; parts of a notch add up, and the scrolling stops at both ends.
+TEST_F(SorterViewTest, TheWheelScrollsTheSorterByRows)
+{
+    constexpr int kSlides = 40;
+    while (m_pDoc->GetSlideCount() < kSlides)
+        m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    const int nRow = pView->GetCellSize().cy;
+    RECT client;
+    pView->GetClientRect(&client);
+    const int nStep = std::min(3 * nRow, pView->GetRowCount() * nRow);
+    const int nBottom = pView->GetTotalRows() * nRow - client.bottom;
+    ASSERT_GT(nBottom, 2 * nStep) << "the rows must not fit in the window";
+    pView->SetFocus();
+    struct Case {
+        const char* name;
+        std::vector<int> deltas;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"one notch down", {-WHEEL_DELTA}, nStep},
+        {"two notches down", {-WHEEL_DELTA, -WHEEL_DELTA}, 2 * nStep},
+        {"down and up again", {-WHEEL_DELTA, WHEEL_DELTA}, 0},
+        {"up at the top", {WHEEL_DELTA}, 0},
+        {"two halves", {-WHEEL_DELTA / 2, -WHEEL_DELTA / 2}, nStep},
+        {"half a notch", {-WHEEL_DELTA / 2}, 0},
+        {"far down stops at the bottom", {-100 * WHEEL_DELTA}, nBottom},
+    };
+    for (const Case& c : cases) {
+        pView->ScrollToPosition(POINT{0, 0});
+        for (int delta : c.deltas) {
+            testing_support::MouseWheel(pView->GetSafeHwnd(), 50, 50, delta);
+            Pump();
+        }
+        EXPECT_EQ(pView->GetScrollPosition().y, c.expected) << c.name;
+    }
+}
+
 // A slide copied in one presentation's sorter and pasted into another's: the copy with its
 // shapes goes to the end of the other presentation in one undo step, the original stays.
 TEST_F(SorterViewTest, ASlideCopiedInOneSorterPastesIntoAnotherPresentation)
