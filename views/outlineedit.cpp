@@ -417,13 +417,17 @@ void COutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)
     m_caret = pStory->Caret();
     const int nEntry = EntryOfParagraph(m_caret.para);
     CShowDoc* pDoc = GetDocument();
-    if (nEntry != m_nCurrentEntry && pDoc && nEntry < pDoc->GetSlideCount()) {
+    const bool bMoved = nEntry != m_nCurrentEntry;
+    if (bMoved && pDoc && nEntry < pDoc->GetSlideCount()) {
         const BOOL bOldOwnEdit = m_bOwnEdit;
         m_bOwnEdit = TRUE;
         pDoc->SelectSlide(nEntry);
         m_bOwnEdit = bOldOwnEdit;
     }
     m_nCurrentEntry = nEntry;
+    // The status bar names the slide that holds the caret, wherever the caret went.
+    if (bMoved)
+        ReportStatus();
     m_bCaretInBody = IsBodyParagraph(m_caret.para);
     // A format waits only where it was set.
     if (m_pWaitingFormat && !IsFormatWaiting())

@@ -5,6 +5,7 @@
 
 #include "app/mainframe.h"
 #include "app/viewswitcher.h"
+#include "app/vistellestatusbar.h"
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
 #include "document/placeholdertext.h"
@@ -202,6 +203,57 @@ TEST_F(ShowAppTest, TheNotesOutlineEditsTheCurrentSlidesSpeakerNotes)
 // A double click on a word of the outline, or a drag over text of one paragraph, selects that
 // text; when it is a slide's whole title the slide is selected with it, so that Delete then
 // takes the whole slide away. Part of a title selects no slide, and Delete takes only the text.
+// The status bar names the slide that holds the caret: after four titles typed in a row it
+// counts the fourth, and it follows the caret when the keys or a click take it to another slide.
+TEST_F(OutlineAppTest, TheStatusBarCountsTheSlideOfTheCaret)
+{
+    COutlineView* pOutline = OpenOutline();
+    ASSERT_NE(pOutline, nullptr);
+    for (const char* title : {"Budget", "Plans", "Thanks", "Closing"}) {
+        if (*title != 'B')
+            testing_support::KeyStroke(VK_RETURN);
+        testing_support::KeyText(title);
+    }
+    platform::WinPumpMessages();
+    CShowDoc* pDoc = pOutline->GetDocument();
+    ASSERT_EQ(pDoc->GetSlideCount(), 4);
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    ASSERT_NE(pBar, nullptr);
+    const auto position = [pBar]() {
+        // The text ends with "<number> of <count>"; the slide's name comes before it.
+        std::string text = static_cast<const char*>(pBar->CategoryText(CVistelleStatusBar::CatSelectionName));
+        const size_t at = text.find_last_of(' ', text.rfind(" of ") - 1);
+        return at == std::string::npos ? text : text.substr(at + 1);
+    };
+    EXPECT_EQ(position(), "4 of 4");
+    struct Case {
+        const char* what;
+        int vk;
+        bool ctrl;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"up", VK_UP, false, "3 of 4"},
+        {"to the start of the outline", VK_HOME, true, "1 of 4"},
+        {"down", VK_DOWN, false, "2 of 4"},
+        {"to the end of the outline", VK_END, true, "4 of 4"},
+    };
+    for (const Case& c : cases) {
+        testing_support::KeyStroke(c.vk, false, c.ctrl);
+        platform::WinPumpMessages();
+        EXPECT_EQ(position(), c.expected) << c.what;
+    }
+    // A click on the second title.
+    POINT at = pOutline->GetStory()->PointOf(OutlinePos{1, 2});
+    pOutline->LPtoDP(&at);
+    at.y -= 2;
+    testing_support::PassDoubleClickTime();
+    testing_support::MousePress(pOutline->GetSafeHwnd(), at.x, at.y);
+    testing_support::MouseRelease(pOutline->GetSafeHwnd(), at.x, at.y);
+    platform::WinPumpMessages();
+    EXPECT_EQ(position(), "2 of 4");
+}
+
 TEST_F(OutlineAppTest, SelectingAWholeTitleByDoubleClickOrDragSelectsItsSlide)
 {
     COutlineView* pOutline = OpenOutline();
