@@ -112,11 +112,11 @@ class SdlDriver : public DisplayDriver {
 public:
     ~SdlDriver() override
     {
-        // The native window's size and place are the user's to keep; in full screen, the ones
-        // it goes back to.
+        // The native window's size and place are the user's to keep; in full screen or maximised,
+        // the ones it goes back to.
         if (m_window) {
-            SDL_Rect normal = m_normal;
-            if (!m_fullScreen) {
+            SDL_Rect normal = m_fullScreen ? m_normal : m_restored;
+            if (!m_fullScreen && !m_maximised) {
                 SDL_GetWindowPosition(m_window, &normal.x, &normal.y);
                 SDL_GetWindowSize(m_window, &normal.w, &normal.h);
             }
@@ -243,8 +243,8 @@ public:
     {
         switch (showCommand) {
         case SW_MINIMIZE: SDL_MinimizeWindow(m_window); return true;
-        case SW_MAXIMIZE: SDL_MaximizeWindow(m_window); return true;
-        case SW_RESTORE: SDL_RestoreWindow(m_window); return true;
+        case SW_MAXIMIZE: maximise(); return true;
+        case SW_RESTORE: restore(); return true;
         default: return false;
         }
     }
@@ -252,9 +252,9 @@ public:
     int nativeState() override
     {
         const Uint32 flags = SDL_GetWindowFlags(m_window);
-        return (flags & SDL_WINDOW_MINIMIZED)   ? SW_SHOWMINIMIZED
-               : (flags & SDL_WINDOW_MAXIMIZED) ? SW_SHOWMAXIMIZED
-                                                : SW_SHOWNORMAL;
+        return (flags & SDL_WINDOW_MINIMIZED)                   ? SW_SHOWMINIMIZED
+               : (m_maximised || (flags & SDL_WINDOW_MAXIMIZED)) ? SW_SHOWMAXIMIZED
+                                                                  : SW_SHOWNORMAL;
     }
 
     void wake() override
@@ -265,6 +265,34 @@ public:
     }
 
 private:
+    // Where no window manager runs, nothing answers the requests to maximise and restore: the
+    // window takes the usable area of its display itself, and its earlier place and size back,
+    // and then asks a window manager, where one runs, for the state too.
+    void maximise()
+    {
+        if (m_maximised)
+            return;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &usable) != 0)
+            return;
+        SDL_GetWindowPosition(m_window, &m_restored.x, &m_restored.y);
+        SDL_GetWindowSize(m_window, &m_restored.w, &m_restored.h);
+        SDL_SetWindowPosition(m_window, usable.x, usable.y);
+        SDL_SetWindowSize(m_window, usable.w, usable.h);
+        SDL_MaximizeWindow(m_window);
+        m_maximised = true;
+    }
+
+    void restore()
+    {
+        SDL_RestoreWindow(m_window);
+        if (!m_maximised)
+            return;
+        m_maximised = false;
+        SDL_SetWindowSize(m_window, m_restored.w, m_restored.h);
+        SDL_SetWindowPosition(m_window, m_restored.x, m_restored.y);
+    }
+
     // The native window opens at the size and place the user left it at the last exit, else
     // at nine tenths of the display's usable area where the window system puts it; never larger
     // than that area, and at a kept place only while that place still lies on a display.
@@ -313,6 +341,8 @@ private:
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
                 WinInjectCloseRequest();
+            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                m_maximised = false; // a window manager restored it
             else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 WinScreenResize(ev.window.data1, ev.window.data2);
             else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -390,6 +420,8 @@ private:
     Uint32 m_wakeEvent = 0;
     bool m_fullScreen = false;
     SDL_Rect m_normal{}; // the native window's place and size before full screen
+    bool m_maximised = false;
+    SDL_Rect m_restored{}; // its place and size before it was maximised
     std::vector<SDL_Cursor*> m_cursors;
     std::vector<std::string> m_dropped; // the files of the drop under way
 };

@@ -28,6 +28,7 @@ namespace {
 int g_ticks = 0;
 int g_closeAfter = -1;
 int g_loseServerAfter = -1;
+int g_maximiseAfter = -1;
 int g_paints = 0;
 bool g_destroyed = false;
 
@@ -63,6 +64,24 @@ void reportBackendAtExit()
     std::fflush(stdout);
 }
 
+// The native window's place and size, the state the backend reports for it, and the size of the
+// screen it shows.
+void reportNative(const char* what)
+{
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* pNative = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetWindowFromID(id) : nullptr) {
+            int x = 0, y = 0, width = 0, height = 0;
+            SDL_GetWindowPosition(pNative, &x, &y);
+            SDL_GetWindowSize(pNative, &width, &height);
+            std::printf("demo: %s native window at %d,%d size %dx%d state %d screen %dx%d\n", what, x, y, width,
+                        height, platform::WinScreenNativeState(), GetSystemMetrics(SM_CXSCREEN),
+                        GetSystemMetrics(SM_CYSCREEN));
+            std::fflush(stdout);
+            return;
+        }
+    }
+}
+
 LRESULT CALLBACK demoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -89,6 +108,14 @@ LRESULT CALLBACK demoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         ++g_ticks;
         InvalidateRect(hwnd, nullptr, TRUE);
+        if (g_maximiseAfter >= 0 && g_ticks == g_maximiseAfter) {
+            platform::WinScreenShowNative(SW_MAXIMIZE);
+        } else if (g_maximiseAfter >= 0 && g_ticks == g_maximiseAfter + 5) {
+            reportNative("maximised");
+            platform::WinScreenShowNative(SW_RESTORE);
+        } else if (g_maximiseAfter >= 0 && g_ticks == g_maximiseAfter + 10) {
+            reportNative("restored");
+        }
         if (g_closeAfter >= 0 && g_ticks == g_closeAfter)
             platform::WinInjectCloseRequest();
         if (g_loseServerAfter >= 0 && g_ticks == g_loseServerAfter) {
@@ -115,6 +142,8 @@ int main(int argc, char** argv)
             g_closeAfter = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--lose-server-after") == 0)
             g_loseServerAfter = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--maximise-after") == 0)
+            g_maximiseAfter = std::atoi(argv[i + 1]);
     if (g_loseServerAfter >= 0)
         std::atexit(reportBackendAtExit);
     if (!platform::DisplayInitialize()) {
