@@ -109,7 +109,7 @@ BOOL CCollectionBrowserDlg::OnInitDialog()
     // No idle time reaches the view while the dialog runs: the pictures are made now.
     CollectionMakeThumbnails(pFirst->GetSlideGroup(), pFirst->GetSlideFormat());
     m_hSorterFrame =
-        CollectionHostView(this, CollectionPlaceholderRect(this, IDC_PLACEHOLDER), RUNTIME_CLASS(CSorterView), pFirst);
+        CollectionHostView(this, IDC_PLACEHOLDER, RUNTIME_CLASS(CSorterView), pFirst);
     return TRUE;
 }
 

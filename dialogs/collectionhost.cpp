@@ -16,25 +16,22 @@ constexpr int kItemsPerRow = 8;
 
 } // namespace
 
-CRect CollectionPlaceholderRect(CWnd* pHolder, int nPlaceholder)
+HWND CollectionHostView(CWnd* pParent, int nPlaceholder, CRuntimeClass* pViewClass, CDocument* pDoc)
 {
-    CRect rcItem(0, 0, 0, 0);
-    if (CWnd* pItem = pHolder ? pHolder->GetDlgItem(nPlaceholder) : nullptr) {
-        pItem->GetWindowRect(&rcItem);
-        pHolder->ScreenToClient(&rcItem);
-    }
-    return rcItem;
-}
-
-HWND CollectionHostView(CWnd* pParent, const RECT& rect, CRuntimeClass* pViewClass, CDocument* pDoc)
-{
-    if (!pParent || !pViewClass || !pDoc)
+    CWnd* pPlaceholder = pParent ? pParent->GetDlgItem(nPlaceholder) : nullptr;
+    if (!pPlaceholder || !pViewClass || !pDoc)
         return nullptr;
+    CRect rect;
+    pPlaceholder->GetWindowRect(&rect);
+    pParent->ScreenToClient(&rect);
     auto* pFrame = new CCollectionFrameWnd;
+    // The dialog's keyboard navigation goes into the frame to the view (a control parent).
     // A frame whose window fails deletes itself.
-    if (!pFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, pParent, nullptr, WS_EX_TOPMOST))
+    if (!pFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, pParent, nullptr, WS_EX_TOPMOST | WS_EX_CONTROLPARENT))
         return nullptr;
     const HWND hFrame = pFrame->m_hWnd;
+    // Tab reaches the view where the placeholder stands among the dialog's items.
+    ::SetWindowPos(hFrame, pPlaceholder->m_hWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CObject* pObject = pViewClass->CreateObject();
     auto* pView = dynamic_cast<CThumbnailView*>(pObject);
     if (!pView) {
@@ -47,7 +44,8 @@ HWND CollectionHostView(CWnd* pParent, const RECT& rect, CRuntimeClass* pViewCla
     context.m_pCurrentDoc = pDoc;
     CRect rcClient;
     pFrame->GetClientRect(&rcClient);
-    if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, rcClient, pFrame, 0, &context)) {
+    if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, rcClient, pFrame, 0,
+                       &context)) {
         pFrame->DestroyWindow();
         return nullptr;
     }

@@ -11,13 +11,12 @@ class CGroupFrame;
 class CPageFormat;
 class CThumbnailView;
 
-// The placeholder item's rectangle in the holder's client coordinates (empty without it).
-CRect CollectionPlaceholderRect(CWnd* pHolder, int nPlaceholder);
-
-// Makes a frame on the rectangle as a child of the parent and in it a view of the class on the
-// document, showing thumbnails without captions or timings, eight to a row, its initial update
-// run. The frame's window, or null when the view could not be made (nothing is left then).
-HWND CollectionHostView(CWnd* pParent, const RECT& rect, CRuntimeClass* pViewClass, CDocument* pDoc);
+// Makes a frame over the placeholder item as a child of the parent and in it a view of the class
+// on the document, showing thumbnails without captions or timings, eight to a row, its initial
+// update run. The view is a tab stop of the parent in the placeholder's place of the tab order,
+// and takes the arrow keys. The frame's window, or null when the view could not be made
+// (nothing is left then).
+HWND CollectionHostView(CWnd* pParent, int nPlaceholder, CRuntimeClass* pViewClass, CDocument* pDoc);
 
 // The view in the frame of the handle; null when the frame or the view is gone.
 CThumbnailView* CollectionHostedView(HWND hFrame);

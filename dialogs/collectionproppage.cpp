@@ -134,7 +134,7 @@ void CCollectionPropPage::BuildFor(CShowView* pView)
         return;
     m_pForDoc = pView->GetDocument();
     const HWND hPrevious = m_hFrame;
-    m_hFrame = CollectionHostView(this, CollectionPlaceholderRect(this, IDC_PLACEHOLDER), GetSorterClass(), m_pForDoc);
+    m_hFrame = CollectionHostView(this, IDC_PLACEHOLDER, GetSorterClass(), m_pForDoc);
     Reload();
     CollectionDestroyHost(hPrevious);
 }

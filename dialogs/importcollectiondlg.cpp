@@ -46,7 +46,7 @@ BOOL CImportCollectionDlg::OnInitDialog()
         return TRUE;
     }
     m_hSourceFrame =
-        CollectionHostView(this, CollectionPlaceholderRect(this, IDC_PLACEHOLDER), GetViewClass(), m_pScratchDoc);
+        CollectionHostView(this, IDC_PLACEHOLDER, GetViewClass(), m_pScratchDoc);
     if (CThumbnailView* pView = GetSourceView())
         PrepareView(pView);
     return TRUE;

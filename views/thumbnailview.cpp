@@ -73,6 +73,7 @@ BEGIN_MESSAGE_MAP(CThumbnailView, CShowView)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
     ON_MESSAGE(WM_USER, OnGenerateNext)
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -738,6 +739,11 @@ BOOL CThumbnailView::DrawItemCaption(CRenderContext* pContext, int nIndex)
     }
     ::SetBkMode(hdc, nOldMode);
     return bOk;
+}
+
+UINT CThumbnailView::OnGetDlgCode()
+{
+    return DLGC_WANTARROWS;
 }
 
 void CThumbnailView::OnLButtonDblClk(UINT nFlags, CPoint point)

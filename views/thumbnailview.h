@@ -109,6 +109,8 @@ protected:
     // double click there applies the picked page as the dialog's import or apply does. Every
     // other thumbnail view hands the double click to its tool.
     void OnLButtonDblClk(UINT nFlags, CPoint point);
+    // In a dialog the arrow keys move the selection of pages, not the focus.
+    UINT OnGetDlgCode();
     DECLARE_MESSAGE_MAP()
 
     // The client area with the scroll bars that are shown.

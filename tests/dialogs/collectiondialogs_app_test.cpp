@@ -667,6 +667,47 @@ TEST_F(InsertWizardPagesTest, TheNewSlidesTakeThePicksOfThePagesReachedInTheInse
     }
 }
 
+// The layouts of the wizard's layout page are in its Tab order after the Import button, and the
+// arrow keys move the pick among them there: Tab from Import reaches them, Right picks the next
+// layout, Shift+Tab goes back to Import, and Finish inserts a slide of the layout picked by key.
+TEST_F(InsertWizardPagesTest, TabReachesTheLayoutsAndTheArrowKeysPickOne)
+{
+    CGroupFrame* pGallery = m_pDoc->GetSlideLayoutGallery();
+    ASSERT_GE(pGallery->GetChildCount(), 2);
+    const LONG nSecondId = pGallery->GetChildAt(1)->GetTemplateId();
+    HWND hFocusAtView = nullptr, hFocusBack = nullptr, hViewSeen = nullptr;
+    CFrame* pPickedByKey = nullptr;
+    RunWizard([&](CInsertSlideWizard& wizard) {
+        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
+        CLayoutPropPage* pLayouts = wizard.GetLayoutPage();
+        ::SendDlgItemMessage(pLayouts->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
+        ASSERT_EQ(pLayouts->GetShownGroup(), pGallery);
+        ::SetFocus(::GetDlgItem(pLayouts->m_hWnd, CCollectionPropPage::IDC_IMPORT));
+        // Each key is handled by the wizard's own loop before it waits again for the next step.
+        testing_support::KeyStroke(VK_TAB);
+        RunInNextDialog([&, pLayouts](HWND) {
+            hFocusAtView = ::GetFocus();
+            hViewSeen = pLayouts->GetSortView() ? pLayouts->GetSortView()->GetSafeHwnd() : nullptr;
+            testing_support::KeyStroke(VK_RIGHT);
+            RunInNextDialog([&, pLayouts](HWND) {
+                pPickedByKey = pLayouts->GetChosenPage();
+                testing_support::KeyStroke(VK_TAB, true);
+                RunInNextDialog([&](HWND hWizard) {
+                    hFocusBack = ::GetFocus();
+                    ::SendMessage(hWizard, WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+                });
+            });
+        });
+    });
+    ASSERT_NE(hViewSeen, nullptr);
+    EXPECT_EQ(hFocusAtView, hViewSeen) << "Tab from Import reaches the layouts";
+    EXPECT_EQ(pPickedByKey, pGallery->GetChildAt(1)) << "Right picks the second layout";
+    EXPECT_NE(hFocusBack, hViewSeen) << "Shift+Tab leaves the layouts";
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 2);
+    ASSERT_NE(m_pDoc->GetSlide(1)->GetLayout(), nullptr);
+    EXPECT_EQ(m_pDoc->GetSlide(1)->GetLayout()->GetTemplateId(), nSecondId);
+}
+
 // The title of the master a shared layout follows, made bold in the master view before a slide
 // is inserted from that layout: the new slide's title shows bold, and a later change of the
 // master (italic) reaches it too.
