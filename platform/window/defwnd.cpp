@@ -157,7 +157,7 @@ LRESULT keyUp(Wnd* w, UINT msg, WPARAM wParam)
         SendMessage(w->handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->handle), -1);
         return 0;
     }
-    if (msg == WM_SYSKEYUP && (wParam == VK_MENU || wParam == VK_F10))
+    if (msg == WM_SYSKEYUP && ((wParam == VK_MENU && WndAltPressedAlone()) || wParam == VK_F10))
         SendMessage(H(WndTopLevel(w)), WM_SYSCOMMAND, SC_KEYMENU, 0);
     return 0;
 }

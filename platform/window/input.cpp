@@ -31,7 +31,18 @@ struct InputState {
     int showCount = 0;
     bool clipped = false;
     RECT clip{0, 0, 0, 0};
+    // Alt went down and nothing else was pressed since: its release opens the menu bar.
+    bool altAlone = false;
 };
+
+// Whether a press leaves Alt pressed alone.
+void notePress(InputState& s, int vk, bool wasDown)
+{
+    if (vk != VK_MENU)
+        s.altAlone = false;
+    else if (!wasDown)
+        s.altAlone = true;
+}
 
 InputState& input()
 {
@@ -217,6 +228,8 @@ bool mouseMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool
     }
 
     std::memcpy(s.keys, keys, sizeof(keys));
+    if (down)
+        notePress(s, ev.vk, false);
     if (down) {
         s.lastWasDouble = doubleClick;
         s.lastClickWindow = targetHandle;
@@ -264,6 +277,8 @@ bool keyMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool r
         sys = true; // keys reach the active window as system keys when nothing has the focus
     }
     if (!target) {
+        if (remove && ev.kind == InputEvent::Key && ev.down)
+            notePress(s, ev.vk, (s.keys[ev.vk] & 0x80) != 0);
         if (remove)
             setKey(s.keys, ev.vk, ev.down);
         *eat = true;
@@ -296,6 +311,8 @@ bool keyMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool r
         lParam |= 1u << 31;
     MSG m{target->handle, msg, static_cast<WPARAM>(ev.vk), static_cast<LPARAM>(lParam), ev.time,
           POINT{ev.x, ev.y}};
+    if (remove && ev.down)
+        notePress(s, ev.vk, wasDown);
     if (remove)
         setKey(s.keys, ev.vk, ev.down);
     *out = m;
@@ -335,6 +352,11 @@ bool WndInputMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, b
     if (ev.kind == InputEvent::Key || ev.kind == InputEvent::Char)
         return keyMessage(ev, filter, first, last, remove, out, eat);
     return mouseMessage(ev, filter, first, last, remove, out, eat);
+}
+
+bool WndAltPressedAlone()
+{
+    return input().altAlone;
 }
 
 void WndUpdateAsyncKeys(const InputEvent& ev)

@@ -170,6 +170,9 @@ QueueState& WndQueue();
 bool WndInputMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool remove,
                      MSG* out, bool* eat);
 void WndUpdateAsyncKeys(const InputEvent& ev);
+// TRUE when Alt was pressed last with no other key or button after it: its release is meant
+// for the menu bar, unlike the release that ends Alt with a letter or Alt+Tab.
+bool WndAltPressedAlone();
 // Gives back a mouse press taken by a loop that ends because of it, so that the window under
 // the pointer takes it next, as a press of its own (not the second half of a double click).
 void WndPutBackPress(const MSG& msg);

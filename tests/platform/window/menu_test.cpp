@@ -535,6 +535,56 @@ TEST_F(MenuTest, TheMenuBarOpensWithAltAndAMnemonic)
     DestroyMenu(bar);
 }
 
+// Releasing Alt opens the menu bar only when Alt was pressed alone: a key or a click while it was
+// held (Alt+Shift, Alt with a click, Alt+letter in a dialog that closed on the letter, whose Alt
+// comes up in the main window) ends Alt without the menu, so the keys after it still reach the
+// window with the focus.
+TEST_F(MenuTest, ReleasingAltOpensTheMenuBarOnlyWhenAltWasPressedAlone)
+{
+    HWND frame = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU bar = LoadMenu(m_library, MAKEINTRESOURCE(IDM_TEST_MENU));
+    ASSERT_TRUE(SetMenu(frame, bar));
+    SetActiveWindow(frame);
+    platform::WinPumpMessages();
+    RECT client;
+    GetClientRect(frame, &client);
+    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const struct {
+        const char* name;
+        std::function<void()> between; // what happens while Alt is held
+        int menus;                      // menu loops entered on the release
+    } cases[] = {
+        {"Alt alone", [] {}, 1},
+        {"Alt and Shift", [] { key(VK_SHIFT); }, 0},
+        {"Alt and a click", [&] { click(client); }, 0},
+        {"Alt and a key taken before the window sees it",
+         [] {
+             platform::WinInjectKey('Q', true);
+             platform::WinInjectKey('Q', false);
+             MSG msg;
+             while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+             }
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        onIdle(frame, [](int step) {
+            if (step == 0)
+                key(VK_ESCAPE);
+        });
+        clearLog();
+        platform::WinInjectKey(VK_MENU, true);
+        platform::WinPumpMessages();
+        c.between();
+        platform::WinPumpMessages();
+        platform::WinInjectKey(VK_MENU, false);
+        platform::WinPumpMessages();
+        EXPECT_EQ(count(frame, WM_INITMENU), c.menus) << c.name;
+    }
+    SetMenu(frame, nullptr);
+    DestroyMenu(bar);
+}
+
 // Repainting the menu bar, as the closing menu and DrawMenuBar do, repaints the bar alone: the
 // frame (without WS_CLIPCHILDREN) does not erase its client area over a child, which would
 // keep the frame's colour where the child was.
