@@ -667,7 +667,11 @@ void checkGrammar(Connection& connection, const std::string& text)
                 i = w.start + w.length - 1;
                 continue;
             }
-            if (c == '.' || c == '!' || c == '?' || c == 13)
+            // A full stop, exclamation or question mark ends a sentence only before white
+            // space or the text's end: "9.a" or "e.g." inside a sentence starts none.
+            const bool beforeSpace =
+                i + 1 >= text.size() || static_cast<unsigned char>(text[i + 1]) <= ' ';
+            if (c == 13 || ((c == '.' || c == '!' || c == '?') && beforeSpace))
                 sentenceStart = true;
             else if (c > ' ' && c != '"' && c != '(' && c != 0x93)
                 sentenceStart = false;

@@ -290,6 +290,10 @@ TEST_F(ProofEngineTest, GrammarRulesOfTheText)
         LONG start, length; // the first error; length 0: none
     } cases[] = {
         {"small letter after a full stop", 1, "It rains. it pours.", 10, 2},
+        {"small letter after a question mark", 1, "Rain? yes.", 6, 3},
+        {"a number's full stop ends no sentence", 1, "Idea 9.a", 0, 0},
+        {"a full stop inside a word ends no sentence", 1, "Read fig.b now.", 0, 0},
+        {"a full stop at the end of the text", 1, "It rains.", 0, 0},
         {"spaces between words, all rules", 2, "Two  spaces.", 3, 2},
         {"spaces between words, standard rules", 1, "Two  spaces.", 0, 0},
         {"space before a comma", 1, "Well , then.", 4, 1},
