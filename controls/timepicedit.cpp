@@ -161,6 +161,9 @@ void CTimeFieldEdit::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     }
     SetBlank(FALSE);
+    const LONG nSince = ::GetMessageTime() - m_nDoubleClickTime;
+    m_bTripleClick = m_bDoubleClicked && nSince >= 0 && static_cast<UINT>(nSince) <= ::GetDoubleClickTime();
+    m_bDoubleClicked = FALSE;
     CPicEdit::OnLButtonDown(nFlags, point);
 }
 
@@ -168,11 +171,20 @@ void CTimeFieldEdit::OnLButtonUp(UINT nFlags, CPoint point)
 {
     CPicEdit::OnLButtonUp(nFlags, point);
     SetFocus();
-    if (m_pOwner)
+    // A triple click selects the whole time, as in any edit, so that a time typed whole
+    // fills it from its first field; a single click selects the field under the caret.
+    if (m_bTripleClick)
+        SetSel(0, -1);
+    else if (m_pOwner)
         m_pOwner->SelectField();
+    m_bTripleClick = FALSE;
 }
 
-void CTimeFieldEdit::OnLButtonDblClk(UINT, CPoint) {}
+void CTimeFieldEdit::OnLButtonDblClk(UINT, CPoint)
+{
+    m_nDoubleClickTime = ::GetMessageTime();
+    m_bDoubleClicked = TRUE;
+}
 
 void CTimeFieldEdit::OnSetFocus(CWnd*)
 {
@@ -413,6 +425,14 @@ void CTimePicEdit::OnEditChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     int nStart = 0;
     int nEnd = 0;
     m_edit.GetSel(nStart, nEnd);
+    // A separator typed just after the caret passed it is taken as read, so that a time typed
+    // whole ("00:02.00") fills its fields without a beep.
+    CString strShown;
+    m_edit.GetWindowText(strShown);
+    if (nChar < '0' || nChar > '9') {
+        if (nStart > 0 && nStart <= strShown.GetLength() && strShown[nStart - 1] == static_cast<char>(nChar))
+            return;
+    }
     m_edit.PictureChar(nChar, nRepCnt, nFlags);
     int nHours = 0;
     int nMinutes = 0;

@@ -41,6 +41,11 @@ private:
     BOOL m_bBlank = FALSE;
     CString m_strSavedMask;
     CString m_strSavedText;
+    // When the last double click came (message time), and whether the press now held came
+    // within the double-click time after it: that third click selects the whole time.
+    LONG m_nDoubleClickTime = 0;
+    BOOL m_bDoubleClicked = FALSE;
+    BOOL m_bTripleClick = FALSE;
 };
 
 class CTimePicEdit : public CWnd {

@@ -150,6 +150,46 @@ TEST_F(TimePicEditTest, TypingAnInvalidFieldBeepsAndRestores)
     EXPECT_EQ(changes(), std::vector<int>{CTimePicEdit::NOTIFY_CHANGED});
 }
 
+// A time typed after a click or a triple click: a single click selects the field under the
+// caret and the typing fills on from there; a triple click selects the whole time. Separators
+// typed where the picture has them pass without a beep.
+TEST_F(TimePicEditTest, ATimeTypedAfterAClickFillsTheFields)
+{
+    struct Case {
+        const char* name;
+        int clicks;
+        const char* typed;
+        const char* text;
+        int value;
+    } const cases[] = {
+        {"triple click, separators typed", 3, "00:02.00", "00:02.00", 2 * 25},
+        {"triple click, digits only", 3, "000200", "00:02.00", 2 * 25},
+        {"one click in the seconds", 1, "02.00", "01:02.00", 62 * 25},
+    };
+    HWND hEdit = m_pControl->GetEdit().GetSafeHwnd();
+    RECT rc{};
+    ::GetClientRect(hEdit, &rc);
+    // The middle of the edit: the seconds of the centred "mm:ss.ff".
+    const POINT mid{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    for (const Case& c : cases) {
+        m_pControl->SetValue(1510);
+        Pump();
+        testing_support::PassDoubleClickTime();
+        for (int i = 0; i < c.clicks; ++i) {
+            testing_support::MousePress(hEdit, mid.x, mid.y);
+            testing_support::MouseRelease(hEdit, mid.x, mid.y);
+            Pump();
+        }
+        const size_t nBeeps = platform::WinTestBeeps().size();
+        Type(c.typed);
+        Pump();
+        EXPECT_EQ(shown(), c.text) << c.name;
+        EXPECT_EQ(m_pControl->GetValue(), c.value) << c.name;
+        EXPECT_EQ(platform::WinTestBeeps().size(), nBeeps) << c.name;
+        changes();
+    }
+}
+
 TEST_F(TimePicEditTest, TypedValuesObeyTheRangeOfTheSteps)
 {
     ::DestroyWindow(m_hControl);
