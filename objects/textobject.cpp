@@ -827,6 +827,8 @@ void CTextObject::ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate)
     if (bUpdate)
         UpdateAttributesFromText();
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    // Larger characters take more lines: the box follows its text as typing makes it do.
+    (void)GrowToText();
     SetModified(1);
 }
 
@@ -899,6 +901,8 @@ void CTextObject::ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpd
     if (bUpdate)
         UpdateAttributesFromText();
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    // A bullet's size and indent make lines taller and wider: the box follows its text.
+    (void)GrowToText();
     RefreshEmpty();
     SetModified(1);
 }
@@ -944,5 +948,7 @@ void CTextObject::SetAttrSet(const TextAttrSet& set, int bUpdate)
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
     if (bUpdate)
         UpdateAttributesFromText();
+    // Spacing, indents and sizes change the text's depth: the box follows its text.
+    (void)GrowToText();
     SetModified(1);
 }

@@ -338,6 +338,63 @@ TEST_F(TextToolUseTest, ABoxPastedPastItsBottomGrowsDownToTheText)
     expectTheBoxGrowsToTheSecondLine(true);
 }
 
+// A box 0.8 inch deep, four lines typed (the box grows with them), Ctrl+A and the bullet
+// button: the bullets make every line taller, and the box grows again to hold them all. It
+// used to keep its depth, so that the last two lines fell out of it on the screen, in the
+// show, in print and in the saved file.
+TEST_F(TextToolUseTest, BulletsMakingTheLinesTallerGrowTheBox)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CreateTool(pView, ToolTextEdit, 1);
+    Command(0);
+    if (CShowTool* pTool = pView->GetCurrentTool())
+        pTool->FinishEditing(pView);
+    POINT corners[2] = {{-kInch, kInch}, {2 * kInch, kInch - 8 * kInch / 10}};
+    pView->LPtoDP(&corners[0]);
+    pView->LPtoDP(&corners[1]);
+    dragOn(pView, corners[0], corners[1]);
+    CTextObject* pText = EditedText(pView);
+    ASSERT_NE(pText, nullptr);
+    CFrame* pFrame = pView->GetCurrentTool()->GetEditedText();
+    testing_support::KeyText("One\rTwo\rThree\rFour");
+    Command(0);
+    WorldRect typed{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&typed, nullptr);
+
+    // Ctrl+A as the program's message loop sees it (an accelerator).
+    platform::WinInjectKey(VK_CONTROL, true);
+    Command(0);
+    MSG keyDown{pView->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+    ASSERT_TRUE(AfxGetApp()->PreTranslateMessage(&keyDown));
+    platform::WinInjectKey(VK_CONTROL, false);
+    Command(0);
+    Command(ID_TEXT_BULLET);
+    Command(0);
+    for (LONG nPara = 0; nPara < 4; ++nPara) {
+        LONG nPlain = 0;
+        ASSERT_TRUE(pText->StoryToPlain(nPara, 0, &nPlain));
+        EXPECT_TRUE(pText->HasBulletAt(nPlain)) << "paragraph " << nPara;
+    }
+
+    CTextStory* pStory = pText->GetStory();
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    ASSERT_EQ(pStory->LineCount(), 4) << pText->GetText();
+    for (LONG i = 0; i < pStory->LineCount(); ++i)
+        EXPECT_LT(pStory->Line(i)->frame, pStory->FrameCount()) << "line " << i << " lies in the box";
+    WorldRect bulleted{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&bulleted, nullptr);
+    EXPECT_EQ(bulleted.top, typed.top);
+    EXPECT_EQ(bulleted.left, typed.left);
+    EXPECT_EQ(bulleted.right, typed.right);
+    EXPECT_LT(bulleted.bottom, typed.bottom) << "the box grew with the taller lines";
+    WorldRect textRect{0, 0, 0, 0};
+    pText->GetTextRect(&textRect);
+    EXPECT_EQ(std::min(textRect.top, textRect.bottom), bulleted.bottom) << "the frame follows the text";
+
+    Shoot("bulleted");
+}
+
 // Six short lines of 36 points pasted into a box of two columns, each an inch wide and deep
 // enough for one line: the text runs on into the second column and the box grows only as deep
 // as three lines, three in each column; it used to grow to all six in the first column.
