@@ -5,7 +5,11 @@
 #include "platform/framework/archive.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
+#include "text/textattrset.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 
 IMPLEMENT_SERIAL(CPreferences, CObject, VERSIONABLE_SCHEMA | 1)
@@ -73,7 +77,9 @@ void CPreferences::SetDefaults()
     m_crPenColor = 255;
     for (LONG& nTolerance : m_nCurveTolerance)
         nTolerance = 5;
-    m_nTabSpacing = 8;
+    // Half an inch, as the text's own default stops. A spacing of a few world units would
+    // put every default stop before the first word, so that no tab ever moves the text.
+    m_nTabSpacing = kDefaultTabSpacing;
     m_nTabSpacingUnit = 0;
     m_nParagraphMeasure = 2;
     m_nParagraphMeasureUnit = 0;
@@ -265,4 +271,17 @@ UnitType CPreferences::UnitOfIndex(LONG nIndex)
     static constexpr UnitType kUnits[] = {UNIT_INCH,       UNIT_MILLIMETRE, UNIT_PICA,   UNIT_POINT,
                                           UNIT_CENTIMETRE, UNIT_PIXEL,      UNIT_CICERO, UNIT_DIDOT_POINT};
     return nIndex >= 0 && nIndex < static_cast<LONG>(std::size(kUnits)) ? kUnits[nIndex] : UNIT_INCH;
+}
+
+void CPreferences::FillDefaultTabStops(TextAttrSet& set) const
+{
+    set.marks |= kTxtMarkTabs;
+    std::fill(std::begin(set.tabStops), std::end(set.tabStops), TextTabStop{});
+    set.tabCount = 0;
+    if (m_nTabSpacing <= 0)
+        return;
+    set.tabCount = kDefaultTabStopCount;
+    for (int i = 0; i < kDefaultTabStopCount; ++i)
+        set.tabStops[i].position =
+            static_cast<LONG>(std::min<int64_t>(static_cast<int64_t>(m_nTabSpacing) * (i + 1), LONG_MAX));
 }

@@ -12,12 +12,17 @@
 
 class CDefaultAttributeEditor;
 class CWnd;
+struct TextAttrSet;
 class WFillHandle;
 class WOutlineHandle;
 
 class CPreferences : public CObject {
     DECLARE_SERIAL(CPreferences)
 public:
+    // The tab spacing of new presentations (world units) and how many default stops new text
+    // gets from it.
+    enum : LONG { kDefaultTabSpacing = 127000, kDefaultTabStopCount = 32 };
+
     // SetDefaults, then the six default attributes.
     CPreferences();
     // SetDefaults, then CopyFrom.
@@ -39,6 +44,11 @@ public:
     // paragraph measure units): 0 to 7 are inch, millimetre, pica, point, centimetre, pixel,
     // cicero and didot point; any other index is inch.
     static UnitType UnitOfIndex(LONG nIndex);
+
+    // The tab stops of new text, marked in the set: a left stop at every multiple of the tab
+    // spacing, 32 of them, so that half of a paragraph's 64 stops stay free for stops the user
+    // adds on the ruler or the tabs page. A spacing of 0 or less gives no stops.
+    void FillDefaultTabStops(TextAttrSet& set) const;
 
     WOutlineHandle* GetGraphicTextOutline() const { return m_pGraphicTextOutline; }
     WFillHandle* GetGraphicTextFill() const { return m_pGraphicTextFill; }

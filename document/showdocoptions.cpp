@@ -13,22 +13,16 @@
 #include "platform/framework/app.h"
 #include "text/textattrset.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
 
 namespace {
 
-// Left tab stops at 1 to 64 times the tab spacing, and the paragraph measure as the absolute
-// space after each paragraph. The settings come from a file: the positions are kept in range.
+// The settings' default tab stops, and the paragraph measure as the absolute space after each
+// paragraph.
 TextAttrSet tabsAndMeasure(const CPreferences& settings)
 {
     TextAttrSet set{};
-    set.marks = kTxtMarkSpaceAfter | kTxtMarkSpacingUnit | kTxtMarkTabs;
-    set.tabCount = kTxtMaxTabStops;
-    const int64_t spacing = std::max<LONG>(settings.m_nTabSpacing, 0);
-    for (int i = 0; i < kTxtMaxTabStops; ++i)
-        set.tabStops[i].position = static_cast<LONG>(std::min<int64_t>(spacing * (i + 1), LONG_MAX));
+    set.marks = kTxtMarkSpaceAfter | kTxtMarkSpacingUnit;
+    settings.FillDefaultTabStops(set);
     set.spaceAfter = settings.m_nParagraphMeasure;
     set.spacingUnit = 1;
     return set;

@@ -18,7 +18,6 @@
 namespace {
 
 // Tab stops given to new text.
-constexpr SHORT kDefaultTabStops = 64;
 
 } // namespace
 
@@ -45,11 +44,10 @@ void CGraphicTextTool::Activate(CShowView* pView)
     TextAttrSet set{};
     if (!defaults.ApplyToCharStyle(set))
         return;
-    const LONG nSpacing = pSettings ? pSettings->m_nTabSpacing : 8;
-    set.marks |= kTxtMarkTabs;
-    set.tabCount = kDefaultTabStops;
-    for (SHORT k = 0; k < kDefaultTabStops; ++k)
-        set.tabStops[k].position = (k + 1) * nSpacing;
+    if (pSettings)
+        pSettings->FillDefaultTabStops(set);
+    else
+        CPreferences().FillDefaultTabStops(set);
     pTool->SetDefaultAttributes(&set);
 }
 

@@ -54,7 +54,6 @@ bool isPlaceholder(const CTextObject* pText)
 }
 
 // Tab stops a new text gets.
-constexpr SHORT kDefaultTabStops = 64;
 
 // The rectangle with left <= right and top >= bottom (y up).
 WorldRect normalised(const WorldRect& r)
@@ -441,15 +440,13 @@ void CTextEditTool::applyDefaults(CTextObject& text, CShowDoc& doc)
     if (CPreferences* pSettings = doc.GetPreferences()) {
         attrs.SetFill(pSettings->GetTextFrameFill());
         attrs.SetOutline(pSettings->GetTextFrameOutline());
-        // The settings' paragraph spacing after each paragraph, in absolute units, and a tab
-        // stop at every multiple of their tab spacing.
+        // The settings' paragraph spacing after each paragraph, in absolute units, and their
+        // default tab stops.
         TextAttrSet paragraphs{};
-        paragraphs.marks = kTxtMarkSpaceAfter | kTxtMarkSpacingUnit | kTxtMarkTabs;
+        paragraphs.marks = kTxtMarkSpaceAfter | kTxtMarkSpacingUnit;
         paragraphs.spaceAfter = pSettings->m_nParagraphMeasure;
         paragraphs.spacingUnit = 1;
-        paragraphs.tabCount = kDefaultTabStops;
-        for (SHORT k = 0; k < kDefaultTabStops; ++k)
-            paragraphs.tabStops[k].position = (k + 1) * pSettings->m_nTabSpacing;
+        pSettings->FillDefaultTabStops(paragraphs);
         text.SetAttrSet(paragraphs, 0);
     }
     text.ApplyCharAttributes(attrs, 1);

@@ -31,11 +31,12 @@ void LoadDirect(CPreferences& prefs, const Bytes& bytes, CDocument* pDocument = 
     });
 }
 
-// The stored form of default settings with empty strings and no default attributes.
+// The stored form of default settings with empty strings and no default attributes. The tab
+// spacing is half an inch.
 Bytes DefaultForm(const Bytes& tail)
 {
     Bytes bytes;
-    for (LONG v : {5, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 1, 255, 5, 5, 5, 5, 8, 0, 2, 0})
+    for (LONG v : {5, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 1, 255, 5, 5, 5, 5, 127000, 0, 2, 0})
         bytes = Concat({bytes, I32(v)});
     bytes = Concat({bytes, Bytes{0, 0, 0}});
     for (LONG v : {1, 1, 1, 1})

@@ -214,7 +214,7 @@ TEST_F(PreferencesDlgTest, OkGivesEverySlideTextTheTabSpacingAndParagraphMeasure
 {
     OpenPresentation();
     CPreferences* pPrefs = m_pDoc->GetPreferences();
-    pPrefs->m_nTabSpacing = 127000;
+    pPrefs->m_nTabSpacing = 254000;
     auto* pText = new CTextObject(WorldRect{-500000, 300000, 500000, 100000});
     pText->SetText("Quarter\tResult");
     ASSERT_TRUE(m_pDoc->AddFrameToGroup(new CDrawObjectFrame(pText), m_pDoc->GetSlide(0), nullptr));
@@ -242,14 +242,14 @@ TEST_F(PreferencesDlgTest, OkGivesEverySlideTextTheTabSpacingAndParagraphMeasure
     const std::vector<TextAttrSet> twice = runSheet(IDOK, 101600);
     for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(i == 0 ? "slide text" : "graphic text in a group");
-        EXPECT_NE(cancelled[i].tabCount, 64);
+        EXPECT_NE(cancelled[i].tabCount, 32);
         EXPECT_EQ(cancelled[i].spaceAfter, before[i].spaceAfter);
         const TextAttrSet& set = once[i];
         EXPECT_EQ(set.marks & (kTxtMarkTabs | kTxtMarkSpaceAfter), kTxtMarkTabs | kTxtMarkSpaceAfter);
-        ASSERT_EQ(set.tabCount, 64);
-        EXPECT_EQ(set.tabStops[0].position, 127000);
-        EXPECT_EQ(set.tabStops[63].position, 64 * 127000);
-        EXPECT_EQ(set.tabStops[63].kind, 0) << "left tab stops";
+        ASSERT_EQ(set.tabCount, 32);
+        EXPECT_EQ(set.tabStops[0].position, 254000);
+        EXPECT_EQ(set.tabStops[31].position, 32 * 254000);
+        EXPECT_EQ(set.tabStops[31].kind, 0) << "left tab stops";
         EXPECT_GT(set.spaceAfter, 0);
         EXPECT_NEAR(twice[i].spaceAfter, 2 * set.spaceAfter, 1);
     }

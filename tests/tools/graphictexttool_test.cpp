@@ -246,9 +246,11 @@ TEST_F(GraphicTextToolTest, ANewTextStartsWithTheDefaultTabStops)
     type("x");
     TextAttrSet set{};
     ASSERT_TRUE(editorTool()->GetTextAttributes(&set, 0));
-    ASSERT_EQ(set.tabCount, 64);
-    EXPECT_EQ(set.tabStops[0].position, 8);
-    EXPECT_EQ(set.tabStops[63].position, 512);
+    // A stop every half inch (the settings' default spacing), half of the 64 stops a paragraph
+    // holds, so that stops can still be added.
+    ASSERT_EQ(set.tabCount, 32);
+    EXPECT_EQ(set.tabStops[0].position, 127000);
+    EXPECT_EQ(set.tabStops[31].position, 32 * 127000);
 }
 
 // The keys of the edited text as its key map has them: Shift+Backspace deletes nothing,

@@ -119,4 +119,51 @@ TEST_F(TextRulerAppTest, EscOrALostCaptureDuringAKnobDragChangesNothing)
     }
 }
 
+// A new text box: "alpha", Tab, "beta" puts "beta" at the next default stop (every half inch)
+// past "alpha"; it used to join the words, every default stop lying within a few world units
+// of the left edge. A click on the ruler then adds a stop, where the full record of default
+// stops used to refuse it with the "64 tabs" warning; a tab before it runs to it.
+TEST_F(TextRulerAppTest, ATabRunsToTheNextStopAndAClickOnTheRulerAddsOne)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CTextStory* pStory = TextToolAppTest::StartEditing(pView, "alpha");
+    ASSERT_NE(pStory, nullptr);
+    testing_support::KeyStroke(VK_TAB);
+    testing_support::KeyText("beta");
+    Command(0);
+    constexpr LONG kHalfInch = 127000;
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    ASSERT_EQ(pStory->LineCount(), 1);
+    const TextLine& line = *pStory->Line(0);
+    const LONG alphaEnd = pStory->LineCaretX(0, 5) - line.x;
+    const LONG betaStart = pStory->LineCaretX(0, 6) - line.x;
+    EXPECT_EQ(betaStart, (alphaEnd / kHalfInch + 1) * kHalfInch) << "the next half inch past alpha";
+
+    // A click in the tab row of the ruler, at 2.25 inches from the band's left edge.
+    RulerSet* pSet = m_pRulers->GetRulerSet();
+    HWND hRuler = RulerGetWindow(pSet, RulerHorizontal);
+    RECT band;
+    RulerGetBandRect(pSet, 1, &band);
+    POINT at{0, 0}, inches{9 * kHalfInch / 2, 0};
+    pView->LPtoDP(&at);
+    pView->LPtoDP(&inches);
+    POINT click{band.left + (inches.x - at.x), band.bottom - 5};
+    ::ClientToScreen(hRuler, &click);
+    platform::WinTestClearAnswers();
+    Press(click);
+    ReleaseAt(click);
+    Command(0);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty()) << "no warning";
+    TextAttrSet set{};
+    TxtGetRangeAttrs(pStory, &set, 0, 0, 0, FALSE);
+    ASSERT_EQ(set.tabCount, 33);
+    const auto added = std::find_if(set.tabStops, set.tabStops + set.tabCount, [](const TextTabStop& stop) {
+        return stop.position % kHalfInch != 0;
+    });
+    ASSERT_NE(added, set.tabStops + set.tabCount);
+    EXPECT_NEAR(added->position, 9 * kHalfInch / 2, kHalfInch / 10) << "where the ruler was clicked";
+    Shoot("tab-stop-added");
+}
+
 } // namespace
