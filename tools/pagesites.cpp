@@ -481,6 +481,17 @@ int CPageSelectionSite::CanToggleRotateMode()
 void CPageSelectionSite::GetCenter(POINT* pCenter)
 {
     *pCenter = POINT{0, 0};
+    // A group has no graphic object of its own: it turns about the middle of its bounds where
+    // it stands, not about the page's origin.
+    CFrameSelection* pSelection = selection();
+    if (auto* pGroup = pSelection && pSelection->GetChildCount() > 0
+                           ? dynamic_cast<CGroupFrame*>(pSelection->GetChildAt(0)) : nullptr) {
+        WorldRect bounds{0, 0, 0, 0};
+        pGroup->GetRectAtTime(&bounds, m_pView->GetCurrentTime());
+        *pCenter = POINT{bounds.left + (bounds.right - bounds.left) / 2,
+                         bounds.bottom + (bounds.top - bounds.bottom) / 2};
+        return;
+    }
     WGraphicObject* pObject = firstGraphicObject();
     if (!pObject)
         return;

@@ -8,6 +8,7 @@
 #include "tests/support/input.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "document/groupframe.h"
 #include "document/guideline.h"
 #include "document/matrix.h"
 #include "document/pageframe.h"
@@ -23,6 +24,7 @@
 #include "graphics/graphicobject.h"
 #include "graphics/path.h"
 #include "objects/drawobject.h"
+#include "objects/minidrawobject.h"
 #include "document/oleobject.h"
 #include "objects/templateobject.h"
 #include "platform/framework/app.h"
@@ -1350,6 +1352,131 @@ TEST_F(PageToolTest, ADoubleClickOpensTextsAndReportsWhatNoProgramCanFillOrOpen)
     // The slide's title text opens the text tool.
     doubleClick(device(POINT{(kTitleRect.left + kTitleRect.right) / 2, (kTitleRect.top + kTitleRect.bottom) / 2}));
     EXPECT_EQ(GetCurrentToolType(m_pView), ToolTextEdit);
+}
+
+// The device points of the handles around a world rectangle, the eight scale or turn handles
+// 5 pixels outside its device bounds, in the select tool's order.
+std::vector<POINT> handlesAround(CPageView* pView, const WorldRect& world)
+{
+    RECT r{world.left, world.top, world.right, world.bottom};
+    pView->LPtoDPRect(&r);
+    ::InflateRect(&r, 5, 5);
+    const LONG c = r.left + (r.right - r.left) / 2;
+    const LONG m = r.top + (r.bottom - r.top) / 2;
+    return {{r.left, r.top}, {c, r.top}, {r.right, r.top}, {r.right, m},
+            {r.right, r.bottom}, {c, r.bottom}, {r.left, r.bottom}, {r.left, m}};
+}
+
+// Whether the colours differ as a handle must from what it is drawn on: by a quarter of the
+// range in some component, not by the one step that inverting mid-grey gives.
+bool standsOut(COLORREF a, COLORREF b)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) >= 64 || std::abs(GetGValue(a) - GetGValue(b)) >= 64 ||
+           std::abs(GetBValue(a) - GetBValue(b)) >= 64;
+}
+
+// A group of three shapes clicked again shows turn handles all round it, also where they fall
+// on the grey desktop above the page; dragging a corner turns the group about its own middle,
+// and the handles then stand around the turned members as a repaint draws them.
+TEST_F(PageToolTest, AGroupTurnsAboutItsMiddleWithItsHandlesShownAllRound)
+{
+    // The second shape reaches up to the page's top edge, so that handles fall on the desktop.
+    const WorldRect second{200000, 940000, 900000, 650000};
+    const WorldRect third{-300000, 100000, 100000, -100000};
+    CDrawObjectFrame* pSecond = AddFrame(m_pSlide, new CMiniDrawObject(CMiniDrawObject::ShapeRect, second), second);
+    CDrawObjectFrame* pThird = AddFrame(m_pSlide, new CMiniDrawObject(CMiniDrawObject::ShapeRect, third), third);
+    GiveFill(pSecond, kShape);
+    GiveFill(pThird, kShape);
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    pSelection->DeselectAll(1);
+    for (CFrame* pFrame : {static_cast<CFrame*>(m_pShape), static_cast<CFrame*>(pSecond), static_cast<CFrame*>(pThird)})
+        pSelection->Select(pFrame, 1, 1, 0);
+    Pump();
+    command(ID_ARRANGE_GROUP);
+    ASSERT_EQ(pSelection->GetChildCount(), 1);
+    auto* pGroup = dynamic_cast<CGroupFrame*>(pSelection->GetChildAt(0));
+    ASSERT_NE(pGroup, nullptr);
+    ASSERT_EQ(pGroup->GetChildCount(), 3);
+    const WorldRect old = rectOf(pGroup);
+    // A click on the selected group gives the turn handles.
+    click(shapeCentre());
+    const std::vector<POINT> handles = handlesAround(m_pView, old);
+    const POINT middle{old.left + (old.right - old.left) / 2, old.bottom + (old.top - old.bottom) / 2};
+    // The turn handles and the centre stand out from what is beneath them, which hiding them
+    // gives back, and stand where a repaint of the view draws them.
+    auto expectHandlesAround = [&](const WorldRect& bounds, const char* name) {
+        const POINT centre{bounds.left + (bounds.right - bounds.left) / 2,
+                           bounds.bottom + (bounds.top - bounds.bottom) / 2};
+        RECT client{};
+        ::GetClientRect(m_hView, &client);
+        std::vector<POINT> marks;
+        for (POINT p : handlesAround(m_pView, bounds))
+            if (::PtInRect(&client, p))
+                marks.push_back(p);
+        marks.push_back(device(centre));
+        std::vector<COLORREF> shown;
+        for (POINT p : marks)
+            shown.push_back(PixelAtDevice(m_pView, p));
+        m_pView->ToggleEditorFeedback();
+        for (size_t i = 0; i < marks.size(); ++i)
+            EXPECT_TRUE(standsOut(shown[i], PixelAtDevice(m_pView, marks[i])))
+                << name << " handle at " << marks[i].x << ", " << marks[i].y;
+        m_pView->ToggleEditorFeedback();
+        m_pView->Invalidate(TRUE);
+        Pump();
+        for (size_t i = 0; i < marks.size(); ++i)
+            EXPECT_EQ(shown[i], PixelAtDevice(m_pView, marks[i])) << name << " repainted " << i;
+    };
+    expectHandlesAround(old, "grouped");
+
+    // Each member keeps its distance from the group's middle while it turns about it.
+    auto distance = [&](CFrame* pFrame) {
+        const WorldRect r = rectOf(pFrame);
+        return std::hypot((r.left + r.right) / 2.0 - middle.x, (r.top + r.bottom) / 2.0 - middle.y);
+    };
+    std::vector<double> before;
+    for (int i = 0; i < pGroup->GetChildCount(); ++i)
+        before.push_back(distance(pGroup->GetChildAt(i)));
+    const POINT corner = handles[2];
+    drag({corner, {corner.x, corner.y + 30}, {corner.x - 20, corner.y + 120}});
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TURN);
+    for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+        CFrame* pChild = pGroup->GetChildAt(i);
+        // A turned rectangle's bounds stay centred on the turned centre: a pixel's worth of
+        // rounding is all they may be off by.
+        EXPECT_NEAR(distance(pChild), before[static_cast<size_t>(i)], 2.0 * pixel()) << i;
+        const WorldRect child = rectOf(pChild);
+        const WorldRect group = rectOf(pGroup);
+        EXPECT_TRUE(child.left >= group.left && child.right <= group.right && child.top <= group.top &&
+                    child.bottom >= group.bottom) << i;
+    }
+    expectHandlesAround(rectOf(pGroup), "turned");
+}
+
+// Turn handles shown on a shape do not stay for a picture selected next by the program (as an
+// import selects what it brought in): the picture gets scale handles and no centre mark, and
+// its corner handle scales it about the opposite corner.
+TEST_F(PageToolTest, APictureSelectedAfterTurnHandlesGetsScaleHandles)
+{
+    selectShape();
+    click(shapeCentre());
+    CFrame* pPicture = m_pSlide->GetChildAt(1);
+    ASSERT_EQ(rectOf(pPicture).left, kPictureRect.left);
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    pSelection->DeselectAll(1);
+    pSelection->Select(pPicture, 0, 1, 0);
+    Pump();
+    const POINT middle = device(POINT{(kPictureRect.left + kPictureRect.right) / 2,
+                                      (kPictureRect.top + kPictureRect.bottom) / 2});
+    EXPECT_EQ(PixelAtDevice(m_pView, middle), kPicture);
+    const POINT corner = handlesAround(m_pView, kPictureRect)[4];
+    drag({corner, {corner.x + 10, corner.y + 10}, {corner.x + 40, corner.y + 30}});
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TRANSFORM);
+    const WorldRect scaled = rectOf(pPicture);
+    EXPECT_EQ(scaled.left, kPictureRect.left);
+    EXPECT_EQ(scaled.top, kPictureRect.top);
+    EXPECT_GT(scaled.right, kPictureRect.right);
+    EXPECT_LT(scaled.bottom, kPictureRect.bottom);
 }
 
 } // namespace

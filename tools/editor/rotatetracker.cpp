@@ -14,6 +14,8 @@ namespace {
 constexpr double kTenthsPerRadian = 572.9577951308232;
 constexpr int kAngleSnap = 150;
 constexpr int kMarkerSize = 15;
+// Destination exclusive-or (pattern and source): the brush's colour where the marker is white.
+constexpr DWORD kRopXorColourWhereSource = 0x006A01E9;
 
 bool isHorizontalSkew(int nHandle)
 {
@@ -39,23 +41,25 @@ void turnAbout(WAffineMatrix* pMatrix, int nHandle, int nAngle, POINT pivot)
 
 } // namespace
 
-void InvertHandleMarker(HDC hdc, HBITMAP hMarker, int x, int y)
+void XorHandleMarker(HDC hdc, HBITMAP hMarker, int x, int y)
 {
     const int half = kMarkerSize / 2;
-    if (hMarker) {
-        HDC memory = ::CreateCompatibleDC(hdc);
+    HBRUSH hColour = ::CreateSolidBrush(kHandleXorColour);
+    {
+        DcSelect brush(hdc, hColour);
+        HDC memory = hMarker ? ::CreateCompatibleDC(hdc) : nullptr;
         if (memory) {
             {
                 DcSelect bitmap(memory, hMarker);
-                ::BitBlt(hdc, x - half, y - half, kMarkerSize, kMarkerSize, memory, 0, 0,
-                         SRCINVERT);
+                ::BitBlt(hdc, x - half, y - half, kMarkerSize, kMarkerSize, memory, 0, 0, kRopXorColourWhereSource);
             }
             ::DeleteDC(memory);
-            return;
+        } else {
+            // FIXME: the handle bitmaps are not in the resource library yet; a square stands in.
+            ::PatBlt(hdc, x - 4, y - 4, 9, 9, PATINVERT);
         }
     }
-    // FIXME: the handle bitmaps are not in the resource library yet; a square stands in.
-    ::PatBlt(hdc, x - 4, y - 4, 9, 9, DSTINVERT);
+    ::DeleteObject(hColour);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -177,7 +181,7 @@ void invertCentreMarker(WEditHost* pHost, HBITMAP hMarker, POINT at)
     if (!pDC)
         return;
     pDC->SetMapMode(MM_TEXT);
-    InvertHandleMarker(*pDC, hMarker, at.x, at.y);
+    XorHandleMarker(*pDC, hMarker, at.x, at.y);
     delete pDC;
 }
 

@@ -60,6 +60,12 @@ private:
     int m_bDragging = 0;
 };
 
-// Inverts a handle marker centred on the device point: the 15 by 15 bitmap when there is one,
-// else a filled 9 by 9 square.
-void InvertHandleMarker(HDC hdc, HBITMAP hMarker, int x, int y);
+// The colour handles are combined with (exclusive-or). Inverting would hide them on the
+// mid-grey desktop, where the handles of objects at the page's edge fall: grey turns into the
+// grey beside it. Flipping the two top bits of each component moves it by at least a quarter
+// of its range on any colour, and drawing twice still erases.
+constexpr COLORREF kHandleXorColour = RGB(192, 192, 192);
+
+// Combines a handle marker centred on the device point with the handle colour (exclusive-or):
+// the white of the 15 by 15 bitmap when there is one, else a filled 9 by 9 square.
+void XorHandleMarker(HDC hdc, HBITMAP hMarker, int x, int y);

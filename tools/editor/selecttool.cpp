@@ -20,8 +20,6 @@ constexpr int kHandleMargin = 5;
 // A handle's box reaches this far from its centre; presses are taken 5 pixels further out.
 constexpr int kHandleHalf = 4;
 constexpr int kHandleGrab = kHandleHalf + 5;
-// The colour the scale handles are combined with (exclusive-or).
-constexpr COLORREF kHandleXor = RGB(192, 192, 192);
 
 // The handle bitmaps, shared by every select tool while one exists.
 struct HandleBitmaps {
@@ -82,6 +80,10 @@ void WSelectTool::Refresh(WEditHost* pHost)
     WEditSelectionSite* pSite = pHost->GetSelectionSite();
     if (!pSite || pSite->GetCount() == 0)
         return;
+    // Rotate handles belong to selections that can turn: a selection that changed to a picture
+    // or a text while they were shown gets the scale handles, and no centre to turn about.
+    if (m_nHandleMode == HandlesRotate && !pSite->CanToggleRotateMode())
+        m_nHandleMode = HandlesScale;
     pSite->GetBounds(&m_bounds);
     m_boundsOnScreen = m_bounds;
     pHost->WorldToDeviceRect(&m_boundsOnScreen);
@@ -147,11 +149,9 @@ void WSelectTool::DrawFeedback(WEditHost* pHost, ScaledDC* pDC)
         if (pDC) {
             SdcDeviceUnits deviceUnits(pDC);
             if (m_nHandleMode == HandlesScale) {
-                // Exclusive-or with light grey rather than inversion: an inverted square
-                // vanishes on the mid-grey desktop, where handles of objects at the page's edge
-                // fall, while flipping the two top bits of each component moves it by at least a
-                // quarter of its range on any colour. Drawing twice still erases.
-                HBRUSH hHandle = ::CreateSolidBrush(kHandleXor);
+                // Exclusive-or with the handle colour rather than inversion, as the rotate
+                // handles are drawn.
+                HBRUSH hHandle = ::CreateSolidBrush(kHandleXorColour);
                 {
                     DcSelect brush(pDC->hdc, hHandle);
                     DcSelect pen(pDC->hdc, ::GetStockObject(NULL_PEN));
@@ -166,7 +166,7 @@ void WSelectTool::DrawFeedback(WEditHost* pHost, ScaledDC* pDC)
             } else {
                 for (int h = 1; h <= kHandleCount; ++h) {
                     const POINT p = HandlePosition(h);
-                    InvertHandleMarker(pDC->hdc, handleBitmaps().bitmaps[h - 1], p.x, p.y);
+                    XorHandleMarker(pDC->hdc, handleBitmaps().bitmaps[h - 1], p.x, p.y);
                 }
             }
             XorMarkerSquares(pDC, m_markers);
@@ -183,7 +183,7 @@ void WSelectTool::drawCentreHandle(WEditHost* pHost)
     CDC* pDC = pHost->GetDeviceDC();
     if (!pDC)
         return;
-    InvertHandleMarker(pDC->GetSafeHdc(), handleBitmaps().bitmaps[8], m_centreOnScreen.x,
+    XorHandleMarker(pDC->GetSafeHdc(), handleBitmaps().bitmaps[8], m_centreOnScreen.x,
                        m_centreOnScreen.y);
     delete pDC;
 }
