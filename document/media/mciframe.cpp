@@ -251,9 +251,12 @@ int WMCIFrame::Draw(CDrawEnv* pEnv)
     const WorldRect rect = RectAt(nullptr);
     SdcRectangle(pSdc, rect.left, rect.top, rect.right, rect.bottom);
     // The string is also the insert dialog's filter: its description, up to the first "|",
-    // labels the clip.
+    // labels the clip, inside the clip's box (a sound's box is small; its label would run
+    // across the slide).
     const char* label = ResLoadString(IdsPlaceholder);
-    SdcTextOut(pSdc, rect.left + 5, rect.top - 5, label, static_cast<int>(std::strcspn(label, "|")));
+    const RECT box{rect.left, rect.top, rect.right, rect.bottom};
+    SdcExtTextOut(pSdc, rect.left + 5, rect.top - 5, ETO_CLIPPED, &box, label,
+                  static_cast<UINT>(std::strcspn(label, "|")), nullptr);
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "views/showview.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,55 @@ TEST_F(InsertMediaTest, AClipIsPlacedOnceAndItsInsertionUndoes)
     Command(kInsertMediaClip);
     EXPECT_EQ(2, clipsOn(pDoc));
     EXPECT_TRUE(SawMessageBox("cannot be played"));
+}
+
+// A sound clip's box is small: its placeholder label stays inside it instead of running across
+// the slide. Everything the inserted clip changes on the screen lies within its box.
+TEST_F(InsertMediaTest, AClipsLabelStaysInsideItsBox)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(nullptr, pView);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(nullptr, pDoc);
+    const RECT client = ClientOnScreen(pView->GetSafeHwnd());
+    auto screen = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = client.top; y < client.bottom; ++y)
+            for (int x = client.left; x < client.right; ++x)
+                pixels.push_back(ScreenPixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> before = screen();
+
+    TypeNameInNextFileDialog(clip("Chime.wav", testing_support::WaveFileBytes(8, 1, 11025, std::string(2205, '\x90'))).c_str());
+    Command(kInsertMediaClip);
+    CFrame* pClip = clipOn(pDoc);
+    ASSERT_NE(nullptr, pClip);
+    // Without the handles of the selection, only the clip itself is drawn.
+    pView->GetSelection()->DeselectAll(1);
+    pView->GetSelection()->EndChange();
+    platform::WinPumpMessages();
+    const std::vector<COLORREF> after = screen();
+
+    WorldRect world{0, 0, 0, 0};
+    pClip->GetRectAtTime(&world, nullptr);
+    RECT box{world.left, world.top, world.right, world.bottom};
+    pView->LPtoDPRect(&box);
+    ::InflateRect(&box, 1, 1);
+    int nChanged = 0, nOutside = 0;
+    const int nWidth = client.right - client.left;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == before[i])
+            continue;
+        ++nChanged;
+        const POINT p{static_cast<LONG>(i % static_cast<size_t>(nWidth)), static_cast<LONG>(i / static_cast<size_t>(nWidth))};
+        if (!::PtInRect(&box, p))
+            ++nOutside;
+    }
+    EXPECT_GT(nChanged, 0);
+    EXPECT_EQ(0, nOutside) << "box " << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom;
 }
 
 } // namespace
