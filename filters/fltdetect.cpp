@@ -56,11 +56,12 @@ bool testPaintTiff(const BYTE* d, size_t n)
 bool testBmp(const BYTE* d, size_t n)
 {
     if (n < 18 || !at(d, n, 0, "BM")) return false;
-    // The core and OS/2 headers and every size of the info header: plain, with the bit-field
+    // The core header, the other system's second header from 16 to 64 bytes (its fields after
+    // the depth may be left out) and every size of the info header: plain, with the bit-field
     // masks, with the alpha mask, version 4 and version 5.
     DWORD headerSize = le32(d + 14);
-    return headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
-           headerSize == 108 || headerSize == 124;
+    return headerSize == 12 || (headerSize >= 16 && headerSize <= 64 && headerSize % 4 == 0) || headerSize == 108 ||
+           headerSize == 124;
 }
 
 bool testTarga(const BYTE* d, size_t n)

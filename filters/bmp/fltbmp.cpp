@@ -1,10 +1,12 @@
 // The BMP filter module: reads device-independent bitmap files (a 14-byte file header, a 12-byte
-// core or an info header of 40 bytes or more: 52 and 56 with the masks inside, version 4 of 108
-// and version 5 of 124 bytes; the colour table or bit-field masks, the rows) of 1, 4,
-// 8, 16, 24 and 32 bits a pixel, bottom-up or top-down, or run-length encoded at 4 and 8 bits, and
-// delivers the rows to the request's row sink: paletted depths as they are, 24 bits as blue,
-// green, red, 16 and 32 bits through their red, green and blue masks as blue, green, red. Every
-// size and offset is checked against the file before it is used; runs are clipped to the picture.
+// core header, the other system's second header of 16 to 64 bytes, whose fields after the depth
+// may be left out, or an info header of 40 bytes or more: 52 and 56 with the masks inside,
+// version 4 of 108 and version 5 of 124 bytes; the colour table or bit-field masks, the rows) of
+// 1, 2, 4, 8, 16, 24 and 32 bits a pixel, bottom-up or top-down, or run-length encoded at 4 and 8
+// bits, and delivers the rows to the request's row sink: paletted depths as they are (2 bits
+// widened to 4), 24 bits as blue, green, red, 16 and 32 bits through their red, green and blue
+// masks as blue, green, red. Every size and offset is checked against the file before it is
+// used; runs are clipped to the picture.
 //
 // Export writes the rendered picture as a 24-bit bottom-up bitmap with a 40-byte info header at
 // the request's resolution.
@@ -21,6 +23,9 @@ namespace {
 
 constexpr size_t kFileHeader = 14;
 constexpr DWORD kCoreHeader = 12;
+// The shortest second-generation header of the other system: size, width, height as 32 bits,
+// planes and depth.
+constexpr DWORD kShortHeader = 16;
 constexpr DWORD kInfoHeader = 40;
 constexpr DWORD kCompressionNone = 0;
 constexpr DWORD kCompressionRle8 = 1;
@@ -110,12 +115,15 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
         depth = le16(h + 10);
         entryBytes = 3;
     } else {
-        if (headerSize < kInfoHeader) return false;
+        if (headerSize < kShortHeader) return false;
         width = static_cast<int32_t>(le32(h + 4));
         height = static_cast<int32_t>(le32(h + 8));
         planes = le16(h + 12);
         depth = le16(h + 14);
-        layout.compression = le32(h + 16);
+        // A header shorter than the info header ends after any of its fields; those left out
+        // are zero.
+        auto field = [&](size_t at) { return headerSize >= at + 4 ? le32(h + at) : 0; };
+        layout.compression = field(16);
         if (layout.compression > kCompressionBitFields && layout.compression != kCompressionAlphaBitFields)
             return false;
         if (layout.compression == kCompressionBitFields || layout.compression == kCompressionAlphaBitFields) {
@@ -132,13 +140,14 @@ bool readLayout(const FilterRequest* request, BmpLayout& layout)
             masks = h + kInfoHeader;
             layout.compression = kCompressionBitFields;
         }
-        used = le32(h + 32);
+        used = field(32);
         entryBytes = 4;
     }
     layout.topDown = height < 0;
     if (height < 0) height = -height;
     if (planes != 1 || !FltModuleSizeAllowed(width, height)) return false;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) return false;
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        return false;
     if (layout.compression == kCompressionBitFields && depth != 16 && depth != 32) return false;
     // Run-length rows are always stored bottom-up, at the depth their code names.
     if (layout.compression == kCompressionRle8 && (depth != 8 || layout.topDown)) return false;
@@ -224,7 +233,7 @@ bool describe(FilterRequest* request, const BmpLayout& layout)
     request->width = layout.width;
     request->height = layout.height;
     request->sourceBitsPerPixel = layout.depth;
-    request->bitsPerPixel = layout.depth == 16 || layout.depth == 32 ? 24 : layout.depth;
+    request->bitsPerPixel = layout.depth == 16 || layout.depth == 32 ? 24 : layout.depth == 2 ? 4 : layout.depth;
     request->pageCount = 1;
     return FltModuleSetPalette(request, layout.palette, layout.paletteCount);
 }
@@ -249,6 +258,17 @@ LONG convert(FilterRequest* request)
         decoded.assign(layout.rowBytes * static_cast<size_t>(layout.height), 0);
         if (!decodeRuns(source, request->sourceSize, layout, decoded.data()))
             return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+        bits = decoded.data();
+    } else if (layout.depth == 2) {
+        // The sink takes no 2-bit rows: each pixel becomes a 4-bit one, rows in file order.
+        const size_t wideBytes = ((static_cast<size_t>(layout.width) * 4 + 31) / 32) * 4;
+        decoded.assign(wideBytes * static_cast<size_t>(layout.height), 0);
+        for (LONG y = 0; y < layout.height; ++y) {
+            const BYTE* from = bits + layout.rowBytes * static_cast<size_t>(y);
+            BYTE* to = decoded.data() + wideBytes * static_cast<size_t>(y);
+            for (LONG x = 0; x < layout.width; ++x) setPixel(to, 4, x, (from[x / 4] >> (6 - 2 * (x % 4))) & 3);
+        }
+        layout.rowBytes = wideBytes;
         bits = decoded.data();
     }
     if (!FltModuleSendHeader(request)) return FltModuleFail(request, FLT_ERR_NO_TYPE_ID);

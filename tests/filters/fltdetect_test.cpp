@@ -137,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"BmpVersion4Header", bmpHeader(108, 130), 0, FLT_TYPE_BMP},
                       DetectCase{"BmpVersion5Header", bmpHeader(124, 150), 0, FLT_TYPE_BMP},
                       DetectCase{"BmpOtherHeaderSize", bmpHeader(100, 130), 0, FLT_TYPE_TEXT},
+                      // The other system's second header, cut to its first 16 bytes or longer.
+                      DetectCase{"BmpShortSecondHeader", bmpHeader(16, 40), 0, FLT_TYPE_BMP},
+                      DetectCase{"BmpSecondHeaderOf24", bmpHeader(24, 40), 0, FLT_TYPE_BMP},
+                      DetectCase{"BmpHeaderSizeNotWhole", bmpHeader(18, 40), 0, FLT_TYPE_TEXT},
                       // The header size at 14 needs four bytes: sixteen bytes hold only two.
                       DetectCase{"BmpCutInsideHeaderSize", bmpHeader(40, 16), 0, FLT_TYPE_TEXT},
                       DetectCase{"Png", padded(kPngSignature, 40), 0, FLT_TYPE_PNG},

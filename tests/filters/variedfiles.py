@@ -1,0 +1,241 @@
+#!/usr/bin/python3
+# Writes a varied set of files of one format into a folder, as other programs write them:
+# Pillow, ImageMagick and sox write what they offer, the rest (run-length codes with every
+# escape, header sizes and depths no writer here offers) is put together byte by byte.
+# Usage: variedfiles.py SET FOLDER, SET one of those MAKERS names.
+import io
+import os
+import struct
+import subprocess
+import sys
+
+from PIL import Image, ImageDraw
+
+FOLDER = '.'
+
+
+def path(name):
+    return os.path.join(FOLDER, name)
+
+
+def picture(w=29, h=17, seed=0):
+    im = Image.new('RGB', (w, h))
+    px = im.load()
+    for y in range(h):
+        for x in range(w):
+            px[x, y] = ((x * 19 + seed * 40) % 256, (y * 37 + seed * 13) % 256, (x * y * 11 + seed) % 256)
+    d = ImageDraw.Draw(im)
+    d.line((0, 0, w - 1, h - 1), fill=(255, 0, 0))
+    d.ellipse((w // 4, h // 4, w * 3 // 4, h * 3 // 4), fill=(20, 200, 90))
+    return im
+
+
+def convert(*args):
+    subprocess.run(['convert'] + [str(a) for a in args], check=True, stdout=subprocess.DEVNULL)
+
+
+# ---- BMP ------------------------------------------------------------------------------------
+
+def bmp_file(name, header, data, table=b'', after=b''):
+    offset = 14 + len(header) + len(after) + len(table)
+    with open(path(name), 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + header + after + table + data)
+
+
+def info_header(w, h, bits, compression=0, size_image=0, used=0):
+    return struct.pack('<IiiHHIIiiII', 40, w, h, 1, bits, compression, size_image, 2835, 2835, used, 0)
+
+
+def packed_rows(indices, w, h, bits):
+    # Rows bottom first, each padded to four bytes.
+    out = b''
+    for y in range(h - 1, -1, -1):
+        value, filled, row = 0, 0, bytearray()
+        for x in range(w):
+            value = value << bits | indices[y * w + x]
+            filled += bits
+            if filled == 8:
+                row.append(value)
+                value, filled = 0, 0
+        if filled:
+            row.append(value << (8 - filled))
+        out += bytes(row) + bytes(-len(row) % 4)
+    return out
+
+
+def palette_of(count, seed=0):
+    return [((i * 67 + seed) % 256, (255 - i * 29) % 256, (i * 113 + 40) % 256) for i in range(count)]
+
+
+def table_of(palette, entry=4):
+    return b''.join(bytes((b, g, r, 0)[:entry]) for r, g, b in palette)
+
+
+def indices_of(w, h, count, seed=0):
+    # Runs of one index and stretches of changing ones, so run-length coders use both forms.
+    out = []
+    for y in range(h):
+        for x in range(w):
+            if (x // 7 + y // 3 + seed) % 2:
+                out.append((y + seed) % count)
+            else:
+                out.append((x * 3 + y + seed) % count)
+    return out
+
+
+def rle_encode(indices, w, h, bits, *, skip=None, eol=True, literals=True, delta_rows=()):
+    # Run-length codes of the rows bottom first: runs of equal pixels (alternating pairs at 4
+    # bits), literal runs where pixels change, deltas over the pixels `skip(x, y)` names, an
+    # end of line after each row and the end code.
+    out = bytearray()
+    y = h - 1
+    row_in_file = 0
+    while row_in_file < h:
+        y = h - 1 - row_in_file
+        row = indices[y * w:(y + 1) * w]
+        x = 0
+        while x < w:
+            if skip and skip(x, y):
+                n = 0
+                while x + n < w and skip(x + n, y):
+                    n += 1
+                if x + n == w:
+                    break  # the end of line leaves the rest
+                out += bytes((0, 2, n, 0))
+                x += n
+                continue
+            n = 1
+            limit = min(255, w - x)
+            if bits == 8:
+                while n < limit and row[x + n] == row[x] and not (skip and skip(x + n, y)):
+                    n += 1
+            else:
+                while n < limit and row[x + n] == row[x + n % 2] and not (skip and skip(x + n, y)):
+                    n += 1
+            if n >= 3 or not literals:
+                code = row[x] if bits == 8 else row[x] << 4 | (row[x + 1] if n > 1 else 0)
+                out += bytes((n, code))
+                x += n
+                continue
+            # A literal run up to the next run of three or a skipped pixel.
+            m = 0
+            while x + m < w and m < 255 and not (skip and skip(x + m, y)):
+                if x + m + 2 < w and row[x + m] == row[x + m + 1] == row[x + m + 2]:
+                    break
+                m += 1
+            if m < 3:
+                code = row[x] if bits == 8 else row[x] << 4
+                out += bytes((1, code))
+                x += 1
+                continue
+            pixels = row[x:x + m]
+            if bits == 8:
+                body = bytes(pixels)
+            else:
+                body = bytes((pixels[i] << 4 | (pixels[i + 1] if i + 1 < m else 0)) for i in range(0, m, 2))
+            out += bytes((0, m)) + body + bytes(len(body) % 2)
+            x += m
+        if row_in_file in delta_rows and row_in_file + 2 < h:
+            # Down two rows from the start of the next one: the row between is left undefined.
+            out += bytes((0, 0, 0, 2, 0, 1))
+            row_in_file += 2
+            continue
+        if eol:
+            out += bytes((0, 0))
+        row_in_file += 1
+    out += bytes((0, 1))
+    return bytes(out)
+
+
+def rle_bmp(name, w, h, bits, count, **options):
+    palette = palette_of(count, w)
+    indices = indices_of(w, h, count, h)
+    data = rle_encode(indices, w, h, bits, **options)
+    header = info_header(w, h, bits, 1 if bits == 8 else 2, len(data), count)
+    bmp_file(name, header, data, table_of(palette))
+
+
+def expected_png(name, w, h, indices, palette):
+    # The picture a file holds, for the forms neither independent reader takes.
+    im = Image.new('RGB', (w, h))
+    im.putdata([palette[i] for i in indices])
+    im.save(path(name + '.expected.png'))
+
+
+def make_bmp():
+    src = picture()
+    # What Pillow writes: 1-bit, grey, paletted, RGB and RGBA.
+    src.convert('1').save(path('pil-1bit.bmp'))
+    src.convert('L').save(path('pil-grey.bmp'))
+    src.convert('P', palette=Image.ADAPTIVE, colors=200).save(path('pil-p8.bmp'))
+    src.save(path('pil-rgb24.bmp'))
+    for w in (1, 2, 3, 5, 31):
+        picture(w, 9, w).save(path('pil-rgb24-w%d.bmp' % w))
+    # What ImageMagick writes: the three header generations, every depth, run-length at 8 bits,
+    # 16-bit subtypes.
+    src.save(path('source.png'))
+    for fmt in ('BMP2', 'BMP3', 'BMP'):
+        for depth in (1, 4, 8):
+            colours = 2 ** depth
+            convert(path('source.png'), '-colors', colours, '-type', 'Palette', '-depth', depth,
+                    '%s:%s' % (fmt, path('im-%s-%d.bmp' % (fmt.lower(), depth))))
+        convert(path('source.png'), '-type', 'TrueColor', '%s:%s' % (fmt, path('im-%s-24.bmp' % fmt.lower())))
+    convert(path('source.png'), '-colors', 200, '-compress', 'RLE', 'BMP3:' + path('im-rle8.bmp'))
+    convert(path('source.png'), '-colors', 16, '-compress', 'RLE', 'BMP3:' + path('im-rle8-16colours.bmp'))
+    for subtype in ('RGB565', 'RGB555', 'ARGB4444', 'ARGB1555', 'RGB16'):
+        convert(path('source.png'), '-define', 'bmp:subtype=' + subtype, 'BMP:' + path('im-16-%s.bmp' % subtype.lower()))
+    convert(path('source.png'), '-alpha', 'off', '-define', 'bmp3:alpha=true', 'BMP3:' + path('im-bmp3-32.bmp'))
+    os.remove(path('source.png'))
+    # Run-length codes at 4 and 8 bits: encoded and literal runs, odd widths, deltas over
+    # skipped pixels, rows left by an end of line, rows skipped by a delta, the end code early.
+    for bits, count in ((4, 16), (4, 12), (8, 256), (8, 40)):
+        for w in (16, 29, 127):
+            rle_bmp('rle%d-%dcolours-w%d.bmp' % (bits, count, w), w, 11, bits, count)
+        rle_bmp('rle%d-%d-delta.bmp' % (bits, count), 29, 13, bits, count,
+                skip=lambda x, y: 9 <= x < 14 and 3 <= y < 6)
+        rle_bmp('rle%d-%d-eol.bmp' % (bits, count), 29, 13, bits, count, skip=lambda x, y: x >= 20 + y % 4)
+        rle_bmp('rle%d-%d-rowskip.bmp' % (bits, count), 29, 13, bits, count, delta_rows=(2, 7))
+        rle_bmp('rle%d-%d-runsonly.bmp' % (bits, count), 29, 13, bits, count, literals=False)
+    # The end code before the last rows: they stay undefined. Zeros follow the codes up to the
+    # size of the rows uncompressed, which ImageMagick wants to read.
+    w, h = 21, 9
+    bottom = indices_of(w, h, 16)[(h - 3) * w:]
+    bmp_file('rle4-early-end.bmp', info_header(w, h, 4, 2, 0, 16), rle_encode(bottom, w, 3, 4) + bytes(12 * h),
+             table_of(palette_of(16)))
+    # 2 bits a pixel, with a 40-byte header and four or three colours.
+    for w, count in ((29, 4), (13, 3)):
+        h = 7
+        idx = indices_of(w, h, count)
+        bmp_file('bits2-w%d.bmp' % w, info_header(w, h, 2, 0, 0, count), packed_rows(idx, w, h, 2),
+                 table_of(palette_of(count, 7)))
+        expected_png('bits2-w%d.bmp' % w, w, h, idx, palette_of(count, 7))
+    # The 16-byte second-generation header of the other system (width, height as 32 bits,
+    # planes, depth) and its 64-byte form, both with four-byte colour table entries (ImageMagick
+    # reads three-byte ones after the long form).
+    for bits in (1, 4, 8, 24):
+        w, h = 23, 9
+        count = 2 ** bits if bits <= 8 else 0
+        idx = indices_of(w, h, max(count, 2))
+        if bits == 24:
+            for size in (16, 64):
+                picture(w, h).save(path('os2v2-%d-24.bmp.expected.png' % size))
+            data = b''
+            for y in range(h - 1, -1, -1):
+                row = b''.join(bytes((b, g, r)) for r, g, b in (picture(w, h).getpixel((x, y)) for x in range(w)))
+                data += row + bytes(-len(row) % 4)
+        else:
+            data = packed_rows(idx, w, h, bits)
+            for size in (16, 64):
+                expected_png('os2v2-%d-%d.bmp' % (size, bits), w, h, idx, palette_of(count, bits))
+        header16 = struct.pack('<IiiHH', 16, w, h, 1, bits)
+        bmp_file('os2v2-16-%d.bmp' % bits, header16, data, table_of(palette_of(count, bits)))
+        header64 = struct.pack('<IiiHHIIiiII', 64, w, h, 1, bits, 0, 0, 0, 0, count, 0) + bytes(24)
+        bmp_file('os2v2-64-%d.bmp' % bits, header64, data, table_of(palette_of(count, bits)))
+
+
+MAKERS = {'bmp': make_bmp}
+
+if __name__ == '__main__':
+    FOLDER = sys.argv[2]
+    os.makedirs(FOLDER, exist_ok=True)
+    MAKERS[sys.argv[1]]()
