@@ -1,11 +1,11 @@
-// The GIF filter module: reads the first picture of a GIF file with giflib and delivers it as
-// an 8-bit paletted image of the file's screen size. The picture's own colour table wins over
-// the global one; screen pixels outside the picture take the background colour; interlaced
-// pictures are put back into row order. The transparent index that a graphics control block
-// before the picture names makes the second page the picture's mask: every pixel the picture
-// stores with that index is hidden, and so is the screen around the picture, which takes the
-// transparent index; every other pixel is shown. Sizes are checked before anything is
-// allocated and every colour index is bounded.
+// The GIF filter module: reads the first picture of a GIF file with giflib and delivers it as an
+// 8-bit paletted image of the file's screen size. The picture's own colour table wins over the
+// global one, and a file with neither shows its indices as shades of grey; screen pixels outside
+// the picture take the background colour; interlaced pictures are put back into row order. The
+// transparent index that a graphics control block before the picture names makes the second page
+// the picture's mask: every pixel the picture stores with that index is hidden, and so is the
+// screen around the picture, which takes the transparent index; every other pixel is shown. Sizes
+// are checked before anything is allocated and every colour index is bounded.
 //
 // Export writes the rendered picture as one GIF picture: in its own colours when it has at most
 // 256, else in the 256 that giflib's median cut chooses.
@@ -79,12 +79,19 @@ bool readFrame(const FilterRequest* request, Frame& f)
     const GifImageDesc& image = f.gif->Image;
     if (!FltModuleSizeAllowed(image.Width, image.Height) || image.Left < 0 || image.Top < 0) return false;
     const ColorMapObject* colours = image.ColorMap ? image.ColorMap : f.gif->SColorMap;
-    if (!colours || colours->ColorCount < 1 || colours->ColorCount > 256 || !colours->Colors) return false;
-    f.paletteCount = colours->ColorCount;
-    for (LONG i = 0; i < f.paletteCount; ++i) {
-        f.palette[i * 3] = colours->Colors[i].Red;
-        f.palette[i * 3 + 1] = colours->Colors[i].Green;
-        f.palette[i * 3 + 2] = colours->Colors[i].Blue;
+    if (!colours) {
+        // Neither the screen nor the picture has a table: the indices are shades of grey, as
+        // other readers show them.
+        f.paletteCount = 256;
+        for (LONG i = 0; i < 256; ++i) f.palette[i * 3] = f.palette[i * 3 + 1] = f.palette[i * 3 + 2] = static_cast<BYTE>(i);
+    } else {
+        if (colours->ColorCount < 1 || colours->ColorCount > 256 || !colours->Colors) return false;
+        f.paletteCount = colours->ColorCount;
+        for (LONG i = 0; i < f.paletteCount; ++i) {
+            f.palette[i * 3] = colours->Colors[i].Red;
+            f.palette[i * 3 + 1] = colours->Colors[i].Green;
+            f.palette[i * 3 + 2] = colours->Colors[i].Blue;
+        }
     }
     f.background = f.gif->SBackGroundColor < f.paletteCount ? static_cast<BYTE>(f.gif->SBackGroundColor) : 0;
     return true;

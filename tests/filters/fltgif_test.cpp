@@ -174,6 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
                 rgbOf(table(2))}),
     [](const ::testing::TestParamInfo<GifCase>& info) { return std::string(info.param.name); });
 
+// Neither the screen nor the picture has a colour table: the indices are shades of grey.
+TEST_F(FilterTest, GifWithoutColourTableIsGrey)
+{
+    startWith({ModuleSection("GIF Import", "fltgif.so", "773", "*.GIF")});
+    ImportResult r = import(writeFile("a.gif", withGlobalTableBits(writeGif(3, 2, table(4), 0, plain(kRows)), 0)));
+    ASSERT_EQ(r.result, 1) << std::hex << r.errorCode;
+    EXPECT_EQ(r.image->type, IMG_TYPE_GREY);
+    EXPECT_EQ(RowsOf(r.image), kRows);
+}
+
 // The transparent colour of a graphics control block makes the mask: every screen pixel of
 // another colour is shown, the background around the picture included.
 TEST_F(FilterTest, TransparentGifGetsItsMask)
@@ -259,7 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"ScreenPixelsAboveBound", withScreen(kGood, 30000, 30000), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"PictureSideAboveBound", withPictureWidth(kGood, 40000), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"PictureClaimsMoreThanData", withPictureWidth(kGood, 64), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"NoColourTable", withGlobalTableBits(kGood, 0), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"NoPicture", withoutPicture(kGood), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"EmptyFile", Bytes{}, FLT_ERR_FILE_SIZE}),
     DamagedFileName);

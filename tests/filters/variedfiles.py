@@ -233,7 +233,60 @@ def make_bmp():
         bmp_file('os2v2-64-%d.bmp' % bits, header64, data, table_of(palette_of(count, bits)))
 
 
-MAKERS = {'bmp': make_bmp}
+# ---- GIF ------------------------------------------------------------------------------------
+
+def gif_blocks(data):
+    # The header, the screen descriptor, the global table and the rest of the file.
+    flags = data[10]
+    table = 3 << ((flags & 7) + 1) if flags & 0x80 else 0
+    return data[:6], data[6:13], data[13:13 + table], data[13 + table:]
+
+
+def gif_without_global_table(source, name, local=True):
+    # The screen's table moves into the first picture's descriptor, or goes altogether.
+    buf = io.BytesIO()
+    source.save(buf, 'GIF')
+    head, screen, table, rest = gif_blocks(buf.getvalue())
+    size_bits = screen[4] & 7
+    screen = screen[:4] + bytes((screen[4] & 0x70,)) + screen[5:]
+    at = rest.index(b',')
+    descriptor = rest[at:at + 10]
+    if local:
+        descriptor = descriptor[:9] + bytes((descriptor[9] | 0x80 | size_bits,)) + table
+    with open(path(name), 'wb') as f:
+        f.write(head + screen + rest[:at] + descriptor + rest[at + 10:])
+
+
+def make_gif():
+    src = picture()
+    for colours in (2, 4, 16, 64, 256):
+        p = src.convert('P', palette=Image.ADAPTIVE, colors=colours)
+        p.save(path('pil-%d.gif' % colours))
+        p.save(path('pil-%d-interlaced.gif' % colours), interlace=True)
+        p.save(path('pil-%d-transparent.gif' % colours), transparency=p.getpixel((3, 2)))
+    src.convert('L').save(path('pil-grey.gif'))
+    src.convert('1').save(path('pil-1bit.gif'))
+    src.convert('P', palette=Image.WEB).save(path('pil-web.gif'))
+    # An animation: the first picture is read.
+    frames = [picture(29, 17, seed).convert('P', palette=Image.ADAPTIVE, colors=32) for seed in range(3)]
+    frames[0].save(path('pil-animated.gif'), save_all=True, append_images=frames[1:], duration=100, loop=0)
+    src.save(path('source.png'))
+    for colours in (2, 8, 32, 256):
+        convert(path('source.png'), '-colors', colours, path('im-%d.gif' % colours))
+    convert(path('source.png'), '-interlace', 'GIF', path('im-interlaced.gif'))
+    convert(path('source.png'), '-dither', 'FloydSteinberg', '-colors', 16, path('im-dithered.gif'))
+    convert(path('source.png'), '-colors', 8, '-page', '40x30+6+5', path('im-offset.gif'))
+    convert(path('source.png'), '-colorspace', 'Gray', path('im-grey.gif'))
+    convert(path('source.png'), '-fuzz', '20%', '-transparent', 'red', path('im-transparent.gif'))
+    os.remove(path('source.png'))
+    # Without a global table: the picture's own table, or none, where the indices are grey.
+    for colours in (2, 16, 256):
+        p = src.convert('P', palette=Image.ADAPTIVE, colors=colours)
+        gif_without_global_table(p, 'local-only-%d.gif' % colours)
+    gif_without_global_table(src.convert('L'), 'no-table-grey.gif', local=False)
+
+
+MAKERS = {'bmp': make_bmp, 'gif': make_gif}
 
 if __name__ == '__main__':
     FOLDER = sys.argv[2]

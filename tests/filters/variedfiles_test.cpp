@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sets, VariedFiles,
     ::testing::Values(
         // 5- and 4-bit channels widen to 8 bits by shifting or by scaling.
-        VariedSet{"bmp", [](const std::string& name) { return name.find("-16-") != std::string::npos ? 17 : 0; }}),
+        VariedSet{"bmp", [](const std::string& name) { return name.find("-16-") != std::string::npos ? 17 : 0; }},
+        VariedSet{"gif", [](const std::string&) { return 0; }}),
     setName);
 
 } // namespace
