@@ -132,9 +132,10 @@ bool testJpeg(const BYTE* d, size_t n)
                    (code >= 0xE0 && code <= 0xEF) || code == 0xFE) {
             if (i + 4 > n) return false;
             advance = 2 + ((d[i + 2] << 8) | d[i + 3]);
-        } else if (code == 0xC0 || code == 0xC1 || code == 0xC2) {
-            // Extended and progressive frames are as much JPEG as baseline ones, and four
-            // components (ink) as much as one or three, which the JPEG module reads.
+        } else if (code == 0xC0 || code == 0xC1 || code == 0xC2 || code == 0xC9 || code == 0xCA) {
+            // Extended and progressive frames are as much JPEG as baseline ones, arithmetic
+            // coded as much as Huffman coded, and four components (ink) as much as one or
+            // three, which the JPEG module reads.
             return started && i + 9 < n && (d[i + 9] == 1 || d[i + 9] == 3 || d[i + 9] == 4);
         } else {
             return false;

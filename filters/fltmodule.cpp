@@ -182,3 +182,19 @@ LONG FltModuleExportEncoded(FilterRequest* request, FltModuleEncoder encode)
     if (!encode(request, rgb, &file)) return FltModuleFail(request, FLT_ERR_MEMORY);
     return FltModuleWriteOut(request, file) ? 1 : 0;
 }
+
+size_t FltModuleShownIndex(int orientation, size_t r, size_t c, size_t storedWidth, size_t storedHeight)
+{
+    size_t x = c, y = r;
+    switch (orientation) {
+    case 2: x = storedWidth - 1 - c; break;
+    case 3: x = storedWidth - 1 - c; y = storedHeight - 1 - r; break;
+    case 4: y = storedHeight - 1 - r; break;
+    case 5: x = r; y = c; break;
+    case 6: x = storedHeight - 1 - r; y = c; break;
+    case 7: x = storedHeight - 1 - r; y = storedWidth - 1 - c; break;
+    case 8: x = r; y = storedWidth - 1 - c; break;
+    default: break;
+    }
+    return y * (FltModuleOrientationTurns(orientation) ? storedHeight : storedWidth) + x;
+}

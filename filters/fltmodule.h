@@ -78,3 +78,11 @@ bool FltModuleStartReader(const FilterRequest* request, FltModuleReader& reader)
 // Copies up to count bytes from the read position on and moves past them; returns the number
 // copied, fewer at the end of the source.
 size_t FltModuleRead(FltModuleReader& reader, void* out, size_t count);
+
+// Where the stored pixel at column c of row r lands in the upright picture, as an index into its
+// rows top first: orientation is the value TIFF and EXIF give (1 upright, 2 mirrored, 3 upside
+// down, 4 flipped; 5 to 8 store the picture's columns as rows, so the upright picture is
+// storedHeight wide); each names the corner and the edge that stored row 0 and column 0 lie on.
+size_t FltModuleShownIndex(int orientation, size_t r, size_t c, size_t storedWidth, size_t storedHeight);
+// True for the orientations that store columns as rows.
+inline bool FltModuleOrientationTurns(int orientation) { return orientation >= 5 && orientation <= 8; }

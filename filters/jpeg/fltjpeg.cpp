@@ -1,7 +1,9 @@
 // The JPEG filter module: opens a JPEG source that the manager mapped, reports its size and
 // depth, and on conversion decodes it with libjpeg and delivers the rows one by one to the
 // request's row sink: grey images as 8-bit grey, colour and ink (CMYK, YCCK) images as 24-bit
-// blue, green, red.
+// blue, green, red. A camera's orientation in the EXIF block turns the picture upright, as far as
+// the block can be read: a block cut short or out of its bounds leaves the picture as stored.
+// Arithmetic-coded pictures are read as libjpeg reads them.
 // A warning about damaged frame data (a stream that ends early, a bad code, a segment cut short)
 // fails the conversion instead of filling the rest of the picture with grey. Markers the decoder
 // does not need (EXIF, XMP, colour profiles, multi-picture data and what follows the picture) are
@@ -18,7 +20,9 @@
 #include <jerror.h> // the message codes
 
 #include <csetjmp>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -57,15 +61,46 @@ struct Session {
     ErrorManager errors{};
     bool created = false;
     JSAMPLE* row = nullptr;
+    BYTE* shown = nullptr; // the upright picture of a turned one
 
     void finish()
     {
         free(row);
+        free(shown);
         if (created) jpeg_destroy_decompress(&info);
     }
 };
 
 typedef bool (*SessionStep)(FilterRequest* request, Session& s);
+
+// The orientation (1 to 8) in the EXIF block of an application 1 marker: the first directory's
+// orientation entry, a short. 1 (upright) when there is none or the block cannot be read that
+// far; a directory claiming more entries than the block holds is read as far as it goes.
+int exifOrientation(const jpeg_decompress_struct& info)
+{
+    static const BYTE kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+    constexpr unsigned kOrientationTag = 0x0112, kShort = 3;
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1 || m->data_length < 14 || memcmp(m->data, kExif, 6) != 0) continue;
+        const BYTE* t = m->data + 6;
+        const size_t n = m->data_length - 6;
+        const bool big = t[0] == 'M' && t[1] == 'M';
+        if (!big && !(t[0] == 'I' && t[1] == 'I')) return 1;
+        auto u16 = [&](size_t at) { return big ? unsigned(t[at] << 8 | t[at + 1]) : unsigned(t[at] | t[at + 1] << 8); };
+        auto u32 = [&](size_t at) { return big ? (size_t(u16(at)) << 16 | u16(at + 2)) : (size_t(u16(at + 2)) << 16 | u16(at)); };
+        const size_t directory = u32(4);
+        if (directory > n || n - directory < 2) return 1;
+        const size_t count = std::min<size_t>(u16(directory), (n - directory - 2) / 12);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t entry = directory + 2 + i * 12;
+            if (u16(entry) != kOrientationTag) continue;
+            const unsigned value = u16(entry + 8);
+            return u16(entry + 2) == kShort && value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+        }
+        return 1;
+    }
+    return 1;
+}
 
 // The header's density in dots per kilometre; 0 (unknown) when the unit is none or the value
 // does not fit the request's 32-bit field.
@@ -82,8 +117,9 @@ bool describe(FilterRequest* request, Session& s)
     jpeg_read_header(&s.info, TRUE);
     s.errors.readingHeader = false;
     if (!FltModuleSizeAllowed(s.info.image_width, s.info.image_height)) return false;
-    request->width = static_cast<LONG>(s.info.image_width);
-    request->height = static_cast<LONG>(s.info.image_height);
+    const bool turns = FltModuleOrientationTurns(exifOrientation(s.info));
+    request->width = static_cast<LONG>(turns ? s.info.image_height : s.info.image_width);
+    request->height = static_cast<LONG>(turns ? s.info.image_width : s.info.image_height);
     request->sourceBitsPerPixel = 8 * s.info.num_components;
     request->pageCount = 1;
     request->xResolution = dotsPerKilometre(s.info.density_unit, s.info.X_density);
@@ -127,34 +163,53 @@ void inkToLight(JSAMPLE* row, size_t width, bool inverted)
     }
 }
 
-// Decodes and delivers the rows. Called inside the session's error frame.
+// Hands rows to the sink; false, with the sink's code (or none) in the request, when it stops.
+bool sendRows(FilterRequest* request, const BYTE* rows, size_t rowBytes, LONG first, LONG count)
+{
+    if (FltModuleSendRows(request, rows, static_cast<LONG>(rowBytes), first, count)) return true;
+    if (request->errorCode == 0) request->errorCode = FLT_ERR_NO_TYPE_ID;
+    return false;
+}
+
+// Decodes and delivers the rows: as they are decoded for an upright picture, else all of them
+// put in their upright places first. Called inside the session's error frame.
 bool decode(FilterRequest* request, Session& s)
 {
     if (!describe(request, s)) return false;
+    const int orientation = exifOrientation(s.info);
     jpeg_start_decompress(&s.info);
     const bool ink = s.info.out_color_space == JCS_CMYK;
-    size_t rowBytes = static_cast<size_t>(s.info.output_width) * (ink ? 3 : s.info.output_components);
-    if (rowBytes != static_cast<size_t>(request->width) * (request->bitsPerPixel / 8)) return false;
+    const size_t pixelBytes = ink ? 3 : static_cast<size_t>(s.info.output_components);
+    const size_t storedWidth = s.info.output_width, storedHeight = s.info.output_height;
+    const size_t rowBytes = static_cast<size_t>(request->width) * pixelBytes;
+    const bool turns = FltModuleOrientationTurns(orientation);
+    if (pixelBytes != static_cast<size_t>(request->bitsPerPixel / 8) ||
+        static_cast<size_t>(request->width) != (turns ? storedHeight : storedWidth) ||
+        static_cast<size_t>(request->height) != (turns ? storedWidth : storedHeight))
+        return false;
     if (ink && s.info.output_components != 4) return false;
-    s.row = static_cast<JSAMPLE*>(malloc(static_cast<size_t>(s.info.output_width) * s.info.output_components));
-    if (!s.row) {
+    s.row = static_cast<JSAMPLE*>(malloc(storedWidth * s.info.output_components));
+    if (s.row && orientation != 1) s.shown = static_cast<BYTE*>(malloc(rowBytes * request->height));
+    if (!s.row || (orientation != 1 && !s.shown)) {
         request->errorCode = FLT_ERR_MEMORY;
         return false;
     }
     if (!FltModuleSendHeader(request)) return false;
     while (s.info.output_scanline < s.info.output_height) {
-        LONG y = static_cast<LONG>(s.info.output_scanline);
+        const size_t y = s.info.output_scanline;
         JSAMPROW rows[1] = {s.row};
         if (jpeg_read_scanlines(&s.info, rows, 1) != 1) return false;
         if (ink) inkToLight(s.row, s.info.output_width, s.info.saw_Adobe_marker);
-        if (!FltModuleSendRows(request, s.row, static_cast<LONG>(rowBytes), y, 1)) {
-            // The sink stopped; its code (or none) stays in the request.
-            if (request->errorCode == 0) request->errorCode = FLT_ERR_NO_TYPE_ID;
-            return false;
+        if (orientation == 1) {
+            if (!sendRows(request, s.row, rowBytes, static_cast<LONG>(y), 1)) return false;
+            continue;
         }
+        for (size_t x = 0; x < storedWidth; ++x)
+            memcpy(s.shown + FltModuleShownIndex(orientation, y, x, storedWidth, storedHeight) * pixelBytes,
+                   s.row + x * pixelBytes, pixelBytes);
     }
     jpeg_finish_decompress(&s.info);
-    return true;
+    return orientation == 1 || sendRows(request, s.shown, rowBytes, 0, request->height);
 }
 
 // Starts the session on the mapped source and runs the step inside libjpeg's error frame.
@@ -169,6 +224,7 @@ bool runSession(FilterRequest* request, Session& s, SessionStep step)
     s.created = true;
     s.info.mem->max_memory_to_use = kMaxDecoderMemory;
     jpeg_mem_src(&s.info, static_cast<const unsigned char*>(request->sourceView), request->sourceSize);
+    jpeg_save_markers(&s.info, JPEG_APP0 + 1, 0xFFFF);
     return step(request, s);
 }
 

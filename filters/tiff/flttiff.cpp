@@ -115,9 +115,6 @@ void readColourMap(Page& p)
     p.paletteCount = 256;
 }
 
-// Orientations 5 to 8 store the picture's columns as rows.
-bool turned(uint16_t orientation) { return orientation >= ORIENTATION_LEFTTOP; }
-
 // Opens the file in the request's view and reads its first page's description.
 bool readPage(const FilterRequest* request, Page& p)
 {
@@ -133,8 +130,8 @@ bool readPage(const FilterRequest* request, Page& p)
     if (!FltModuleSizeAllowed(width, height)) return false;
     if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) orientation = ORIENTATION_TOPLEFT;
     p.orientation = orientation;
-    p.width = static_cast<LONG>(turned(orientation) ? height : width);
-    p.height = static_cast<LONG>(turned(orientation) ? width : height);
+    p.width = static_cast<LONG>(FltModuleOrientationTurns(orientation) ? height : width);
+    p.height = static_cast<LONG>(FltModuleOrientationTurns(orientation) ? width : height);
     p.sourceBits = bits * samples;
     // Rows are read as stored only when stored top row first, left to right; the RGBA reader
     // turns other pages round.
@@ -219,29 +216,11 @@ bool readRows(Page& p, BYTE* pixels)
     return true;
 }
 
-// Where the stored pixel at column c of row r lands in the upright picture (shownWidth wide):
-// each orientation names the corner and the edge that stored row 0 and column 0 lie on.
-size_t shownIndex(uint16_t orientation, size_t r, size_t c, size_t storedWidth, size_t storedHeight, size_t shownWidth)
-{
-    size_t x = c, y = r;
-    switch (orientation) {
-    case ORIENTATION_TOPRIGHT: x = storedWidth - 1 - c; break;
-    case ORIENTATION_BOTRIGHT: x = storedWidth - 1 - c; y = storedHeight - 1 - r; break;
-    case ORIENTATION_BOTLEFT: y = storedHeight - 1 - r; break;
-    case ORIENTATION_LEFTTOP: x = r; y = c; break;
-    case ORIENTATION_RIGHTTOP: x = storedHeight - 1 - r; y = c; break;
-    case ORIENTATION_RIGHTBOT: x = storedHeight - 1 - r; y = storedWidth - 1 - c; break;
-    case ORIENTATION_LEFTBOT: x = r; y = storedWidth - 1 - c; break;
-    default: break;
-    }
-    return y * shownWidth + x;
-}
-
 // Reads the page as RGBA into the raster, upright and top row first. libtiff's reader only
 // mirrors, so it reads the rows as stored and they are put in their places here.
 bool readRgba(Page& p, uint32_t* raster)
 {
-    const bool swap = turned(p.orientation);
+    const bool swap = FltModuleOrientationTurns(p.orientation);
     const uint32_t storedWidth = static_cast<uint32_t>(swap ? p.height : p.width);
     const uint32_t storedHeight = static_cast<uint32_t>(swap ? p.width : p.height);
     if (p.orientation == ORIENTATION_TOPLEFT)
@@ -256,7 +235,7 @@ bool readRgba(Page& p, uint32_t* raster)
     if (read)
         for (size_t r = 0; r < storedHeight; ++r)
             for (size_t c = 0; c < storedWidth; ++c)
-                raster[shownIndex(p.orientation, r, c, storedWidth, storedHeight, static_cast<size_t>(p.width))] =
+                raster[FltModuleShownIndex(p.orientation, r, c, storedWidth, storedHeight)] =
                     stored[r * storedWidth + c];
     free(stored);
     return read;

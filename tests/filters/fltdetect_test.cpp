@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"JpegWithStart", jpegStart(true), 0, FLT_TYPE_JPEG},
                       DetectCase{"JpegProgressive", jpegStart(true, 0xC2), 0, FLT_TYPE_JPEG},
                       DetectCase{"JpegOfInk", jpegStart(true, 0xC0, 4), 0, FLT_TYPE_JPEG},
+                      DetectCase{"JpegArithmetic", jpegStart(true, 0xC9), 0, FLT_TYPE_JPEG},
+                      DetectCase{"JpegArithmeticProgressive", jpegStart(true, 0xCA), 0, FLT_TYPE_JPEG},
                       // The last application marker is as much a marker as the others.
                       DetectCase{"JpegWithApplication15",
                                  [] {

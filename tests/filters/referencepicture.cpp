@@ -11,13 +11,20 @@
 namespace {
 
 // Prints "width height masked" on a line, then the rows as red, green, blue (and alpha when
-// masked) bytes. Pillow turns TIFF pages by their orientation as it loads them; grey and
-// paletted pictures with a transparent colour become RGBA by their own rule.
+// masked) bytes. Pillow turns TIFF pages by their orientation as it loads them and JPEG pictures
+// by their EXIF orientation; grey and paletted pictures with a transparent colour become RGBA by
+// their own rule.
 const char kPillowScript[] = R"(
 import sys
-from PIL import Image
+from PIL import Image, ImageOps
 im = Image.open(sys.argv[1])
 im.seek(0)
+if im.format == 'JPEG':
+    # A camera's orientation in the picture's EXIF turns it upright.
+    try:
+        im = ImageOps.exif_transpose(im)
+    except Exception:
+        pass
 masked = im.mode in ('RGBA', 'LA', 'PA', 'RGBa', 'La') or 'transparency' in im.info
 if im.mode in ('I;16', 'I;16B', 'I'):
     # Wide grey: the top 8 bits, shown unless the value is the transparent one.

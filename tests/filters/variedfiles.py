@@ -286,7 +286,66 @@ def make_gif():
     gif_without_global_table(src.convert('L'), 'no-table-grey.gif', local=False)
 
 
-MAKERS = {'bmp': make_bmp, 'gif': make_gif}
+# ---- JPEG -----------------------------------------------------------------------------------
+
+def exif_orientation(value, damaged=False):
+    entries = struct.pack('<HHII', 0x0112, 3, 1, value)
+    ifd = struct.pack('<H', 1) + entries + struct.pack('<I', 0)
+    tiff = b'II*\0' + struct.pack('<I', 8) + ifd
+    if damaged:
+        # The directory claims more entries than the block holds.
+        tiff = b'II*\0' + struct.pack('<I', 8) + struct.pack('<H', 40) + entries
+    return b'Exif\0\0' + tiff
+
+
+def make_jpeg():
+    src = picture(37, 23)
+    for quality in (10, 50, 75, 95, 100):
+        src.save(path('pil-q%d.jpg' % quality), quality=quality)
+    for subsampling in (0, 1, 2):
+        src.save(path('pil-subsampling%d.jpg' % subsampling), subsampling=subsampling)
+    src.save(path('pil-progressive.jpg'), progressive=True)
+    src.save(path('pil-optimized.jpg'), optimize=True)
+    src.convert('L').save(path('pil-grey.jpg'))
+    src.convert('CMYK').save(path('pil-cmyk.jpg'))
+    src.save(path('pil-restart.jpg'), restart_marker_blocks=2)
+    # A camera's orientation, every value, and a photo turned on its side in big-endian EXIF.
+    for orientation in range(1, 9):
+        exif = Image.Exif()
+        exif[0x0112] = orientation
+        src.save(path('exif-orientation%d.jpg' % orientation), exif=exif.tobytes())
+    buf = io.BytesIO()
+    src.save(buf, 'JPEG')
+    jpeg = buf.getvalue()
+    big = b'Exif\0\0MM\0*' + struct.pack('>IH', 8, 1) + struct.pack('>HHIHH', 0x0112, 3, 1, 6, 0) + struct.pack('>I', 0)
+    with open(path('exif-bigendian-orientation6.jpg'), 'wb') as f:
+        f.write(jpeg[:2] + b'\xff\xe1' + struct.pack('>H', len(big) + 2) + big + jpeg[2:])
+    damaged = exif_orientation(6, True)
+    with open(path('exif-damaged.jpg'), 'wb') as f:
+        f.write(jpeg[:2] + b'\xff\xe1' + struct.pack('>H', len(damaged) + 2) + damaged + jpeg[2:])
+    # libjpeg's own writer: arithmetic coding, progressive, restart intervals, grey.
+    src.save(path('source.ppm'))
+    src.convert('L').save(path('source.pgm'))
+    for name, options in (('cjpeg-arithmetic', ['-arithmetic']),
+                          ('cjpeg-arithmetic-progressive', ['-arithmetic', '-progressive']),
+                          ('cjpeg-restart', ['-restart', '1']),
+                          ('cjpeg-smooth', ['-smooth', '50']),
+                          ('cjpeg-dct-float', ['-dct', 'float']),
+                          ('cjpeg-sample-2x2', ['-sample', '2x2']),
+                          ('cjpeg-baseline-q5', ['-quality', '5', '-baseline'])):
+        subprocess.run(['cjpeg'] + options + ['-outfile', path(name + '.jpg'), path('source.ppm')], check=True)
+    subprocess.run(['cjpeg', '-arithmetic', '-grayscale', '-outfile', path('cjpeg-arithmetic-grey.jpg'),
+                    path('source.pgm')], check=True)
+    os.remove(path('source.ppm'))
+    os.remove(path('source.pgm'))
+    src.save(path('source.png'))
+    convert(path('source.png'), '-interlace', 'Plane', '-quality', 80, path('im-progressive.jpg'))
+    convert(path('source.png'), '-sampling-factor', '4:2:2', path('im-422.jpg'))
+    convert(path('source.png'), '-colorspace', 'CMYK', path('im-cmyk.jpg'))
+    os.remove(path('source.png'))
+
+
+MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg}
 
 if __name__ == '__main__':
     FOLDER = sys.argv[2]

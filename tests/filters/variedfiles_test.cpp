@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 5- and 4-bit channels widen to 8 bits by shifting or by scaling.
         VariedSet{"bmp", [](const std::string& name) { return name.find("-16-") != std::string::npos ? 17 : 0; }},
-        VariedSet{"gif", [](const std::string&) { return 0; }}),
+        VariedSet{"gif", [](const std::string&) { return 0; }},
+        // JPEG decoders round differently.
+        VariedSet{"jpeg", [](const std::string&) { return 2; }}),
     setName);
 
 } // namespace
