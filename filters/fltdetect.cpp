@@ -88,9 +88,14 @@ const BYTE kTiffBig[] = {0x4D, 0x4D, 0x00, 0x2A};
 
 bool testChart(const BYTE* d, size_t n) { return at(d, n, 8, "Plotwick") || (at(d, n, 8, "3DF") && at(d, n, 11, ".")); }
 
+// The large form of TIFF, with 64-bit offsets, which the TIFF module reads as well.
+const BYTE kBigTiffLittle[] = {0x49, 0x49, 0x2B, 0x00};
+const BYTE kBigTiffBig[] = {0x4D, 0x4D, 0x00, 0x2B};
+
 bool testPlainTiff(const BYTE* d, size_t n)
 {
-    bool tiff = bytesAt(d, n, 0, kTiffLittle, 4) || bytesAt(d, n, 0, kTiffBig, 4);
+    bool tiff = bytesAt(d, n, 0, kTiffLittle, 4) || bytesAt(d, n, 0, kTiffBig, 4) ||
+                bytesAt(d, n, 0, kBigTiffLittle, 4) || bytesAt(d, n, 0, kBigTiffBig, 4);
     return tiff && !testChart(d, n);
 }
 

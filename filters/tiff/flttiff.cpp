@@ -1,12 +1,13 @@
-// The TIFF filter module: reads the first page of a TIFF file with libtiff. 8-bit grey pages
-// arrive as 8-bit grey and 8-bit paletted pages as 8-bit paletted images, read by rows; every
-// other kind libtiff can turn into colour (RGB, other depths, tiled pages, CMYK, YCbCr) arrives
-// as 24-bit blue, green, red through libtiff's RGBA reader; an alpha sample makes the second page
-// the picture's mask, set where a pixel is at least half opaque, and the colours arrive as they
-// are without the alpha, as the mask shows them fully opaque. The orientation tag is applied:
-// a page stored mirrored, upside down or turned by a quarter arrives upright, the turned ones
-// with width and height exchanged. Sizes are checked before anything is allocated, and
-// libtiff's own allocations are bounded.
+// The TIFF filter module: reads the first page of a TIFF file with libtiff. 8-bit grey pages arrive
+// as 8-bit grey and 8-bit paletted pages as 8-bit paletted images, read by rows; every other kind
+// libtiff can turn into colour (RGB, other depths, tiled pages, CMYK, YCbCr, CIE L*a*b*) arrives as
+// 24-bit blue, green, red through libtiff's RGBA reader, and grey or RGB pages of samples that
+// reader does not take (12 bits, floating point) through libtiff's rows, scaled to 8 bits; an alpha
+// sample makes the second page the picture's mask, set where a pixel is at least half opaque, and
+// the colours arrive as they are without the alpha, as the mask shows them fully opaque. The
+// orientation tag is applied: a page stored mirrored, upside down or turned by a quarter arrives
+// upright, the turned ones with width and height exchanged. Sizes are checked before anything is
+// allocated, and libtiff's own allocations are bounded.
 //
 // Export writes the rendered picture as one LZW-compressed 8-bit red, green, blue page at the
 // request's resolution in dots an inch.
@@ -75,6 +76,14 @@ struct Page {
     bool whiteIsZero = false;
     bool alpha = false;      // a colour page with an alpha sample
     bool associated = false; // whose colours are stored multiplied by the alpha
+    // A page of samples the RGBA reader does not take (wider than 8 bits but not 16, or
+    // floating point), read in strips and scaled here: its layout.
+    bool scaled = false;
+    uint16_t bits = 0;
+    uint16_t samples = 0;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t photometric = 0;
     BYTE palette[256 * 3] = {};
     LONG paletteCount = 0;
 
@@ -113,6 +122,27 @@ void readColourMap(Page& p)
         p.palette[i * 3 + 2] = static_cast<BYTE>(blue[i] >> shift);
     }
     p.paletteCount = 256;
+}
+
+// Pages of grey (with or without alpha) or RGB (with or without alpha) in strips whose samples
+// are unsigned integers of up to 16 bits or floating-point numbers of 32 or 64 bits: libtiff
+// reads their rows, which are scaled to 8 bits here.
+bool scaledSamplesOk(Page& p, uint16_t bits, uint16_t samples, uint16_t photometric, uint16_t extraCount)
+{
+    TIFFGetFieldDefaulted(p.tiff, TIFFTAG_SAMPLEFORMAT, &p.sampleFormat);
+    TIFFGetFieldDefaulted(p.tiff, TIFFTAG_PLANARCONFIG, &p.planar);
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const uint16_t colours = grey ? 1 : photometric == PHOTOMETRIC_RGB ? 3 : 0;
+    const bool integer = p.sampleFormat == SAMPLEFORMAT_UINT && bits >= 1 && bits <= 16;
+    const bool floating = p.sampleFormat == SAMPLEFORMAT_IEEEFP && (bits == 32 || bits == 64);
+    if (colours == 0 || (!integer && !floating) || TIFFIsTiled(p.tiff) || samples < colours ||
+        samples - colours != extraCount || samples > 8)
+        return false;
+    p.scaled = true;
+    p.bits = bits;
+    p.samples = samples;
+    p.photometric = photometric;
+    return true;
 }
 
 // Opens the file in the request's view and reads its first page's description.
@@ -166,7 +196,8 @@ bool readPage(const FilterRequest* request, Page& p)
             }
         }
     }
-    return TIFFRGBAImageOK(p.tiff, message) != 0;
+    if (TIFFRGBAImageOK(p.tiff, message)) return true;
+    return scaledSamplesOk(p, bits, samples, photometric, extraCount);
 }
 
 // Dots per inch or centimetre as dots per kilometre; 0 (unknown) when missing or absurd.
@@ -216,6 +247,70 @@ bool readRows(Page& p, BYTE* pixels)
     return true;
 }
 
+// The sample of a row at the index (pixel times samples a pixel plus the sample, or the pixel
+// alone in a plane of its own) scaled to 8 bits: integers by their largest value, floating-point
+// numbers from 0 to 1.
+template <typename T>
+T sampleAt(const BYTE* row, size_t index)
+{
+    T value;
+    memcpy(&value, row + index * sizeof(T), sizeof(T));
+    return value;
+}
+
+BYTE scaledSample(const Page& p, const BYTE* row, size_t index)
+{
+    if (p.sampleFormat == SAMPLEFORMAT_IEEEFP) {
+        const double value = (p.bits == 32 ? sampleAt<float>(row, index) : sampleAt<double>(row, index)) * 255 + 0.5;
+        return static_cast<BYTE>(!(value > 0) ? 0 : value > 255 ? 255 : value);
+    }
+    uint32_t value;
+    if (p.bits == 16) {
+        value = sampleAt<uint16_t>(row, index);
+    } else {
+        // Narrower and odd widths are packed most significant bit first.
+        const size_t first = index * p.bits;
+        value = 0;
+        for (size_t bit = first; bit < first + p.bits; ++bit) value = value << 1 | ((row[bit / 8] >> (7 - bit % 8)) & 1);
+    }
+    const uint32_t most = (1u << p.bits) - 1;
+    return static_cast<BYTE>((value * 255 + most / 2) / most);
+}
+
+// Reads a page of scaled samples into the raster as the RGBA reader packs it, rows as stored.
+bool readScaled(Page& p, uint32_t* raster, uint32_t width, uint32_t height)
+{
+    const tmsize_t lineBytes = TIFFScanlineSize(p.tiff);
+    const uint16_t planes = p.planar == PLANARCONFIG_SEPARATE ? p.samples : 1;
+    const size_t perPixel = planes == 1 ? p.samples : 1;
+    if (lineBytes <= 0 || static_cast<uint64_t>(lineBytes) * 8 < uint64_t(width) * perPixel * p.bits) return false;
+    std::vector<BYTE> line(static_cast<size_t>(lineBytes));
+    const bool grey = p.photometric != PHOTOMETRIC_RGB;
+    const uint16_t colours = grey ? 1 : 3;
+    for (uint16_t plane = 0; plane < planes; ++plane) {
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(p.tiff, line.data(), y, plane) < 0) return false;
+            for (uint32_t x = 0; x < width; ++x) {
+                uint32_t& pixel = raster[size_t(y) * width + x];
+                if (plane == 0) pixel = 0xFF000000u;
+                for (uint16_t sample = plane; sample < (planes == 1 ? p.samples : plane + 1); ++sample) {
+                    BYTE value = scaledSample(p, line.data(), planes == 1 ? size_t(x) * p.samples + sample : x);
+                    if (sample >= colours) {
+                        // The first extra sample is the alpha.
+                        if (sample == colours && p.alpha) pixel = (pixel & 0x00FFFFFFu) | uint32_t(value) << 24;
+                    } else if (grey) {
+                        if (p.photometric == PHOTOMETRIC_MINISWHITE) value = static_cast<BYTE>(255 - value);
+                        pixel = (pixel & 0xFF000000u) | value | uint32_t(value) << 8 | uint32_t(value) << 16;
+                    } else {
+                        pixel = (pixel & ~(0xFFu << (8 * sample))) | uint32_t(value) << (8 * sample);
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // Reads the page as RGBA into the raster, upright and top row first. libtiff's reader only
 // mirrors, so it reads the rows as stored and they are put in their places here.
 bool readRgba(Page& p, uint32_t* raster)
@@ -224,13 +319,15 @@ bool readRgba(Page& p, uint32_t* raster)
     const uint32_t storedWidth = static_cast<uint32_t>(swap ? p.height : p.width);
     const uint32_t storedHeight = static_cast<uint32_t>(swap ? p.width : p.height);
     if (p.orientation == ORIENTATION_TOPLEFT)
-        return TIFFReadRGBAImageOriented(p.tiff, storedWidth, storedHeight, raster, ORIENTATION_TOPLEFT, 1) != 0;
+        return p.scaled ? readScaled(p, raster, storedWidth, storedHeight)
+                        : TIFFReadRGBAImageOriented(p.tiff, storedWidth, storedHeight, raster, ORIENTATION_TOPLEFT, 1) != 0;
     const size_t count = static_cast<size_t>(storedWidth) * storedHeight;
     auto* stored = static_cast<uint32_t*>(malloc(count * 4));
     if (!stored) return false;
     // Told the page is stored upright, the reader hands the rows over as they are.
-    bool read = TIFFSetField(p.tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-                TIFFReadRGBAImageOriented(p.tiff, storedWidth, storedHeight, stored, ORIENTATION_TOPLEFT, 1) != 0;
+    bool read = p.scaled ? readScaled(p, stored, storedWidth, storedHeight)
+                         : TIFFSetField(p.tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+                               TIFFReadRGBAImageOriented(p.tiff, storedWidth, storedHeight, stored, ORIENTATION_TOPLEFT, 1) != 0;
     TIFFSetField(p.tiff, TIFFTAG_ORIENTATION, p.orientation);
     if (read)
         for (size_t r = 0; r < storedHeight; ++r)

@@ -180,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"JpegCutInsideMarker", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00}, 0, 0},
                       DetectCase{"TiffLittle", padded(Bytes{0x49, 0x49, 0x2A, 0x00}, 16), 0, FLT_TYPE_TIFF},
                       DetectCase{"TiffBig", padded(Bytes{0x4D, 0x4D, 0x00, 0x2A}, 16), 0, FLT_TYPE_TIFF},
+                      DetectCase{"BigTiffLittle", padded(Bytes{0x49, 0x49, 0x2B, 0x00}, 16), 0, FLT_TYPE_TIFF},
+                      DetectCase{"BigTiffBig", padded(Bytes{0x4D, 0x4D, 0x00, 0x2B}, 16), 0, FLT_TYPE_TIFF},
                       // The chart product's TIFF is no plain TIFF; the JPEG test, which takes
                       // TIFF headers too, comes next in the order of trying.
                       DetectCase{"ChartNameInTiffIsNoPlainTiff",

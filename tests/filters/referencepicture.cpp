@@ -15,11 +15,33 @@ namespace {
 // by their EXIF orientation; grey and paletted pictures with a transparent colour become RGBA by
 // their own rule.
 const char kPillowScript[] = R"(
-import sys
+import os, subprocess, sys, tempfile
 from PIL import Image, ImageOps
-im = Image.open(sys.argv[1])
+
+def libtiff_rgba(name):
+    # libtiff's RGBA reading of the first page, opaque pages as RGB.
+    with tempfile.TemporaryDirectory() as folder:
+        rgba = os.path.join(folder, 'rgba.tif')
+        subprocess.run(['tiff2rgba', '-c', 'none', name, rgba], check=True, stderr=subprocess.DEVNULL)
+        im = Image.open(rgba)
+        im.load()
+        return im.convert('RGB') if im.getextrema()[3] == (255, 255) else im
+
+try:
+    im = Image.open(sys.argv[1])
+except Exception:
+    if not open(sys.argv[1], 'rb').read(4) in (b'II*\0', b'MM\0*', b'II+\0', b'MM\0+'):
+        raise
+    im = libtiff_rgba(sys.argv[1])
 im.seek(0)
-if im.format == 'JPEG':
+if im.format == 'TIFF' and any(bits not in (1, 2, 4, 8, 16, 32) for bits in im.tag_v2.get(258, (1,))):
+    # Pillow takes 12-bit samples for 16-bit ones: ImageMagick reads them.
+    sys.exit(3)
+if im.format == 'TIFF' and im.mode in ('LAB', 'CMYK', 'YCbCr'):
+    # Pillow hands these over unconverted or converts them naively: libtiff's RGBA reading
+    # turns them into colour.
+    im = libtiff_rgba(sys.argv[1])
+elif im.format == 'JPEG':
     # A camera's orientation in the picture's EXIF turns it upright.
     try:
         im = ImageOps.exif_transpose(im)

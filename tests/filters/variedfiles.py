@@ -345,7 +345,52 @@ def make_jpeg():
     os.remove(path('source.png'))
 
 
-MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg}
+# ---- TIFF -----------------------------------------------------------------------------------
+
+def make_tiff():
+    src = picture()
+    for compression in (None, 'tiff_lzw', 'tiff_deflate', 'packbits', 'jpeg', 'tiff_adobe_deflate'):
+        src.save(path('pil-rgb-%s.tif' % compression), compression=compression)
+    src.convert('L').save(path('pil-grey.tif'))
+    src.convert('1').save(path('pil-1bit.tif'))
+    src.convert('1').save(path('pil-1bit-g4.tif'), compression='group4')
+    src.convert('1').save(path('pil-1bit-g3.tif'), compression='group3')
+    src.convert('P', palette=Image.ADAPTIVE, colors=60).save(path('pil-palette.tif'))
+    src.convert('CMYK').save(path('pil-cmyk.tif'))
+    src.convert('YCbCr').save(path('pil-ycbcr.tif'))
+    rgba = src.convert('RGBA')
+    rgba.putalpha(Image.linear_gradient('L').resize(src.size).point(lambda v: 0 if v < 100 else 255))
+    rgba.save(path('pil-rgba.tif'))
+    src.convert('LAB').save(path('pil-lab.tif'))
+    grey = src.convert('L')
+    wide = Image.frombytes('I;16', src.size, b''.join(struct.pack('<H', v * 257 + (v & 7)) for v in grey.getdata()))
+    wide.save(path('pil-grey16.tif'))
+    src.save(path('source.png'))
+    src.convert('L').save(path('source-grey.png'))
+    for args, name in ((['-depth', 16], 'im-rgb16'),
+                       (['-define', 'tiff:tile-geometry=16x16'], 'im-tiled'),
+                       (['-compress', 'Zip', '-define', 'tiff:predictor=2'], 'im-zip-predictor'),
+                       (['-compress', 'LZW', '-define', 'tiff:predictor=2'], 'im-lzw-predictor'),
+                       (['-interlace', 'Plane'], 'im-planar'),
+                       (['-define', 'tiff:endian=msb'], 'im-bigendian'),
+                       (['-colorspace', 'Lab'], 'im-lab'),
+                       (['-colorspace', 'Lab', '-depth', 16], 'im-lab16'),
+                       (['-depth', 4, '-colors', 16], 'im-4bit'),
+                       (['-define', 'tiff:rows-per-strip=1'], 'im-strip1'),
+                       (['-depth', 32, '-define', 'quantum:format=floating-point'], 'im-float')):
+        convert(path('source.png'), *args, path(name + '.tif'))
+    for depth in (2, 4, 12, 16):
+        convert(path('source-grey.png'), '-depth', depth, path('im-grey%d.tif' % depth))
+    convert(path('source.png'), 'TIFF64:' + path('im-bigtiff.tif'))
+    convert(path('source-grey.png'), '-depth', 16, 'TIFF64:' + path('im-bigtiff-grey16.tif'))
+    # libtiff's own copier: CIE L*a*b* from colour, 8 bits and grey L* only.
+    subprocess.run(['tiffcp', '-c', 'none', path('im-lab.tif'), path('tiffcp-lab.tif')], check=True)
+    subprocess.run(['tiffcp', '-8', path('im-rgb16.tif'), path('tiffcp-bigtiff.tif')], check=True)
+    os.remove(path('source.png'))
+    os.remove(path('source-grey.png'))
+
+
+MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg, 'tiff': make_tiff}
 
 if __name__ == '__main__':
     FOLDER = sys.argv[2]

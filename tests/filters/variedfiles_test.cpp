@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         VariedSet{"bmp", [](const std::string& name) { return name.find("-16-") != std::string::npos ? 17 : 0; }},
         VariedSet{"gif", [](const std::string&) { return 0; }},
         // JPEG decoders round differently.
-        VariedSet{"jpeg", [](const std::string&) { return 2; }}),
+        VariedSet{"jpeg", [](const std::string&) { return 2; }},
+        // 12-bit samples narrow to 8 bits by rounding or by cutting.
+        VariedSet{"tiff", [](const std::string&) { return 1; }}),
     setName);
 
 } // namespace
