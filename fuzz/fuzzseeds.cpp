@@ -662,6 +662,30 @@ void foreignPictureSeeds()
                 writeSeed(kind.target, entry.path().filename().string(), readHostFile(entry.path().string()));
 }
 
+// The varied sets of the filter tests (every encoding Pillow, ImageMagick, libjpeg's and libtiff's
+// tools and sox write, and byte-built files for the rest), when Debian's python3 with Pillow and
+// those tools are installed.
+void variedFileSeeds()
+{
+    static const struct {
+        const char* format;
+        const char* target;
+    } kSets[] = {{"bmp", "fltbmp"}, {"gif", "fltgif"}, {"jpeg", "fltjpeg"}, {"tiff", "flttiff"}, {"png", "fltpng"}};
+    const std::string folder = FuzzFolder() + "/varied";
+    for (const auto& set : kSets) {
+        const std::string command = "/usr/bin/python3 '" VISTELLE_VARIED_FILES "' " + std::string(set.format) + " '" +
+                                    folder + "/" + set.format + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "the %s set was not written (needs python3-pil and the writers)\n", set.format);
+            continue;
+        }
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder + "/" + set.format, error))
+            if (entry.path().filename().string().find(".expected.") == std::string::npos)
+                writeSeed(set.target, "varied-" + entry.path().filename().string(), readHostFile(entry.path().string()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -687,6 +711,7 @@ int main(int argc, char** argv)
     gdiMetafileSeeds();
     playerSeeds();
     foreignPictureSeeds();
+    variedFileSeeds();
     std::error_code error;
     std::filesystem::remove_all(FuzzFolder(), error);
     MemTerm();

@@ -390,7 +390,46 @@ def make_tiff():
     os.remove(path('source-grey.png'))
 
 
-MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg, 'tiff': make_tiff}
+# ---- PNG ------------------------------------------------------------------------------------
+
+def make_png():
+    src = picture()
+    src.save(path('pil-rgb.png'))
+    src.convert('L').save(path('pil-grey.png'))
+    src.convert('1').save(path('pil-1bit.png'))
+    for colours in (2, 4, 16, 256):
+        src.convert('P', palette=Image.ADAPTIVE, colors=colours).save(path('pil-p%d.png' % colours), bits=8)
+    rgba = src.convert('RGBA')
+    rgba.putalpha(Image.linear_gradient('L').resize(src.size))
+    rgba.save(path('pil-rgba.png'))
+    src.convert('LA').save(path('pil-la.png'))
+    src.save(path('source.png'))
+    for args, name in ((['-depth', 16], 'im-rgb16'), (['-interlace', 'PNG'], 'im-interlaced'),
+                       (['-colorspace', 'Gray', '-depth', 2], 'im-grey2'),
+                       (['-colorspace', 'Gray', '-depth', 4], 'im-grey4'),
+                       (['-alpha', 'set', '-channel', 'A', '-evaluate', 'set', '50%'], 'im-half-alpha'),
+                       (['-depth', 16, '-colorspace', 'Gray'], 'im-grey16')):
+        convert(path('source.png'), *args, path(name + '.png'))
+    convert(path('source.png'), '-colors', 8, 'PNG8:' + path('im-p8.png'))
+    convert(path('pil-rgba.png'), '-depth', 16, 'PNG64:' + path('im-rgba16.png'))
+    os.remove(path('source.png'))
+    # Paletted with an alpha for each entry, half of them partly transparent.
+    p = src.convert('P', palette=Image.ADAPTIVE, colors=16)
+    p.save(path('pil-p16-alpha.png'), transparency=bytes((i * 17) % 256 for i in range(16)))
+    p.save(path('pil-p16-one-clear.png'), transparency=3)
+    src.save(path('pil-rgb-trns.png'), transparency=src.getpixel((2, 2)))
+    for level in (0, 1, 9):
+        src.save(path('pil-rgb-level%d.png' % level), compress_level=level)
+    for w in (1, 2, 7, 100):
+        picture(w, 5, w).save(path('pil-rgb-w%d.png' % w))
+    convert(path('pil-rgba.png'), '-interlace', 'PNG', path('im-rgba-interlaced.png'))
+    Image.frombytes('I;16', src.size, b''.join(struct.pack('<H', v * 257) for v in src.convert('L').getdata())).save(
+        path('pil-grey16.png'))
+    src.convert('1').save(path('pil-1bit-optimised.png'), optimize=True)
+    src.convert('RGBA').save(path('pil-rgba-opaque.png'))
+
+
+MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg, 'tiff': make_tiff, 'png': make_png}
 
 if __name__ == '__main__':
     FOLDER = sys.argv[2]

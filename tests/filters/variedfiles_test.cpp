@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         // JPEG decoders round differently.
         VariedSet{"jpeg", [](const std::string&) { return 2; }},
         // 12-bit samples narrow to 8 bits by rounding or by cutting.
-        VariedSet{"tiff", [](const std::string&) { return 1; }}),
+        VariedSet{"tiff", [](const std::string&) { return 1; }},
+        VariedSet{"png", [](const std::string&) { return 0; }}),
     setName);
 
 } // namespace
