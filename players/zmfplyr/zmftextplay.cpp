@@ -88,11 +88,16 @@ ZmfTextPlayer& playerOf(void* user)
 
 constexpr double kWorldPerThousandth = 254;
 
+// Rounded, and held to the 32-bit range that a file's numbers times a factor can pass.
+LONG roundedLong(double v)
+{
+    return LONG(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
+}
+
 // File units to world units.
 LONG convert(const ZmfTextPlayer& p, double v)
 {
-    double w = (p.scaled ? v * p.factor : v) * kWorldPerThousandth;
-    return LONG(std::clamp(std::round(w), -2147483648.0, 2147483647.0));
+    return roundedLong((p.scaled ? v * p.factor : v) * kWorldPerThousandth);
 }
 
 Angle angleOf(int tenths)
@@ -204,7 +209,7 @@ int units(int n, void* user)
     p.factor = p.scaled ? 1000.0 / n : 1;
     double redo = undo * p.factor;
     for (LONG* v : {&p.clip.left, &p.clip.top, &p.clip.right, &p.clip.bottom})
-        *v = LONG(std::round(*v * redo));
+        *v = roundedLong(*v * redo);
     if (p.boundsOnly) {
         p.unitsSeen = true;
         return p.headerSeen ? kZmfTextPlayerStopped : 0;
@@ -493,7 +498,7 @@ int textBox(const POINT corners[4], const char* s, void* user)
     // The side edge in the frame of the base line.
     double sx = ex * std::cos(rotation) + ey * std::sin(rotation), sy = -ex * std::sin(rotation) + ey * std::cos(rotation);
     std::vector<uint16_t> codes = codesOf(s);
-    LONG size = LONG(std::clamp(std::round(sy), -2147483647.0, 2147483647.0));
+    LONG size = roundedLong(sy);
     if (codes.empty() || size <= 0)
         return 0;
     std::vector<POINT> positions;
@@ -860,8 +865,8 @@ int ZmfTextGetBounds(HMMIO mmio, RECT* bounds)
     if (ok) {
         const RECT& r = player->bounds;
         double f = player->scaled ? player->factor : 1;
-        *bounds = RECT{LONG(std::lround(r.left * f)), LONG(std::lround(r.top * f)), LONG(std::lround(r.right * f)),
-                       LONG(std::lround(r.bottom * f))};
+        *bounds = RECT{roundedLong(r.left * f), roundedLong(r.top * f), roundedLong(r.right * f),
+                       roundedLong(r.bottom * f)};
     }
     ZmfTextPlayerFree(player);
     return ok ? 1 : 0;

@@ -118,6 +118,11 @@ const Finding kFindings[] = {
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
     // An empty file: a memory file over no bytes at all.
     {"zmftext", "found-ub-empty-input-null-copy", FuzzPlayTextMetafile, Outcome::Refused},
+    // A dashed outline along an edge of millions of world units: its normal is taken in floating
+    // point, not in 32-bit integers (the file is refused later for other damage).
+    {"zmftext", "found-ub-outline-normal-overflow", FuzzPlayTextMetafile, Outcome::Refused},
+    // A clip rectangle that a later scale factor carries past the 32-bit range is held to it.
+    {"zmftext", "found-ub-text-clip-rescaled", FuzzPlayTextMetafile, Outcome::Accepted},
     // Hyphenation patterns that change the spelling at a break before their first letter: the
     // hyphenation library's loader wrote past its tables; such files are refused unread.
     {"hyphen", "found-heap-pattern-break-before-first-letter", FuzzHyphenatePatterns, Outcome::Refused},

@@ -54,7 +54,7 @@ POINT scaledBySixteenths(POINT v, long long k, bool normal)
     if (l == 0)
         return v;
     if (normal)
-        return {LONG(v.y * k / l), LONG(-v.x * k / l)};
+        return {LONG(v.y * k / l), LONG(-(v.x * k) / l)};
     return {LONG(v.x * k / l), LONG(v.y * k / l)};
 }
 
@@ -72,8 +72,9 @@ struct DoubleVector {
 // The right-hand normal of length 256, unrounded; (0, 0) for a zero vector.
 DoubleVector exactNormal256(POINT v)
 {
-    const double l = std::hypot(double(v.x), double(v.y));
-    return l == 0 ? DoubleVector{0, 0} : DoubleVector{v.y * 256 / l, -v.x * 256 / l};
+    const double x = v.x, y = v.y;
+    const double l = std::hypot(x, y);
+    return l == 0 ? DoubleVector{0, 0} : DoubleVector{y * 256 / l, -x * 256 / l};
 }
 
 // A 2 x 2 linear map: x' = m[0] x + m[1] y, y' = m[2] x + m[3] y.
