@@ -10,6 +10,8 @@
 #include "objects/drawenv.h"
 #include "objects/rendercontext.h"
 #include "platform/framework/app.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/commdlg.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "players/patterns/tiledraw.h"
@@ -25,7 +27,10 @@
 #include "views/showview.h"
 #include "views/speakerview.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -88,6 +93,18 @@ COutlineText* printOutlineOf(CShowView* view)
     return doc ? doc->GetOutlineText() : nullptr;
 }
 
+// Whether a page of this size lies on the job's paper, the paper turned as the page is (the
+// print dialog offers to turn it). A page larger than the paper is fitted to its printable
+// area, keeping its proportions, instead of losing its edges; a page that lies on the paper
+// prints at its own size.
+bool liesOnPaper(const PrintJobBlock* job, const WorldRect& page)
+{
+    const LONG w = std::abs(page.right - page.left);
+    const LONG h = std::abs(page.top - page.bottom);
+    return std::max(w, h) <= std::max(job->PaperWidth, job->PaperHeight) &&
+           std::min(w, h) <= std::min(job->PaperWidth, job->PaperHeight);
+}
+
 void bringPrintGroupUpToDate(CNotesGroupPageFrame* group)
 {
     if (group)
@@ -134,6 +151,10 @@ int PrintSetPageRange(CShowDoc* doc, PrintRequest* request)
         return 0;
     }
     request->PageRect = format ? printPageRectOf(format) : printPageRectOf(job->PaperWidth, job->PaperHeight);
+    if (format && job && !liesOnPaper(job, request->PageRect))
+        request->DialogOptions |= PrnRequestFitPages;
+    else
+        request->DialogOptions &= ~PrnRequestFitPages;
     request->HasPageFormat = 1;
     CFrameSelection* selection = client->view->GetSelection();
     request->HasSelection = selection && selection->GetChildCount() > 0 ? 1 : 0;
@@ -254,6 +275,48 @@ INT_PTR CALLBACK PrintHookProc(HWND panel, UINT message, WPARAM wParam, LPARAM)
     }
 }
 
+// The job starts from the program's printer (the one Print Setup chose, or the last one printed
+// on), with the paper and orientation it was left with.
+void startFromProgramPrinter(PrintJobBlock* job)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->m_hDevNames)
+        return;
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(app->m_hDevNames));
+    if (!names)
+        return;
+    const char* base = reinterpret_cast<const char*>(names);
+    const std::string device = base + names->wDeviceOffset;
+    const std::string port = base + names->wOutputOffset;
+    GlobalUnlock(app->m_hDevNames);
+    const DEVMODE* mode = app->m_hDevMode ? static_cast<const DEVMODE*>(GlobalLock(app->m_hDevMode)) : nullptr;
+    PrnJobUsePrinter(job, device.c_str(), port.c_str(), mode);
+    if (mode)
+        GlobalUnlock(app->m_hDevMode);
+}
+
+// A confirmed print leaves its printer, paper and orientation as the program's printer, so the
+// next print starts from them: a paper turned for these pages is not asked about again.
+void keepAsProgramPrinter(const PrintJobBlock* job)
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !job->DeviceName || !job->DevMode)
+        return;
+    HGLOBAL names = PrintDlgNewDevNames(job->DeviceName, job->PortName, FALSE);
+    HGLOBAL mode = GlobalAlloc(GMEM_MOVEABLE, sizeof(DEVMODE));
+    void* bytes = mode ? GlobalLock(mode) : nullptr;
+    if (!names || !bytes) {
+        if (names)
+            GlobalFree(names);
+        if (mode)
+            GlobalFree(mode);
+        return;
+    }
+    std::memcpy(bytes, job->DevMode.get(), sizeof(DEVMODE));
+    GlobalUnlock(mode);
+    app->SelectPrinter(names, mode);
+}
+
 char* newPrintText(const char* text)
 {
     char* buffer = new char[kTextSize]();
@@ -268,6 +331,7 @@ void printFromView(CShowView* view, int (*ask)(PrintRequest*))
     PrintRequest* request = PrnRequestCreate();
     if (!request)
         return;
+    startFromProgramPrinter(request->Job);
     CShowDoc* doc = view->GetDocument();
     PrintClient client{view, KindSlides, 0};
     if (view->IsKindOf(RUNTIME_CLASS(CSpeakerView)))
@@ -304,8 +368,10 @@ void printFromView(CShowView* view, int (*ask)(PrintRequest*))
         PrintSetPageRange(doc, request);
     }
     client.check = 1;
-    if (request->PageCount > 0 && ask(request))
+    if (request->PageCount > 0 && ask(request)) {
+        keepAsProgramPrinter(request->Job);
         PrnPrint(request);
+    }
     // The outline may have laid out pages while its kind was chosen in the dialog.
     if (COutlineText* outline = printOutlineOf(view))
         outline->FreePrintPages();

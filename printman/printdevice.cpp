@@ -57,6 +57,17 @@ void setDeviceText(PrintJobBlock* job, const std::string& device, const std::str
     PrnSplitDeviceText(job);
 }
 
+// The printer of this device and port, its driver to be looked up and its device mode fetched
+// again by the next query (which keeps the port).
+void choosePrinter(PrintJobBlock* job, const std::string& device, const std::string& port)
+{
+    std::string text = device + ",," + port;
+    std::strncpy(job->DeviceText, text.c_str(), sizeof job->DeviceText - 1);
+    job->DeviceText[sizeof job->DeviceText - 1] = '\0';
+    PrnSplitDeviceText(job);
+    job->DevMode.reset();
+}
+
 } // namespace
 
 void PrnSplitDeviceText(PrintJobBlock* job)
@@ -281,11 +292,36 @@ void PrnSelectListedPrinter(HWND combo, int index, PrintJobBlock* job)
     std::string device = entry.substr(0, comma);
     std::string port = comma == std::string::npos ? std::string() : entry.substr(comma + 1);
     port.erase(0, port.find_first_not_of(' '));
-    // No driver name: the next query looks the device up, keeps this port and fetches the
-    // device's own settings record.
-    std::string text = device + ",," + port;
-    std::strncpy(job->DeviceText, text.c_str(), sizeof job->DeviceText - 1);
-    job->DeviceText[sizeof job->DeviceText - 1] = '\0';
-    PrnSplitDeviceText(job);
-    job->DevMode.reset();
+    choosePrinter(job, device, port);
+}
+
+int PrnJobUsePrinter(PrintJobBlock* job, LPCSTR device, LPCSTR port, const DEVMODE* mode)
+{
+    if (!job || !device || !*device)
+        return 0;
+    choosePrinter(job, device, port ? port : "");
+    if (!PrnQueryDevice(job, 0, 0)) {
+        // A printer that is gone: the job keeps the default printer.
+        job->DeviceText[0] = '\0';
+        PrnSplitDeviceText(job);
+        job->DevMode.reset();
+        PrnQueryDevice(job, 0, 0);
+        return 0;
+    }
+    if (!mode || !job->DevMode)
+        return 1;
+    // The paper and its orientation as that printer was set up; the rest stays the driver's.
+    DEVMODE& own = *job->DevMode;
+    const struct {
+        DWORD field;
+        short DEVMODE::*value;
+    } settings[] = {{DM_ORIENTATION, &DEVMODE::dmOrientation}, {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
+                    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength}, {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
+                    {DM_SCALE, &DEVMODE::dmScale}};
+    for (const auto& setting : settings)
+        if (mode->dmFields & setting.field) {
+            own.*setting.value = mode->*setting.value;
+            own.dmFields |= setting.field;
+        }
+    return PrnQueryDevice(job, 0, 0);
 }

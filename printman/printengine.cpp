@@ -112,7 +112,7 @@ int PrnEngineStart(PrintJobBlock* job)
         pages[i].PageNumber = job->FirstPage + i;
     job->Flags2 &= ~DWORD(PrnFlag2InksAsProcess);
     job->Flags &= ~DWORD(PrnFlagCustomScreens);
-    bool fit = request && (request->DialogOptions & (1u << 8));
+    bool fit = request && (request->DialogOptions & PrnRequestFitPages);
     job->Flags2 = fit ? (job->Flags2 | PrnFlag2Fit) : (job->Flags2 & ~DWORD(PrnFlag2Fit));
     // The print options dialog and the preview window hold the preview control. The class stays
     // registered: the engines of a job and of its working copy start and stop in turn.

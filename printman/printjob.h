@@ -501,3 +501,7 @@ int PrnFillPrinterList(HWND combo, LPCSTR device, LPCSTR port);
 // Makes the combo's entry `index` the job's printer (device and port; the driver is looked up
 // and the device mode fetched again by the next PrnQueryDevice).
 void PrnSelectListedPrinter(HWND combo, int index, PrintJobBlock* job);
+// Makes the printer of `device` and `port` the job's printer, with the orientation, paper and
+// scale that `mode` (may be null) gives; the rest of its device mode is the driver's. 0 when the
+// printer cannot be queried: the job then has the default printer.
+int PrnJobUsePrinter(PrintJobBlock* job, LPCSTR device, LPCSTR port, const DEVMODE* mode);

@@ -220,7 +220,7 @@ void PrnApplyPrintOptions(PrintJobBlock* job, const PrintOptions* options)
     job->GutterY = options->GutterY * 254;
 }
 
-int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBlock* work))
+int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBlock* work), bool ensureStyle)
 {
     if (!request || !request->Job)
         return 0;
@@ -244,8 +244,15 @@ int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBl
     }
     request->Job->Cancelled = 0;
     PrnCheckOrientation(work);
-    if (request->DialogOptions & (1u << 8))
-        work->Flags2 |= 1u << 3;
+    if (ensureStyle)
+        PrnStyleEnsureCurrent(work);
+    // Whether the pages start fitted is the client's word for the pages it offers now, as at
+    // the engine's start: the current style was saved with the fit of whatever pages printed
+    // first, and would fit small pages to the paper or cut large ones.
+    if (request->DialogOptions & PrnRequestFitPages)
+        work->Flags2 |= PrnFlag2Fit;
+    else
+        work->Flags2 &= ~DWORD(PrnFlag2Fit);
     int ok = ask(request->Owner, work);
     if (ok) {
         PrnJobToRequest(request, work);
@@ -259,20 +266,10 @@ int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBl
     return ok ? 1 : 0;
 }
 
-namespace {
-
-// The print command makes sure the job has a current style before its dialog opens.
-int printDialogWithStyle(HWND owner, PrintJobBlock* work)
-{
-    PrnStyleEnsureCurrent(work);
-    return PrnRunPrintDialog(owner, work);
-}
-
-} // namespace
-
 int PrnShowPrintDialog(PrintRequest* request)
 {
-    return PrnRunOnWorkingCopy(request, printDialogWithStyle);
+    // The print command makes sure the job has a current style before its dialog opens.
+    return PrnRunOnWorkingCopy(request, PrnRunPrintDialog, true);
 }
 
 ScaledDC* PrnGetJobDC(const PrintRequest* request)

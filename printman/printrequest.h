@@ -80,6 +80,8 @@ struct PrintRequest {
 // DialogOptions: the request names its pages (NameList), which the print dialog offers as a
 // check list.
 constexpr DWORD PrnRequestNamesPages = 1u << 7;
+// DialogOptions: the pages are fitted to the printable area (the job's fit switch starts on).
+constexpr DWORD PrnRequestFitPages = 1u << 8;
 
 // Sizes of the client's text buffers that PrnJobToRequest writes back into.
 constexpr int PrnRequestTitleSize = 54;
@@ -104,8 +106,10 @@ void PrnApplyPrintOptions(PrintJobBlock* job, const PrintOptions* options);
 // back; 1 for OK, else 0 (the request's block keeps its settings).
 int PrnShowPrintDialog(PrintRequest* request);
 // The same preparation for any question asked on the working copy (the print dialog, the print
-// preview): `ask` answers 1 to keep the copy's settings.
-int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBlock* work));
+// preview): `ask` answers 1 to keep the copy's settings. With `ensureStyle` the copy takes its
+// current print style first; the request's fit switch then decides whether the pages start
+// fitted.
+int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBlock* work), bool ensureStyle);
 // The printer's scaled device context while a printer-driver job runs; null otherwise.
 ScaledDC* PrnGetJobDC(const PrintRequest* request);
 // 1 when all four coordinates are 0.

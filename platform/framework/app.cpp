@@ -255,6 +255,16 @@ BOOL CWinApp::DoPrintSetupDialog(HWND hOwner, DWORD dwFlags)
     return TRUE;
 }
 
+void CWinApp::SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode)
+{
+    if (m_hDevNames && m_hDevNames != hDevNames)
+        ::GlobalFree(m_hDevNames);
+    if (m_hDevMode && m_hDevMode != hDevMode)
+        ::GlobalFree(m_hDevMode);
+    m_hDevNames = hDevNames;
+    m_hDevMode = hDevMode;
+}
+
 int CWinApp::ExitInstance()
 {
     SaveStdProfileSettings();

@@ -60,6 +60,9 @@ public:
     // flags (PD_PRINTSETUP is added); on OK its choice becomes the application's printer.
     // TRUE on OK.
     BOOL DoPrintSetupDialog(HWND hOwner, DWORD dwFlags);
+    // Makes these device mode and names (global memory, now the application's) the application's
+    // printer, freeing the ones they replace.
+    void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode);
 
     // The command line.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);

@@ -321,3 +321,6 @@ typedef struct tagPD {
 // printing form belongs to the print manager; without PD_PRINTSETUP the call fails with
 // CDERR_INITIALIZATION. TRUE on OK, with the choice in hDevMode and hDevNames.
 BOOL PrintDlg(LPPRINTDLG pd);
+// A DEVNAMES record in global memory, as PrintDlg answers it, naming the printer and its port;
+// null when memory runs out. The caller owns it.
+HGLOBAL PrintDlgNewDevNames(LPCSTR device, LPCSTR port, BOOL isDefault);

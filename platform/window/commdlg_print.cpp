@@ -125,25 +125,6 @@ HGLOBAL globalCopy(const void* bytes, size_t size)
     return block;
 }
 
-HGLOBAL devNamesFor(const std::string& device, const std::string& port, bool isDefault)
-{
-    static const char kDriver[] = "winspool";
-    std::vector<char> record(sizeof(DEVNAMES));
-    auto offset = [&record](const std::string& text) {
-        const auto at = static_cast<WORD>(record.size());
-        record.insert(record.end(), text.begin(), text.end());
-        record.push_back('\0');
-        return at;
-    };
-    DEVNAMES names{};
-    names.wDriverOffset = offset(kDriver);
-    names.wDeviceOffset = offset(device);
-    names.wOutputOffset = offset(port);
-    names.wDefault = isDefault ? DN_DEFAULTPRN : 0;
-    std::memcpy(record.data(), &names, sizeof names);
-    return globalCopy(record.data(), record.size());
-}
-
 std::string portOf(const std::string& device)
 {
     for (const Printer& printer : printers())
@@ -168,7 +149,7 @@ void onOk(HWND dlg, SetupDialog& st)
     mode.dmOrientation = IsDlgButtonChecked(dlg, IDC_PRINT_LANDSCAPE) == BST_CHECKED ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     mode.dmFields |= DM_ORIENTATION;
     HGLOBAL hMode = globalCopy(&mode, sizeof mode);
-    HGLOBAL hNames = devNamesFor(device, portOf(device), device == defaultPrinter());
+    HGLOBAL hNames = PrintDlgNewDevNames(device.c_str(), portOf(device).c_str(), device == defaultPrinter());
     if (!hMode || !hNames) {
         if (hMode)
             GlobalFree(hMode);
@@ -274,4 +255,23 @@ BOOL PrintDlg(LPPRINTDLG pd)
     if (result == -1)
         CdlgSetError(CDERR_INITIALIZATION);
     return result == IDOK;
+}
+
+HGLOBAL PrintDlgNewDevNames(LPCSTR device, LPCSTR port, BOOL isDefault)
+{
+    static const char kDriver[] = "winspool";
+    std::vector<char> record(sizeof(DEVNAMES));
+    auto offset = [&record](const char* text) {
+        const auto at = static_cast<WORD>(record.size());
+        record.insert(record.end(), text, text + std::strlen(text));
+        record.push_back('\0');
+        return at;
+    };
+    DEVNAMES names{};
+    names.wDriverOffset = offset(kDriver);
+    names.wDeviceOffset = offset(device ? device : "");
+    names.wOutputOffset = offset(port ? port : "");
+    names.wDefault = isDefault ? DN_DEFAULTPRN : 0;
+    std::memcpy(record.data(), &names, sizeof names);
+    return platform::globalCopy(record.data(), record.size());
 }

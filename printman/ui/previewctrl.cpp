@@ -936,5 +936,5 @@ int previewAndAskFile(HWND owner, PrintJobBlock* work)
 
 int PrnShowPreview(PrintRequest* request)
 {
-    return PrnRunOnWorkingCopy(request, previewAndAskFile);
+    return PrnRunOnWorkingCopy(request, previewAndAskFile, false);
 }

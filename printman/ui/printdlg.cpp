@@ -783,8 +783,13 @@ int PrnRefreshPrintDialog(HWND dialog)
     if (!job || !job->Request)
         return 0;
     PrnRequestPagesToJob(job, job->Request);
-    // Other pages: nothing scanned or placed before describes them.
+    // Other pages: nothing scanned or placed before describes them, and whether they are
+    // fitted to the paper is the client's word for them, as when the engine started.
     job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+    if (job->Request->DialogOptions & PrnRequestFitPages)
+        job->Flags2 |= PrnFlag2Fit;
+    else
+        job->Flags2 &= ~DWORD(PrnFlag2Fit);
     // The user was asked about the paper when the dialog opened or at an earlier change of
     // kind: asked again at every change, a No given out of weariness left handouts on paper
     // turned for the slides.

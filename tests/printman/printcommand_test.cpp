@@ -27,12 +27,14 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
 #include "printman/printjob.h"
+#include "printman/printrequest.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printdlg.h"
 #include "tests/support/program.h"
 #include "views/showview.h"
 #include "views/viewids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -569,7 +571,6 @@ TEST_F(PrintCommandTest, PrintedColoursAreTheColoursOnTheScreen)
     EXPECT_EQ(Exit(), 0);
 }
 
-} // namespace
 
 // The paper question is asked once per print dialog: the slides of the slide view are wider
 // than the paper and the user turns it; choosing notes pages and then handouts in the panel
@@ -834,3 +835,116 @@ TEST_F(PrintCommandTest, ANoToThePaperQuestionPrintsTheHandoutsAsDrawnOnThePaper
     EXPECT_GT(page.width, page.height);
     EXPECT_EQ(Exit(), 0);
 }
+
+// A slide larger than the printable area of the paper, the paper turned to it, prints fitted to
+// that area with its proportions kept: strips along its left and right edges both print, the
+// left one from the printable area's left edge and the right one to its right edge. A slide
+// that fits prints at its own size, centred. The expected places follow the fitting rule: the
+// printable area centred on the paper, narrowed to the slide's proportions.
+TEST_F(PrintCommandTest, ASlideLargerThanThePaperIsFittedToThePrintableArea)
+{
+    constexpr LONG kStrip = 50800; // 0.2 inch
+    const struct {
+        const char* name;
+        LONG width, height; // of the slide, world units
+        bool fitted;
+    } cases[] = {
+        {"10 x 7.5 in", 2540000, 1905000, false},
+        {"12 x 8.44 in", 3048000, 2143760, true},
+    };
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->GetSlideFormat()->SetPageSize(c.width, c.height);
+        CPageFrame* slide = doc->GetSlide(0);
+        slide->UpdateFromOwner();
+        while (CFrame* child = slide->GetFirstChild())
+            ASSERT_TRUE(slide->RemoveChild(child));
+        const LONG w = c.width / 2, h = c.height / 2;
+        ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle({-w, h, -w + kStrip, -h}, RGB(255, 0, 0)), slide, nullptr));
+        ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle({w - kStrip, h, w, -h}, RGB(0, 0, 255)), slide, nullptr));
+        RenderedPage page;
+        printSlides(("slide-" + std::to_string(++n) + ".ps").c_str(), &page);
+        ASSERT_GT(page.width, page.height);
+
+        // The paper and its printable area as the printer gives them, turned to the slide.
+        PrintRequest* request = PrnRequestCreate();
+        ASSERT_NE(request, nullptr);
+        const PrintJobBlock* job = request->Job;
+        const double paperW = std::max(job->PaperWidth, job->PaperHeight);
+        const double paperH = std::min(job->PaperWidth, job->PaperHeight);
+        const double areaW = std::max(job->PrintableWidth, job->PrintableHeight);
+        const double areaH = std::min(job->PrintableWidth, job->PrintableHeight);
+        PrnRequestFree(request);
+        double scale = 1;
+        if (c.fitted) {
+            ASSERT_GT(c.width, areaW);
+            scale = std::min(areaW / c.width, areaH / c.height);
+        }
+        const double left = (paperW - c.width * scale) / 2;
+        const auto px = [](double world) { return world * kDpi / 254000; };
+        const testing_support::ColourBox red = testing_support::FindColour(page, "red");
+        const testing_support::ColourBox blue = testing_support::FindColour(page, "blue");
+        ASSERT_GE(red.right, 0);
+        ASSERT_GE(blue.right, 0);
+        EXPECT_NEAR(red.left, px(left), 1.5);
+        EXPECT_NEAR(red.width(), px(kStrip * scale), 1.5);
+        EXPECT_NEAR(blue.right + 1, px(left + c.width * scale), 1.5);
+        EXPECT_NEAR(red.height(), px(c.height * scale), 1.5);
+        EXPECT_NEAR(red.top, px((paperH - c.height * scale) / 2), 1.5);
+    }
+    EXPECT_EQ(Exit(), 0);
+}
+
+
+// The print starts from the program's printer: the printer, paper and orientation that Print
+// Setup chose, or that the last confirmed print left. The paper question is asked only when
+// the pages and that paper are turned differently, so a wide slide printed after Print Setup
+// chose landscape, or printed a second time after the paper was turned, asks nothing.
+TEST_F(PrintCommandTest, ThePrintStartsFromTheProgramsPrinter)
+{
+    const struct {
+        const char* name;
+        bool setUpLandscape; // Print Setup chooses landscape before the first print
+        size_t questions[2]; // asked at the first and the second print
+    } cases[] = {
+        {"print setup chose landscape", true, {0, 0}},
+        {"paper turned at the first print", false, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShowView* view = startWithNewPresentation();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(AddRedRectangle(view, WorldRect{-1000000, 700000, 0, 0}), nullptr);
+        const std::string title = ResLoadString(kProgramName);
+        if (c.setUpLandscape) {
+            RunInNextDialog([](HWND dialog) {
+                CheckRadioButton(dialog, IDC_PRINT_PORTRAIT, IDC_PRINT_LANDSCAPE, IDC_PRINT_LANDSCAPE);
+                PostMessage(dialog, WM_COMMAND, IDOK, 0);
+            });
+            Command(ID_FILE_PRINT_SETUP);
+        }
+        for (int n = 0; n < 2; ++n) {
+            SCOPED_TRACE(n + 1);
+            platform::WinTestClearAnswers();
+            platform::WinTestAnswerMessageBox(title.c_str(), IDYES);
+            const std::string name = "setup-" + std::to_string(c.setUpLandscape) + "-" + std::to_string(n) + ".ps";
+            const std::string out = HostPath(name.c_str());
+            TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+            Command(ID_FILE_PRINT);
+            EXPECT_EQ(platform::WinTestMessageBoxes().size(), c.questions[n]);
+            RenderedPage page;
+            std::string messages;
+            ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+            EXPECT_GT(page.width, page.height);
+            const POINT inRed = pixelOf(page, -500000, 350000);
+            EXPECT_EQ(testing_support::ColourClass(page.pixel(inRed.x, inRed.y)), "red");
+        }
+        EXPECT_EQ(Exit(), 0);
+    }
+}
+
+} // namespace

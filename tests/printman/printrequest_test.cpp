@@ -364,7 +364,8 @@ TEST_F(PrintRequestTest, TheDialogsCopyStartsWithTheGridOfItsLayout)
                                       [](HWND, PrintJobBlock* work) {
                                           shown = work->CustomLayout;
                                           return 0;
-                                      }),
+                                      },
+                                      false),
                   0);
         EXPECT_EQ(shown.Across, c.across);
         EXPECT_EQ(shown.Down, c.down);
