@@ -996,8 +996,12 @@ void CMainFrame::OnFilePrint()
 
 void CMainFrame::OnFilePrintPreview()
 {
-    if (CShowView* pView = activeShowView())
-        m_viewPrinter.PrintPreview(pView);
+    CShowView* pView = activeShowView();
+    if (pView == nullptr)
+        return;
+    SetPreviewMode(TRUE);
+    m_viewPrinter.PrintPreview(pView);
+    SetPreviewMode(FALSE);
 }
 
 void CMainFrame::OnUpdateFilePrint(CCmdUI* pCmdUI)

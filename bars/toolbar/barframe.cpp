@@ -58,6 +58,21 @@ void BarKeepVisibility(int mode, CFrameWnd* frame)
     BarArrange(frame);
 }
 
+void WOrvexMDIFrameWnd::SetPreviewMode(BOOL bPreview)
+{
+    BarList* list = BarListOf(this);
+    if (list == nullptr)
+        return;
+    if (!bPreview) {
+        BarKeepVisibility(0, this);
+        return;
+    }
+    BarKeepVisibility(1, this);
+    const std::vector<WOrvexToolBar*> bars = list->bars;
+    for (WOrvexToolBar* bar : bars)
+        ShowControlBar(bar, FALSE, FALSE);
+}
+
 void BarIdleOnce()
 {
     if (CWinApp* app = AfxGetApp())

@@ -33,6 +33,9 @@ public:
     // Tool bars float in a WOrvexMiniFrameWnd made for them (throws the framework's resource
     // exception when it cannot be created); other bars in the framework's floating frame class.
     CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle) override;
+    // Print preview shows none of the frame's tool bars: entering it keeps every bar's
+    // visibility and hides them all; leaving it shows and hides each bar as it was.
+    void SetPreviewMode(BOOL bPreview);
 
     int m_firstShow = 1;
 

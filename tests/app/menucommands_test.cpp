@@ -476,6 +476,7 @@ const Row kRows[] = {
     {57605, " SORBNHAMLP", kDialog, kAsIs},     // default page setup
     {57606, "0SORBNHAMLP", kDialog, kAsIs},     // printer set-up
     {57607, " SORBNHAMLP", kDialog, kAsIs},     // print
+    {57609, " SORBNHAMLP", kDialog, kAsIs},     // print preview
     {57616, "...........", 0, kAsIs},           // the recent files' place holder: no file opened yet
     // Edit
     {57643, " . ........", 0, kAsIs},

@@ -182,7 +182,7 @@ TEST_F(CustomizeTreeTest, TheCommandTreeShowsThePopupsOfTheMenu)
     int count = 0;
     for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item))
         ++count;
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(count, 13);
 
     // Descriptions: a command's prompt up to its newline; nothing for a menu node.
     CString description;

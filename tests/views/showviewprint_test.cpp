@@ -5,6 +5,8 @@
 #include "tests/app/fileprinterapptest.h"
 
 #include "app/appids.h"
+#include "bars/toolbar/barmodule.h"
+#include "bars/toolbar/orvextoolbar.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/oleobject.h"
@@ -193,6 +195,54 @@ TEST_F(ViewPrintCommandTest, PreviewPrintsOnlyWhenLeftWithPrint)
     ASSERT_TRUE(std::filesystem::exists(printed));
     EXPECT_EQ(testing_support::CountPostScriptPages(printed), 1);
     EXPECT_EQ(printouts(), 1);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Print Preview is an item of the File menu. While the preview is open the program's tool bars
+// are hidden; leaving it shows again exactly the bars that were visible before (one was hidden).
+TEST_F(ViewPrintCommandTest, PrintPreviewIsOnTheFileMenuAndHidesTheBarsWhileOpen)
+{
+    ASSERT_TRUE(Start());
+    Command(ID_NEW_PRESENTATION);
+    // The menu that holds the item, and the item's text.
+    HMENU bar = GetMenu(MainFrame()->GetSafeHwnd());
+    std::string menuName, itemText;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        HMENU popup = GetSubMenu(bar, i);
+        for (int j = 0; popup && j < GetMenuItemCount(popup); ++j) {
+            if (GetMenuItemID(popup, j) != ID_FILE_PRINT_PREVIEW)
+                continue;
+            char text[64] = {};
+            GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            menuName = text;
+            GetMenuString(popup, static_cast<UINT>(j), text, sizeof text, MF_BYPOSITION);
+            itemText = text;
+        }
+    }
+    EXPECT_EQ(menuName, "&File");
+    EXPECT_EQ(itemText, "Print Pre&view");
+
+    BarList* list = BarListOf(MainFrame());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->bars.size(), 2u);
+    MainFrame()->ShowControlBar(list->bars.back(), FALSE, FALSE);
+    auto visibility = [list] {
+        std::vector<bool> shown;
+        for (WOrvexToolBar* bar : list->bars)
+            shown.push_back(bar->IsWindowVisible() != FALSE);
+        return shown;
+    };
+    const std::vector<bool> before = visibility();
+    ASSERT_TRUE(before.front());
+    std::vector<bool> during;
+    RunInNextDialog([&during, &visibility](HWND preview) {
+        during = visibility();
+        PostMessage(preview, WM_COMMAND, IDCANCEL, 0);
+    });
+    // Chosen from the menu: the frame gets the item's command.
+    SendMessage(MainFrame()->GetSafeHwnd(), WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    EXPECT_EQ(during, std::vector<bool>(before.size(), false));
+    EXPECT_EQ(visibility(), before);
     EXPECT_EQ(Exit(), 0);
 }
 
