@@ -133,7 +133,10 @@ void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor&
 // information, densitometer, colour bar) or for the page (crop marks, page number). Printed
 // (`printing`), they stand where the pages print, scaled into the printable area with them when
 // the job asks; the preview shows the sheet unscaled.
-void drawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage, bool printing)
+// The crop marks of a group mark its sides on the outside of the grid only when the job asks for
+// that (`layout` has just given the group's marks cell).
+void drawMarksCell(PrintJobBlock* job, const SheetLayout& layout, LONG plate, const CellCursor& cell, LONG lastPage,
+                   bool printing)
 {
     const DWORD sheetMarks = PrnFlag2FileInfo | PrnFlag2PageNumbers | PrnFlag2Registration | PrnFlag2Densitometer |
                              PrnFlag2ColourBar;
@@ -164,8 +167,10 @@ void drawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG 
         PrnRouterSheetMarks(job, 0, plate);
         return;
     }
-    if (job->Flags2 & PrnFlag2CropMarks)
+    if (job->Flags2 & PrnFlag2CropMarks) {
+        PrnPsSetCropSides(job, job->MarkOption5070 != 0, PrnLayoutEdgeFlags(&layout, job->PagesDown, job->PagesAcross));
         PrnRouterCropMarks(job);
+    }
     if (job->Flags2 & PrnFlag2PageNumbers)
         PrnRouterPageNumber(job);
 }
@@ -191,9 +196,9 @@ void setTiledArea(PrintJobBlock* job)
 
 } // namespace
 
-void PrnDrawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage)
+void PrnDrawMarksCell(PrintJobBlock* job, const SheetLayout& layout, LONG plate, const CellCursor& cell, LONG lastPage)
 {
-    drawMarksCell(job, plate, cell, lastPage, false);
+    drawMarksCell(job, layout, plate, cell, lastPage, false);
 }
 
 int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG plate)
@@ -216,7 +221,7 @@ int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG plate)
         if (cell.PageIndex >= 0)
             drawPageCell(job, temporary, cell, &lastPage);
         else if (cell.PageIndex == PrnCellSheetMarks || cell.PageIndex == PrnCellGroupMarks)
-            drawMarksCell(job, plate, cell, lastPage, true);
+            drawMarksCell(job, *job->Layout, plate, cell, lastPage, true);
         // Empty cells draw nothing.
     }
     temporary->Job = own;

@@ -49,4 +49,5 @@ int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect* band, LONG plate);
 // The printer's marks of a marks cell (sheet marks, or a page's crop marks and number) as its
 // options ask, around the placement of `lastPage` on a one-page sheet, for the print preview,
 // which shows the sheet unscaled (a print scaled into the printable area moves them with the pages).
-void PrnDrawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage);
+// `layout` is the sheet layout being walked, which has just given the marks cell.
+void PrnDrawMarksCell(PrintJobBlock* job, const SheetLayout& layout, LONG plate, const CellCursor& cell, LONG lastPage);

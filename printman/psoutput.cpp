@@ -187,6 +187,15 @@ void PrnPsSetCell(PrintJobBlock* job, const WorldRect& cell, LONG pageIndex)
     ps->Job.PlateCount = job->PlateCount;
 }
 
+void PrnPsSetCropSides(PrintJobBlock* job, bool outerOnly, DWORD sides)
+{
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (!ps)
+        return;
+    ps->Job.CropOuterSidesOnly = outerOnly ? TRUE : FALSE;
+    ps->Job.OuterSides = sides;
+}
+
 int PrnPsWrite(PrintJobBlock* job, const char* text)
 {
     PrnPsOutput* ps = PrnPsOf(job);

@@ -42,6 +42,9 @@ int PrnPsCreate(PrnEngineState* state);
 void PrnPsPrepare(PrintJobBlock* job);
 // The current cell of the sheet into the job record (the marks are drawn around it).
 void PrnPsSetCell(PrintJobBlock* job, const WorldRect& cell, LONG pageIndex);
+// The sides of the current cell that get crop marks: all, or with `outerOnly` the outer sides
+// of the grid among `sides` (PrnEdge... bits).
+void PrnPsSetCropSides(PrintJobBlock* job, bool outerOnly, DWORD sides);
 
 // Writes a text through the engine's write primitive; the results of PSWrite.
 int PrnPsWrite(PrintJobBlock* job, const char* text);

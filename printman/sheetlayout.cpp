@@ -393,6 +393,54 @@ int PrnLayoutNextSheet(SheetLayout* layout, SheetCursor* cursor)
     return layout->SheetIndex < layout->SheetCount ? 1 : 0;
 }
 
+int PrnLayoutPrevSheet(SheetLayout* layout, SheetCursor* cursor)
+{
+    const bool duplex = (layout->LayoutFlags & PrnLayoutPrinterDuplex) && layout->TwoSided;
+    if (duplex) {
+        // The printer's order: the front of a sheet before its back.
+        if (layout->Side == 1) {
+            layout->Side = 0;
+        } else {
+            --layout->SheetIndex;
+            layout->Side = 1;
+        }
+    } else {
+        --layout->SheetIndex;
+    }
+    // Before the first sheet comes the last one: its front, or its back where the printer
+    // prints the back last.
+    if (layout->SheetIndex < 0) {
+        layout->SheetIndex = std::max<LONG>(layout->SheetCount - 1, 0);
+        layout->Side = duplex ? 1 : 0;
+    }
+    const bool back = layout->TwoSided && layout->Side == 1;
+    cursor->First = layout->SheetIndex == 0 && !back ? 1 : 0;
+    cursor->Last = layout->SheetCount == 1 && !layout->TwoSided ? 1 : 0;
+    cursor->Index = layout->SheetIndex;
+    cursor->Rect = layout->PaperRect;
+    layout->CopyIndex = 0;
+    layout->CellIndex = 0;
+    return layout->SheetIndex <= 0 ? 1 : 0;
+}
+
+DWORD PrnLayoutEdgeFlags(const SheetLayout* layout, LONG rows, LONG columns)
+{
+    const LONG c = layout->PagesPerSheet;
+    const LONG e = layout->CellIndex - 1;
+    if (columns < 1 || rows < 1)
+        return 0;
+    DWORD flags = 0;
+    if (c <= e && e < c + columns)
+        flags |= PrnEdgeTop;
+    if (c + columns * (rows - 1) <= e && e < c + rows * columns)
+        flags |= PrnEdgeBottom;
+    if ((e - c) % columns == 0)
+        flags |= PrnEdgeLeft;
+    if ((e + 1 - c) % columns == 0)
+        flags |= PrnEdgeRight;
+    return flags;
+}
+
 int PrnLayoutNextCell(SheetLayout* layout, CellCursor* cursor)
 {
     if (layout->CellIndex >= layout->CellsPerSheet) {

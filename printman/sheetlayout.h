@@ -103,6 +103,13 @@ SheetLayout PrnLayoutWalkCopy(const SheetLayout* layout);
 // Moves to the next cell of the current sheet; 1 while there is one, 0 (and back to the first
 // cell) after the last.
 int PrnLayoutNextCell(SheetLayout* layout, CellCursor* cursor);
+// One sheet back: the front before the back of a sheet when the printer prints both sides, else
+// the sheet before (from the first to the last front). 1 when the first sheet is reached.
+int PrnLayoutPrevSheet(SheetLayout* layout, SheetCursor* cursor);
+// The sides of the grid of `rows` by `columns` page groups on which the cell just taken (a
+// group's marks cell) lies; the printer's marks may mark only those outer edges.
+constexpr DWORD PrnEdgeTop = 0x80, PrnEdgeRight = 0x100, PrnEdgeBottom = 0x200, PrnEdgeLeft = 0x400;
+DWORD PrnLayoutEdgeFlags(const SheetLayout* layout, LONG rows, LONG columns);
 // The gap between `count` cells of `size` spread over `length` (start for fewer than 2 cells);
 // below 1 it is 0.
 LONG PrnLayoutGap(LONG start, LONG count, LONG size, LONG length);

@@ -610,7 +610,8 @@ void cellPlacement(PrintJobBlock* job, const CellCursor& cell, PrintPageEntry& e
 }
 
 // The printer's marks of a marks cell, drawn by the print run's own marks code on the preview.
-void drawMarks(HDC hdc, PrintJobBlock* job, PreviewState* state, const CellCursor& cell, LONG lastPage)
+void drawMarks(HDC hdc, PrintJobBlock* job, PreviewState* state, const SheetLayout& layout, const CellCursor& cell,
+               LONG lastPage)
 {
     DcSave saved(hdc);
     ScaledDC* sdc = SdcAttachDC(hdc);
@@ -629,7 +630,7 @@ void drawMarks(HDC hdc, PrintJobBlock* job, PreviewState* state, const CellCurso
         const bool wasPreview = job->PsState && job->PsState->ForPreview;
         if (job->PsState)
             job->PsState->ForPreview = true;
-        PrnDrawMarksCell(job, 0, cell, lastPage);
+        PrnDrawMarksCell(job, layout, 0, cell, lastPage);
         if (job->PsState)
             job->PsState->ForPreview = wasPreview;
     }
@@ -653,7 +654,7 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
     while (PrnLayoutNextCell(&walk, &cell)) {
         if (cell.PageIndex == PrnCellSheetMarks || cell.PageIndex == PrnCellGroupMarks) {
             if (!state->Dragging)
-                drawMarks(hdc, job, state, cell, lastPage);
+                drawMarks(hdc, job, state, walk, cell, lastPage);
             continue;
         }
         if (cell.PageIndex < 0 || cell.PageIndex >= job->PageCount)

@@ -786,4 +786,48 @@ TEST_F(PrintRunTest, ALinearFountainRunsFromEdgeToEdge)
     }
 }
 
+// Crop marks of four pages two by two on a sheet: around every page, or with the option of
+// check box 5070 only on the outer edges of the grid, so that each page keeps the marks of its
+// two outer sides (four of its eight). On PostScript that is one "@crop" call a mark; through the
+// printer driver the lines drawn (the pages draw nothing else) are about half as many.
+TEST_F(PrintRunTest, CropMarksMayMarkOnlyTheOuterEdgesOfTheGrid)
+{
+    const auto drawNothing = [](WUdxHead*, LONG, LONG, PrintRequest*) { return 1; };
+    for (int output : {PrnOutputDriver, PrnOutputPsPrinter}) {
+        long counts[2] = {};
+        for (LONG outerOnly : {0, 1}) {
+            SCOPED_TRACE(std::string(output == PrnOutputDriver ? "driver" : "PostScript") +
+                         (outerOnly ? ", outer edges only" : ", every page"));
+            PrintRequest* r = PrintFileTest::request(4, "D:\\", "crop.ps", drawNothing, nullptr);
+            r->PageRect = WorldRect{-3 * kInch / 2, kInch, 3 * kInch / 2, -kInch};
+            r->PagesDown = r->PagesAcross = 2;
+            PrnJobSetOutputKind(r->Job, output);
+            r->Job->Flags2 |= PrnFlag2CropMarks;
+            r->Job->MarkOption5070 = outerOnly;
+            EXPECT_EQ(PrnPrint(r), 1);
+            PrnRequestFree(r);
+            ASSERT_EQ(testing_support::CountPostScriptPages(host("crop.ps")), 1);
+            if (output == PrnOutputPsPrinter) {
+                std::string text = testing_support::ReadHostFile(host("crop.ps"));
+                for (size_t at = text.find(" @crop\r\n"); at != std::string::npos; at = text.find(" @crop\r\n", at + 1))
+                    ++counts[outerOnly];
+                continue;
+            }
+            RenderedPage page;
+            std::string messages;
+            ASSERT_TRUE(testing_support::RenderPostScript(host("crop.ps"), kDpi, 1, &page, &messages)) << messages;
+            for (int y = 0; y < page.height; ++y)
+                for (int x = 0; x < page.width; ++x)
+                    counts[outerOnly] += page.pixel(x, y) != 0xFFFFFFu;
+        }
+        if (output == PrnOutputPsPrinter) {
+            EXPECT_EQ(counts[0], 32);
+            EXPECT_EQ(counts[1], 16);
+        } else {
+            ASSERT_GT(counts[0], 0);
+            EXPECT_NEAR(double(counts[1]) / double(counts[0]), 0.5, 0.15);
+        }
+    }
+}
+
 } // namespace

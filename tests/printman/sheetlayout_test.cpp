@@ -310,4 +310,67 @@ TEST(SheetLayoutTest, Gap)
             << c.count << " of " << c.size << " over " << c.length;
 }
 
+// Stepping back walks the sheets in the opposite order of stepping forward: the sheet before,
+// wrapping from the first to the last; on a duplex printer the front of a sheet before its back
+// and the back of the sheet before. The result says when the first sheet is reached.
+TEST(SheetLayoutTest, PreviousSheetsRunBackwards)
+{
+    struct Step {
+        LONG index, side, first, result;
+    };
+    struct Case {
+        const char* name;
+        SheetLayoutSpec spec;
+        LONG forward; // sheets stepped forward first
+        std::vector<Step> back;
+    } cases[] = {
+        {"three one-sided sheets", spec(10, 2, 2), 3, {{1, 0, 0, 0}, {0, 0, 1, 1}, {2, 0, 0, 0}}},
+        {"booklet: fronts, then backs", foldSpec(3, 8), 3, {{1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 0, 0}}},
+        {"booklet on a duplex printer", foldSpec(3, 8, 1, 1, 1), 4,
+         {{1, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 0}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetLayout layout;
+        ASSERT_EQ(PrnLayoutBuild(&layout, &c.spec), 1);
+        SheetCursor cursor;
+        for (LONG i = 0; i < c.forward; ++i)
+            ASSERT_EQ(PrnLayoutNextSheet(&layout, &cursor), 1);
+        for (const Step& step : c.back) {
+            EXPECT_EQ(PrnLayoutPrevSheet(&layout, &cursor), step.result);
+            EXPECT_EQ(cursor.Index, step.index);
+            EXPECT_EQ(layout.Side, step.side);
+            EXPECT_EQ(cursor.First, step.first);
+            EXPECT_EQ(layout.CellIndex, 0);
+        }
+    }
+}
+
+// The group marks cells of a 3 x 3 grid lie on the grid's outer edges as the marks need them: a
+// corner on two sides, an edge's middle on one, the middle group on none.
+TEST(SheetLayoutTest, EdgeFlagsNameTheOuterSidesOfEachGroup)
+{
+    SheetLayoutSpec s = spec(9, 3, 3);
+    SheetLayout layout;
+    ASSERT_EQ(PrnLayoutBuild(&layout, &s), 1);
+    SheetCursor sheet;
+    CellCursor cell;
+    ASSERT_EQ(PrnLayoutNextSheet(&layout, &sheet), 1);
+    std::vector<DWORD> flags;
+    while (PrnLayoutNextCell(&layout, &cell))
+        if (cell.PageIndex == PrnCellGroupMarks)
+            flags.push_back(PrnLayoutEdgeFlags(&layout, 3, 3));
+    const DWORD T = PrnEdgeTop, R = PrnEdgeRight, B = PrnEdgeBottom, L = PrnEdgeLeft;
+    EXPECT_EQ(flags, (std::vector<DWORD>{T | L, T, T | R, L, 0, R, B | L, B, B | R}));
+    // One group has all four sides outside.
+    SheetLayoutSpec one = spec(1, 1, 1);
+    ASSERT_EQ(PrnLayoutBuild(&layout, &one), 1);
+    ASSERT_EQ(PrnLayoutNextSheet(&layout, &sheet), 1);
+    while (PrnLayoutNextCell(&layout, &cell)) {
+        if (cell.PageIndex == PrnCellGroupMarks) {
+            EXPECT_EQ(PrnLayoutEdgeFlags(&layout, 1, 1), T | R | B | L);
+        }
+    }
+}
+
 } // namespace
