@@ -13,13 +13,7 @@ CShowDocTemplate::CShowDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, C
 {
 }
 
-CShowDocTemplate::~CShowDocTemplate()
-{
-    if (m_hMenuInPlace != nullptr)
-        ::DestroyMenu(m_hMenuInPlace);
-    if (m_hAccelInPlace != nullptr)
-        ::DestroyAcceleratorTable(m_hAccelInPlace);
-}
+CShowDocTemplate::~CShowDocTemplate() = default;
 
 int CShowDocTemplate::SetViewClass(CRuntimeClass* pViewClass)
 {

@@ -23,6 +23,4 @@ public:
 
     // Loads the in-place container's menu and accelerators of resource nIDResource.
     void SetContainerInfo(UINT nIDResource);
-    HMENU m_hMenuInPlace = nullptr;
-    HACCEL m_hAccelInPlace = nullptr;
 };

@@ -61,3 +61,22 @@ function(vistelle_test_language_modules target)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VISTELLE_BIN_DIR}/modules/tsltpr60.so
             ${VISTELLE_BIN_DIR}/modules/tsltre60.so ${CMAKE_BINARY_DIR}/tests/modules/)
 endfunction()
+
+# vistelle_export_platform(<executable>): object servers are modules that run in the program and
+# call its platform, so the program exports the platform's libraries whole.
+function(vistelle_export_platform target)
+  set(archives)
+  foreach(library vst_platform_system vst_platform_gdi vst_platform_window vst_platform_ole)
+    list(APPEND archives $<TARGET_FILE:${library}>)
+  endforeach()
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE
+    "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+endfunction()
+
+# vistelle_test_object_server(<test>): the tests' object server in the test program's modules
+# folder, and the program's platform exported for it.
+function(vistelle_test_object_server target)
+  add_dependencies(${target} vst_testobjsrv)
+  vistelle_export_platform(${target})
+endfunction()

@@ -55,6 +55,7 @@ constexpr FrameworkText kFrameworkTexts[] = {
     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
     {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {AFX_IDP_FAILED_TO_CREATE, "Failed to create object. No program that makes objects of this kind is installed."},
+    {AFX_IDP_FAILED_TO_LAUNCH, "Failed to launch the program that makes this object."},
     {AFX_IDP_INTERNAL_FAILURE, "An unexpected error occurred."},
     {AFX_IDP_COMMAND_FAILURE, "The command could not be carried out."},
     {AFX_IDP_FAILED_MEMORY_ALLOC, "There is not enough memory."},

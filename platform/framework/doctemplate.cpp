@@ -24,6 +24,10 @@ CDocTemplate::~CDocTemplate()
     // Documents still open forget their template.
     for (CDocument* pDoc : m_docList)
         pDoc->m_pDocTemplate = nullptr;
+    if (m_hMenuInPlace != nullptr)
+        ::DestroyMenu(m_hMenuInPlace);
+    if (m_hAccelInPlace != nullptr)
+        ::DestroyAcceleratorTable(m_hAccelInPlace);
 }
 
 void CDocTemplate::LoadTemplate()

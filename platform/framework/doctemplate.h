@@ -65,6 +65,11 @@ public:
     CRuntimeClass* m_pFrameClass;
     CRuntimeClass* m_pViewClass;
     CString m_strDocStrings;
+    // The container's menu and accelerators while an embedded object is active in place (owned;
+    // null until set): the menu's popups before its separators are the File group, those
+    // after them the Window group.
+    HMENU m_hMenuInPlace = nullptr;
+    HACCEL m_hAccelInPlace = nullptr;
 
 protected:
     CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass);

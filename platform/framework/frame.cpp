@@ -202,7 +202,11 @@ void CFrameWnd::RecalcLayout(BOOL)
     if (m_hWnd == nullptr)
         return;
     m_nIdleFlags &= ~static_cast<UINT>(idleLayout | idleNotify);
-    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, nullptr, nullptr, TRUE);
+    // An object active in place may hold border space for its tools.
+    CRect border = m_rectInPlaceBorder;
+    const bool bBorder = border.left || border.top || border.right || border.bottom;
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, bBorder ? reposExtra : reposDefault, bBorder ? &border : nullptr,
+                   nullptr, TRUE);
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow)
@@ -261,6 +265,14 @@ void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const { rMessage =
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // The commands of an object active in place go to the object's window.
+    if (m_hWndInPlaceObject != nullptr && IsInPlaceObjectCommand(nID)) {
+        if (nCode == CN_COMMAND && pExtra == nullptr)
+            ::SendMessage(m_hWndInPlaceObject, WM_COMMAND, nID, 0);
+        else if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra != nullptr)
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        return TRUE;
+    }
     // The active view (and through it the document) first, then the frame itself.
     CView* pView = GetActiveView();
     if (pView != nullptr && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

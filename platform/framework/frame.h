@@ -117,6 +117,18 @@ public:
     // The accelerators PreTranslateMessage uses.
     virtual HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
 
+    // While an embedded object is active in place (oleframe.cpp): the shared menu on the
+    // frame, the popups of it that are the container's, the object's window that the other
+    // commands of that menu go to, the menu the frame had before, and the border widths
+    // (left, top, right, bottom) that the object's tools take from the frame's client area.
+    HMENU m_hMenuInPlaceShared = nullptr;
+    std::vector<HMENU> m_inPlaceContainerPopups;
+    HWND m_hWndInPlaceObject = nullptr;
+    HMENU m_hMenuBeforeInPlace = nullptr;
+    CRect m_rectInPlaceBorder;
+    // TRUE when the command is one of the in-place object's menu commands.
+    BOOL IsInPlaceObjectCommand(UINT nID) const;
+
 protected:
     enum IdleFlags { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
 

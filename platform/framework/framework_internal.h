@@ -29,3 +29,15 @@ bool AfxUnhookWindowCreate();
 LRESULT AfxProcessWndProcException(CException* e, const MSG* pMsg);
 
 } // namespace platform
+
+class CFrameWnd;
+class IOleInPlaceFrame;
+
+namespace platform {
+
+// The frame side of in-place activation over a frame window (oleframe.cpp): its menu groups
+// are the popups of hMenuInPlace before and after its separators (File, Window), its border
+// space the frame's client area. One reference, owned by the caller.
+IOleInPlaceFrame* AfxCreateInPlaceFrame(CFrameWnd* pFrame, HMENU hMenuInPlace);
+
+} // namespace platform

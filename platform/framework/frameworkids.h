@@ -121,6 +121,8 @@
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
 // An embedded object that no program could create.
 #define AFX_IDP_FAILED_TO_CREATE 0xF182
+// An embedded object whose program could not run it or refused the verb.
+#define AFX_IDP_FAILED_TO_LAUNCH 0xF183
 
 // Messages of dialog data exchange (%1 and %2 are replaced by the limits).
 #define AFX_IDP_PARSE_INT 0xF110

@@ -3,7 +3,11 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/exceptions.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/frame.h"
+#include "platform/framework/framework_internal.h"
 #include "platform/framework/oledocument.h"
+#include "platform/framework/view.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile.h"
 #include "platform/ole/taskmem.h"
@@ -175,6 +179,7 @@ COleClientItem::COleClientItem(COleDocument* pContainerDoc)
 
 COleClientItem::~COleClientItem()
 {
+    releaseObject();
     setDocument(nullptr);
     if (m_lpStorage)
         m_lpStorage->Release();
@@ -206,6 +211,7 @@ std::vector<COleClientItem*> COleClientItem::GetDocumentItems(const CDocument* p
 
 void COleClientItem::Delete()
 {
+    Close(OLECLOSE_NOSAVE);
     delete this;
 }
 
@@ -223,6 +229,9 @@ BOOL COleClientItem::CreateFromStorage(IStorage* pSource)
 
 BOOL COleClientItem::CreateCloneFrom(const COleClientItem* pSrcItem)
 {
+    // A running source gives its present state.
+    if (pSrcItem && pSrcItem->IsRunning())
+        const_cast<COleClientItem*>(pSrcItem)->SaveObject();
     if (!pSrcItem || !pSrcItem->m_lpStorage || !CreateFromStorage(pSrcItem->m_lpStorage))
         return FALSE;
     m_nDrawAspect = pSrcItem->m_nDrawAspect;
@@ -235,7 +244,7 @@ void COleClientItem::Serialize(CArchive& ar)
     IStorage* pRoot = pDoc ? pDoc->m_lpRootStg : nullptr;
     const CString name = storageName(m_dwItemNumber);
     if (ar.IsStoring()) {
-        if (!pRoot || !m_lpStorage)
+        if (!pRoot || !m_lpStorage || (IsRunning() && !SaveObject()))
             AfxThrowArchiveException(CArchiveException::generic);
         ar << m_dwItemNumber << static_cast<DWORD>(m_nDrawAspect);
         IStorage* pTarget = nullptr;
@@ -305,6 +314,13 @@ void COleClientItem::readPicture()
 
 BOOL COleClientItem::GetExtent(LPSIZE lpSize) const
 {
+    if (lpSize && m_lpObject) {
+        SIZEL size = {0, 0};
+        if (FAILED(m_lpObject->GetExtent(m_nDrawAspect, &size)))
+            return FALSE;
+        *lpSize = SIZE{size.cx, size.cy};
+        return TRUE;
+    }
     if (!m_picture.nFormat || !lpSize)
         return FALSE;
     *lpSize = m_picture.extent;
@@ -314,6 +330,14 @@ BOOL COleClientItem::GetExtent(LPSIZE lpSize) const
 BOOL COleClientItem::Draw(CDC* pDC, LPCRECT lpBounds)
 {
     HDC hdc = pDC ? pDC->GetSafeHdc() : nullptr;
+    if (hdc && lpBounds && m_lpObject) {
+        // A running object draws itself.
+        auto* pView = static_cast<IViewObject*>(GetObjectInterface(IID_IViewObject));
+        const HRESULT hr = pView ? pView->Draw(m_nDrawAspect, hdc, lpBounds) : E_NOINTERFACE;
+        if (pView)
+            pView->Release();
+        return SUCCEEDED(hr);
+    }
     if (!hdc || !lpBounds || m_picture.bytes.empty())
         return FALSE;
     const RECT& r = *lpBounds;
@@ -349,3 +373,469 @@ BOOL COleClientItem::Draw(CDC* pDC, LPCRECT lpBounds)
         return FALSE;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The running object
+
+// The item's client site, advise sink and in-place site in one object. It lives as long as
+// the object holds it; the item forgets it (m_pItem null) when it lets the object go.
+class COleClientItem::Site : public IOleClientSite, public IAdviseSink, public IOleInPlaceSite {
+public:
+    explicit Site(COleClientItem* pItem) : m_pItem(pItem) {}
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))
+            *ppv = static_cast<IOleClientSite*>(this);
+        else if (IsEqualIID(riid, IID_IAdviseSink))
+            *ppv = static_cast<IAdviseSink*>(this);
+        else if (IsEqualIID(riid, IID_IOleInPlaceSite))
+            *ppv = static_cast<IOleInPlaceSite*>(this);
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        const ULONG refs = --m_refs;
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
+
+    COleClientItem* m_pItem;
+
+    // IOleClientSite
+    HRESULT SaveObject() override { return m_pItem && m_pItem->SaveObject() ? S_OK : E_FAIL; }
+    HRESULT ShowObject() override { return S_OK; }
+    HRESULT OnShowWindow(BOOL fShow) override
+    {
+        if (m_pItem)
+            m_pItem->setState(fShow ? openState : loadedState);
+        return S_OK;
+    }
+    HRESULT RequestNewObjectLayout() override
+    {
+        if (m_pItem)
+            m_pItem->OnChange(OLE_CHANGED, DVASPECT_CONTENT);
+        return S_OK;
+    }
+
+    // IAdviseSink
+    void OnDataChange() override {}
+    void OnViewChange(DWORD dwAspect) override
+    {
+        if (m_pItem)
+            m_pItem->OnChange(OLE_CHANGED, dwAspect);
+    }
+    void OnSave() override
+    {
+        if (m_pItem)
+            m_pItem->OnChange(OLE_SAVED, 0);
+    }
+    void OnClose() override
+    {
+        if (COleClientItem* pItem = m_pItem) {
+            pItem->releaseObject();
+            pItem->OnChange(OLE_CLOSED, 0);
+        }
+    }
+
+    // IOleInPlaceSite
+    HRESULT GetWindow(HWND* phwnd) override
+    {
+        if (!phwnd)
+            return E_POINTER;
+        *phwnd = m_pItem && m_pItem->m_pView ? m_pItem->m_pView->GetSafeHwnd() : nullptr;
+        return *phwnd ? S_OK : E_FAIL;
+    }
+    HRESULT CanInPlaceActivate() override
+    {
+        return m_pItem && m_pItem->m_pView && m_pItem->m_nDrawAspect == DVASPECT_CONTENT ? S_OK : S_FALSE;
+    }
+    HRESULT OnInPlaceActivate() override
+    {
+        if (!m_pItem)
+            return E_UNEXPECTED;
+        // One item is active in place in a view at a time.
+        for (COleClientItem* pOther : GetDocumentItems(m_pItem->m_pDocument))
+            if (pOther != m_pItem && pOther->m_pView == m_pItem->m_pView && pOther->IsInPlaceActive())
+                pOther->Deactivate();
+        m_pItem->setState(activeState);
+        return S_OK;
+    }
+    HRESULT OnUIActivate() override
+    {
+        if (!m_pItem)
+            return E_UNEXPECTED;
+        m_pItem->setState(activeUIState);
+        return S_OK;
+    }
+    HRESULT GetWindowContext(IOleInPlaceFrame** ppFrame, LPRECT lprcPosRect, LPRECT lprcClipRect) override
+    {
+        if (!ppFrame || !lprcPosRect || !lprcClipRect)
+            return E_POINTER;
+        *ppFrame = nullptr;
+        if (!m_pItem || !m_pItem->m_pView)
+            return E_UNEXPECTED;
+        CView* pView = m_pItem->m_pView;
+        CFrameWnd* pFrame = pView->GetTopLevelFrame();
+        CDocTemplate* pTemplate = m_pItem->m_pDocument ? m_pItem->m_pDocument->GetDocTemplate() : nullptr;
+        *ppFrame = platform::AfxCreateInPlaceFrame(pFrame, pTemplate ? pTemplate->m_hMenuInPlace : nullptr);
+        CRect position;
+        m_pItem->OnGetItemPosition(position);
+        *lprcPosRect = position;
+        pView->GetClientRect(lprcClipRect);
+        return *ppFrame ? S_OK : E_FAIL;
+    }
+    HRESULT OnPosRectChange(LPCRECT lprcPosRect) override
+    {
+        if (!m_pItem || !lprcPosRect)
+            return E_INVALIDARG;
+        return m_pItem->OnChangeItemPosition(CRect(*lprcPosRect)) ? S_OK : E_FAIL;
+    }
+    HRESULT OnUIDeactivate(BOOL fUndoable) override
+    {
+        if (!m_pItem)
+            return E_UNEXPECTED;
+        m_pItem->setState(activeState);
+        m_pItem->OnDeactivateUI(fUndoable);
+        return S_OK;
+    }
+    HRESULT OnInPlaceDeactivate() override
+    {
+        if (!m_pItem)
+            return E_UNEXPECTED;
+        m_pItem->setState(loadedState);
+        return S_OK;
+    }
+
+private:
+    ~Site() = default;
+    ULONG m_refs = 1;
+};
+
+UINT COleClientItem::GetItemState() const
+{
+    if (!m_lpStorage)
+        return emptyState;
+    return m_lpObject ? m_nItemState : static_cast<UINT>(loadedState);
+}
+
+void COleClientItem::setState(UINT nState)
+{
+    if (nState == m_nItemState)
+        return;
+    m_nItemState = nState;
+    if (nState == loadedState)
+        m_pView = nullptr;
+    OnChange(OLE_CHANGED_STATE, nState);
+}
+
+bool COleClientItem::makeStorage()
+{
+    ILockBytes* pBytes = nullptr;
+    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes)))
+        return false;
+    IStorage* pStorage = nullptr;
+    const HRESULT hr =
+        StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStorage);
+    pBytes->Release();
+    if (FAILED(hr))
+        return false;
+    releaseObject();
+    if (m_lpStorage)
+        m_lpStorage->Release();
+    m_lpStorage = pStorage;
+    m_picture = Picture();
+    return true;
+}
+
+void COleClientItem::attachObject(IOleObject* pObject)
+{
+    m_lpObject = pObject;
+    m_nItemState = loadedState;
+    m_lpObject->Advise(static_cast<IAdviseSink*>(m_pSite), &m_dwConnection);
+}
+
+void COleClientItem::releaseObject()
+{
+    if (m_pSite)
+        m_pSite->m_pItem = nullptr;
+    if (m_lpObject) {
+        IOleObject* pObject = m_lpObject;
+        m_lpObject = nullptr;
+        // An object still in place takes its window away first.
+        if (m_nItemState >= activeState)
+            if (auto* pInPlace = static_cast<IOleInPlaceObject*>(queryInterface(pObject, IID_IOleInPlaceObject))) {
+                pInPlace->InPlaceDeactivate();
+                pInPlace->Release();
+            }
+        pObject->Unadvise(m_dwConnection);
+        pObject->SetClientSite(nullptr);
+        pObject->Release();
+    }
+    if (m_pSite)
+        m_pSite->Release();
+    m_pSite = nullptr;
+    m_dwConnection = 0;
+    m_nItemState = loadedState;
+    m_pView = nullptr;
+}
+
+void* COleClientItem::queryInterface(IUnknown* pUnknown, REFIID riid)
+{
+    void* pInterface = nullptr;
+    if (!pUnknown || FAILED(pUnknown->QueryInterface(riid, &pInterface)))
+        return nullptr;
+    return pInterface;
+}
+
+void* COleClientItem::GetObjectInterface(REFIID riid) const
+{
+    return queryInterface(m_lpObject, riid);
+}
+
+BOOL COleClientItem::create(Creation how, const CLSID* pClsid, LPCSTR lpszFileName)
+{
+    if (!makeStorage())
+        return FALSE;
+    m_pSite = new Site(this);
+    IOleObject* pObject = nullptr;
+    HRESULT hr = E_UNEXPECTED;
+    void** out = reinterpret_cast<void**>(&pObject);
+    switch (how) {
+    case Creation::NewItem:
+        hr = OleCreate(*pClsid, IID_IOleObject, m_pSite, m_lpStorage, out);
+        break;
+    case Creation::FromFile:
+        hr = OleCreateFromFile(lpszFileName, IID_IOleObject, m_pSite, m_lpStorage, out);
+        break;
+    case Creation::LinkToFile:
+        hr = OleCreateLinkToFile(lpszFileName, IID_IOleObject, m_pSite, m_lpStorage, out);
+        break;
+    }
+    if (FAILED(hr)) {
+        releaseObject();
+        m_lpStorage->Release();
+        m_lpStorage = nullptr;
+        return FALSE;
+    }
+    attachObject(pObject);
+    // The storage holds the object and its picture at once, so that a copy or a save made
+    // before anything else happens is complete.
+    return SaveObject();
+}
+
+BOOL COleClientItem::CreateNewItem(REFCLSID clsid)
+{
+    return create(Creation::NewItem, &clsid, nullptr);
+}
+
+BOOL COleClientItem::CreateFromFile(LPCSTR lpszFileName)
+{
+    return lpszFileName && create(Creation::FromFile, nullptr, lpszFileName);
+}
+
+BOOL COleClientItem::CreateLinkFromFile(LPCSTR lpszFileName)
+{
+    return lpszFileName && create(Creation::LinkToFile, nullptr, lpszFileName);
+}
+
+BOOL COleClientItem::Run()
+{
+    if (m_lpObject)
+        return TRUE;
+    if (!m_lpStorage)
+        return FALSE;
+    m_pSite = new Site(this);
+    IOleObject* pObject = nullptr;
+    if (FAILED(OleLoad(m_lpStorage, IID_IOleObject, m_pSite, reinterpret_cast<void**>(&pObject)))) {
+        releaseObject();
+        return FALSE;
+    }
+    attachObject(pObject);
+    return TRUE;
+}
+
+BOOL COleClientItem::IsLinked() const
+{
+    return OleGetLinkSource(m_lpStorage, nullptr);
+}
+
+BOOL COleClientItem::UpdateLink()
+{
+    if (!IsLinked())
+        return m_lpStorage != nullptr;
+    // The object of a link is its file's data as it is now.
+    const BOOL bWasRunning = IsRunning();
+    releaseObject();
+    if (!Run())
+        return FALSE;
+    const BOOL bSaved = SaveObject();
+    if (!bWasRunning)
+        Close(OLECLOSE_NOSAVE);
+    return bSaved;
+}
+
+BOOL COleClientItem::GetClassID(CLSID* pClsid) const
+{
+    if (!pClsid)
+        return FALSE;
+    if (m_lpObject)
+        return SUCCEEDED(m_lpObject->GetUserClassID(pClsid));
+    return m_lpStorage && SUCCEEDED(ReadClassStg(m_lpStorage, pClsid)) && *pClsid != CLSID_NULL;
+}
+
+BOOL COleClientItem::SaveObject()
+{
+    if (!m_lpObject || !m_lpStorage)
+        return FALSE;
+    auto* pPersist = static_cast<IPersistStorage*>(GetObjectInterface(IID_IPersistStorage));
+    HRESULT hr = pPersist ? OleSave(pPersist, m_lpStorage, TRUE) : E_NOINTERFACE;
+    if (pPersist)
+        pPersist->Release();
+    if (SUCCEEDED(hr))
+        hr = OleWritePresentation(m_lpStorage, m_lpObject, m_nDrawAspect);
+    if (SUCCEEDED(hr))
+        hr = m_lpStorage->Commit(STGC_DEFAULT);
+    if (FAILED(hr))
+        return FALSE;
+    readPicture();
+    return TRUE;
+}
+
+BOOL COleClientItem::DoVerb(LONG nVerb, CView* pView)
+{
+    if (!Run()) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    CView* pPrevious = m_pView;
+    m_pView = pView;
+    CRect position;
+    if (pView)
+        OnGetItemPosition(position);
+    const HRESULT hr = m_lpObject->DoVerb(nVerb, m_pSite, pView ? pView->GetSafeHwnd() : nullptr, &position);
+    if (FAILED(hr)) {
+        if (m_nItemState < activeState)
+            m_pView = pPrevious;
+        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    // A verb that showed nothing in the view leaves the item without an active view.
+    if (m_nItemState < activeState && m_nItemState != openState)
+        m_pView = nullptr;
+    return TRUE;
+}
+
+void COleClientItem::Close(DWORD dwCloseOption)
+{
+    if (!m_lpObject)
+        return;
+    if (dwCloseOption != OLECLOSE_NOSAVE)
+        SaveObject();
+    IOleObject* pObject = m_lpObject;
+    pObject->AddRef();
+    pObject->Close(OLECLOSE_NOSAVE);
+    pObject->Release();
+    // An object that did not say it closed is let go all the same.
+    if (m_lpObject) {
+        releaseObject();
+        OnChange(OLE_CLOSED, 0);
+    }
+}
+
+void COleClientItem::Deactivate()
+{
+    if (m_nItemState < activeState)
+        return;
+    if (auto* pInPlace = static_cast<IOleInPlaceObject*>(GetObjectInterface(IID_IOleInPlaceObject))) {
+        pInPlace->InPlaceDeactivate();
+        pInPlace->Release();
+    }
+    setState(loadedState);
+}
+
+void COleClientItem::DeactivateUI()
+{
+    if (m_nItemState != activeUIState)
+        return;
+    if (auto* pInPlace = static_cast<IOleInPlaceObject*>(GetObjectInterface(IID_IOleInPlaceObject))) {
+        pInPlace->UIDeactivate();
+        pInPlace->Release();
+    }
+    if (m_nItemState == activeUIState)
+        setState(activeState);
+}
+
+BOOL COleClientItem::SetItemRects(LPCRECT lpPosRect, LPCRECT lpClipRect)
+{
+    if (m_nItemState < activeState || !m_pView)
+        return FALSE;
+    CRect position, clip;
+    if (lpPosRect)
+        position = *lpPosRect;
+    else
+        OnGetItemPosition(position);
+    if (lpClipRect)
+        clip = *lpClipRect;
+    else
+        m_pView->GetClientRect(&clip);
+    auto* pInPlace = static_cast<IOleInPlaceObject*>(GetObjectInterface(IID_IOleInPlaceObject));
+    const HRESULT hr = pInPlace ? pInPlace->SetObjectRects(&position, &clip) : E_NOINTERFACE;
+    if (pInPlace)
+        pInPlace->Release();
+    return SUCCEEDED(hr);
+}
+
+BOOL COleClientItem::SetExtent(const SIZE& size)
+{
+    SIZEL extent = {size.cx, size.cy};
+    return m_lpObject && SUCCEEDED(m_lpObject->SetExtent(m_nDrawAspect, &extent));
+}
+
+void COleClientItem::SetDrawAspect(DVASPECT nDrawAspect)
+{
+    if (nDrawAspect == m_nDrawAspect)
+        return;
+    m_nDrawAspect = nDrawAspect;
+    if (m_lpObject)
+        SaveObject();
+    OnChange(OLE_CHANGED_ASPECT, nDrawAspect);
+}
+
+COleClientItem* COleClientItem::GetInPlaceActiveItem(const CView* pView)
+{
+    if (!pView)
+        return nullptr;
+    for (const auto& entry : itemState().items)
+        for (COleClientItem* pItem : entry.second)
+            if (pItem->m_pView == pView && pItem->IsInPlaceActive())
+                return pItem;
+    return nullptr;
+}
+
+void COleClientItem::OnChange(OLE_NOTIFICATION nCode, DWORD)
+{
+    if ((nCode == OLE_CHANGED || nCode == OLE_CHANGED_ASPECT) && m_pDocument)
+        m_pDocument->SetModifiedFlag();
+}
+
+void COleClientItem::OnGetItemPosition(CRect& rPosition)
+{
+    rPosition.SetRectEmpty();
+}
+
+BOOL COleClientItem::OnChangeItemPosition(const CRect& rectPos)
+{
+    return SetItemRects(&rectPos);
+}
+
+void COleClientItem::OnDeactivateUI(BOOL) {}

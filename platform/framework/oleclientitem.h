@@ -1,10 +1,16 @@
 // COleClientItem: an object of another program embedded in or linked into a compound-file
-// document. Other programs' objects cannot run here, so an item is what a stored file holds:
-// its item number, its drawing aspect and its storage "Embedding <n>" beside the document's
-// "Contents", with the object's own streams. The item keeps a private copy of that storage,
-// draws the picture cached in its presentation stream ("\2OlePres000": a Windows metafile
-// picture, a DIB or an enhanced metafile) and writes the storage back unchanged whenever its
-// document is saved. Verbs, activation and updates from a server never happen.
+// document. An item keeps its item number, its drawing aspect and a private copy of its
+// storage, which the document writes as "Embedding <n>" beside its "Contents". The object of a
+// registered class (embedding.h) runs over that storage: an item is made as a new object of a
+// class, from a file or as a link to a file, or loaded from a file's storage and run when a
+// verb needs it. While it runs the object draws itself and tells the item of its changes
+// (OnChange); it may be activated in place in a view, where the item answers its position
+// (OnGetItemPosition, OnChangeItemPosition) and the view's frame shares its menu and border
+// space with it. While it does not run the item draws the picture cached in its presentation
+// stream ("\2OlePres000": a Windows metafile picture, a DIB or an enhanced metafile).
+//
+// An item whose object never ran writes its storage back unchanged; one that ran is saved
+// into its storage first, with a new cached picture.
 //
 // Everything read is untrusted: the presentation stream's lengths are checked against the
 // stream, storages nest at most kMaxStorageDepth deep, and a file whose item lacks its
@@ -12,8 +18,9 @@
 // when it is made for the document or loaded into it and leaves it when destroyed.
 #pragma once
 
+#include "platform/framework/geometry.h"
 #include "platform/framework/object.h"
-#include "platform/ole/storage.h"
+#include "platform/ole/embedding.h"
 
 #include <vector>
 
@@ -21,6 +28,17 @@ class CArchive;
 class CDC;
 class CDocument;
 class COleDocument;
+class CView;
+
+// What an item's OnChange hears.
+enum OLE_NOTIFICATION {
+    OLE_CHANGED = 0,        // the object's data or picture changed
+    OLE_SAVED = 1,          // the object saved itself into the item's storage
+    OLE_CLOSED = 2,         // the object stopped running
+    OLE_RENAMED = 3,        // a link's source moved
+    OLE_CHANGED_STATE = 4,  // the item's state changed (dwParam: the new state)
+    OLE_CHANGED_ASPECT = 5, // the drawing aspect changed (dwParam: the new aspect)
+};
 
 // Drawing aspects.
 typedef DWORD DVASPECT;
@@ -47,8 +65,10 @@ public:
     COleDocument* GetDocument() const { return m_pDocument; }
     DWORD GetItemNumber() const { return m_dwItemNumber; }
     DVASPECT GetDrawAspect() const { return m_nDrawAspect; }
-    // loadedState once the item holds a storage, else emptyState.
-    UINT GetItemState() const { return m_lpStorage ? loadedState : emptyState; }
+    // emptyState without a storage; loadedState while the object does not run or runs
+    // unseen; openState while it shows in a window of its own; activeState in place in a
+    // view and activeUIState while its menus and tools are there too.
+    UINT GetItemState() const;
     // The item's own storage (no new reference), null while empty.
     IStorage* GetStorage() const { return m_lpStorage; }
 
@@ -75,13 +95,82 @@ public:
     // metafile's bits), owned by the item.
     UINT GetPresentationFormat() const { return m_picture.nFormat; }
     const std::vector<BYTE>& GetPresentationBytes() const { return m_picture.bytes; }
-    // Leaves the document and deletes the item.
+    // Stops the object (without saving), leaves the document and deletes the item.
     void Delete();
+
+    // Creation: a new object of the class; an object of the class registered for the file's
+    // extension with the file's data; the same kept as a link to the file. Each makes the
+    // item's storage and runs the object; FALSE, the item empty, when it cannot.
+    BOOL CreateNewItem(REFCLSID clsid);
+    BOOL CreateFromFile(LPCSTR lpszFileName);
+    BOOL CreateLinkFromFile(LPCSTR lpszFileName);
+
+    BOOL IsRunning() const { return m_lpObject != nullptr; }
+    // Starts the object from the item's storage; TRUE when it runs.
+    BOOL Run();
+    BOOL IsLinked() const;
+    // A link takes its file's data again and draws it; an embedded object is up to date.
+    BOOL UpdateLink();
+    // The object's class (from the storage when it does not run); FALSE without one.
+    BOOL GetClassID(CLSID* pClsid) const;
+    // Runs the verb in the view (running the object first). FALSE, and the user told why, when
+    // the object cannot run or refuses the verb.
+    virtual BOOL DoVerb(LONG nVerb, CView* pView);
+    void Activate(LONG nVerb, CView* pView) { DoVerb(nVerb, pView); }
+    // Stops the object: saved into the storage first unless OLECLOSE_NOSAVE.
+    void Close(DWORD dwCloseOption = OLECLOSE_SAVEIFDIRTY);
+    // Leaves the in-place state (the object keeps running); DeactivateUI only takes its menus
+    // and tools away.
+    void Deactivate();
+    void DeactivateUI();
+    BOOL IsInPlaceActive() const { return m_nItemState >= activeState; }
+    // The view the item is active in (null when none).
+    CView* GetActiveView() const { return m_pView; }
+    // Tells the object active in place its position and clip rectangles in the view (null:
+    // OnGetItemPosition and the view's client area). FALSE when it is not in place.
+    BOOL SetItemRects(LPCRECT lpPosRect = nullptr, LPCRECT lpClipRect = nullptr);
+    // Asks the running object to take the extent (hundredths of a millimetre).
+    BOOL SetExtent(const SIZE& size);
+    // Content (1) or icon (4); a change marks the document modified and is reported.
+    void SetDrawAspect(DVASPECT nDrawAspect);
+    // An interface of the running object with a reference added, else null.
+    void* GetObjectInterface(REFIID riid) const;
+    // Saves the running object into the item's storage with a new cached picture.
+    BOOL SaveObject();
+
+    // The item of the document that is active in place in the view, or null.
+    static COleClientItem* GetInPlaceActiveItem(const CView* pView);
 
     // The items of the document, in the order they joined it.
     static std::vector<COleClientItem*> GetDocumentItems(const CDocument* pDoc);
 
+protected:
+    // The object changed, saved, closed, changed state or aspect. The base marks the document
+    // modified for OLE_CHANGED and OLE_CHANGED_ASPECT.
+    virtual void OnChange(OLE_NOTIFICATION nCode, DWORD dwParam);
+    // The item's rectangle in the client coordinates of the active view (the base: empty).
+    virtual void OnGetItemPosition(CRect& rPosition);
+    // The object asks for a new position while in place: the base tells it the rectangle
+    // (SetItemRects); TRUE when it took it.
+    virtual BOOL OnChangeItemPosition(const CRect& rectPos);
+    // The object took its menus and tools away (the base does nothing more).
+    virtual void OnDeactivateUI(BOOL bUndoable);
+
 private:
+    class Site;
+    friend class Site;
+    enum class Creation { NewItem, FromFile, LinkToFile };
+    // Makes a new storage and the object over it, running; FALSE, the item empty, when not.
+    BOOL create(Creation how, const CLSID* pClsid, LPCSTR lpszFileName);
+    static void* queryInterface(IUnknown* pUnknown, REFIID riid);
+    // Makes an empty storage in memory for a new object.
+    bool makeStorage();
+    // Takes a new running object (one reference) and listens to it.
+    void attachObject(IOleObject* pObject);
+    // Forgets the running object (its sinks, site and reference).
+    void releaseObject();
+    void setState(UINT nState);
+
     // The cached picture of the presentation stream.
     struct Picture {
         UINT nFormat = 0; // CF_METAFILEPICT, CF_DIB or CF_ENHMETAFILE
@@ -96,4 +185,9 @@ private:
     DVASPECT m_nDrawAspect = DVASPECT_CONTENT;
     IStorage* m_lpStorage = nullptr;
     Picture m_picture;
+    IOleObject* m_lpObject = nullptr;
+    DWORD m_dwConnection = 0;
+    Site* m_pSite = nullptr;
+    UINT m_nItemState = loadedState;
+    CView* m_pView = nullptr;
 };
