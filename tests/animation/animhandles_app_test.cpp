@@ -125,12 +125,12 @@ TEST_F(AnimHandlesTest, TheRotateHandlesOfAFrameWithAMotionKeyStandRoundItWhereI
     drag(m_pView, {centreOf(then)});
     Shoot("rotate-handles");
     EXPECT_EQ(inkAround(centreOf(own), 8), 0) << "a stray handle at the frame's own place";
-    // The centre handle inverts the frame's blue to yellow.
+    // The centre handle flips the two top bits of each component of the frame's blue.
     const POINT centre = centreOf(then);
     const RECT screen = ClientOnScreen(m_pView->m_hWnd);
     const RECT around{screen.left + centre.x - 4, screen.top + centre.y - 4, screen.left + centre.x + 5,
                       screen.top + centre.y + 5};
-    EXPECT_TRUE(HasPixelOf(around, RGB(255, 255, 0))) << "no centre handle amid the frame";
+    EXPECT_TRUE(HasPixelOf(around, RGB(192, 192, 63))) << "no centre handle amid the frame";
 }
 
 // The outcome of a turn or sizing made on the frame's handles at the view's time: keys at that

@@ -120,16 +120,17 @@ TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
     // bulleted body text came to hang beyond its bullet from its first drawing on, when the
     // placeholders came to take their template's formats and levels, when titles and bodies
     // came to store the labels they show while empty, when new presentations came to carry
-    // three masters, when the masters' bodies came to keep all six level formats, and when the
-    // default bullet came to be drawn from the common bullets face). It is taken with the test
-    // above run first, as the program runs them.
+    // three masters, when the masters' bodies came to keep all six level formats, when the
+    // default bullet came to be drawn from the common bullets face, and when the default tab
+    // spacing came to be half an inch). It is taken with the test above run first, as the
+    // program runs them.
     LONG nLow = doctest::ObjectNumberNow();
     SaveNew(20, "small.vst");
     LONG nHigh = doctest::ObjectNumberNow();
     std::vector<BYTE> contents =
         doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
     EXPECT_EQ(contents.size(), 140204u);
-    EXPECT_EQ(Fingerprint(contents), 0x0C3D0D4556D70C54ull);
+    EXPECT_EQ(Fingerprint(contents), 0x5966EDB635676825ull);
 }
 
 } // namespace
