@@ -61,7 +61,9 @@ struct Cipher {
         std::string out(plain.size(), '\0');
         for (size_t i = 0; i < plain.size(); ++i) {
             const BYTE c = static_cast<BYTE>(static_cast<BYTE>(plain[i]) ^ (r >> 8));
-            r = static_cast<WORD>((c + r) * kC1 + kC2);
+            // In unsigned arithmetic: the product leaves the range of int, and the key is defined
+            // modulo 2^16.
+            r = static_cast<WORD>((unsigned(c) + r) * kC1 + kC2);
             out[i] = static_cast<char>(c);
         }
         return out;
