@@ -4,7 +4,10 @@
 #include "foundation/scaleddc_internal.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 #if defined(__x86_64__)
@@ -19,9 +22,14 @@ struct SdcSavedState {
 
 namespace {
 
+// Extents and lengths come from files: a scaled length past the int range is held to it, and
+// one without a value (an extent of 0) is 0.
 int sdcScaleLength(int length, int toExt, int fromExt)
 {
-    return static_cast<int>(std::floor(static_cast<double>(toExt) / fromExt * length + 0.5));
+    const double scaled = std::floor(static_cast<double>(toExt) / fromExt * length + 0.5);
+    if (std::isnan(scaled))
+        return 0;
+    return static_cast<int>(std::clamp<double>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void sdcReleaseStack(ScaledDC* sdc)
