@@ -492,8 +492,12 @@ void WUdxDisplaySink::paintTurned(const ImgImage* mask, const ImgImage* work, co
     SdcWorldToDeviceRect(sdc, &clipWorld, &clip);
     const double clipLeft = std::min(clip.left, clip.right), clipRight = std::max(clip.left, clip.right);
     const double clipTop = std::min(clip.top, clip.bottom), clipBottom = std::max(clip.top, clip.bottom);
-    const LONG x0 = LONG(std::max(std::floor(left), clipLeft)), x1 = LONG(std::min(std::ceil(right), clipRight));
-    const LONG y0 = LONG(std::max(std::floor(top), clipTop)), y1 = LONG(std::min(std::ceil(bottom), clipBottom));
+    // Both ends are held to the clip box: a placing with no finite corner leaves the box empty
+    // (its ends at +-1e300), which must not be converted to LONG.
+    const LONG x0 = LONG(std::clamp(std::floor(left), clipLeft, clipRight));
+    const LONG x1 = LONG(std::clamp(std::ceil(right), clipLeft, clipRight));
+    const LONG y0 = LONG(std::clamp(std::floor(top), clipTop, clipBottom));
+    const LONG y1 = LONG(std::clamp(std::ceil(bottom), clipTop, clipBottom));
     if (x1 <= x0 || y1 <= y0)
         return;
     const LONG tile = TurnedTileSize;
