@@ -12,8 +12,10 @@
 #include "udx/udxutils/udxtext.h"
 #include "udx/udxutils/udxtiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -227,8 +229,12 @@ int WUdxEmulationFilter::ResolveRelativeFill(const FillRecord* fill, FillRecord*
         return 0;
     std::memcpy(out, fill, FillTypeMaxSize(fill->type));
     auto* tile = reinterpret_cast<FillTileParams*>(reinterpret_cast<BYTE*>(out) + 8);
-    tile->tileWidth = static_cast<LONG>(std::fabs((double(bounds->right) - bounds->left) * tile->tileWidth * 0.01));
-    tile->tileHeight = static_cast<LONG>(std::fabs((double(bounds->top) - bounds->bottom) * tile->tileHeight * 0.01));
+    // A percentage of a wide box (both from a file) can pass the LONG range: the size is held to it.
+    const auto percentOf = [](double extent, LONG percent) {
+        return static_cast<LONG>(std::min(std::fabs(extent * percent * 0.01), double(std::numeric_limits<LONG>::max())));
+    };
+    tile->tileWidth = percentOf(double(bounds->right) - bounds->left, tile->tileWidth);
+    tile->tileHeight = percentOf(double(bounds->top) - bounds->bottom, tile->tileHeight);
     tile->tileFlags &= static_cast<WORD>(~FillTileRelativeSize);
     return 1;
 }
