@@ -1,6 +1,7 @@
 // Vectors, quaternions, the ball mapping and arc drawing of the arcball controls.
 #include "controls/arcballmath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,7 +71,8 @@ void WQuaternion::SetIdentity()
 
 double WQuaternion::Angle() const
 {
-    return 2 * std::acos(w);
+    // Products of unit quaternions leave w a rounding step past 1, where acos has no value.
+    return 2 * std::acos(std::clamp(w, -1.0, 1.0));
 }
 
 void WQuaternion::Clean()

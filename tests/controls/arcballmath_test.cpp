@@ -124,6 +124,20 @@ TEST(ArcballMath, MultiplyAppliesTheRightOperandFirst)
     EXPECT_NEAR(aboutX.Angle(), M_PI / 2, kTol);
 }
 
+TEST(ArcballMath, AngleOfARotationWhoseWPassesOneByRounding)
+{
+    // A product of unit quaternions can leave w a rounding step past +-1.
+    const struct {
+        double w;
+        double angle;
+    } cases[] = {{1 + 2e-16, 0}, {-1 - 2e-16, 2 * M_PI}};
+    for (const auto& c : cases) {
+        WQuaternion q;
+        q.w = c.w;
+        EXPECT_DOUBLE_EQ(q.Angle(), c.angle) << c.w;
+    }
+}
+
 TEST(ArcballMath, StepVectorTurnsAPerpendicularVectorByTheFullAngle)
 {
     double a = M_PI / 6;
