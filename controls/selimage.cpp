@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <strings.h>
 #include <vector>
@@ -34,9 +35,15 @@ SelImageShared& shared()
     return s;
 }
 
+// Scaled sizes and limits can pass the LONG range (the byte limit scaled up to a preview larger
+// than its source passed 7.8e9): they are held to it.
 LONG roundHalfUp(double value)
 {
-    return static_cast<LONG>(std::floor(value + 0.5));
+    const double rounded = std::floor(value + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    return static_cast<LONG>(
+        std::clamp(rounded, double(std::numeric_limits<LONG>::min()), double(std::numeric_limits<LONG>::max())));
 }
 
 LONG widthOf(const RECT& r) { return r.right - r.left + 1; }
