@@ -71,7 +71,10 @@ constexpr int kActionCell = 12;
 // The running seed of Preview's variations: one per process, from the time of the first use.
 unsigned int& runningSeed()
 {
-    static unsigned int seed = static_cast<unsigned int>(static_cast<double>(std::time(nullptr)) * 3.141592654);
+    // The product passes 2^32 (the time in seconds is past 1.3e9): it wraps as the seed's own
+    // arithmetic does, since converting it whole would leave the unsigned range.
+    static unsigned int seed =
+        static_cast<unsigned int>(std::fmod(static_cast<double>(std::time(nullptr)) * 3.141592654, 4294967296.0));
     return seed;
 }
 
