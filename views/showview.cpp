@@ -167,6 +167,9 @@ CShowView::CShowView(CToolHelper* pSelectionPainter) : m_pSelectionPainter(pSele
 
 CShowView::~CShowView()
 {
+    // A view deleted without ever having had a window still owns the painter it was made with
+    // (a window's view lets go of it when the window goes).
+    delete m_pSelectionPainter;
     DropSpareBitmap();
     delete m_pPendingInsertDialog;
 }
