@@ -352,14 +352,18 @@ TEST_F(PageViewTest, NotesViewsAnswerTheLayoutPageOfTheirKind)
     struct Case {
         CRuntimeClass* pClass;
         CLayoutPageFrame* (CShowDoc::*getDefault)() const;
-        void (CShowDoc::*setDefault)(CLayoutPageFrame*);
+        // A function rather than a member pointer: gcc's vptr check misreads a call through a
+        // pointer to a non-const member function and stops the sanitizer build here.
+        void (*setDefault)(CShowDoc*, CLayoutPageFrame*);
         CGroupPageFrame* (CShowDoc::*getGroup)() const;
     };
     const Case cases[] = {
-        {RUNTIME_CLASS(CHandoutView), &CShowDoc::GetDefaultHandoutLayout, &CShowDoc::SetDefaultHandoutLayout,
+        {RUNTIME_CLASS(CHandoutView), &CShowDoc::GetDefaultHandoutLayout,
+         [](CShowDoc* pDoc, CLayoutPageFrame* pLayout) { pDoc->SetDefaultHandoutLayout(pLayout); },
          &CShowDoc::GetHandoutLayoutGroup},
         {RUNTIME_CLASS(CSpeakerView), &CShowDoc::GetDefaultSpeakerNoteLayout,
-         &CShowDoc::SetDefaultSpeakerNoteLayout, &CShowDoc::GetSpeakerNoteLayoutGroup},
+         [](CShowDoc* pDoc, CLayoutPageFrame* pLayout) { pDoc->SetDefaultSpeakerNoteLayout(pLayout); },
+         &CShowDoc::GetSpeakerNoteLayoutGroup},
     };
     for (const Case& c : cases) {
         const char* name = c.pClass->m_lpszClassName;
@@ -370,9 +374,9 @@ TEST_F(PageViewTest, NotesViewsAnswerTheLayoutPageOfTheirKind)
         EXPECT_EQ(pView->GetNotesLayoutGroup(), pDefault) << name;
         auto* pOther = static_cast<CLayoutPageFrame*>(pDefault->Clone());
         m_pDoc->AddFrameToGroup(pOther, (m_pDoc->*c.getGroup)(), nullptr);
-        (m_pDoc->*c.setDefault)(pOther);
+        c.setDefault(m_pDoc, pOther);
         EXPECT_EQ(pView->GetNotesLayoutGroup(), pOther) << name;
-        (m_pDoc->*c.setDefault)(pDefault);
+        c.setDefault(m_pDoc, pDefault);
     }
     // The base of the notes views has no page kind of its own.
     auto* pBase = dynamic_cast<CNoteView*>(RUNTIME_CLASS(CNoteView)->CreateObject());
