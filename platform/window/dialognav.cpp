@@ -139,6 +139,9 @@ void cancel(HWND dialog)
 bool dialogKey(HWND dialog, const MSG* msg)
 {
     HWND target = msg->hwnd;
+    // Alt with a letter is the dialog's, even over a control that wants every key.
+    if (msg->message == WM_SYSCHAR)
+        return doMnemonic(dialog, static_cast<unsigned char>(msg->wParam), target);
     UINT code = target != dialog ? DlgCode(target, msg) : 0;
     if (code & DLGC_WANTMESSAGE)
         return false;
@@ -180,7 +183,6 @@ bool dialogKey(HWND dialog, const MSG* msg)
         if (code & DLGC_WANTCHARS)
             return false;
         return doMnemonic(dialog, static_cast<unsigned char>(msg->wParam), target);
-    case WM_SYSCHAR: return doMnemonic(dialog, static_cast<unsigned char>(msg->wParam), target);
     default: return false;
     }
 }

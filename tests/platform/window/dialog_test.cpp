@@ -430,6 +430,20 @@ TEST_F(DialogTest, MnemonicsFocusTheControlAfterALabelAndClickButtons)
     SendMessage(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dlg, kName)), TRUE);
     press(dlg, 'T');
     EXPECT_EQ(focusId(), kName);
+    // A control that wants every key (a number box's edit) still leaves Alt+letter to the dialog.
+    static WNDPROC s_editProc;
+    HWND name = GetDlgItem(dlg, kName);
+    s_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+        name, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_GETDLGCODE)
+                return DLGC_WANTMESSAGE | DLGC_WANTCHARS;
+            return CallWindowProc(s_editProc, h, m, w, l);
+        })));
+    SendDlgItemMessage(dlg, kRadio3, BM_SETCHECK, BST_UNCHECKED, 0);
+    press(dlg, 'H', VK_MENU);
+    EXPECT_EQ(focusId(), kRadio3);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kRadio3), 1u);
+    SetWindowLongPtr(name, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_editProc));
     DestroyWindow(dlg);
 }
 
