@@ -4,6 +4,7 @@
 #include "document/frametransactions.h"
 #include "document/grouppageframe.h"
 #include "document/preferences.h"
+#include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
@@ -28,6 +29,8 @@ BEGIN_MESSAGE_MAP(CSorterView, CThumbnailView)
     ON_COMMAND(ID_SORTER_SHOW_TIMINGS, OnToggleTimings)
     ON_UPDATE_COMMAND_UI(ID_SORTER_SHOW_TIMINGS, OnUpdateToggleTimings)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+    ON_COMMAND(ID_EDIT_DUPLICATE, OnDuplicate)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_DUPLICATE, OnUpdateDuplicate)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -134,4 +137,42 @@ void CSorterView::OnSelectAll()
         return;
     pSelection->SelectChildrenOf(m_pPageGroup, 0);
     DrawVisibleItems(nullptr, TRUE);
+}
+
+void CSorterView::OnDuplicate()
+{
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = GetSelection();
+    if (!pDoc || !pSelection || !m_pPageGroup || pSelection->GetChildCount() == 0)
+        return;
+    CFrameSelection copies;
+    CFrame* pLast = nullptr;
+    for (int i = 0; i < m_pPageGroup->GetChildCount(); ++i) {
+        CFrame* pSlide = m_pPageGroup->GetChildAt(i);
+        if (!pSelection->HasMember(pSlide))
+            continue;
+        pLast = pSlide;
+        if (CFrame* pCopy = pSlide->Clone()) {
+            copies.Select(pCopy, 1, 0, 1);
+            pCopy->Release();
+        }
+    }
+    if (copies.GetChildCount() == 0)
+        return;
+    pDoc->BeginUndoStep(IDS_UNDO_DUPLICATE);
+    auto* pInsert = new CInsertTransaction(&copies, m_pPageGroup, m_pPageGroup->GetNextChild(pLast), 0, pDoc, 1, 1);
+    if (!pInsert->Do(this)) {
+        delete pInsert;
+        return;
+    }
+    pDoc->AddTransaction(pInsert);
+    pSelection->DeselectAll(1);
+    for (int i = 0; i < copies.GetChildCount(); ++i)
+        pSelection->Select(copies.GetChildAt(i), 1, 1, 1);
+}
+
+void CSorterView::OnUpdateDuplicate(CCmdUI* pCmdUI)
+{
+    CFrameSelection* pSelection = GetSelection();
+    pCmdUI->Enable(pSelection && pSelection->GetChildCount() > 0);
 }

@@ -29,5 +29,9 @@ protected:
     void OnToggleTimings();
     void OnUpdateToggleTimings(CCmdUI* pCmdUI);
     void OnSelectAll();
+    // Copies of the selected slides, in their order, go right after the last selected slide and
+    // become the selection, in one undo step.
+    void OnDuplicate();
+    void OnUpdateDuplicate(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };

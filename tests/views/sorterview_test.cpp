@@ -506,6 +506,100 @@ TEST_F(SorterViewTest, CursorKeysMoveTheSelectionAndScrollItIntoView)
     EXPECT_FALSE(pView->IsItemHidden(kSlides));
 }
 
+// Delete in the sorter deletes the selected slides and selects the slide that followed them,
+// or the first slide when the last ones went; one Undo brings them back.
+TEST_F(SorterViewTest, DeleteSelectsTheSlideAfterTheDeletedOnes)
+{
+    while (m_pDoc->GetSlideCount() < 5)
+        m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    const struct {
+        const char* name;
+        std::vector<int> selected; // clicked in order, Shift with the second
+        int expected;              // the index selected afterwards, among the remaining slides
+    } cases[] = {
+        {"a middle slide", {2}, 2},
+        {"the first slide", {0}, 0},
+        {"two middle slides", {1, 2}, 1},
+        {"the last slide", {4}, 0},
+        {"the last two slides", {3, 4}, 0},
+    };
+    pView->SetFocus();
+    for (const auto& c : cases) {
+        std::vector<CPageFrame*> slides;
+        for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+            slides.push_back(m_pDoc->GetSlide(i));
+        for (size_t i = 0; i < c.selected.size(); ++i) {
+            const RECT image = pView->GetImageRect(c.selected[i]);
+            const POINT at = screenPoint(pView, POINT{(image.left + image.right) / 2, (image.top + image.bottom) / 2});
+            if (i > 0)
+                platform::WinInjectKey(VK_SHIFT, true);
+            testing_support::PassDoubleClickTime();
+            platform::WinInjectMouseMove(at.x, at.y);
+            platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y);
+            platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y);
+            if (i > 0)
+                platform::WinInjectKey(VK_SHIFT, false);
+            Pump();
+        }
+        ASSERT_EQ(pView->GetSelection()->GetChildCount(), static_cast<int>(c.selected.size())) << c.name;
+        testing_support::KeyStroke(VK_DELETE);
+        Pump();
+        ASSERT_EQ(m_pDoc->GetSlideCount(), 5 - static_cast<int>(c.selected.size())) << c.name;
+        ASSERT_EQ(pView->GetSelection()->GetChildCount(), 1) << c.name;
+        EXPECT_EQ(pView->IndexOfPage(pView->GetSelection()->GetChildAt(0)), c.expected) << c.name;
+        pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        Pump();
+        ASSERT_EQ(m_pDoc->GetSlideCount(), 5) << c.name;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(i)]) << c.name;
+    }
+}
+
+// Duplicate in the sorter, with slides 2 and 3 selected: copies of both, in their order, come
+// right after slide 3 and become the selection, in one undo step named for duplicating; Undo
+// takes them away. With nothing selected the command is off.
+TEST_F(SorterViewTest, DuplicatePutsCopiesOfTheSelectedSlidesAfterThem)
+{
+    while (m_pDoc->GetSlideCount() < 5)
+        m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    std::vector<CPageFrame*> slides;
+    for (int i = 0; i < 5; ++i)
+        slides.push_back(m_pDoc->GetSlide(i));
+    CFrameSelection* pSelection = pView->GetSelection();
+    pSelection->DeselectAll(1);
+    EXPECT_FALSE(CommandState(pView, ID_EDIT_DUPLICATE).m_bEnabled);
+    pSelection->Select(slides[1], 1, 1, 0);
+    pSelection->Select(slides[2], 1, 1, 0);
+    EXPECT_TRUE(CommandState(pView, ID_EDIT_DUPLICATE).m_bEnabled);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_DUPLICATE, 0);
+    Pump();
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 7);
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(m_pDoc->GetSlide(5), slides[3]);
+    EXPECT_EQ(m_pDoc->GetSlide(6), slides[4]);
+    for (int i : {3, 4}) {
+        CPageFrame* pCopy = m_pDoc->GetSlide(i);
+        CPageFrame* pOriginal = slides[static_cast<size_t>(i - 2)];
+        EXPECT_NE(dynamic_cast<CSlideFrame*>(pCopy), nullptr) << i;
+        EXPECT_EQ(pCopy->GetBackground(), pOriginal->GetBackground()) << i;
+        EXPECT_EQ(pCopy->GetLayout(), pOriginal->GetLayout()) << i;
+    }
+    ASSERT_EQ(pSelection->GetChildCount(), 2);
+    EXPECT_EQ(pSelection->GetChildAt(0), m_pDoc->GetSlide(3));
+    EXPECT_EQ(pSelection->GetChildAt(1), m_pDoc->GetSlide(4));
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_DUPLICATE);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_pDoc->GetSlide(i), slides[static_cast<size_t>(i)]) << i;
+}
+
 // The wheel over the sorter scrolls it: a notch away from the user shows the rows above, a
 // notch towards the user the rows below, three lines (rows of cells) a notch but never more than
 // the window holds; parts of a notch add up, and the scrolling stops at both ends.
