@@ -1,6 +1,7 @@
 #include "tools/pageselecttool.h"
 
 #include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/oleobject.h"
 #include "objects/drawobject.h"
 #include "objects/objectkind.h"
@@ -9,6 +10,7 @@
 #include "tools/editor/edittoolmanager.h"
 #include "tools/pageeditorhost.h"
 #include "tools/pagesites.h"
+#include "tools/texttool.h"
 #include "views/pageview.h"
 
 CPageEditorHost* CPageSelectTool::hostOf(CShowView* pView, int bTellView)
@@ -82,7 +84,11 @@ int CPageSelectTool::openFrameAt(CShowView* pView, UINT nFlags, POINT* pPoint)
     pView->DPtoLP(&world);
     SIZE tolerance{0, 0};
     pView->GetHitTolerance(&tolerance);
-    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pView->FrameAtPoint(world, tolerance));
+    return openFrame(pView, dynamic_cast<CDrawObjectFrame*>(pView->FrameAtPoint(world, tolerance)), nFlags, pPoint);
+}
+
+int CPageSelectTool::openFrame(CShowView* pView, CDrawObjectFrame* pFrame, UINT nFlags, POINT* pPoint)
+{
     CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
     if (!pContent)
         return 0;
@@ -91,16 +97,20 @@ int CPageSelectTool::openFrameAt(CShowView* pView, UINT nFlags, POINT* pPoint)
         return 1;
     }
     // A text opens the text tool, a graphic text the graphic text tool; either takes the same
-    // press, which places the caret.
+    // press, which places the caret. From the keyboard a text is edited whole, all of it
+    // selected; a graphic text waits for a click that places its caret.
     const ToolType nTextTool = pContent->IsKind(KindTextObject)       ? ToolTextEdit
                                : pContent->IsKind(KindMiniTextObject) ? ToolGraphicText
                                                                       : ToolPlain;
-    if (nTextTool != ToolPlain) {
-        POINT device = *pPoint;
+    if (nTextTool != ToolPlain && (pPoint || nTextTool == ToolTextEdit)) {
+        POINT device = pPoint ? *pPoint : POINT{0, 0};
         CShowTool* pTextTool = CreateTool(pView, nTextTool, 1);
         if (!pTextTool)
             return 0;
-        pTextTool->OnLButtonDown(pView, nFlags, &device);
+        if (pPoint)
+            pTextTool->OnLButtonDown(pView, nFlags, &device);
+        else if (auto* pEditTool = dynamic_cast<CTextEditTool*>(pTextTool))
+            pEditTool->EditWholeText(pView, pFrame);
         return 1;
     }
     auto* pObject = dynamic_cast<COleObject*>(pContent);
@@ -160,7 +170,24 @@ int CPageSelectTool::OnCaptureLost(CShowView* pView)
 int CPageSelectTool::OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CPageEditorHost* pHost = hostOf(pView, 1);
-    return pHost && pHost->GetToolManager()->OnKeyDown(pHost, nChar, nRepCnt, nFlags) ? 1 : 0;
+    if (!pHost)
+        return 0;
+    if (pHost->GetToolManager()->OnKeyDown(pHost, nChar, nRepCnt, nFlags))
+        return 1;
+    // Enter or F2 opens the one selected object as a double click on it does. A tool made here
+    // goes with the stack: nothing of this tool is touched afterwards.
+    if (GetToolType() != ToolPageSelect || (nChar != VK_RETURN && nChar != VK_F2))
+        return 0;
+    CFrameSelection* pSelection = pView->GetSelection();
+    if (!pSelection || pSelection->GetChildCount() != 1)
+        return 0;
+    if (!openFrame(pView, dynamic_cast<CDrawObjectFrame*>(pSelection->GetChildAt(0)), 0, nullptr))
+        return 0;
+    // The Enter that opened a text is no line break in it.
+    MSG msg;
+    if (nChar == VK_RETURN)
+        ::PeekMessage(&msg, pView->GetSafeHwnd(), WM_CHAR, WM_CHAR, PM_REMOVE);
+    return 1;
 }
 
 int CPageSelectTool::OnKeyUp(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags)

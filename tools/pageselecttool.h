@@ -10,6 +10,7 @@
 
 class CPageEditorHost;
 class CPageView;
+class CDrawObjectFrame;
 class WTemplateObject;
 
 class CPageSelectTool : public CShowTool {
@@ -59,6 +60,9 @@ private:
     // text opens its tool with the same press, another program's object would open in its
     // program. 1 when the double click was taken this way, 0 for the editor.
     int openFrameAt(CShowView* pView, UINT nFlags, POINT* pPoint);
+    // The same for the frame, with the press at the device point, or from the keyboard
+    // (Enter, F2) without one.
+    static int openFrame(CShowView* pView, CDrawObjectFrame* pFrame, UINT nFlags, POINT* pPoint);
     static void fillPlaceholder(WTemplateObject* pPlaceholder);
     // Whether the presses (moves) of this tool snap before the editor sees them.
     bool snapsPresses() const;

@@ -364,7 +364,7 @@ void CPageSelectionSite::SelectNext()
         if (nLast >= 0 && nLast + 1 < pPage->GetChildCount())
             nNext = nLast + 1;
     }
-    pSelection->Select(pPage->GetChildAt(nNext), 0, 1, 0);
+    selectOnly(pSelection, pPage->GetChildAt(nNext));
 }
 
 void CPageSelectionSite::SelectPrevious()
@@ -379,7 +379,15 @@ void CPageSelectionSite::SelectPrevious()
         if (nFirst > 0)
             nPrevious = nFirst - 1;
     }
-    pSelection->Select(pPage->GetChildAt(nPrevious), 0, 1, 0);
+    selectOnly(pSelection, pPage->GetChildAt(nPrevious));
+}
+
+void CPageSelectionSite::selectOnly(CFrameSelection* pSelection, CFrame* pFrame)
+{
+    // Selecting a member keeps the others; the step goes to that frame alone.
+    if (pSelection->HasMember(pFrame))
+        pSelection->DeselectAll(1);
+    pSelection->Select(pFrame, 0, 1, 0);
 }
 
 int CPageSelectionSite::IsSingleSelectionOf(const CRuntimeClass* pClass)

@@ -92,6 +92,8 @@ public:
 
 private:
     CFrameSelection* selection();
+    // Replaces the selection by the frame (a member too).
+    static void selectOnly(CFrameSelection* pSelection, CFrame* pFrame);
     WGraphicObject* firstGraphicObject();
     SIZE hitTolerance();
 

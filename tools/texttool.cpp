@@ -258,6 +258,17 @@ void CTextEditTool::enterText(CShowView* pView, CFrame* pTarget, const POINT* pW
     invalidateFrame(pView, pTarget);
 }
 
+void CTextEditTool::EditWholeText(CShowView* pView, CFrame* pFrame)
+{
+    CTextObject* pText = EditableText(pFrame);
+    if (!pView || !pText)
+        return;
+    // Activation may have entered the frame already, as the page's first text.
+    if (pFrame != m_pEditedFrame || !pText->IsEditing())
+        enterText(pView, pFrame, nullptr);
+    pText->SelectAll(pView);
+}
+
 CFrame* CTextEditTool::dropTargetAt(CShowView* pView, POINT world)
 {
     if (m_pEditedFrame && frameHolds(m_pEditedFrame, world))

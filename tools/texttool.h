@@ -45,6 +45,9 @@ public:
     // The text object a frame holds when the user may edit it (not locked, or a placeholder);
     // null otherwise.
     static CTextObject* EditableText(CFrame* pFrame);
+    // Edits the text of the frame with all of it selected (a frame opened from the keyboard);
+    // nothing for a frame without an editable text.
+    void EditWholeText(CShowView* pView, CFrame* pFrame);
 
     // A spelling (0), grammar (1) or combined (2) pass over the edited text; nothing while no
     // text is edited.
