@@ -708,6 +708,36 @@ TEST_F(InsertWizardPagesTest, TabReachesTheLayoutsAndTheArrowKeysPickOne)
     EXPECT_EQ(m_pDoc->GetSlide(1)->GetLayout()->GetTemplateId(), nSecondId);
 }
 
+// Alt with the letter of a wizard button works while the focus is in the count box, whose edit
+// takes every key, and no item of the page shares a button's letter: Alt+N goes to the layout
+// page, Alt+B back, and Alt+F finishes.
+TEST_F(InsertWizardPagesTest, AltWithAButtonsLetterWorksInTheCountBox)
+{
+    std::string strFirst, strAfterNext, strAfterBack;
+    RunWizard([&](CInsertSlideWizard& wizard) {
+        const auto focusCount = [&wizard] {
+            HWND hBox = ::GetDlgItem(wizard.GetInsertPage()->m_hWnd, CInsertSlidesPage::IDC_COUNT);
+            HWND hEdit = hBox ? ::GetWindow(hBox, GW_CHILD) : nullptr;
+            ::SetFocus(hEdit ? hEdit : hBox);
+        };
+        strFirst = Caption(wizard);
+        focusCount();
+        testing_support::KeyStroke('N', false, false, true);
+        RunInNextDialog([&, focusCount](HWND) {
+            strAfterNext = Caption(wizard);
+            testing_support::KeyStroke('B', false, false, true);
+            RunInNextDialog([&, focusCount](HWND) {
+                strAfterBack = Caption(wizard);
+                focusCount();
+                testing_support::KeyStroke('F', false, false, true);
+            });
+        });
+    });
+    EXPECT_EQ(strAfterNext, strFirst + " - Layout") << "Alt+N went to the layout page";
+    EXPECT_EQ(strAfterBack, strFirst) << "Alt+B came back";
+    EXPECT_EQ(m_pDoc->GetSlideCount(), 2) << "Alt+F finished the wizard";
+}
+
 // The title of the master a shared layout follows, made bold in the master view before a slide
 // is inserted from that layout: the new slide's title shows bold, and a later change of the
 // master (italic) reaches it too.

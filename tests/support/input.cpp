@@ -60,8 +60,10 @@ void KeyText(const char* text)
         platform::WinInjectChar(static_cast<unsigned char>(*p));
 }
 
-void KeyStroke(int vk, bool shift, bool ctrl)
+void KeyStroke(int vk, bool shift, bool ctrl, bool alt)
 {
+    if (alt)
+        platform::WinInjectKey(VK_MENU, true);
     if (ctrl)
         platform::WinInjectKey(VK_CONTROL, true);
     if (shift)
@@ -72,6 +74,8 @@ void KeyStroke(int vk, bool shift, bool ctrl)
         platform::WinInjectKey(VK_SHIFT, false);
     if (ctrl)
         platform::WinInjectKey(VK_CONTROL, false);
+    if (alt)
+        platform::WinInjectKey(VK_MENU, false);
 }
 
 void PassDoubleClickTime()

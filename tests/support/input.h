@@ -25,9 +25,9 @@ void MouseWheel(HWND hwnd, int x, int y, int delta);
 void MouseDrag(HWND hFrom, POINT from, HWND hTo, POINT to, bool ctrl = false);
 
 // Keyboard input, queued like the mouse: the characters of the text one by one, and a key
-// pressed and released with Shift and Ctrl held round it as asked.
+// pressed and released with Shift, Ctrl and Alt held round it as asked.
 void KeyText(const char* text);
-void KeyStroke(int vk, bool shift = false, bool ctrl = false);
+void KeyStroke(int vk, bool shift = false, bool ctrl = false, bool alt = false);
 
 // Advances the virtual clock past the double-click time, so that the next press does not pair
 // with the last one into a double click.
