@@ -526,7 +526,7 @@ TEST(CharSheetNoFontTest, NoTextFontShowsTheMessageAndAnswersFalse)
     EXPECT_FALSE(TxtRunCharacterSheet(&set, nullptr, FALSE, nullptr, nullptr, FALSE, FALSE, TRUE));
     ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
     EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, "No font for text is installed.");
-    EXPECT_EQ(platform::WinTestMessageBoxes()[0].caption, "Text");
+    EXPECT_EQ(platform::WinTestMessageBoxes()[0].caption, "Vistelle");
     EXPECT_EQ(0, std::memcmp(&set, &before, sizeof(set)));
     platform::WinTestClearAnswers();
 }
