@@ -180,6 +180,15 @@ BOOL CTextPara::breakLine(LONG b, LONG width, TextLineBreak& result, BOOL firstS
                                                                                : set.firstIndent;
         else
             result.indent = set.leftIndent;
+        // An indent never pushes a line's first character out of its column: an indent as wide
+        // as the column (a first-line indent of 4020 points, say) would leave the paragraph
+        // and all the text after it without a place, so it stops where the first character
+        // still fits.
+        if (!single && result.indent > 0 && b < length()) {
+            const long long room = w - (lastSegment ? set.rightIndent : 0) - CellAt(b)->width;
+            if (result.indent > room)
+                result.indent = TxtClampLong(std::max(room, 0LL));
+        }
         w -= result.indent;
     }
     if (lastSegment)

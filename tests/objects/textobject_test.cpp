@@ -13,6 +13,7 @@
 #include "tests/support/archivebytes.h"
 #include "tests/text/textfixture.h"
 #include "tests/udx/udxtestenv.h"
+#include "text/textattrset.h"
 #include "text/textstory.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,48 @@ TEST_F(TextObjectTest, FittingARectangleTakesTheHeightOfTheLinesAboutItsCentre)
         WorldRect own;
         text.GetTextRect(&own);
         EXPECT_EQ(own.bottom, tall.bottom) << c.name;
+    }
+}
+
+// Paragraph formatting of a whole text that makes it deeper grows the box to the text, as
+// typing does; a first-line indent of 4020 points in a three-inch box keeps every line in the
+// box (it used to leave the text without a place, so that all of it vanished).
+TEST_F(TextObjectTest, ParagraphFormattingKeepsEveryLineInTheGrowingBox)
+{
+    constexpr LONG kInch = 254000;
+    struct Case {
+        const char* name;
+        DWORD marks;
+        LONG firstIndent;
+        LONG spaceBefore;
+    } const cases[] = {
+        {"first-line indent of 4020 points", kTxtMarkFirstIndent, 4020 * kInch / 72, 0},
+        {"an inch of space before each paragraph", kTxtMarkSpaceBefore | kTxtMarkSpacingUnit, 0, kInch},
+    };
+    for (const Case& c : cases) {
+        CTextObject text(WorldRect{0, kInch, 3 * kInch, 0});
+        text.SetText("One\rTwo\rThree");
+        TextAttrSet set{};
+        set.marks = c.marks;
+        set.firstIndent = c.firstIndent;
+        set.spaceBefore = c.spaceBefore;
+        set.spacingUnit = 1;
+        text.SetAttrSet(set, 1);
+        CTextStory* story = text.GetStory();
+        ASSERT_TRUE(story->LayoutThroughFrame(0)) << c.name;
+        ASSERT_GE(story->LineCount(), 3) << c.name;
+        for (LONG i = 0; i < story->LineCount(); ++i) {
+            const TextLine& line = *story->Line(i);
+            EXPECT_LT(line.frame, story->FrameCount()) << c.name << ": line " << i;
+            EXPECT_LE(line.x, 3 * kInch) << c.name << ": line " << i << " starts inside the box";
+        }
+        EXPECT_EQ(std::string(text.GetText()), "One\rTwo\rThree") << c.name;
+        WorldRect rect;
+        text.GetTextRect(&rect);
+        EXPECT_EQ(rect.top, kInch) << c.name;
+        if (c.spaceBefore) {
+            EXPECT_LT(rect.bottom, -kInch) << c.name << ": three inches of space and more";
+        }
     }
 }
 

@@ -232,7 +232,6 @@ TEST_F(ParaBreakTest, DegenerateWidths)
     } const cases[] = {
         {"zero width", 0, 0, 0, FALSE, 0},
         {"negative width", 0, -500, 0, FALSE, 0},
-        {"the indent eats the width", 0, 300, 300, FALSE, 0},
         {"narrower than one character", 0, 50, 0, FALSE, 0},
         {"self-sizing story never wraps", kTxtStorySingleParagraph, 0, 0, TRUE, 6},
         {"self-sizing story, negative width", kTxtStorySingleParagraph, -500, 300, TRUE, 6},
@@ -250,6 +249,41 @@ TEST_F(ParaBreakTest, DegenerateWidths)
         if (c.ok) {
             EXPECT_EQ(line.end, c.end) << c.name;
         }
+    }
+}
+
+// An indent as wide as the column or wider stops where the line's first character still fits,
+// so that the paragraph keeps its place in the column; the text used to vanish from the frame.
+TEST_F(ParaBreakTest, AnIndentLeavesRoomForTheFirstCharacter)
+{
+    struct Case {
+        const char* name;
+        LONG start;
+        LONG firstIndent, leftIndent, rightIndent;
+        LONG indent; // of the line of "abc def" broken at 300
+        LONG end;
+    } const cases[] = {
+        {"first-line indent of the column's width", 0, 300, 0, 0, 200, 0},
+        {"first-line indent of 4020 points", 0, 14180500, 0, 0, 200, 0},
+        {"with a right indent", 0, 300, 0, 100, 100, 0},
+        {"a right indent leaves no room at all", 0, 300, 0, 300, 0, 0},
+        {"left indent of a later line", 4, 0, 1000, 0, 200, 4},
+        {"an indent that leaves room stays", 0, 100, 0, 0, 100, 1},
+    };
+    for (const Case& c : cases) {
+        host.set.firstIndent = c.firstIndent;
+        host.set.leftIndent = c.leftIndent;
+        host.set.rightIndent = c.rightIndent;
+        auto para = Make("abc def");
+        TextLineBreak line;
+        const BOOL ok = para->BreakLine(c.start, 300, line, TRUE, TRUE, FALSE);
+        if (c.rightIndent >= 300) {
+            EXPECT_FALSE(ok) << c.name << ": the right indent is the column's own limit";
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.name;
+        EXPECT_EQ(line.indent, c.indent) << c.name;
+        EXPECT_EQ(line.end, c.end) << c.name;
     }
 }
 
