@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-// The bullets of "CommonBullets", from code 33 on; every other code has no glyph. The space
+// The bullets of "CommonBullets", from code 33 on (codes below 33 have no glyph). The space
 // keeps the face's own width so that text set in the face spaces as usual.
 constexpr char32_t kCommonBulletsFirst = 33;
 constexpr char32_t kCommonBullets[] = {
@@ -28,12 +28,28 @@ constexpr char32_t kCommonBullets[] = {
     0x2663, 0x2665, 0x2660, 0x261B, 0x263A, // card suits, the pointing hand, the smile
 };
 
+// The codes after those bullets, up to 255, in order: the dingbats and then the geometric
+// shapes that the lending face holds, so that every cell of the bullet dialog's grid shows a
+// symbol instead of the missing-glyph box.
+struct SymbolRange {
+    char32_t first, last;
+};
+constexpr SymbolRange kFurtherBullets[] = {
+    {0x2701, 0x2704}, {0x2706, 0x2709}, {0x270C, 0x2727}, {0x2729, 0x274B}, {0x274D, 0x274D},
+    {0x274F, 0x2752}, {0x2756, 0x2756}, {0x2758, 0x275E}, {0x2761, 0x2794}, {0x2798, 0x27AF},
+    {0x27B1, 0x27BE}, {0x25A0, 0x25FF},
+};
+
 std::array<char32_t, 256> commonBulletsCodes()
 {
     std::array<char32_t, 256> codes{};
     codes[' '] = U' ';
-    for (size_t i = 0; i < std::size(kCommonBullets); ++i)
-        codes[kCommonBulletsFirst + i] = kCommonBullets[i];
+    size_t code = kCommonBulletsFirst;
+    for (char32_t symbol : kCommonBullets)
+        codes[code++] = symbol;
+    for (const SymbolRange& range : kFurtherBullets)
+        for (char32_t symbol = range.first; symbol <= range.last && code < codes.size(); ++symbol)
+            codes[code++] = symbol;
     return codes;
 }
 

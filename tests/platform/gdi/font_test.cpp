@@ -742,6 +742,37 @@ TEST(SymbolFaces, CommonBulletsDrawsItsCodesAsTheirUnicodeSymbols)
     EXPECT_EQ(tm.tmCharSet, SYMBOL_CHARSET);
 }
 
+// Every code of the bullet face from 33 to 255 draws a symbol: the bullet dialog's grid of codes
+// 32 to 255 used to show the missing-glyph box in all but its first 38 symbols. Code 71, the first
+// after the original bullets, is the first dingbat (U+2701) as the lending face draws it.
+TEST(SymbolFaces, EveryCodeOfCommonBulletsFrom33OnDrawsASymbol)
+{
+    auto draw = [](const LOGFONT& lf, auto output) {
+        auto canvas = std::make_unique<Canvas>(48, 48);
+        PatBlt(canvas->dc(), 0, 0, 48, 48, WHITENESS);
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(canvas->dc(), font);
+        SetBkMode(canvas->dc(), TRANSPARENT);
+        output(canvas->dc());
+        SelectObject(canvas->dc(), old);
+        DeleteObject(font);
+        return canvas->rgb().rgb;
+    };
+    const LOGFONT bullets = makeLogFont("CommonBullets", -32, FW_NORMAL, false, SYMBOL_CHARSET);
+    const auto code = [&](int c) {
+        const char byte = static_cast<char>(c);
+        return draw(bullets, [&](HDC dc) { TextOut(dc, 8, 4, &byte, 1); });
+    };
+    const std::vector<uint8_t> missing = code(31);
+    for (int c = 33; c <= 255; ++c) {
+        const std::vector<uint8_t> drawn = code(c);
+        EXPECT_NE(drawn, missing) << "code " << c << " draws the missing-glyph box";
+        EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0), 0) << "code " << c << " has no ink";
+    }
+    const char16_t scissors = u'\u2701';
+    EXPECT_EQ(code(71), draw(makeLogFont("DejaVu Sans", -32), [&](HDC dc) { TextOutW(dc, 8, 4, &scissors, 1); }));
+}
+
 int CALLBACK stopAtFirst(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM lParam)
 {
     ++*reinterpret_cast<int*>(lParam);
