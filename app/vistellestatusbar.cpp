@@ -165,17 +165,13 @@ COLORREF packedRgb(const ColorValue* pColour)
     return static_cast<COLORREF>(rgb.comp[0]) << 16 | static_cast<COLORREF>(rgb.comp[1]) << 8 | rgb.comp[2];
 }
 
-// The unit the active document's settings show lengths in.
+// The unit the active document's settings show lengths in (the rulers set it too).
 UnitType documentUnit(CView* pView)
 {
-    static constexpr UnitType kUnits[] = {UNIT_INCH, static_cast<UnitType>(2), static_cast<UnitType>(3),
-                                          static_cast<UnitType>(4), static_cast<UnitType>(5),
-                                          static_cast<UnitType>(6), static_cast<UnitType>(12),
-                                          static_cast<UnitType>(13)};
     auto* pShowView = dynamic_cast<CShowView*>(pView);
     CShowDoc* pDoc = pShowView != nullptr ? pShowView->GetDocument() : nullptr;
     const LONG nUnit = pDoc != nullptr && pDoc->GetPreferences() != nullptr ? pDoc->GetPreferences()->m_nDisplayUnit : 0;
-    return nUnit >= 0 && nUnit < 8 ? kUnits[nUnit] : UNIT_INCH;
+    return CPreferences::UnitOfIndex(nUnit);
 }
 
 // The view's selection when the view reports one: page views other than the animation

@@ -266,11 +266,22 @@ void CPreferences::Serialize(CArchive& ar)
     }
 }
 
+namespace {
+
+constexpr UnitType kSettingsUnits[] = {UNIT_INCH,       UNIT_MILLIMETRE, UNIT_PICA,   UNIT_POINT,
+                                       UNIT_CENTIMETRE, UNIT_PIXEL,      UNIT_CICERO, UNIT_DIDOT_POINT};
+
+} // namespace
+
 UnitType CPreferences::UnitOfIndex(LONG nIndex)
 {
-    static constexpr UnitType kUnits[] = {UNIT_INCH,       UNIT_MILLIMETRE, UNIT_PICA,   UNIT_POINT,
-                                          UNIT_CENTIMETRE, UNIT_PIXEL,      UNIT_CICERO, UNIT_DIDOT_POINT};
-    return nIndex >= 0 && nIndex < static_cast<LONG>(std::size(kUnits)) ? kUnits[nIndex] : UNIT_INCH;
+    return nIndex >= 0 && nIndex < static_cast<LONG>(std::size(kSettingsUnits)) ? kSettingsUnits[nIndex] : UNIT_INCH;
+}
+
+LONG CPreferences::IndexOfUnit(UnitType nUnit)
+{
+    const auto* pFound = std::find(std::begin(kSettingsUnits), std::end(kSettingsUnits), nUnit);
+    return pFound != std::end(kSettingsUnits) ? static_cast<LONG>(pFound - std::begin(kSettingsUnits)) : -1;
 }
 
 void CPreferences::FillDefaultTabStops(TextAttrSet& set) const

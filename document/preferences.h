@@ -44,6 +44,8 @@ public:
     // paragraph measure units): 0 to 7 are inch, millimetre, pica, point, centimetre, pixel,
     // cicero and didot point; any other index is inch.
     static UnitType UnitOfIndex(LONG nIndex);
+    // The index of a unit in that list, -1 for a unit the list does not hold.
+    static LONG IndexOfUnit(UnitType nUnit);
 
     // The tab stops of new text, marked in the set: a left stop at every multiple of the tab
     // spacing, 32 of them, so that half of a paragraph's 64 stops stay free for stops the user

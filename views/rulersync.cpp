@@ -3,6 +3,8 @@
 // same world point and their scale following the zoom, their units, and the grid and guideline
 // dialogs. A page view whose parent is not a desktop (one in a dialog) works without all this.
 #include "document/grouppageframe.h"
+#include "document/preferences.h"
+#include "document/showdoc.h"
 #include "foundation/units.h"
 #include "views/behaviordesktop.h"
 #include "views/behaviorgrid.h"
@@ -75,6 +77,12 @@ void CPageView::InstallDesktopBehaviors()
             pRulers->SetOriginBehavior(new WVistOriginBehavior(this), nullptr);
             pRulers->SetHorizontalResolution(kRulerResolution);
             pRulers->SetVerticalResolution(kRulerResolution);
+            // The rulers measure in the presentation's unit, as its status fields and dialogs.
+            const UnitType nUnit = CPreferences::UnitOfIndex(pDoc && pDoc->GetPreferences()
+                                                                 ? pDoc->GetPreferences()->m_nDisplayUnit
+                                                                 : 0);
+            pRulers->SetHorizontalUnit(nUnit);
+            pRulers->SetVerticalUnit(nUnit);
         }
         pSite->SetTabSplitRatio(0.7);
     }
@@ -158,6 +166,20 @@ BOOL CPageView::SetRulerUnits(UnitType nHorizontal, UnitType nVertical)
         return FALSE;
     pRulers->SetHorizontalUnit(nHorizontal);
     pRulers->SetVerticalUnit(nVertical);
+    // The unit chosen for the rulers is the presentation's unit: the status bar, page setup and
+    // the other views of the presentation measure in it too.
+    CShowDoc* pDoc = GetDocument();
+    const LONG nIndex = CPreferences::IndexOfUnit(nHorizontal);
+    if (pDoc && pDoc->GetPreferences() && nIndex >= 0 && pDoc->GetPreferences()->m_nDisplayUnit != nIndex) {
+        pDoc->GetPreferences()->m_nDisplayUnit = nIndex;
+        for (POSITION pos = pDoc->GetFirstViewPosition(); pos;)
+            if (auto* pOther = dynamic_cast<CPageView*>(pDoc->GetNextView(pos)); pOther && pOther != this)
+                if (WDesktopRulers* pOtherRulers = rulersOf(pOther)) {
+                    pOtherRulers->SetHorizontalUnit(nHorizontal);
+                    pOtherRulers->SetVerticalUnit(nVertical);
+                }
+        RefreshStatusBar();
+    }
     return TRUE;
 }
 

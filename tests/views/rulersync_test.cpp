@@ -6,6 +6,8 @@
 #include "tests/support/input.h"
 
 #include "app/mainframe.h"
+#include "app/vistellestatusbar.h"
+#include "document/preferences.h"
 #include "controls/ruler.h"
 #include "document/guideline.h"
 #include "document/showdoc.h"
@@ -17,6 +19,7 @@
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -383,8 +386,11 @@ public:
         GetOrigin(&origin.x, &origin.y);
         for (const auto& option : options)
             SetGridOption(option.first, option.second);
+        if (units.first != -1)
+            SetRulerUnits(units.first, units.second);
         return TRUE;
     }
+    std::pair<UnitType, UnitType> units{-1, -1};
     double shownX = 0.0;
     double shownY = 0.0;
     POINT origin = {-1, -1};
@@ -444,6 +450,45 @@ TEST_F(RulerSyncTest, GridSetupShowsTheSpacingAsLinesPerUnitAndStoresTheFlags)
     Command(0);
     EXPECT_EQ(pDoc->m_bViewOption, 0);
     EXPECT_TRUE(paintedSince(pView->m_hWnd));
+}
+
+// Millimetres chosen for both rulers in the grid setup become the presentation's unit: both
+// rulers measure in it, and so do the status bar's mouse position and the next grid setup. The
+// status bar used to stay in inches, with the document's own unit setting.
+TEST_F(RulerSyncTest, UnitsChosenInTheGridSetupAreThePresentationsUnit)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    ASSERT_NE(pBar, nullptr);
+    const POINT client{300, 200};
+    const auto position = [&] {
+        pBar->ShowCursorPosition(pView, client);
+        double x = 0, y = 0;
+        EXPECT_EQ(std::sscanf(pBar->CategoryText(CVistelleStatusBar::CatMousePosition), "%lf, %lf", &x, &y), 2);
+        return std::make_pair(x, y);
+    };
+    const std::pair<double, double> inches = position();
+
+    ScriptedGridSetup mm(pView);
+    mm.units = {UNIT_MILLIMETRE, UNIT_MILLIMETRE};
+    EXPECT_TRUE(mm.Run());
+    Command(0);
+    UnitType h = -1, v = -1;
+    pView->GetRulerUnits(h, v);
+    EXPECT_EQ(h, UNIT_MILLIMETRE);
+    EXPECT_EQ(v, UNIT_MILLIMETRE);
+    EXPECT_EQ(CPreferences::UnitOfIndex(pDoc->GetPreferences()->m_nDisplayUnit), UNIT_MILLIMETRE);
+    const std::pair<double, double> millimetres = position();
+    EXPECT_NEAR(millimetres.first, inches.first * 25.4, 0.2);
+    EXPECT_NEAR(millimetres.second, inches.second * 25.4, 0.2);
+    // The grid setup opens again in millimetres.
+    ScriptedGridSetup again(pView);
+    EXPECT_TRUE(again.Run());
+    pView->GetRulerUnits(h, v);
+    EXPECT_EQ(h, UNIT_MILLIMETRE);
 }
 
 // The guideline sheet with a scripted user.
