@@ -692,6 +692,10 @@ int CShowApp::PromptFileName(CString& fileName, BOOL bOpen, int nKind)
     if (dlg.DoModal() != IDOK)
         return 0;
     fileName = dlg.GetPathName();
+    // The next dialog of the kind starts where this one saved or opened.
+    const int nCut = fileName.ReverseFind('\\');
+    if ((nKind == 1 || nKind == 2) && nCut > 0)
+        folder = fileName.Left(nCut == 2 && fileName[1] == ':' ? nCut + 1 : nCut);
     int nIndex = static_cast<int>(dlg.m_ofn.nFilterIndex);
     if (nKind == 2)
         return nIndex == 1 ? 2 : 1;

@@ -27,6 +27,10 @@ DWORD ErrorFromErrno(int error);
 // environment on every call. Empty when it cannot be created.
 std::string ConfigHomeHost();
 
+// The user's own documents folder (host path): ~/Documents when it is a folder, else the home
+// folder ($HOME, else the password entry's). Empty when there is no home.
+std::string PersonalHostFolder();
+
 // The host path of the per-user private temporary folder that GetTempPath names (created when
 // missing); empty, with the last error set, when it cannot be used.
 std::string TempHostFolder();

@@ -207,6 +207,20 @@ std::atomic<unsigned> g_nextTempNumber{static_cast<unsigned>(time(nullptr)) ^ (s
 
 } // namespace
 
+namespace {
+
+std::string userHome()
+{
+    std::string user = environment("HOME");
+    if (user.empty()) {
+        if (const passwd* entry = getpwuid(geteuid()))
+            user = entry->pw_dir;
+    }
+    return user;
+}
+
+} // namespace
+
 std::string ConfigHomeHost()
 {
     std::string home = environment("VISTELLE_CONFIG_HOME");
@@ -215,17 +229,23 @@ std::string ConfigHomeHost()
         if (!xdg.empty() && xdg[0] == '/') {
             home = xdg + "/vistelle";
         } else {
-            std::string user = environment("HOME");
-            if (user.empty()) {
-                if (const passwd* entry = getpwuid(geteuid()))
-                    user = entry->pw_dir;
-            }
+            const std::string user = userHome();
             if (user.empty())
                 return std::string();
             home = user + "/.config/vistelle";
         }
     }
     return makeFolders(home, 0700) ? home : std::string();
+}
+
+std::string PersonalHostFolder()
+{
+    const std::string user = userHome();
+    if (user.empty())
+        return std::string();
+    struct stat info{};
+    const std::string documents = user + "/Documents";
+    return stat(documents.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? documents : user;
 }
 
 } // namespace platform

@@ -199,14 +199,11 @@ void forEntries(const std::string& folder, const std::string& pattern, Each each
     FindClose(find);
 }
 
-void fillDetails(HWND dlg, FileDialog& st);
-
-// Lists the files of the folder for `patterns` (several separated by ';').
-void listFiles(HWND dlg, FileDialog& st, const std::string& patterns)
+// Calls `each` with the files (not folders) of `folder` matching any of `patterns` (several
+// separated by ';').
+template <class Each>
+void forFiles(const std::string& folder, const std::string& patterns, Each each)
 {
-    HWND list = GetDlgItem(dlg, IDC_FILE_LIST);
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
-    st.files.clear();
     size_t start = 0;
     while (start <= patterns.size()) {
         size_t end = patterns.find(';', start);
@@ -216,15 +213,43 @@ void listFiles(HWND dlg, FileDialog& st, const std::string& patterns)
         while (!pattern.empty() && pattern.back() == ' ')
             pattern.pop_back();
         if (!pattern.empty())
-            forEntries(st.folder, pattern, [list, &st](const WIN32_FIND_DATA& data) {
+            forEntries(folder, pattern, [&each](const WIN32_FIND_DATA& data) {
                 if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    addUnique(list, st.files, data, data.cFileName);
+                    each(data);
             });
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
+}
+
+void fillDetails(HWND dlg, FileDialog& st);
+
+// Lists the files of the folder for `patterns`.
+void listFiles(HWND dlg, FileDialog& st, const std::string& patterns)
+{
+    HWND list = GetDlgItem(dlg, IDC_FILE_LIST);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    st.files.clear();
+    forFiles(st.folder, patterns, [list, &st](const WIN32_FIND_DATA& data) {
+        addUnique(list, st.files, data, data.cFileName);
+    });
     fillDetails(dlg, st);
+}
+
+// The folder a dialog given none opens in: the current folder when it holds files of the
+// chosen type, else the user's own documents folder, as the system's dialog does; a program
+// started from its own folder then does not offer that folder to save into.
+std::string startingFolder(const std::string& patterns)
+{
+    char current[MAX_PATH] = {};
+    GetCurrentDirectory(sizeof(current), current);
+    bool bHoldsFiles = false;
+    forFiles(current, patterns, [&bHoldsFiles](const WIN32_FIND_DATA&) { bHoldsFiles = true; });
+    if (bHoldsFiles)
+        return current;
+    const std::string personal = PathFromHost(PersonalHostFolder());
+    return !personal.empty() && isFolder(personal) ? personal : std::string(current);
 }
 
 void listFolders(HWND dlg, FileDialog& st)
@@ -453,11 +478,8 @@ void initDialog(HWND dlg, FileDialog& st)
     std::string folder = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
     if (folder.empty())
         folder = folderOf(initial);
-    if (folder.empty() || !isFolder(folder)) {
-        char current[MAX_PATH] = {};
-        GetCurrentDirectory(sizeof(current), current);
-        folder = current;
-    }
+    if (folder.empty() || !isFolder(folder))
+        folder = startingFolder(currentPatterns(st));
     std::string name = nameOf(initial);
     SetDlgItemText(dlg, IDC_FILE_NAME, name.empty() ? currentPatterns(st).c_str() : name.c_str());
     makeViewButtons(dlg);

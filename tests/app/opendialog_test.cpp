@@ -11,7 +11,9 @@
 #include "platform/system/paths.h"
 #include "platform/window/commdlg.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,55 @@ TEST_F(OpenDialogTest, DetailsListTheFoldersPresentationsAndADoubleClickOpensOne
     CView* pView = MainFrame()->GetActiveChildView();
     ASSERT_NE(pView, nullptr) << "the double click opened nothing";
     EXPECT_STRCASEEQ(pView->GetDocument()->GetPathName(), platform::PathFromHost(folder + "/shown.vst").c_str());
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Save As of a new presentation, in a program started from a folder without presentations (its
+// own), starts in the user's documents folder, with the title cut as the save command cuts it;
+// the next Save As starts in the folder the last one saved into.
+TEST_F(OpenDialogTest, SaveAsStartsInTheUsersDocumentsThenWhereTheLastSaveWent)
+{
+    const std::string program = HostPath("program");
+    std::filesystem::create_directories(program);
+    std::ofstream(program + "/vistelle.ini") << "[Settings]\n";
+    const std::string documents = std::string(std::getenv("HOME")) + "/Documents";
+    std::filesystem::create_directories(documents);
+    ASSERT_TRUE(Start());
+    // The program's folder is the current one from here on.
+    struct CurrentFolder {
+        std::filesystem::path started = std::filesystem::current_path();
+        ~CurrentFolder() { std::filesystem::current_path(started); }
+    } current;
+    std::filesystem::current_path(program);
+    const std::string decks = HostPath("decks");
+    std::filesystem::create_directories(decks);
+
+    std::string shownFolder, shownName;
+    RunInNextDialog([&](HWND hDlg) {
+        char text[MAX_PATH] = {};
+        ::GetDlgItemText(hDlg, IDC_FILE_PATH, text, sizeof text);
+        shownFolder = text;
+        ::GetDlgItemText(hDlg, IDC_FILE_NAME, text, sizeof text);
+        shownName = text;
+        ::SetDlgItemText(hDlg, IDC_FILE_NAME, platform::PathFromHost(decks + "/first.vst").c_str());
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_NEW_PRESENTATION);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(shownFolder, documents);
+    EXPECT_EQ(shownName, "Presenta");
+    EXPECT_TRUE(std::filesystem::exists(decks + "/first.vst"));
+
+    RunInNextDialog([&](HWND hDlg) {
+        char text[MAX_PATH] = {};
+        ::GetDlgItemText(hDlg, IDC_FILE_PATH, text, sizeof text);
+        shownFolder = text;
+        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_NEW_PRESENTATION);
+    Command(ID_FILE_SAVE_AS);
+    ClearDialogSteps();
+    EXPECT_EQ(shownFolder, decks);
     EXPECT_EQ(Exit(), 0);
 }
 

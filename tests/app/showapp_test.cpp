@@ -450,7 +450,8 @@ TEST_F(ShowAppTest, TheUserReadsPathsAsTheSystemNamesThem)
     // Opening it again tells the user it is open, under its own path.
     m_app->OpenDocumentFile(platform::PathFromHost(file).c_str());
     EXPECT_TRUE(SawMessageBox(file.c_str()));
-    // The file dialog names its folder the same way.
+    // The file dialog names its folder the same way: it starts in the current folder, which
+    // holds the presentation.
     std::string folder;
     RunInNextDialog([&folder](HWND hDlg) {
         char text[MAX_PATH] = {};
@@ -458,8 +459,11 @@ TEST_F(ShowAppTest, TheUserReadsPathsAsTheSystemNamesThem)
         folder = text;
         ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(file).parent_path());
     Command(ID_FILE_OPEN);
-    EXPECT_EQ(folder, std::filesystem::current_path().string());
+    std::filesystem::current_path(started);
+    EXPECT_EQ(folder, std::filesystem::path(file).parent_path().string());
     // Closing it changed asks to save it under that path too.
     CMDIChildWnd* pChild = MainFrame()->MDIGetActive();
     ASSERT_NE(pChild, nullptr);

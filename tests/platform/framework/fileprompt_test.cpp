@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,7 +104,8 @@ std::function<void(HWND)> Record(Shown& shown, std::function<void(HWND)> then)
 }
 
 // The application fixture with the test folder as the current one (where the dialog starts
-// for a document without a path) and the steps hooked to the main frame.
+// for a document without a path when the folder holds files of the type) and the steps hooked
+// to the main frame.
 class FilePromptTest : public AppTest {
 protected:
     void SetUp() override
@@ -156,6 +158,8 @@ TEST_F(FilePromptTest, SavingANewDocumentAsksForTheNameAndAddsTheDefaultExtensio
         {ID_FILE_SAVE_AS, "plan", "plan.tst"},
         {ID_FILE_SAVE_AS, "notes.txt", "notes.txt"}, // an extension typed is kept
     };
+    // The current folder holds a file of the type, so the dialog starts there.
+    std::ofstream(HostPath("earlier.tst")) << "earlier";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         CTestDoc* pDoc = NewDocument();
