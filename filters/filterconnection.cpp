@@ -1,6 +1,7 @@
 #include "filters/filterconnection.h"
 
 #include "filters/fltmanager.h"
+#include "filters/fltrasterize.h"
 #include "filters/importids.h"
 #include "filters/importsink.h"
 #include "filters/ui/fltdialogs.h"
@@ -162,6 +163,7 @@ int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
     LONG result = 0;
     // A dropped file goes onto the current slide; a chosen one where the dialog says.
     int nPlacement = IMPORT_PLACE_CURRENT_SLIDE;
+    FilterDialogState state{};
     if (bNameGiven) {
         strncpy(fileName, lpszFileName, sizeof fileName - 1);
         request.fileName = fileName;
@@ -169,7 +171,6 @@ int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
     } else {
         // One import converts one file, so the dialog offers no choice of several: their
         // names would come as a folder and a list, which no filter opens.
-        FilterDialogState state{};
         state.options = FILTER_DLG_IMPORT_OPTIONS & ~FILTER_DLG_SEVERAL_FILES;
         result = FltMgrSelectFile(&request, request.parentWindow, &state);
         if (const char* chosen = request.fileName) {
@@ -196,12 +197,19 @@ int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
         // would replace by the file's when it opens the source.
         const bool bResampled = (request.flags & FLT_REQ_BOUNDS_AS_GIVEN) != 0;
         const LONG xResolution = request.xResolution, yResolution = request.yResolution;
+        // A vector picture cropped in its rasterised form: the crop counts the pixels of the
+        // bitmap, so it is kept aside while opening puts the picture's own bounds in its place,
+        // and then narrows them.
+        const bool bCropRasterised = state.modeDone == FILTER_MODE_CROP && request.flags & FLT_REQ_RASTERISE;
+        LONG crop[4];
+        memcpy(crop, request.bounds, sizeof crop);
         if (result) result = FltMgrOpenSource(&request);
         if (result && bResampled) {
             request.xResolution = xResolution;
             request.yResolution = yResolution;
         }
         if (result) result = FltMgrPrepare(&request);
+        if (result && bCropRasterised) FilterRasterCrop(&request, crop);
         if (result) {
             result = convertIntoView(pView, request, fileName, nPlacement);
         } else {

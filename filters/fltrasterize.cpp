@@ -154,6 +154,26 @@ DWORD FilterRasterByteCount(LONG depthCode, LONG width, LONG height)
     return row * static_cast<DWORD>(height) / 8;
 }
 
+void FilterRasterCrop(FilterRequest* request, const LONG crop[4])
+{
+    const LONG width = request->width, height = request->height;
+    LONG* b = request->bounds;
+    if (width <= 0 || height <= 0 || b[1] == b[3]) return;
+    const LONG left = std::clamp(std::min(crop[0], crop[2]), LONG{0}, width - 1);
+    const LONG right = std::clamp(std::max(crop[0], crop[2]), LONG{0}, width - 1);
+    const LONG top = std::clamp(std::min(crop[1], crop[3]), LONG{0}, height - 1);
+    const LONG bottom = std::clamp(std::max(crop[1], crop[3]), LONG{0}, height - 1);
+    // Pixel edges to world units along each side of the bounds (y runs the other way).
+    const double spanX = static_cast<double>(b[2]) - b[0], spanY = static_cast<double>(b[3]) - b[1];
+    const LONG x0 = b[0], y0 = b[1];
+    b[0] = x0 + static_cast<LONG>(std::lround(spanX * left / width));
+    b[2] = x0 + static_cast<LONG>(std::lround(spanX * (right + 1) / width));
+    b[1] = y0 + static_cast<LONG>(std::lround(spanY * top / height));
+    b[3] = y0 + static_cast<LONG>(std::lround(spanY * (bottom + 1) / height));
+    request->width = right - left + 1;
+    request->height = bottom - top + 1;
+}
+
 void FilterRasterApplyToRequest(const FilterRasterSettings& s, FilterRequest* request)
 {
     request->width = static_cast<LONG>(within(s.width, kLeastSize, kMostSize));

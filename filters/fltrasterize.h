@@ -72,6 +72,13 @@ bool FilterRasterDepthDithers(LONG depthCode);
 // multiple of four, times height, in bytes; unsigned 32-bit arithmetic.
 DWORD FilterRasterByteCount(LONG depthCode, LONG width, LONG height);
 
+// Narrows an opened request whose vector source is rasterised at width by height pixels over its
+// bounds to the part that crop marks (left, top, right, bottom in pixels of that bitmap, rows
+// from the top, corners included; clamped to it): bounds become that part's world rectangle and
+// width and height its size, so that the part is rasterised at the same scale. Nothing changes
+// without a size or with empty bounds.
+void FilterRasterCrop(FilterRequest* request, const LONG crop[4]);
+
 // The values given to an opened request: its pixel size, resolutions in dots per kilometre,
 // depth and a single page; the state block keeps the grey choice, the dither choice and the
 // further option.

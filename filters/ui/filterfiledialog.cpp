@@ -507,10 +507,11 @@ void CFilterFileDialog::fillInformation()
         enable(IDC_FLT_LENGTH_UNITS, false);
     }
     if (descriptor.categories & FLT_CAT_VECTOR) {
-        // A vector picture comes in whole, as shapes, unless the user asks for it resampled:
-        // then it comes in as a bitmap of the size the rasterise dialog gives.
+        // A vector picture chosen in the list comes in whole, as shapes: the mode list stays at
+        // Whole, greyed, until a picture of another kind is chosen.
         memcpy(m_pRequest->bounds, query.bounds, sizeof query.bounds);
         selectMode(FILTER_MODE_WHOLE);
+        enable(IDC_FLT_MODE, false);
         const LONG t = query.typeId;
         if (t != FLT_TYPE_MULTI_FRAME && t != FLT_TYPE_OWN_EXCHANGE && t != FLT_TYPE_OWN_DRAWING_A && t != FLT_TYPE_OWN_DRAWING_B)
             enable(IDC_FLT_PREVIEW_CHECK, false);
@@ -644,14 +645,15 @@ void CFilterFileDialog::closing()
     FltMgrSetImportFolder(std::string(m_strPathBuffer.c_str(), std::min(folderLength, strlen(m_strPathBuffer.c_str()))).c_str());
     FilterDescriptor descriptor{};
     const bool bVector = FltMgrGetDescriptor(m_nDetectedType, &descriptor) && descriptor.categories & FLT_CAT_VECTOR;
-    if (bVector) {
-        // Crop has no picture to mark in; resample rasterises at the import's opening.
+    if (m_nMode == FILTER_MODE_CROP) {
+        // A vector picture is marked in the bitmap it becomes (the crop dialog rasterises it).
+        cropAfterClosing();
+    } else if (bVector) {
+        // Resample rasterises at the import's opening.
         if (m_nMode == FILTER_MODE_RESAMPLE) {
             m_pRequest->flags |= FLT_REQ_RASTERISE;
             m_pState->modeDone = FILTER_MODE_RESAMPLE;
         }
-    } else if (m_nMode == FILTER_MODE_CROP) {
-        cropAfterClosing();
     } else if (m_nMode == FILTER_MODE_RESAMPLE) {
         resampleAfterClosing();
     }
@@ -659,13 +661,16 @@ void CFilterFileDialog::closing()
 }
 
 // The crop dialog on a request of its own for the chosen file; OK gives the request the crop
-// in bounds.
+// in bounds. A vector picture, which the crop dialog shows rasterised, is imported rasterised
+// too (at the size the rasterise dialog gave the crop dialog, which it remembers), and the crop
+// counts that bitmap's pixels.
 void CFilterFileDialog::cropAfterClosing()
 {
     FilterRequest crop{};
     crop.size = FILTER_REQUEST_SIZE;
     crop.fileName = m_pRequest->fileName;
     crop.typeId = m_pRequest->typeId;
+    crop.iniFileName = m_pRequest->iniFileName;
     crop.flags = kCropFlags;
     crop.pageCount = m_pRequest->pageCount;
     crop.pageNumber = m_pRequest->pageNumber;
@@ -677,6 +682,9 @@ void CFilterFileDialog::cropAfterClosing()
     if (dialog.DoModal() == IDOK) {
         memcpy(m_pRequest->bounds, crop.bounds, sizeof crop.bounds);
         m_pRequest->flags |= FLT_REQ_NO_RASTER_DIALOG;
+        FilterDescriptor descriptor{};
+        if (FltMgrGetDescriptor(crop.typeId, &descriptor) && descriptor.categories & FLT_CAT_VECTOR)
+            m_pRequest->flags |= FLT_REQ_RASTERISE;
     } else {
         m_nResult = 0;
         m_pRequest->errorCode = FLT_ERR_CANCELLED;

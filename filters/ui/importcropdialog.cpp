@@ -16,6 +16,7 @@
 #include "imaging/imgscreen.h"
 #include "udx/udximage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -95,14 +96,34 @@ bool CImportCropDialog::render()
         FilterCloseQuiet(request);
         return false;
     }
-    FilterBoundsToFit(request, ::GetDlgItem(m_hWnd, IDC_CROP_PICTURE));
-    request.flags |= kRenderFlags;
+    FilterDescriptor descriptor{};
+    const bool bRasterised = request.flags & FLT_REQ_RASTERISE && FltMgrGetDescriptor(request.typeId, &descriptor) &&
+                             descriptor.categories & FLT_CAT_VECTOR;
+    if (bRasterised) {
+        // A vector picture is rasterised over its own bounds at the fitted size; the source size
+        // stays the one the rasterise dialog gave, whose pixels the selection counts.
+        RECT client{};
+        ::GetClientRect(::GetDlgItem(m_hWnd, IDC_CROP_PICTURE), &client);
+        const RECT fitted = FilterFittedRect(client, m_nSourceWidth, m_nSourceHeight);
+        request.width = std::max<LONG>(fitted.right - fitted.left, 1);
+        request.height = std::max<LONG>(fitted.bottom - fitted.top, 1);
+    } else {
+        FilterBoundsToFit(request, ::GetDlgItem(m_hWnd, IDC_CROP_PICTURE));
+        request.flags |= kRenderFlags;
+    }
     if (!FltMgrPrepare(&request) || !FltMgrConvert(&request)) {
         FilterCloseQuiet(request);
         return false;
     }
-    m_pRendering = static_cast<UdxImage*>(request.resultObject);
-    request.resultObject = nullptr;
+    if (bRasterised) {
+        auto* image = static_cast<ImgImage*>(request.outputView);
+        request.outputView = nullptr;
+        m_pRendering = image ? UdxCreateImageCopy(image) : nullptr;
+        if (image) ImgDestroy(image);
+    } else {
+        m_pRendering = static_cast<UdxImage*>(request.resultObject);
+        request.resultObject = nullptr;
+    }
     FilterCloseQuiet(request);
     request.flags |= FLT_REQ_NO_RASTER_DIALOG;
     return m_pRendering != nullptr;

@@ -1,5 +1,6 @@
-// CImportCropDialog: the part of a raster file to import. The filter renders the file small
-// into an image selection control; the user marks the part by dragging in the control or by
+// CImportCropDialog: the part of a picture to import. The filter renders the file small into
+// an image selection control (a vector picture rasterised, after the rasterise dialog has given
+// the size of its bitmap, whose pixels the crop then counts); the user marks the part by dragging in the control or by
 // typing its left, top, width and height in number boxes in a unit of the units list. OK puts
 // the marked rectangle, in source pixels (rows from the top, corners included), into the
 // request's bounds, where the import takes it as the crop.

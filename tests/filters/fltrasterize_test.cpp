@@ -144,6 +144,47 @@ TEST_F(FilterRasterSettingsTest, AppliedToARequest)
     EXPECT_EQ(state.rasterOption, 1);
 }
 
+// A crop in pixels of the 1200 by 600 bitmap of a 4 by 2 inch picture (300 dots an inch) narrows
+// its bounds to the part's world rectangle and its size to the part's.
+TEST_F(FilterRasterSettingsTest, ACropNarrowsTheBoundsAndTheSizeToItsPart)
+{
+    struct Case {
+        const char* what;
+        std::array<LONG, 4> crop;
+        std::array<LONG, 4> bounds;
+        LONG width, height;
+    };
+    const Case cases[] = {
+        {"top left quarter", {0, 0, 599, 299}, {-508000, 254000, 0, 0}, 600, 300},
+        {"corners given the other way", {599, 299, 0, 0}, {-508000, 254000, 0, 0}, 600, 300},
+        {"the middle", {300, 150, 899, 449}, {-254000, 127000, 254000, -127000}, 600, 300},
+        {"one pixel at the bottom right", {1199, 599, 1199, 599}, {507153, -253153, 508000, -254000}, 1, 1},
+        {"beyond the picture", {-10, -10, 5000, 5000}, {-508000, 254000, 508000, -254000}, 1200, 600},
+    };
+    for (const Case& c : cases) {
+        FilterRequest request = pictureOf4By2Inches();
+        request.width = 1200;
+        request.height = 600;
+        FilterRasterCrop(&request, c.crop.data());
+        EXPECT_EQ((std::array<LONG, 4>{request.bounds[0], request.bounds[1], request.bounds[2], request.bounds[3]}),
+                  c.bounds)
+            << c.what;
+        EXPECT_EQ(request.width, c.width) << c.what;
+        EXPECT_EQ(request.height, c.height) << c.what;
+    }
+    // Without a size there are no pixels to count, and without bounds nothing to narrow.
+    FilterRequest unsized = pictureOf4By2Inches();
+    const LONG half[4] = {0, 0, 599, 299};
+    FilterRasterCrop(&unsized, half);
+    EXPECT_EQ(unsized.bounds[2], 508000);
+    FilterRequest empty{};
+    empty.width = 1200;
+    empty.height = 600;
+    FilterRasterCrop(&empty, half);
+    EXPECT_EQ(empty.width, 1200);
+    EXPECT_EQ(empty.bounds[2], 0);
+}
+
 // The dialog a test puts in the manager's hands: it records the call and answers as told.
 struct DialogAnswer {
     int calls = 0;
@@ -186,6 +227,15 @@ protected:
         return r;
     }
 
+    // The rasterise settings of a 150 by 75 bitmap of the 2 by 1 inch picture, in colour.
+    void remember75DotsAnInchIn24Bits()
+    {
+        WritePrivateProfileString("Rasterize", "ResolutionPreset", "3", m_profile.c_str());
+        WritePrivateProfileString("Rasterize", "XResolution", "75", m_profile.c_str());
+        WritePrivateProfileString("Rasterize", "YResolution", "75", m_profile.c_str());
+        WritePrivateProfileString("Rasterize", "Depth", "4", m_profile.c_str());
+    }
+
     std::unique_ptr<testing_support::ResourceLibrary> m_resources;
     std::string m_profile, m_path;
 };
@@ -199,10 +249,7 @@ std::array<BYTE, 3> pixelAt(const ImgImage* image, LONG x, LONG y)
 
 TEST_F(RasteriseTest, AMetafileBecomesAnImageOfTheRememberedSizeWithoutAsking)
 {
-    WritePrivateProfileString("Rasterize", "ResolutionPreset", "3", m_profile.c_str());
-    WritePrivateProfileString("Rasterize", "XResolution", "75", m_profile.c_str());
-    WritePrivateProfileString("Rasterize", "YResolution", "75", m_profile.c_str());
-    WritePrivateProfileString("Rasterize", "Depth", "4", m_profile.c_str());
+    remember75DotsAnInchIn24Bits();
     FilterRequest r = request(FLT_REQ_RASTERISE | FLT_REQ_NO_RASTER_DIALOG);
     ASSERT_EQ(FltMgrOpenSource(&r), 1) << std::hex << r.errorCode;
     EXPECT_EQ(g_answer.calls, 0);
@@ -220,6 +267,28 @@ TEST_F(RasteriseTest, AMetafileBecomesAnImageOfTheRememberedSizeWithoutAsking)
     // The red square fills the left half, the blue one the right.
     EXPECT_EQ(pixelAt(image, 30, 37), (std::array<BYTE, 3>{0, 0, 255}));
     EXPECT_EQ(pixelAt(image, 120, 37), (std::array<BYTE, 3>{255, 0, 0}));
+    ImgDestroy(image);
+    (void)FltMgrCloseSource(&r);
+    FltMgrFreeErrorText(&r);
+}
+
+// The right half of a red and blue metafile, cropped before the conversion, is rasterised alone
+// at the scale of the whole: a blue square of half the bitmap's width.
+TEST_F(RasteriseTest, ACroppedMetafileBecomesAnImageOfThePartMarked)
+{
+    remember75DotsAnInchIn24Bits();
+    FilterRequest r = request(FLT_REQ_RASTERISE | FLT_REQ_NO_RASTER_DIALOG);
+    ASSERT_EQ(FltMgrOpenSource(&r), 1) << std::hex << r.errorCode;
+    ASSERT_EQ(FltMgrPrepare(&r), 1);
+    const LONG rightHalf[4] = {75, 0, 149, 74};
+    FilterRasterCrop(&r, rightHalf);
+    ASSERT_EQ(FltMgrConvert(&r), 1) << std::hex << r.errorCode;
+    auto* image = static_cast<ImgImage*>(r.outputView);
+    ASSERT_NE(image, nullptr);
+    r.outputView = nullptr;
+    EXPECT_EQ(image->width, 75);
+    EXPECT_EQ(image->height, 75);
+    for (LONG x : {2, 37, 72}) EXPECT_EQ(pixelAt(image, x, 37), (std::array<BYTE, 3>{255, 0, 0})) << x;
     ImgDestroy(image);
     (void)FltMgrCloseSource(&r);
     FltMgrFreeErrorText(&r);

@@ -648,3 +648,103 @@ TEST_F(FilterFileDialogTest, TheRasteriseDialogsDefaultsSizeThePictureAt300DotsA
     EXPECT_EQ(depthEntry, 0);
     EXPECT_TRUE(bDither);
 }
+
+// A metafile whose name is typed while Crop is the remembered mode still gets its crop step: the
+// rasterise dialog sizes the bitmap it becomes, the crop dialog shows that bitmap and counts its
+// pixels, and the part marked comes in as a bitmap of that part at the chosen resolution.
+TEST_F(FilterFileDialogTest, AMetafileNamedByTypingInCropModeImportsThePartMarked)
+{
+    write("picture.wmf", testmeta::RedBlueWmf(true)); // 2 by 1 inches, red left, blue right
+    WritePrivateProfileString("Import Dialog", "Mode", "1", AfxGetApp()->m_pszProfileName);
+    LRESULT modeShown = -1;
+    bool bModeEnabled = false;
+    std::string rasteriseCaption;
+    double widthShown = 0, heightShown = 0;
+    RECT selection{};
+    RunInNextDialog([&](HWND hDlg) {
+        HWND hChild = templateChild(hDlg);
+        ASSERT_NE(hChild, nullptr);
+        openFolder(hDlg, m_folder);
+        ::SetDlgItemText(hDlg, IDC_FILE_NAME, "picture.wmf");
+        modeShown = ::SendDlgItemMessage(hChild, IDC_FLT_MODE, CB_GETCURSEL, 0, 0);
+        bModeEnabled = ::IsWindowEnabled(::GetDlgItem(hChild, IDC_FLT_MODE)) != 0;
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    RunInNextDialog([&](HWND hDlg) {
+        char text[64] = {};
+        ::GetWindowText(hDlg, text, sizeof text);
+        rasteriseCaption = text;
+        chooseEntry(hDlg, IDC_RASTER_RESOLUTION_PRESET, 3); // 75 by 75: a 150 by 75 bitmap
+        chooseEntry(hDlg, IDC_RASTER_DEPTH, FLT_DEPTH_24);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    RunInNextDialog([&](HWND hDlg) {
+        widthShown = NbxGetValue(hDlg, IDC_CROP_WIDTH, UNIT_PIXEL);
+        heightShown = NbxGetValue(hDlg, IDC_CROP_HEIGHT, UNIT_PIXEL);
+        commitNumbox(hDlg, IDC_CROP_WIDTH, 60, UNIT_PIXEL);
+        commitNumbox(hDlg, IDC_CROP_LEFT, 80, UNIT_PIXEL);
+        SelImageGetSelection(hDlg, IDC_CROP_PICTURE, &selection);
+        ::UpdateWindow(hDlg);
+        Shoot("crop-metafile");
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    const int nBefore = m_pSlide->GetChildCount();
+    Command(ID_FILE_IMPORT);
+    EXPECT_EQ(modeShown, FILTER_MODE_CROP);
+    EXPECT_TRUE(bModeEnabled);
+    EXPECT_EQ(rasteriseCaption, "Import as Bitmap");
+    EXPECT_DOUBLE_EQ(widthShown, 150);
+    EXPECT_DOUBLE_EQ(heightShown, 75);
+    EXPECT_NEAR(selection.right - selection.left + 1, 60, 1);
+    EXPECT_NEAR(selection.left, 80, 1);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+    auto* pBitmap = pFrame ? dynamic_cast<WBitmapObject*>(pFrame->GetContent()) : nullptr;
+    ASSERT_NE(pBitmap, nullptr);
+    const LONG width = selection.right - selection.left + 1;
+    EXPECT_EQ(pBitmap->GetPixelWidth(), width);
+    EXPECT_EQ(pBitmap->GetPixelHeight(), 75);
+    // The part lies in the blue right half of the picture.
+    for (int x : {1, static_cast<int>(width) - 2}) EXPECT_EQ(bitmapPixel(*pBitmap, x, 37), RGB(0, 0, 255)) << x;
+    // Pixels at 75 dots an inch.
+    WorldRect rect{};
+    m_pSlide->GetLastChild()->GetRectAtTime(&rect, nullptr);
+    EXPECT_NEAR(rect.right - rect.left, 254000.0 * width / 75, 2);
+    EXPECT_NEAR(rect.top - rect.bottom, 254000, 2);
+    EXPECT_EQ(profileInt("Mode"), FILTER_MODE_CROP);
+}
+
+// A vector picture chosen in the list comes in whole: the mode list shows Whole and is greyed,
+// and a raster picture chosen after it makes the list usable again.
+TEST_F(FilterFileDialogTest, AMetafileChosenInTheListGreysTheModeListAtWhole)
+{
+    write("picture.wmf", testmeta::RedBlueWmf(true));
+    WritePrivateProfileString("Import Dialog", "Mode", "1", AfxGetApp()->m_pszProfileName);
+    LRESULT modeForMetafile = -1;
+    bool bEnabledForMetafile = true, bEnabledForPng = false;
+    RunInNextDialog([&](HWND hDlg) {
+        HWND hChild = templateChild(hDlg);
+        ASSERT_NE(hChild, nullptr);
+        openFolder(hDlg, m_folder);
+        selectFile(hDlg, "picture.png");
+        selectFile(hDlg, "picture.wmf");
+        modeForMetafile = ::SendDlgItemMessage(hChild, IDC_FLT_MODE, CB_GETCURSEL, 0, 0);
+        bEnabledForMetafile = ::IsWindowEnabled(::GetDlgItem(hChild, IDC_FLT_MODE)) != 0;
+        selectFile(hDlg, "picture.png");
+        bEnabledForPng = ::IsWindowEnabled(::GetDlgItem(hChild, IDC_FLT_MODE)) != 0;
+        selectFile(hDlg, "picture.wmf");
+        click(hChild, IDC_FLT_OK);
+    });
+    const int nBefore = m_pSlide->GetChildCount();
+    Command(ID_FILE_IMPORT);
+    EXPECT_EQ(modeForMetafile, FILTER_MODE_WHOLE);
+    EXPECT_FALSE(bEnabledForMetafile);
+    EXPECT_TRUE(bEnabledForPng);
+    // No crop or rasterise step came between: the picture came in as shapes.
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+    EXPECT_TRUE(pFrame == nullptr || dynamic_cast<WBitmapObject*>(pFrame->GetContent()) == nullptr);
+    EXPECT_EQ(profileInt("Mode"), FILTER_MODE_WHOLE);
+}
