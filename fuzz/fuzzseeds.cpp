@@ -670,7 +670,8 @@ void variedFileSeeds()
     static const struct {
         const char* format;
         const char* target;
-    } kSets[] = {{"bmp", "fltbmp"}, {"gif", "fltgif"}, {"jpeg", "fltjpeg"}, {"tiff", "flttiff"}, {"png", "fltpng"}};
+    } kSets[] = {{"bmp", "fltbmp"}, {"gif", "fltgif"}, {"jpeg", "fltjpeg"}, {"tiff", "flttiff"}, {"png", "fltpng"},
+                  {"wav", "fltwave"}};
     const std::string folder = FuzzFolder() + "/varied";
     for (const auto& set : kSets) {
         const std::string command = "/usr/bin/python3 '" VISTELLE_VARIED_FILES "' " + std::string(set.format) + " '" +

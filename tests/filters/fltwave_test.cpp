@@ -72,9 +72,11 @@ TEST_P(WaveDamagedTest, RefusedWhenOpened)
 INSTANTIATE_TEST_SUITE_P(
     Files, WaveDamagedTest,
     ::testing::Values(
-        DamagedFile{"NotPcm", waveFile(3, 1, 11025, 32, ramp(64)), FLT_ERR_UNKNOWN_TYPE},
-        DamagedFile{"TwentyFourBits", waveFile(1, 1, 11025, 24, ramp(63)), FLT_ERR_UNKNOWN_TYPE},
-        DamagedFile{"ThreeChannels", waveFile(1, 3, 11025, 8, ramp(63)), FLT_ERR_UNKNOWN_TYPE},
+        // Encodings other than PCM are decoded by libsndfile: one it does not know, and ADPCM
+        // without the fields its decoder needs, are refused.
+        DamagedFile{"UnknownEncoding", waveFile(0x1234, 1, 11025, 8, ramp(64)), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"AdpcmWithoutItsFields", waveFile(2, 1, 11025, 4, ramp(64)), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"NoChannels", waveFile(1, 0, 11025, 8, ramp(63)), FLT_ERR_UNKNOWN_TYPE},
         DamagedFile{"RateZero", Patched32(kGood, kFormatChunk + 12, 0), FLT_ERR_UNKNOWN_TYPE},
         DamagedFile{"FormatTooShort", Patched32(kGood, kFormatChunk + 4, 12), FLT_ERR_UNKNOWN_TYPE},
         DamagedFile{"FormatLongerThanTheFile", Patched32(kGood, kFormatChunk + 4, 0x7FFFFFF0), FLT_ERR_UNKNOWN_TYPE},

@@ -1,6 +1,7 @@
 // File Import in the running program: a picture chosen in the file dialog becomes one bitmap
 // frame on the current slide in one undo step; a damaged file is reported and changes nothing.
 #include "tests/app/apptestsupport.h"
+#include "tests/support/program.h"
 
 #include "app/appids.h"
 #include "colour/colour.h"
@@ -33,6 +34,7 @@
 #include "objects/graphictext.h"
 #include "objects/minitextobject.h"
 #include "objects/sound/soundobject.h"
+#include "objects/sound/wavefile.h"
 #include "platform/framework/app.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/gdi/gdi.h"
@@ -52,6 +54,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -565,6 +568,128 @@ TEST_F(ImportCommandTest, AWaveFileOnTheCurrentPageBecomesASoundOfThePresentatio
     EXPECT_EQ(pFrame->GetEndTime()->GetTotalFrames(), nEnd);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(pSounds->GetChildCount(), nSounds);
+}
+
+unsigned le16(const unsigned char* p) { return p[0] | p[1] << 8; }
+unsigned le32(const unsigned char* p) { return le16(p) | le16(p + 2) << 16; }
+
+// The bytes of a sound's temporary-storage block: its wave file.
+Bytes blockBytes(int block)
+{
+    const LONG size = TmpGetSize(block);
+    HMMIO mmio = size > 0 ? TmpOpen(block, 0) : nullptr;
+    if (!mmio) return {};
+    Bytes bytes(static_cast<size_t>(size));
+    const LONG read = TmpRead(mmio, reinterpret_cast<HPSTR>(bytes.data()), size);
+    TmpClose(mmio);
+    return read == size ? bytes : Bytes{};
+}
+
+// sox reads the file into samples of the bits the sound has; more than two channels are mixed
+// down as the import does: left and right speakers to their side, the centre half to each, the
+// low-frequency channel to neither, each side scaled by its shares' sum.
+std::string soxSamples(const std::string& hostPath, unsigned bits, unsigned fileChannels)
+{
+    std::vector<std::string> argv = {"/usr/bin/sox", "-D", hostPath, "-t", "raw", "-e", bits == 8 ? "unsigned" : "signed",
+                                     "-b", std::to_string(bits), "-L", "-"};
+    if (fileChannels == 6)
+        argv.insert(argv.end(), {"remix", "1v0.4,3v0.2,5v0.4", "2v0.4,3v0.2,6v0.4"});
+    else if (fileChannels == 3)
+        argv.insert(argv.end(), {"remix", "1v0.6667,3v0.3333", "2v0.6667,3v0.3333"});
+    else if (fileChannels == 4)
+        argv.insert(argv.end(), {"remix", "1v0.5,3v0.5", "2v0.5,4v0.5"});
+    std::string output;
+    return testing_support::RunProgram(argv, &output) == 0 ? output : std::string();
+}
+
+// Sounds of every encoding sox writes into wave files (variedfiles.py writes the set: A-law,
+// mu-law, IMA and Microsoft ADPCM, GSM, 8-, 16-, 24- and 32-bit integers, 32- and 64-bit floating
+// point, the extensible format of more than two channels, many rates) become sounds of the slide
+// whose samples are what sox reads: plain PCM as it is, the rest as 16-bit PCM, more than two
+// channels mixed down to two.
+TEST_F(ImportCommandTest, WaveFilesOfEveryEncodingBecomeSoundsAsSoxReadsThem)
+{
+    std::string output;
+    if (testing_support::RunProgram({"/usr/bin/env", "sox", "--version"}, &output) != 0) GTEST_SKIP() << "sox is not installed";
+    const std::string folder = HostPath("wav");
+    ASSERT_EQ(testing_support::RunProgram({"/usr/bin/python3", std::string(VISTELLE_TEST_DATA) + "/filters/variedfiles.py",
+                                           "wav", folder},
+                                          &output, true),
+              0)
+        << output;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 30u);
+    size_t matched = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = folder + "/" + name;
+        const int nBefore = m_pSlide->GetChildCount();
+        importFile(platform::PathFromHost(path));
+        if (SawMessageBox("") || m_pSlide->GetChildCount() != nBefore + 1) {
+            ADD_FAILURE() << "refused";
+            continue;
+        }
+        auto* pFrame = dynamic_cast<WSoundObjectFrame*>(m_pSlide->GetLastChild());
+        auto* pSound = pFrame ? dynamic_cast<WWaveObject*>(pFrame->GetSound()) : nullptr;
+        WWaveFileObject* pFile = pSound ? pSound->GetFile() : nullptr;
+        const Bytes file = pFile ? blockBytes(pFile->GetBlock()) : Bytes{};
+        const unsigned bits = pFile ? unsigned(pFile->GetFormat().bits) : 0;
+        const unsigned channels = pFile ? unsigned(pFile->GetFormat().channels) : 0;
+        const unsigned rate = pFile ? unsigned(pFile->GetFormat().rate) : 0;
+        Command(ID_EDIT_UNDO);
+        ASSERT_GE(file.size(), 44u);
+        // The samples: the data chunk of the block's wave file.
+        size_t at = 12, samples = 0, bytes = 0;
+        while (at + 8 <= file.size() && !samples) {
+            const size_t size = le32(&file[at + 4]);
+            if (std::equal(file.begin() + long(at), file.begin() + long(at) + 4, "data")) {
+                samples = at + 8;
+                bytes = std::min(size, file.size() - samples);
+            }
+            at += 8 + size + (size & 1);
+        }
+        ASSERT_TRUE(bits == 8 || bits == 16);
+        ASSERT_TRUE(channels == 1 || channels == 2);
+        ASSERT_EQ(testing_support::RunProgram({"/usr/bin/soxi", "-c", path}, &output), 0);
+        const std::string reference = soxSamples(path, bits, unsigned(std::stoul(output)));
+        ASSERT_EQ(testing_support::RunProgram({"/usr/bin/soxi", "-r", path}, &output), 0);
+        const unsigned fileRate = unsigned(std::stoul(output));
+        // Block-coded sounds (GSM) may end in the padding of their last block, which libsndfile
+        // keeps and sox cuts.
+        const double frameBytes = bits / 8 * channels, padding = 512;
+        if (rate != fileRate) {
+            // The sound engine plays 11025, 22050 and 44100 Hz: a sound of another rate is
+            // converted as it is made, to as many frames as its time takes at the new rate.
+            const double expected = double(reference.size()) / frameBytes * rate / fileRate;
+            const double frames = double(bytes) / frameBytes;
+            if (frames < expected - 2 || frames > expected + padding * rate / fileRate)
+                ADD_FAILURE() << bytes << " bytes of samples at " << rate << " Hz, sox's " << reference.size() << " at "
+                              << fileRate << " Hz";
+            else
+                ++matched;
+            continue;
+        }
+        if (bytes < reference.size() || double(bytes - reference.size()) / frameBytes > padding) {
+            ADD_FAILURE() << bytes << " bytes of samples, sox's " << reference.size();
+            continue;
+        }
+        // Decoders narrow 24 bits and floating point to 16 bits by cutting or rounding, and sox
+        // scales floating point by 32768, libsndfile by 32767.
+        bool same = true;
+        const auto* theirs = reinterpret_cast<const unsigned char*>(reference.data());
+        for (size_t i = 0; same && i < reference.size(); i += bits / 8) {
+            const int a = bits == 8 ? file[samples + i] : int16_t(le16(&file[samples + i]));
+            const int b = bits == 8 ? theirs[i] : int16_t(le16(theirs + i));
+            if (std::abs(a - b) > 2) {
+                ADD_FAILURE() << "sample " << i / (bits / 8) << " is " << a << ", sox's " << b;
+                same = false;
+            }
+        }
+        if (same) ++matched;
+    }
+    std::printf("wav: %zu of %zu files import and match\n", matched, names.size());
 }
 
 // Damaged sounds are reported and leave the slide and the undo steps as they were.

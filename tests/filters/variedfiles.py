@@ -429,7 +429,39 @@ def make_png():
     src.convert('RGBA').save(path('pil-rgba-opaque.png'))
 
 
-MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg, 'tiff': make_tiff, 'png': make_png}
+# ---- WAV ------------------------------------------------------------------------------------
+
+def sox(*args):
+    subprocess.run(['sox'] + [str(a) for a in args], check=True, stdout=subprocess.DEVNULL)
+
+
+def make_wav():
+    # A tone of its own frequency in each channel, so a mix-down that swaps channels shows.
+    def tone(name, rate, channels, *encoding, seconds=0.2):
+        sox('-n', '-r', rate, '-c', channels, *encoding, path(name), 'synth', seconds,
+            *[w for c in range(channels) for w in ('sine', 300 + 170 * c)], 'vol', 0.8)
+    for encoding, options in (('alaw', ('-e', 'a-law')), ('ulaw', ('-e', 'u-law')),
+                              ('ima-adpcm', ('-e', 'ima-adpcm')), ('ms-adpcm', ('-e', 'ms-adpcm')),
+                              ('gsm', ('-e', 'gsm-full-rate')),
+                              ('float32', ('-e', 'floating-point', '-b', 32)),
+                              ('float64', ('-e', 'floating-point', '-b', 64)),
+                              ('int24', ('-e', 'signed', '-b', 24)), ('int32', ('-e', 'signed', '-b', 32)),
+                              ('uint8', ('-e', 'unsigned', '-b', 8)), ('int16', ('-e', 'signed', '-b', 16))):
+        for channels in (1, 2):
+            rate = 8000 if encoding == 'gsm' else 22050
+            if encoding == 'gsm' and channels == 2:
+                continue
+            tone('%s-%dch.wav' % (encoding, channels), rate, channels, *options)
+    for rate in (8000, 11025, 32000, 44100, 48000, 96000):
+        tone('int16-%d.wav' % rate, rate, 2, '-e', 'signed', '-b', 16)
+    for channels in (3, 4, 6):
+        tone('int16-%dch.wav' % channels, 22050, channels, '-e', 'signed', '-b', 16)
+    tone('int24-6ch.wav', 48000, 6, '-e', 'signed', '-b', 24)
+    tone('float32-6ch.wav', 48000, 6, '-e', 'floating-point', '-b', 32)
+    tone('ima-adpcm-long.wav', 11025, 1, '-e', 'ima-adpcm', seconds=2.5)
+
+
+MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg, 'tiff': make_tiff, 'png': make_png, 'wav': make_wav}
 
 if __name__ == '__main__':
     FOLDER = sys.argv[2]

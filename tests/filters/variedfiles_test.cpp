@@ -1,8 +1,8 @@
 // Varied sets of pictures as other programs write them (variedfiles.py writes each set: every
-// encoding Pillow and ImageMagick offer, and byte-built files for what they do not) import
-// through the program's filters as an independent decoder reads them. Each file is compared on
-// its own; the test names every file that is refused or differs, and prints how many of the set
-// import and match.
+// encoding Pillow, ImageMagick, libjpeg's and libtiff's tools offer, and byte-built files for what
+// they do not) import through the program's filters as an independent decoder reads them. Each file
+// is compared on its own; the test names every file that is refused or differs, and prints how many
+// of the set import and match.
 #include "tests/filters/filterfixture.h"
 #include "tests/filters/referencepicture.h"
 #include "tests/support/program.h"
