@@ -79,6 +79,13 @@ bool FltModuleStartReader(const FilterRequest* request, FltModuleReader& reader)
 // copied, fewer at the end of the source.
 size_t FltModuleRead(FltModuleReader& reader, void* out, size_t count);
 
+// Images keep no alpha: a colour component of the given opacity (0 to 255) composed over white,
+// as the picture looks on a white page.
+inline BYTE FltModuleOverWhite(unsigned component, unsigned alpha)
+{
+    return static_cast<BYTE>((component * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
 // Where the stored pixel at column c of row r lands in the upright picture, as an index into its
 // rows top first: orientation is the value TIFF and EXIF give (1 upright, 2 mirrored, 3 upside
 // down, 4 flipped; 5 to 8 store the picture's columns as rows, so the upright picture is

@@ -3,7 +3,9 @@
 // row sink. Paletted images stay paletted (8 bits), grey images are 8-bit grey, colour images
 // 24-bit in the image engine's blue, green, red order. A picture with transparency (an alpha
 // channel or a tRNS chunk) names a second page as its mask: converted in the mask pass, that
-// page is a 1-bit picture whose set pixels are the ones at least half opaque.
+// page is a 1-bit picture whose set pixels are the ones at least half opaque. Images keep no
+// alpha, so partly transparent colours (of an alpha channel or of palette entries) arrive
+// composed over white, as the picture looks on a white page.
 //
 // Export writes the rendered picture as an 8-bit red, green, blue PNG at the request's
 // resolution.
@@ -104,10 +106,15 @@ bool describe(FilterRequest* request, Session& s)
         png_colorp palette = nullptr;
         int count = 0;
         if (!png_get_PLTE(s.png, s.info, &palette, &count) || count < 1 || count > 256) return false;
+        // Entries past the tRNS chunk's are opaque.
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        png_get_tRNS(s.png, s.info, &alphas, &alphaCount, nullptr);
         for (int i = 0; i < count; ++i) {
-            table[i * 3] = palette[i].red;
-            table[i * 3 + 1] = palette[i].green;
-            table[i * 3 + 2] = palette[i].blue;
+            const unsigned alpha = alphas && i < alphaCount ? alphas[i] : 255;
+            table[i * 3] = FltModuleOverWhite(palette[i].red, alpha);
+            table[i * 3 + 1] = FltModuleOverWhite(palette[i].green, alpha);
+            table[i * 3 + 2] = FltModuleOverWhite(palette[i].blue, alpha);
         }
         request->bitsPerPixel = 8;
         return FltModuleSetPalette(request, table, count);
@@ -148,8 +155,9 @@ bool decode(FilterRequest* request, Session& s)
     int colourType = png_get_color_type(s.png, s.info);
     png_set_strip_16(s.png);
     png_set_packing(s.png);
-    // The picture's transparency comes as its mask page.
-    png_set_strip_alpha(s.png);
+    // The picture's transparency comes as its mask page; an alpha channel is read to compose
+    // the colours over white and dropped then.
+    const bool alphaChannel = (colourType & PNG_COLOR_MASK_ALPHA) != 0;
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_expand_gray_1_2_4_to_8(s.png);
     if (colourType & PNG_COLOR_MASK_COLOR && colourType != PNG_COLOR_TYPE_PALETTE) png_set_bgr(s.png);
@@ -157,7 +165,8 @@ bool decode(FilterRequest* request, Session& s)
     png_read_update_info(s.png, s.info);
     size_t rowBytes = png_get_rowbytes(s.png, s.info);
     size_t height = static_cast<size_t>(request->height);
-    if (rowBytes != static_cast<size_t>(request->width) * (request->bitsPerPixel / 8)) return false;
+    const size_t width = static_cast<size_t>(request->width), colours = static_cast<size_t>(request->bitsPerPixel / 8);
+    if (rowBytes != width * (colours + (alphaChannel ? 1 : 0))) return false;
     s.pixels = static_cast<BYTE*>(malloc(rowBytes * height));
     s.rows = static_cast<BYTE**>(malloc(sizeof(BYTE*) * height));
     if (!s.pixels || !s.rows) {
@@ -166,6 +175,16 @@ bool decode(FilterRequest* request, Session& s)
     }
     for (size_t y = 0; y < height; ++y) s.rows[y] = s.pixels + y * rowBytes;
     png_read_image(s.png, s.rows);
+    if (alphaChannel) {
+        // Composed in place into rows without the alpha: each pixel's colours land no later than
+        // where they were read.
+        BYTE* out = s.pixels;
+        for (size_t i = 0; i < width * height; ++i) {
+            const BYTE* pixel = s.pixels + i * (colours + 1);
+            const unsigned alpha = pixel[colours];
+            for (size_t c = 0; c < colours; ++c) *out++ = FltModuleOverWhite(pixel[c], alpha);
+        }
+    }
     return true;
 }
 

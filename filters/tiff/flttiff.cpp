@@ -4,7 +4,7 @@
 // 24-bit blue, green, red through libtiff's RGBA reader, and grey or RGB pages of samples that
 // reader does not take (12 bits, floating point) through libtiff's rows, scaled to 8 bits; an alpha
 // sample makes the second page the picture's mask, set where a pixel is at least half opaque, and
-// the colours arrive as they are without the alpha, as the mask shows them fully opaque. The
+// the colours, which images keep without alpha, arrive composed over white by their alpha. The
 // orientation tag is applied: a page stored mirrored, upside down or turned by a quarter arrives
 // upright, the turned ones with width and height exchanged. Sizes are checked before anything is
 // allocated, and libtiff's own allocations are bounded.
@@ -355,12 +355,14 @@ bool readColour(Page& p, BYTE* pixels)
     size_t count = static_cast<size_t>(p.width) * p.height;
     // Each pixel's three bytes go no further than its own four, so nothing is overwritten
     // before it is read.
+    // Images keep no alpha: the colours of a page with alpha are composed over white.
     for (size_t i = 0; i < count; ++i) {
         uint32_t v = raster[i];
         uint32_t alpha = p.associated ? TIFFGetA(v) : 255;
-        pixels[i * 3] = unmultiplied(TIFFGetB(v), alpha);
-        pixels[i * 3 + 1] = unmultiplied(TIFFGetG(v), alpha);
-        pixels[i * 3 + 2] = unmultiplied(TIFFGetR(v), alpha);
+        const uint32_t shown = p.alpha ? TIFFGetA(v) : 255;
+        pixels[i * 3] = FltModuleOverWhite(unmultiplied(TIFFGetB(v), alpha), shown);
+        pixels[i * 3 + 1] = FltModuleOverWhite(unmultiplied(TIFFGetG(v), alpha), shown);
+        pixels[i * 3 + 2] = FltModuleOverWhite(unmultiplied(TIFFGetR(v), alpha), shown);
     }
     return true;
 }

@@ -83,9 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"Rgb16KeepsHighBytes",
                    writePng(1, 1, PNG_COLOR_TYPE_RGB, 16, Bytes{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), "a.png",
                    IMG_TYPE_RGB, {{0x9A, 0x56, 0x12}}},
-        // The alpha channel comes as the picture's mask (below).
-        ImportCase{"RgbaKeepsColours", writePng(1, 1, PNG_COLOR_TYPE_RGBA, 8, Bytes{1, 2, 3, 0}), "a.png", IMG_TYPE_RGB,
-                   {{3, 2, 1}}},
+        // The alpha channel comes as the picture's mask (below); the colours, kept without it,
+        // are composed over white: opaque as they are, half transparent halfway to white, fully
+        // transparent white.
+        ImportCase{"RgbaComposedOverWhite",
+                   writePng(3, 1, PNG_COLOR_TYPE_RGBA, 8, Bytes{1, 2, 3, 255, 100, 50, 0, 128, 1, 2, 3, 0}), "a.png",
+                   IMG_TYPE_RGB, {{3, 2, 1, 127, 152, 177, 255, 255, 255}}},
         ImportCase{"Grey8", writePng(3, 1, PNG_COLOR_TYPE_GRAY, 8, Bytes{0, 128, 255}), "a.png", IMG_TYPE_GREY,
                    {{0, 128, 255}}},
         ImportCase{"Grey1ExpandsToFullRange", writePng(3, 1, PNG_COLOR_TYPE_GRAY, 1, Bytes{0xA0}), "a.png",

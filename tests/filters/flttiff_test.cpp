@@ -314,10 +314,10 @@ TEST_F(FilterTest, TiffAlphaBecomesTheMask)
     }
 }
 
-// Beside the mask, the colours arrive as they are without the alpha, the mask showing them fully
-// opaque: unassociated colours as stored (libtiff's reader would multiply them by the alpha),
-// associated ones divided by it.
-TEST_F(FilterTest, TiffColoursWithAlphaArriveUnmultiplied)
+// Beside the mask, the colours arrive without the alpha, composed over white by it: unassociated
+// colours from what is stored (libtiff's reader would multiply them by the alpha), associated
+// ones divided by it first. A half-transparent (200, 100, 50) becomes (227, 177, 152).
+TEST_F(FilterTest, TiffColoursWithAlphaArriveComposedOverWhite)
 {
     startWith({ModuleSection("TIFF Import", "flttiff.so", "772", "*.TIF")});
     auto sixteenBit = [](TiffPage p) {
@@ -331,11 +331,13 @@ TEST_F(FilterTest, TiffColoursWithAlphaArriveUnmultiplied)
         std::vector<Bytes> rows; // blue, green, red
     } cases[] = {
         {"unassociated", withAlpha(EXTRASAMPLE_UNASSALPHA, {{200, 100, 50, 128, 200, 100, 50, 255}}),
-         {{50, 100, 200, 50, 100, 200}}},
-        {"associated", withAlpha(EXTRASAMPLE_ASSOCALPHA, {{128, 64, 32, 128, 10, 20, 30, 255}}), {{64, 128, 255, 30, 20, 10}}},
+         {{152, 177, 227, 50, 100, 200}}},
+        // (128, 64, 32) at half opacity is (255, 128, 64) unmultiplied.
+        {"associated", withAlpha(EXTRASAMPLE_ASSOCALPHA, {{128, 64, 32, 128, 10, 20, 30, 255}}),
+         {{159, 191, 255, 30, 20, 10}}},
         {"unassociated16",
          sixteenBit(withAlpha(EXTRASAMPLE_UNASSALPHA, {{0xC8, 0xC8, 0x64, 0x64, 0x32, 0x32, 0x80, 0x80}})),
-         {{50, 100, 200}}},
+         {{152, 177, 227}}},
     };
     for (const Case& c : cases) {
         ImportResult r = import(writeFile("t.tif", writeTiff(c.page)));

@@ -13,7 +13,8 @@ namespace {
 // Prints "width height masked" on a line, then the rows as red, green, blue (and alpha when
 // masked) bytes. Pillow turns TIFF pages by their orientation as it loads them and JPEG pictures
 // by their EXIF orientation; grey and paletted pictures with a transparent colour become RGBA by
-// their own rule.
+// their own rule. The colours of a picture with transparency are composed over white by their
+// alpha, as the program's images, which keep no alpha, hold them.
 const char kPillowScript[] = R"(
 import os, subprocess, sys, tempfile
 from PIL import Image, ImageOps
@@ -57,6 +58,12 @@ if im.mode in ('I;16', 'I;16B', 'I'):
     im = grey.convert('RGBA')
     im.putalpha(Image.frombytes('L', im.size, bytes(0 if v == clear else 255 for v in values)))
 im = im.convert('RGBA' if masked else 'RGB')
+if masked:
+    # Images keep no alpha: partly transparent colours are composed over white.
+    white = Image.new('RGBA', im.size, (255, 255, 255, 255))
+    composed = Image.alpha_composite(white, im).convert('RGB')
+    composed.putalpha(im.getchannel('A'))
+    im = composed
 sys.stdout.buffer.write(b'%d %d %d\n' % (im.size[0], im.size[1], 1 if masked else 0))
 sys.stdout.buffer.write(im.tobytes())
 )";

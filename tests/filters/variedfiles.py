@@ -361,6 +361,9 @@ def make_tiff():
     rgba = src.convert('RGBA')
     rgba.putalpha(Image.linear_gradient('L').resize(src.size).point(lambda v: 0 if v < 100 else 255))
     rgba.save(path('pil-rgba.tif'))
+    rgba.putalpha(Image.linear_gradient('L').resize(src.size))
+    rgba.save(path('pil-rgba-gradient.tif'))
+    rgba.save(path('pil-rgba-gradient-lzw.tif'), compression='tiff_lzw')
     src.convert('LAB').save(path('pil-lab.tif'))
     grey = src.convert('L')
     wide = Image.frombytes('I;16', src.size, b''.join(struct.pack('<H', v * 257 + (v & 7)) for v in grey.getdata()))
@@ -403,6 +406,9 @@ def make_png():
     rgba.putalpha(Image.linear_gradient('L').resize(src.size))
     rgba.save(path('pil-rgba.png'))
     src.convert('LA').save(path('pil-la.png'))
+    la = src.convert('LA')
+    la.putalpha(Image.linear_gradient('L').rotate(90).resize(src.size))
+    la.save(path('pil-la-gradient.png'))
     src.save(path('source.png'))
     for args, name in ((['-depth', 16], 'im-rgb16'), (['-interlace', 'PNG'], 'im-interlaced'),
                        (['-colorspace', 'Gray', '-depth', 2], 'im-grey2'),

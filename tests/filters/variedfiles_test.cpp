@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         VariedSet{"jpeg", [](const std::string&) { return 2; }},
         // 12-bit samples narrow to 8 bits by rounding or by cutting.
         VariedSet{"tiff", [](const std::string&) { return 1; }},
-        VariedSet{"png", [](const std::string&) { return 0; }}),
+        // Composing over white rounds in its own way.
+        VariedSet{"png", [](const std::string&) { return 1; }}),
     setName);
 
 } // namespace
