@@ -110,31 +110,54 @@ Picture readWmf(const BYTE* d, size_t n)
     return picture;
 }
 
-// An enhanced metafile: the header record (type 1, " EMF", a length inside the file and a
-// total that is the file's) and every record (a length of at least 8, a multiple of 4, inside
-// the file) up to the end record, which must be the last.
+// An enhanced metafile: the header record (type 1, " EMF", a length inside the file) and every
+// record (a length of at least 8, a multiple of 4, inside the file) up to the end record. As
+// other readers, and the player, do, the records count and the header's total does not: a total
+// that misses the file's size and bytes after the end record are passed over. The picture's
+// size is its frame (0.01 mm); a file whose frame is empty has it from its bounds (device
+// pixels) and its reference device's pixels and millimetres.
 Picture readEmf(const BYTE* d, size_t n)
 {
     Picture picture;
     if (n < kEmfHeaderBytes || le32(d) != kEmrHeader || memcmp(d + 40, " EMF", 4) != 0) return picture;
-    const DWORD headerBytes = le32(d + 4), total = le32(d + 48);
-    if (headerBytes < kEmfHeaderBytes || headerBytes > n || headerBytes % 4 || total > n || total < headerBytes)
-        return picture;
+    const DWORD headerBytes = le32(d + 4);
+    if (headerBytes < kEmfHeaderBytes || headerBytes > n || headerBytes % 4) return picture;
     for (size_t at = 0;;) {
-        if (total - at < 8) return picture;
+        if (n - at < 8) return picture;
         const DWORD type = le32(d + at), bytes = le32(d + at + 4);
-        if (bytes < 8 || bytes % 4 || bytes > total - at) return picture;
+        if (bytes < 8 || bytes % 4 || bytes > n - at) return picture;
         if (type == kEmrHeader && at != 0) return picture;
         at += bytes;
-        if (type == kEmrEof) {
-            if (at != total) return picture;
-            break;
-        }
+        if (type == kEmrEof) break;
     }
     // The frame, in 0.01 mm: 100 world units each.
     picture.width = (int64_t(s32(d + 32)) - s32(d + 24)) * 100;
     picture.height = (int64_t(s32(d + 36)) - s32(d + 28)) * 100;
+    const int64_t devices[2] = {s32(d + 72), s32(d + 76)}, millimetres[2] = {s32(d + 80), s32(d + 84)};
+    if ((picture.width <= 0 || picture.height <= 0) && devices[0] > 0 && devices[1] > 0 && millimetres[0] > 0 &&
+        millimetres[1] > 0) {
+        // A millimetre is 10000 world units; the bounds are inclusive.
+        picture.width = (int64_t(s32(d + 16)) - s32(d + 8) + 1) * millimetres[0] * 10000 / devices[0];
+        picture.height = (int64_t(s32(d + 20)) - s32(d + 12) + 1) * millimetres[1] * 10000 / devices[1];
+    }
     return picture;
+}
+
+// True when the enhanced metafile holds its drawing only in EMF+ records: comment records whose
+// data begins "EMF+", the first of them the EMF+ header, without its flag of a dual file (whose
+// plain records draw the same picture, and are what the player draws).
+bool onlyEmfPlus(const BYTE* d, size_t n)
+{
+    constexpr DWORD kEmrComment = 70, kEmfPlusIdentifier = 0x2B464D45, kEmfPlusHeader = 0x4001, kDual = 1;
+    for (size_t at = 0; n - at >= 8;) {
+        const DWORD type = le32(d + at), bytes = le32(d + at + 4);
+        if (bytes < 8 || bytes > n - at) return false;
+        if (type == kEmrComment && bytes >= 20 && le32(d + at + 12) == kEmfPlusIdentifier)
+            return le16(d + at + 16) == kEmfPlusHeader && (le16(d + at + 18) & kDual) == 0;
+        if (type == kEmrEof) return false;
+        at += bytes;
+    }
+    return false;
 }
 
 using Reader = Picture (*)(const BYTE* d, size_t n);
@@ -319,6 +342,10 @@ LONG convertWmf(FilterRequest* request) { return convert(request, readWmf); }
 
 LONG openEmf(FilterRequest* request)
 {
+    // The file dialog's information line tells the user before the file comes in blank.
+    const BYTE* d = static_cast<const BYTE*>(request->sourceView);
+    if (d && onlyEmfPlus(d, request->sourceSize))
+        request->infoText = "The drawing of this file is in EMF+ records, a form this program does not draw.";
     WorldRect destination;
     return describe(request, readEmf, &destination) ? 1 : FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
 }

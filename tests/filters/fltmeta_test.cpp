@@ -23,6 +23,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+uint32_t le32At(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
+
 FilterSection wmfSection()
 {
     FilterSection s{"WMF Import", "fltmeta.so", "ORVEXFILTER - A", "1", "1294", "*.WMF", "36864", ""};
@@ -302,6 +304,76 @@ TEST_F(MetafileModuleTest, FuzzFindingsImportWithoutFault)
     }
 }
 
+// The enhanced metafile with a record put in after its header.
+Bytes withRecordAfterHeader(Bytes file, const Bytes& record)
+{
+    const size_t header = le32At(file, 4);
+    file.insert(file.begin() + long(header), record.begin(), record.end());
+    return Patched32(file, 48, static_cast<uint32_t>(file.size()));
+}
+
+// A comment record holding the EMF+ header, its flags naming a dual file or not.
+Bytes emfPlusHeader(bool dual)
+{
+    Bytes record;
+    auto put = [&record](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) record.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    put(70, 4), put(44, 4), put(32, 4);                      // comment, its size, its data's
+    put(0x2B464D45, 4);                                      // "EMF+"
+    put(0x4001, 2), put(dual ? 1 : 0, 2), put(28, 4), put(16, 4); // the EMF+ header record
+    put(0xDBC01002, 4), put(0, 4), put(96, 4), put(96, 4);
+    return record;
+}
+
+// Files other readers draw, which were refused as damaged, and the ones whose drawing is in EMF+
+// records: each opens at its size and draws its two squares; only a file of EMF+ records alone
+// tells, on the file dialog's information line, that its drawing is in a form not drawn.
+TEST_F(MetafileModuleTest, EnhancedMetafilesOtherReadersDrawImport)
+{
+    const Bytes plain = testmeta::RedBlueEmf();
+    // An empty frame sized by the bounds (200 by 100 pixels) on a device of 1000 pixels to 250 mm.
+    Bytes byBounds = Patched32(plain, 32, 0);
+    for (const auto& [at, value] : {std::pair<size_t, uint32_t>{8, 0}, {12, 0}, {16, 199}, {20, 99}, {72, 1000},
+                                    {76, 1000}, {80, 250}, {84, 250}})
+        byBounds = Patched32(byBounds, at, value);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        WorldRect bounds;
+        bool told;
+    } cases[] = {
+        {"a total beyond the file", Patched32(plain, 48, static_cast<uint32_t>(plain.size() + 4)),
+         {-254000, 127000, 254000, -127000}, false},
+        {"a total short of the records", Patched32(plain, 48, 100), {-254000, 127000, 254000, -127000}, false},
+        {"bytes after the end record", [&] {
+             Bytes b = plain;
+             b.insert(b.end(), 16, 0xAB);
+             return b;
+         }(),
+         {-254000, 127000, 254000, -127000}, false},
+        {"an empty frame", byBounds, {-250000, 125000, 250000, -125000}, false},
+        {"a dual file", withRecordAfterHeader(plain, emfPlusHeader(true)), {-254000, 127000, 254000, -127000}, false},
+        {"EMF+ records only", withRecordAfterHeader(plain, emfPlusHeader(false)), {-254000, 127000, 254000, -127000},
+         true},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeFile("a.emf", c.bytes);
+        FilterRequest query = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+        ASSERT_EQ(FltMgrOpenSource(&query), 1) << c.name << std::hex << " " << query.errorCode;
+        EXPECT_EQ(query.infoText != nullptr, c.told) << c.name;
+        (void)FltMgrCloseSource(&query);
+        FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+        PathCatcher catcher;
+        ASSERT_EQ(convert(request, catcher), 1) << c.name << std::hex << " " << m_errorCode;
+        EXPECT_EQ(request.bounds[0], c.bounds.left) << c.name;
+        EXPECT_EQ(request.bounds[1], c.bounds.top) << c.name;
+        EXPECT_EQ(request.bounds[2], c.bounds.right) << c.name;
+        EXPECT_EQ(request.bounds[3], c.bounds.bottom) << c.name;
+        EXPECT_EQ(catcher.paths.size(), 2u) << c.name;
+    }
+}
+
 class MetafileDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(MetafileDamaged, RefusedBeforeDrawing)
@@ -336,10 +408,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"PlaceableRecordPastTheEnd", Patched32(kPlaceable, kPlaceableFirstRecord, 0x10000), FLT_ERR_UNKNOWN_TYPE},
         DamagedFile{"EmfCutShort", CutBytes(kEnhanced, kEnhanced.size() - 20), FLT_ERR_UNKNOWN_TYPE},
         DamagedFile{"EmfHeaderLongerThanTheFile", Patched32(kEnhanced, 4, 0x100000), FLT_ERR_UNKNOWN_TYPE},
-        DamagedFile{"EmfTotalBeyondTheFile", Patched32(kEnhanced, 48, static_cast<uint32_t>(kEnhanced.size() + 4)),
-                    FLT_ERR_UNKNOWN_TYPE},
         DamagedFile{"EmfRecordOfUnalignedLength", Patched32(kEnhanced, 4, 90), FLT_ERR_UNKNOWN_TYPE},
-        DamagedFile{"EmfEmptyFrame", Patched32(kEnhanced, 32, 0), FLT_ERR_UNKNOWN_TYPE},
+        // An empty frame and no reference device to size the bounds by.
+        DamagedFile{"EmfEmptyFrameNoDevice", Patched32(Patched32(kEnhanced, 32, 0), 72, 0), FLT_ERR_UNKNOWN_TYPE},
         DamagedFile{"EmfFrameOfHundredsOfMetres", Patched32(kEnhanced, 32, 0x7FFFFFFF), FLT_ERR_UNKNOWN_TYPE}),
     DamagedFileName);
 
