@@ -671,7 +671,7 @@ void variedFileSeeds()
         const char* format;
         const char* target;
     } kSets[] = {{"bmp", "fltbmp"}, {"gif", "fltgif"}, {"jpeg", "fltjpeg"}, {"tiff", "flttiff"}, {"png", "fltpng"},
-                  {"wav", "fltwave"}};
+                  {"wav", "fltwave"}, {"emf", "fltemf"}};
     const std::string folder = FuzzFolder() + "/varied";
     for (const auto& set : kSets) {
         const std::string command = "/usr/bin/python3 '" VISTELLE_VARIED_FILES "' " + std::string(set.format) + " '" +

@@ -8,6 +8,8 @@
 #include "filters/fltservices.h"
 #include "fills/fillrecords.h"
 #include "foundation/affine.h"
+#include "imaging/imgimage.h"
+#include "udx/udximage.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/paths.h"
 #include "tests/support/program.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -43,11 +46,41 @@ struct DrawnPath {
     WorldRect bounds{};
 };
 
-// The table's transform is a move, pushed once around the picture.
+// The table's transform is a move, pushed once around the picture. Bitmaps drawn are kept as
+// paths of their rectangle, with the colour of their first pixel as a uniform fill.
 struct PathCatcher {
     std::vector<DrawnPath> paths;
     POINT move{0, 0};
 };
+
+LONG catchBitmapAsPath(void* receiver, const UdxAttributePair*, UdxImage* image, int, const WorldRect* rect,
+                       const AffineMatrix* matrix, const WorldRect*, LONG, LONG)
+{
+    MappedImage* mapped = UdxGetImage(image);
+    if (!mapped || !mapped->image || !rect) return 0;
+    const ImgImage* pixels = mapped->image;
+    DrawnPath path;
+    path.fillType = 1;
+    if (pixels->bitsPerPixel == 24) {
+        memcpy(path.colour, pixels->pixels, 3);
+    } else if (pixels->bitsPerPixel == 8 && pixels->colorTable) {
+        memcpy(path.colour, ImgTableEntries(pixels->colorTable) + pixels->pixels[0] * 3, 3);
+    }
+    // The rectangle's corners through the bitmap's transform and the table's move.
+    POINT corners[4] = {{rect->left, rect->top}, {rect->right, rect->top}, {rect->right, rect->bottom},
+                        {rect->left, rect->bottom}};
+    if (matrix) MatTransformPoints(corners, matrix, 4);
+    const POINT move = static_cast<PathCatcher*>(receiver)->move;
+    path.bounds = WorldRect{corners[0].x + move.x, corners[0].y + move.y, corners[0].x + move.x, corners[0].y + move.y};
+    for (const POINT& p : corners) {
+        path.bounds.left = std::min(path.bounds.left, p.x + move.x);
+        path.bounds.right = std::max(path.bounds.right, p.x + move.x);
+        path.bounds.top = std::max(path.bounds.top, p.y + move.y);
+        path.bounds.bottom = std::min(path.bounds.bottom, p.y + move.y);
+    }
+    static_cast<PathCatcher*>(receiver)->paths.push_back(path);
+    return 0;
+}
 
 LONG catchPath(void* receiver, const UdxAttributePair* pair, int count, const POINT* points, const BYTE*,
                const WorldRect*, WorldRect*)
@@ -83,6 +116,7 @@ protected:
         FilterDrawingTable table{};
         table.receiver = &catcher;
         table.DrawPath = &catchPath;
+        table.DrawBitmap = &catchBitmapAsPath;
         table.PushTransform = [](void* r, const AffineMatrix* matrix) -> LONG {
             static_cast<PathCatcher*>(r)->move = POINT{LONG(matrix->tx), LONG(matrix->ty)};
             return 0;
@@ -260,6 +294,79 @@ TEST_F(MetafileModuleTest, AnEnhancedMetafileOfAnotherProgramDrawsWhereAnIndepen
         EXPECT_NEAR((request.bounds[1] - drawn->bounds.bottom) / height - insetY, double(box.bottom + 1) / page.height,
                     slack);
     }
+}
+
+// A varied set of enhanced metafiles (variedfiles.py writes it: every shape record, paths,
+// world transforms, mapping modes, extended pens, block transfers carrying their bitmap, dual
+// files with EMF+ records, comments and the header totals other readers pass over), each drawing
+// a red shape and a blue one, import with both where the independent reader draws them.
+TEST_F(MetafileModuleTest, VariedSetDrawsWhereTheReaderDoes)
+{
+    if (!testing_support::ProgramInstalled("emf2svg-conv") || !testing_support::ProgramInstalled("rsvg-convert"))
+        GTEST_SKIP() << "emf2svg-conv (emf2svg) or rsvg-convert (librsvg2-bin) is not installed";
+    const std::string folder = m_folder + "/emf";
+    std::string output;
+    ASSERT_EQ(testing_support::RunProgram({"/usr/bin/python3", std::string(VISTELLE_TEST_DATA) + "/filters/variedfiles.py",
+                                           "emf", folder},
+                                          &output, true),
+              0)
+        << output;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 30u);
+    size_t matched = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string file = folder + "/" + name, windowsPath = platform::PathFromHost(file);
+        FilterRequest request = requestFor(windowsPath, FLT_IMPORT_COMMAND_FLAGS);
+        PathCatcher catcher;
+        if (convert(request, catcher) != 1) {
+            ADD_FAILURE() << "refused, error " << std::hex << m_errorCode;
+            continue;
+        }
+        const std::string svg = file + ".svg";
+        ASSERT_EQ(testing_support::RunProgram({"/usr/bin/emf2svg-conv", "-i", file, "-o", svg}, &output), 0);
+        testing_support::RenderedPage page;
+        ASSERT_TRUE(testing_support::RenderSvg(svg, &page));
+        const double width = double(request.bounds[2]) - request.bounds[0];
+        const double height = double(request.bounds[1]) - request.bounds[3];
+        bool same = true;
+        const struct {
+            const char* colour;
+            BYTE bgr[3];
+        } shapes[] = {{"red", {0, 0, 255}}, {"blue", {255, 0, 0}}};
+        for (const auto& shape : shapes) {
+            // Everything drawn in the colour, as shares of the picture.
+            double box[4] = {1e9, 1e9, -1e9, -1e9};
+            for (const DrawnPath& p : catcher.paths) {
+                if (p.fillType != 1 || memcmp(p.colour, shape.bgr, 3) != 0) continue;
+                box[0] = std::min(box[0], (p.bounds.left - request.bounds[0]) / width);
+                box[1] = std::min(box[1], (request.bounds[1] - p.bounds.top) / height);
+                box[2] = std::max(box[2], (p.bounds.right - request.bounds[0]) / width);
+                box[3] = std::max(box[3], (request.bounds[1] - p.bounds.bottom) / height);
+            }
+            const testing_support::ColourBox reference = testing_support::FindColour(page, shape.colour);
+            if (box[2] < box[0] || reference.right < 0) {
+                ADD_FAILURE() << shape.colour << (reference.right < 0 ? " is not in the reference" : " is not drawn");
+                same = false;
+                continue;
+            }
+            // Within four pixels of the reader's: the extended pens reach three beyond the fill.
+            const double slackX = 4.0 / page.width, slackY = 4.0 / page.height;
+            const double theirs[4] = {double(reference.left) / page.width, double(reference.top) / page.height,
+                                      double(reference.right + 1) / page.width, double(reference.bottom + 1) / page.height};
+            for (int i = 0; i < 4; ++i) {
+                if (std::abs(box[i] - theirs[i]) > (i % 2 ? slackY : slackX)) {
+                    ADD_FAILURE() << shape.colour << " side " << i << " at " << box[i] << ", the reader's at " << theirs[i];
+                    same = false;
+                    break;
+                }
+            }
+        }
+        if (same) ++matched;
+    }
+    std::printf("emf: %zu of %zu files import and match\n", matched, names.size());
 }
 
 // A source in memory has no name to play; the module plays a temporary copy of it.

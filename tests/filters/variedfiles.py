@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Writes a varied set of files of one format into a folder, as other programs write them:
-# Pillow, ImageMagick and sox write what they offer, the rest (run-length codes with every
-# escape, header sizes and depths no writer here offers) is put together byte by byte.
+# Pillow, ImageMagick, libjpeg's and libtiff's tools and sox write what they offer, the rest
+# (run-length codes with every escape, header sizes and depths no writer here offers, and the
+# records of enhanced metafiles) is put together byte by byte.
 # Usage: variedfiles.py SET FOLDER, SET one of those MAKERS names.
 import io
 import os
@@ -467,7 +468,170 @@ def make_wav():
     tone('ima-adpcm-long.wav', 11025, 1, '-e', 'ima-adpcm', seconds=2.5)
 
 
-MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg, 'tiff': make_tiff, 'png': make_png, 'wav': make_wav}
+# ---- EMF ------------------------------------------------------------------------------------
+
+def emf_record(kind, *values, raw=b''):
+    body = b''.join(struct.pack('<I', v & 0xFFFFFFFF) for v in values) + raw
+    body += bytes(-len(body) % 4)
+    return struct.pack('<II', kind, 8 + len(body)) + body
+
+
+def emf_file(name, records, dual=False, total_delta=0, tail=b''):
+    # A picture of 400 by 300 pixels on a reference device of 1024 by 768 pixels and 270 by
+    # 203 mm; the records end with the end record.
+    records = list(records) + [emf_record(14, 0, 0, 20)]
+    if dual:
+        plus = (struct.pack('<I', 0x2B464D45) + struct.pack('<HHII', 0x4001, 1, 28, 16) +
+                struct.pack('<IIII', 0xDBC01002, 0, 96, 96))
+        records.insert(0, emf_record(70, len(plus), raw=plus))
+        # An EMF+ fill with no plain counterpart in the record stream: passed over.
+        fill = struct.pack('<I', 0x2B464D45) + struct.pack('<HHII', 0x400A, 0x8000, 24, 12) + bytes(12)
+        records.insert(1, emf_record(70, len(fill), raw=fill))
+    total = 88 + sum(len(r) for r in records)
+    frame = (0, 0, 400 * 27000 // 1024, 300 * 20300 // 768)
+    header = struct.pack('<II4i4i4sIIIHHIII2i2i', 1, 88, 0, 0, 399, 299, *frame, b' EMF', 0x10000,
+                         total + total_delta, len(records) + 1, 8, 0, 0, 0, 0, 1024, 768, 270, 203)
+    with open(path(name), 'wb') as f:
+        f.write(header + b''.join(records) + tail)
+
+
+RED, BLUE = 0x0000FF, 0xFF0000  # as colour references: blue in the high byte
+
+
+def brushes():
+    # Brush 1 red, brush 2 blue, the null pen selected.
+    return [emf_record(39, 1, 0, RED, 0), emf_record(39, 2, 0, BLUE, 0), emf_record(37, 0x80000008)]
+
+
+def points16(pts):
+    return b''.join(struct.pack('<hh', x, y) for x, y in pts)
+
+
+def points32(pts):
+    return b''.join(struct.pack('<ii', x, y) for x, y in pts)
+
+
+def bounds_of(pts):
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    return (min(xs), min(ys), max(xs), max(ys))
+
+
+def xform(m11, m12, m21, m22, dx, dy):
+    return struct.pack('<6f', m11, m12, m21, m22, dx, dy)
+
+
+def dib_record(kind, x, y, w, h, colour, bits=24):
+    # A block transfer whose source is a w by h bitmap of one colour (BGR), at 24 bits or as an
+    # 8-bit bitmap of a one-entry palette.
+    r, g, b = colour
+    if bits == 24:
+        row = bytes((b, g, r)) * w
+        table = b''
+    else:
+        row = bytes(w)
+        table = bytes((b, g, r, 0))
+    row += bytes(-len(row) % 4)
+    image = row * h
+    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, bits, 0, len(image), 0, 0, 1 if bits == 8 else 0, 0) + table
+    if kind == 76:  # EMR_BITBLT
+        fixed = 100
+        head = struct.pack('<4i', x, y, x + w - 1, y + h - 1) + struct.pack('<iiiiI', x, y, w, h, 0x00CC0020)
+        head += struct.pack('<ii', 0, 0) + xform(1, 0, 0, 1, 0, 0) + struct.pack('<II', 0, 0)
+        head += struct.pack('<IIII', fixed, len(info), fixed + len(info), len(image))
+    else:  # EMR_STRETCHDIBITS, drawn at twice its size
+        fixed = 80
+        head = struct.pack('<4i', x, y, x + 2 * w - 1, y + 2 * h - 1) + struct.pack('<iiiiii', x, y, 0, 0, w, h)
+        head += struct.pack('<IIIIII', fixed, len(info), fixed + len(info), len(image), 0, 0x00CC0020)
+        head += struct.pack('<ii', 2 * w, 2 * h)
+    return emf_record(kind, raw=head + info + image)
+
+
+def make_emf():
+    red_box, blue_box = (40, 40, 180, 140), (220, 120, 360, 260)
+    square = lambda l, t, r, b: [(l, t), (r, t), (r, b), (l, b)]
+    shapes = {
+        'rectangle': lambda box: [emf_record(43, *box)],
+        'ellipse': lambda box: [emf_record(42, *box)],
+        'roundrect': lambda box: [emf_record(44, *box, 30, 30)],
+        'polygon16': lambda box: [emf_record(86, *box, 4, raw=points16(square(*box)))],
+        'polygon': lambda box: [emf_record(3, *box, 4, raw=points32(square(*box)))],
+        'polypolygon16': lambda box: [emf_record(91, *box, 2, 8, 4, 4, raw=points16(
+            square(box[0], box[1], (box[0] + box[2]) // 2, box[3]) + square((box[0] + box[2]) // 2, box[1], *box[2:])))],
+        'polypolygon': lambda box: [emf_record(8, *box, 1, 4, 4, raw=points32(square(*box)))],
+        'path-fill': lambda box: [emf_record(59), emf_record(27, box[0], box[1]), emf_record(54, box[2], box[1]),
+                                  emf_record(54, box[2], box[3]), emf_record(54, box[0], box[3]), emf_record(61),
+                                  emf_record(60), emf_record(62, *box)],
+        'path-polyline16': lambda box: [emf_record(59), emf_record(27, box[0], box[1]),
+                                        emf_record(89, *box, 3, raw=points16(square(*box)[1:])), emf_record(61),
+                                        emf_record(60), emf_record(62, *box)],
+        'path-bezier16': lambda box: [emf_record(59), emf_record(27, box[0], box[1]),
+                                      emf_record(88, *box, 3, raw=points16([(box[2], box[1]), (box[2], box[1]),
+                                                                            (box[2], box[3])])),
+                                      emf_record(54, box[0], box[3]), emf_record(61), emf_record(60),
+                                      emf_record(62, *box)],
+        'path-strokeandfill': lambda box: [emf_record(59), emf_record(27, box[0], box[1]),
+                                           emf_record(54, box[2], box[1]), emf_record(54, box[2], box[3]),
+                                           emf_record(54, box[0], box[3]), emf_record(61), emf_record(60),
+                                           emf_record(63, *box)],
+    }
+    for name, draw in shapes.items():
+        emf_file('%s.emf' % name, brushes() + [emf_record(37, 1)] + draw(red_box) + [emf_record(37, 2)] + draw(blue_box))
+    rect = shapes['rectangle']
+    # World transforms: the shapes are drawn at half their place and scaled up, or moved.
+    half = lambda b: tuple(v // 2 for v in b)
+    emf_file('worldtransform-set.emf', brushes() + [emf_record(35, raw=xform(2, 0, 0, 2, 0, 0)), emf_record(37, 1)] +
+             rect(half(red_box)) + [emf_record(37, 2)] + rect(half(blue_box)))
+    emf_file('worldtransform-modify-right.emf', brushes() + [emf_record(37, 1)] + rect(red_box) +
+             [emf_record(36, raw=xform(1, 0, 0, 1, 20, 10) + struct.pack('<I', 3)), emf_record(37, 2)] + rect(tuple(v - d for v, d in zip(blue_box, (20, 10, 20, 10)))))
+    emf_file('worldtransform-modify-left.emf', brushes() + [emf_record(36, raw=xform(2, 0, 0, 2, 0, 0) + struct.pack('<I', 2)),
+                                                            emf_record(37, 1)] + rect(half(red_box)) +
+             [emf_record(37, 2)] + rect(half(blue_box)))
+    emf_file('worldtransform-identity.emf', brushes() + [emf_record(35, raw=xform(2, 0, 0, 2, 0, 0)),
+                                                         emf_record(36, raw=xform(1, 0, 0, 1, 0, 0) + struct.pack('<I', 1)),
+                                                         emf_record(37, 1)] + rect(red_box) + [emf_record(37, 2)] +
+             rect(blue_box))
+    # Mapping modes: a window of twice the picture onto the viewport, and origins.
+    emf_file('mapmode-anisotropic.emf', brushes() + [emf_record(17, 8), emf_record(9, 800, 600), emf_record(11, 400, 300),
+                                                     emf_record(37, 1)] + rect(tuple(v * 2 for v in red_box)) +
+             [emf_record(37, 2)] + rect(tuple(v * 2 for v in blue_box)))
+    emf_file('mapmode-isotropic.emf', brushes() + [emf_record(17, 7), emf_record(9, 800, 600), emf_record(11, 400, 300),
+                                                   emf_record(37, 1)] + rect(tuple(v * 2 for v in red_box)) +
+             [emf_record(37, 2)] + rect(tuple(v * 2 for v in blue_box)))
+    emf_file('worldtransform-translate.emf', brushes() + [emf_record(35, raw=xform(1, 0, 0, 1, 40, 40)),
+                                                          emf_record(37, 1)] +
+             rect(tuple(v - 40 for v in red_box)) + [emf_record(37, 2)] + rect(tuple(v - 40 for v in blue_box)))
+    # A brush deleted and its handle made again for the second shape; a stock brush between.
+    emf_file('handle-reused.emf', [emf_record(39, 1, 0, RED, 0), emf_record(37, 0x80000008), emf_record(37, 1)] +
+             rect(red_box) + [emf_record(37, 0x80000000), emf_record(40, 1), emf_record(39, 1, 0, BLUE, 0),
+                              emf_record(37, 1)] + rect(blue_box))
+    # An extended pen round 16-bit poly-polygons: a cosmetic pen of the fill's colour.
+    def pen(handle, colour, width):
+        return emf_record(95, handle, 52, 0, 0, 0, 0x10000 | 0x2000, width, 0, colour, 0, 0)
+    emf_file('polypolygon16-extpen.emf', brushes() + [pen(3, RED, 4), emf_record(37, 3), emf_record(37, 1)] +
+             shapes['polypolygon16'](red_box) + [pen(4, BLUE, 4), emf_record(37, 4), emf_record(37, 2)] +
+             shapes['polypolygon16'](blue_box))
+    emf_file('path-strokeandfill-extpen.emf', brushes() + [pen(3, RED, 6), emf_record(37, 3), emf_record(37, 1)] +
+             shapes['path-strokeandfill'](red_box) + [pen(4, BLUE, 6), emf_record(37, 4), emf_record(37, 2)] +
+             shapes['path-strokeandfill'](blue_box))
+    # Block transfers carrying their bitmap.
+    emf_file('bitblt.emf', [dib_record(76, 40, 40, 140, 100, (255, 0, 0)), dib_record(76, 220, 120, 140, 140, (0, 0, 255))])
+    emf_file('stretchdibits.emf', [dib_record(81, 40, 40, 70, 50, (255, 0, 0)), dib_record(81, 220, 120, 70, 70, (0, 0, 255))])
+    emf_file('stretchdibits-8bit.emf', [dib_record(81, 40, 40, 70, 50, (255, 0, 0), 8),
+                                        dib_record(81, 220, 120, 70, 70, (0, 0, 255), 8)])
+    # Dual files, comments, a header total that misses the file's size, bytes after the end.
+    plain = brushes() + [emf_record(37, 1)] + rect(red_box) + [emf_record(37, 2)] + rect(blue_box)
+    emf_file('dual-emfplus.emf', plain, dual=True)
+    emf_file('comments.emf', [emf_record(70, 8, raw=b'GDIC\0\0\0\0')] + plain + [emf_record(70, 4, raw=b'abcd')])
+    emf_file('total-beyond-file.emf', plain, total_delta=64)
+    emf_file('total-short.emf', plain, total_delta=-40)
+    emf_file('bytes-after-end.emf', plain, tail=bytes(24))
+    emf_file('clip-rectangle.emf', brushes() + [emf_record(30, 0, 0, 400, 300), emf_record(37, 1)] + rect(red_box) +
+             [emf_record(37, 2)] + rect(blue_box))
+    emf_file('polyfillmode-winding.emf', brushes() + [emf_record(19, 2), emf_record(37, 1)] + shapes['polygon16'](red_box) +
+             [emf_record(37, 2)] + shapes['polygon16'](blue_box))
+
+
+MAKERS = {'bmp': make_bmp, 'gif': make_gif, 'jpeg': make_jpeg, 'tiff': make_tiff, 'png': make_png, 'wav': make_wav, 'emf': make_emf}
 
 if __name__ == '__main__':
     FOLDER = sys.argv[2]
