@@ -123,6 +123,10 @@ const Finding kFindings[] = {
     {"zmftext", "found-ub-outline-normal-overflow", FuzzPlayTextMetafile, Outcome::Refused},
     // A clip rectangle that a later scale factor carries past the 32-bit range is held to it.
     {"zmftext", "found-ub-text-clip-rescaled", FuzzPlayTextMetafile, Outcome::Accepted},
+    // Dashed hairlines on shapes far larger than the picture, with gaps of a few world units:
+    // cut only where they show, and drawn whole where no gap can pass over a pixel.
+    {"zmftext", "found-slow-dashes-1043", FuzzPlayTextMetafile, Outcome::Bounded},
+    {"zmftext", "found-slow-dashes-1570", FuzzPlayTextMetafile, Outcome::Bounded},
     // Hyphenation patterns that change the spelling at a break before their first letter: the
     // hyphenation library's loader wrote past its tables; such files are refused unread.
     {"hyphen", "found-heap-pattern-break-before-first-letter", FuzzHyphenatePatterns, Outcome::Refused},

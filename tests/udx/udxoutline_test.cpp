@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -217,6 +218,90 @@ TEST(UdxOutlineThin, DashesCutTheHairlineByTheWidthAndFaultyPatternsDrawSolid)
             EXPECT_EQ(stage.polylines[i].front().x, c.pieces[i].first) << c.what << " piece " << i;
             EXPECT_EQ(stage.polylines[i].back().x, c.pieces[i].second) << c.what << " piece " << i;
         }
+    }
+}
+
+TEST(UdxOutlineThin, HairlinesWhoseGapsCannotPassOverAPixelAreDrawnWhole)
+{
+    const POINT points[2] = {{0, 0}, {1000, 0}};
+    struct Case {
+        const char* what;
+        std::vector<SHORT> entries;
+        size_t pieces;
+    } cases[] = {
+        // Width 10 on a stage of 100 world units a pixel.
+        {"gaps of 0.3 pixels", {2, 3}, 1},
+        {"dashes of 3 pixels, gaps of 0.3", {30, 3}, 1},
+        // The third entry is a dash again: only the second is a gap.
+        {"three entries, one short gap", {1, 1, 30}, 1},
+        {"gaps of a pixel", {2, 10}, 9},
+    };
+    for (const Case& c : cases) {
+        RecordingStage stage(INT_MAX);
+        OutlineRecord outline = outlineOf(10);
+        outline.flags = OutlineKindDashed;
+        outline.dashCount = WORD(c.entries.size());
+        std::copy(c.entries.begin(), c.entries.end(), outline.dashes);
+        ASSERT_EQ(UdxExpandOutline(&stage, kOpenLine, points, 2, &outline, 1, 45000000), 1) << c.what;
+        ASSERT_EQ(stage.polylines.size(), c.pieces) << c.what;
+        EXPECT_EQ(stage.polylines.front().front().x, 0) << c.what;
+        EXPECT_EQ(stage.polylines.back().back().x, c.pieces == 1 ? 1000 : 980) << c.what;
+    }
+}
+
+// A recording stage that shows only what reaches world x from 0 to 30000.
+class WindowStage : public RecordingStage {
+public:
+    using RecordingStage::RecordingStage;
+    static constexpr LONG kRight = 30000;
+
+    int IsRectVisible(const POINT* a, const POINT* b) override
+    {
+        return std::max(a->x, b->x) >= 0 && std::min(a->x, b->x) <= kRight ? 1 : 0;
+    }
+};
+
+TEST(UdxOutlineDashes, AStrokeFarPastTheStageIsCutOnlyWhereItShowsAndKeepsItsPhase)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    // 2^30 world units long: cut whole, the pattern would make millions of pieces.
+    const POINT points[2] = {{-536870912, 0}, {536870912, 0}};
+    struct Case {
+        const char* what;
+        int limit;  // the stage's thin line limit
+        LONG width; // dash 2, gap 1: a round of 3 widths
+    } cases[] = {
+        {"hairline", INT_MAX, 100},
+        {"thick", 1, 1000},
+    };
+    for (const Case& c : cases) {
+        WindowStage stage(c.limit);
+        OutlineRecord outline = outlineOf(c.width);
+        outline.flags = OutlineKindDashed;
+        outline.dashCount = 2;
+        outline.dashes[0] = 2;
+        outline.dashes[1] = 1;
+        ASSERT_EQ(UdxExpandOutline(&stage, kOpenLine, points, 2, &outline, 1, 45000000), 1) << c.what;
+        const auto& pieces = c.limit == 1 ? stage.polygons : stage.polylines;
+        EXPECT_LT(pieces.size(), 1000u) << c.what;
+        // Every dash within the window starts a whole number of rounds from the line's start,
+        // and is two widths long.
+        const LONG round = 3 * c.width;
+        int shown = 0;
+        for (const auto& piece : pieces) {
+            LONG left = INT_MAX, right = INT_MIN;
+            for (POINT p : piece) {
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+            }
+            if (left < 0 || right > WindowStage::kRight)
+                continue;
+            ++shown;
+            EXPECT_EQ((int64_t(left) - points[0].x) % round, 0) << c.what << " at " << left;
+            EXPECT_EQ(right - left, 2 * c.width) << c.what << " at " << left;
+        }
+        EXPECT_GE(shown, int(WindowStage::kRight / round) - 1) << c.what;
     }
 }
 

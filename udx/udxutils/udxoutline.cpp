@@ -25,6 +25,8 @@ constexpr int kArrowPolygonLimit = 4000;
 // Arrowhead shapes are drawn for a line this wide, with its end at the origin along x.
 constexpr LONG kArrowLineWidth = 127000;
 constexpr BYTE kSmoothNode = 0x30;
+// A dashed piece longer than this many rounds of its pattern is walked in halves.
+constexpr long long kDashesWalkedWhole = 64;
 
 LONG clampToLong(double v)
 {
@@ -165,8 +167,15 @@ public:
         m_miterSine = std::sin(miterLimit * 0.000001 * kDegreeToRadian) * 65536;
         const int dashes = outline->dashCount;
         if ((outline->flags & OutlineKindDashed) && dashes >= 1 && dashes <= OUTLINE_MAX_DASHES && outline->width > 0)
-            for (int i = 0; i < dashes; ++i)
+            for (int i = 0; i < dashes; ++i) {
                 m_dashed = m_dashed || outline->dashes[i] > 0;
+                m_period += dashLength(i);
+            }
+        // A hairline touches every pixel it crosses once no gap can pass over a whole one: it is
+        // drawn whole rather than cut into pieces finer than the device shows.
+        if (m_dashed && !thick && !gapsSpanAPixel())
+            m_dashed = false;
+        m_reach = UdxOutlineExtent(outline);
     }
 
     void Draw()
@@ -482,6 +491,81 @@ private:
         m_remaining = dashLength(m_entry);
     }
 
+    // Some gap of the pattern is a device unit long or longer in some direction: the world
+    // vectors of its length along the axes, taken back out of the nib frame, bound how far it
+    // reaches on the device.
+    bool gapsSpanAPixel() const
+    {
+        long long gap = 0;
+        for (int i = 1; i < m_outline->dashCount; i += 2)
+            gap = std::max(gap, dashLength(i));
+        const double* n = m_nib.toNib.m;
+        const double det = std::abs(n[0] * n[3] - n[1] * n[2]);
+        if (det == 0)
+            return true;
+        const double stretch = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2] + n[3] * n[3]) / det;
+        const LONG reach = clampToLong(std::ceil(gap / 16.0 * stretch));
+        const POINT world[3] = {{0, 0}, {reach, 0}, {0, reach}};
+        POINT device[3];
+        if (!m_stage->WorldToDevice(3, world, device))
+            return true;
+        const double across = std::hypot(double(device[1].x) - device[0].x, double(device[1].y) - device[0].y);
+        const double along = std::hypot(double(device[2].x) - device[0].x, double(device[2].y) - device[0].y);
+        return std::hypot(across, along) >= 1;
+    }
+
+    // Some of the stroke along a -> b may show on the stage.
+    bool mayShow(POINT a, POINT b) const
+    {
+        const POINT margin = {m_reach, m_reach};
+        const POINT low = POINT{std::min(a.x, b.x), std::min(a.y, b.y)} - margin;
+        const POINT high = POINT{std::max(a.x, b.x), std::max(a.y, b.y)} + margin;
+        return m_stage->IsRectVisible(&low, &high) != 0;
+    }
+
+    // The dash pattern along a -> b, `length` long in the nib frame: end(p) at every end of an
+    // entry, start(p) as the next one begins there. The entries of a piece that cannot show are
+    // counted off without cuts, whole rounds of the pattern at once, and hide(last) is given the
+    // last end instead; a long piece is walked in halves, so that of a stroke running far past the
+    // stage only what shows is cut. The work then follows what the stage shows, not how long the
+    // file's coordinates make the stroke.
+    template <typename End, typename Start, typename Hide>
+    void walkDashes(POINT a, POINT b, long long length, End end, Start start, Hide hide)
+    {
+        if (m_remaining > length) {
+            m_remaining -= length;
+            return;
+        }
+        if (!mayShow(a, b)) {
+            long long left = length - m_remaining;
+            nextEntry();
+            left %= m_period;
+            while (m_remaining <= left) {
+                left -= m_remaining;
+                nextEntry();
+            }
+            m_remaining -= left;
+            hide(pointAlong(a, b, length - left, length));
+            return;
+        }
+        if (length / kDashesWalkedWhole > m_period) {
+            const long long half = length / 2;
+            const POINT middle = pointAlong(a, b, half, length);
+            walkDashes(a, middle, half, end, start, hide);
+            walkDashes(middle, b, length - half, end, start, hide);
+            return;
+        }
+        while (m_remaining <= length) {
+            const POINT p = pointAlong(a, b, m_remaining, length);
+            end(p);
+            length = p == b ? 0 : length - m_remaining;
+            a = p;
+            nextEntry();
+            start(p);
+        }
+        m_remaining -= length;
+    }
+
     // ---- hairlines
 
     void appendToPolyline(POINT p)
@@ -509,25 +593,28 @@ private:
             appendToPolyline(b);
             return;
         }
-        long long length = nibLength(a, b);
-        while (m_remaining <= length) {
-            const POINT p = pointAlong(a, b, m_remaining, length);
-            if (inDash()) {
-                if (m_polyline == 0)
-                    m_work[m_polyline++] = a;
-                appendToPolyline(p);
-            }
-            flushPolyline();
-            length = p == b ? 0 : length - m_remaining;
-            a = p;
-            nextEntry();
-        }
-        m_remaining -= length;
-        if (inDash() && a != b) {
-            if (m_polyline == 0)
-                m_work[m_polyline++] = a;
+        if (inDash() && m_polyline == 0)
+            m_work[m_polyline++] = a;
+        // The polyline holds the dash in progress from its first point; in a gap it is empty.
+        const auto restart = [&](POINT p) {
+            m_polyline = 0;
+            if (inDash())
+                m_work[m_polyline++] = p;
+        };
+        walkDashes(
+            a, b, nibLength(a, b),
+            [&](POINT p) {
+                if (inDash())
+                    appendToPolyline(p);
+                flushPolyline();
+            },
+            restart,
+            [&](POINT last) {
+                flushPolyline();
+                restart(last);
+            });
+        if (inDash() && m_polyline > 0 && m_work[m_polyline - 1] != b)
             appendToPolyline(b);
-        }
     }
 
     static POINT pointAlong(POINT a, POINT b, long long part, long long whole)
@@ -557,29 +644,37 @@ private:
             strip[stripCount++] = run[0];
         if (m_dashed) {
             for (int j = 1; j < n; ++j) {
-                POINT a = run[j - 1].at;
+                const POINT a = run[j - 1].at;
                 const POINT b = run[j].at;
-                const POINT along = b - run[j - 1].at;
+                const POINT along = b - a;
                 const POINT pieceOffset = offset(along);
-                long long length = nibLength(a, b);
-                while (m_remaining <= length) {
-                    const POINT p = pointAlong(a, b, m_remaining, length);
-                    if (inDash()) {
-                        strip[stripCount++] = {p, pieceOffset};
-                        m_stage->FillPolygon(m_work, stripPolygon(strip, stripCount, m_work, kWorkPoints),
-                                             &m_outline->color);
-                        fillCap(p, along);
-                        stripCount = 0;
-                    }
-                    length = p == b ? 0 : length - m_remaining;
-                    a = p;
-                    nextEntry();
-                    if (inDash()) {
-                        fillCap(p, POINT{0, 0} - along);
-                        strip[stripCount++] = {p, pieceOffset};
-                    }
-                }
-                m_remaining -= length;
+                const auto fillStrip = [&](POINT p) {
+                    strip[stripCount++] = {p, pieceOffset};
+                    m_stage->FillPolygon(m_work, stripPolygon(strip, stripCount, m_work, kWorkPoints),
+                                         &m_outline->color);
+                    stripCount = 0;
+                };
+                walkDashes(
+                    a, b, nibLength(a, b),
+                    [&](POINT p) {
+                        if (inDash()) {
+                            fillStrip(p);
+                            fillCap(p, along);
+                        }
+                    },
+                    [&](POINT p) {
+                        if (inDash()) {
+                            fillCap(p, POINT{0, 0} - along);
+                            strip[stripCount++] = {p, pieceOffset};
+                        }
+                    },
+                    // What runs past a does not show: the dash in progress ends there.
+                    [&](POINT last) {
+                        if (stripCount > 0)
+                            fillStrip(a);
+                        if (inDash())
+                            strip[stripCount++] = {last, pieceOffset};
+                    });
                 if (inDash() && stripCount < 70)
                     strip[stripCount++] = run[j];
             }
@@ -705,6 +800,8 @@ private:
     PenMatrices m_nib;
     double m_miterSine = 0;
     bool m_dashed = false;
+    long long m_period = 0; // the whole pattern, in the nib frame
+    LONG m_reach = 0;
     int m_entry = 0;
     long long m_remaining = 0;
     int m_start = 0, m_end = 0;
