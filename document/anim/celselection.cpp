@@ -98,6 +98,7 @@ void WCustomSelection::ClampToCels(LONG nCels)
 
 void WCustomSelection::Serialize(CArchive& ar)
 {
+    WObject::Serialize(ar);
     if (ar.IsStoring()) {
         ar << static_cast<WORD>(m_cels.size());
         for (LONG nCel : m_cels)

@@ -60,6 +60,8 @@ const Finding kFindings[] = {
     {"archive", "found-leak-collection-failed-load", FuzzReadArchive, Outcome::Refused},
     // A collection read whole holding another: neither owns its elements.
     {"archive", "found-leak-collection-in-collection", FuzzReadArchive, Outcome::Accepted},
+    // A custom cel selection read as an element: it loaded holding a reference of its own.
+    {"archive", "found-leak-custom-selection-in-collection", FuzzReadArchive, Outcome::Refused},
     {"dib", "repro-dibisvalid-short", FuzzReadDib, Outcome::Refused},
     {"dib", "repro-oom-palette", FuzzReadDib, Outcome::Refused},
     {"dib", "repro-palette-table", FuzzReadDib, Outcome::Refused},
