@@ -75,10 +75,31 @@ RegionData RegionData::fromFixedPolygons(const POINT* points, const INT* counts,
     for (POINT& p : clamped)
         p = POINT{std::clamp(p.x, -limit, limit), std::clamp(p.y, -limit, limit)};
     PolygonScanner scanner(clamped.data(), counts, polygons, fillMode);
+    // Rows whose spans repeat the row above join its band, so that a shape with upright sides
+    // costs a rectangle a band rather than one a row.
     std::vector<RECT> rects;
+    size_t band = 0, row = 0;
+    auto closeRow = [&]() {
+        const size_t bandSize = row - band, rowSize = rects.size() - row;
+        const bool repeats = bandSize == rowSize && bandSize > 0 && rects[band].bottom == rects[row].top &&
+                             std::equal(rects.begin() + band, rects.begin() + row, rects.begin() + row,
+                                        [](const RECT& a, const RECT& b) { return a.left == b.left && a.right == b.right; });
+        if (repeats) {
+            for (size_t i = band; i < row; ++i)
+                rects[i].bottom = rects[row].bottom;
+            rects.resize(row);
+        } else {
+            band = row;
+        }
+        row = rects.size();
+    };
     scanner.scan(scanner.top(), scanner.bottom(), [&](int y, int x0, int x1) {
+        if (row < rects.size() && rects[row].top != y)
+            closeRow();
         rects.push_back(RECT{x0, y, x1, y + 1});
     });
+    if (row < rects.size())
+        closeRow();
     return fromRects(rects);
 }
 

@@ -66,6 +66,32 @@ TEST(Region, PolyPolygonWithOppositeOrientationsHolesUnderWinding)
     DeleteObject(region);
 }
 
+TEST(Region, PolygonsWithUprightSidesAreTheirBands)
+{
+    struct Case {
+        const char* what;
+        std::vector<POINT> polygon;
+        std::vector<RECT> bands;
+    } cases[] = {
+        {"plus", {{3, 0}, {6, 0}, {6, 3}, {10, 3}, {10, 6}, {6, 6}, {6, 10}, {3, 10}, {3, 6}, {0, 6}, {0, 3}, {3, 3}},
+         {{3, 0, 6, 3}, {0, 3, 10, 6}, {3, 6, 6, 10}}},
+        {"U", {{0, 0}, {2, 0}, {2, 5}, {8, 5}, {8, 0}, {10, 0}, {10, 8}, {0, 8}}, {{0, 0, 2, 5}, {8, 0, 10, 5}, {0, 5, 10, 8}}},
+        {"a million rows", {{0, 0}, {10, 0}, {10, 1000000}, {0, 1000000}}, {{0, 0, 10, 1000000}}},
+    };
+    for (const Case& c : cases) {
+        HRGN polygon = CreatePolygonRgn(c.polygon.data(), int(c.polygon.size()), WINDING);
+        HRGN bands = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : c.bands) {
+            HRGN band = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+            CombineRgn(bands, bands, band, RGN_OR);
+            DeleteObject(band);
+        }
+        EXPECT_TRUE(EqualRgn(polygon, bands)) << c.what;
+        DeleteObject(polygon);
+        DeleteObject(bands);
+    }
+}
+
 TEST(Region, RectanglesExcludeRightAndBottomEdges)
 {
     HRGN region = CreateRectRgn(10, 20, 0, 5); // corners in any order
