@@ -103,8 +103,22 @@ void PlayerRasterTable::BeginContour(PlayerPoint p, bool)
 
 void PlayerRasterTable::CurveTo(PlayerPoint c1, PlayerPoint c2, PlayerPoint end, int depth)
 {
-    if (m_result == kFpOk)
-        PlayerSplitCurve(this, m_current, c1, c2, end, std::min(depth, kPlayerMaxCurveDepth));
+    if (m_result != kFpOk)
+        return;
+    // No line needs to be shorter than a quarter of a pixel (a chord that short strays from the
+    // curve by a hundredth of a pixel at most): a curve is split no finer than its control
+    // polygon's length in quarters, however deep its program asks (a damaged font's resolution
+    // can ask for thousands of lines for a curve of a few pixels).
+    const PlayerPoint polygon[4] = {m_current, c1, c2, end};
+    int64_t length = 0;
+    for (int i = 1; i < 4; ++i)
+        length += std::abs(int64_t{polygon[i].x} - polygon[i - 1].x) + std::abs(int64_t{polygon[i].y} - polygon[i - 1].y);
+    const int precision = m_scaling.precision;
+    const int64_t quarters = precision >= 2 ? length >> (precision - 2) : length << (2 - precision);
+    int sizeDepth = 1;
+    while (sizeDepth < kPlayerMaxCurveDepth && (int64_t{1} << sizeDepth) < quarters)
+        ++sizeDepth;
+    PlayerSplitCurve(this, m_current, c1, c2, end, std::min({depth, kPlayerMaxCurveDepth, sizeDepth}));
 }
 
 void PlayerRasterTable::LineTo(PlayerPoint p)
