@@ -18,7 +18,14 @@ public:
             return pixel;
         if (!m_table.empty())
             return m_table[pixel < m_table.size() ? pixel : 0];
-        return m_to.pixelFromColour(m_from.colourFromPixel(pixel));
+        // Pictures come in runs of one colour: the nearest entry of an indexed target is looked
+        // up once a run, not once a pixel.
+        if (!m_hasLast || pixel != m_lastPixel) {
+            m_lastPixel = pixel;
+            m_lastResult = m_to.pixelFromColour(m_from.colourFromPixel(pixel));
+            m_hasLast = true;
+        }
+        return m_lastResult;
     }
 
 private:
@@ -26,6 +33,8 @@ private:
     const Surface& m_to;
     bool m_identity = false;
     std::vector<uint32_t> m_table; // for indexed sources
+    mutable bool m_hasLast = false;
+    mutable uint32_t m_lastPixel = 0, m_lastResult = 0;
 };
 
 // Where a transfer reads from.

@@ -66,6 +66,9 @@ const Finding kFindings[] = {
     {"dib", "repro-oom-palette", FuzzReadDib, Outcome::Refused},
     {"dib", "repro-palette-table", FuzzReadDib, Outcome::Refused},
     {"dib2", "repro-slow-rle4-convert", FuzzReadDib, Outcome::Bounded},
+    // A wide run-length bitmap converted to and from a colour bitmap: the nearest palette entry
+    // is found once a run of one colour, not once a pixel.
+    {"dib", "found-slow-depth-conversion", FuzzReadDib, Outcome::Bounded},
     {"doc", "repro-collection-doc", FuzzOpenPresentation, Outcome::Refused},
     {"doc", "repro-leak-doc", FuzzOpenPresentation, Outcome::Refused},
     {"doc", "repro-oom-orientation", FuzzOpenPresentation, Outcome::Refused},

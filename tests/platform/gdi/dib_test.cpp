@@ -183,6 +183,21 @@ TEST(Dib, GetDIBitsToMonochromePicksTheNearestColour)
     EXPECT_EQ(dib.colours[1].rgbRed, 255);
 }
 
+// Runs of one colour and changes between them, each pixel its own nearest entry.
+TEST(Dib, GetDIBitsToMonochromeFollowsRunsAndTheirChanges)
+{
+    const COLORREF light = RGB(250, 250, 250), dark = RGB(20, 20, 20);
+    const COLORREF row[8] = {light, light, dark, light, dark, dark, light, light};
+    Canvas canvas(8, 1);
+    for (int x = 0; x < 8; ++x)
+        SetPixel(canvas.dc(), x, 0, row[x]);
+    DibHeader dib;
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, 1, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+    uint8_t bits[4] = {};
+    EXPECT_EQ(GetDIBits(canvas.dc(), canvas.bitmap(), 0, 1, bits, dib.info(), DIB_RGB_COLORS), 1);
+    EXPECT_EQ(bits[0], 0xD3);
+}
+
 } // namespace
 
 namespace {
