@@ -65,9 +65,9 @@ RegionData RegionData::fromPolygons(const POINT* points, const INT* counts, int 
 RegionData RegionData::fromFixedPolygons(const POINT* points, const INT* counts, int polygons,
                                          int fillMode)
 {
-    // A region holds a rectangle per row, so rows are bounded: polygons reaching beyond
-    // +-2^20 pixels are cut there.
-    constexpr LONG limit = (1 << 20) * 16;
+    // A region holds a rectangle per row of slanted sides, so rows are bounded: polygons
+    // reaching beyond +-2^16 pixels, farther than any device reaches, are cut there.
+    constexpr LONG limit = (1 << 16) * 16;
     int total = 0;
     for (int i = 0; i < polygons; ++i)
         total += counts[i] > 0 ? counts[i] : 0;

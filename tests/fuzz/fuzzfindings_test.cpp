@@ -94,6 +94,9 @@ const Finding kFindings[] = {
     {"gdimeta", "found-slow-wide-ellipse-pen", FuzzPlayGdiMetafile, Outcome::Bounded},
     // A DIB transfer whose source rows, counted from the bottom, pass the 32-bit range.
     {"gdimeta", "found-ub-dib-source-rows", FuzzPlayGdiMetafile, Outcome::Bounded},
+    // A clip path of slanted sides reaching millions of rows past the picture: its region is
+    // cut where no device reaches.
+    {"gdimeta", "found-slow-clip-path", FuzzPlayGdiMetafile, Outcome::Bounded},
     // A block transfer whose source starts at the last coordinate of the 32-bit range.
     {"gdimeta", "found-ub-blit-coordinate-overflow", FuzzPlayGdiMetafile, Outcome::Accepted},
     // Resolutions so fine that the picture's width, or its height, in world units passes the
