@@ -242,7 +242,8 @@ int PrnPrintSheetPage(PrintJobBlock* job, LONG plate, LONG lastSheet)
     do {
         WorldRect cell = job->Sheet->Rect;
         result = PrnRouterNextBand(job, &more, &cell);
-        if (result) {
+        // The empty band after a banding printer's last one draws nothing.
+        if (result && !PrnRectIsEmpty(cell.left, cell.top, cell.right, cell.bottom)) {
             ++job->CellsDrawn;
             PrnDrawSheetCells(job, &cell, plate);
         }

@@ -3,14 +3,17 @@
 
 #include "colour/colour.h"
 #include "foundation/cfg.h"
+#include "foundation/geom.h"
 #include "foundation/res.h"
 #include "foundation/scaleddc.h"
+#include "foundation/worldrect.h"
 #include "printman/printprofile.h"
 #include "printman/ogemarks.h"
 #include "printman/printrequest.h"
 #include "printman/psoutput.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/progress.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 
@@ -26,6 +29,7 @@ constexpr UINT kMsgCannotWrite = 12461;
 constexpr UINT kPrefTextAsGraphics = 12506;
 constexpr UINT kPrefFontFlag = 12500;
 constexpr UINT kPrefConformingFiles = 12499;
+constexpr UINT kPrefAppBanding = 12519;
 constexpr LONG kLargestCoordinate = 457200000;
 
 struct RouterState {
@@ -264,8 +268,13 @@ int PrnRouterStartDoc(HWND, PrintJobBlock* job)
     if (kind == PrnOutputDriver) {
         job->Flags3 = PrnPsPreference(kPrefTextAsGraphics, 1) ? (job->Flags3 | (1u << 22)) : (job->Flags3 & ~(1u << 22));
         job->Flags3 = PrnPsPreference(kPrefFontFlag, 1) ? (job->Flags3 | (1u << 23)) : (job->Flags3 & ~(1u << 23));
-        // The printers here take whole pages, so the application never bands.
-        job->DeviceCaps &= ~DWORD(PrnCapsAppBanding);
+        // The program draws each page band by band when the print preferences ask for it.
+        if (PrnPsPreference(kPrefAppBanding, 0)) {
+            job->DeviceCaps |= PrnCapsAppBanding;
+            info.fwType |= DI_APPBANDING;
+        } else {
+            job->DeviceCaps &= ~DWORD(PrnCapsAppBanding);
+        }
     } else if (kind == PrnOutputPsPrinter) {
         // The printer makes the copies of uncollated sheets; the sheet loop then prints each once.
         // A file keeps no copy count, so there the sheet loop prints the copies.
@@ -509,14 +518,44 @@ int PrnRouterNextBand(PrintJobBlock* job, LONG* more, WorldRect* cell)
     if (isPostScript(job))
         return 1;
     PrnEngineState& state = *job->PsState;
-    // Without application banding the band is the device's clip box in world units.
-    RECT clip{};
-    GetClipBox(job->Output->hdc, &clip);
+    HDC hdc = job->Output->hdc;
+    RECT device{};
+    if (job->DeviceCaps & PrnCapsAppBanding) {
+        // The printer gives the next band; the escape may change the mapping, which is put back.
+        DcSave saved(hdc);
+        if (Escape(hdc, NEXTBAND, 0, nullptr, &device) <= 0)
+            return 0;
+    } else {
+        // Without application banding the band is the device's clip box in world units.
+        GetClipBox(hdc, &device);
+    }
     RECT world{};
-    SdcDeviceToWorldRect(job->Output, &clip, &world);
+    SdcDeviceToWorldRect(job->Output, &device, &world);
     state.BandRect = WorldRect{world.left, world.top, world.right, world.bottom};
+    if (job->DeviceCaps & PrnCapsAppBanding) {
+        const bool last = device.left == 0 && device.top == 0 && device.right == 0 && device.bottom == 0;
+        if (more)
+            *more = last ? 0 : 1;
+        if (cell && last) {
+            *cell = WorldRect{};
+        } else if (cell) {
+            // Band and cell compared with their tops above their bottoms; the cell keeps its own
+            // order.
+            WorldRect band = state.BandRect;
+            WorldRect within = *cell;
+            const bool flipped = within.top < within.bottom;
+            if (band.top < band.bottom)
+                GeomSwapRectTopBottom(&band);
+            if (flipped)
+                GeomSwapRectTopBottom(&within);
+            if (WorldRectIntersect(&within, &band)) {
+                if (flipped)
+                    GeomSwapRectTopBottom(&within);
+                *cell = within;
+            }
+        }
+    }
     state.BandRectCopy = state.BandRect;
-    (void)cell;
     return 1;
 }
 

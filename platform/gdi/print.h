@@ -251,8 +251,9 @@ typedef struct _DOCINFOA {
     LPCSTR lpszDocName;
     LPCSTR lpszOutput;   // an output file (Windows-style path), or null for the printer's queue
     LPCSTR lpszDatatype; // ignored: every job is PostScript
-    DWORD fwType;
+    DWORD fwType;        // DI_APPBANDING: the application draws each page in the bands NEXTBAND gives
 } DOCINFO, *LPDOCINFO;
+#define DI_APPBANDING 0x00000001
 
 // Begins a job on a printer DC: a job id above 0, else SP_ERROR (a job already open, no output
 // file for the built-in printer, a file or spool file that cannot be created).
@@ -288,7 +289,7 @@ HDC ResetDC(HDC hdc, const DEVMODE* devMode);
 
 // QUERYESCSUPPORT (input: the int escape) answers 1 for a supported escape, else 0. NEWFRAME ends
 // the page and starts the next. NEXTBAND (output: RECT) gives the whole page as the first band,
-// then an empty band that ends the page. SETCOPYCOUNT (input: int, output: int or null) sets the
+// then an empty band, which ends the page unless StartPage began it (EndPage ends that one). SETCOPYCOUNT (input: int, output: int or null) sets the
 // copies of a queued job (1..999). PASSTHROUGH, POSTSCRIPT_DATA and POSTSCRIPT_PASSTHROUGH
 // (input: a WORD count followed by that many bytes, bounded by `inputSize`) write the bytes into
 // the job as they are. EPSPRINTING and POSTSCRIPT_IGNORE are accepted. GETPHYSPAGESIZE and

@@ -82,6 +82,7 @@ private:
     bool m_failed = false;
     bool m_pagePassedThrough = false; // the open page came as PostScript
     bool m_bandGiven = false;         // NEXTBAND gave the page's band
+    bool m_bandStartedPage = false;   // and started the page itself (no StartPage before it)
     int m_copies = 1;
 };
 
@@ -292,15 +293,18 @@ int PrinterDC::escape(int code, int inputSize, LPCSTR input, LPVOID output)
         if (!band || !m_file)
             return SP_ERROR;
         if (!m_bandGiven) {
-            if (!m_inPage && startPage() <= 0)
+            const bool start = !m_inPage;
+            if (start && startPage() <= 0)
                 return SP_ERROR;
             *band = RECT{0, 0, m_geometry.printableWidth, m_geometry.printableHeight};
             m_bandGiven = true;
+            m_bandStartedPage = start;
             return 1;
         }
         *band = RECT{0, 0, 0, 0};
         m_bandGiven = false;
-        return endPage();
+        // A page begun with StartPage is ended by EndPage.
+        return m_bandStartedPage ? endPage() : 1;
     }
     case SETCOPYCOUNT: {
         if (!input || inputSize < static_cast<int>(sizeof(int)))

@@ -7,6 +7,7 @@
 #include "printman/printrun.h"
 #include "printman/psoutput.h"
 #include "printman/sheetlayout.h"
+#include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
 #include "tests/printman/printtest.h"
 
@@ -828,6 +829,50 @@ TEST_F(PrintRunTest, CropMarksMayMarkOnlyTheOuterEdgesOfTheGrid)
             EXPECT_NEAR(double(counts[1]) / double(counts[0]), 0.5, 0.15);
         }
     }
+}
+
+// With the print preference for application banding the program draws each page of a printer
+// driver in the bands the printer gives: the progress dialog's third line counts the cells
+// printed while a page draws, and the pages print as they do without banding.
+std::vector<std::string> g_thirdLines;
+
+int drawPageNotingTheThirdLine(WUdxHead* pipeline, LONG page, LONG selection, PrintRequest* request)
+{
+    const int result = drawPage(pipeline, page, selection, request);
+    // The drawing reported its progress.
+    const PrintJobBlock* job = request->Job;
+    if (job && job->PsState && job->PsState->ProgressWindow) {
+        char text[64] = {};
+        GetDlgItemText(job->PsState->ProgressWindow, 5394, text, sizeof text);
+        g_thirdLines.push_back(text);
+    }
+    return result;
+}
+
+TEST_F(PrintRunTest, ABandingPrinterShowsTheCellsPrintedAndPrintsThePagesAsBefore)
+{
+    PrnWritePsPreference(12519, 1);
+    g_thirdLines.clear();
+    PrintRequest* r = PrintFileTest::request(2, "D:\\", "banded.ps", drawPageNotingTheThirdLine, &m_client);
+    r->ShowProgress = 1;
+    PrnJobSetOutputKind(r->Job, PrnOutputDriver);
+    EXPECT_EQ(PrnPrint(r), 1);
+    EXPECT_NE(r->Job->DeviceCaps & PrnCapsAppBanding, 0u);
+    PrnRequestFree(r);
+    PrnWritePsPreference(12519, 0);
+    // Drawn once a page in its one band while the dialog is open (the scan opens none); by the
+    // second page the dialog has reported the first page's cells.
+    ASSERT_EQ(g_thirdLines.size(), 2u);
+    EXPECT_EQ(g_thirdLines.back(), "Cells printed: 1");
+    const std::string out = host("banded.ps");
+    ASSERT_EQ(testing_support::CountPostScriptPages(out), 2);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 36, 396)), "red");
+    EXPECT_EQ(page.pixel(306 - 4, 396), 0xFFFFFFu);
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 2, &page, &messages)) << messages;
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 72 + 36, 396)), "blue");
 }
 
 } // namespace

@@ -370,17 +370,25 @@ TEST_F(PrintTest, PassThroughOutsidePagesGoesIntoTheDriversPage)
     EXPECT_EQ(page.pixel(100, 792 - 100), 0xFF0000u);
 }
 
+// Bands cover the page once; the empty band ends a page that the bands began, while a page begun
+// with StartPage stays open for its EndPage.
 TEST_F(PrintTest, BandsCoverThePageOnceAndEndIt)
 {
     HDC dc = fileDC(72);
     ASSERT_GT(startDoc(dc, "D:\\bands.ps"), 0);
-    for (int pageNo = 0; pageNo < 2; ++pageNo) {
+    for (bool started : {false, true}) {
+        SCOPED_TRACE(started ? "StartPage first" : "bands alone");
+        if (started) {
+            ASSERT_GT(StartPage(dc), 0);
+        }
         RECT band{};
         ASSERT_GT(Escape(dc, NEXTBAND, 0, nullptr, &band), 0);
         EXPECT_EQ(band.right, GetDeviceCaps(dc, HORZRES));
         EXPECT_EQ(band.bottom, GetDeviceCaps(dc, VERTRES));
         ASSERT_GT(Escape(dc, NEXTBAND, 0, nullptr, &band), 0);
         EXPECT_TRUE(IsRectEmpty(&band));
+        // Only a page begun with StartPage is still open.
+        EXPECT_EQ(EndPage(dc) > 0, started);
     }
     int copies = 5, actual = 0;
     EXPECT_EQ(Escape(dc, SETCOPYCOUNT, sizeof copies, reinterpret_cast<LPCSTR>(&copies), &actual), 1);
