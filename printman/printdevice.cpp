@@ -57,6 +57,17 @@ void setDeviceText(PrintJobBlock* job, const std::string& device, const std::str
     PrnSplitDeviceText(job);
 }
 
+// The settings of a device mode that place the page on the paper.
+struct PaperSetting {
+    DWORD field;
+    short DEVMODE::*value;
+};
+constexpr PaperSetting kPaperSettings[] = {{DM_ORIENTATION, &DEVMODE::dmOrientation},
+                                           {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
+                                           {DM_PAPERLENGTH, &DEVMODE::dmPaperLength},
+                                           {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
+                                           {DM_SCALE, &DEVMODE::dmScale}};
+
 // The printer of this device and port, its driver to be looked up and its device mode fetched
 // again by the next query (which keeps the port).
 void choosePrinter(PrintJobBlock* job, const std::string& device, const std::string& port)
@@ -312,16 +323,21 @@ int PrnJobUsePrinter(PrintJobBlock* job, LPCSTR device, LPCSTR port, const DEVMO
         return 1;
     // The paper and its orientation as that printer was set up; the rest stays the driver's.
     DEVMODE& own = *job->DevMode;
-    const struct {
-        DWORD field;
-        short DEVMODE::*value;
-    } settings[] = {{DM_ORIENTATION, &DEVMODE::dmOrientation}, {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
-                    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength}, {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
-                    {DM_SCALE, &DEVMODE::dmScale}};
-    for (const auto& setting : settings)
+    for (const PaperSetting& setting : kPaperSettings)
         if (mode->dmFields & setting.field) {
             own.*setting.value = mode->*setting.value;
             own.dmFields |= setting.field;
         }
     return PrnQueryDevice(job, 0, 0);
+}
+
+int PrnDevModeDiffers(const DEVMODE* before, const DEVMODE* after)
+{
+    if (!before || !after)
+        return 1;
+    for (const PaperSetting& setting : kPaperSettings)
+        if ((before->dmFields & setting.field) && (after->dmFields & setting.field) &&
+            before->*setting.value != after->*setting.value)
+            return 1;
+    return 0;
 }

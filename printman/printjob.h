@@ -505,3 +505,6 @@ void PrnSelectListedPrinter(HWND combo, int index, PrintJobBlock* job);
 // scale that `mode` (may be null) gives; the rest of its device mode is the driver's. 0 when the
 // printer cannot be queried: the job then has the default printer.
 int PrnJobUsePrinter(PrintJobBlock* job, LPCSTR device, LPCSTR port, const DEVMODE* mode);
+// 1 when either record is missing or a setting that places the page on the paper (orientation,
+// paper size, length and width, scale) is given in both and differs; else 0.
+int PrnDevModeDiffers(const DEVMODE* before, const DEVMODE* after);

@@ -429,7 +429,8 @@ void onProperties(HWND dialog, PrintJobBlock* job)
         DocumentProperties(dialog, nullptr, job->DeviceName, job->DevMode.get(), job->DevMode.get(),
                            DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER) == IDOK) {
         PrnQueryDevice(job, 1, 1);
-        if (job->DevMode && std::memcmp(&old, job->DevMode.get(), sizeof old) != 0 && job->Pages)
+        // Pages placed on the old paper are placed again on the new one.
+        if (PrnDevModeDiffers(&old, job->DevMode.get()) && job->Pages)
             for (LONG i = 0; i < job->PageCount; ++i)
                 job->Pages[i].Placement = RECT{};
     }

@@ -102,4 +102,40 @@ TEST_F(PrintDeviceTest, TheQueryGivesThePlatesTheDefaultScreensOfTheNewResolutio
     WritePrivateProfileString("PSScreenFreqDefaults", nullptr, nullptr, profile);
 }
 
+// A device mode differs for the placement of the pages when a setting that places the page on
+// the paper is given in both records and differs, or a record is missing; the number of copies or
+// a setting given in one record only does not count.
+TEST(PrintDeviceModeTest, OnlyThePapersSettingsMakeTwoDeviceModesDiffer)
+{
+    DEVMODE base{};
+    base.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+    base.dmOrientation = DMORIENT_PORTRAIT;
+    base.dmPaperSize = 1;
+    base.dmCopies = 1;
+    struct Case {
+        const char* name;
+        void (*change)(DEVMODE*);
+        int differs;
+    } cases[] = {
+        {"the same", [](DEVMODE*) {}, 0},
+        {"turned", [](DEVMODE* m) { m->dmOrientation = DMORIENT_LANDSCAPE; }, 1},
+        {"another paper", [](DEVMODE* m) { m->dmPaperSize = 9; }, 1},
+        {"more copies", [](DEVMODE* m) { m->dmCopies = 3; }, 0},
+        {"a scale given in one only", [](DEVMODE* m) { m->dmFields |= DM_SCALE; m->dmScale = 50; }, 0},
+        {"turned, orientation not given",
+         [](DEVMODE* m) {
+             m->dmFields &= ~DWORD(DM_ORIENTATION);
+             m->dmOrientation = DMORIENT_LANDSCAPE;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        DEVMODE after = base;
+        c.change(&after);
+        EXPECT_EQ(PrnDevModeDiffers(&base, &after), c.differs) << c.name;
+    }
+    EXPECT_EQ(PrnDevModeDiffers(nullptr, &base), 1);
+    EXPECT_EQ(PrnDevModeDiffers(&base, nullptr), 1);
+}
+
 } // namespace
