@@ -16,6 +16,8 @@
 #include "platform/gdi/print.h"
 #include "platform/gdi/text.h"
 #include "platform/system/files.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/commdlg.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
@@ -67,9 +69,11 @@ constexpr UINT kOrientationLabel = 13280; // plus the page kind
 constexpr UINT kFirstQuality = 12473;     // high, medium, low, draft
 constexpr UINT kPlateNameFirst = 12440;
 constexpr UINT kTextExtension = 12472;
+constexpr UINT kPrinterFileTitle = 12468;
+constexpr UINT kPrinterFileDefaultExtension = 12469;
+constexpr UINT kPrinterFileFilter = 12470;
+constexpr UINT kPrinterFileExtension = 12471;
 constexpr UINT kTextTitle = 12465;
-constexpr UINT kTextDefaultExtension = 12466;
-constexpr UINT kTextFilter = 12467;
 constexpr DWORD kHelpContext = 12304;
 constexpr LPARAM kContextJobInfo = 8502;
 // Every section and the printed sheet, no file.
@@ -80,6 +84,7 @@ constexpr double kWorldPerPoint = 254000.0 / 72.0;
 enum : int {
     IdFirstSection = 1008, // 1008 to 1013: the six sections
     IdTextFile = 1014,
+    IdChoosePrinter = 1015,
     IdChooseFile = 1016,
     IdPrintSheet = 6025,
     IdPreview = 6024,
@@ -564,6 +569,7 @@ BOOL onJobInfoInit(HWND dialog, PrintJobBlock* job)
     PrnDlgEnable(dialog, IdFirstSection + 3, separations(job));
     PrnDlgEnable(dialog, IdFirstSection + 5, isPostScript(job));
     PrnDlgEnable(dialog, IdChooseFile, (flags & JobInfoTextFile) != 0);
+    PrnDlgEnable(dialog, IdChoosePrinter, (flags & JobInfoPrintSheet) != 0);
     JobInfoReport& report = dialogState().report;
     JobInfoBuild(&report, job);
     const int stops[] = {120, 160};
@@ -574,12 +580,13 @@ BOOL onJobInfoInit(HWND dialog, PrintJobBlock* job)
     return TRUE;
 }
 
-// The text file: proposed from the document's name, chosen with the save dialog.
-void chooseTextFile(HWND dialog, PrintJobBlock* job)
+// An output file, proposed from the document's name with the extension of `extensionId`, chosen
+// with the save dialog of the three strings from `titleId`; false when the user cancels.
+bool chooseOutputFile(HWND dialog, PrintJobBlock* job, UINT extensionId, UINT titleId, std::string* chosen)
 {
     std::string folder, name;
     PrnSplitPath(job->DocName, &folder, &name);
-    const std::string extension = text(kTextExtension);
+    const std::string extension = text(extensionId);
     const size_t dot = name.rfind('.');
     const size_t extensionDot = extension.rfind('.');
     // A document name without an extension proposes no name.
@@ -588,11 +595,48 @@ void chooseTextFile(HWND dialog, PrintJobBlock* job)
                : name.substr(0, dot) + extension.substr(extensionDot);
     char path[MAX_PATH] = {};
     lstrcpyn(path, name.c_str(), MAX_PATH);
-    if (!PrnSaveFileDialog(dialog, kTextTitle, kTextDefaultExtension, kTextFilter, job->OutputDir, path, 0))
+    if (!PrnSaveFileDialog(dialog, titleId, titleId + 1, titleId + 2, job->OutputDir, path, 0))
+        return false;
+    *chosen = path;
+    return true;
+}
+
+// The text file (title, default extension and filter are strings 12465 to 12467).
+void chooseTextFile(HWND dialog, PrintJobBlock* job)
+{
+    std::string path;
+    if (!chooseOutputFile(dialog, job, kTextExtension, kTextTitle, &path))
         return;
-    PrnSplitPath(path, &folder, &name);
-    job->JobInfo->InfoFolder = folder;
-    job->JobInfo->InfoTextFile = name;
+    PrnSplitPath(path.c_str(), &job->JobInfo->InfoFolder, &job->JobInfo->InfoTextFile);
+}
+
+// The printer of the printed sheet, chosen with the printer set-up dialog; a printer that prints
+// into files asks for the file (strings 12468 to 12470).
+void choosePrinter(HWND dialog, PrintJobBlock* job)
+{
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = dialog;
+    pd.Flags = PD_PRINTSETUP | PD_NOSELECTION | PD_NOPAGENUMS;
+    pd.nCopies = 1;
+    if (!PrintDlg(&pd))
+        return;
+    JobInfoOptions& info = *job->JobInfo;
+    if (const auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames))) {
+        const char* base = reinterpret_cast<const char*>(names);
+        info.InfoDevice = base + names->wDeviceOffset;
+        info.InfoDriver = base + names->wDriverOffset;
+        const bool toFile = std::strcmp(base + names->wOutputOffset, PRINTER_FILE_PORT) == 0;
+        GlobalUnlock(pd.hDevNames);
+        info.InfoOutput.clear();
+        std::string path, name;
+        if (toFile && chooseOutputFile(dialog, job, kPrinterFileExtension, kPrinterFileTitle, &path)) {
+            info.InfoOutput = path;
+            PrnSplitPath(path.c_str(), &info.InfoFolder, &name);
+        }
+    }
+    GlobalFree(pd.hDevNames);
+    GlobalFree(pd.hDevMode);
 }
 
 } // namespace
@@ -635,6 +679,12 @@ INT_PTR CALLBACK JobInfoDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case IdChooseFile:
         chooseTextFile(dialog, job);
+        return TRUE;
+    case IdPrintSheet:
+        PrnDlgEnable(dialog, IdChoosePrinter, PrnDlgChecked(dialog, IdPrintSheet));
+        return TRUE;
+    case IdChoosePrinter:
+        choosePrinter(dialog, job);
         return TRUE;
     default:
         return FALSE;

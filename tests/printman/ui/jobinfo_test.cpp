@@ -253,5 +253,53 @@ TEST_F(JobInfoTest, ThePrepressPageAsksForAnOutputBeforeTheSheet)
     EXPECT_TRUE(warned);
 }
 
+// The printer of the printed sheet is chosen with button 1015, which the sheet's check box
+// enables: the printer set-up dialog names it, and a printer that prints into files asks for the
+// file, proposed from the document's name.
+TEST_F(JobInfoTest, TheSheetsPrinterIsChosenAndAFilePrinterAsksForItsFile)
+{
+    platform::WinTestAnswerMessageBox(m_title, IDOK);
+    std::string proposed = "-";
+    JobInfoOptions chosen;
+    Then([](HWND dialog) { PostMessage(dialog, WM_COMMAND, 5021, 0); });
+    Then([&proposed, &chosen](HWND options) {
+        HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+        SelectTab(options, 2);
+        PostMessage(prepress, WM_COMMAND, 7038, 0);
+        ThenFirst([&chosen](HWND again) {
+            chosen = *PrnDlgJob(again)->JobInfo;
+            PressCancel(again);
+        });
+        ThenFirst([&proposed](HWND info) {
+            EXPECT_TRUE(Checked(info, 6025));
+            EXPECT_TRUE(Enabled(info, 1015));
+            Click(info, 6025);
+            EXPECT_FALSE(Enabled(info, 1015));
+            Click(info, 6025);
+            EXPECT_TRUE(Enabled(info, 1015));
+            PostMessage(info, WM_COMMAND, 1015, 0);
+            ThenFirst([](HWND again) { PressOk(again); });
+            ThenFirst([&proposed](HWND setup) {
+                char printer[64] = {};
+                GetDlgItemText(setup, IDC_PRINT_NAME, printer, sizeof printer);
+                EXPECT_STREQ(printer, "PostScript File");
+                PressOk(setup);
+                ThenFirst([&proposed](HWND file) {
+                    char text[MAX_PATH] = {};
+                    GetDlgItemText(file, IDC_FILE_NAME, text, sizeof text);
+                    proposed = text;
+                    TypeFileName(file, "D:\\sheet.prn");
+                });
+            });
+        });
+    });
+    Then([](HWND dialog) { PressCancel(dialog); });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+    EXPECT_EQ(proposed, "deck.prn");
+    EXPECT_EQ(chosen.InfoDevice, "PostScript File");
+    EXPECT_EQ(chosen.InfoOutput, "D:\\sheet.prn");
+    EXPECT_EQ(chosen.InfoFolder.rfind("D:", 0), 0u) << chosen.InfoFolder;
+}
+
 } // namespace
 } // namespace printui
