@@ -2,6 +2,7 @@
 // while culling and vectors are the display's.
 #include "udx/prnglue/previewsink.h"
 
+#include "fills/fillrecords.h"
 #include "foundation/scaleddc.h"
 #include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
@@ -79,6 +80,32 @@ TEST(PreviewSinkTest, TextWithComplexFillsIsTheDisplaysWhateverTheJobSays)
         WUdxPrinterSink printer(nullptr, &client.printer);
         EXPECT_EQ(preview.QueryCapability(UdxCapTextComplexFill, nullptr), 1);
         EXPECT_EQ(printer.QueryCapability(UdxCapTextComplexFill, nullptr), flags3 ? 1 : 0);
+    }
+}
+
+// Fountain fills on the preview: a shown plate has its linear and radial fountains split into
+// bands of one colour (the capability answers 0), which the plate mapping reduces; the composite
+// answers as the display does and draws every fountain itself.
+TEST(PreviewSinkTest, LinearAndRadialFountainsAreBandedOnAPlateOnly)
+{
+    struct Case {
+        int plate;
+        WORD kind;
+        int answer;
+    } cases[] = {
+        {1, 1, 0}, {1, 2, 0}, {1, 3, 1}, {UdxPreviewSpotPlate, 2, 0},
+        {UdxPreviewComposite, 1, 1}, {UdxPreviewComposite, 2, 1}, {UdxPreviewComposite, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "plate " << c.plate << ", kind " << c.kind);
+        DWORD flags2 = 0, flags3 = 0;
+        PreviewSinkClient client;
+        UdxPreviewSinkPrepare(&client, c.plate, 0, nullptr, &flags2, &flags3, nullptr, nullptr);
+        WUdxPreviewSink preview(nullptr, &client);
+        FillFountain fountain{};
+        fountain.header.type = FillTypeFountain;
+        fountain.kind = c.kind;
+        EXPECT_EQ(preview.QueryCapability(UdxCapFill, &fountain), c.answer);
     }
 }
 
