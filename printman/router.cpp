@@ -31,6 +31,7 @@ constexpr UINT kPrefFontFlag = 12500;
 constexpr UINT kPrefConformingFiles = 12499;
 constexpr UINT kPrefAppBanding = 12519;
 constexpr LONG kLargestCoordinate = 457200000;
+constexpr LONG kWorldPerInch = 254000;
 
 struct RouterState {
     LONG lastCellsDrawn = 0;
@@ -556,6 +557,21 @@ int PrnRouterNextBand(PrintJobBlock* job, LONG* more, WorldRect* cell)
         }
     }
     state.BandRectCopy = state.BandRect;
+    // Negative output: every band starts as the inverse of white paper, for the page to draw on.
+    if (job->Flags2 & PrnFlag2Negative) {
+        ScaledDC* sdc = job->Output;
+        SdcSaveDC(sdc);
+        SdcSetWindowExt(sdc, kWorldPerInch, kWorldPerInch, nullptr);
+        SdcSetViewportExt(sdc, job->DpiX, -job->DpiY, nullptr);
+        SdcSetWindowOrg(sdc, 0, 0, nullptr);
+        SdcSetViewportOrg(sdc, 0, 0, nullptr);
+        const int rop = SetROP2(hdc, R2_NOTCOPYPEN);
+        HGDIOBJ brush = SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+        SdcRectangle(sdc, 0, 0, job->PaperWidth, -job->PaperHeight);
+        SelectObject(hdc, brush);
+        SetROP2(hdc, rop);
+        SdcRestoreDC(sdc, -1);
+    }
     return 1;
 }
 

@@ -875,4 +875,24 @@ TEST_F(PrintRunTest, ABandingPrinterShowsTheCellsPrintedAndPrintsThePagesAsBefor
     EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 72 + 36, 396)), "blue");
 }
 
+// Negative output through the printer driver: each band starts as the inverse of white paper,
+// so a page that draws nothing prints dark, while the same page printed positive stays white.
+TEST_F(PrintRunTest, NegativeOutputDarkensThePaperOfEachBand)
+{
+    const auto drawNothing = [](WUdxHead*, LONG, LONG, PrintRequest*) { return 1; };
+    for (bool negative : {false, true}) {
+        SCOPED_TRACE(negative ? "negative" : "positive");
+        PrintRequest* r = PrintFileTest::request(1, "D:\\", "negative.ps", drawNothing, nullptr);
+        PrnJobSetOutputKind(r->Job, PrnOutputDriver);
+        if (negative)
+            r->Job->Flags2 |= PrnFlag2Negative;
+        EXPECT_EQ(PrnPrint(r), 1);
+        PrnRequestFree(r);
+        RenderedPage page;
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(host("negative.ps"), kDpi, 1, &page, &messages)) << messages;
+        EXPECT_EQ(testing_support::ColourClass(page.pixel(306, 396)), negative ? "black" : "white");
+    }
+}
+
 } // namespace
