@@ -123,6 +123,9 @@ const Finding kFindings[] = {
     {"zmfplay", "made-texture-groups-huge", FuzzPlayBinaryMetafile, Outcome::Accepted},
     {"zmfplay", "made-procedure-index-huge", FuzzPlayBinaryMetafile, Outcome::Refused},
     {"zmfplay", "found-ub-mapping-translation", FuzzPlayBinaryMetafile, Outcome::Accepted},
+    // A pattern tile sized by a percentage of its shape far past a hundred: held to the 32-bit
+    // range.
+    {"zmfplay", "found-ub-relative-tile-size", FuzzPlayBinaryMetafile, Outcome::Accepted},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
     // An empty file: a memory file over no bytes at all.
     {"zmftext", "found-ub-empty-input-null-copy", FuzzPlayTextMetafile, Outcome::Refused},
