@@ -491,7 +491,7 @@ const Row kRows[] = {
     {57642, " S R NHAMLP", kSelection, kNoneSelected}, // select all
     {57642, "  O        ", kRepaint, kAsIs},     // select all of the outline's text
     {57642, "    .      ", 0, kAsIs},           // select all: the background holds no objects
-    {33125, " S...NHA...", kModel, kAsIs},      // duplicate
+    {33125, " S.R.NHA...", kModel, kAsIs},      // duplicate
     {32832, " .O..NH.MLP", kWindow, kAsIs},     // find: only where the page holds text
     {32833, " .O..NH.MLP", kWindow, kAsIs},     // replace
     {32879, " SORBNHA   ", kSwitch, kAsIs},     // properties: the object sheet takes the focus
