@@ -152,6 +152,7 @@ void PrnPsPrepare(PrintJobBlock* job)
     const int kind = PrnJobOutputKind(job);
     out.Output = kind == PrnOutputPsFile ? writeFile : writePassThrough;
     out.OutputData = job;
+    out.PrinterDC = kind != PrnOutputPsFile && job->Output ? job->Output->hdc : nullptr;
     out.Color = job->ColorContext;
     out.ResolutionX = job->DpiX;
     out.ResolutionY = job->DpiY;

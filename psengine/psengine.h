@@ -133,6 +133,7 @@ struct PrnJob {
     LONG PrintableWidth = 0;
     LONG PrintableHeight = 0;
     PSOutputProc Output = nullptr; // the file or the printer's pass-through
+    HDC PrinterDC = nullptr;       // the printer's DC on the printer route, asked for its fonts
     void* OutputData = nullptr;
     BYTE ErrorFlag = 0;
     PSJobState* State = nullptr;
@@ -483,6 +484,17 @@ LONG PSWorldToDevicePixels(const PrnJob* job, LONG n);
 LONG PSDescribedFontKey(const char* faceName);
 // The font section of the prolog.
 void PSWriteFontResources(PrnJob* job, BOOL inProlog);
+// Copies both names into the entry and stores its resource kind (PSResourceNeither for 0).
+void PSSetEntryNames(PSFontResource* entry, const char* firstName, const char* psName, LONG resourceKind);
+// Asks the printer driver of `dc` for its resident font of the face: the device font's
+// PostScript name into `name` (PSFontNameLength characters) and in `resourceKind` whether the
+// driver downloads it (PSResourceSupplied) or the printer has it (PSResourceNeeded). FALSE when
+// the driver lacks the font escapes or a device font of that face, weight and slant.
+BOOL PSQueryDeviceFont(HDC dc, const char* faceName, BOOL bold, BOOL italic, char* name, LONG* resourceKind);
+// A described font printed with the printer's own font of its face (`faceName`), re-encoded in
+// the prolog unless it is a pictures' font; an earlier entry of the same font and style prepared
+// this way lends its name. FALSE, the entry unchanged, when the printer has no such font.
+BOOL PSPrepareDeviceFont(PrnJob* job, PSFontResources* list, int index, const char* faceName);
 // Enters a character of a font in the job's list (the resource scan); 0 when the list is full.
 int PSAddFontResource(PSFontResources* list, const PSFontRecord* font, WORD code, BOOL plain, BOOL described,
                       const char* faceName);

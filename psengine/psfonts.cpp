@@ -51,6 +51,13 @@ const char* styleSuffix(DWORD style)
 
 } // namespace
 
+void PSSetEntryNames(PSFontResource* entry, const char* firstName, const char* psName, LONG resourceKind)
+{
+    copyName(entry->firstName, firstName);
+    copyName(entry->psName, psName);
+    entry->resourceKind = resourceKind ? resourceKind : PSResourceNeither;
+}
+
 bool psPreparedByName(const PSFontResource& entry)
 {
     return (entry.flags & 0x5FF) == (PSFontUsed | PSFontPrintable | PSFontKindByName);
@@ -215,10 +222,12 @@ void PSWriteFontResources(PrnJob* job, BOOL inProlog)
     int bitmapFonts = 0;
     for (int i = 0; i < list->count; ++i) {
         PSFontResource& entry = list->entries[i];
-        // A font opened from a description has no font of the list behind it: its characters
-        // are drawn as outlines, which every device can print.
+        // A font opened from a description has no font of the list behind it: the printer's own
+        // font of its face prints it; without one, and in files, its characters are drawn as
+        // outlines, which every device can print.
         if (entry.describedFont) {
-            entry.flags = (entry.flags & ~0xFFu) | PSFontKindOutlines;
+            if (!(printer && PSPrepareDeviceFont(job, list, i, entry.firstName)))
+                entry.flags = (entry.flags & ~0xFFu) | PSFontKindOutlines;
             continue;
         }
         AffineMatrix identity;

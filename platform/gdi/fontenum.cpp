@@ -1,11 +1,13 @@
 // EnumFontFamilies and EnumFontFamiliesEx over the catalogue of faces.
 
 #include "platform/gdi/fontobject.h"
+#include "platform/gdi/print_internal.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -95,10 +97,82 @@ bool describe(const FontFamilyEntry& family, const FontFaceRecord& record, EnumR
     return true;
 }
 
+// A printer's resident font, described at the enumeration's size in the printer's points: the
+// printer alone knows its shapes, so the metrics are those of the size, not of the outlines.
+EnumRecords describeDevice(const DeviceFont& font, int dpi)
+{
+    EnumRecords out;
+    LOGFONT& lf = out.logFont.elfLogFont;
+    const int height = kEnumPoints * dpi / 72;
+    lf.lfHeight = height;
+    lf.lfWidth = height / 2;
+    lf.lfWeight = font.weight;
+    lf.lfItalic = font.italic ? 1 : 0;
+    lf.lfCharSet = font.symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
+    lf.lfOutPrecision = OUT_DEVICE_PRECIS;
+    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+    lf.lfQuality = DRAFT_QUALITY;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_DONTCARE;
+    copyName(lf.lfFaceName, sizeof(lf.lfFaceName), font.family);
+    copyName(out.logFont.elfFullName, sizeof(out.logFont.elfFullName), font.psName);
+    copyName(out.logFont.elfStyle, sizeof(out.logFont.elfStyle),
+             font.psName.size() > font.family.size() ? font.psName.substr(font.family.size() + 1) : "Regular");
+    copyName(out.logFont.elfScript, sizeof(out.logFont.elfScript), font.symbol ? "Symbol" : "Western");
+    NEWTEXTMETRIC& ntm = out.metrics.ntmTm;
+    ntm.tmHeight = height;
+    ntm.tmAscent = height * 4 / 5;
+    ntm.tmDescent = height - ntm.tmAscent;
+    ntm.tmAveCharWidth = height / 2;
+    ntm.tmMaxCharWidth = height;
+    ntm.tmWeight = font.weight;
+    ntm.tmItalic = font.italic ? 1 : 0;
+    ntm.tmCharSet = lf.lfCharSet;
+    ntm.tmPitchAndFamily = TMPF_VECTOR | TMPF_DEVICE | TMPF_FIXED_PITCH;
+    ntm.tmDigitizedAspectX = dpi;
+    ntm.tmDigitizedAspectY = dpi;
+    ntm.tmLastChar = 255;
+    ntm.tmDefaultChar = 32;
+    ntm.tmBreakChar = 32;
+    ntm.ntmFlags = (font.italic ? NTM_ITALIC : 0) | (font.weight >= FW_BOLD ? NTM_BOLD : 0) |
+                   (!font.italic && font.weight < FW_BOLD ? NTM_REGULAR : 0);
+    out.metrics.ntmFontSig.fsCsb[0] = font.symbol ? 0x80000000u : 0x00000001u;
+    return out;
+}
+
+// The printer's resident families after the catalogue's: one entry a family (its regular face
+// where it has one) without a name, each face of the family with one.
+int enumerateDevice(HDC hdc, const DeviceContext& dc, const std::string& name, BYTE charSet, FONTENUMPROCA proc,
+                    LPARAM lParam)
+{
+    const std::vector<DeviceFont> fonts = PrinterDeviceFonts(dc);
+    const int dpi = GetDeviceCaps(hdc, LOGPIXELSY);
+    std::vector<const DeviceFont*> chosen;
+    for (const DeviceFont& font : fonts) {
+        if (!name.empty() && strcasecmp(name.c_str(), font.family.c_str()) != 0)
+            continue;
+        if (charSet != DEFAULT_CHARSET && charSet != (font.symbol ? SYMBOL_CHARSET : ANSI_CHARSET))
+            continue;
+        auto same = [&](const DeviceFont* kept) { return strcasecmp(kept->family.c_str(), font.family.c_str()) == 0; };
+        auto found = std::find_if(chosen.begin(), chosen.end(), same);
+        if (!name.empty() || found == chosen.end())
+            chosen.push_back(&font);
+        else if (!font.italic && font.weight == FW_NORMAL && ((*found)->italic || (*found)->weight != FW_NORMAL))
+            *found = &font;
+    }
+    for (const DeviceFont* font : chosen) {
+        EnumRecords described = describeDevice(*font, dpi);
+        if (proc(&described.logFont.elfLogFont, reinterpret_cast<const TEXTMETRIC*>(&described.metrics),
+                 DEVICE_FONTTYPE, lParam) == 0)
+            return 0;
+    }
+    return 1;
+}
+
 // Enumerates faces (no name) or the styles of one face, filtered by character set.
 int enumerate(HDC hdc, const std::string& name, BYTE charSet, FONTENUMPROCA proc, LPARAM lParam)
 {
-    if (!DcFromHandle(hdc))
+    const DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
         return 0;
     if (!proc) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -134,7 +208,7 @@ int enumerate(HDC hdc, const std::string& name, BYTE charSet, FONTENUMPROCA proc
                 return 0;
         }
     }
-    return result;
+    return enumerateDevice(hdc, *dc, name, charSet, proc, lParam);
 }
 
 } // namespace

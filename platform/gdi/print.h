@@ -285,6 +285,8 @@ HDC ResetDC(HDC hdc, const DEVMODE* devMode);
 #define EPSPRINTING 33
 #define POSTSCRIPT_DATA 37
 #define POSTSCRIPT_IGNORE 38
+#define GETFACENAME 513
+#define DOWNLOADFACE 514
 #define POSTSCRIPT_PASSTHROUGH 4115
 
 // QUERYESCSUPPORT (input: the int escape) answers 1 for a supported escape, else 0. NEWFRAME ends
@@ -295,7 +297,12 @@ HDC ResetDC(HDC hdc, const DEVMODE* devMode);
 // the job as they are. EPSPRINTING and POSTSCRIPT_IGNORE are accepted. GETPHYSPAGESIZE and
 // GETPRINTINGOFFSET (output: POINT) give the paper size and the printable offset in device
 // units. GETSCALINGFACTOR (output: POINT) gives the exponents of 2 by which the device scales
-// what it is given: 0 and 0, the printers print at their own resolution. Above 0 on success, 0 for an unsupported escape, SP_ERROR on failure.
+// what it is given: 0 and 0, the printers print at their own resolution. GETFACENAME and
+// DOWNLOADFACE are supported by a printer whose PPD lists resident fonts (EnumFontFamilies reports
+// them as DEVICE_FONTTYPE families): GETFACENAME (output: LF_FULLFACESIZE characters) gives the
+// PostScript name of the resident font that the selected font names; DOWNLOADFACE (input: a DWORD
+// mode, 0 asks, 1 downloads) answers 0, a resident font needs no download. Both SP_ERROR when the
+// selected font is not resident. Above 0 on success, 0 for an unsupported escape, SP_ERROR on failure.
 int Escape(HDC hdc, int escape, int inputSize, LPCSTR input, LPVOID output);
 
 namespace platform {

@@ -55,6 +55,18 @@ PageGeometry PrinterGeometry(const DEVMODE& mode);
 // A printer DC (or, with `information`, an information context without a raster) for a listed
 // printer and an optional device mode; null with the last error set.
 HDC PrinterCreateDC(LPCSTR device, const void* devMode, bool information);
+// A font resident in a printer, as its PostScript name describes it: "Times-BoldItalic" is the
+// family "Times", weight 700, italic. A name without a style part is a regular face of its own.
+struct DeviceFont {
+    std::string psName;
+    std::string family;
+    int weight = 400;
+    bool italic = false;
+    bool symbol = false; // Symbol and ZapfDingbats carry their own character sets
+};
+DeviceFont PrinterParseDeviceFont(const std::string& psName);
+// The resident fonts of a printer DC (none for other DCs and for printers without a PPD).
+std::vector<DeviceFont> PrinterDeviceFonts(const DeviceContext& dc);
 // GetDeviceCaps of a DC of kind DcKind::Printer.
 int PrinterDeviceCaps(const DeviceContext& dc, int index);
 
@@ -73,6 +85,9 @@ struct CupsQueue {
 };
 // The queues of the CUPS server; empty when none answers.
 std::vector<CupsQueue> CupsListQueues();
+// The PostScript names of the fonts resident in the queue's printer (its PPD's *Font lines); empty
+// for a queue without a PPD.
+std::vector<std::string> CupsDeviceFonts(const std::string& queue);
 // The number of jobs of the queue not yet finished.
 int CupsActiveJobs(const std::string& queue);
 // Forgets the server and connection the CUPS library keeps, so that the next call reads the

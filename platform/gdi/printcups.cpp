@@ -1,11 +1,13 @@
-// The CUPS calls of the printer module: queues, the default queue and job submission. This is the
-// only file that sees the CUPS headers.
+// The CUPS calls of the printer module: queues, the default queue, the fonts a queue's PPD lists
+// and job submission. This is the only file that sees the CUPS headers.
 #include "platform/gdi/print_internal.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <cstdlib>
 #include <strings.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -50,6 +52,28 @@ int CupsActiveJobs(const std::string& queue)
     cupsFreeJobs(count > 0 ? count : 0, jobs);
     return count > 0 ? count : 0;
 }
+
+// The resident fonts are said only by the PPD: the destination information of IPP has no
+// attribute for them, so the PPD calls, which CUPS marks as old, are used here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+std::vector<std::string> CupsDeviceFonts(const std::string& queue)
+{
+    std::vector<std::string> fonts;
+    // The scheduler hands out a copy of the queue's PPD, or nothing for a queue without one.
+    const char* copy = cupsGetPPD2(CUPS_HTTP_DEFAULT, queue.c_str());
+    if (!copy)
+        return fonts;
+    if (ppd_file_t* ppd = ppdOpenFile(copy)) {
+        for (int i = 0; i < ppd->num_fonts; ++i)
+            if (ppd->fonts[i] && *ppd->fonts[i])
+                fonts.emplace_back(ppd->fonts[i]);
+        ppdClose(ppd);
+    }
+    unlink(copy);
+    return fonts;
+}
+#pragma GCC diagnostic pop
 
 void CupsResetServer()
 {

@@ -2,6 +2,8 @@
 // capabilities, StartDoc ... EndDoc, AbortDoc, ResetDC and the escapes.
 #include "platform/gdi/print_internal.h"
 
+#include "platform/gdi/font.h"
+
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <new>
+#include <strings.h>
 #include <unistd.h>
 
 namespace platform {
@@ -56,6 +59,8 @@ public:
     int abortDoc();
     int escape(int code, int inputSize, LPCSTR input, LPVOID output);
     bool pageOpen() const { return m_inPage; }
+    const std::vector<DeviceFont>& deviceFonts() const { return m_deviceFonts; }
+    void setDeviceFonts(std::vector<DeviceFont> fonts) { m_deviceFonts = std::move(fonts); }
 
 private:
     void clearPage()
@@ -66,6 +71,7 @@ private:
     }
     int passThrough(int inputSize, LPCSTR input);
     void abortJob();
+    const DeviceFont* selectedDeviceFont() const;
 
     PrinterDesc m_desc;
     DEVMODE m_mode{};
@@ -84,6 +90,7 @@ private:
     bool m_bandGiven = false;         // NEXTBAND gave the page's band
     bool m_bandStartedPage = false;   // and started the page itself (no StartPage before it)
     int m_copies = 1;
+    std::vector<DeviceFont> m_deviceFonts;
 };
 
 int nextJobId()
@@ -269,6 +276,22 @@ int PrinterDC::passThrough(int inputSize, LPCSTR input)
     return count;
 }
 
+// The resident font the selected logical font names: its face is the font's family, and its
+// boldness (weight above 550) and slant are those asked for.
+const DeviceFont* PrinterDC::selectedDeviceFont() const
+{
+    const GdiSlot& slot = state().font;
+    LOGFONT lf{};
+    if (!slot.object || slot.object->getObjectData(sizeof lf, &lf) < static_cast<int>(sizeof lf))
+        return nullptr;
+    const std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    for (const DeviceFont& font : m_deviceFonts)
+        if (strcasecmp(font.family.c_str(), face.c_str()) == 0 && (font.weight > 550) == (lf.lfWeight > 550) &&
+            font.italic == (lf.lfItalic != 0))
+            return &font;
+    return nullptr;
+}
+
 int PrinterDC::escape(int code, int inputSize, LPCSTR input, LPVOID output)
 {
     switch (code) {
@@ -282,6 +305,8 @@ int PrinterDC::escape(int code, int inputSize, LPCSTR input, LPVOID output)
         case EPSPRINTING: case POSTSCRIPT_DATA: case POSTSCRIPT_IGNORE: case POSTSCRIPT_PASSTHROUGH:
         case GETPHYSPAGESIZE: case GETPRINTINGOFFSET: case GETSCALINGFACTOR: case ABORTDOC:
             return 1;
+        case GETFACENAME: case DOWNLOADFACE:
+            return m_deviceFonts.empty() ? 0 : 1;
         default:
             return 0;
         }
@@ -320,6 +345,19 @@ int PrinterDC::escape(int code, int inputSize, LPCSTR input, LPVOID output)
         return passThrough(inputSize, input);
     case EPSPRINTING: case POSTSCRIPT_IGNORE:
         return 1;
+    case GETFACENAME: {
+        const DeviceFont* font = selectedDeviceFont();
+        if (!font || !output)
+            return SP_ERROR;
+        std::memcpy(output, font->psName.c_str(), font->psName.size() + 1);
+        return 1;
+    }
+    case DOWNLOADFACE: {
+        // Every font the PPD lists is resident in the printer: there is nothing to download.
+        if (m_deviceFonts.empty())
+            return 0;
+        return selectedDeviceFont() ? 0 : SP_ERROR;
+    }
     case GETPHYSPAGESIZE:
     case GETPRINTINGOFFSET: {
         if (!output)
@@ -361,12 +399,72 @@ HDC PrinterCreateDC(LPCSTR device, const void* devMode, bool information)
         return nullptr;
     }
     DEVMODE mode = PrinterMergeDevMode(desc.defaults, static_cast<const DEVMODE*>(devMode));
+    std::vector<DeviceFont> fonts;
+    if (desc.queue)
+        for (const std::string& name : CupsDeviceFonts(desc.name)) {
+            DeviceFont font = PrinterParseDeviceFont(name);
+            // GETFACENAME's buffer holds LF_FULLFACESIZE characters, a family a LOGFONT's face.
+            if (name.size() < LF_FULLFACESIZE && font.family.size() < LF_FACESIZE)
+                fonts.push_back(std::move(font));
+        }
     auto dc = std::make_shared<PrinterDC>(std::move(desc), mode, information);
+    dc->setDeviceFonts(std::move(fonts));
     if (!information && !dc->surface()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     return static_cast<HDC>(GdiHandleAdd(dc));
+}
+
+DeviceFont PrinterParseDeviceFont(const std::string& psName)
+{
+    DeviceFont font;
+    font.psName = psName;
+    font.family = psName;
+    font.symbol = strcasecmp(psName.c_str(), "Symbol") == 0 || strcasecmp(psName.c_str(), "ZapfDingbats") == 0;
+    const size_t dash = psName.rfind('-');
+    if (dash == std::string::npos || dash == 0)
+        return font;
+    // The part after the last dash is a style only when it is made of style words alone.
+    static const struct {
+        const char* word;
+        int weight; // 0: leaves the weight
+        bool italic;
+    } words[] = {{"ExtraBold", 800, false}, {"SemiBold", 600, false}, {"DemiBold", 600, false},
+                 {"Bold", 700, false},      {"Demi", 600, false},     {"Black", 900, false},
+                 {"Heavy", 900, false},     {"Light", 300, false},    {"Medium", 500, false},
+                 {"Book", 400, false},      {"Roman", 400, false},    {"Regular", 400, false},
+                 {"Normal", 400, false},    {"Italic", 0, true},      {"Oblique", 0, true},
+                 {"Inclined", 0, true},     {"Kursiv", 0, true}};
+    std::string rest = psName.substr(dash + 1);
+    int weight = 400;
+    bool italic = false;
+    while (!rest.empty()) {
+        bool matched = false;
+        for (const auto& w : words) {
+            const size_t n = std::strlen(w.word);
+            if (rest.size() >= n && strncasecmp(rest.c_str(), w.word, n) == 0) {
+                weight = w.weight ? w.weight : weight;
+                italic = italic || w.italic;
+                rest.erase(0, n);
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            return font;
+    }
+    font.family = psName.substr(0, dash);
+    font.weight = weight;
+    font.italic = italic;
+    return font;
+}
+
+std::vector<DeviceFont> PrinterDeviceFonts(const DeviceContext& dc)
+{
+    if (dc.kind() != DcKind::Printer)
+        return {};
+    return static_cast<const PrinterDC&>(dc).deviceFonts();
 }
 
 int PrinterDeviceCaps(const DeviceContext& dc, int index)

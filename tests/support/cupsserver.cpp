@@ -109,6 +109,31 @@ void PrivateCupsServer::use(int port)
     m_inUse = true;
 }
 
+std::string TestPpd(const std::vector<std::string>& fonts)
+{
+    std::string text = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                       "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
+                       "*Manufacturer: \"Test\"\n*Product: \"(Test Printer)\"\n*ModelName: \"Test Printer\"\n"
+                       "*ShortNickName: \"Test Printer\"\n*NickName: \"Test Printer\"\n"
+                       "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n"
+                       "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"1\"\n"
+                       "*TTRasterizer: Type42\n"
+                       "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+                       "*DefaultPageSize: Letter\n"
+                       "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+                       "*CloseUI: *PageSize\n"
+                       "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+                       "*DefaultPageRegion: Letter\n"
+                       "*PageRegion Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+                       "*CloseUI: *PageRegion\n"
+                       "*DefaultImageableArea: Letter\n*ImageableArea Letter/Letter: \"18 36 594 756\"\n"
+                       "*DefaultPaperDimension: Letter\n*PaperDimension Letter/Letter: \"612 792\"\n"
+                       "*DefaultFont: Courier\n";
+    for (const std::string& font : fonts)
+        text += "*Font " + font + ": Standard \"(001.000)\" Standard ROM\n";
+    return text;
+}
+
 bool PrivateCupsServer::Start(const std::string& name, const std::vector<CupsTestQueue>& queues, std::string* error)
 {
     namespace fs = std::filesystem;
@@ -139,8 +164,14 @@ bool PrivateCupsServer::Start(const std::string& name, const std::vector<CupsTes
              "/log/page_log\n";
     WriteHostFile(m_root + "/cups-files.conf", files);
     std::string printers;
-    for (const CupsTestQueue& queue : queues)
+    for (const CupsTestQueue& queue : queues) {
         printers += printerEntry(queue, OutputFile(queue.name));
+        // The scheduler reads a queue's PPD from the ppd folder of its configuration.
+        if (!queue.ppd.empty()) {
+            fs::create_directories(m_root + "/ppd");
+            WriteHostFile(m_root + "/ppd/" + queue.name + ".ppd", queue.ppd);
+        }
+    }
     WriteHostFile(m_root + "/printers.conf", printers);
     std::vector<std::string> args = {kDaemon, "-f", "-c", m_root + "/cupsd.conf", "-s", m_root + "/cups-files.conf"};
     std::vector<char*> argv;

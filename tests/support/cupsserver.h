@@ -21,7 +21,12 @@ struct CupsTestQueue {
     std::string info;           // the queue's description
     std::string location;
     std::vector<std::string> reasons; // state reasons, e.g. "media-empty-error"
+    std::string ppd;                  // the queue's PPD file text; empty: a queue without one
 };
+
+// The text of a small PPD of a PostScript printer whose resident fonts are `fonts` (PostScript
+// names, one *Font line each).
+std::string TestPpd(const std::vector<std::string>& fonts);
 
 class PrivateCupsServer {
 public:
