@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -409,13 +410,12 @@ UdxResult WUdxZmfWriter::drawShape(const UdxAttributePair* pair, const WorldRect
     const UdxResult result = ensurePage();
     if (result != UdxOk)
         return result;
-    // What an outline adds around the shape counts in the containers' bounds.
-    WorldRect outer = bounds;
-    const LONG margin = outlineMargin(pair);
-    outer.left -= margin;
-    outer.bottom -= margin;
-    outer.right += margin;
-    outer.top += margin;
+    // What an outline adds around the shape counts in the containers' bounds; widened in 64
+    // bits and held to the coordinate range, which shapes from files reach the ends of.
+    const int64_t margin = outlineMargin(pair);
+    auto widened = [](LONG v, int64_t by) { return LONG(std::clamp<int64_t>(v + by, INT32_MIN, INT32_MAX)); };
+    WorldRect outer{widened(bounds.left, -margin), widened(bounds.top, margin), widened(bounds.right, margin),
+                          widened(bounds.bottom, -margin)};
     const UdxResult drawn = recorded(record(), &outer);
     return drawn != UdxOk ? drawn : writePending(true);
 }

@@ -138,6 +138,9 @@ const Finding kFindings[] = {
     // cut only where they show, and drawn whole where no gap can pass over a pixel.
     {"zmftext", "found-slow-dashes-1043", FuzzPlayTextMetafile, Outcome::Bounded},
     {"zmftext", "found-slow-dashes-1570", FuzzPlayTextMetafile, Outcome::Bounded},
+    // A shape at the end of the coordinate range recorded into a pattern picture: the outline's
+    // margin around its bounds is held to the range.
+    {"zmftext", "found-ub-writer-shape-margin", FuzzPlayTextMetafile, Outcome::Bounded},
     // Hyphenation patterns that change the spelling at a break before their first letter: the
     // hyphenation library's loader wrote past its tables; such files are refused unread.
     {"hyphen", "found-heap-pattern-break-before-first-letter", FuzzHyphenatePatterns, Outcome::Refused},
