@@ -761,7 +761,7 @@ private:
     {
         POINT next = nextDistinct(k);
         const POINT extra = next == m_points[k] ? POINT{0, 0} : offset(next - b);
-        RunPoint run[34];
+        RunPoint run[34]{};
         int n;
         if (!curve) {
             const POINT n0 = offset(b - m_points[k - 1]);
