@@ -165,13 +165,12 @@ void copyPixel(BYTE* to, LONG toIndex, const BYTE* from, LONG fromIndex, LONG bi
 
 // Writes delivered source rows (row numbers counted from the bottom, as the target's) into a
 // target that holds only a part of the source or the source at another size: each target row
-// takes the pixels of the source row it shows, nearest pixel when scaled.
+// takes the pixels of the source row it shows, nearest pixel when scaled. The rows hold count
+// pixels each and go upward (direction 1) or downward (-1) from firstRow.
 bool putShapedRows(const FilterServiceTable& services, MappedImage* mapped, const TargetShape& shape,
-                   LONG sourceWidth, LONG sourceHeight, const BYTE* pixels, LONG stride, LONG width, LONG rowCount,
-                   LONG bitsPerPixel, LONG firstRow, LONG firstColumn)
+                   LONG sourceWidth, LONG sourceHeight, const BYTE* pixels, LONG stride, LONG count, int direction,
+                   LONG rowCount, LONG bitsPerPixel, LONG firstRow, LONG firstColumn)
 {
-    const LONG count = width < 0 ? -width : width;
-    const int direction = width < 0 ? -1 : 1;
     std::vector<BYTE> row(alignedRowBytes(shape.width, bitsPerPixel));
     std::vector<LONG> columns(static_cast<size_t>(shape.width));
     for (LONG tx = 0; tx < shape.width; ++tx)
@@ -303,22 +302,24 @@ LONG FilterImageRowSink(const void* pixels, LONG stride, LONG width, LONG rowCou
     TargetShape shape;
     if (!targetShape(state->requestCopy, &shape)) return 0;
     const LONG sourceWidth = state->requestCopy.width, sourceHeight = state->requestCopy.height;
-    LONG count = width < 0 ? -static_cast<int64_t>(width) : width;
-    if (firstColumn < 0 || count > sourceWidth - firstColumn) return 0;
-    int64_t lastRow = firstRow + static_cast<int64_t>(width < 0 ? -1 : 1) * (rowCount - 1);
+    // The row's pixel count is checked in 64 bits: a width of INT_MIN has no LONG magnitude.
+    const int64_t wideCount = width < 0 ? -static_cast<int64_t>(width) : width;
+    if (firstColumn < 0 || wideCount > sourceWidth - firstColumn) return 0;
+    const auto count = static_cast<LONG>(wideCount);
+    const int direction = width < 0 ? -1 : 1;
+    int64_t lastRow = firstRow + static_cast<int64_t>(direction) * (rowCount - 1);
     if (firstRow < 0 || firstRow >= sourceHeight || lastRow < 0 || lastRow >= sourceHeight) return 0;
     size_t rowBytes = alignedRowBytes(count, bitsPerPixel);
     if (shape.scaled || shape.left != 0 || shape.top != 0 || shape.width != sourceWidth ||
         shape.height != sourceHeight) {
         if (!putShapedRows(services, mapped, shape, sourceWidth, sourceHeight, static_cast<const BYTE*>(pixels),
-                           stride, width, rowCount, bitsPerPixel, firstRow, firstColumn))
+                           stride, count, direction, rowCount, bitsPerPixel, firstRow, firstColumn))
             return 0;
     } else if (width >= 0 && stride >= 0 && static_cast<size_t>(stride) == rowBytes) {
         if (!services.ImgPutMappedRows(mapped, bitsPerPixel, stride, firstColumn, firstRow, count, rowCount,
                                        static_cast<const BYTE*>(pixels)))
             return 0;
     } else {
-        int direction = width < 0 ? -1 : 1;
         for (LONG r = 0; r < rowCount; ++r) {
             const BYTE* source = static_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(r) * stride;
             if (!services.ImgPutMappedRows(mapped, bitsPerPixel, stride, firstColumn,

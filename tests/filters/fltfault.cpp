@@ -1,8 +1,10 @@
 // A filter module for the tests of the guarded entries: filter 1 writes through a null pointer
 // on conversion, filter 2 divides by zero, filter 4 writes a code of its own and stops at a
-// breakpoint; all succeed on every other message.
+// breakpoint; filter 5 announces a 4 x 3 picture and then delivers a row of INT_MIN pixels. All
+// succeed on every other message.
 #include "filters/fltrequest.h"
 
+#include <climits>
 #include <csignal>
 
 namespace {
@@ -31,4 +33,16 @@ extern "C" __attribute__((visibility("default"))) LONG FilterEntry04(LONG messag
         raise(SIGTRAP);
     }
     return 1;
+}
+
+extern "C" __attribute__((visibility("default"))) LONG FilterEntry05(LONG message, FilterRequest* request)
+{
+    if (message != FILTER_MSG_CONVERT) return 1;
+    auto sink = reinterpret_cast<FilterRowProc>(request->rowProc);
+    request->width = 4;
+    request->height = 3;
+    request->bitsPerPixel = 24;
+    if (!sink(request, 0, request->width, 0, request->bitsPerPixel, 0, 0, 0, request->filterState)) return 0;
+    static const BYTE row[16] = {};
+    return sink(row, sizeof row, INT_MIN, 1, request->bitsPerPixel, 2, 100, 0, request->filterState);
 }

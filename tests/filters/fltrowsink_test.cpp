@@ -10,6 +10,7 @@
 #include "platform/system/globalmem.h"
 #include "platform/system/mmio.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -53,6 +54,29 @@ TEST_F(FilterTest, BoundsCropOrResampleThePicture)
         ASSERT_EQ(r.result, 1) << c.name << std::hex << " " << r.errorCode;
         ASSERT_NE(r.image, nullptr) << c.name;
         EXPECT_EQ(RowsOf(r.image), c.rows) << c.name;
+    }
+}
+
+// A module's row of INT_MIN pixels (a magnitude past the LONG range) is refused, whether the
+// picture is kept whole or cropped, and the conversion fails without an image.
+TEST_F(FilterTest, RowOfUnrepresentableWidthIsRefused)
+{
+    FilterSection module = ModuleSection("HugeRow", "fltfault.so", "775", "*.FLT");
+    module.number = "5";
+    startWith({module});
+    const std::string path = writeFile("any.bin", {'d', 'a', 't', 'a'});
+    struct Case {
+        const char* name;
+        LONG bounds[4];
+    };
+    for (const Case& c : {Case{"whole", {0, 0, 0, 0}}, Case{"crop", {1, 0, 2, 1}}}) {
+        FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+        request.typeId = 775;
+        std::copy(c.bounds, c.bounds + 4, request.bounds);
+        EXPECT_EQ(FltMgrConvert(&request), 0) << c.name;
+        EXPECT_EQ(request.resultObject, nullptr) << c.name;
+        (void)FltMgrCloseSource(&request);
+        FltMgrFreeErrorText(&request);
     }
 }
 
