@@ -161,12 +161,10 @@ bool fromFont(LPCSTR styledName, PanoseNumber* out)
         TEXTMETRIC tm = {};
         char selectedFace[LF_FACESIZE] = {};
         GetTextFace(screen.dc(), LF_FACESIZE, selectedFace);
-        DWORD os2 = 0;
-        std::memcpy(&os2, "OS/2", 4);
-        uint8_t version[2] = {};
+        // Every version of the "OS/2" table keeps the PANOSE number at the same place, so the
+        // table's version is not asked.
         if (GetTextMetrics(screen.dc(), &tm) && (tm.tmPitchAndFamily & TMPF_TRUETYPE) &&
-            std::strcmp(selectedFace, lf.lfFaceName) == 0 &&
-            GetFontData(screen.dc(), os2, 0, version, 2) == 2 && version[0] == 0 && version[1] <= 1)
+            std::strcmp(selectedFace, lf.lfFaceName) == 0)
             found = FMapPanoseOfFont(screen.dc(), out) == 1;
     }
     DeleteObject(font);

@@ -72,7 +72,7 @@ struct FMapTagValue {
 [[nodiscard]] int FMapOpenDatabase();
 void FMapCloseDatabase();
 // The PANOSE number of a styled name: data file, name database, then the installed font of
-// that face (a TrueType font whose "OS/2" table is of version 0 or 1). 1 when found; 0 with
+// that face (a TrueType font with an "OS/2" table, of whatever version). 1 when found; 0 with
 // the unknown number (ten 1 digits).
 int FMapLookupPanose(LPCSTR styledName, PanoseNumber* out);
 // Cuts the first suffix (in table order) that ends the name off it: 1 with the weight digit and

@@ -85,8 +85,9 @@ TEST_F(FontMapperTest, PanoseNumbersOfStyledNames)
         // Not in the database: the installed TrueType face's own number (its table is of
         // version 1).
         {"DejaVu Sans (Bold)", 1, panose({2, 11, 8, 3, 3, 6, 4, 2, 2, 4})},
-        // Its table is of version 3: not taken.
-        {"Nimbus Sans (Regular)", 0, unknown},
+        // Its table is of version 3, which keeps the number where version 1 does (read from
+        // the font file's own table).
+        {"Nimbus Sans (Regular)", 1, panose({0, 0, 5, 0, 0, 0, 0, 0, 0, 0})},
         {"No Such Face (Regular)", 0, unknown},
         {"", 0, unknown},
     };
