@@ -46,22 +46,6 @@ MapperState& mapperState()
     return state;
 }
 
-// A list block: the item count, then the items.
-struct ListHeader {
-    uint32_t count;
-};
-
-FMapItem* listItems(MemHandle list, uint32_t* count)
-{
-    auto* header = static_cast<ListHeader*>(MemLock(list, 0));
-    *count = 0;
-    if (!header || MemSize(list) < sizeof(ListHeader))
-        return nullptr;
-    const size_t room = (MemSize(list) - sizeof(ListHeader)) / sizeof(FMapItem);
-    *count = header->count <= room ? header->count : static_cast<uint32_t>(room);
-    return reinterpret_cast<FMapItem*>(header + 1);
-}
-
 const void* resourceBytes(UINT id, DWORD* size)
 {
     HINSTANCE library = ResGetResourceInstance();
@@ -147,9 +131,9 @@ LPCSTR FallbackDisplayName()
     return mapperState().fallback.displayName;
 }
 
-FMapItem* ListItems(MemHandle list, uint32_t* count)
+FMapItem* Item(MemHandle list, int index)
 {
-    return listItems(list, count);
+    return static_cast<FMapItem*>(FMapListGet(list, index));
 }
 
 } // namespace fontmap
@@ -261,47 +245,46 @@ int FMapAddItem(FMapHandle mapper, MemHandle* list, std::initializer_list<FMapTa
     if (item.panose.digits[0] == 255)
         FMapLookupPanose(item.name, &item.panose);
 
-    uint32_t count = 0;
-    if (*list && !listItems(*list, &count))
-        return fail(kFMapBadFile);
-    if (count >= static_cast<uint32_t>(kFMapMaxRecords)) {
-        // A full list keeps its items; the new one is not added.
-        open->detail = kFMapDetailListFull;
-        return kFMapOk;
-    }
-    const DWORD size = static_cast<DWORD>(sizeof(ListHeader) + (count + 1) * sizeof(FMapItem));
-    MemHandle grown = *list ? MemReAlloc(*list, size, 0) : MemAlloc(0, 0, size);
-    if (!grown)
+    if (!*list && !FMapListCreate(list, kFMapListItems, sizeof(FMapItem), 1, fontmap::kItemsPerPage))
         return fail(kFMapNoMemory);
-    *list = grown;
-    FMapItem* items = reinterpret_cast<FMapItem*>(static_cast<ListHeader*>(MemLock(grown, 0)) + 1);
-    items[count] = item;
-    static_cast<ListHeader*>(MemLock(grown, 0))->count = count + 1;
+    if (FMapListAppend(*list, &item, &open->detail) < 0 && FMapListCount(*list) == 0)
+        return fail(kFMapNoMemory);
+    // A list that holds items keeps them when the new one finds no room.
     return kFMapOk;
 }
 
-int FMapGetItem(FMapHandle mapper, MemHandle list, int index, FMapItem* item)
+int FMapGetItem(FMapHandle mapper, MemHandle list, int index, std::initializer_list<FMapTagOut> tags)
 {
-    uint32_t count = 0;
-    const FMapItem* items = fontmap::FindMapper(mapper) ? listItems(list, &count) : nullptr;
-    if (!items || !item || index < 0 || static_cast<uint32_t>(index) >= count)
+    const FMapItem* item = fontmap::FindMapper(mapper) ? fontmap::Item(list, index) : nullptr;
+    if (!item)
         return -1;
-    *item = items[index];
-    return static_cast<uint32_t>(index) + 1 < count ? index + 1 : -1;
+    for (const FMapTagOut& t : tags) {
+        if (!t.out)
+            return -1;
+        switch (t.tag) {
+        case kFMapTagName: std::memcpy(t.out, item->name, sizeof item->name); break;
+        case kFMapTagPanose: *static_cast<PanoseNumber*>(t.out) = item->panose; break;
+        case kFMapTagUser: *static_cast<int32_t*>(t.out) = item->user; break;
+        case kFMapTagShown: *static_cast<uint8_t*>(t.out) = (item->flags & kFMapItemShown) ? 1 : 0; break;
+        case kFMapTagReserved: *static_cast<uint16_t*>(t.out) = static_cast<uint16_t>(item->reserved); break;
+        case kFMapTagMatchKind: *static_cast<int16_t*>(t.out) = static_cast<int16_t>(item->matchKind); break;
+        case kFMapTagSubstitute: *static_cast<int32_t*>(t.out) = item->substitute; break;
+        default: return -1;
+        }
+    }
+    return fontmap::Item(list, index + 1) ? index + 1 : -1;
 }
 
 int FMapItemCount(MemHandle list)
 {
-    uint32_t count = 0;
-    listItems(list, &count);
-    return static_cast<int>(count);
+    return FMapListCount(list);
 }
 
 int FMapFreeList(FMapHandle mapper, MemHandle list)
 {
     if (!fontmap::FindMapper(mapper))
         return kFMapBadFile;
-    MemFree(list);
+    FMapListFree(list);
     return kFMapOk;
 }
 

@@ -27,16 +27,6 @@ enum FMapRunResult : int {
     kFMapNoTags = 25007,
 };
 
-// Detail statuses a mapper keeps of its last operation (FMapGetDetail).
-enum FMapDetail : uint16_t {
-    kFMapDetailNone = 0,
-    kFMapDetailEmptyRuleName = 1,
-    kFMapDetailRuleExists = 3,
-    kFMapDetailAliasByFirst = 5,
-    kFMapDetailAliasBySecond = 7,
-    kFMapDetailListFull = 11,
-};
-
 typedef uint32_t FMapHandle;
 
 // Flags of an item.
@@ -54,15 +44,31 @@ struct FMapItem {
     PanoseNumber panose;   // digit 0 of 255: not given
     int32_t user;          // the caller's value
     uint32_t flags;        // kFMapItem...
+    uint32_t reserved;     // 0
     int32_t substitute;    // results: the user value of the chosen available item, -1 for none
     int32_t matchKind;     // results: FMapMatchKind
 };
+static_assert(sizeof(FMapItem) == 96, "an item record is 96 bytes");
 
-// Tags of FMapAddItem.
-enum FMapTag : int { kFMapTagName = 1, kFMapTagPanose = 2, kFMapTagUser = 4 };
+// Tags of FMapAddItem and FMapGetItem; FMapGetItem also answers the last four.
+enum FMapTag : int {
+    kFMapTagName = 1,
+    kFMapTagPanose = 2,
+    kFMapTagUser = 4,
+    kFMapTagShown = 5,      // flag bit 0, one byte
+    kFMapTagReserved = 6,   // 16-bit
+    kFMapTagMatchKind = 7,  // 16-bit
+    kFMapTagSubstitute = 12 // 32-bit
+};
 struct FMapTagValue {
     int tag;
     const void* value; // name: LPCSTR; PANOSE: const PanoseNumber*; user: const int32_t*
+};
+// An output of FMapGetItem: name char[kFMapNameSize]; PANOSE PanoseNumber; user and substitute
+// int32_t; shown uint8_t; reserved uint16_t; match kind int16_t.
+struct FMapTagOut {
+    int tag;
+    void* out;
 };
 
 // ---- PANOSE numbers of styled names (fontmapdb.cpp) ----
@@ -104,13 +110,16 @@ uint16_t FMapGetDetail(FMapHandle mapper);
 // Names the fallback font (process-wide); its PANOSE number is looked up.
 void FMapSetFallback(LPCSTR faceName);
 LPCSTR FMapGetFallback();
-// Appends an item to *list, making the list on first use. The item's PANOSE number, when not
-// given, is looked up by its name. kFMapOk; kFMapNoTags, kFMapUnknownTag, kFMapNoMemory or
-// kFMapBadFile, each freeing the whole list and clearing *list.
+// Appends an item to *list, making the list on first use (a record list of kind
+// kFMapListItems, 512 items a page). The item's PANOSE number, when not given, is looked up by
+// its name. kFMapOk, also when a list that holds items has no room for it (the item is not
+// added; the detail status says why); kFMapNoTags, kFMapUnknownTag, kFMapNoMemory (no room in
+// an empty list) or kFMapBadFile, each freeing the whole list and clearing *list.
 [[nodiscard]] int FMapAddItem(FMapHandle mapper, MemHandle* list, std::initializer_list<FMapTagValue> tags);
-// Copies item index into *item: index + 1 while a later item exists, -1 after the last (the
-// item copied) and for an index outside the list (nothing copied).
-int FMapGetItem(FMapHandle mapper, MemHandle list, int index, FMapItem* item);
+// Copies the fields the tags ask for of item index: index + 1 while a later item exists, -1
+// after the last (the fields copied), for an index outside the list (nothing copied) and at a
+// tag it does not know (the fields of the tags before it copied).
+int FMapGetItem(FMapHandle mapper, MemHandle list, int index, std::initializer_list<FMapTagOut> tags);
 // The number of items of a list (0 for none).
 int FMapItemCount(MemHandle list);
 // Frees a list; freeing 0 is harmless. kFMapOk, or kFMapBadFile for a bad mapper.

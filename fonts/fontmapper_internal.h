@@ -1,5 +1,5 @@
 // What the font mapper's sources share: the mapper record behind a handle, the fallback font
-// and the items of a list block. Included by fonts/fontmap*.cpp only.
+// and the items of a list. Included by fonts/fontmap*.cpp only.
 #pragma once
 
 #include "fonts/fontmapper.h"
@@ -8,6 +8,8 @@
 #include <vector>
 
 namespace fontmap {
+
+constexpr uint16_t kItemsPerPage = 512;
 
 struct Mapper {
     std::string path;      // the mapping table file
@@ -19,7 +21,6 @@ struct Mapper {
     MemHandle result = 0;
     MemHandle available = 0;
     MemHandle requests = 0;
-    bool resultChanged = false;
     alignas(FMapMatcher) uint8_t matcher[kFMapMatcherSize] = {};
     std::vector<int> order; // request indexes in the order the dialog lists them
 };
@@ -28,7 +29,7 @@ struct Mapper {
 Mapper* FindMapper(FMapHandle handle);
 const PanoseNumber& FallbackPanose();
 LPCSTR FallbackDisplayName();
-// The items of a list block and their number; null for no list.
-FMapItem* ListItems(MemHandle list, uint32_t* count);
+// Item index of a list, or null.
+FMapItem* Item(MemHandle list, int index);
 
 } // namespace fontmap

@@ -43,23 +43,19 @@ void copyName(char* out, size_t size, LPCSTR name)
     lstrcpyn(out, name ? name : "", static_cast<int>(size));
 }
 
-// The first available item named name, or -1.
-int findAvailable(const FMapItem* items, uint32_t count, LPCSTR name)
+// The first available item named name, or null.
+const FMapItem* findAvailable(MemHandle available, LPCSTR name)
 {
-    for (uint32_t i = 0; i < count; ++i)
-        if (std::strcmp(items[i].name, name) == 0)
-            return static_cast<int>(i);
-    return -1;
-}
-
-const FMapItem* panoseCandidate(int index, void* user)
-{
-    return reinterpret_cast<const FMapItem*>(static_cast<const uint8_t*>(user) + index * sizeof(FMapItem));
+    for (int i = 0; const FMapItem* item = fontmap::Item(available, i); ++i)
+        if (std::strcmp(item->name, name) == 0)
+            return item;
+    return nullptr;
 }
 
 const PanoseNumber* candidatePanose(int index, void* user)
 {
-    return &panoseCandidate(index, user)->panose;
+    const FMapItem* item = fontmap::Item(static_cast<MemHandle>(reinterpret_cast<uintptr_t>(user)), index);
+    return item ? &item->panose : nullptr;
 }
 
 void takeAvailable(FMapItem* result, const FMapItem& available, int32_t kind)
@@ -89,24 +85,24 @@ void takeFallback(FMapItem* result)
 }
 
 // The substitute of one request (Algorithms of the mapping run, step 5).
-FMapItem mapRequest(fontmap::Mapper& mapper, const FMapItem& request, const FMapItem* available, uint32_t count)
+FMapItem mapRequest(fontmap::Mapper& mapper, const FMapItem& request, MemHandle available)
 {
     FMapItem result = {};
     result.user = request.user;
     result.flags = kFMapItemShown;
-    int found = findAvailable(available, count, request.name);
-    if (found >= 0) {
-        takeAvailable(&result, available[found], kFMapByName);
+    const FMapItem* found = findAvailable(available, request.name);
+    if (found) {
+        takeAvailable(&result, *found, kFMapByName);
         return result;
     }
     for (const FMapRule& rule : mapper.table.rules) {
         if (std::strcmp(rule.missing, request.name) != 0)
             continue;
         mapper.detail = kFMapDetailRuleExists;
-        found = findAvailable(available, count, rule.substitute);
-        if (found < 0)
+        found = findAvailable(available, rule.substitute);
+        if (!found)
             break;
-        takeAvailable(&result, available[found], kFMapByName);
+        takeAvailable(&result, *found, kFMapByName);
         if (rule.kind == kFMapRuleDefault)
             result.flags |= kFMapItemDefault;
         else if (rule.kind == kFMapRuleFallback)
@@ -116,15 +112,15 @@ FMapItem mapRequest(fontmap::Mapper& mapper, const FMapItem& request, const FMap
     auto* matcher = reinterpret_cast<FMapMatcher*>(mapper.matcher);
     int best = 0;
     uint16_t distance = kFMapNoMatch;
-    FMapBestMatches(matcher, &best, &distance, &request.panose, 1, static_cast<int>(count), candidatePanose,
-                    const_cast<FMapItem*>(available));
-    if (distance != kFMapNoMatch && best >= 0 && static_cast<uint32_t>(best) < count) {
-        takeAvailable(&result, available[best], kFMapByPanose);
+    FMapBestMatches(matcher, &best, &distance, &request.panose, 1, FMapListCount(available), candidatePanose,
+                    reinterpret_cast<void*>(static_cast<uintptr_t>(available)));
+    if (distance != kFMapNoMatch && fontmap::Item(available, best)) {
+        takeAvailable(&result, *fontmap::Item(available, best), kFMapByPanose);
         return result;
     }
-    found = findAvailable(available, count, mapper.table.settings.defaultSubstitute);
-    if (found >= 0)
-        takeDefault(&result, mapper.table.settings, available[found]);
+    found = findAvailable(available, mapper.table.settings.defaultSubstitute);
+    if (found)
+        takeDefault(&result, mapper.table.settings, *found);
     else
         takeFallback(&result);
     return result;
@@ -183,14 +179,13 @@ std::string fitText(HWND list, std::string text, int width)
 
 void fillList(HWND dialog, fontmap::Mapper& mapper)
 {
-    uint32_t count = 0, resultCount = 0;
-    const FMapItem* requests = fontmap::ListItems(mapper.requests, &count);
-    const FMapItem* results = fontmap::ListItems(mapper.result, &resultCount);
+    const MemHandle requests = mapper.requests;
     mapper.order.clear();
-    for (uint32_t i = 0; i < std::min(count, resultCount); ++i)
-        mapper.order.push_back(static_cast<int>(i));
-    std::stable_sort(mapper.order.begin(), mapper.order.end(),
-                     [requests](int a, int b) { return std::strcmp(requests[a].name, requests[b].name) < 0; });
+    for (int i = 0; i < std::min(FMapListCount(requests), FMapListCount(mapper.result)); ++i)
+        mapper.order.push_back(i);
+    std::stable_sort(mapper.order.begin(), mapper.order.end(), [requests](int a, int b) {
+        return std::strcmp(fontmap::Item(requests, a)->name, fontmap::Item(requests, b)->name) < 0;
+    });
     HWND list = ::GetDlgItem(dialog, kIdList);
     ::SendMessage(list, LB_RESETCONTENT, 0, 0);
     // The columns in pixels of the dialog's font, nine tenths of the space between tab stops.
@@ -199,8 +194,8 @@ void fillList(HWND dialog, fontmap::Mapper& mapper)
     const int first = columns.right * 9 / 10;
     const int second = MulDiv(kSecondTab - kFirstTab, columns.right, kFirstTab) * 9 / 10;
     for (int index : mapper.order) {
-        const FMapItem& result = results[index];
-        const std::string line = fitText(list, requests[index].name, first) + "\t" +
+        const FMapItem& result = *fontmap::Item(mapper.result, index);
+        const std::string line = fitText(list, fontmap::Item(requests, index)->name, first) + "\t" +
                                  fitText(list, substituteText(mapper, result), second) + "\t" +
                                  ResLoadString((result.flags & kFMapItemShown) ? kIdsMapped : kIdsNotMapped);
         const LRESULT at = ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -218,10 +213,8 @@ void fillCombo(HWND dialog, const fontmap::Mapper& mapper)
     };
     add(mapper.table.settings.displayName, kComboDefault);
     add(fontmap::FallbackDisplayName(), kComboFallback);
-    uint32_t count = 0;
-    const FMapItem* available = fontmap::ListItems(mapper.available, &count);
-    for (uint32_t i = 0; i < count; ++i)
-        add(available[i].name, static_cast<LPARAM>(i));
+    for (int i = 0; const FMapItem* item = fontmap::Item(mapper.available, i); ++i)
+        add(item->name, static_cast<LPARAM>(i));
 }
 
 // The result of the request selected in the list, or null.
@@ -232,9 +225,7 @@ FMapItem* selectedResult(HWND dialog, fontmap::Mapper& mapper)
     if (at < 0)
         return nullptr;
     const LRESULT index = ::SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(at), 0);
-    uint32_t count = 0;
-    FMapItem* results = fontmap::ListItems(mapper.result, &count);
-    return results && index >= 0 && static_cast<uint32_t>(index) < count ? &results[index] : nullptr;
+    return fontmap::Item(mapper.result, static_cast<int>(index));
 }
 
 void showSelection(HWND dialog, fontmap::Mapper& mapper)
@@ -257,7 +248,7 @@ void refresh(HWND dialog, fontmap::Mapper& mapper)
 {
     HWND list = ::GetDlgItem(dialog, kIdList);
     const LRESULT at = ::SendMessage(list, LB_GETCURSEL, 0, 0);
-    mapper.resultChanged = true;
+    FMapListSetChanged(mapper.result, true);
     fillList(dialog, mapper);
     ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
     showSelection(dialog, mapper);
@@ -271,24 +262,22 @@ void chooseSubstitute(HWND dialog, fontmap::Mapper& mapper)
     if (!result || at < 0)
         return;
     const LPARAM choice = ::SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0);
-    uint32_t count = 0;
-    const FMapItem* available = fontmap::ListItems(mapper.available, &count);
     // The default substitute and the fallback font are taken as the mapping run takes them, so
     // that the font manager, which reads the reference, uses the font the user chose.
     if (choice == kComboFallback) {
         takeFallback(result);
     } else if (choice == kComboDefault) {
-        const int found = findAvailable(available, count, mapper.table.settings.defaultSubstitute);
-        if (found >= 0) {
-            takeDefault(result, mapper.table.settings, available[found]);
+        const FMapItem* found = findAvailable(mapper.available, mapper.table.settings.defaultSubstitute);
+        if (found) {
+            takeDefault(result, mapper.table.settings, *found);
         } else {
             takeFallback(result);
             result->flags = (result->flags | kFMapItemDefault) & ~kFMapItemFallback;
             copyName(result->name, sizeof result->name, mapper.table.settings.defaultSubstitute);
             result->panose = mapper.table.settings.panose;
         }
-    } else if (choice >= 0 && static_cast<uint32_t>(choice) < count) {
-        takeAvailable(result, available[choice], kFMapByName);
+    } else if (const FMapItem* chosen = fontmap::Item(mapper.available, static_cast<int>(choice))) {
+        takeAvailable(result, *chosen, kFMapByName);
         result->flags &= ~(kFMapItemDefault | kFMapItemFallback);
     } else {
         return;
@@ -312,7 +301,7 @@ void setShown(HWND dialog, fontmap::Mapper& mapper, bool shown)
 bool confirm(HWND dialog, DialogData& data)
 {
     fontmap::Mapper& mapper = *data.mapper;
-    if (!mapper.resultChanged)
+    if (!FMapListChanged(mapper.result))
         return true;
     const std::string question = ResLoadString(kIdsSaveQuestion);
     const int answer = ::MessageBox(dialog, question.c_str(), ResLoadString(kIdsSaveCaption), MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -320,18 +309,15 @@ bool confirm(HWND dialog, DialogData& data)
         return false;
     if (answer != IDYES)
         return true;
-    uint32_t count = 0, requestCount = 0;
-    const FMapItem* results = fontmap::ListItems(mapper.result, &count);
-    const FMapItem* requests = fontmap::ListItems(mapper.requests, &requestCount);
-    for (uint32_t i = 0; i < std::min(count, requestCount); ++i) {
-        const FMapItem& result = results[i];
+    for (int i = 0; i < std::min(FMapListCount(mapper.result), FMapListCount(mapper.requests)); ++i) {
+        const FMapItem& result = *fontmap::Item(mapper.result, i);
         if (!(result.flags & kFMapItemChanged))
             continue;
         const FMapRuleKind kind = (result.flags & kFMapItemDefault)    ? kFMapRuleDefault
                                   : (result.flags & kFMapItemFallback) ? kFMapRuleFallback
                                                                        : kFMapRuleNamed;
         // A rule that cannot be kept is skipped; the mapper's detail status says why.
-        (void)FMapAddRule(data.handle, requests[i].name, result.name, kind);
+        (void)FMapAddRule(data.handle, fontmap::Item(mapper.requests, i)->name, result.name, kind);
     }
     return true;
 }
@@ -350,7 +336,7 @@ void initDialog(HWND dialog, DialogData& data)
         ::SendMessage(list, LB_SETCURSEL, 0, 0);
         ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(kIdList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     }
-    mapper.resultChanged = false;
+    FMapListSetChanged(mapper.result, false);
     ::CheckDlgButton(dialog, kIdMapped, BST_CHECKED);
     ::CheckDlgButton(dialog, kIdNotMapped, BST_UNCHECKED);
     UiCenterOnParent(dialog);
@@ -409,35 +395,35 @@ MemHandle FMapRun(FMapHandle handle, MemHandle available, MemHandle requests, HW
     if (cancelled)
         *cancelled = 0;
     fontmap::Mapper* mapper = fontmap::FindMapper(handle);
-    uint32_t availableCount = 0, requestCount = 0;
-    const FMapItem* availableItems = fontmap::ListItems(available, &availableCount);
-    FMapItem* requestItems = fontmap::ListItems(requests, &requestCount);
-    if (!mapper || availableCount == 0 || requestCount == 0)
+    const int requestCount = FMapListCount(requests);
+    if (!mapper || FMapListCount(available) == 0 || requestCount == 0)
         return 0;
-    for (uint32_t i = 0; i < requestCount; ++i)
+    for (int i = 0; i < requestCount; ++i)
         for (const FMapAlias& alias : mapper->table.aliases) {
-            if (aliasDirection == 0 && std::strcmp(alias.second, requestItems[i].name) == 0) {
-                copyName(requestItems[i].name, sizeof requestItems[i].name, alias.first);
+            FMapItem* request = fontmap::Item(requests, i);
+            if (aliasDirection == 0 && std::strcmp(alias.second, request->name) == 0) {
+                copyName(request->name, sizeof request->name, alias.first);
                 mapper->detail = kFMapDetailAliasBySecond;
                 break;
             }
-            if (aliasDirection == 1 && std::strcmp(alias.first, requestItems[i].name) == 0) {
-                copyName(requestItems[i].name, sizeof requestItems[i].name, alias.second);
+            if (aliasDirection == 1 && std::strcmp(alias.first, request->name) == 0) {
+                copyName(request->name, sizeof request->name, alias.second);
                 mapper->detail = kFMapDetailAliasByFirst;
                 break;
             }
         }
     FMapSetTolerance(reinterpret_cast<FMapMatcher*>(mapper->matcher), mapper->table.settings.tolerance);
 
-    const DWORD size = static_cast<DWORD>(sizeof(uint32_t) + requestCount * sizeof(FMapItem));
-    MemHandle result = MemAlloc(0, 0, size);
-    auto* block = static_cast<uint32_t*>(MemLock(result, 0));
-    if (!block)
+    MemHandle result = 0;
+    if (!FMapListCreate(&result, kFMapListItems, sizeof(FMapItem), requestCount, fontmap::kItemsPerPage))
         return 0;
-    auto* results = reinterpret_cast<FMapItem*>(block + 1);
-    for (uint32_t i = 0; i < requestCount; ++i)
-        results[i] = mapRequest(*mapper, requestItems[i], availableItems, availableCount);
-    *block = requestCount;
+    for (int i = 0; i < requestCount; ++i) {
+        const FMapItem mapped = mapRequest(*mapper, *fontmap::Item(requests, i), available);
+        if (FMapListAppend(result, &mapped, &mapper->detail) < 0) {
+            FMapListFree(result);
+            return 0;
+        }
+    }
 
     const bool show = dialogMode == kFMapDialogAlways || (dialogMode == kFMapDialogAsk && mapper->table.settings.ask);
     if (!show)
@@ -450,7 +436,7 @@ MemHandle FMapRun(FMapHandle handle, MemHandle available, MemHandle requests, HW
     if ((mapper = fontmap::FindMapper(handle)) != nullptr)
         mapper->result = mapper->available = mapper->requests = 0;
     if (answer == kFMapCancelled) {
-        MemFree(result);
+        FMapListFree(result);
         if (cancelled)
             *cancelled = 1;
         return 0;

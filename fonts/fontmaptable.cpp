@@ -2,6 +2,8 @@
 
 #include "fonts/fontmaptable.h"
 
+#include "fonts/fontmaplist.h"
+
 #include "platform/system/files.h"
 #include "platform/system/littleendian.h"
 
@@ -20,13 +22,9 @@ constexpr uint16_t kVersion = 0x1002;
 constexpr uint32_t kHeaderSize = 20;
 constexpr uint32_t kSettingsOffset = 20;
 constexpr uint32_t kSettingsSize = 180;
-constexpr uint32_t kListHeaderSize = 92;
-constexpr uint32_t kRuleSize = 129;
-constexpr uint32_t kAliasSize = 128;
-constexpr uint16_t kRulesPerPage = 256;
-constexpr int kPages = 4;
-constexpr uint32_t kListKindRules = 0;
-constexpr uint32_t kListKindAliases = 1;
+constexpr uint16_t kRuleSize = 129;
+constexpr uint16_t kAliasSize = 128;
+constexpr uint16_t kRecordsPerPage = 256;
 // No table of 1024 records in each list comes near this.
 constexpr DWORD kMaxFileSize = 1u << 20;
 
@@ -49,60 +47,55 @@ void putName(std::vector<uint8_t>* out, const char* name, size_t size)
     std::memcpy(out->data() + at, name, strnlen(name, size - 1));
 }
 
+void putName(uint8_t* out, const char* name, size_t size)
+{
+    std::memcpy(out, name, strnlen(name, size - 1));
+}
+
 void getName(const uint8_t* p, size_t size, char* name)
 {
     std::memset(name, 0, size);
     std::memcpy(name, p, strnlen(reinterpret_cast<const char*>(p), size - 1));
 }
 
-// One stored list at offset: its records (each of recordSize bytes) in order, and the bytes it
-// takes in the file. False for a header that does not hold or pages past the file's end.
-bool readList(const std::vector<uint8_t>& file, uint32_t offset, uint32_t kind, uint32_t recordSize,
-              std::vector<const uint8_t*>* records, uint32_t* stored, bool* changed)
+// The records of the stored list at offset, copied out by take(record), and the bytes the list
+// takes in the file. False for a list that does not hold or is not of this kind and size.
+template <typename Take>
+bool readList(const std::vector<uint8_t>& file, uint32_t offset, uint32_t kind, uint16_t recordSize,
+              uint32_t* stored, bool* changed, Take take)
 {
-    if (offset > file.size() || file.size() - offset < kListHeaderSize)
+    MemHandle list = 0;
+    if (offset > file.size() || !FMapListRead(&list, file.data() + offset, file.size() - offset, stored))
         return false;
-    const uint8_t* header = file.data() + offset;
-    if (LeGet32(header) != kind || LeGet16(header + 8) != recordSize || LeGet16(header + 10) != kRulesPerPage)
-        return false;
-    *changed = LeGet32(header + 4) != 0;
-    uint32_t at = offset + kListHeaderSize;
-    uint32_t total = 0;
-    for (int page = 0; page < kPages; ++page) {
-        const uint32_t count = LeGet16(header + 12 + 2 * page);
-        const uint32_t capacity = LeGet16(header + 20 + 2 * page);
-        total += count;
-        if (count > capacity || capacity > kRulesPerPage || total > kFMapMaxRecords ||
-            file.size() - at < static_cast<size_t>(capacity) * recordSize)
-            return false;
-        for (uint32_t slot = 0; slot < count; ++slot)
-            records->push_back(file.data() + at + slot * recordSize);
-        at += capacity * recordSize;
-    }
-    *stored = at - offset;
-    return true;
+    const auto* h = static_cast<const FMapRecordList*>(MemLock(list, 0));
+    const bool ok = h->kind == kind && h->recordSize == recordSize;
+    *changed = FMapListChanged(list);
+    for (int i = 0; ok && i < FMapListCount(list); ++i)
+        take(static_cast<const uint8_t*>(FMapListGet(list, i)));
+    FMapListFree(list);
+    return ok;
 }
 
-// A list as stored: the header, then its records in pages each filled to its count (the
-// capacity stored is the count). record(i) appends record i.
+// Appends a list of count records, record(i, bytes) filling record i, with room for exactly
+// them. False when the list cannot be made.
 template <typename Record>
-void writeList(std::vector<uint8_t>* out, uint32_t kind, uint32_t recordSize, size_t count, bool changed,
+bool writeList(std::vector<uint8_t>* out, uint32_t kind, uint16_t recordSize, size_t count, bool changed,
                Record record)
 {
-    put32(out, kind);
-    put32(out, changed ? 1 : 0);
-    put16(out, recordSize);
-    put16(out, kRulesPerPage);
-    uint32_t counts[kPages] = {};
-    for (int page = 0; page < kPages; ++page)
-        counts[page] = static_cast<uint32_t>(std::min<size_t>(kRulesPerPage, count - std::min<size_t>(count, page * kRulesPerPage)));
-    for (uint32_t c : counts)
-        put16(out, c);
-    for (uint32_t c : counts)
-        put16(out, c);
-    out->resize(out->size() + 64, 0);
-    for (size_t i = 0; i < count; ++i)
-        record(i);
+    MemHandle list = 0;
+    if (!FMapListCreate(&list, kind, recordSize, static_cast<int>(count), kRecordsPerPage))
+        return false;
+    std::vector<uint8_t> bytes(recordSize);
+    bool ok = true;
+    for (size_t i = 0; ok && i < count; ++i) {
+        std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+        record(i, bytes.data());
+        ok = FMapListAppend(list, bytes.data(), nullptr) >= 0;
+    }
+    FMapListSetChanged(list, changed);
+    ok = ok && FMapListWrite(list, out) != 0;
+    FMapListFree(list);
+    return ok;
 }
 
 bool readFile(LPCSTR path, std::vector<uint8_t>* bytes)
@@ -134,14 +127,29 @@ int FMapReadTable(LPCSTR path, FMapTable* table)
     const uint32_t aliasesOffset = LeGet32(file.data() + 16);
     if (settingsOffset > file.size() || file.size() - settingsOffset < kSettingsSize)
         return kFMapBadFile;
-    std::vector<const uint8_t*> rules, aliases;
+    FMapTable read;
     uint32_t stored = 0;
     bool rulesChanged = false, aliasesChanged = false;
-    if (!readList(file, rulesOffset, kListKindRules, kRuleSize, &rules, &stored, &rulesChanged) ||
-        !readList(file, aliasesOffset, kListKindAliases, kAliasSize, &aliases, &stored, &aliasesChanged))
+    const bool listsRead =
+        readList(file, rulesOffset, kFMapListRules, kRuleSize, &stored, &rulesChanged,
+                 [&read](const uint8_t* r) {
+                     FMapRule rule = {};
+                     getName(r, kFMapNameSize, rule.missing);
+                     getName(r + kFMapNameSize, kFMapNameSize, rule.substitute);
+                     const uint8_t kind = r[2 * kFMapNameSize];
+                     rule.kind = kind <= kFMapRuleNamed ? kind : static_cast<uint8_t>(kFMapRuleDefault);
+                     read.rules.push_back(rule);
+                 }) &&
+        readList(file, aliasesOffset, kFMapListAliases, kAliasSize, &stored, &aliasesChanged,
+                 [&read](const uint8_t* a) {
+                     FMapAlias alias = {};
+                     getName(a, kFMapNameSize, alias.first);
+                     getName(a + kFMapNameSize, kFMapNameSize, alias.second);
+                     read.aliases.push_back(alias);
+                 });
+    if (!listsRead)
         return kFMapBadFile;
 
-    FMapTable read;
     const uint8_t* s = file.data() + settingsOffset;
     read.settings.enabled = LeGet32(s);
     read.settings.ask = LeGet32(s + 4);
@@ -149,20 +157,6 @@ int FMapReadTable(LPCSTR path, FMapTable* table)
     getName(s + 10, kFMapNameSize, read.settings.defaultSubstitute);
     getName(s + 74, sizeof read.settings.displayName, read.settings.displayName);
     std::memcpy(read.settings.panose.digits, s + 170, kPanoseLength);
-    for (const uint8_t* r : rules) {
-        FMapRule rule = {};
-        getName(r, kFMapNameSize, rule.missing);
-        getName(r + kFMapNameSize, kFMapNameSize, rule.substitute);
-        const uint8_t kind = r[2 * kFMapNameSize];
-        rule.kind = kind <= kFMapRuleNamed ? kind : static_cast<uint8_t>(kFMapRuleDefault);
-        read.rules.push_back(rule);
-    }
-    for (const uint8_t* a : aliases) {
-        FMapAlias alias = {};
-        getName(a, kFMapNameSize, alias.first);
-        getName(a + kFMapNameSize, kFMapNameSize, alias.second);
-        read.aliases.push_back(alias);
-    }
     read.changed = rulesChanged || aliasesChanged;
     *table = std::move(read);
     return kFMapOk;
@@ -187,16 +181,20 @@ int FMapWriteTable(LPCSTR path, const FMapTable& table)
     putName(&out, table.settings.displayName, sizeof table.settings.displayName);
     out.insert(out.end(), table.settings.panose.digits, table.settings.panose.digits + kPanoseLength);
     const uint32_t rulesOffset = static_cast<uint32_t>(out.size());
-    writeList(&out, kListKindRules, kRuleSize, table.rules.size(), table.changed, [&](size_t i) {
-        putName(&out, table.rules[i].missing, kFMapNameSize);
-        putName(&out, table.rules[i].substitute, kFMapNameSize);
-        out.push_back(table.rules[i].kind);
-    });
+    const bool rulesWritten = writeList(&out, kFMapListRules, kRuleSize, table.rules.size(), table.changed,
+                                        [&table](size_t i, uint8_t* r) {
+                                            putName(r, table.rules[i].missing, kFMapNameSize);
+                                            putName(r + kFMapNameSize, table.rules[i].substitute, kFMapNameSize);
+                                            r[2 * kFMapNameSize] = table.rules[i].kind;
+                                        });
     const uint32_t aliasesOffset = static_cast<uint32_t>(out.size());
-    writeList(&out, kListKindAliases, kAliasSize, table.aliases.size(), table.changed, [&](size_t i) {
-        putName(&out, table.aliases[i].first, kFMapNameSize);
-        putName(&out, table.aliases[i].second, kFMapNameSize);
-    });
+    const bool aliasesWritten = writeList(&out, kFMapListAliases, kAliasSize, table.aliases.size(), table.changed,
+                                          [&table](size_t i, uint8_t* a) {
+                                              putName(a, table.aliases[i].first, kFMapNameSize);
+                                              putName(a + kFMapNameSize, table.aliases[i].second, kFMapNameSize);
+                                          });
+    if (!rulesWritten || !aliasesWritten)
+        return kFMapWriteFailed;
     LePut32(out.data() + 12, rulesOffset);
     LePut32(out.data() + 16, aliasesOffset);
 

@@ -11,6 +11,7 @@
 // names). User-interface thread only.
 #pragma once
 
+#include "fonts/fontmaplist.h"
 #include "fonts/panose.h"
 #include "platform/system/types.h"
 
@@ -24,7 +25,7 @@ enum FMapResult : int {
 };
 
 constexpr int kFMapNameSize = 64;
-constexpr int kFMapMaxRecords = 1024;
+constexpr int kFMapMaxRecords = kFMapListMaxRecords;
 
 enum FMapRuleKind : uint8_t { kFMapRuleDefault = 0, kFMapRuleFallback = 1, kFMapRuleNamed = 2 };
 

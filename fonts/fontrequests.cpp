@@ -158,18 +158,20 @@ void takeResults(std::vector<Request>& entries, MemHandle results)
 {
     const int count = FMapItemCount(results);
     for (int i = 0; i < count; ++i) {
-        FMapItem item = {};
-        FMapGetItem(requestState().mapper, results, i, &item);
-        if (item.user < 0 || static_cast<size_t>(item.user) >= entries.size())
+        int32_t user = -1, substitute = -1;
+        int16_t matchKind = 0;
+        FMapGetItem(requestState().mapper, results, i,
+                    {{kFMapTagUser, &user}, {kFMapTagSubstitute, &substitute}, {kFMapTagMatchKind, &matchKind}});
+        if (user < 0 || static_cast<size_t>(user) >= entries.size())
             continue;
-        Request& entry = entries[static_cast<size_t>(item.user)];
+        Request& entry = entries[static_cast<size_t>(user)];
         if (!(entry.flags & kNoResult))
             continue;
-        if (item.substitute == -1) {
+        if (substitute == -1) {
             takeDefault(entry);
             continue;
         }
-        const auto value = static_cast<uint32_t>(item.substitute);
+        const auto value = static_cast<uint32_t>(substitute);
         const FontNumber font = static_cast<FontNumber>(value & 0xFFFF);
         const uint32_t style = (entry.style & ~kFMStyleMask) | styleBitOf((value >> 16) & 0x1F, (value >> 21) & 1);
         if (!FMIsValidFontNumber(font)) {
@@ -179,7 +181,7 @@ void takeResults(std::vector<Request>& entries, MemHandle results)
         entry.font = font;
         entry.resultStyle = style;
         FMFitStyleToFont(font, &entry.resultStyle);
-        setKind(entry, item.matchKind == kFMapByDefault ? kFMRequestRule : kFMRequestMapped);
+        setKind(entry, matchKind == kFMapByDefault ? kFMRequestRule : kFMRequestMapped);
     }
 }
 

@@ -232,15 +232,37 @@ TEST_F(FontMapperTest, ItemListsRefuseBadTagsAndFreeThemselves)
     ASSERT_EQ(FMapAddItem(mapper, &list, {{kFMapTagName, "Arial Narrow (Regular)"}, {kFMapTagUser, &user}}), kFMapOk);
     ASSERT_EQ(FMapAddItem(mapper, &list, {{kFMapTagName, "Unknown (Regular)"}}), kFMapOk);
     EXPECT_EQ(FMapItemCount(list), 2);
-    FMapItem item = {};
-    EXPECT_EQ(FMapGetItem(mapper, list, 0, &item), 1);
-    EXPECT_STREQ(item.name, "Arial Narrow (Regular)");
-    EXPECT_EQ(item.user, 7);
-    EXPECT_EQ(item.flags, kFMapItemShown);
-    EXPECT_TRUE(item.panose == panose({2, 11, 6, 6, 2, 2, 2, 3, 2, 4})) << "looked up by name";
-    EXPECT_EQ(FMapGetItem(mapper, list, 1, &item), -1);
-    EXPECT_TRUE(item.panose == kFMapUnknownPanose);
-    EXPECT_EQ(FMapGetItem(mapper, list, 2, &item), -1);
+    // Every output tag of an item, each written in its own width (the bytes around stay).
+    char name[kFMapNameSize] = {};
+    PanoseNumber number = {};
+    int32_t userOut = 0, substitute = 0;
+    uint8_t shown[2] = {0xEE, 0xEE};
+    uint16_t reserved[2] = {0xEEEE, 0xEEEE};
+    int16_t matchKind[2] = {-2, -2};
+    EXPECT_EQ(FMapGetItem(mapper, list, 0,
+                          {{kFMapTagName, name}, {kFMapTagPanose, &number}, {kFMapTagUser, &userOut},
+                           {kFMapTagShown, shown}, {kFMapTagReserved, reserved}, {kFMapTagMatchKind, matchKind},
+                           {kFMapTagSubstitute, &substitute}}),
+              1);
+    EXPECT_STREQ(name, "Arial Narrow (Regular)");
+    EXPECT_TRUE(number == panose({2, 11, 6, 6, 2, 2, 2, 3, 2, 4})) << "looked up by name";
+    EXPECT_EQ(userOut, 7);
+    EXPECT_EQ(shown[0], 1);
+    EXPECT_EQ(shown[1], 0xEE);
+    EXPECT_EQ(reserved[0], 0);
+    EXPECT_EQ(reserved[1], 0xEEEE);
+    EXPECT_EQ(matchKind[0], 0);
+    EXPECT_EQ(matchKind[1], -2);
+    EXPECT_EQ(substitute, -1);
+    // The last item answers -1 after filling its outputs; one past it fills nothing.
+    EXPECT_EQ(FMapGetItem(mapper, list, 1, {{kFMapTagPanose, &number}}), -1);
+    EXPECT_TRUE(number == kFMapUnknownPanose);
+    userOut = 99;
+    EXPECT_EQ(FMapGetItem(mapper, list, 2, {{kFMapTagUser, &userOut}}), -1);
+    EXPECT_EQ(userOut, 99);
+    // A tag it does not know ends the call; the tags before it were answered.
+    EXPECT_EQ(FMapGetItem(mapper, list, 0, {{kFMapTagUser, &userOut}, {3, &substitute}}), -1);
+    EXPECT_EQ(userOut, 7);
 
     // Either failure frees the list the caller had.
     EXPECT_EQ(FMapAddItem(mapper, &list, {}), kFMapNoTags);
@@ -267,10 +289,11 @@ TEST_F(FontMapperTest, ItemListsStopAt1024Items)
     EXPECT_EQ(FMapGetDetail(mapper), kFMapDetailListFull);
     ASSERT_NE(list, 0u);
     EXPECT_EQ(FMapItemCount(list), 1024);
-    FMapItem item = {};
-    EXPECT_EQ(FMapGetItem(mapper, list, 1023, &item), -1);
-    EXPECT_STREQ(item.name, "A (Regular)");
-    EXPECT_EQ(item.user, 1023);
+    char name[kFMapNameSize] = {};
+    int32_t user = 0;
+    EXPECT_EQ(FMapGetItem(mapper, list, 1023, {{kFMapTagName, name}, {kFMapTagUser, &user}}), -1);
+    EXPECT_STREQ(name, "A (Regular)");
+    EXPECT_EQ(user, 1023);
     EXPECT_EQ(FMapFreeList(mapper, list), kFMapOk);
     EXPECT_EQ(FMapClose(mapper, 0), kFMapOk);
 }
@@ -305,7 +328,7 @@ protected:
     {
         std::vector<FMapItem> out(static_cast<size_t>(FMapItemCount(list)));
         for (size_t i = 0; i < out.size(); ++i)
-            FMapGetItem(m_mapper, list, static_cast<int>(i), &out[i]);
+            out[i] = *static_cast<const FMapItem*>(FMapListGet(list, static_cast<int>(i)));
         return out;
     }
 
