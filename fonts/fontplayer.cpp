@@ -373,24 +373,35 @@ bool horizontal(const FontPlayer* player, const PlayerScaling& scaling)
     return !(currentPhysical(player).flags & pfr::kPhysVertical) && scaling.composed[1] == 0;
 }
 
+// The cache entry of a character: found and made the newest, or rendered into the cache.
+// Null with *status saying why when none could be had.
+CacheEntry* lookUp(FontPlayer* player, const PlayerChar& ch, uint16_t code, const PlayerScaling& scaling, int* status)
+{
+    CharBitmapCache* cache = player->cache;
+    *status = kFpOk;
+    if (CacheEntry* entry = CacheFind(cache, player->cacheKey, code)) {
+        CacheTouch(cache, entry);
+        return entry;
+    }
+    CacheBitmapDevice device(cache);
+    *status = renderBitmap(player, ch, scaling, &device);
+    if (*status != kFpOk)
+        return nullptr;
+    CacheEntry* entry = device.Enter(player->cacheKey, code);
+    if (!entry)
+        *status = kFpNoChar;
+    return entry;
+}
+
 // A bitmap character through the cache: drawn from its entry, entered first when absent; one
 // that cannot be seen only advances by its entry's escapement.
 int renderCached(FontPlayer* player, const PlayerChar& ch, uint16_t code, const PlayerScaling& scaling, bool visible,
                  int32_t* x, int32_t* y)
 {
-    CharBitmapCache* cache = player->cache;
-    CacheEntry* entry = CacheFind(cache, player->cacheKey, code);
-    if (entry) {
-        CacheTouch(cache, entry);
-    } else {
-        CacheBitmapDevice device(cache);
-        const int drawn = renderBitmap(player, ch, scaling, &device);
-        if (drawn != kFpOk)
-            return drawn;
-        entry = device.Enter(player->cacheKey, code);
-        if (!entry)
-            return kFpNoChar;
-    }
+    int status = kFpOk;
+    const CacheEntry* entry = lookUp(player, ch, code, scaling, &status);
+    if (!entry)
+        return status;
     if (visible && player->output.putCachedBitmap)
         player->output.putCachedBitmap(packed(placed(entry->left, *x), placed(entry->top, *y)),
                                        packed(entry->width, entry->height), CacheRows(entry), player->user);
@@ -710,6 +721,20 @@ int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int3
     }
     advancePen(player, scaling, *ch, x, y);
     return kFpOk;
+}
+
+const CacheEntry* CacheLookUp(FontPlayer* player, uint16_t code)
+{
+    PlayerChar ch = {};
+    if (!ready(player) || player->output.kind == kFpOutputOutline || PlayerFindChar(player, code, &ch) != kFpOk)
+        return nullptr;
+    const PlayerScaling scaling = currentScaling(player);
+    int32_t box[4];
+    fontDeviceBox(player, scaling, box);
+    if (!useCache(player, scaling, box))
+        return nullptr;
+    int status = kFpOk;
+    return lookUp(player, ch, code, scaling, &status);
 }
 
 int FontPlayerGetCharBox(FontPlayer* player, uint16_t code, int32_t box[4])

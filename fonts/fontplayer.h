@@ -234,3 +234,9 @@ void FontPlayerInitCache(CharBitmapCache** out, uint32_t size, void* block);
 // empties the cache. Nothing happens without a cache.
 int FontPlayerSetCacheFormat(FontPlayer* player, int enabled, int minimumCount, int inkIsOne, int alignment,
                              int topFirst);
+// The cache entry of a character of the current font at the current output: found and made
+// the most recently drawn, or rendered into the cache as drawing it would. Null without a
+// cache, for outline output, a size the cache does not take, a missing character or a bitmap
+// that does not fit. The entry stays valid until the cache next changes.
+struct CacheEntry;
+const CacheEntry* CacheLookUp(FontPlayer* player, uint16_t code);

@@ -95,12 +95,18 @@ FontPlayer* open(const std::vector<uint8_t>& bytes, CharBitmapCache* cache, Draw
     return player;
 }
 
+// A cache laid into a 64 KB block of the test's own.
+struct CacheBlock {
+    CacheBlock() { FontPlayerInitCache(&cache, static_cast<uint32_t>(block.size()), block.data()); }
+    std::vector<uint8_t> block = std::vector<uint8_t>(64 * 1024);
+    CharBitmapCache* cache = nullptr;
+};
+
 TEST(PlayerCacheTest, CachedCharactersLookAsDrawnDirectly)
 {
     const std::vector<uint8_t> bytes = fontWith(stem(100, 83));
-    std::vector<uint8_t> block(64 * 1024);
-    CharBitmapCache* cache = nullptr;
-    FontPlayerInitCache(&cache, static_cast<uint32_t>(block.size()), block.data());
+    CacheBlock blockOf64k;
+    CharBitmapCache* cache = blockOf64k.cache;
     ASSERT_NE(cache, nullptr);
     for (int depth : {1, 4, 3}) {
         for (int pixels : {16, 37}) {
@@ -121,6 +127,48 @@ TEST(PlayerCacheTest, CachedCharactersLookAsDrawnDirectly)
             FontPlayerClose(player);
         }
     }
+}
+
+// A look-up renders an absent character into the cache as drawing would, and hands out the
+// same entry afterwards, which drawing then uses.
+TEST(PlayerCacheTest, LookUpEntersAbsentCharactersOnceAndDrawingUsesTheEntry)
+{
+    const std::vector<uint8_t> bytes = fontWith(stem(100, 83));
+    CacheBlock blockOf64k;
+    CharBitmapCache* cache = blockOf64k.cache;
+    ASSERT_NE(cache, nullptr);
+    Drawn drawn;
+    FontPlayer* player = open(bytes, cache, &drawn);
+    const FontPlayerOutputSpec s = spec(16, 1);
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &s), kFpOk);
+
+    EXPECT_EQ(CacheFind(cache, 0, 'B'), nullptr);
+    const CacheEntry* entry = CacheLookUp(player, 'B');
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(CacheFind(cache, 0, 'B'), entry);
+    EXPECT_TRUE(drawn.pixels.empty()) << "a look-up draws nothing";
+    // The stem is 200 of 1000 units wide: 3.2 pixels at 16 pixels to the em.
+    EXPECT_GE(entry->width, 3);
+    EXPECT_LE(entry->width, 5);
+    EXPECT_EQ(CacheLookUp(player, 'B'), entry);
+
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(FontPlayerRenderChar(player, 'B', &x, &y), kFpOk);
+    EXPECT_EQ(drawn.puts, 1);
+    EXPECT_EQ(drawn.lastRows, CacheRows(entry));
+
+    EXPECT_EQ(CacheLookUp(player, 'Z'), nullptr) << "not in the font";
+    FontPlayerOutputSpec outline = s;
+    outline.kind = kFpOutputOutline;
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &outline), kFpOk);
+    EXPECT_EQ(CacheLookUp(player, 'B'), nullptr) << "outlines are not cached";
+    FontPlayerClose(player);
+
+    FontPlayer* uncached = open(bytes, nullptr, &drawn);
+    ASSERT_EQ(FontPlayerSetOutputSpec(uncached, &s), kFpOk);
+    EXPECT_EQ(CacheLookUp(uncached, 'B'), nullptr);
+    FontPlayerClose(uncached);
+    EXPECT_EQ(CacheLookUp(nullptr, 'B'), nullptr);
 }
 
 TEST(PlayerCacheTest, SmallBlocksAndSizesStayDirect)
@@ -152,9 +200,8 @@ TEST(PlayerCacheTest, FontsOfOtherResourcesAndSizesAreNotMistaken)
     // Font 0 of the first resource has a thin stem 'A', font 0 of the second a wide one.
     const std::vector<uint8_t> thin = fontWith(stem(100, 40));
     const std::vector<uint8_t> wide = fontWith(stem(100, 250));
-    std::vector<uint8_t> block(64 * 1024);
-    CharBitmapCache* cache = nullptr;
-    FontPlayerInitCache(&cache, static_cast<uint32_t>(block.size()), block.data());
+    CacheBlock blockOf64k;
+    CharBitmapCache* cache = blockOf64k.cache;
     const FontResourceSource sources[2] = {{kFpSourceMemory, nullptr, thin.data(), static_cast<uint32_t>(thin.size())},
                                            {kFpSourceMemory, nullptr, wide.data(), static_cast<uint32_t>(wide.size())}};
     Drawn drawn;
@@ -197,9 +244,8 @@ struct SmallCache {
 TEST(PlayerCacheTest, AStyleChangeDropsTheCachedBitmaps)
 {
     const std::vector<uint8_t> bytes = fontWith(stem(100, 83));
-    std::vector<uint8_t> block(64 * 1024);
-    CharBitmapCache* cache = nullptr;
-    FontPlayerInitCache(&cache, static_cast<uint32_t>(block.size()), block.data());
+    CacheBlock blockOf64k;
+    CharBitmapCache* cache = blockOf64k.cache;
     ASSERT_NE(cache, nullptr);
     const FontStyleRecord bold = {{0x10000, 0, 0, 0x10000}, 2, 60, 0, 0};
     Drawn direct, cached;
