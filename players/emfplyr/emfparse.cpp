@@ -76,7 +76,9 @@ int polyRecord(EmfParserState& st, Params& p, bool closed, bool small)
     return WmfPathDraw(st, closed);
 }
 
-int polyPolygonRecord(EmfParserState& st, Params& p, bool small)
+// EMR_POLYPOLYGON, EMR_POLYPOLYLINE and their 16-bit forms: the figure count at 24, the point
+// count at 28, each figure's count from 32, then the points. Polygons are closed and filled.
+int polyPolyRecord(EmfParserState& st, Params& p, bool closed, bool small)
 {
     uint32_t polygons = p.u32(24);
     uint32_t total = p.u32(28);
@@ -96,12 +98,12 @@ int polyPolygonRecord(EmfParserState& st, Params& p, bool small)
         uint32_t count = p.u32(32 + size_t(i) * 4);
         for (uint32_t k = 0; k < count; ++k, at += step) {
             BYTE type = k == 0 ? kWmfNodeMove : kWmfNodeLine;
-            if (k == 0 || k + 1 == count)
+            if (closed && (k == 0 || k + 1 == count))
                 type |= kWmfNodeClose;
             WmfPathAdd(st, pointAt(p, at, small), type);
         }
     }
-    return WmfPathDraw(st, true);
+    return WmfPathDraw(st, closed);
 }
 
 // The most objects a file's handle table may hold: its header counts them in 16 bits.
@@ -295,6 +297,69 @@ int curveRecord(EmfParserState& st, Params& p, bool bezier, bool fromCurrent, bo
     return WmfPathDraw(st, false);
 }
 
+// EMR_POLYDRAW and EMR_POLYDRAW16: the count at 24, the points from 28, then one kind byte a
+// point (a move, a line, or three Bézier points; the close flag closes the figure at that
+// point). The figure starts at the current position unless the first point moves; the last
+// point becomes the current position. Drawn with the pen only, as lines and curves are.
+int polyDrawRecord(EmfParserState& st, Params& p, bool small)
+{
+    const uint32_t count = p.u32(24);
+    const size_t step = small ? 4 : 8;
+    if (p.bad() || count > 0x7FFFFFFF / (step + 1) || !p.has(28, size_t(count) * (step + 1)))
+        return kWmfRefused;
+    const size_t kindsAt = 28 + size_t(count) * step;
+    if (count == 0)
+        return kWmfGoOn;
+    WmfPathStart(st, count + 1);
+    size_t figure = 0; // the node that starts the open figure
+    if ((p.u8(kindsAt) & ~PT_CLOSEFIGURE) != PT_MOVETO)
+        WmfPathAdd(st, st.state.current, kWmfNodeMove);
+    for (uint32_t i = 0; i < count; ++i) {
+        const BYTE kind = p.u8(kindsAt + i);
+        BYTE type;
+        switch (kind & ~PT_CLOSEFIGURE) {
+        case PT_MOVETO:
+            figure = st.types.size();
+            type = kWmfNodeMove;
+            break;
+        case PT_LINETO: type = kWmfNodeLine; break;
+        case PT_BEZIERTO: {
+            // The first two of three Bézier points are control points; a run not made of whole
+            // threes is refused, as the drawing call refuses it.
+            uint32_t run = 0;
+            while (run < 3 && i + run < count && (p.u8(kindsAt + i + run) & ~PT_CLOSEFIGURE) == PT_BEZIERTO)
+                ++run;
+            if (run < 3)
+                return kWmfRefused;
+            WmfPathAdd(st, pointAt(p, 28 + i * step, small), kWmfNodeControl);
+            WmfPathAdd(st, pointAt(p, 28 + (i + 1) * step, small), kWmfNodeControl);
+            i += 2;
+            type = kWmfNodeCurveEnd;
+            break;
+        }
+        default: return kWmfRefused;
+        }
+        const BYTE last = p.u8(kindsAt + i);
+        if ((last & PT_CLOSEFIGURE) && st.types.size() > figure) {
+            type |= kWmfNodeClose;
+            st.types[figure] |= kWmfNodeClose;
+        }
+        WmfPathAdd(st, pointAt(p, 28 + i * step, small), type);
+    }
+    st.state.current = st.points.back();
+    return WmfPathDraw(st, false);
+}
+
+// Adds a rectangle as a closed figure of five nodes.
+void addRectangle(EmfParserState& st, LONG x, LONG y, LONG width, LONG height)
+{
+    const POINT corners[] = {{x, y + height}, {x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+    const BYTE types[] = {kWmfNodeMove | kWmfNodeClose, kWmfNodeLine, kWmfNodeLine, kWmfNodeLine,
+                          kWmfNodeLine | kWmfNodeClose};
+    for (size_t i = 0; i < 5; ++i)
+        WmfPathAdd(st, corners[i], types[i]);
+}
+
 // EMR_BITBLT, EMR_STRETCHBLT, EMR_ALPHABLEND and EMR_TRANSPARENTBLT: destination at 24 to 36,
 // raster operation at 40, source at 44 and 48, its bitmap's header and bits at 84 to 96 and,
 // for the stretching forms, its size at 100 and 104. The bitmap is drawn as it is; a transfer
@@ -329,11 +394,7 @@ int blockTransferRecord(EmfParserState& st, Params& p, bool stretching)
     else if (rop != PATCOPY)
         return kWmfGoOn;
     WmfPathStart(st, 5);
-    const POINT corners[] = {{x, y + height}, {x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
-    const BYTE types[] = {kWmfNodeMove | kWmfNodeClose, kWmfNodeLine, kWmfNodeLine, kWmfNodeLine,
-                          kWmfNodeLine | kWmfNodeClose};
-    for (size_t i = 0; i < 5; ++i)
-        WmfPathAdd(st, corners[i], types[i]);
+    addRectangle(st, x, y, width, height);
     return WmfPathFill(st, rop == PATCOPY ? nullptr : &colour);
 }
 
@@ -399,6 +460,74 @@ int stretchDibRecord(EmfParserState& st, Params& p)
     std::vector<BYTE> dib(p.at(headerAt), p.at(headerAt) + headerSize);
     dib.insert(dib.end(), p.at(bitsAt), p.at(bitsAt) + bitsSize);
     return WmfDrawDib(st, dib.data(), dib.size(), d);
+}
+
+// EMR_SETDIBITSTODEVICE: the destination at 24 and 28, the source's corner and size at 32 to
+// 44, the header and colour table (offset and size at 48 and 52) and the bits (56 and 60), which
+// hold the rows from the first scan line at 68 on, as many as 72 says. Drawn at its own size.
+int setDibitsRecord(EmfParserState& st, Params& p)
+{
+    const LONG width = p.s32(40), height = p.s32(44);
+    const uint32_t headerAt = p.u32(48), headerSize = p.u32(52), bitsAt = p.u32(56), bitsSize = p.u32(60);
+    const uint32_t firstScan = p.u32(68), scans = p.u32(72);
+    if (p.bad() || headerSize < 16 || !p.has(headerAt, headerSize) || !p.has(bitsAt, bitsSize) ||
+        scans > 0x7FFFFFFF || firstScan > 0x7FFFFFFF)
+        return kWmfRefused;
+    std::vector<BYTE> dib(p.at(headerAt), p.at(headerAt) + headerSize);
+    // The bits are a band of the bitmap: its header says the band's height, and the source's
+    // bottom counts from the band's first row.
+    const bool core = (dib[0] | dib[1] << 8) == 12;
+    if (!core && dib.size() >= 12) {
+        const int32_t stored = int32_t(uint32_t(dib[8] | dib[9] << 8 | dib[10] << 16) | uint32_t(dib[11]) << 24);
+        const uint32_t band = stored < 0 ? uint32_t(0) - scans : scans;
+        for (int i = 0; i < 4; ++i)
+            dib[8 + size_t(i)] = BYTE(band >> (8 * i));
+    }
+    dib.insert(dib.end(), p.at(bitsAt), p.at(bitsAt) + bitsSize);
+    const LONG sourceY = LONG(std::clamp<int64_t>(int64_t(p.s32(36)) - firstScan, INT32_MIN, INT32_MAX));
+    WmfDibPlacement d{p.s32(24), p.s32(28), width, height, p.s32(32), sourceY, width, height};
+    return WmfDrawDib(st, dib.data(), dib.size(), d);
+}
+
+// Selects the object of a handle of the records: a stock object, or one the player keeps. A
+// handle that names no object (one the player does not keep, or none at all) selects nothing:
+// the picture goes on with the objects it has.
+int selectHandle(EmfParserState& st, uint32_t index)
+{
+    if (index & 0x80000000u)
+        selectStock(st, index & 0x7FFFFFFF);
+    else if (index < st.objects.size())
+        return WmfSelectSlot(st, index);
+    return kWmfGoOn;
+}
+
+// EMR_FILLRGN (the brush's handle at 28, the region from 32) and EMR_PAINTRGN (the current
+// brush, the region from 28): the region's rectangles, in logical units, filled without an
+// outline. The region is a 32-byte header (its size, kind, rectangle count, buffer size and
+// bounds) followed by its rectangles.
+int regionRecord(EmfParserState& st, Params& p, size_t regionAt, const uint32_t* brush)
+{
+    const uint32_t headerSize = p.u32(regionAt), count = p.u32(regionAt + 8);
+    if (p.bad() || headerSize < 32 || count > 0x7FFFFFFF / 16 || !p.has(regionAt, headerSize) ||
+        !p.has(regionAt + headerSize, size_t(count) * 16))
+        return kWmfRefused;
+    if (count == 0)
+        return kWmfGoOn;
+    const WmfDrawingState kept = st.state;
+    if (brush) {
+        const int selected = selectHandle(st, *brush);
+        if (selected != kWmfGoOn)
+            return selected;
+    }
+    WmfPathStart(st, size_t(count) * 5);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = regionAt + headerSize + size_t(i) * 16;
+        const LONG left = p.s32(at), top = p.s32(at + 4), right = p.s32(at + 8), bottom = p.s32(at + 12);
+        addRectangle(st, left, top, LONG(int64_t(right) - left), LONG(int64_t(bottom) - top));
+    }
+    const int result = WmfPathFill(st, nullptr);
+    st.state = kept;
+    return result;
 }
 
 } // namespace
@@ -472,16 +601,7 @@ int EmfParserDispatch(const BYTE* record, size_t size, EmfParserState* st)
         putObject(*st, p.u32(8), kWmfObjectFont, int32_t(st->fonts.size() - 1));
         break;
     case EMR_CREATEPALETTE: putObject(*st, p.u32(8), kWmfObjectPlaceholder, 0); break;
-    case EMR_SELECTOBJECT: {
-        // A handle that names no object (one the player does not keep, or none at all) selects
-        // nothing: the picture goes on with the objects it has.
-        uint32_t index = p.u32(8);
-        if (index & 0x80000000u)
-            selectStock(*st, index & 0x7FFFFFFF);
-        else if (index < st->objects.size())
-            result = WmfSelectSlot(*st, index);
-        break;
-    }
+    case EMR_SELECTOBJECT: result = selectHandle(*st, p.u32(8)); break;
     case EMR_DELETEOBJECT: {
         uint32_t index = p.u32(8);
         if (index < st->objects.size())
@@ -516,8 +636,12 @@ int EmfParserDispatch(const BYTE* record, size_t size, EmfParserState* st)
     case EMR_POLYLINE16: result = polyRecord(*st, p, false, true); break;
     case EMR_POLYGON: result = polyRecord(*st, p, true, false); break;
     case EMR_POLYGON16: result = polyRecord(*st, p, true, true); break;
-    case EMR_POLYPOLYGON: result = polyPolygonRecord(*st, p, false); break;
-    case EMR_POLYPOLYGON16: result = polyPolygonRecord(*st, p, true); break;
+    case EMR_POLYPOLYGON: result = polyPolyRecord(*st, p, true, false); break;
+    case EMR_POLYPOLYGON16: result = polyPolyRecord(*st, p, true, true); break;
+    case EMR_POLYPOLYLINE: result = polyPolyRecord(*st, p, false, false); break;
+    case EMR_POLYPOLYLINE16: result = polyPolyRecord(*st, p, false, true); break;
+    case EMR_POLYDRAW: result = polyDrawRecord(*st, p, false); break;
+    case EMR_POLYDRAW16: result = polyDrawRecord(*st, p, true); break;
     case EMR_LINETO: {
         POINT to{p.s32(8), p.s32(12)};
         WmfPathStart(*st, 2);
@@ -551,6 +675,13 @@ int EmfParserDispatch(const BYTE* record, size_t size, EmfParserState* st)
     case EMR_EXTTEXTOUTA:
     case EMR_EXTTEXTOUTW: result = textRecord(*st, p, type == EMR_EXTTEXTOUTW); break;
     case EMR_STRETCHDIBITS: result = stretchDibRecord(*st, p); break;
+    case EMR_SETDIBITSTODEVICE: result = setDibitsRecord(*st, p); break;
+    case EMR_FILLRGN: {
+        const uint32_t brush = p.u32(28);
+        result = regionRecord(*st, p, 32, &brush);
+        break;
+    }
+    case EMR_PAINTRGN: result = regionRecord(*st, p, 28, nullptr); break;
     default: break;
     }
     if (result == kWmfGoOn && p.bad())

@@ -569,6 +569,11 @@ def make_emf():
                                                                             (box[2], box[3])])),
                                       emf_record(54, box[0], box[3]), emf_record(61), emf_record(60),
                                       emf_record(62, *box)],
+        'path-polypolyline16': lambda box: [emf_record(59), emf_record(90, *box, 1, 4, 4, raw=points16(square(*box))),
+                                            emf_record(61), emf_record(60), emf_record(62, *box)],
+        'path-polypolyline': lambda box: [emf_record(59), emf_record(7, *box, 2, 6, 3, 3, raw=points32(
+            square(*box)[:3] + [square(*box)[2], square(*box)[3], square(*box)[0]])), emf_record(60),
+                                          emf_record(62, *box)],
         'path-strokeandfill': lambda box: [emf_record(59), emf_record(27, box[0], box[1]),
                                            emf_record(54, box[2], box[1]), emf_record(54, box[2], box[3]),
                                            emf_record(54, box[0], box[3]), emf_record(61), emf_record(60),

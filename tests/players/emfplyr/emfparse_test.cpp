@@ -5,6 +5,7 @@
 
 #include "platform/gdi/metafile.h"
 #include "tests/players/pathcapture.h"
+#include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +416,208 @@ TEST(EmfParse, APolyPolygonOfTwoTrianglesIsTwoClosedFigures)
     });
     ASSERT_EQ(player.drawn().size(), 1u);
     EXPECT_EQ(player.drawn()[0].types, (std::vector<BYTE>{0x0C, 0x44, 0x4C, 0x0C, 0x44, 0x4C}));
+}
+
+// Two open figures of a poly-polyline: drawn with the pen, not filled.
+TEST(EmfParse, APolyPolylineIsOpenFiguresWithoutAFill)
+{
+    EmfPlayer player;
+    // Two figures of 3 and 2 points, 16-bit.
+    ASSERT_EQ(player.record(EMR_POLYPOLYLINE16, {0, 0, 0, 0, 2, 5, 3, 2, 0, 10, 10 | 10u << 16, 20 | 20u << 16,
+                                                  30 | 20u << 16}),
+              kWmfGoOn);
+    ASSERT_EQ(player.drawn().size(), 1u);
+    const DrawnPath& d = player.drawn()[0];
+    EXPECT_EQ(d.types, (std::vector<BYTE>{0x04, 0x44, 0x44, 0x04, 0x44}));
+    EXPECT_EQ(d.fill.header.type, FillTypeNone);
+    EXPECT_EQ(d.points[4].x, 30);
+    EXPECT_EQ(d.points[4].y, 1000 - 20);
+    // Figure counts that do not add up to the point count are refused.
+    EXPECT_EQ(player.record(EMR_POLYPOLYLINE, {0, 0, 0, 0, 2, 4, 3, 2, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4}), kWmfRefused);
+}
+
+// Points of a poly-draw record as 16-bit pairs, then their kind bytes packed four to a value.
+std::vector<uint32_t> polyDraw16(std::vector<POINT> points, std::vector<BYTE> kinds)
+{
+    std::vector<uint32_t> v{0, 0, 0, 0, uint32_t(points.size())};
+    for (POINT p : points)
+        v.push_back(uint32_t(uint16_t(p.x)) | uint32_t(uint16_t(p.y)) << 16);
+    kinds.resize((kinds.size() + 3) / 4 * 4, 0);
+    for (size_t i = 0; i < kinds.size(); i += 4)
+        v.push_back(kinds[i] | kinds[i + 1] << 8 | kinds[i + 2] << 16 | uint32_t(kinds[i + 3]) << 24);
+    return v;
+}
+
+TEST(EmfParse, APolyDrawMovesDrawsLinesAndCurvesAndClosesFigures)
+{
+    struct Case {
+        const char* name;
+        std::vector<POINT> points;
+        std::vector<BYTE> kinds;
+        std::vector<BYTE> types; // the nodes drawn
+    } cases[] = {
+        {"a square closed at its last line", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {6, 2, 2, 3},
+         {0x0C, 0x44, 0x44, 0x4C}},
+        {"a line from the current position", {{10, 0}}, {2}, {0x04, 0x44}},
+        {"a curve of three points closed at its end", {{0, 0}, {5, 0}, {10, 5}, {10, 10}}, {6, 4, 4, 5},
+         {0x0C, 0xC0, 0xC0, 0x8C}},
+        {"two figures", {{0, 0}, {10, 0}, {20, 20}, {30, 20}}, {6, 2, 6, 2}, {0x04, 0x44, 0x04, 0x44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfPlayer player;
+        ASSERT_EQ(player.record(EMR_MOVETOEX, {7, 8}), kWmfGoOn);
+        ASSERT_EQ(player.record(EMR_POLYDRAW16, polyDraw16(c.points, c.kinds)), kWmfGoOn);
+        ASSERT_EQ(player.drawn().size(), 1u);
+        const DrawnPath& d = player.drawn()[0];
+        EXPECT_EQ(d.types, c.types);
+        EXPECT_EQ(d.fill.header.type, FillTypeNone);
+        if (c.kinds[0] != PT_MOVETO) {
+            EXPECT_EQ(d.points[0].x, 7);
+            EXPECT_EQ(d.points[0].y, 1000 - 8);
+        }
+        // The last point is the current position a line goes on from.
+        ASSERT_EQ(player.record(EMR_LINETO, {50, 50}), kWmfGoOn);
+        ASSERT_EQ(player.drawn().size(), 2u);
+        EXPECT_EQ(player.drawn()[1].points[0].x, c.points.back().x);
+        EXPECT_EQ(player.drawn()[1].points[0].y, 1000 - c.points.back().y);
+    }
+}
+
+TEST(EmfParse, DamagedPolyDrawsAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> values;
+    } cases[] = {
+        {"a curve of two points", polyDraw16({{0, 0}, {5, 0}, {10, 5}}, {6, 4, 4})},
+        {"a kind it does not know", polyDraw16({{0, 0}, {5, 0}}, {6, 8})},
+        {"kinds past the record", {0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfPlayer player;
+        EXPECT_EQ(player.record(EMR_POLYDRAW16, c.values), kWmfRefused);
+        EXPECT_TRUE(player.drawn().empty());
+    }
+}
+
+// A region's header (size 32, kind 1, count, buffer size, bounds) and its rectangles.
+std::vector<uint32_t> region(const std::vector<RECT>& rects)
+{
+    std::vector<uint32_t> v{32, 1, uint32_t(rects.size()), uint32_t(rects.size() * 16), 0, 0, 0, 0};
+    for (const RECT& r : rects)
+        v.insert(v.end(), {uint32_t(r.left), uint32_t(r.top), uint32_t(r.right), uint32_t(r.bottom)});
+    return v;
+}
+
+TEST(EmfParse, RegionsFillTheirRectanglesWithoutAnOutline)
+{
+    const std::vector<RECT> rects = {{0, 0, 10, 5}, {20, 5, 30, 15}};
+    const std::vector<uint32_t> data = region(rects);
+    struct Case {
+        const char* name;
+        uint32_t type;
+        std::vector<uint32_t> head; // after the bounds
+        COLORREF colour;
+    } cases[] = {
+        {"FillRgn with its own brush", EMR_FILLRGN, {uint32_t(data.size() * 4), 1}, RGB(255, 0, 0)},
+        {"FillRgn with a stock brush", EMR_FILLRGN, {uint32_t(data.size() * 4), kStock | BLACK_BRUSH}, RGB(0, 0, 0)},
+        {"PaintRgn with the current brush", EMR_PAINTRGN, {uint32_t(data.size() * 4)}, RGB(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfPlayer player;
+        ASSERT_EQ(player.record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(255, 0, 0), 0}), kWmfGoOn);
+        ASSERT_EQ(player.record(EMR_CREATEBRUSHINDIRECT, {2, BS_SOLID, RGB(0, 0, 255), 0}), kWmfGoOn);
+        ASSERT_EQ(player.record(EMR_SELECTOBJECT, {2}), kWmfGoOn);
+        std::vector<uint32_t> values{0, 0, 30, 15};
+        values.insert(values.end(), c.head.begin(), c.head.end());
+        values.insert(values.end(), data.begin(), data.end());
+        ASSERT_EQ(player.record(c.type, values), kWmfGoOn);
+        ASSERT_EQ(player.drawn().size(), 1u);
+        const DrawnPath& d = player.drawn()[0];
+        EXPECT_EQ(CapturedColour(d.fill.color), c.colour);
+        EXPECT_EQ(d.outline.flags & OutlineKindMask, OutlineKindNone);
+        ASSERT_EQ(d.points.size(), 10u);
+        EXPECT_EQ(d.types[0], 0x0C);
+        EXPECT_EQ(d.types[4], 0x4C);
+        EXPECT_EQ(d.types[5], 0x0C);
+        // The second rectangle from (20, 5) to (30, 15), the world's y up.
+        EXPECT_EQ(d.points[6].x, 20);
+        EXPECT_EQ(d.points[6].y, 1000 - 5);
+        EXPECT_EQ(d.points[8].x, 30);
+        EXPECT_EQ(d.points[8].y, 1000 - 15);
+        // The brush selected before is still the one shapes fill with.
+        ASSERT_EQ(player.record(EMR_RECTANGLE, {0, 0, 5, 5}), kWmfGoOn);
+        EXPECT_EQ(CapturedColour(player.drawn().back().fill.color), RGB(0, 0, 255));
+    }
+    // Rectangles past the record and a header shorter than its fields are refused.
+    EmfPlayer player;
+    std::vector<uint32_t> cut{0, 0, 30, 15, uint32_t(data.size() * 4)};
+    cut.insert(cut.end(), data.begin(), data.end() - 4);
+    EXPECT_EQ(player.record(EMR_PAINTRGN, cut), kWmfRefused);
+    std::vector<uint32_t> shortHeader{0, 0, 30, 15, uint32_t(data.size() * 4)};
+    shortHeader.insert(shortHeader.end(), data.begin(), data.end());
+    shortHeader[5] = 16;
+    EXPECT_EQ(player.record(EMR_PAINTRGN, shortHeader), kWmfRefused);
+    EXPECT_TRUE(player.drawn().empty());
+}
+
+struct PlacedBitmap {
+    LONG width = 0, minusHeight = 0;
+    WorldRect part{};
+    AffineMatrix matrix{};
+};
+
+int capturePlacement(WUdxHead* pipeline, UdxImage*, LONG width, LONG minusHeight, const WorldRect*, const WorldRect* part,
+                  const AffineMatrix* matrix, const FillRecord*, const OutlineRecord*, int)
+{
+    auto* drawn = reinterpret_cast<std::vector<PlacedBitmap>*>(pipeline);
+    drawn->push_back(PlacedBitmap{width, minusHeight, *part, *matrix});
+    return 0;
+}
+
+// SetDIBitsToDevice draws its band of rows at its own size: the same as StretchDIBits of the
+// same rows onto a destination of the source's size.
+TEST(EmfParse, SetDibitsToDeviceDrawsItsBandAtItsOwnSize)
+{
+    UdxTestLibrary library;
+    // A 24-bit bitmap 2 wide and 4 high whose record holds rows 1 and 2 (from the bottom).
+    auto header = [](int32_t height) {
+        return std::vector<uint32_t>{40, 2, uint32_t(height), 1 | 24u << 16, 0, 0, 0, 0, 0, 0};
+    };
+    const std::vector<uint32_t> rows(4, 0x00FF00FFu); // two rows of 8 bytes
+    auto play = [&](uint32_t type, std::vector<uint32_t> fixed, int32_t height) {
+        std::vector<PlacedBitmap> bitmaps;
+        WorldRect destination{0, 1000, 1000, 0};
+        EmfParserState state;
+        EmfParserInit(&state, &destination, 0);
+        state.pipeline = reinterpret_cast<WUdxHead*>(&bitmaps);
+        state.output.drawBitmap = capturePlacement;
+        std::vector<uint32_t> r{type, 0};
+        r.insert(r.end(), fixed.begin(), fixed.end());
+        const std::vector<uint32_t> h = header(height);
+        r.insert(r.end(), h.begin(), h.end());
+        r.insert(r.end(), rows.begin(), rows.end());
+        r[1] = uint32_t(r.size() * 4);
+        EXPECT_EQ(EmfParserDispatch(reinterpret_cast<const BYTE*>(r.data()), r.size() * 4, &state), kWmfGoOn);
+        EmfParserFree(&state);
+        return bitmaps;
+    };
+    // Destination (10, 20); source corner (0, 1) and size 2 x 2; header at 76, bits after it;
+    // usage 0, first scan line 1, two scan lines.
+    const std::vector<PlacedBitmap> set =
+        play(EMR_SETDIBITSTODEVICE, {0, 0, 0, 0, 10, 20, 0, 1, 2, 2, 76, 40, 116, 16, 0, 1, 2}, 4);
+    // The same rows as a bitmap of two rows, stretched from (0, 0) at 2 x 2 onto 2 x 2.
+    const std::vector<PlacedBitmap> stretched =
+        play(EMR_STRETCHDIBITS, {0, 0, 0, 0, 10, 20, 0, 0, 2, 2, 80, 40, 120, 16, 0, SRCCOPY, 2, 2}, 2);
+    ASSERT_EQ(set.size(), 1u);
+    ASSERT_EQ(stretched.size(), 1u);
+    EXPECT_EQ(set[0].width, stretched[0].width);
+    EXPECT_EQ(set[0].minusHeight, stretched[0].minusHeight);
+    EXPECT_EQ(std::memcmp(&set[0].part, &stretched[0].part, sizeof(WorldRect)), 0);
+    EXPECT_EQ(std::memcmp(&set[0].matrix, &stretched[0].matrix, sizeof(AffineMatrix)), 0);
 }
 
 } // namespace
