@@ -117,12 +117,12 @@ int CShowTool::OnDragLeave(CShowView* /*pView*/)
 
 int CShowTool::BeginSelectionChange(CShowView* pView, LPARAM lValue)
 {
-    return m_pHelper ? m_pHelper->BeforeSelectionChange(lValue, pView) : 0;
+    return m_pHelper ? m_pHelper->ShowSelection(lValue, pView) : 0;
 }
 
 int CShowTool::EndSelectionChange(CShowView* pView, LPARAM lValue)
 {
-    return m_pHelper ? m_pHelper->AfterSelectionChange(lValue, pView) : 0;
+    return m_pHelper ? m_pHelper->HideSelection(lValue, pView) : 0;
 }
 
 int CShowTool::SetHelper(CShowView* pView)

@@ -21,6 +21,7 @@
 #include "platform/window/resload.h"
 #include "views/outlinetext.h"
 #include "views/showtool.h"
+#include "views/toolhelpers.h"
 #include "views/viewids.h"
 #include "views/viewstatus.h"
 
@@ -124,7 +125,7 @@ BEGIN_MESSAGE_MAP(COutlineView, CShowView)
 END_MESSAGE_MAP()
 // clang-format on
 
-COutlineView::COutlineView()
+COutlineView::COutlineView() : CShowView(new COutlineToolHelper)
 {
     m_nViewScale = 1016000;
     SetScrollSizes(MM_TEXT, CSize(100, 100));

@@ -54,11 +54,14 @@ enum ToolType : int32_t {
 
 // The view-owned helper that thumbnail and outline views hand to their tools for feedback
 // around selection changes. The base answers 0 everywhere and 1 for the feedback rectangle.
+// The tool's BeginSelectionChange reaches ShowSelection and its EndSelectionChange reaches
+// HideSelection: the view sends the first for the hint that the selection changed (1003) and
+// the second for the hint that it is about to (1004).
 class CToolHelper {
 public:
     virtual ~CToolHelper() = default;
-    virtual int BeforeSelectionChange(LPARAM /*lValue*/, CShowView* /*pView*/) { return 0; }
-    virtual int AfterSelectionChange(LPARAM /*lValue*/, CShowView* /*pView*/) { return 0; }
+    virtual int ShowSelection(LPARAM /*lValue*/, CShowView* /*pView*/) { return 0; }
+    virtual int HideSelection(LPARAM /*lValue*/, CShowView* /*pView*/) { return 0; }
     virtual int HandleAt(POINT* /*pPoint*/, CShowView* /*pView*/) { return 0; }
     virtual int QueryAt(POINT* /*pPoint*/, CShowView* /*pView*/) { return 0; }
     virtual int Reserved(LPARAM /*lValue*/) { return 0; }

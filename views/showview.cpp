@@ -218,16 +218,18 @@ CShowTool* CShowView::CreateTool3(int bDropStack)
     return CreateTool(this, ToolFrameDrag, bDropStack);
 }
 
+// The tools take hint 1003 (changed) as the beginning of their selection feedback and 1004
+// (about to change) as its end.
 int CShowView::OnSelectionChanged(LPARAM lArg)
 {
     CShowTool* pTool = GetCurrentTool();
-    return pTool ? pTool->EndSelectionChange(this, lArg) : 0;
+    return pTool ? pTool->BeginSelectionChange(this, lArg) : 0;
 }
 
 int CShowView::OnSelectionChanging(LPARAM lArg)
 {
     CShowTool* pTool = GetCurrentTool();
-    return pTool ? pTool->BeginSelectionChange(this, lArg) : 0;
+    return pTool ? pTool->EndSelectionChange(this, lArg) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

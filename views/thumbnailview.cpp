@@ -1,4 +1,5 @@
 #include "views/thumbnailview.h"
+#include "views/toolhelpers.h"
 
 #include "dialogs/collectionproppage.h"
 #include "dialogs/importcollectiondlg.h"
@@ -35,30 +36,6 @@ constexpr UINT IDS_THUMBNAIL_LABEL = 303;
 constexpr UINT IDS_CAPTION_FACE = 21583;
 constexpr UINT IDS_SECONDS_UNIT = 311;
 
-// The thumbnail views' selection painter: it takes the marks of the visible selected pages
-// away before a selection change and draws them again after it.
-class CThumbnailSelectionPainter : public CToolHelper {
-public:
-    explicit CThumbnailSelectionPainter(CThumbnailView* pView) : m_pView(pView) {}
-    int BeforeSelectionChange(LPARAM /*lValue*/, CShowView* /*pView*/) override
-    {
-        return m_pView->DrawVisibleItems(nullptr, FALSE);
-    }
-    int AfterSelectionChange(LPARAM /*lValue*/, CShowView* pView) override
-    {
-        m_pView->DrawVisibleItems(nullptr, TRUE);
-        return pView != nullptr;
-    }
-    int AdjustFeedbackRect(RECT* pRect) override
-    {
-        ::InflateRect(pRect, 1, 1);
-        return TRUE;
-    }
-
-private:
-    CThumbnailView* m_pView;
-};
-
 bool meets(const RECT& a, const RECT& b)
 {
     RECT overlap;
@@ -79,7 +56,7 @@ END_MESSAGE_MAP()
 
 CThumbnailView::CThumbnailView() : CShowView(nullptr)
 {
-    m_pSelectionPainter = new CThumbnailSelectionPainter(this);
+    m_pSelectionPainter = new CThumbnailToolHelper(this);
 }
 
 // ---------------------------------------------------------------------------------------------
