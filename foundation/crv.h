@@ -449,7 +449,8 @@ enum : int {
     CrvSummarySymmetrical = 0x0040,    // a node that can be symmetrical
     CrvSummaryAnyButOpenStart = 0x0080, // a selected node other than an open start, or a click
     CrvSummaryAny = 0x0100,
-    CrvSummarySeveral = 0x0200 | 0x0400,
+    CrvSummarySeveral = 0x0200,        // more than one selected node (set with the next)
+    CrvSummarySeveralToo = 0x0400,
     CrvSummaryTwo = 0x0800,
     CrvSummarySubpaths = 0x1000,
     CrvSummaryAlways = 0x2000,

@@ -559,7 +559,7 @@ int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment, int* p
     if (selectedNodes > 0)
         mask |= CrvSummaryAny;
     if (selectedNodes > 1)
-        mask |= CrvSummarySeveral;
+        mask |= CrvSummarySeveral | CrvSummarySeveralToo;
     if (selectedNodes == 2)
         mask |= CrvSummaryTwo;
     if (subpaths > 1)

@@ -247,7 +247,8 @@ int WCurveTracker::UpdateCommand(CCmdUI* pCmdUI)
         {IdNodeAdd, CrvSummaryAnyButOpenStart}, {IdNodeDelete, CrvSummaryAny}, {IdNodeJoin, CrvSummaryJoin},
         {IdNodeBreak, CrvSummaryBreak}, {IdNodeAutoReduce, CrvSummarySeveral}, {IdNodeToLine, CrvSummaryCurve},
         {IdNodeToCurve, CrvSummaryLine}, {IdNodeCusp, CrvSummaryNotCusp}, {IdNodeSmooth, CrvSummarySmooth},
-        {IdNodeSymmetrical, CrvSummarySymmetrical}, {IdNodeElastic, CrvSummaryAlways},
+        {IdNodeSymmetrical, CrvSummarySymmetrical}, {IdNodeSeveralFirst, CrvSummarySeveralToo},
+        {IdNodeSeveralSecond, CrvSummarySeveralToo}, {IdNodePair, CrvSummaryTwo}, {IdNodeElastic, CrvSummaryAlways},
     };
     for (const Enabling& e : kCommands) {
         if (e.id != pCmdUI->m_nID)
@@ -307,7 +308,9 @@ int WCurveTracker::DoCommand(UINT nID)
         // A switch of the way nodes are dragged: the path stays as it is, nothing to commit.
         trackerState().bElastic = !trackerState().bElastic;
         return -1;
-    default: // the other ids change nothing
+    case IdNodeSeveralFirst:
+    case IdNodeSeveralSecond:
+    case IdNodePair:
         break;
     }
     if (nResult >= 2) {

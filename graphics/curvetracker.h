@@ -20,9 +20,14 @@ enum : UINT {
     IdNodeAutoReduce = 53444,
     IdNodeToLine = 53445,
     IdNodeToCurve = 53446,
+    // Commands of the node-editing set that change no node: the first two are enabled for a
+    // selection of several nodes, the third for exactly two. They answer the node count.
+    IdNodeSeveralFirst = 53447,
+    IdNodeSeveralSecond = 53448,
     IdNodeCusp = 53449,
     IdNodeSmooth = 53450,
     IdNodeSymmetrical = 53451,
+    IdNodePair = 53452,
     IdNodeElastic = 53453,
     // The main window's command that opens the node-editing roll-up.
     IdNodeEditRollup = 53430,

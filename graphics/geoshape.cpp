@@ -174,6 +174,12 @@ void WGeoShape::TrackDrawFeedback(ScaledDC* pDC)
         m_pTracker->DrawFeedback(pDC);
 }
 
+void WGeoShape::TrackReserved(LPARAM lArg)
+{
+    if (m_pTracker)
+        m_pTracker->Reserved(lArg);
+}
+
 HCURSOR WGeoShape::TrackGetCursor(LONG x, LONG y)
 {
     return m_pTracker ? m_pTracker->GetCursor(x, y) : LoadCursor(nullptr, IDC_SIZE);
@@ -187,6 +193,11 @@ int WGeoShape::TrackIsActive()
 int WGeoShape::TrackDrag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1)
 {
     return m_pTracker ? m_pTracker->Drag(pDC, x0, y0, x1, y1) : 0;
+}
+
+int WGeoShape::TrackQuery(LPARAM lFirst, LPARAM lSecond)
+{
+    return m_pTracker ? m_pTracker->Query(lFirst, lSecond) : 0;
 }
 
 int WGeoShape::TrackUpdateCommand(CCmdUI* pCmdUI)

@@ -76,9 +76,11 @@ public:
     int TrackKeyUp(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT nFlags);
     int TrackSelectInRect(ScaledDC* pDC, LONG x1, LONG y1, LONG x2, LONG y2);
     void TrackDrawFeedback(ScaledDC* pDC);
+    void TrackReserved(LPARAM lArg);
     HCURSOR TrackGetCursor(LONG x, LONG y);
     int TrackIsActive();
     int TrackDrag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1);
+    int TrackQuery(LPARAM lFirst, LPARAM lSecond);
     int TrackUpdateCommand(CCmdUI* pCmdUI);
     int TrackCommand(UINT nID);
 

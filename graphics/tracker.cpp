@@ -41,6 +41,10 @@ void WTracker::DrawFeedback(ScaledDC* /*pDC*/)
 {
 }
 
+void WTracker::Reserved(LPARAM /*lArg*/)
+{
+}
+
 void WTracker::Refresh()
 {
 }
@@ -56,6 +60,11 @@ int WTracker::IsActive()
 }
 
 int WTracker::Drag(ScaledDC* /*pDC*/, LONG /*x0*/, LONG /*y0*/, LONG /*x1*/, LONG /*y1*/)
+{
+    return 0;
+}
+
+int WTracker::Query(LPARAM /*lFirst*/, LPARAM /*lSecond*/)
 {
     return 0;
 }

@@ -35,6 +35,9 @@ public:
     virtual int SelectInRect(ScaledDC* pDC, LONG x1, LONG y1, LONG x2, LONG y2);
     // Draws (or, drawn a second time, erases) the tracker's marks.
     virtual void DrawFeedback(ScaledDC* pDC);
+    // An operation of one argument kept free for trackers; none implements it, so it does
+    // nothing.
+    virtual void Reserved(LPARAM lArg);
     // Recomputes what the tracker's commands act on.
     virtual void Refresh();
     // The cursor over (x, y): the size cursor in every tracker.
@@ -43,6 +46,8 @@ public:
     virtual int IsActive();
     // A drag from (x0, y0) to (x1, y1); non-zero when something moved.
     virtual int Drag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1);
+    // A question of two arguments kept free for trackers; every tracker answers 0.
+    virtual int Query(LPARAM lFirst, LPARAM lSecond);
     // Sets the state of a command's button; 0 when the command is not the tracker's.
     virtual int UpdateCommand(CCmdUI* pCmdUI);
     // Carries out a command; -1 when it is not the tracker's.

@@ -32,8 +32,11 @@ public:
     int IsActive() override { return 1; }
     int DoCommand(UINT) override { return m_nCommandResult; }
     void Refresh() override { ++m_nRefreshes; }
+    void Reserved(LPARAM lArg) override { m_lReserved = lArg; }
+    int Query(LPARAM lFirst, LPARAM lSecond) override { return static_cast<int>(lFirst * 10 + lSecond); }
 
     int m_nRefreshes = 0;
+    LPARAM m_lReserved = 0;
 
 private:
     int* m_pDeleted;
@@ -53,8 +56,21 @@ TEST(GeoShapeTracking, WithoutATrackerEveryForwardAnswersNeutrally)
     EXPECT_EQ(geometry.TrackDrag(nullptr, 0, 0, 5, 5), 0);
     EXPECT_EQ(geometry.TrackUpdateCommand(nullptr), 0);
     EXPECT_EQ(geometry.TrackCommand(53440), -1);
+    EXPECT_EQ(geometry.TrackQuery(1, 2), 0);
     EXPECT_EQ(geometry.TrackGetCursor(0, 0), LoadCursor(nullptr, IDC_SIZE));
     geometry.TrackDrawFeedback(nullptr); // nothing to draw, no crash
+    geometry.TrackReserved(7);
+}
+
+TEST(GeoShapeTracking, TheFreeOperationsOfOneAndTwoArgumentsReachTheTracker)
+{
+    int deleted = 0;
+    WGeoShape geometry;
+    auto* pTracker = new CountingTracker(&geometry, &deleted, 0);
+    geometry.SetTracker(pTracker);
+    geometry.TrackReserved(7);
+    EXPECT_EQ(pTracker->m_lReserved, 7);
+    EXPECT_EQ(geometry.TrackQuery(3, 4), 34);
 }
 
 TEST(GeoShapeTracking, InstallingAnotherTrackerDeletesTheFirstAndCopiesCarryNone)
@@ -103,6 +119,9 @@ TEST(TrackerBase, AnswersEveryEventAsNotHandled)
     EXPECT_EQ(tracker.refreshes, 2);
     EXPECT_EQ(tracker.DoCommand(53440), -1);
     EXPECT_EQ(tracker.IsActive(), 0);
+    EXPECT_EQ(tracker.Query(1, 2), 0);
+    tracker.Reserved(5);
+    EXPECT_EQ(tracker.refreshes, 2);
 }
 
 // A canvas with a pattern of grey stripes, a scaled context at 10 world units a pixel with y
@@ -364,6 +383,41 @@ TEST_F(CurveTrackerTest, CommandsAreEnabledByTheSelectionAndElasticFlipsItsCheck
     RecordingCmdUI other;
     other.m_nID = 100;
     EXPECT_EQ(m_curve->TrackUpdateCommand(&other), 0);
+}
+
+// The three commands of the set that change no node are enabled by the number of selected
+// nodes: 53447 and 53448 for more than one, 53452 for exactly two; carried out they leave the
+// path as it was and answer its node count.
+TEST_F(CurveTrackerTest, TheCommandsThatChangeNoNodeFollowTheNumberOfSelectedNodes)
+{
+    struct Case {
+        const char* name;
+        LONG right; // the marquee from (0, 0) to (right, 100) catches the nodes left of it
+        int several;
+        int pair;
+    };
+    const Case cases[] = {
+        {"one node", 100, 0, 0},
+        {"two nodes", 320, 1, 1},
+        {"three nodes", 520, 1, 0},
+    };
+    for (const Case& c : cases) {
+        m_curve->TrackKeyUp(m_dc, 27, 1, 0); // Escape: nothing selected
+        ASSERT_EQ(m_curve->TrackSelectInRect(m_dc, 0, 0, c.right, 100), 1) << c.name;
+        for (UINT nId : {UINT(IdNodeSeveralFirst), UINT(IdNodeSeveralSecond), UINT(IdNodePair)}) {
+            RecordingCmdUI button;
+            button.m_nID = nId;
+            EXPECT_EQ(m_curve->TrackUpdateCommand(&button), 1) << c.name << " " << nId;
+            EXPECT_EQ(button.enabled, nId == IdNodePair ? c.pair : c.several) << c.name << " " << nId;
+            const std::vector<POINT> points(Path().GetPoints(), Path().GetPoints() + Path().GetCount());
+            EXPECT_EQ(m_curve->TrackCommand(nId), 6) << c.name << " " << nId;
+            ASSERT_EQ(Path().GetCount(), 6);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(Path().GetPoints()[i].x, points[static_cast<size_t>(i)].x) << c.name;
+                EXPECT_EQ(Path().GetPoints()[i].y, points[static_cast<size_t>(i)].y) << c.name;
+            }
+        }
+    }
 }
 
 } // namespace
