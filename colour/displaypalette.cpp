@@ -1,10 +1,10 @@
 // The display palette: on a palette display of 4 or 8 bits per pixel a logical palette of the
-// image engine's standard colours, corrected for the display as the context's transform asks,
-// realised for every drawing and selected into the DCs that draw colours. On a true-colour
-// display there is no palette and these operations change nothing.
+// standard colours, corrected for the display as the context's transform asks, realised for
+// every drawing and selected into the DCs that draw colours. On a true-colour display there is
+// no palette and these operations change nothing.
 #include "colour/palette_internal.h"
+#include "colour/standardcolors.h"
 
-#include "imaging/imgcolortable.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -81,12 +81,12 @@ BOOL ClrIsPaletteDevice()
 
 HPALETTE PalCreateLogicalPalette(int switchValue, BOOL correct, int kind)
 {
-    ImgColorTable* table =
-        ImgCreateColorTable(displayState().bitsPerPixel == 4 ? IMG_TABLE_STANDARD_16 : IMG_TABLE_STANDARD_236, 0);
-    if (table == nullptr)
-        return nullptr;
-    int count = table->count;
-    BYTE* entries = ImgTableEntries(table);
+    BYTE entries[3 * CLR_STANDARD_236_COUNT];
+    int count = displayState().bitsPerPixel == 4 ? CLR_STANDARD_16_COUNT : CLR_STANDARD_236_COUNT;
+    if (count == CLR_STANDARD_16_COUNT)
+        ClrStandard16Entries(entries);
+    else
+        ClrStandard236Entries(entries);
     if (correct)
         correctEntries(entries, count, switchValue, kind);
     std::vector<BYTE> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<size_t>(count));
@@ -100,9 +100,7 @@ HPALETTE PalCreateLogicalPalette(int switchValue, BOOL correct, int kind)
         entry.peBlue = entries[3 * i];
         entry.peFlags = PC_NOCOLLAPSE;
     }
-    HPALETTE palette = CreatePalette(description);
-    ImgDestroyColorTable(table);
-    return palette;
+    return CreatePalette(description);
 }
 
 UINT PalCreateDisplayPalette(HDC dc, CmsTransform* transform, HPALETTE* out)

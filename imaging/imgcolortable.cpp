@@ -1,5 +1,6 @@
 #include "imaging/imgcolortable.h"
 
+#include "colour/standardcolors.h"
 #include "imaging/imgcolorlookup.h"
 #include "imaging/imgmemory.h"
 
@@ -43,23 +44,10 @@ void fillStandard(BYTE* entries, WORD kind)
             putEntry(entries, i, static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i));
         break;
     case IMG_TABLE_STANDARD_236:
-        for (int r = 0; r < 6; ++r)
-            for (int g = 0; g < 6; ++g)
-                for (int b = 0; b < 6; ++b)
-                    putEntry(entries, 36 * r + 6 * g + b, static_cast<BYTE>(51 * r),
-                             static_cast<BYTE>(51 * g), static_cast<BYTE>(51 * b));
-        for (int n = 0; n < 20; ++n) {
-            BYTE grey = static_cast<BYTE>(255 * n / 19);
-            putEntry(entries, 216 + n, grey, grey, grey);
-        }
+        ClrStandard236Entries(entries);
         break;
     case IMG_TABLE_STANDARD_16:
-        for (int i = 0; i < 16; ++i) {
-            int level = i < 8 ? 128 : 255;
-            putEntry(entries, i, static_cast<BYTE>((i & 1) * level), static_cast<BYTE>(((i >> 1) & 1) * level),
-                     static_cast<BYTE>(((i >> 2) & 1) * level));
-        }
-        putEntry(entries, 8, 192, 192, 192);
+        ClrStandard16Entries(entries);
         break;
     default:
         break;

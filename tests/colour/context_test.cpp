@@ -3,13 +3,12 @@
 // palette on true-colour and palette displays.
 #include "tests/colour/palette_fixture.h"
 
+#include "colour/standardcolors.h"
 #include "foundation/cfg.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
-
-#include "imaging/imgcolortable.h"
 
 #include <strings.h>
 #include <vector>
@@ -257,7 +256,7 @@ TEST_F(ContextTest, PaletteDisplayRealisesTheStandardColours)
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), before);
 
     std::vector<BYTE> standard(3 * 236);
-    ASSERT_EQ(ImgCopyStandardEntries(standard.data(), 236, IMG_TABLE_STANDARD_236), 236);
+    ClrStandard236Entries(standard.data());
     PALETTEENTRY entries[237] = {};
     ASSERT_EQ(GetPaletteEntries(context->palette, 0, 237, entries), 236u);
     for (int i = 0; i < 236; i += 47) {
