@@ -1,5 +1,6 @@
 // Memory handles: the two-level handle tables and the heap blocks behind them.
 #include "foundation/mem.h"
+#include "foundation/memfail.h"
 
 #include "foundation/err.h"
 
@@ -65,6 +66,7 @@ struct MemState {
     std::unique_ptr<MemTableOfTables> tables;
     int levels = 0;
     DWORD generation = 0; // closes of the last level so far
+    int failCountdown = 0; // MemFailAllocation: the allocation that fails, counted down
 };
 
 MemState& memState()
@@ -89,9 +91,16 @@ void* memCallerBytes(MemBlockHeader* header)
     return header + 1;
 }
 
+// Whether this allocation is the one MemFailAllocation asked to fail.
+bool memFailsNow()
+{
+    int& countdown = memState().failCountdown;
+    return countdown > 0 && --countdown == 0;
+}
+
 MemBlockHeader* memNewBlock(DWORD size)
 {
-    if (size > kMemMaxSize)
+    if (size > kMemMaxSize || memFailsNow())
         return nullptr;
     void* raw = std::calloc(1, sizeof(MemBlockHeader) + size);
     if (!raw) {
@@ -191,10 +200,16 @@ int MemTerm()
     // A close without an open level leaves the count at 0, so later pairs still free.
     if (state.levels > 0 && state.levels-- == 1) {
         memFreeAll();
+        state.failCountdown = 0;
         ++state.generation;
         memCompactHeap();
     }
     return 1;
+}
+
+void MemFailAllocation(int nth)
+{
+    memState().failCountdown = nth > 0 ? nth : 0;
 }
 
 DWORD MemGeneration()
@@ -217,7 +232,7 @@ MemHandle MemReAlloc(MemHandle handle, DWORD size, UINT)
 {
     MemSlotTable* table = nullptr;
     DWORD slot = 0;
-    if (!memFindSlot(handle, &table, &slot) || size > kMemMaxSize)
+    if (!memFindSlot(handle, &table, &slot) || size > kMemMaxSize || memFailsNow())
         return 0;
     MemBlockHeader* block = table->entries[slot];
     DWORD oldSize = block->size;

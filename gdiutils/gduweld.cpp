@@ -183,9 +183,16 @@ bool weldFindSelfCrossings(const POINT* points, const BYTE* types, int count, in
 {
     const std::vector<WeldSegment> segments = weldSegments(points, types, 0, count);
     for (size_t i = 0; i < segments.size(); ++i) {
-        for (size_t j = i + 2; j < segments.size(); ++j) {
+        // Two lines in a row meet only at their joint, but a curve can bend back across the
+        // segment after it (or the one before it across itself): that pair is tested too, its
+        // joint left out.
+        const bool nextToo = i + 1 < segments.size() && (segments[i].curve || segments[i + 1].curve);
+        for (size_t j = nextToo ? i + 1 : i + 2; j < segments.size(); ++j) {
             const WeldSegment &a = segments[i], &b = segments[j];
+            const bool adjacent = j == i + 1;
             bool ok = weldCrossSegments(a, b, [&](double ta, double tb, int, const POINT*, const POINT*) {
+                if (adjacent && ta >= 1 - kWeldNear && tb <= kWeldNear)
+                    return true;
                 if (b.curve) {
                     if (ta == 1 && tb == 0)
                         return true;

@@ -2,9 +2,16 @@
 // along their crossings. Areas are worked out from the figures.
 #include "tests/gdiutils/gdutest.h"
 
+#include "foundation/err.h"
+#include "foundation/fndhooks.h"
 #include "foundation/mem.h"
+#include "foundation/memfail.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +139,95 @@ TEST_F(GduWeldTest, OneSubpathIsCutIntoItsLoops)
     EXPECT_EQ(right.types[0], 0x0C);
     EXPECT_EQ(right.points[0].x, 50);
     EXPECT_EQ(right.points[0].y, 50);
+}
+
+// A curve that swings out past its end and comes back across the line that follows it: the
+// subpath crosses itself on that pair of neighbours and is cut there into two loops. The
+// crossing is found on its own here, by halving the curve's parameter against the line.
+TEST_F(GduWeldTest, ACurveCrossingTheSegmentAfterItIsCut)
+{
+    const POINT start{0, 0}, c1{300, 100}, c2{300, -100}, end{100, 0}, next{300, 20};
+    TestPath path;
+    path.move(start.x, start.y).curve(c1, c2, end).line(next.x, next.y).line(300, -200).line(0, -200).line(0, 0, 0x4C);
+    auto bezier = [&](double t, double a, double b, double c, double d) {
+        const double u = 1 - t;
+        return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
+    };
+    // Above or below the line from end to next: the sign of the cross product.
+    auto side = [&](double t) {
+        const double x = bezier(t, start.x, c1.x, c2.x, end.x), y = bezier(t, start.y, c1.y, c2.y, end.y);
+        return (next.x - end.x) * (y - end.y) - (next.y - end.y) * (x - end.x);
+    };
+    double low = 0.3, high = 0.5; // the curve is above the line at 0.3 and below it at 0.5
+    ASSERT_GT(side(low), 0);
+    ASSERT_LT(side(high), 0);
+    for (int i = 0; i < 60; ++i)
+        (side((low + high) / 2) > 0 ? low : high) = (low + high) / 2;
+    const double crossingX = bezier(low, start.x, c1.x, c2.x, end.x);
+    const double crossingY = bezier(low, start.y, c1.y, c2.y, end.y);
+
+    Loops l = weldOne(path, 0, 1);
+    ASSERT_EQ(l.result, 1);
+    EXPECT_EQ(l.changed, 1);
+    EXPECT_EQ(l.subpaths(), 2);
+    expectClosed(l);
+    // Each loop starts at the crossing; the flattening the search uses is all it may be off by.
+    ASSERT_FALSE(l.points.empty());
+    EXPECT_NEAR(l.points[0].x, crossingX, 3);
+    EXPECT_NEAR(l.points[0].y, crossingY, 3);
+    // The first loop is the curve's end from the crossing to its end node and the line back to
+    // the crossing; the second runs on along the line to the other nodes and comes back along
+    // the curve's start.
+    auto at = [&](size_t i) { return std::make_pair(LONG(l.points[i].x), LONG(l.points[i].y)); };
+    ASSERT_EQ(l.points.size(), 13u);
+    EXPECT_EQ(l.types[3] & 0xC0, 0x80);
+    EXPECT_EQ(at(3), std::make_pair(end.x, end.y));
+    EXPECT_EQ(l.types[4] & 0xC0, 0x40);
+    EXPECT_EQ(at(4), at(0));
+    const std::pair<LONG, LONG> corners[] = {{next.x, next.y}, {300, -200}, {0, -200}, {0, 0}};
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(at(6 + k), corners[k]) << k;
+    EXPECT_EQ(l.types[12] & 0xC0, 0x80);
+}
+
+// The loop table of the loop filter is the one allocation whose failure the weld reports:
+// error 1000 naming its module and line, and the weld fails.
+TEST_F(GduWeldTest, ALoopTableThatCannotBeHadIsReportedAsError1000)
+{
+    struct Box {
+        std::string text, caption;
+    };
+    static std::vector<Box> boxes;
+    boxes.clear();
+    FndHooks hooks = {};
+    hooks.messageBox = [](LPCSTR text, LPCSTR caption, UINT) {
+        boxes.push_back({text ? text : "", caption ? caption : ""});
+        return 1;
+    };
+    hooks.messageBeep = [](UINT) {};
+    hooks.loadString = [](UINT id, LPSTR buffer, int size) {
+        const char* text = id == 20848 ? "%s - Error %d in %s, line %d" : "";
+        std::snprintf(buffer, size_t(size), "%s", text);
+        return int(std::strlen(buffer));
+    };
+    FndSetHooks(&hooks);
+    ErrLoadTexts();
+    const WeldFigures f;
+    // The subpath's two result blocks come first, the loop table third.
+    MemFailAllocation(3);
+    Loops l = weldOne(f.eight, 1, 1);
+    MemFailAllocation(0);
+    FndSetHooks(nullptr);
+    ErrLoadTexts();
+    EXPECT_EQ(l.result, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    // The error box names the module by the first 15 characters of its name.
+    EXPECT_NE(boxes[0].caption.find("Error 1000 in GDIUTILS\\TSLWEL, line 844"), std::string::npos)
+        << boxes[0].caption;
+    // Without the failure the same weld succeeds and reports nothing.
+    boxes.clear();
+    EXPECT_EQ(weldOne(f.eight, 1, 1).result, 1);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(GduWeldTest, SubpathsMergeAlongTheirCrossings)
