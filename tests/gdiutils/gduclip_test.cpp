@@ -370,6 +370,29 @@ TEST_F(GduClipTest, SubtractTable)
     EXPECT_EQ(fromEmpty.coveredCount, 5);
 }
 
+// Growing the covered area keeps its subpaths that the shape does not cross: a far square of
+// the area stays beside the union of the crossed square and the shape.
+TEST_F(GduClipTest, GrowingKeepsTheAreasSubpathsTheShapeDoesNotCross)
+{
+    const TestPath covered = TestPath().rect(0, 0, 100, 100).rect(500, 500, 600, 600);
+    const TestPath shape = TestPath().rect(50, 50, 150, 150);
+    Subtracted s = subtract(covered, shape, 1, 1);
+    ASSERT_EQ(s.result, 1);
+    EXPECT_NEAR(EvenOddArea(s.points.data(), s.types.data(), int(s.points.size())), 7500, 1e-6);
+    EXPECT_NEAR(EvenOddArea(s.coveredPoints.data(), s.coveredTypes.data(), s.coveredCount), 17500 + 10000, 1e-6);
+}
+
+// Where a test point of a piece lies on the other outline the piece counts as outside: a shape
+// sharing an edge with the area keeps the part beside it whole.
+TEST_F(GduClipTest, APieceOnTheOtherOutlineCountsAsOutside)
+{
+    const TestPath covered = TestPath().rect(0, 0, 100, 100);
+    const TestPath shape = TestPath().rect(100, 0, 200, 100);
+    Subtracted s = subtract(covered, shape, 0, 1);
+    ASSERT_EQ(s.result, 1);
+    EXPECT_NEAR(EvenOddArea(s.points.data(), s.types.data(), int(s.points.size())), 10000, 1e-6);
+}
+
 // Nodes of a result by kind: curve end points and line ends.
 struct NodeKinds {
     int curves = 0;
