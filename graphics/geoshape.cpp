@@ -197,7 +197,7 @@ int WGeoShape::TrackDrag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1)
 
 int WGeoShape::TrackQuery(LPARAM lFirst, LPARAM lSecond)
 {
-    return m_pTracker ? m_pTracker->Query(lFirst, lSecond) : 0;
+    return m_pTracker && m_pTracker->Query(lFirst, lSecond) ? 1 : 0;
 }
 
 int WGeoShape::TrackUpdateCommand(CCmdUI* pCmdUI)

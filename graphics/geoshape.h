@@ -80,6 +80,7 @@ public:
     HCURSOR TrackGetCursor(LONG x, LONG y);
     int TrackIsActive();
     int TrackDrag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1);
+    // 1 when the tracker's question of two arguments answers non-zero.
     int TrackQuery(LPARAM lFirst, LPARAM lSecond);
     int TrackUpdateCommand(CCmdUI* pCmdUI);
     int TrackCommand(UINT nID);

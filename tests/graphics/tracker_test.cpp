@@ -70,7 +70,8 @@ TEST(GeoShapeTracking, TheFreeOperationsOfOneAndTwoArgumentsReachTheTracker)
     geometry.SetTracker(pTracker);
     geometry.TrackReserved(7);
     EXPECT_EQ(pTracker->m_lReserved, 7);
-    EXPECT_EQ(geometry.TrackQuery(3, 4), 34);
+    EXPECT_EQ(geometry.TrackQuery(3, 4), 1);
+    EXPECT_EQ(geometry.TrackQuery(0, 0), 0);
 }
 
 TEST(GeoShapeTracking, InstallingAnotherTrackerDeletesTheFirstAndCopiesCarryNone)
