@@ -368,6 +368,7 @@ void WBezierTool::begin(POINT world)
             const POINT segment[3] = {{2 * node.x - before.x, 2 * node.y - before.y}, node, node};
             path.InsertCurveTo(nNode, segment);
             m_nPending = nNode + 3;
+            showHandles(m_nPending, false);
             setCoupling(nNode, 2);
         } else {
             m_nPending = -1;
@@ -392,6 +393,7 @@ void WBezierTool::add(POINT world)
             path.GetPoints()[m_nPending] = world;
             path.GetPoints()[m_nPending - 1] = world;
             path.RecalcBounds();
+            showHandles(m_nPending, true);
             m_nCurrent = m_nPending;
             m_nPending = -1;
             setCoupling(m_nCurrent, 2);
@@ -416,6 +418,7 @@ void WBezierTool::add(POINT world)
         } else {
             path.GetPoints()[m_nPending] = at;
             path.GetPoints()[m_nPending - 1] = at;
+            showHandles(m_nPending, true);
             nNew = m_nPending;
             m_nPending = -1;
         }
@@ -447,6 +450,12 @@ void WBezierTool::markNodes(int nMode)
         t[m_nCurrent - 3] |= NodeSelected;
     if (m_nPending < 0 && isControl(path, m_nCurrent + 1) && m_nCurrent + 3 < n)
         t[m_nCurrent + 3] |= NodeSelected;
+}
+
+void WBezierTool::showHandles(int nNode, bool bShow)
+{
+    BYTE& type = m_pPath->GetTypes()[nNode];
+    type = static_cast<BYTE>(bShow ? type | NodeVisible : type & ~NodeVisible);
 }
 
 void WBezierTool::dropPending()
@@ -490,6 +499,7 @@ int WBezierTool::OnDragStart(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint)
             const POINT segment[3] = {node, node, node};
             path.InsertCurveTo(nNode, segment);
             m_nPending = nNode + 3;
+            showHandles(m_nPending, false);
             nHandle = nNode + 1;
         }
     } else if (isControl(path, nNode - 1)) {

@@ -75,6 +75,10 @@ private:
     // Marks the current node selected; mode 1 also shows its handles, mode 2 also the nodes
     // beyond them.
     void markNodes(int nMode);
+    // Sets or clears the handle mark of an end node. The end of a pending segment lies on the
+    // current node and carries no mark until a click makes it a node of its own: drawn there it
+    // would cancel part of the current node's mark.
+    void showHandles(int nNode, bool bShow);
     // Removes the pending segment's three nodes.
     void dropPending();
     // Moves the dragged handle to the node plus the offset, the opposite one by the coupling.

@@ -199,6 +199,47 @@ TEST_F(BezierToolTest, AClickOnTheFirstNodeClosesTheCurveAndTheNextClickStartsAN
     EXPECT_EQ(pClosed->GetCount(), 4);
 }
 
+// The segment the tool keeps ahead of a shaped node ends on that node but draws no mark of
+// its own there: the current node shows only its own mark. A hollow square one pixel larger,
+// drawn over it inverted, would otherwise ring the node. The node is shaped by a press-drag
+// (an appended segment) and by a click after a curve segment (a mirrored one).
+TEST_F(BezierToolTest, TheSegmentKeptAheadOfTheCurrentNodeDrawsNoMarkOnIt)
+{
+    struct Case {
+        const char* name;
+        bool bClickAfterCurve;
+    };
+    const Case cases[] = {{"pulled out", false}, {"mirrored", true}};
+    for (const Case& c : cases) {
+        restart();
+        click(m_p1);
+        drag({m_p2, {m_p2.x + 20, m_p2.y - 10}, {m_p2.x + 40, m_p2.y - 20}});
+        POINT node = m_p2;
+        if (c.bClickAfterCurve) {
+            // A press-drag shapes the third node's handles; a click on that node then begins
+            // again from it, with a segment ahead that mirrors the incoming handle.
+            drag({m_p3, {m_p3.x + 20, m_p3.y + 10}, {m_p3.x + 40, m_p3.y + 20}});
+            click(m_p3);
+            node = m_p3;
+        }
+        // The pixels four away from the node all round, with the tool's marks shown and hidden.
+        std::vector<POINT> ring;
+        for (int d = -4; d <= 4; ++d)
+            ring.insert(ring.end(), {{node.x + d, node.y - 4}, {node.x + d, node.y + 4},
+                                     {node.x - 4, node.y + d}, {node.x + 4, node.y + d}});
+        std::vector<COLORREF> shown;
+        for (POINT p : ring)
+            shown.push_back(PixelAtDevice(m_pView, p));
+        m_pView->ToggleEditorFeedback();
+        int nChanged = 0;
+        for (size_t i = 0; i < ring.size(); ++i)
+            nChanged += shown[i] != PixelAtDevice(m_pView, ring[i]);
+        m_pView->ToggleEditorFeedback();
+        // Only where the curve and the handle lines cross the ring.
+        EXPECT_LE(nChanged, 8) << c.name;
+    }
+}
+
 // Shift-clicking the current curve end drops the mirrored segment the tool keeps ahead of it,
 // so the next node is joined by a line; without Shift the same click keeps a curve.
 TEST_F(BezierToolTest, AShiftClickOnTheCurrentEndMakesTheNextSegmentStraight)
