@@ -105,14 +105,18 @@ public:
 
     // ---- Text (frameselectiontext.cpp): each operation formats the text objects of the
     // members, groups searched, as their range is (the selection of the one being edited, else
-    // the whole text), and reads their embedded sets back.
+    // the whole text), and reads their embedded sets back. Graphic texts (kind 36) take what
+    // applies to a text as a whole.
 
-    // The marked fields of the character set.
-    int SetTextAttributes(const CTextAttributes& attrs);
-    // The groups the engine's partial set marks.
-    int ApplyCharacterAttributes(const TextAttrSet& set);
-    // The marked bullet fields.
-    int ApplyBulletAttributes(const CBulletAttributes& attrs);
+    // The groups the engine's partial set marks, on text objects and graphic texts.
+    virtual int ApplyTextStyle(const TextAttrSet& set);
+    // The marked fields of the character set, on text objects and graphic texts.
+    virtual int ApplyCharAttributes(const CTextAttributes& attrs);
+    // The marked bullet and paragraph fields, on text objects only.
+    virtual int ApplyParagraphAttributes(const CBulletAttributes& attrs);
+    // The paragraph alignment (a code of CTextAttributes::m_nAlignment), on text objects and
+    // graphic texts.
+    virtual int SetAlignment(LONG nAlignment);
     // The case of the texts by the kind (kTxtCase... of the text engine).
     int ChangeCase(LONG nKind);
 

@@ -19,21 +19,30 @@ int CFrameSelection::ForEachTextObject(Fn fn)
     return 1;
 }
 
-int CFrameSelection::SetTextAttributes(const CTextAttributes& attrs)
+int CFrameSelection::ApplyTextStyle(const TextAttrSet& set)
 {
-    // Graphic texts take the marked attributes as a whole.
+    ForEachTextObject<CMiniTextObject>([&](CMiniTextObject& text) { text.SetCharAttributes(set); });
+    return ForEachTextObject([&](CTextObject& text) { text.SetAttrSet(set, 1); });
+}
+
+int CFrameSelection::ApplyCharAttributes(const CTextAttributes& attrs)
+{
     ForEachTextObject<CMiniTextObject>([&](CMiniTextObject& text) { text.ApplyTextAttributes(attrs); });
     return ForEachTextObject([&](CTextObject& text) { text.ApplyCharAttributes(attrs, 1); });
 }
 
-int CFrameSelection::ApplyCharacterAttributes(const TextAttrSet& set)
-{
-    return ForEachTextObject([&](CTextObject& text) { text.SetAttrSet(set, 1); });
-}
-
-int CFrameSelection::ApplyBulletAttributes(const CBulletAttributes& attrs)
+int CFrameSelection::ApplyParagraphAttributes(const CBulletAttributes& attrs)
 {
     return ForEachTextObject([&](CTextObject& text) { text.ApplyBulletAttributes(attrs, 1); });
+}
+
+int CFrameSelection::SetAlignment(LONG nAlignment)
+{
+    CTextAttributes alignment;
+    alignment.SetAllMarks(0);
+    alignment.m_dwMarks = CTextAttributes::MarkAlignment;
+    alignment.m_nAlignment = nAlignment;
+    return ApplyCharAttributes(alignment);
 }
 
 int CFrameSelection::ChangeCase(LONG nKind)

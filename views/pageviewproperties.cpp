@@ -175,12 +175,7 @@ void CPageView::OnFitTextToPath()
     pDoc->BeginUndoStep(IDS_UNDO_FIT_TEXT);
     // A text going onto a path is aligned as the engine's plain left (alignment code 5), in
     // the step of the fit.
-    CTextAttributes alignment;
-    alignment.Assign(GetViewTextAttributes());
-    alignment.SetAllMarks(0);
-    alignment.m_dwMarks = CTextAttributes::MarkAlignment;
-    alignment.m_nAlignment = kAlignmentOnPath;
-    pFrames->SetTextAttributes(alignment);
+    pFrames->SetAlignment(kAlignmentOnPath);
     if (selection.FitTextToPath(&fit) && pPathFrame && pFrames->GetChildCount() == 2)
         pFrames->Deselect(pPathFrame, 1);
     pFrames->NotifyChanged();

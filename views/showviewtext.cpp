@@ -107,7 +107,7 @@ void CShowView::ApplyViewAttributes(DWORD dwMark)
     change.Assign(m_textAttrs);
     change.m_dwMarks |= dwMark;
     if (formatTextSelection(
-            [&](CFrameSelection& selection) { selection.SetTextAttributes(change); }))
+            [&](CFrameSelection& selection) { selection.ApplyCharAttributes(change); }))
         return;
     pDoc->ApplyDefaultTextAttributes(change);
     // The defaults are stored with the presentation.
@@ -222,7 +222,7 @@ void CShowView::OnBulletDialog()
 void CShowView::ApplyBulletChange(const CBulletAttributes& change)
 {
     CShowDoc* pDoc = GetDocument();
-    if (!pDoc || formatTextSelection([&](CFrameSelection& selection) { selection.ApplyBulletAttributes(change); }))
+    if (!pDoc || formatTextSelection([&](CFrameSelection& selection) { selection.ApplyParagraphAttributes(change); }))
         return;
     pDoc->ApplyDefaultBulletAttributes(change);
     pDoc->SetModifiedFlag(TRUE);
@@ -298,7 +298,7 @@ void CShowView::OnCharacterSheet(UINT /*nId*/)
     if (!RunCharacterSheet(set, sample.Text(), FALSE))
         return;
     pDoc->BeginUndoStep(IDS_UNDO_TEXT);
-    pSelection->ApplyCharacterAttributes(set);
+    pSelection->ApplyTextStyle(set);
     m_bAttributesStale = TRUE;
 }
 
@@ -329,7 +329,7 @@ void CShowView::OnTextAttributes()
     TextSheetShiftsToPercent(set);
     pDoc->BeginUndoStep(IDS_UNDO_TEXT);
     if (set.marks || set.marks2)
-        pSelection->ApplyCharacterAttributes(set);
+        pSelection->ApplyTextStyle(set);
     if (columns.count != nCount)
         pText->SetColumnCount(columns.count);
     m_bAttributesStale = TRUE;

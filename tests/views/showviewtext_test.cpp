@@ -325,6 +325,45 @@ TEST_F(ShowViewTextTest, ASelectedGraphicTextShowsAndTakesItsOwnAttributesWithou
     EXPECT_EQ(m_pView->GetViewTextAttributes().m_nSize, 25);
 }
 
+// A selection of a text object and a graphic text: the style set and the alignment reach both,
+// each as the text itself reads it back afterwards.
+TEST_F(ShowViewTextTest, TheSelectionsStyleAndAlignmentReachTextObjectsAndGraphicTexts)
+{
+    auto* pGraphic = new CMiniTextObject(new WGraphicText(new WGeoText(POINT{0, 0}, "Tom cat")));
+    auto* pFrame = new CDrawObjectFrame(pGraphic);
+    m_pDoc->GetSlide(0)->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+    CTextObject* pTitle = title();
+    ASSERT_NE(pTitle, nullptr);
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    pSelection->Select(m_pDoc->GetSlide(0)->GetChildAt(2), 0, 1, 0);
+    pSelection->Select(pFrame, 1, 1, 0);
+    ASSERT_EQ(pSelection->GetChildCount(), 2);
+
+    struct Case {
+        const char* name;
+        std::function<void(CFrameSelection&)> apply;
+        std::function<LONG(const CTextAttributes&)> read;
+        LONG expected;
+    };
+    TextAttrSet large{};
+    large.marks = kTxtMarkSize;
+    large.size = 36 * 254000 / 72;
+    const Case cases[] = {
+        {"alignment", [](CFrameSelection& s) { s.SetAlignment(CTextAttributes::AlignRight); },
+         [](const CTextAttributes& a) { return a.m_nAlignment; }, CTextAttributes::AlignRight},
+        {"style set", [&](CFrameSelection& s) { s.ApplyTextStyle(large); },
+         [](const CTextAttributes& a) { return a.m_nSize; }, 36},
+    };
+    for (const Case& c : cases) {
+        m_pDoc->BeginUndoStep(IDS_UNDO_TEXT);
+        c.apply(*pSelection);
+        pTitle->UpdateAttributesFromText();
+        EXPECT_EQ(c.read(*pTitle->GetTextAttributes()), c.expected) << c.name << " text object";
+        EXPECT_EQ(c.read(pGraphic->GetTextAttributes()), c.expected) << c.name << " graphic text";
+    }
+}
+
 TEST_F(ShowViewTextTest, TheUnusedTextCommandIsAlwaysDisabled)
 {
     EXPECT_EQ(CommandState(m_pView, ID_TEXT_DISABLED).m_bEnabled, FALSE);
