@@ -297,6 +297,17 @@ int GduRectToPath(LONG cx, LONG cy, LONG width, LONG height, LONG radius, Angle 
 // The closed five-node rectangle; types optional. Returns 1.
 int GduRectToPoints(LONG left, LONG top, LONG right, LONG bottom, POINT* outPoints, BYTE* outTypes);
 void GduPointsBounds(const POINT* points, int count, WorldRect* out);
+// A pipeline stage's point conversions (count, input points, output points), for the output
+// side's flatteners; stage null means points are copied unchanged.
+struct GduStageMapping {
+    void* stage;
+    int (*worldToDevice)(void* stage, int count, const POINT* in, POINT* out);
+    int (*deviceToWorld)(void* stage, int count, const POINT* in, POINT* out);
+};
+// Flattens one cubic curve into out (room for 33 points) with the step count of
+// GduFlattenCurve taken from the curve's box on the device, mapped through the stage's
+// WorldToDevice. Returns the steps (steps + 1 points written).
+int GduFlattenCurveForStage(const GduStageMapping* stage, const POINT* curve, POINT* out);
 LONG GduWorldToMils(LONG value);
 LONG GduMilsToWorld(LONG value);
 void GduMilsRectToWorld(const int16_t* mils, LONG* world);

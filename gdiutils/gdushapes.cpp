@@ -213,6 +213,30 @@ void GduPointsBounds(const POINT* points, int count, WorldRect* out)
     *out = r;
 }
 
+namespace {
+
+// The mapped flattener's hook over a stage: code 2 maps the box to the device, any other code
+// back to world units; without a stage the points are copied.
+int stageHook(int code, const POINT* in, POINT* out, int count, void* data)
+{
+    const auto* mapping = static_cast<const GduStageMapping*>(data);
+    if (mapping && mapping->stage) {
+        auto convert = code == 2 ? mapping->worldToDevice : mapping->deviceToWorld;
+        if (convert)
+            return convert(mapping->stage, count, in, out);
+    }
+    std::copy(in, in + count, out);
+    return 1;
+}
+
+} // namespace
+
+int GduFlattenCurveForStage(const GduStageMapping* stage, const POINT* curve, POINT* out)
+{
+    const GduTransformHook hook{stageHook, const_cast<GduStageMapping*>(stage)};
+    return GduFlattenCurveMapped(&hook, curve, out, 1);
+}
+
 LONG GduWorldToMils(LONG value)
 {
     return value / 254;

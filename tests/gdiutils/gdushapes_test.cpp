@@ -95,6 +95,44 @@ TEST_F(GduShapesTest, RectanglesPlainRoundedAndTurned)
     EXPECT_EQ(types[4], 0x48);
 }
 
+// A curve flattened for a stage takes its step count from its box on the device: 4 steps up
+// to an extent of 30 device units, 8 from 30, 16 from 160 and 32 from 650. The on-curve points
+// stay in world units: the ends and the middle point (10, 15) of this arch.
+TEST_F(GduShapesTest, ACurveFlattenedForAStageTakesItsStepsFromTheDeviceBox)
+{
+    struct Scale {
+        LONG factor;
+    };
+    auto scaled = [](void* stage, int count, const POINT* in, POINT* out) {
+        const LONG k = static_cast<const Scale*>(stage)->factor;
+        for (int i = 0; i < count; ++i)
+            out[i] = POINT{in[i].x * k, in[i].y * k};
+        return 1;
+    };
+    const POINT arch[4] = {{0, 0}, {0, 20}, {20, 20}, {20, 0}};
+    struct Case {
+        const char* name;
+        LONG factor; // 0: no stage
+        int steps;
+    };
+    const Case cases[] = {
+        {"no stage: extent 20", 0, 4}, {"twice: 40", 2, 8}, {"ten times: 200", 10, 16}, {"forty times: 800", 40, 32},
+    };
+    for (const Case& c : cases) {
+        Scale scale{c.factor};
+        const GduStageMapping mapping{&scale, scaled, nullptr};
+        POINT out[33] = {};
+        const int steps = GduFlattenCurveForStage(c.factor ? &mapping : nullptr, arch, out);
+        EXPECT_EQ(steps, c.steps) << c.name;
+        EXPECT_EQ(out[0].x, 0) << c.name;
+        EXPECT_EQ(out[0].y, 0) << c.name;
+        EXPECT_EQ(out[steps].x, 20) << c.name;
+        EXPECT_EQ(out[steps].y, 0) << c.name;
+        EXPECT_EQ(out[steps / 2].x, 10) << c.name;
+        EXPECT_EQ(out[steps / 2].y, 15) << c.name;
+    }
+}
+
 TEST_F(GduShapesTest, UnitsAndPackedWords)
 {
     EXPECT_EQ(GduMilsToWorld(0x1FFFF), -254);
