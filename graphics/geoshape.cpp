@@ -140,32 +140,32 @@ WTracker* WGeoShape::SetTracker(WTracker* pTracker)
 
 int WGeoShape::TrackMouseDown(ScaledDC* pDC, UINT nFlags, LONG x, LONG y)
 {
-    return m_pTracker ? m_pTracker->MouseDown(pDC, nFlags, x, y) : 0;
+    return m_pTracker && m_pTracker->MouseDown(pDC, nFlags, x, y) ? 1 : 0;
 }
 
 int WGeoShape::TrackDoubleClick(ScaledDC* pDC, UINT nFlags, LONG x, LONG y)
 {
-    return m_pTracker ? m_pTracker->DoubleClick(pDC, nFlags, x, y) : 0;
+    return m_pTracker && m_pTracker->DoubleClick(pDC, nFlags, x, y) ? 1 : 0;
 }
 
 int WGeoShape::TrackMouseUp(ScaledDC* pDC)
 {
-    return m_pTracker ? m_pTracker->MouseUp(pDC) : 0;
+    return m_pTracker && m_pTracker->MouseUp(pDC) ? 1 : 0;
 }
 
 int WGeoShape::TrackKeyDown(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT nFlags)
 {
-    return m_pTracker ? m_pTracker->KeyDown(pDC, nKey, nRepeat, nFlags) : 0;
+    return m_pTracker && m_pTracker->KeyDown(pDC, nKey, nRepeat, nFlags) ? 1 : 0;
 }
 
 int WGeoShape::TrackKeyUp(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT nFlags)
 {
-    return m_pTracker ? m_pTracker->KeyUp(pDC, nKey, nRepeat, nFlags) : 0;
+    return m_pTracker && m_pTracker->KeyUp(pDC, nKey, nRepeat, nFlags) ? 1 : 0;
 }
 
 int WGeoShape::TrackSelectInRect(ScaledDC* pDC, LONG x1, LONG y1, LONG x2, LONG y2)
 {
-    return m_pTracker ? m_pTracker->SelectInRect(pDC, x1, y1, x2, y2) : 0;
+    return m_pTracker && m_pTracker->SelectInRect(pDC, x1, y1, x2, y2) ? 1 : 0;
 }
 
 void WGeoShape::TrackDrawFeedback(ScaledDC* pDC)
@@ -192,7 +192,7 @@ int WGeoShape::TrackIsActive()
 
 int WGeoShape::TrackDrag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1)
 {
-    return m_pTracker ? m_pTracker->Drag(pDC, x0, y0, x1, y1) : 0;
+    return m_pTracker && m_pTracker->Drag(pDC, x0, y0, x1, y1) ? 1 : 0;
 }
 
 int WGeoShape::TrackQuery(LPARAM lFirst, LPARAM lSecond)
@@ -202,7 +202,7 @@ int WGeoShape::TrackQuery(LPARAM lFirst, LPARAM lSecond)
 
 int WGeoShape::TrackUpdateCommand(CCmdUI* pCmdUI)
 {
-    return m_pTracker ? m_pTracker->UpdateCommand(pCmdUI) : 0;
+    return m_pTracker && m_pTracker->UpdateCommand(pCmdUI) ? 1 : 0;
 }
 
 int WGeoShape::TrackCommand(UINT nID)

@@ -67,8 +67,9 @@ public:
     WTracker* GetTracker() const { return m_pTracker.get(); }
 
     // Forwarded to the tracker; without one each answers 0, TrackCommand -1 and
-    // TrackGetCursor the size cursor. TrackCommand refreshes the tracker after a command it
-    // handled (a result of 0 or more).
+    // TrackGetCursor the size cursor. The event forwards and TrackQuery answer 1 when the
+    // tracker's answer is non-zero. TrackCommand answers the tracker's result and refreshes
+    // the tracker after a command it handled (a result of 0 or more).
     int TrackMouseDown(ScaledDC* pDC, UINT nFlags, LONG x, LONG y);
     int TrackDoubleClick(ScaledDC* pDC, UINT nFlags, LONG x, LONG y);
     int TrackMouseUp(ScaledDC* pDC);
@@ -80,7 +81,6 @@ public:
     HCURSOR TrackGetCursor(LONG x, LONG y);
     int TrackIsActive();
     int TrackDrag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1);
-    // 1 when the tracker's question of two arguments answers non-zero.
     int TrackQuery(LPARAM lFirst, LPARAM lSecond);
     int TrackUpdateCommand(CCmdUI* pCmdUI);
     int TrackCommand(UINT nID);

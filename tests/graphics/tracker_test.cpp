@@ -81,7 +81,7 @@ TEST(GeoShapeTracking, InstallingAnotherTrackerDeletesTheFirstAndCopiesCarryNone
     geometry.SetTracker(new CountingTracker(&geometry, &deleted, 0));
     geometry.SetTracker(new CountingTracker(&geometry, &deleted, 0));
     EXPECT_EQ(deleted, 1);
-    EXPECT_EQ(geometry.TrackMouseDown(nullptr, 0, 3, 4), 7);
+    EXPECT_EQ(geometry.TrackMouseDown(nullptr, 0, 3, 4), 1); // the tracker's 7, as a yes
     EXPECT_EQ(geometry.TrackIsActive(), 1);
 
     std::unique_ptr<WGeoShape> copy(geometry.Clone());
