@@ -204,6 +204,11 @@ public:
     [[nodiscard]] BOOL CreatePlacements();
     // Drops the placement table: the cells stand where their own attributes put them.
     void DropPlacements() { m_placements.reset(); }
+    // The placement entries of the cells first .. first + count - 1 with their offsets in world
+    // units (of each cell's size; the set's past the paragraph's end), and back. FALSE without
+    // a table.
+    BOOL GetPlacements(LONG first, LONG count, const TextAttrSet& set, TextPlacement* out) const;
+    BOOL SetPlacements(LONG first, LONG count, const TextAttrSet& set, const TextPlacement* in);
     // The orientation of the characters of a text fitted to a path (that of its fit
     // parameters; 0 when not on a path).
     void SetPathOrientation(LONG orientation) { m_pathOrientation = orientation; }
@@ -255,7 +260,7 @@ public:
     // use: the paragraph holds one only once MapResources maps the number) and its content. valid() tells whether everything was read; the counter, when
     // given, receives the paragraph's byte count.
     CTextPara(CTextParaContext* context, TextStorySettings* settings, void* stream,
-              TextStreamProc read, DWORD* counter);
+              TextStreamProc read, DWORD* counter, BOOL shortLayout = FALSE);
     // Tidies the paragraph (what all characters share folded into the style, records merged
     // and the table compacted), then writes the style number and the content. The counter,
     // when given, receives the paragraph's byte count. FALSE at the first failing write.
@@ -268,6 +273,14 @@ public:
     // cells naming a record past the table are given record 0 and the use counts are taken
     // from the cells, so that a damaged count can free nothing still in use.
     [[nodiscard]] BOOL ReadStreamContent(void* stream, TextStreamProc read, DWORD* counter);
+    // The short layout: a 16-bit style number and content of 16-bit counts, 36-byte records
+    // with lengths in thousandths of an inch and handles as the host's words, and 8-byte cells,
+    // without placements. Reading gives back what the short form keeps: sizes to a tenth of a
+    // point, lengths to a thousandth of an inch, no kerning, capitals or bit 31 of the style.
+    [[nodiscard]] BOOL WriteShort(void* stream, TextStreamProc write, DWORD* counter);
+    [[nodiscard]] BOOL WriteStreamContentShort(void* stream, TextStreamProc write,
+                                               DWORD* counter) const;
+    [[nodiscard]] BOOL ReadStreamContentShort(void* stream, TextStreamProc read, DWORD* counter);
 
     // ---- Resources named by the paragraph.
 
@@ -393,9 +406,11 @@ public:
 
     // ---- Attributes of ranges (textparastyle.cpp).
 
-    // The attributes at the character: its record's over the style's (the style alone when
-    // there is no such character), every mark set.
-    void GetAttrsAt(LONG offset, TextAttrSet& set) const { FullAttrsAt(offset, set); }
+    // The attributes at the character: its record's over the style's, plus its placement on a
+    // path, and the kerning after it in percent of a space; every mark set. Where there is no
+    // such character (past the end, an empty paragraph) the style's, which a character typed
+    // there takes.
+    void GetAttrsAt(LONG offset, TextAttrSet& set) const;
     // The paragraph attributes the partial set marks (alignment, spacing, tabs, bullet,
     // indents, hyphenation, effect and line table) go into a style derived from the
     // paragraph's, which it takes; the leading bullet cell then follows the style. Returns the
@@ -406,8 +421,9 @@ public:
     // its characters, the records are re-applied and the bullet follows. The bullet cell's change as ApplyParaAttrs.
     LONG SetParaAttrs(const TextAttrSet& request);
     // Applies the character attributes the partial set marks to the cells from .. to - 1, its
-    // kerning between them (SetKerning); a leading bullet cell among other cells is left out. What every
-    // character then shares moves into the style. FALSE when a record could not be had (the
+    // kerning between them (SetKerning); a leading bullet cell among other cells takes only a
+    // fill or outline given, which its bullet block keeps. What every character then shares
+    // moves into the style. FALSE when a record could not be had (the
     // cells before it are changed).
     [[nodiscard]] BOOL ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to);
     // Changes the kerning after each character from min(first, last') (one earlier with
@@ -421,6 +437,12 @@ public:
     // character for one of 32 or less), removed when it has none. 1 inserted, -1 removed, 0
     // otherwise (also when the cell cannot be inserted).
     LONG UpdateBullet();
+    // Turns the typefaces of the records and the style into their vertical (or horizontal)
+    // twins, where a face has one, and measures the paragraph again.
+    void SwitchVerticalFonts(BOOL vertical);
+    // The records' part of it: each live record that gives a font takes its twin. TRUE when
+    // any record gives a font.
+    BOOL SwitchRecordFonts(BOOL vertical);
 
     // ---- Style and measuring.
 
@@ -479,6 +501,14 @@ public:
     // there is no cell); measures the paragraph first when it is not measured. FALSE when that
     // measuring failed (the values are then those of the records as they stand).
     BOOL LineMetrics(LONG from, LONG to, LONG& ascent, LONG& descent);
+    // The same of the records as they stand, without measuring.
+    void RangeCharExtent(LONG from, LONG to, LONG& top, LONG& bottom) const;
+    // The capTop and capBottom of the first live record whose effective font and size are
+    // these and whose face and position bits are those of the style word; FALSE when none is.
+    BOOL FindCharMetrics(LONG font, DWORD styleWord, LONG size, LONG& top, LONG& bottom) const;
+    // Whether the style itself has this font, size and style word; its plain characters'
+    // ascent and descent (record 0's) then.
+    BOOL FontMetrics(LONG font, LONG size, DWORD styleWord, LONG& ascent, LONG& descent) const;
     // The position of the cell at offset on a line starting at lineStart drawn from (x0, y0).
     // verticalCentre centres the cell on the line's ascent (lineStart .. metricsEnd) in vertical
     // Japanese text; withOffsets adds the cell's offsets.
@@ -561,6 +591,16 @@ private:
     // block (its font block, fill, outline, vertical offset and rotation as the cell now has
     // them), so that renewing the bullet keeps it.
     void updateBulletStyle(const TextAttrSet& given);
+    // The request kept within the values a paragraph can take (text/textlimits.h), its spacing
+    // read in its own unit or else the paragraph's.
+    TextAttrSet limited(const TextAttrSet& request) const;
+    // After reading: cells naming a record past the table take record 0, and the records' use
+    // counts become those of the cells (unused slots are cleared).
+    void settleReadUses(LONG recordCount);
+    // A table of exactly count slots for reading into; FALSE for a count out of range.
+    BOOL makeReadTable(LONG count);
+    // The size of the cell by its record or the set; the set's past the end.
+    double cellSize(LONG offset, const TextAttrSet& set) const;
     // A request that gives the spacing unit without all three spacing values keeps the
     // paragraph's unit: the unit's mark is cleared and the values it gives are converted from
     // the request's unit into the paragraph's.

@@ -6,6 +6,7 @@
 #include "text/text_internal.h"
 #include "text/textparacontext.h"
 
+#include <algorithm>
 #include <new>
 
 // ---- Records of the cells.
@@ -282,6 +283,26 @@ void CTextPara::FullAttrsAt(LONG offset, TextAttrSet& set) const
     }
     set.marks = 0xFFFFFFFFu;
     set.marks2 = kTxtMarks2Effect | kTxtMarks2LineTable;
+}
+
+void CTextPara::GetAttrsAt(LONG offset, TextAttrSet& set) const
+{
+    const LONG at = std::max<LONG>(offset, 0);
+    FullAttrsAt(at, set);
+    set.marks2 |= kTxtMarks2Kerning;
+    set.kerning = 0;
+    const TextCell* cell = CellAt(at);
+    if (!cell)
+        return;
+    // A kerning step is a twentieth of a space.
+    constexpr LONG kPercentPerStep = 5;
+    set.kerning = TxtCellKerning(*cell) * kPercentPerStep;
+    // On a path the placement moves and turns the character beyond its own attributes.
+    if (const TextPlacement* entry = m_placements ? m_placements->At(at) : nullptr) {
+        set.horzOffset += entry->horzOffset;
+        set.vertOffset += entry->vertOffset;
+        set.rotation += entry->rotation;
+    }
 }
 
 void CTextPara::tidy(BOOL shrink)

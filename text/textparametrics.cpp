@@ -196,17 +196,93 @@ BOOL CTextPara::LineMetrics(LONG from, LONG to, LONG& ascent, LONG& descent)
     BOOL measured = TRUE;
     if (!(m_paraFlags & kParaMeasured))
         measured = Measure(0, length() - 1);
-    ascent = descent = INT_MIN;
+    RangeCharExtent(from, to, ascent, descent);
+    return measured;
+}
+
+void CTextPara::RangeCharExtent(LONG from, LONG to, LONG& top, LONG& bottom) const
+{
+    top = bottom = INT_MIN;
     for (LONG i = std::max(from, LONG{0}); i <= to && i < length(); ++i) {
         const CharAttrRecord& r = recordOf(*CellAt(i));
-        ascent = std::max(ascent, r.capTop);
-        descent = std::max(descent, r.capBottom);
+        top = std::max(top, r.capTop);
+        bottom = std::max(bottom, r.capBottom);
     }
-    if (ascent == INT_MIN) {
-        ascent = m_records.Record(0).capTop;
-        descent = m_records.Record(0).capBottom;
+    if (top == INT_MIN) {
+        top = m_records.Record(0).capTop;
+        bottom = m_records.Record(0).capBottom;
     }
-    return measured;
+}
+
+BOOL CTextPara::FindCharMetrics(LONG font, DWORD styleWord, LONG size, LONG& top, LONG& bottom) const
+{
+    constexpr DWORD kLook = kTxtStyleFace | kTxtStylePosition;
+    TextAttrSet set{};
+    (void)ResolveStyle(set);
+    for (LONG i = 0; i < m_records.attrRecordCount(); ++i) {
+        if (!m_records.IsLive(i))
+            continue;
+        const CharAttrRecord& r = m_records.Record(i);
+        const LONG f = (r.flags & kCharFont) ? r.font : set.font;
+        const LONG s = (r.flags & kCharSize) ? r.size : set.size;
+        const DWORD w = (r.flags & kCharStyleWord) ? r.styleWord : set.styleWord;
+        if (f == font && s == size && (w & kLook) == (styleWord & kLook)) {
+            top = r.capTop;
+            bottom = r.capBottom;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CTextPara::FontMetrics(LONG font, LONG size, DWORD styleWord, LONG& ascent, LONG& descent) const
+{
+    TextAttrSet set{};
+    if (!ResolveStyle(set) || set.font != font || set.size != size || set.styleWord != styleWord)
+        return FALSE;
+    ascent = m_records.Record(0).capTop;
+    descent = m_records.Record(0).capBottom;
+    return TRUE;
+}
+
+BOOL CTextPara::GetPlacements(LONG first, LONG count, const TextAttrSet& set, TextPlacement* out) const
+{
+    if (!m_placements || !out)
+        return FALSE;
+    for (LONG i = 0; i < count; ++i) {
+        const TextPlacement* entry = m_placements->At(first + i);
+        const TextPlacement e = entry ? *entry : TextPlacement{};
+        const double size = cellSize(first + i, set);
+        out[i] = e;
+        out[i].horzOffset = TxtClampLong(static_cast<long long>(std::floor(size * e.horzOffset * 0.01 + 0.5)));
+        out[i].vertOffset = TxtClampLong(static_cast<long long>(std::floor(size * e.vertOffset * 0.01 + 0.5)));
+    }
+    return TRUE;
+}
+
+BOOL CTextPara::SetPlacements(LONG first, LONG count, const TextAttrSet& set, const TextPlacement* in)
+{
+    if (!m_placements || !in)
+        return FALSE;
+    for (LONG i = 0; i < count; ++i) {
+        TextPlacement* entry = m_placements->At(first + i);
+        if (!entry)
+            continue;
+        const double size = std::max(cellSize(first + i, set), 1.0);
+        *entry = in[i];
+        entry->horzOffset = TxtClampLong(static_cast<long long>(std::floor(in[i].horzOffset / size * 100 + 0.5)));
+        entry->vertOffset = TxtClampLong(static_cast<long long>(std::floor(in[i].vertOffset / size * 100 + 0.5)));
+    }
+    return TRUE;
+}
+
+double CTextPara::cellSize(LONG offset, const TextAttrSet& set) const
+{
+    const TextCell* cell = CellAt(offset);
+    if (!cell)
+        return set.size;
+    const CharAttrRecord& r = recordOf(*cell);
+    return (r.flags & kCharSize) ? r.size : set.size;
 }
 
 POINT CTextPara::CharPosition(LONG a, LONG lineStart, LONG metricsEnd, LONG x0, LONG y0,

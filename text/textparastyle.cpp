@@ -3,8 +3,10 @@
 #include "text/textpara.h"
 
 #include "fills/fillhandle.h"
+#include "fonts/fontmanager.h"
 #include "text/defaultattrs.h"
 #include "text/text_internal.h"
+#include "text/textlimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,9 @@ bool givesCharacters(const TextAttrSet& set)
     return (set.marks & kTxtMarksCharacter) || (set.marks2 & kTxtMarks2Kerning);
 }
 
+// What a bullet takes of a look given to it together with text.
+constexpr DWORD kBulletColours = kTxtMarkFill | kTxtMarkOutline;
+
 bool givesParagraph(const TextAttrSet& set)
 {
     return (set.marks & kTxtMarksParagraph) || (set.marks2 & kTxtMarks2Paragraph);
@@ -23,16 +28,32 @@ bool givesParagraph(const TextAttrSet& set)
 
 } // namespace
 
-BOOL CTextPara::ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to)
+TextAttrSet CTextPara::limited(const TextAttrSet& request) const
 {
+    TextAttrSet set = request;
+    LONG unit = request.spacingUnit;
+    if (!(request.marks & kTxtMarkSpacingUnit)) {
+        TextAttrSet style{};
+        (void)ResolveStyle(style);
+        unit = style.spacingUnit;
+    }
+    TxtLimitAttrs(set, unit);
+    return set;
+}
+
+BOOL CTextPara::ApplyCharAttrs(const TextAttrSet& given, LONG from, LONG to)
+{
+    const TextAttrSet request = limited(given);
     from = std::max<LONG>(from, 0);
     to = std::min(to, length());
     if (!givesCharacters(request) || from >= to)
         return TRUE;
-    // A bullet among the selected characters keeps the bullet's look.
+    // A bullet among the selected characters keeps the bullet's look but for its colours,
+    // which follow the text's.
     const TextCell* first = CellAt(0);
     const bool bullet = first && TxtCellKind(*first) == kCellKindBullet;
-    if (from == 0 && to - from > 1 && bullet)
+    const bool bulletAmongText = from == 0 && to - from > 1 && bullet;
+    if (bulletAmongText)
         from = 1;
     const bool bulletAlone = bullet && from == 0 && to == 1;
     for (LONG i = from; i < to; ++i)
@@ -51,6 +72,14 @@ BOOL CTextPara::ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to)
         SetKerning(from, to - 1, TRUE, FALSE, request.kerning, FALSE);
     if (bulletAlone && applied)
         updateBulletStyle(characters);
+    if (bulletAmongText && applied && (characters.marks & kBulletColours)) {
+        TextAttrSet colours{};
+        colours.marks = characters.marks & kBulletColours;
+        colours.fill = characters.fill;
+        colours.outline = characters.outline;
+        if (ApplyCharAttrsToCell(0, colours, style, TRUE))
+            updateBulletStyle(colours);
+    }
     tidy(FALSE);
     return applied;
 }
@@ -59,7 +88,7 @@ LONG CTextPara::ApplyParaAttrs(const TextAttrSet& request)
 {
     if (!givesParagraph(request))
         return 0;
-    TextAttrSet paragraph = request;
+    TextAttrSet paragraph = limited(request);
     paragraph.marks &= kTxtMarksParagraph;
     paragraph.marks2 &= kTxtMarks2Paragraph;
     convertSpacing(paragraph);
@@ -67,8 +96,9 @@ LONG CTextPara::ApplyParaAttrs(const TextAttrSet& request)
     return UpdateBullet();
 }
 
-LONG CTextPara::SetParaAttrs(const TextAttrSet& request)
+LONG CTextPara::SetParaAttrs(const TextAttrSet& given)
 {
+    const TextAttrSet request = limited(given);
     TextAttrSet whole = request;
     whole.marks &= ~(kTxtMarkRotation | kTxtMarkHorzOffset | kTxtMarkVertOffset);
     convertSpacing(whole);
@@ -217,4 +247,34 @@ LONG CTextPara::UpdateBullet()
     (void)ApplyCharAttrsToCell(0, look, style, TRUE);
     (void)remeasure(0, std::min<LONG>(1, length() - 1));
     return has ? 0 : 1;
+}
+
+BOOL CTextPara::SwitchRecordFonts(BOOL vertical)
+{
+    BOOL any = FALSE;
+    for (LONG i = 0; i < m_records.attrRecordCount(); ++i) {
+        CharAttrRecord& record = m_records.Record(i);
+        if (m_records.IsLive(i) && (record.flags & kCharFont)) {
+            record.font = FMGetVerticalTwin(record.font, vertical);
+            any = TRUE;
+        }
+    }
+    return any;
+}
+
+void CTextPara::SwitchVerticalFonts(BOOL vertical)
+{
+    (void)SwitchRecordFonts(vertical);
+    TextAttrSet style{};
+    if (ResolveStyle(style)) {
+        const FontNumber twin = FMGetVerticalTwin(style.font, vertical);
+        if (twin != style.font) {
+            TextAttrSet request = style;
+            request.marks = kTxtMarksFontBlock;
+            request.marks2 = 0;
+            request.font = twin;
+            deriveStyle(request);
+        }
+    }
+    (void)remeasure(0, length() - 1);
 }

@@ -372,9 +372,13 @@ BOOL TxtSetStoryProps(CTextStory* story, const StoryProps& props)
     settings.layout = props.layout;
     TextLayoutBlock& block = settings.layout;
     const BOOL vertical = (block.blockFlags & kTxtLayoutVertical) != 0;
-    if (TxtIsJapanese(story) && vertical != wasVertical && (block.blockFlags & kTxtLayoutFonts))
-        for (int i : {1, 0, 2})
-            block.fonts[i] = FMFindVerticalTwin(block.fonts[i], vertical);
+    if (TxtIsJapanese(story) && vertical != wasVertical) {
+        for (LONG p = 0; p < story->ParagraphCount(); ++p)
+            story->Paragraph(p)->SwitchVerticalFonts(vertical);
+        if (block.blockFlags & kTxtLayoutFonts)
+            for (int i : {1, 0, 2})
+                block.fonts[i] = FMFindVerticalTwin(block.fonts[i], vertical);
+    }
     block.list1Length = (block.blockFlags & kTxtLayoutList1)
                             ? ListLength(block.list1, sizeof block.list1 / sizeof(WORD))
                             : 0;

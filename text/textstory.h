@@ -19,6 +19,7 @@
 #include <vector>
 
 struct ScaledDC;
+class TextStreamIo;
 struct TextPathDrag;
 struct TextPathCache;
 
@@ -256,7 +257,7 @@ public:
     // A copy of the source that shares nothing with it and is not in an edit mode; the flag is
     // passed to the paragraph copies and also asks for the path record to be copied.
     void ConstructCopy(const CTextStory& source, BOOL flag);
-    // A story read from a stream written by TxtWriteStory (layout flag 0 only). On any failure
+    // A story read from a stream written by TxtWriteStory in the same layout. On any failure
     // the story is invalid and holds nothing read.
     void ConstructRead(CTextEnv* env, void* stream, TextStreamProc read, DWORD* counter,
                        LONG layoutFlag);
@@ -449,6 +450,11 @@ private:
     static std::unique_ptr<TextStoryFrame> CopyFrame(const TextStoryFrame& source);
     // The reading itself; FALSE at the first failure.
     BOOL ReadFields(void* stream, TextStreamProc read);
+    // The short layout's fields after the records, and the paragraphs of either layout.
+    BOOL ReadShortFields(void* stream, TextStreamProc read);
+    BOOL readParagraphs(TextStreamIo& io, void* stream, TextStreamProc read, BOOL shortLayout);
+    // Writes the short layout through io (over stream).
+    BOOL WriteShort(TextStreamIo& io, void* stream);
     // Drops what the settings own: the edit and default attribute sets.
     void FreeSettingsSets();
     // With the environment's own sheet: marks the paragraphs' styles for the sheet's write and,
@@ -581,7 +587,12 @@ LONG TxtGetTextLength(const CTextStory* story, LONG paragraph);
 // negative index whether any non-empty paragraph does.
 BOOL TxtHasBullet(const CTextStory* story, LONG paragraph);
 
-// Writes the story (layout flag 0 only). With the environment's own sheet the paragraphs'
+// The layouts of the stored story: the current one (0), and the short one, which keeps the
+// single-paragraph flag, the frames' ids and the paragraphs in their short layout.
+constexpr LONG kTxtStoryLayoutCurrent = 0;
+constexpr LONG kTxtStoryLayoutShort = 1;
+
+// Writes the story in the layout. With the environment's own sheet the paragraphs'
 // styles are first marked for the sheet's write and their fonts listed in the open write batch
 // (nothing is written when that fails). The counter, when given, receives the bytes of
 // every write attempted. Returns 1 on success, 0 at the first failure.

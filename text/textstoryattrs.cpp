@@ -4,6 +4,7 @@
 #include "text/texteditops.h"
 
 #include "text/text_internal.h"
+#include "text/textlimits.h"
 #include "text/textundo.h"
 
 #include <algorithm>
@@ -80,6 +81,8 @@ void keepShared(TextAttrSet& common, const TextAttrSet& other)
         common.marks2 &= ~kTxtMarks2Effect;
     if (!TxtStyleLineTablesEqual(common, other))
         common.marks2 &= ~kTxtMarks2LineTable;
+    if (common.kerning != other.kerning)
+        common.marks2 &= ~kTxtMarks2Kerning;
 }
 
 // The undo record type of a change of the marked groups: a group's own type, 11 for several.
@@ -158,31 +161,34 @@ void overlayTyping(TextAttrSet& set, const TextAttrSet& typing)
 }
 
 // The character groups of the set become the attributes of the next typed character.
-void setTyping(TextStoryState& state, const TextAttrSet& set)
+void setTyping(TextStoryState& state, const TextAttrSet& given)
 {
+    // Only character groups become pending: the spacing unit does not matter here.
+    TextAttrSet set = given;
+    TxtLimitAttrs(set, 0);
     TextAttrSet& typing = state.typingAttrs;
-    const DWORD given = set.marks & kTypingMarks;
-    if (!given)
+    const DWORD marked = set.marks & kTypingMarks;
+    if (!marked)
         return;
     if (!(state.stateFlags & kTxtStatePendingTyping)) {
         typing = set;
         typing.fill = nullptr;
         typing.outline = nullptr;
-        typing.marks = given & ~(kTxtMarkFill | kTxtMarkOutline);
+        typing.marks = marked & ~(kTxtMarkFill | kTxtMarkOutline);
         typing.marks2 = 0;
         state.stateFlags |= kTxtStatePendingTyping;
     } else {
         overlayTyping(typing, set);
         typing.fill = nullptr;
         typing.outline = nullptr;
-        typing.marks |= given & ~(kTxtMarkFill | kTxtMarkOutline);
+        typing.marks |= marked & ~(kTxtMarkFill | kTxtMarkOutline);
     }
     // The pending set owns its handles; a copy that cannot be made leaves its mark clear.
-    if (given & kTxtMarkFill) {
+    if (marked & kTxtMarkFill) {
         TxtFreeFill(state.typingFill);
         state.typingFill = TxtCopyFill(set.fill);
     }
-    if (given & kTxtMarkOutline) {
+    if (marked & kTxtMarkOutline) {
         TxtFreeOutline(state.typingOutline);
         state.typingOutline = TxtCopyOutline(set.outline);
     }
@@ -222,6 +228,7 @@ BOOL TxtGetRangeAttrs(CTextStory* story, TextAttrSet* set, LONG byFrames, LONG f
         cells += (p == ep ? eo : story->Paragraph(p)->length()) - (p == sp ? so : 0);
     bool read = false;
     TextAttrSet other{};
+    const bool textEditing = TxtGetEditMode(story) == 1;
     for (LONG p = sp; p <= ep; ++p) {
         const CTextPara& para = *story->Paragraph(p);
         const LONG to = p == ep ? std::min(eo, para.length()) : para.length();
@@ -242,6 +249,10 @@ BOOL TxtGetRangeAttrs(CTextStory* story, TextAttrSet* set, LONG byFrames, LONG f
                 continue;
             }
             para.GetAttrsAt(i, other);
+            // A cell's kerning is that of the pair it starts: it counts only while the text is edited, and
+            // only where the pair lies within the range.
+            if (!(textEditing && i + 1 < to))
+                other.kerning = set->kerning;
             keepShared(*set, other);
         }
     }

@@ -86,13 +86,19 @@ bool Skip(TextStreamIo& io, LONG n)
 BOOL TxtWriteStory(CTextStory* story, void* stream, TextStreamProc write, DWORD* counter,
                    LONG layoutFlag)
 {
-    if (!story || !story->valid() || !write || layoutFlag != 0)
+    if (!story || !story->valid() || !write || (layoutFlag != 0 && layoutFlag != kTxtStoryLayoutShort))
         return 0;
     if (!story->ListFontsForBatch())
         return 0;
 
     CountingStream counting{stream, write, 0};
     TextStreamIo io(&counting, CountingProc, nullptr);
+    if (layoutFlag == kTxtStoryLayoutShort) {
+        const BOOL written = story->WriteShort(io, &counting);
+        if (counter)
+            *counter = counting.count;
+        return written;
+    }
     const TextStoryState& state = *story->state();
     const BOOL single = TxtIsSingleParagraph(story);
     const BOOL hasPath = TxtHasPath(story);
@@ -117,6 +123,67 @@ BOOL TxtWriteStory(CTextStory* story, void* stream, TextStreamProc write, DWORD*
     if (counter)
         *counter = counting.count;
     return ok ? 1 : 0;
+}
+
+BOOL CTextStory::WriteShort(TextStreamIo& io, void* stream)
+{
+    // The short form keeps the single-paragraph flag, the frames' ids and the paragraphs.
+    bool ok = io.WriteWord(Flag(TxtIsSingleParagraph(this)), true) && io.WriteWord(FrameCount(), true);
+    for (LONG i = 0; ok && i < FrameCount(); ++i)
+        ok = io.Put32(Frame(i)->shape.frameId);
+    ok = ok && io.WriteWord(ParagraphCount(), true);
+    for (LONG i = 0; ok && i < ParagraphCount(); ++i)
+        ok = Paragraph(i)->WriteShort(stream, CountingProc, nullptr) != FALSE;
+    return ok ? 1 : 0;
+}
+
+BOOL CTextStory::ReadShortFields(void* stream, TextStreamProc read)
+{
+    TextStreamIo io(stream, read, nullptr);
+    LONG single = 0;
+    LONG frameCount = 0;
+    if (!io.ReadWord(&single, true) || !io.ReadWord(&frameCount, true) || frameCount < 1 ||
+        frameCount > kMaxFrames)
+        return FALSE;
+    if (single)
+        m_settings->flags |= kTxtStorySingleParagraph;
+    for (LONG i = 0; i < frameCount; ++i) {
+        std::unique_ptr<TextStoryFrame> frame(new (std::nothrow) TextStoryFrame);
+        if (!frame)
+            return FALSE;
+        // Only the id is kept: the host places the frame again.
+        TextFrameShape& shape = frame->shape;
+        shape.frameFlags = kTxtFramePlain | kTxtFrameUpright;
+        shape.columnCount = 1;
+        MatSetIdentity(&shape.transform);
+        if (!io.Get32(&shape.frameId))
+            return FALSE;
+        try {
+            m_frames.push_back(std::move(frame));
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
+    }
+    return readParagraphs(io, stream, read, TRUE);
+}
+
+BOOL CTextStory::readParagraphs(TextStreamIo& io, void* stream, TextStreamProc read, BOOL shortLayout)
+{
+    LONG paraCount = 0;
+    if (!io.ReadWord(&paraCount, shortLayout != FALSE) || paraCount < 1 || paraCount > kMaxParagraphs)
+        return FALSE;
+    for (LONG i = 0; i < paraCount; ++i) {
+        std::unique_ptr<CTextPara> para(new (std::nothrow) CTextPara(
+            m_env->paraContext, m_settings.get(), stream, read, nullptr, shortLayout));
+        if (!para || !para->valid())
+            return FALSE;
+        try {
+            m_paragraphs.push_back(std::move(para));
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
+    }
+    return TRUE;
 }
 
 BOOL CTextStory::ReadFields(void* stream, TextStreamProc read)
@@ -175,22 +242,10 @@ BOOL CTextStory::ReadFields(void* stream, TextStreamProc read)
         }
     }
 
-    LONG paraCount = 0;
-    if (!io.Get32(&paraCount) || paraCount < 1 || paraCount > kMaxParagraphs)
+    if (!readParagraphs(io, stream, read, FALSE))
         return FALSE;
-    for (LONG i = 0; i < paraCount; ++i) {
-        std::unique_ptr<CTextPara> para(new (std::nothrow) CTextPara(
-            m_env->paraContext, m_settings.get(), stream, read, nullptr));
-        if (!para || !para->valid())
-            return FALSE;
-        try {
-            m_paragraphs.push_back(std::move(para));
-        } catch (const std::bad_alloc&) {
-            return FALSE;
-        }
-    }
     // The characters of text on a path stand as its fit turned or slanted them.
-    if (m_state->path && paraCount == 1)
+    if (m_state->path && ParagraphCount() == 1)
         m_paragraphs[0]->SetPathOrientation(m_state->path->fit.words[kTxtFitOrientation]);
     return TRUE;
 }
@@ -201,8 +256,11 @@ void CTextStory::ConstructRead(CTextEnv* env, void* stream, TextStreamProc read,
     Destruct();
     m_env = env;
     CountingStream counting{stream, read, 0};
-    const bool ok = env && read && layoutFlag == 0 && MakeRecords() &&
-                    ReadFields(&counting, CountingProc) && AddToReadBatch();
+    const bool known = layoutFlag == 0 || layoutFlag == kTxtStoryLayoutShort;
+    const bool ok = env && read && known && MakeRecords() &&
+                    (layoutFlag == kTxtStoryLayoutShort ? ReadShortFields(&counting, CountingProc)
+                                                   : ReadFields(&counting, CountingProc)) &&
+                    AddToReadBatch();
     if (counter)
         *counter = counting.count;
     if (!ok) {

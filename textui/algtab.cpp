@@ -9,6 +9,7 @@
 #include "platform/window/winuser.h"
 #include "textui/charsheet.h"
 #include "textui/textui_internal.h"
+#include "text/textlimits.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,8 @@ constexpr LONG kKindPointSize = 2;
 constexpr int kKindCount = 3;
 
 constexpr double kMillionthsPerPercent = 10000;
-constexpr double kMaxPercent = 2000;
-constexpr double kMaxLength = 254000000;
+constexpr double kMaxPercent = kTxtMaxSpacing / kMillionthsPerPercent;
+constexpr double kMaxLength = kTxtMaxLength;
 constexpr double kPointStep = 3527.78;
 constexpr double kMillionthsPerDegree = 1000000;
 

@@ -15,6 +15,7 @@
 #include "platform/window/winuser.h"
 #include "textui/charsheet.h"
 #include "textui/textui_internal.h"
+#include "text/textlimits.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,11 +59,11 @@ const StyleField* fieldOfControl(int nId)
 
 // The units the size box offers: inch, millimetre, pica, point, cicero, didot point.
 constexpr UnitType kSizeUnits[] = {1, 2, 3, 4, 12, 13, -1};
-constexpr double kMinSize = 3;
-constexpr double kMaxSize = 10583333; // 3000 points
+constexpr double kMinSize = kTxtMinSize;
+constexpr double kMaxSize = kTxtMaxSize;
 constexpr double kSizeStep = 3527;    // one point
-constexpr double kMinScale = -100;
-constexpr double kMaxScale = 10000;
+constexpr double kMinScale = kTxtMinKerningPercent;
+constexpr double kMaxScale = kTxtMaxKerningPercent;
 constexpr double kScaleStep = 5;
 constexpr int kFontStyleBits = 18;
 constexpr DWORD kRegularFace = 64;

@@ -8,11 +8,12 @@
 #include "platform/window/winuser.h"
 #include "textui/parasheet.h"
 #include "textui/textui_internal.h"
+#include "text/textlimits.h"
 
 namespace {
 
 constexpr DWORD kIndentBoxStyle = 560;
-constexpr double kMaxIndent = 254000000;
+constexpr double kMaxIndent = kTxtMaxLength;
 constexpr double kIndentStep = 2540;
 constexpr UnitType kLengthUnits[] = {1, 2, 3, 4, 12, 13, -1};
 

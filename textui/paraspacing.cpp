@@ -9,6 +9,7 @@
 #include "platform/window/winuser.h"
 #include "textui/parasheet.h"
 #include "textui/textui_internal.h"
+#include "text/textlimits.h"
 
 #include <cstring>
 
@@ -30,12 +31,12 @@ constexpr LONG kKindPointSize = 2;
 constexpr int kKindCount = 3;
 
 constexpr double kMillionthsPerPercent = 10000;
-constexpr double kMaxPercent = 2000;
-constexpr double kMaxLength = 254000000;
+constexpr double kMaxPercent = kTxtMaxSpacing / kMillionthsPerPercent;
+constexpr double kMaxLength = kTxtMaxLength;
 constexpr double kPointStep = 3527.78;
 constexpr double kDistanceStep = 25400;
 constexpr LONG kGraphicTextDistance = 127000;
-constexpr double kMaxCount = 2000;
+constexpr double kMaxCount = kTxtMaxHyphenCount;
 constexpr UnitType kPointUnits[] = {4, -1};
 constexpr UnitType kLengthUnits[] = {1, 2, 3, 4, 12, 13, -1};
 

@@ -10,6 +10,7 @@
 #include "platform/window/winuser.h"
 #include "textui/parasheet.h"
 #include "textui/textui_internal.h"
+#include "text/textlimits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr DWORD kRepeatBoxStyle = 560;
-constexpr double kMaxPosition = 254000000;
+constexpr double kMaxPosition = kTxtMaxLength;
 constexpr double kPositionStep = 2540;
 constexpr LONG kStartRepeat = 127000;
 constexpr UnitType kLengthUnits[] = {1, 2, 3, 4, 12, 13, -1};
@@ -26,7 +27,7 @@ constexpr int kMaxRepeats = 32;
 constexpr int kPositionTextLimit = 11;
 constexpr WORD kFirstLeaderChar = 32;
 constexpr WORD kLastLeaderChar = 126;
-constexpr LONG kMaxLeaderSpacing = 10;
+constexpr LONG kMaxLeaderSpacing = kTxtMaxLeaderSpacing;
 
 // Kinds of the radio buttons 236 to 239.
 constexpr LONG kButtonKinds[] = {0, 2, 1, 3};

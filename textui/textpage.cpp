@@ -15,13 +15,14 @@
 #include "textui/parasheet.h"
 #include "textui/textfontcombo.h"
 #include "textui/textui_internal.h"
+#include "text/textlimits.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr double kMinSize = 3;
-constexpr double kMaxSize = 10583333;
+constexpr double kMinSize = kTxtMinSize;
+constexpr double kMaxSize = kTxtMaxSize;
 constexpr double kSizeStep = 3527;
 constexpr UnitType kSizeUnits[] = {1, 2, 3, 4, 12, 13, -1};
 constexpr int kModeCount = 3;

@@ -108,6 +108,18 @@ FontNumber FontListScope::NumberOf(const std::string& name)
 BOOL WriteProc(void* context, void* data, LONG size, LONG kind)
 {
     auto& s = *static_cast<ParaStream*>(context);
+    if (kind == kTxtStreamHandleWord) {
+        // The word of a handle: its place among the handles kept, counted from 1.
+        auto& w = *static_cast<TextStreamHandleWord*>(data);
+        if (w.kind == kTxtStreamFill) {
+            s.fills.emplace_back(WFillHandle::WFillHandleCopy(*static_cast<WFillHandle*>(w.handle)));
+            w.word = static_cast<DWORD>(s.fills.size());
+        } else {
+            s.outlines.emplace_back(WOutlineHandle::WOutlineHandleCopy(*static_cast<WOutlineHandle*>(w.handle)));
+            w.word = static_cast<DWORD>(s.outlines.size());
+        }
+        return TRUE;
+    }
     if (kind == kTxtStreamFill) {
         const WFillHandle* h = *static_cast<WFillHandle**>(data);
         s.fills.emplace_back(h ? WFillHandle::WFillHandleCopy(*h) : nullptr);
@@ -128,6 +140,15 @@ BOOL WriteProc(void* context, void* data, LONG size, LONG kind)
 BOOL ReadProc(void* context, void* data, LONG size, LONG kind)
 {
     auto& s = *static_cast<ParaStream*>(context);
+    if (kind == kTxtStreamHandleWord) {
+        auto& w = *static_cast<TextStreamHandleWord*>(data);
+        const size_t at = w.word - 1;
+        if (w.kind == kTxtStreamFill && at < s.fills.size() && s.fills[at])
+            w.handle = WFillHandle::WFillHandleCopy(*s.fills[at]);
+        else if (w.kind == kTxtStreamOutline && at < s.outlines.size() && s.outlines[at])
+            w.handle = WOutlineHandle::WOutlineHandleCopy(*s.outlines[at]);
+        return w.handle != nullptr;
+    }
     if (kind == kTxtStreamFill) {
         if (s.fillPos >= s.fills.size())
             return FALSE;

@@ -68,7 +68,8 @@ struct ParaStream {
     size_t failAfter = SIZE_MAX;
 };
 
-// Stream callbacks over a ParaStream: writing appends, reading consumes from pos.
+// Stream callbacks over a ParaStream: writing appends, reading consumes from pos. The short
+// layout's handle words are the handles' places in the kept lists, counted from 1.
 BOOL WriteProc(void* context, void* data, LONG size, LONG kind);
 BOOL ReadProc(void* context, void* data, LONG size, LONG kind);
 

@@ -1281,3 +1281,90 @@ TEST(TextParaContextTest, CreateStoresTheEnvironment)
 }
 
 } // namespace
+
+namespace {
+
+// Placements read and written in world units: percent of each character's size (the set's past
+// the paragraph's end), rounded half up; the rotation and the path values as they are.
+TEST(ParaPlacementsTest, EntriesTravelInWorldUnitsOfEachCharactersSize)
+{
+    auto para = Bare("abc");
+    TextAttrSet set{};
+    set.size = 254000;
+    TextPlacement none[1]{};
+    EXPECT_FALSE(para->GetPlacements(0, 1, set, none)) << "no table";
+    const LONG large = [&] {
+        CharAttrRecord r{};
+        r.flags = kCharSize;
+        r.size = 508000;
+        return para->records().StoreCharRecord(r);
+    }();
+    para->SetCellCharRecord(1, large);
+    ASSERT_TRUE(para->CreatePlacements());
+    *para->PlacementAt(0) = TextPlacement{10, -3, 900000, 7, 8, 9};
+    *para->PlacementAt(1) = TextPlacement{10, 5, 0, 0, 0, 0};
+    TextPlacement out[4]{};
+    ASSERT_TRUE(para->GetPlacements(0, 4, set, out));
+    EXPECT_EQ(out[0].horzOffset, 25400);
+    EXPECT_EQ(out[0].vertOffset, -7620);
+    EXPECT_EQ(out[0].rotation, 900000);
+    EXPECT_EQ(out[0].pathDistance, 7);
+    EXPECT_EQ(out[0].pathShift, 9);
+    EXPECT_EQ(out[1].horzOffset, 50800);
+    EXPECT_EQ(out[1].vertOffset, 25400);
+    EXPECT_EQ(out[3].horzOffset, 0) << "past the end";
+
+    const TextPlacement in[2] = {{12700, 25400, 5, 1, 2, 3}, {12700, -2540, 0, 0, 0, 0}};
+    ASSERT_TRUE(para->SetPlacements(0, 2, set, in));
+    EXPECT_EQ(para->PlacementAt(0)->horzOffset, 5);
+    EXPECT_EQ(para->PlacementAt(0)->vertOffset, 10);
+    EXPECT_EQ(para->PlacementAt(0)->rotation, 5);
+    EXPECT_EQ(para->PlacementAt(0)->pathVertical, 2);
+    EXPECT_EQ(para->PlacementAt(1)->horzOffset, 3) << "2.5 percent rounds up";
+    EXPECT_EQ(para->PlacementAt(1)->vertOffset, 0) << "-0.5 percent rounds up";
+}
+
+// The metrics of a look are those of the first live record that has its font, size, face and
+// position; the other style bits do not matter.
+TEST(ParaMetricsTest, TheFirstLiveRecordOfALookGivesItsMetrics)
+{
+    auto para = Bare("abc");
+    const auto store = [&](LONG font, LONG size, DWORD style, LONG top) {
+        CharAttrRecord r{};
+        r.flags = kCharFont | kCharSize | kCharStyleWord;
+        r.font = font;
+        r.size = size;
+        r.styleWord = style;
+        const LONG index = para->records().StoreCharRecord(r);
+        para->records().Record(index).capTop = top;
+        para->records().Record(index).capBottom = top / 3;
+        return index;
+    };
+    const DWORD boldUnderlined = kTxtFaceBold | (1u << 18);
+    para->SetCellCharRecord(0, store(4, 1000, boldUnderlined, 700));
+    para->SetCellCharRecord(1, store(4, 1000, kTxtFaceBold | (1u << 27), 800));
+    const LONG unused = store(6, 1000, kTxtFaceBold, 900);
+    ASSERT_FALSE(para->records().IsLive(unused));
+    struct Case {
+        const char* what;
+        LONG font, size;
+        DWORD style;
+        bool found;
+        LONG top;
+    };
+    const Case cases[] = {
+        {"bold, underlining aside", 4, 1000, kTxtFaceBold, true, 700},
+        {"bold superscript", 4, 1000, kTxtFaceBold | (1u << 27), true, 800},
+        {"another size", 4, 2000, kTxtFaceBold, false, 0},
+        {"a record no cell uses", 6, 1000, kTxtFaceBold, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LONG top = 0, bottom = 0;
+        EXPECT_EQ(para->FindCharMetrics(c.font, c.style, c.size, top, bottom) != FALSE, c.found);
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(bottom, c.top / 3);
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "fills/outlinehandle.h"
 #include "platform/system/littleendian.h"
 #include "tests/text/textfixture.h"
+#include "text/text_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,131 @@ TEST(TextParaStreamTest, WriteStopsAtTheFirstFailure)
         EXPECT_FALSE(para.WriteStreamContent(&s, WriteProc, nullptr)) << cut;
         EXPECT_LE(s.bytes.size(), cut);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint8_t> Le16(uint16_t v)
+{
+    std::vector<uint8_t> b(2);
+    platform::LePut16(b.data(), v);
+    return b;
+}
+
+// 36 bytes of a short record.
+std::vector<uint8_t> ShortRecord(uint16_t flags, int16_t font, uint32_t face, uint16_t packed, int16_t size,
+                                 int16_t rotation, uint32_t fill, int16_t horz, int16_t useCount)
+{
+    std::vector<uint8_t> b;
+    Append(b, Le16(flags));
+    Append(b, Le16(static_cast<uint16_t>(font)));
+    Append(b, Le32(face));
+    Append(b, Le16(packed));
+    Append(b, Le16(static_cast<uint16_t>(size)));
+    Append(b, Le16(static_cast<uint16_t>(rotation)));
+    Append(b, Le32(fill));
+    Append(b, Le32(0));
+    Append(b, Le16(static_cast<uint16_t>(horz)));
+    Append(b, std::vector<uint8_t>(2 + 4 * 2, 0)); // vertical offset and the four metrics
+    Append(b, Le16(static_cast<uint16_t>(useCount)));
+    return b;
+}
+
+// "abc" sharing one record of font 7, one inch, bold underlined superscript small capitals,
+// turned 45 degrees, moved 10 percent, filled: widths of a tenth of an inch, a kerning and a
+// range mark.
+std::unique_ptr<CTextPara> ShortSample(WFillHandle& fill)
+{
+    auto sample = std::make_unique<CTextPara>(nullptr, nullptr, "abc", -1);
+    CTextPara& para = *sample;
+    TextAttrSet attrs{};
+    attrs.marks = kTxtMarkFont | kTxtMarkFace | kTxtMarkUnderline | kTxtMarkPosition | kTxtMarkCapitals |
+                  kTxtMarkSize | kTxtMarkRotation | kTxtMarkHorzOffset | kTxtMarkFill;
+    attrs.font = 7;
+    attrs.styleWord = kTxtFaceBold | (1u << 18) | (1u << 27) | (1u << 29);
+    attrs.size = 254000;
+    attrs.rotation = 45000000;
+    attrs.horzOffset = 10;
+    attrs.fill = &fill;
+    EXPECT_TRUE(para.SetCellAttrsFromSet(0, FALSE, &attrs, TRUE));
+    for (LONG i = 0; i < 3; ++i) {
+        para.SetCellCharRecord(i, TxtCellRecord(*para.CellAt(0)));
+        para.CellAt(i)->width = 25400;
+    }
+    TxtSetCellKerning(*para.CellAt(0), 3);
+    para.CellAt(1)->cellFlags |= kCellRangeMark;
+    // The slots that growth left go.
+    EXPECT_TRUE(para.CompactCharRecords(TRUE));
+    return sample;
+}
+
+TEST(TextParaStreamTest, TheShortLayoutsExactBytes)
+{
+    WFillHandle fill(FALSE);
+    const auto sample = ShortSample(fill);
+    const CTextPara& para = *sample;
+    ASSERT_EQ(TxtCellRecord(*para.CellAt(0)), 1);
+    ParaStream s;
+    DWORD counter = 0;
+    ASSERT_TRUE(para.WriteStreamContentShort(&s, WriteProc, &counter));
+    EXPECT_EQ(counter, s.bytes.size());
+    std::vector<uint8_t> expected;
+    Append(expected, Le16(2));
+    Append(expected, ShortRecord(0, 0, 0, 0, 0, 0, 0, 0, 1));
+    // Flags font, style, size, rotation, fill, horizontal offset; the face; underline 1 and
+    // superscript 1 packed at bits 0 and 9 (the capitals are not kept); a thousand thousandths;
+    // 450 tenths of a degree; the first handle kept.
+    Append(expected, ShortRecord(0x5F, 7, kTxtFaceBold, 0x201, 1000, 450, 1, 10, 3));
+    Append(expected, Le16(3));
+    for (const auto& [code, flags] : {std::pair{'a', 0x0010}, std::pair{'b', 0x0011}, std::pair{'c', 0x0010}}) {
+        Append(expected, Le16(100));
+        Append(expected, Le16(0));
+        Append(expected, Le16(static_cast<uint16_t>(code)));
+        Append(expected, Le16(static_cast<uint16_t>(flags)));
+    }
+    EXPECT_EQ(s.bytes, expected);
+    EXPECT_EQ(s.fills.size(), 1u);
+}
+
+TEST(TextParaStreamTest, TheShortLayoutReadsBackWhatItKeeps)
+{
+    WFillHandle fill(FALSE);
+    const auto sample = ShortSample(fill);
+    const CTextPara& para = *sample;
+    ParaStream s;
+    ASSERT_TRUE(para.WriteStreamContentShort(&s, WriteProc, nullptr));
+    CTextPara copy(nullptr, nullptr, "", -1);
+    ASSERT_TRUE(copy.ReadStreamContentShort(&s, ReadProc, nullptr));
+    ASSERT_EQ(copy.length(), 3);
+    const CharAttrRecord& r = copy.records().Record(TxtCellRecord(*copy.CellAt(0)));
+    EXPECT_EQ(r.font, 7);
+    // 1000 thousandths: 720 tenths of a point, 254000 world units.
+    EXPECT_EQ(r.size, 254000);
+    EXPECT_EQ(r.styleWord, kTxtFaceBold | (1u << 18) | (1u << 27)) << "no capitals";
+    EXPECT_EQ(r.rotation, 45000000);
+    EXPECT_EQ(r.horzOffset, 10);
+    ASSERT_NE(r.fill, nullptr);
+    EXPECT_TRUE(TxtFillsEqual(r.fill, &fill));
+    EXPECT_EQ(r.useCount, 3);
+    EXPECT_EQ(copy.CellAt(0)->width, 25400);
+    EXPECT_EQ(TxtCellKerning(*copy.CellAt(0)), 0) << "no kerning";
+    EXPECT_TRUE(copy.CellAt(1)->cellFlags & kCellRangeMark);
+    EXPECT_EQ(copy.CellAt(2)->code, 'c');
+
+    // 10.5 points, 37042 world units, stored as 145 thousandths, comes back through 105
+    // tenths of a point.
+    CTextPara twelve(nullptr, nullptr, "x", -1);
+    TextAttrSet attrs{};
+    attrs.marks = kTxtMarkSize;
+    attrs.size = 37042;
+    ASSERT_TRUE(twelve.SetCellAttrsFromSet(0, FALSE, &attrs, TRUE));
+    ParaStream t;
+    ASSERT_TRUE(twelve.WriteStreamContentShort(&t, WriteProc, nullptr));
+    CTextPara back(nullptr, nullptr, "", -1);
+    ASSERT_TRUE(back.ReadStreamContentShort(&t, ReadProc, nullptr));
+    EXPECT_EQ(back.records().Record(TxtCellRecord(*back.CellAt(0))).size, 37041);
 }
 
 } // namespace

@@ -709,6 +709,67 @@ TEST(StoryJapaneseTest, TurningVerticalSwapsTheBlocksFontsForTheirTwins)
     TxtDestroyEnv(env);
 }
 
+// The characters follow the story's direction: their faces and their style's turn into the
+// vertical twins and back; a face without a twin stays.
+TEST(StoryJapaneseTest, TurningVerticalSwapsTheCharactersFontsForTheirTwins)
+{
+    texttest::ResourceScope resources;
+    ASSERT_TRUE(resources.Loaded());
+    texttest::FontListScope japanese({{"Liberation Sans"},
+                                      {"Gothic", false, kFMStyleNormal, true},
+                                      {"@Gothic", false, kFMStyleNormal, true},
+                                      {"Mincho", false, kFMStyleNormal, true},
+                                      {"@Mincho", false, kFMStyleNormal, true}});
+    ASSERT_TRUE(japanese.Started());
+    TextHostCallbacks record{};
+    CTextEnv* env = TxtCreateEnv(&record);
+    ASSERT_NE(env, nullptr);
+    env->flags |= kTxtEnvJapanese;
+    const auto number = texttest::FontListScope::NumberOf;
+    {
+        CTextStory story;
+        story.ConstructEmpty(env, PlainShape(1), 12, FALSE);
+        ASSERT_TRUE(story.valid());
+        ASSERT_TRUE(story.InsertParagraph(
+            0, std::make_unique<CTextPara>(env->paraContext, nullptr, "abc", 12)));
+        ASSERT_TRUE(story.RemoveParagraph(1));
+        CTextPara& para = *story.Paragraph(0);
+        TextAttrSet face{};
+        face.marks = kTxtMarkFont;
+        face.font = number("Gothic");
+        (void)para.SetParaAttrs(face);
+        face.font = number("Mincho");
+        ASSERT_TRUE(para.ApplyCharAttrs(face, 1, 2));
+        face.font = number("Liberation Sans");
+        ASSERT_TRUE(para.ApplyCharAttrs(face, 2, 3));
+        const auto fonts = [&para]() {
+            std::vector<LONG> at;
+            for (LONG i = 0; i < para.length(); ++i) {
+                TextAttrSet set{};
+                para.GetAttrsAt(i, set);
+                at.push_back(set.font);
+            }
+            TextAttrSet style{};
+            EXPECT_TRUE(para.ResolveStyle(style));
+            at.push_back(style.font);
+            return at;
+        };
+        const std::vector<LONG> horizontal = {number("Gothic"), number("Mincho"),
+                                              number("Liberation Sans"), number("Gothic")};
+        ASSERT_EQ(fonts(), horizontal);
+        StoryProps props;
+        TxtGetStoryProps(&story, &props);
+        props.layout.blockFlags |= kTxtLayoutVertical;
+        ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
+        EXPECT_EQ(fonts(), (std::vector<LONG>{number("@Gothic"), number("@Mincho"),
+                                              number("Liberation Sans"), number("@Gothic")}));
+        props.layout.blockFlags &= ~kTxtLayoutVertical;
+        ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
+        EXPECT_EQ(fonts(), horizontal);
+    }
+    TxtDestroyEnv(env);
+}
+
 // ---- The stored form.
 
 ParaStream Write(CTextStory& story, DWORD* counter = nullptr)
@@ -875,6 +936,29 @@ TEST_F(StoryTest, DamagedCountsAreRefused)
     CTextStory shortLayout;
     shortLayout.ConstructRead(env, &stream, texttest::ReadProc, nullptr, 1);
     EXPECT_FALSE(shortLayout.valid());
+}
+
+// The short layout keeps the single-paragraph flag, the frames' ids and the paragraphs in
+// their short layout, and reads back into a story of the same text.
+TEST_F(StoryTest, TheShortLayoutKeepsTheFramesIdsAndTheText)
+{
+    CTextStory& story = NewStory();
+    Fill(story, {"first", "second"});
+    ParaStream stream;
+    DWORD counter = 0;
+    ASSERT_EQ(TxtWriteStory(&story, &stream, texttest::WriteProc, &counter, kTxtStoryLayoutShort), 1);
+    EXPECT_EQ(counter, stream.bytes.size());
+    const std::vector<uint8_t> head = {0, 0, 1, 0, 7, 0, 0, 0, 2, 0};
+    ASSERT_GE(stream.bytes.size(), head.size());
+    EXPECT_EQ(std::vector<uint8_t>(stream.bytes.begin(), stream.bytes.begin() + 10), head);
+    CTextStory read;
+    stream.pos = 0;
+    read.ConstructRead(env, &stream, texttest::ReadProc, nullptr, kTxtStoryLayoutShort);
+    ASSERT_TRUE(read.valid());
+    EXPECT_EQ(Texts(read), (std::vector<std::string>{"first", "second"}));
+    ASSERT_EQ(read.FrameCount(), 1);
+    EXPECT_EQ(read.Frame(0)->shape.frameId, 7);
+    EXPECT_EQ(stream.pos, stream.bytes.size());
 }
 
 TEST_F(StoryTest, AFailingWriteStopsAndCountsTheFailedWrite)

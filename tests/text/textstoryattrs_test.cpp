@@ -294,6 +294,39 @@ TEST_F(RangeAttrTest, ALookGivenToTheBulletAloneStaysWithTheBullet)
     EXPECT_EQ(style.alignment, 2u);
 }
 
+// A fill given to a bullet together with text colours the bullet as well, and the bullet keeps
+// it when it is renewed; its size stays the bullet's own.
+TEST_F(RangeAttrTest, AFillOverBulletedTextColoursTheBulletToo)
+{
+    Edit();
+    Select(0, 0, 1, 5);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(1), 0, 0, -1), 1);
+    const LONG bulletSize = At(0, 0).size;
+    ColorValue magenta{};
+    ClrInitCmykMagenta(&magenta);
+    std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromColor(&magenta));
+    ASSERT_NE(fill, nullptr);
+    TextAttrSet look{};
+    look.marks = kTxtMarkFill | kTxtMarkSize;
+    look.fill = fill.get();
+    look.size = 2 * At(0, 1).size;
+    Select(0, 0, 0, 5);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), look, 0, 0, -1), 1);
+    TextAttrSet centre{};
+    centre.marks = kTxtMarkAlignment;
+    centre.alignment = 2;
+    for (const char* when : {"given", "renewed"}) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(TxtFillsEqual(At(0, 0).fill, fill.get()));
+        EXPECT_EQ(At(0, 0).size, bulletSize);
+        EXPECT_TRUE(TxtFillsEqual(At(0, 4).fill, fill.get()));
+        EXPECT_FALSE(TxtFillsEqual(At(0, 5).fill, fill.get()));
+        EXPECT_FALSE(TxtFillsEqual(At(1, 0).fill, fill.get()));
+        Select(0, 3, 0, 3);
+        ASSERT_EQ(TxtSetRangeAttrs(story.get(), centre, 0, 0, -1), 1);
+    }
+}
+
 TEST_F(RangeAttrTest, BoldOverBulletedTextLeavesTheBulletAlone)
 {
     Edit();
@@ -483,6 +516,90 @@ TEST_F(RangeAttrTest, KerningGoesBetweenTheSelectedCharactersOrTheCharactersAtTh
     for (LONG i = 0; i < story->Paragraph(1)->length(); ++i)
         steps.push_back(TxtCellKerning(*story->Paragraph(1)->CellAt(i)));
     EXPECT_EQ(steps, (std::vector<LONG>{2, 2, 2, 2, 0}));
+}
+
+// The kerning read back is that of the pairs the range holds, in percent of a space (steps of
+// five); a pair leaving the range does not count.
+TEST_F(RangeAttrTest, ReadingGivesTheKerningOfThePairsInTheRange)
+{
+    Edit();
+    Select(0, 1, 0, 4);
+    TextAttrSet kern{};
+    kern.marks2 = kTxtMarks2Kerning;
+    kern.kerning = 27;
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), kern, 0, 0, -1), 1);
+    // Cells 1 and 2 of "Rent due" now kern by 25 percent, the others by none.
+    struct Case {
+        const char* what;
+        TextRange range;
+        bool shared;
+        LONG kerning;
+    };
+    const Case cases[] = {
+        {"caret after a kerned character", {0, 2, 0, 2}, true, 25},
+        {"caret after a plain character", {0, 5, 0, 5}, true, 0},
+        {"the kerned pairs", {0, 1, 0, 3}, true, 25},
+        {"a plain pair and a kerned one", {0, 0, 0, 3}, false, 0},
+        {"a kerned pair, then the pair leaving the range", {0, 2, 0, 4}, true, 25},
+        {"a kerned pair and a plain one", {0, 2, 0, 5}, false, 25},
+        {"plain pairs across paragraphs", {0, 5, 1, 2}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        story->state()->selection = c.range;
+        TextAttrSet set{};
+        EXPECT_EQ(TxtGetRangeAttrs(story.get(), &set, 0, 0, -1, FALSE), 1);
+        EXPECT_EQ((set.marks2 & kTxtMarks2Kerning) != 0, c.shared);
+        EXPECT_EQ(set.kerning, c.kerning);
+    }
+}
+
+// On a path a character stands where its placement moves and turns it beyond its own offsets.
+TEST_F(RangeAttrTest, ACharacterOnAPathReadsItsPlacementWithItsOffsets)
+{
+    CTextPara& para = *story->Paragraph(0);
+    ASSERT_TRUE(para.CreatePlacements());
+    TextAttrSet shift{};
+    shift.marks = kTxtMarkHorzOffset | kTxtMarkRotation;
+    shift.horzOffset = 10;
+    shift.rotation = 1000000;
+    ASSERT_TRUE(para.ApplyCharAttrs(shift, 1, 2));
+    *para.PlacementAt(1) = TextPlacement{5, -7, 2000000, 0, 0, 0};
+    const TextAttrSet moved = At(0, 1);
+    EXPECT_EQ(moved.horzOffset, 15);
+    EXPECT_EQ(moved.vertOffset, -7);
+    EXPECT_EQ(moved.rotation, 3000000);
+    para.DropPlacements();
+    EXPECT_EQ(At(0, 1).horzOffset, 10);
+}
+
+// The style answers for its own look only: the metrics of its plain characters.
+TEST_F(RangeAttrTest, TheStyleGivesTheMetricsOfItsOwnLookOnly)
+{
+    CTextPara& para = *story->Paragraph(0);
+    TextAttrSet style{};
+    ASSERT_TRUE(para.ResolveStyle(style));
+    LONG plainTop = 0, plainBottom = 0;
+    (void)para.LineMetrics(0, 0, plainTop, plainBottom);
+    ASSERT_GT(plainTop, 0);
+    struct Case {
+        const char* what;
+        LONG font, size;
+        DWORD style;
+        bool own;
+    };
+    const Case cases[] = {
+        {"its own look", style.font, style.size, style.styleWord, true},
+        {"another size", style.font, style.size * 2, style.styleWord, false},
+        {"bold", style.font, style.size, (style.styleWord & ~kTxtStyleFace) | kTxtFaceBold, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LONG ascent = -1, descent = -1;
+        EXPECT_EQ(para.FontMetrics(c.font, c.size, c.style, ascent, descent) != FALSE, c.own);
+        EXPECT_EQ(ascent, c.own ? plainTop : -1);
+        EXPECT_EQ(descent, c.own ? plainBottom : -1);
+    }
 }
 
 // Imported characters that name the paragraph's own record take all of its character look,
