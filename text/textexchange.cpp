@@ -5,7 +5,8 @@
 //
 // The pipeline's records are those of players/rtfplyr/rtfparse.h, which every reader and
 // writer of the pipeline shares: the paragraph record's numbered fields follow the stored
-// order of a TextAttrSet from its font block on, and its tab stops are (kind, position, leader).
+// order of a TextAttrSet from its font block on, its tab stops are (kind, position, leader)
+// and the bullet's colours travel as records beside the text's.
 #include "text/textexchange.h"
 
 #include "fills/fillhandle.h"
@@ -29,7 +30,8 @@ constexpr int kFieldAlignment = 13;
 constexpr int kFieldSpacing = 14;   // .. 23
 constexpr int kFieldLineTable = 24; // .. 59, three words a record
 constexpr int kFieldTabCount = kRtfParaTabCount; // then kind, position, leader a stop
-constexpr int kFieldDecimalTab = 253;
+constexpr int kFieldLeaderChar = kRtfParaLeaderChar;
+constexpr int kFieldLeaderSpacing = kRtfParaLeaderSpacing;
 constexpr int kFieldBullet = kRtfParaBullet; // on, fill kind
 constexpr int kFieldBulletFont = kRtfParaBulletFont;
 constexpr int kFieldBulletChar = kRtfParaBulletChar;
@@ -94,7 +96,8 @@ void TxtParaRecordFromSet(const TextAttrSet& set, RtfParagraphStyle& record)
         f[kFieldTabCount + 2 + 3 * i] = set.tabStops[i].position;
         f[kFieldTabCount + 3 + 3 * i] = set.tabStops[i].leader;
     }
-    f[kFieldDecimalTab] = set.decimalTabChar;
+    f[kFieldLeaderChar] = set.decimalTabChar;
+    f[kFieldLeaderSpacing] = set.tabOption;
     f[kFieldBullet] = static_cast<int32_t>(set.bulletOn);
     f[kFieldBullet + 1] = static_cast<int32_t>(set.bulletFillKind);
     PutFontBlock(set.bulletFont, f + kFieldBulletFont);
@@ -102,6 +105,8 @@ void TxtParaRecordFromSet(const TextAttrSet& set, RtfParagraphStyle& record)
     f[kFieldBulletOffsets] = set.bulletVertOffset;
     f[kFieldBulletOffsets + 1] = set.bulletHorzOffset;
     f[kFieldBulletOffsets + 2] = set.bulletRotation;
+    record.bulletFill = set.bulletFill ? set.bulletFill->GetRecord() : nullptr;
+    record.bulletOutline = set.bulletOutline ? set.bulletOutline->GetRecord() : nullptr;
     for (int i = 0; i < 4; ++i)
         f[kFieldIndents + i] = set.*kIndents[i];
     const LONG hyphenation[6] = {static_cast<LONG>(set.hyphenate), static_cast<LONG>(set.hyphenateCaps),
@@ -129,7 +134,8 @@ void TxtSetFromParaRecord(const RtfParagraphStyle& record, TextAttrSet& set)
     for (int i = 0; i < stops; ++i)
         set.tabStops[i] = TextTabStop{f[kFieldTabCount + 3 + 3 * i], f[kFieldTabCount + 1 + 3 * i],
                                       f[kFieldTabCount + 2 + 3 * i]};
-    set.decimalTabChar = static_cast<WORD>(f[kFieldDecimalTab]);
+    set.decimalTabChar = static_cast<WORD>(f[kFieldLeaderChar]);
+    set.tabOption = static_cast<SHORT>(f[kFieldLeaderSpacing]);
     set.bulletOn = static_cast<DWORD>(f[kFieldBullet]);
     set.bulletFillKind = static_cast<DWORD>(f[kFieldBullet + 1]);
     set.bulletFont = GetFontBlock(f + kFieldBulletFont);
@@ -145,10 +151,10 @@ void TxtSetFromParaRecord(const RtfParagraphStyle& record, TextAttrSet& set)
     set.hyphenMinBefore = f[kFieldHyphenation + 3];
     set.hyphenMinAfter = f[kFieldHyphenation + 4];
     set.hyphenZone = f[kFieldHyphenation + 5];
-    // Every attribute is given; the fill and the outline only once their handles are made. A
-    // paragraph that starts with its bullet gives its bullet (the record carries no bullet
-    // colours: the bullet takes its text's); one without leaves the bullet as it is where the
-    // paragraph lands.
+    // Every attribute is given; the fill and the outline only once their handles are made (the
+    // bullet's too, which stay null until then: the bullet then takes its text's). A paragraph
+    // that starts with its bullet gives its bullet; one without leaves the bullet as it is where
+    // the paragraph lands.
     set.marks = ~(kTxtMarkFill | kTxtMarkOutline | kTxtMarkBullet);
     if (set.bulletOn)
         set.marks |= kTxtMarkBullet;

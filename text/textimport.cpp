@@ -68,6 +68,14 @@ LONG TxtImportParaStyle(CTextStory* story, LONG /*hostValue*/, const RtfParagrap
         set.outline = outline;
         set.marks |= kTxtMarkOutline;
     }
+    // The bullet's own colours; the style takes copies of them.
+    std::unique_ptr<WFillHandle> bulletFill(
+        record->bulletFill ? WFillHandle::WFillHandleFromRecord(record->bulletFill, TRUE) : nullptr);
+    std::unique_ptr<WOutlineHandle> bulletOutline(
+        record->bulletOutline ? WOutlineHandle::WOutlineHandleFromRecord(record->bulletOutline, TRUE)
+                              : nullptr);
+    set.bulletFill = bulletFill.get();
+    set.bulletOutline = bulletOutline.get();
     CTextPara& para = CaretParagraph(story);
     (void)para.SetParaAttrs(set);
     state.import.reset(new (std::nothrow) TextImportStack);

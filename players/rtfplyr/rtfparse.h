@@ -54,11 +54,14 @@ constexpr uint32_t kRtfCharFont = 1, kRtfCharStyle = 2, kRtfCharSize = 4, kRtfCh
 
 // The paragraph style record of UdxBeginParagraph: the text fill and outline (either may be
 // null: not given), then 280 numbered 32-bit fields (fields 0 and 1 stand for the fill and the
-// outline and stay 0).
+// outline and stay 0), then the bullet's own fill and outline (null: the bullet takes its
+// text's).
 struct RtfParagraphStyle {
     const FillRecord* fill;
     const OutlineRecord* outline;
     int32_t fields[280];
+    const FillRecord* bulletFill;
+    const OutlineRecord* bulletOutline;
 };
 // Fields of RtfParagraphStyle.
 enum RtfParagraphField : int {
@@ -70,17 +73,21 @@ enum RtfParagraphField : int {
     kRtfParaSpaceBefore = 18,
     kRtfParaSpaceAfter = 19,
     kRtfParaSpacingMode = 23, // 0 proportional (millionths of a line), 1 exact world units
-    kRtfParaTabCount = 60,    // then (kind, position, 0) for each of the 32 stops
+    kRtfParaTabCount = 60,    // then (kind, position, leader flag) for each stop, room for 64
     kRtfParaBullet = 254,        // on, then a second flag
     kRtfParaBulletFont = 256,    // .. 263: multi-font flag, three fonts, size, three styles
     kRtfParaBulletChar = 264,
     kRtfParaBulletOffsets = 265, // two offsets, then the rotation
+    kRtfParaLeaderChar = 253,    // the character that fills the space of a leader stop
+    kRtfParaLeaderSpacing = 268, // the leader characters' spacing
     kRtfParaOutdent = 270,
     kRtfParaRightIndent = 271,
     kRtfParaFirstLine = 272,
     kRtfParaLeftIndent = 273,
 };
+// The stops rich text gives a paragraph, and the most a record holds.
 constexpr int kRtfTabStops = 32;
+constexpr int kRtfMaxTabStops = 64;
 
 // Plays the file from its current position. kRtfNotRtf for a null handle.
 int RtfPlay(HANDLE file, WUdxHead* pipeline, RtfProgressProc progress);

@@ -137,6 +137,10 @@ enum ZmfCharFlags : uint32_t {
 // The texture description of a type-11 fill (the bytes after its tile): a flag word, a
 // 16-bit number, a 16-bit value, three names of 32 bytes, the count of parameter groups and
 // the groups of four 16-bit values, as many as the description has room for.
+// The character a paragraph's leader stops and decimal stops use when its style gives none
+// other; a paragraph style without a leader field has this one.
+constexpr int32_t kZmfDefaultLeaderChar = '.';
+
 constexpr int kZmfTextureFlag = 0;
 constexpr int kZmfTextureNumber = 4;
 constexpr int kZmfTextureValue = 6;

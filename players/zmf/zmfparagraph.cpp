@@ -90,6 +90,28 @@ int ZmfRecordReader::readStops(ZmfParagraphStyle* style)
     return kZmfOk;
 }
 
+int ZmfRecordReader::readLeaders(ZmfParagraphStyle* style)
+{
+    // A field of the tagged form only: the leader character, its spacing and a flag for each
+    // stop (more flags than stops are read and dropped).
+    uint16_t character = 0;
+    int16_t spacing = 0;
+    uint16_t count = 0;
+    if (ReadU16(&character) != kZmfOk || ReadI16(&spacing) != kZmfOk || ReadU16(&count) != kZmfOk ||
+        !fits(count, 1))
+        return kZmfWriteFailed;
+    style->leaderChar = character;
+    style->leaderSpacing = spacing;
+    for (size_t i = 0; i < count; ++i) {
+        int32_t leader = 0;
+        if (ReadFlag8(&leader) != kZmfOk)
+            return kZmfWriteFailed;
+        if (i < style->stops.size())
+            style->stops[i].leader = leader;
+    }
+    return kZmfOk;
+}
+
 int ZmfRecordReader::readBullet(ZmfBullet* bullet)
 {
     if (ReadFlag8(&bullet->enabled) != kZmfOk)
@@ -153,6 +175,7 @@ int ZmfRecordReader::ReadParagraphStyle(ZmfParagraphStyle* style)
         [&]() { return ReadRect(&style->rect); },
         [&]() { return readIndent(&style->indent); },
         [&]() { return readDrop(&style->drop); },
+        [&]() { return m_compact ? kZmfOk : readLeaders(style); },
     });
     if (result != kZmfOk) {
         *style = ZmfParagraphStyle();

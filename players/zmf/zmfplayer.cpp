@@ -884,8 +884,8 @@ int ZmfPlayer::beginParagraph()
     if (reader->ReadParagraphStyle(&body) != kZmfOk)
         return kZmfUnreadable;
     // The pipeline's paragraph record as the rich text player makes it: the text's fill and
-    // outline, then numbered words (a single font; the bullet without colours; drop capitals
-    // have no place in it).
+    // outline, then numbered words (a single font; drop capitals have no place in it), then the
+    // bullet's own fill and outline.
     auto style = std::make_unique<RtfParagraphStyle>();
     std::memset(style.get(), 0, sizeof *style);
     int32_t* f = style->fields;
@@ -905,12 +905,15 @@ int ZmfPlayer::beginParagraph()
         f[25 + 3 * i] = body.rules[i].values[0];
         f[26 + 3 * i] = body.rules[i].values[1];
     }
-    const int stops = std::min(static_cast<int>(body.stops.size()), kRtfTabStops);
+    const int stops = std::min(static_cast<int>(body.stops.size()), kRtfMaxTabStops);
     f[kRtfParaTabCount] = stops;
     for (int i = 0; i < stops; ++i) {
         f[kRtfParaTabCount + 1 + 3 * i] = body.stops[static_cast<size_t>(i)].kind;
         f[kRtfParaTabCount + 2 + 3 * i] = body.stops[static_cast<size_t>(i)].position;
+        f[kRtfParaTabCount + 3 + 3 * i] = body.stops[static_cast<size_t>(i)].leader;
     }
+    f[kRtfParaLeaderChar] = body.leaderChar;
+    f[kRtfParaLeaderSpacing] = body.leaderSpacing;
     if (body.bullet.enabled != 0) {
         int32_t* b = f + kRtfParaBulletFont;
         f[kRtfParaBullet] = 1;
@@ -923,6 +926,8 @@ int ZmfPlayer::beginParagraph()
         f[kRtfParaBulletOffsets] = body.bullet.placement.position.x;
         f[kRtfParaBulletOffsets + 1] = body.bullet.placement.position.y;
         f[kRtfParaBulletOffsets + 2] = body.bullet.placement.angle;
+        style->bulletFill = body.bullet.attributes.fill != nullptr ? &body.bullet.attributes.fill->header : nullptr;
+        style->bulletOutline = body.bullet.attributes.outline.get();
     }
     f[kRtfParaOutdent] = body.rect.left;
     f[kRtfParaRightIndent] = body.rect.top;

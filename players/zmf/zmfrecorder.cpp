@@ -856,6 +856,11 @@ int ZmfRecorder::putFontRef(const ZmfFontChoice& font, const int32_t* angle)
 
 int ZmfRecorder::record(int type, std::initializer_list<Field> fields, int32_t* start)
 {
+    return record(type, std::vector<Field>(fields), start);
+}
+
+int ZmfRecorder::record(int type, const std::vector<Field>& fields, int32_t* start)
+{
     beginRecord(type);
     uint8_t tag = 1;
     for (const Field& field : fields) {
@@ -1055,9 +1060,8 @@ int ZmfRecorder::BeginParagraph(const ZmfParagraphRecord& style)
     if (style.stopCount < 0 || style.stopCount > ZmfParagraphRecord::kMaxStops)
         return kZmfWriteFailed;
     const ZmfDrawAttributes text = {style.attributes.fill, style.attributes.outline};
-    return record(
-        kZmfRecBeginParagraph,
-        {[&] { return putAttributes(text, nullptr, true); },
+    std::vector<Field> fields = {
+         [&] { return putAttributes(text, nullptr, true); },
          [&] { return putFontRef(style.font, nullptr); },
          [&] {
              m_writer.PutPoint(style.offset);
@@ -1114,7 +1118,8 @@ int ZmfRecorder::BeginParagraph(const ZmfParagraphRecord& style)
              m_writer.PutI16(static_cast<int16_t>(bullet.character));
              m_writer.PutPoint(bullet.offset);
              m_writer.PutAngle(bullet.angle);
-             return putAttributes(ZmfDrawAttributes{nullptr, nullptr}, nullptr, true);
+             return putAttributes(ZmfDrawAttributes{bullet.attributes.fill, bullet.attributes.outline}, nullptr,
+                                  true);
          },
          [&] {
              m_writer.PutRect(style.rect);
@@ -1135,7 +1140,22 @@ int ZmfRecorder::BeginParagraph(const ZmfParagraphRecord& style)
              if (!Compact())
                  m_writer.PutU8(0);
              return kZmfOk;
-         }});
+         }};
+    // The stops' leaders go in a field of their own, which readers that do not know it skip;
+    // compact files have no room for it, and a paragraph without leaders (and with the usual
+    // decimal character) leaves it out.
+    const bool leaders = std::any_of(style.stops, style.stops + style.stopCount,
+                                     [](const ZmfParagraphRecord::Stop& stop) { return stop.leader != 0; });
+    if (!Compact() && (leaders || style.leaderChar != kZmfDefaultLeaderChar || style.leaderSpacing != 0))
+        fields.push_back([&] {
+            m_writer.PutU16(static_cast<uint16_t>(style.leaderChar));
+            m_writer.PutI16(static_cast<int16_t>(style.leaderSpacing));
+            m_writer.PutU16(static_cast<uint16_t>(style.stopCount));
+            for (int i = 0; i < style.stopCount; ++i)
+                m_writer.PutU8(style.stops[i].leader != 0 ? 1 : 0);
+            return kZmfOk;
+        });
+    return record(kZmfRecBeginParagraph, fields);
 }
 
 int ZmfRecorder::CharInfo(const ZmfCharacterRecord& style, const ZmfFontChoice& paragraphFont)

@@ -84,8 +84,9 @@ struct ZmfFontChoice {
 // A paragraph's style as the recorder stores it: the text's fill and outline, its font, the
 // offset and angle of its first line, the paragraph code, nine spacing values (values 1, 3, 4,
 // 5 and 6 are what compact files keep: percent x 10000, or world units when the code is 1), the
-// rule entries, the tab stops, the bullet (its font, character, offset and angle; no colours of
-// its own), the rectangle and the indent block. Drop capitals are stored as absent.
+// rule entries, the tab stops, the bullet (its font, character, offset, angle and its own fill
+// and outline, when it has them), the rectangle, the indent block and, beyond the fields other
+// readers know, the stops' leaders. Drop capitals are stored as absent.
 struct ZmfParagraphRecord {
     static constexpr int kRules = 12;
     static constexpr int kMaxStops = 64;
@@ -96,6 +97,7 @@ struct ZmfParagraphRecord {
     struct Stop {
         int32_t kind; // 0 to 3
         int32_t position;
+        int32_t leader; // non-zero: the stop's space is filled with the leader character
     };
     ZmfDrawAttributes attributes = {nullptr, nullptr};
     ZmfFontChoice font = {};
@@ -107,6 +109,8 @@ struct ZmfParagraphRecord {
     Rule rules[kRules] = {};
     int stopCount = 0;
     Stop stops[kMaxStops] = {};
+    int32_t leaderChar = 0;
+    int32_t leaderSpacing = 0;
     RECT rect = {};
     int32_t indentFlags[2] = {};
     uint32_t indentValues[3] = {};
@@ -118,6 +122,7 @@ struct ZmfParagraphRecord {
         int32_t character = 0;
         POINT offset = {};
         int32_t angle = 0;
+        ZmfDrawAttributes attributes = {nullptr, nullptr};
     };
     Bullet bullet;
 };
@@ -266,6 +271,7 @@ private:
     // A record of type whose fields 1, 2 ... hold what each of fields puts; a field that
     // answers a failure ends the record unwritten. start (when given) receives its offset.
     int record(int type, std::initializer_list<Field> fields, int32_t* start = nullptr);
+    int record(int type, const std::vector<Field>& fields, int32_t* start = nullptr);
     // A count, the 16-bit codes and a position for each.
     void putRun(int count, const WORD* codes, const POINT* positions);
     // bounds (null for records without) size the tiles of compact files' relative patterns;

@@ -310,6 +310,7 @@ struct ZmfRuleEntry {
 struct ZmfTabStop {
     int32_t position = 0;
     int32_t kind = 0;
+    int32_t leader = 0;
 };
 
 struct ZmfBullet {
@@ -348,6 +349,8 @@ struct ZmfParagraphStyle {
     int32_t spacingCode = 0;
     ZmfRuleEntry rules[kRules];
     std::vector<ZmfTabStop> stops;
+    int32_t leaderChar = kZmfDefaultLeaderChar;
+    int32_t leaderSpacing = 0;
     ZmfBullet bullet;
     RECT rect = {};
     ZmfIndent indent;
@@ -598,6 +601,7 @@ private:
     int readSpacing(ZmfParagraphStyle* style);
     int readRules(ZmfParagraphStyle* style);
     int readStops(ZmfParagraphStyle* style);
+    int readLeaders(ZmfParagraphStyle* style);
     int readBullet(ZmfBullet* bullet);
     int readIndent(ZmfIndent* indent);
     int readDrop(ZmfDrop* drop);

@@ -707,10 +707,12 @@ UdxResult WUdxZmfWriter::BeginParagraph(const void* style)
     record.spacingCode = f[kRtfParaSpacingMode];
     for (int i = 0; i < ZmfParagraphRecord::kRules; ++i)
         record.rules[i] = {f[24 + 3 * i], {f[25 + 3 * i], f[26 + 3 * i]}};
-    // The record has room for its own stops only.
-    record.stopCount = std::clamp(f[kRtfParaTabCount], 0, kRtfTabStops);
+    record.stopCount = std::clamp(f[kRtfParaTabCount], 0, kRtfMaxTabStops);
     for (int i = 0; i < record.stopCount; ++i)
-        record.stops[i] = {f[kRtfParaTabCount + 1 + 3 * i], f[kRtfParaTabCount + 2 + 3 * i]};
+        record.stops[i] = {f[kRtfParaTabCount + 1 + 3 * i], f[kRtfParaTabCount + 2 + 3 * i],
+                           f[kRtfParaTabCount + 3 + 3 * i] != 0 ? 1 : 0};
+    record.leaderChar = f[kRtfParaLeaderChar];
+    record.leaderSpacing = f[kRtfParaLeaderSpacing];
     if (f[kRtfParaBullet] != 0) {
         const int32_t* b = f + kRtfParaBulletFont;
         record.bullet.enabled = 1;
@@ -719,6 +721,7 @@ UdxResult WUdxZmfWriter::BeginParagraph(const void* style)
         record.bullet.character = f[kRtfParaBulletChar];
         record.bullet.offset = {f[kRtfParaBulletOffsets], f[kRtfParaBulletOffsets + 1]};
         record.bullet.angle = f[kRtfParaBulletOffsets + 2];
+        record.bullet.attributes = {in.bulletFill, in.bulletOutline};
     }
     record.rect = {f[kRtfParaOutdent], f[kRtfParaRightIndent], f[kRtfParaFirstLine], f[kRtfParaLeftIndent]};
     record.indentFlags[0] = f[274];

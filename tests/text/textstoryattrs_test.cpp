@@ -681,6 +681,50 @@ TEST_F(RangeAttrTest, ABulletedParagraphKeepsItsBulletThroughCopyAndPaste)
     }
 }
 
+// A paragraph copied and pasted keeps its bullet's own colour, all its stops with their leaders,
+// and the leader character and spacing.
+TEST_F(RangeAttrTest, CopyAndPasteKeepTheBulletsColourAndEveryStopWithItsLeader)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    Edit();
+    ColorValue magenta{};
+    ClrInitCmykMagenta(&magenta);
+    std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromColor(&magenta));
+    ASSERT_NE(fill, nullptr);
+    TextAttrSet look = BulletRequest(1);
+    look.bulletFill = fill.get();
+    look.marks |= kTxtMarkTabs;
+    look.tabCount = 40;
+    for (int i = 0; i < look.tabCount; ++i)
+        look.tabStops[i] = TextTabStop{i == 35 ? 1 : 0, i % 4, (i + 1) * 63500};
+    look.decimalTabChar = '-';
+    look.tabOption = 3;
+    Select(1, 2, 1, 2);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), look, 0, 0, -1), 1);
+    ASSERT_TRUE(TxtFillsEqual(At(1, 0).fill, fill.get()));
+    Select(0, 5, 1, 6);
+    ASSERT_TRUE(TxtCopyToClipboard(story.get()));
+    TxtSetCaret(story.get(), nullptr, 0, 8);
+    ASSERT_TRUE(TxtPasteFromClipboard(story.get()));
+    ASSERT_EQ(story->ParagraphCount(), 3);
+    // Paragraph 1 is the pasted one.
+    TextAttrSet style{};
+    ASSERT_TRUE(story->Paragraph(1)->ResolveStyle(style));
+    EXPECT_TRUE(TxtFillsEqual(style.bulletFill, fill.get()));
+    EXPECT_TRUE(TxtFillsEqual(At(1, 0).fill, fill.get()));
+    EXPECT_FALSE(TxtFillsEqual(At(1, 1).fill, fill.get()));
+    ASSERT_EQ(style.tabCount, 40);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(style.tabStops[i].leader, i == 35 ? 1 : 0);
+        EXPECT_EQ(style.tabStops[i].kind, i % 4);
+        EXPECT_EQ(style.tabStops[i].position, (i + 1) * 63500);
+    }
+    EXPECT_EQ(style.decimalTabChar, '-');
+    EXPECT_EQ(style.tabOption, 3);
+}
+
 // What an outline draws, as text: kind, join, cap, width, colour and dashes; an outline of
 // kind none draws nothing whatever its other fields hold.
 std::string Pen(const OutlineRecord* r)

@@ -2130,6 +2130,89 @@ TEST_F(ZmfPlayerTest, ParagraphBulletsAreRecordedAndPlayedBack)
     }
 }
 
+namespace {
+
+// What a played paragraph gives of its stops and its bullet's colour.
+struct PlayedStops {
+    int count = 0;
+    std::vector<int32_t> leaders; // the stops that have one
+    int32_t leaderChar = 0;
+    int32_t leaderSpacing = 0;
+    int32_t lastPosition = 0;
+    bool bulletRed = false;
+};
+PlayedStops g_playedStops;
+
+LONG keepStops(void*, const void* style)
+{
+    const auto& s = *static_cast<const RtfParagraphStyle*>(style);
+    const int32_t* f = s.fields;
+    PlayedStops played;
+    played.count = f[kRtfParaTabCount];
+    for (int i = 0; i < played.count && i < kRtfMaxTabStops; ++i)
+        if (f[kRtfParaTabCount + 3 + 3 * i] != 0)
+            played.leaders.push_back(i);
+    if (played.count > 0 && played.count <= kRtfMaxTabStops)
+        played.lastPosition = f[kRtfParaTabCount + 2 + 3 * (played.count - 1)];
+    played.leaderChar = f[kRtfParaLeaderChar];
+    played.leaderSpacing = f[kRtfParaLeaderSpacing];
+    const ColorValue red = rgb(255, 0, 0);
+    played.bulletRed = s.bulletFill != nullptr && s.bulletFill->type == FillTypeUniform &&
+                       std::memcmp(&reinterpret_cast<const FillUniform*>(s.bulletFill)->color, &red,
+                                   sizeof red) == 0;
+    g_playedStops = played;
+    return 0;
+}
+
+} // namespace
+
+// All 64 stops of a paragraph are recorded; tagged files keep which have leaders, the leader
+// character and its spacing, which compact files have no room for; both keep the bullet's own
+// fill.
+TEST_F(ZmfPlayerTest, ParagraphStopsLeadersAndBulletColoursAreRecordedAndPlayedBack)
+{
+    const auto paragraph = [](WUdxHead* head) {
+        FillUniform red = uniform(rgb(255, 0, 0));
+        auto style = std::make_unique<RtfParagraphStyle>();
+        std::memset(style.get(), 0, sizeof *style);
+        int32_t* f = style->fields;
+        f[kRtfParaSize] = 2540;
+        f[kRtfParaTabCount] = kRtfMaxTabStops;
+        for (int i = 0; i < kRtfMaxTabStops; ++i) {
+            f[kRtfParaTabCount + 1 + 3 * i] = i % 4;
+            f[kRtfParaTabCount + 2 + 3 * i] = (i + 1) * 12700;
+            f[kRtfParaTabCount + 3 + 3 * i] = i == 3 || i == 40 ? 1 : 0;
+        }
+        f[kRtfParaLeaderChar] = '-';
+        f[kRtfParaLeaderSpacing] = 4;
+        f[kRtfParaBullet] = 1;
+        f[kRtfParaBulletChar] = 0x2022;
+        style->bulletFill = &red.header;
+        writeParagraph(head, style.get());
+    };
+    struct Case {
+        bool wide;
+        std::vector<int32_t> leaders;
+        int32_t leaderChar;
+        int32_t leaderSpacing;
+    };
+    const Case cases[] = {
+        {true, {3, 40}, '-', 4},
+        {false, {}, '.', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wide ? "tagged" : "compact");
+        g_playedStops = {};
+        playParagraphs(paragraph, c.wide, keepStops);
+        EXPECT_EQ(g_playedStops.count, kRtfMaxTabStops);
+        EXPECT_EQ(g_playedStops.lastPosition, kRtfMaxTabStops * 12700);
+        EXPECT_EQ(g_playedStops.leaders, c.leaders);
+        EXPECT_EQ(g_playedStops.leaderChar, c.leaderChar);
+        EXPECT_EQ(g_playedStops.leaderSpacing, c.leaderSpacing);
+        EXPECT_TRUE(g_playedStops.bulletRed);
+    }
+}
+
 // A pipeline that takes structured text is not given the drawn text that follows a text
 // stream in a tagged file; compact files mark every record and are played whole.
 TEST_F(ZmfPlayerTest, DrawnCopyOfStructuredTextIsPassedOver)
