@@ -19,16 +19,20 @@ BEGIN_MESSAGE_MAP(CPSheetPara, WPropertySheet)
     ON_COMMAND(ID_SHEET_HELP, OnHelp)
 END_MESSAGE_MAP()
 
-CPSheetPara::CPSheetPara(LPCSTR pszCaption, CWnd* pParentWnd) : WPropertySheet(pszCaption, pParentWnd, 0)
+CPSheetPara::CPSheetPara(BOOL bEffectsOnly, LPCSTR pszCaption, CWnd* pParentWnd)
+    : WPropertySheet(pszCaption, pParentWnd, 0)
 {
     NbxRegisterClass();
-    m_pSpacing = std::make_unique<CPageSpacing>(this);
-    m_pTabs = std::make_unique<CPageTabs>(this);
-    m_pIndents = std::make_unique<CPageIndents>(this);
+    m_data.bEffectsOnly = bEffectsOnly;
+    if (!bEffectsOnly) {
+        m_pSpacing = std::make_unique<CPageSpacing>(this);
+        m_pTabs = std::make_unique<CPageTabs>(this);
+        m_pIndents = std::make_unique<CPageIndents>(this);
+        AddPage(m_pSpacing.get());
+        AddPage(m_pTabs.get());
+        AddPage(m_pIndents.get());
+    }
     m_pEffects = std::make_unique<CPageEffects>(this);
-    AddPage(m_pSpacing.get());
-    AddPage(m_pTabs.get());
-    AddPage(m_pIndents.get());
     AddPage(m_pEffects.get());
     HelpGetAppHelpFile(m_data.szHelpFile, static_cast<int>(sizeof(m_data.szHelpFile)));
     SetButtonMask(BUTTON_OK | BUTTON_CANCEL | BUTTON_HELP);
@@ -45,13 +49,9 @@ CPSheetPara::~CPSheetPara()
     NbxUnregisterClass();
 }
 
-void CPSheetPara::Load(const TextAttrSet& set, BOOL bGraphicText, UnitType nUnit, BOOL bLock)
+void CPSheetPara::loadParagraphGroups(const TextAttrSet& set)
 {
-    m_data.bGraphicText = bGraphicText;
-    m_data.bLock = bLock;
-    m_data.input = set;
     TextAttrSet& result = m_data.result;
-    result = TextAttrSet{};
     // The spacing page converts percentages of the character height with the font, size and
     // style; the rest are the paragraph groups the pages start from.
     TxtSetFontBlock(result, TxtGetFontBlock(set));
@@ -77,6 +77,18 @@ void CPSheetPara::Load(const TextAttrSet& set, BOOL bGraphicText, UnitType nUnit
     result.hyphenMinBefore = set.hyphenMinBefore;
     result.hyphenMinAfter = set.hyphenMinAfter;
     result.hyphenZone = set.hyphenZone;
+}
+
+void CPSheetPara::Load(const TextAttrSet& set, BOOL bGraphicText, BOOL bEffectsOnly, UnitType nUnit, BOOL bLock)
+{
+    m_data.bGraphicText = bGraphicText;
+    m_data.bEffectsOnly = bEffectsOnly;
+    m_data.bLock = bLock;
+    m_data.input = set;
+    TextAttrSet& result = m_data.result;
+    result = TextAttrSet{};
+    if (!bEffectsOnly)
+        loadParagraphGroups(set);
     // The bullet block (its handles borrowed, as in the input) and the four indents.
     result.bulletOn = set.bulletOn;
     result.bulletFillKind = set.bulletFillKind;
@@ -126,8 +138,8 @@ BOOL ParaRunSheet(TextAttrSet* pSet, BOOL bGraphicText, UnitType nUnit, BOOL bLo
     BOOL bOk = FALSE;
     {
         const CString strCaption = ResLoadString(CPSheetPara::IDS_CAPTION);
-        CPSheetPara sheet(strCaption, hParent ? CWnd::FromHandle(hParent) : nullptr);
-        sheet.Load(*pSet, bGraphicText, nUnit, bLock);
+        CPSheetPara sheet(FALSE, strCaption, hParent ? CWnd::FromHandle(hParent) : nullptr);
+        sheet.Load(*pSet, bGraphicText, FALSE, nUnit, bLock);
         if (sheet.DoModal() == IDOK) {
             sheet.GetResult(pSet);
             bOk = TRUE;

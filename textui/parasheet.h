@@ -41,6 +41,8 @@ struct ParaGridState {
 struct ParaSheetData {
     // Graphic text: spacing before and after paragraphs and hyphenation do not apply.
     BOOL bGraphicText = FALSE;
+    // Only the effects page is shown.
+    BOOL bEffectsOnly = FALSE;
     // The set handed in: its values and the marks of the groups that are uniform.
     TextAttrSet input{};
     // What the pages write: values plus a mark for each group the user set.
@@ -66,14 +68,15 @@ public:
     // The sheet's caption in the resource library.
     enum : UINT { IDS_CAPTION = 23875 };
 
-    // Makes the pages: spacing, tabs, indents and effects, in that order; buttons OK, Cancel
-    // and Help.
-    CPSheetPara(LPCSTR pszCaption, CWnd* pParentWnd);
+    // Makes the pages: spacing, tabs, indents and effects, in that order, or the effects page
+    // alone; buttons OK, Cancel and Help.
+    CPSheetPara(BOOL bEffectsOnly, LPCSTR pszCaption, CWnd* pParentWnd);
     ~CPSheetPara() override;
 
     // Takes the set and the options: the paragraph groups of the set are copied into the
-    // result without their marks, so the pages start from the set's values.
-    void Load(const TextAttrSet& set, BOOL bGraphicText, UnitType nUnit, BOOL bLock);
+    // result without their marks, so the pages start from the set's values (in effects-only
+    // mode only the bullet and the indents, which are all its page edits).
+    void Load(const TextAttrSet& set, BOOL bGraphicText, BOOL bEffectsOnly, UnitType nUnit, BOOL bLock);
     void GetResult(TextAttrSet* pSet) const { *pSet = m_data.result; }
 
     ParaSheetData& Data() { return m_data; }
@@ -88,6 +91,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The font description, alignment, spacing, tabs and hyphenation of the set go into the
+    // result, without their marks.
+    void loadParagraphGroups(const TextAttrSet& set);
+
     ParaSheetData m_data;
     std::unique_ptr<CPageSpacing> m_pSpacing;
     std::unique_ptr<CPageTabs> m_pTabs;

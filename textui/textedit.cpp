@@ -268,6 +268,10 @@ LONG textEditCommand(TextEditState* state, ScaledDC* context, UINT message, DWOR
     case kTextEditCmdStoryEnd:
         (void)TxtMoveCaret(story, context, kTxtMoveStoryEnd);
         return 2;
+    case kTextEditCmdKernWider:
+    case kTextEditCmdKernNarrower:
+        (void)TxtNudgeKerning(story, message == kTextEditCmdKernWider, context);
+        return 2;
     default:
         return 0;
     }

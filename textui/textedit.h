@@ -63,6 +63,10 @@ constexpr UINT kTextEditCmdExtendPreviousFrame = 28677;
 constexpr UINT kTextEditCmdStoryStart = 28678;
 constexpr UINT kTextEditCmdExtendNextFrame = 28679;
 constexpr UINT kTextEditCmdStoryEnd = 28680;
+// The kerning of the character before the caret, or of each selected pair, one step wider or
+// narrower.
+constexpr UINT kTextEditCmdKernWider = 28681;
+constexpr UINT kTextEditCmdKernNarrower = 28682;
 
 // A point of a mouse message in world units of a frame, when the caller has one.
 struct TextEditPoint {

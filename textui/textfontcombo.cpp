@@ -1,6 +1,7 @@
 // WTextFontCombo and its preview pop-up WPrevFnt.
 #include "textui/textfontcombo.h"
 
+#include "bars/toolbar/orvextoolbar.h"
 #include "fonts/fontmanager.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
@@ -122,6 +123,24 @@ BOOL WTextFontCombo::Create(CWnd* pDialog, const RECT& rect)
     return TRUE;
 }
 
+void WTextFontCombo::Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow,
+                            int imageColumn, int x, int y)
+{
+    constexpr int kBarWidth = 170;
+    constexpr int kBarHeight = 200;
+    constexpr DWORD kStyle =
+        WS_CHILD | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_AUTOHSCROLL;
+    if (bar && !m_hWnd &&
+        CComboBox::Create(kStyle, RECT{x, y, x + kBarWidth, y + kBarHeight}, bar, static_cast<UINT>(m_nControlId)))
+        fill();
+    WOrvexToolBarCombo::Attach(bar, horizontal, horizontalId, verticalId, imageRow, imageColumn, x, y);
+}
+
+const TextAttrSet* WTextFontCombo::GetCurrentAttrs(TextAttrSet&) const
+{
+    return nullptr;
+}
+
 void WTextFontCombo::fill()
 {
     HWND hParent = ::GetParent(m_hWnd);
@@ -197,11 +216,16 @@ BOOL WTextFontCombo::OnCloseUp()
 void WTextFontCombo::AfterUpdate()
 {
     // Refilling under the open list would move the items the preview is showing.
-    if (!m_hWnd || m_pPreview || FMGetTextFontCount() == m_nFontCount)
+    if (!m_hWnd || m_pPreview)
         return;
-    const LONG nFont = GetFont();
-    fill();
-    SelectFont(nFont);
+    if (FMGetTextFontCount() != m_nFontCount) {
+        const LONG nFont = GetFont();
+        fill();
+        SelectFont(nFont);
+    }
+    TextAttrSet buffer{};
+    if (const TextAttrSet* pAttrs = GetCurrentAttrs(buffer); pAttrs && (pAttrs->marks & kTxtMarkFont))
+        SelectFont(pAttrs->font);
 }
 
 BOOL WTextFontCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "bars/toolbar/toolbarcontrol.h"
+#include "text/textattrset.h"
 
 #include <memory>
 
@@ -50,21 +51,30 @@ public:
     // Creates the combo as a child of the dialog over the rectangle (dialog pixels), filled
     // with the text fonts and the current font selected.
     BOOL Create(CWnd* pDialog, const RECT& rect);
+    // On a tool bar: the same combo, 170 by 200 pixels at (x, y) of the bar, filled and
+    // selected the same way (and left for the bar to show), then attached as the bar's item.
+    void Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow, int imageColumn,
+                int x, int y) override;
     // Selects the font's entry; TRUE when the font is current already or was found.
     BOOL SelectFont(LONG nFont);
     // The selected entry's font (remembered), else the font last remembered.
     LONG GetFont();
     // The entry a typed character selects: the next font after nCurrent whose name begins
     // with it (case ignored), from the first on after the last; -1 when none does.
-    int FindByInitial(char chTyped, int nCurrent) const;
+    virtual int FindByInitial(char chTyped, int nCurrent) const;
+    // The attributes whose font the combo shows after a refresh, copied into the buffer;
+    // null, as here, when it has none and keeps its selection.
+    virtual const TextAttrSet* GetCurrentAttrs(TextAttrSet& buffer) const;
+    // Whether the control is a font combo, for code that holds it as a bar item; yes.
+    virtual BOOL IsFontCombo() const { return TRUE; }
     void SetPreviewFlag(BOOL bPreview) { m_bPreview = bPreview; }
     WPrevFnt* GetPreview() const { return m_pPreview.get(); }
 
     BOOL OnDropDown() override;
     BOOL OnCloseUp() override;
     // The bar's refresh after each update: the list is filled again when the number of text
-    // fonts changed since the last fill, keeping the font selected; nothing while the preview
-    // is open.
+    // fonts changed since the last fill, keeping the font selected, and the current
+    // attributes' font (when there are any) is selected; nothing while the preview is open.
     void AfterUpdate() override;
     // Choosing or cancelling applies or restores nothing: the page reads the selection.
     BOOL OnSelEndOk() override { return TRUE; }

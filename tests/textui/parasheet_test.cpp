@@ -495,6 +495,41 @@ TEST_F(ParaSheetTest, TheEffectsPageWritesTheChosenEffect)
     }
 }
 
+// In effects-only mode the sheet has the effects page alone and takes only the bullet and the
+// indents of the set; what the page writes comes back as in the full sheet.
+TEST_F(ParaSheetTest, TheEffectsOnlySheetHasTheEffectsPageAlone)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    TextAttrSet set = uniformSet();
+    set.bulletOn = 1;
+    set.bulletFont.font = texttest::FontListScope::NumberOf(kDingbats);
+    set.bulletChar = 50;
+    CPSheetPara sheet(TRUE, "Effects", &m_owner);
+    sheet.Load(set, FALSE, TRUE, 1, FALSE);
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_EQ(sheet.GetSpacingPage(), nullptr);
+    EXPECT_EQ(sheet.GetTabsPage(), nullptr);
+    EXPECT_EQ(sheet.GetIndentsPage(), nullptr);
+    ASSERT_NE(sheet.GetEffectsPage(), nullptr);
+    const TextAttrSet& loaded = sheet.Data().result;
+    EXPECT_EQ(loaded.firstIndent, kInch / 4);
+    EXPECT_EQ(loaded.leftIndent, kInch / 2);
+    EXPECT_EQ(loaded.lineSpacing, 0);
+    EXPECT_EQ(loaded.tabCount, 0);
+    EXPECT_EQ(loaded.hyphenate, 0u);
+    EXPECT_EQ(loaded.bulletChar, 50);
+    m_owner.m_steps = {[](HWND hSheet) {
+        HWND hPage = page(hSheet, sheetOf(hSheet)->GetEffectsPage());
+        TypeIntoBox(hPage, CPageEffects::IDC_INDENT_BOX, "36", CPageEffects::IDC_SIZE_BOX);
+        ok(hSheet);
+    }};
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    TextAttrSet result{};
+    sheet.GetResult(&result);
+    EXPECT_EQ(result.marks, kTxtMarkBulletIndent);
+    EXPECT_EQ(result.bulletIndent, kInch / 2);
+}
+
 // A code typed from another page of the grid scrolls its row to the top, never past the last
 // full page; a code outside the font's range is not taken, though the bullet is marked.
 TEST_F(ParaSheetTest, TheEffectsGridFollowsATypedCode)

@@ -300,6 +300,35 @@ TEST_F(TextEditStateTest, TheEditingCommandsActOnTheText)
     EXPECT_EQ(Key(WM_USER + 1, 0), 0) << "not an editing command";
 }
 
+// The two kerning commands widen or narrow, by one step, the kerning between the character
+// before the caret and the one at it, or between each pair of selected neighbours.
+TEST_F(TextEditStateTest, TheKerningCommandsStepThePairsAtTheCaretOrInTheSelection)
+{
+    const struct {
+        const char* name;
+        UINT command;
+        Pos anchor, caret;
+        std::vector<LONG> steps; // of "abc def" afterwards
+    } rows[] = {
+        {"wider at a caret", kTextEditCmdKernWider, {0, 2}, {0, 2}, {0, 1, 0, 0, 0, 0, 0}},
+        {"narrower at a caret", kTextEditCmdKernNarrower, {0, 2}, {0, 2}, {0, -1, 0, 0, 0, 0, 0}},
+        {"at the paragraph's start", kTextEditCmdKernWider, {0, 0}, {0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+        {"wider over a selection", kTextEditCmdKernWider, {0, 1}, {0, 4}, {0, 1, 1, 0, 0, 0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Begin({"abc def", "gh"});
+        Select(row.anchor, row.caret);
+        EXPECT_EQ(Key(row.command, 0), 2);
+        std::vector<LONG> steps;
+        for (LONG i = 0; i < story->Paragraph(0)->length(); ++i)
+            steps.push_back(TxtCellKerning(*story->Paragraph(0)->CellAt(i)));
+        EXPECT_EQ(steps, row.steps);
+        EXPECT_EQ(Text(), (Paragraphs{"abc def", "gh"}));
+        TextEditEnd(&state, nullptr);
+    }
+}
+
 // The attributes at the caret are read again once the caret moved.
 TEST_F(TextEditStateTest, TheCurrentAttributesFollowTheCaret)
 {

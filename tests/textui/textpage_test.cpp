@@ -4,6 +4,8 @@
 // full set for a sheet and a sheet's result comes back; the font combo's refill.
 #include "textui/textpage.h"
 
+#include "bars/toolbar/barmodule.h"
+#include "bars/toolbar/orvextoolbar.h"
 #include "controls/nbx.h"
 #include "controls/wpropertysheet.h"
 #include "platform/window/controls.h"
@@ -273,6 +275,68 @@ TEST_F(TextPageTest, TheFontComboRefillsWhenTheNumberOfTextFontsChanged)
     EXPECT_EQ(combo.GetCount(), 3);
     EXPECT_EQ(combo.GetFont(), texttest::FontListScope::NumberOf(kSerif));
     combo.DestroyWindow();
+}
+
+namespace {
+
+// A font combo whose refresh follows the attributes it is given.
+class FollowingFontCombo : public WTextFontCombo {
+public:
+    const TextAttrSet* GetCurrentAttrs(TextAttrSet& buffer) const override
+    {
+        buffer = attrs;
+        return &buffer;
+    }
+    TextAttrSet attrs{};
+};
+
+} // namespace
+
+// On a tool bar the combo is the bar's child, 170 by 200 pixels at the place given, hidden
+// until the bar shows it, filled and attached under its command; the refresh keeps the
+// selection where there are no current attributes and follows them where a combo has some.
+TEST_F(TextPageTest, TheFontComboStandsOnAToolBarAndFollowsTheCurrentAttributes)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Bars"));
+    auto* bar = new WOrvexToolBar;
+    ASSERT_TRUE(bar->Create(frame, 700, WOrvexToolBar::kStyleHidden));
+    const FontNumber sans = texttest::FontListScope::NumberOf(kSans);
+    const FontNumber serif = texttest::FontListScope::NumberOf(kSerif);
+    {
+        WTextFontCombo plain;
+        plain.Attach(bar, TRUE, 33001, 33002, 0, 0, 12, 3);
+        ASSERT_NE(plain.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(::GetParent(plain.GetSafeHwnd()), bar->GetSafeHwnd());
+        CRect rect;
+        plain.GetWindowRect(&rect);
+        bar->ScreenToClient(&rect);
+        EXPECT_EQ(rect.TopLeft(), CPoint(12, 3));
+        EXPECT_EQ(rect.Width(), 170);
+        EXPECT_FALSE(plain.IsWindowVisible());
+        EXPECT_EQ(plain.GetCount(), 2);
+        EXPECT_EQ(plain.GetCommandId(), 33001);
+        EXPECT_TRUE(plain.IsFontCombo());
+        ASSERT_TRUE(plain.SelectFont(serif));
+        plain.AfterUpdate();
+        EXPECT_EQ(plain.GetFont(), serif);
+        plain.DestroyWindow();
+    }
+    {
+        FollowingFontCombo following;
+        following.Attach(bar, TRUE, 33001, 33002, 0, 0, 12, 3);
+        ASSERT_TRUE(following.SelectFont(serif));
+        following.attrs.marks = kTxtMarkFont;
+        following.attrs.font = sans;
+        following.AfterUpdate();
+        EXPECT_EQ(following.GetFont(), sans);
+        following.DestroyWindow();
+    }
+    if (BarList* list = BarListOf(frame))
+        list->bars.clear();
+    delete bar;
+    frame->DestroyWindow();
 }
 
 // The preview hangs from the combo's bottom-right corner, and moves left or up where the screen
