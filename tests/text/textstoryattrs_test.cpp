@@ -294,14 +294,25 @@ TEST_F(RangeAttrTest, ALookGivenToTheBulletAloneStaysWithTheBullet)
     EXPECT_EQ(style.alignment, 2u);
 }
 
-// A fill given to a bullet together with text colours the bullet as well, and the bullet keeps
-// it when it is renewed; its size stays the bullet's own.
+// A fill given to a bullet together with text colours the bullet as well, also a bullet that
+// had a colour of its own, and the bullet keeps it when it is renewed; its size stays the
+// bullet's own.
 TEST_F(RangeAttrTest, AFillOverBulletedTextColoursTheBulletToo)
 {
     Edit();
     Select(0, 0, 1, 5);
     ASSERT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(1), 0, 0, -1), 1);
     const LONG bulletSize = At(0, 0).size;
+    ColorValue cyan{};
+    ClrInitCmykCyan(&cyan);
+    std::unique_ptr<WFillHandle> own(WFillHandle::WFillHandleFromColor(&cyan));
+    ASSERT_NE(own, nullptr);
+    TextAttrSet bulletOnly{};
+    bulletOnly.marks = kTxtMarkFill;
+    bulletOnly.fill = own.get();
+    Select(0, 0, 0, 1);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), bulletOnly, 0, 0, -1), 1);
+    ASSERT_TRUE(TxtFillsEqual(At(0, 0).fill, own.get()));
     ColorValue magenta{};
     ClrInitCmykMagenta(&magenta);
     std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromColor(&magenta));
