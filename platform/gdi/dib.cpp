@@ -146,4 +146,45 @@ std::vector<RGBQUAD> DibDefaultColours(int bitCount)
     return colours;
 }
 
+bool DibDeviceLayoutKnown(int planes, int bitsPerPixel)
+{
+    return planes == 1 && (bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 16 ||
+                           bitsPerPixel == 24 || bitsPerPixel == 32);
+}
+
+bool DibFromDeviceBitmap(int width, int height, int rowBytes, int planes, int bitsPerPixel, const uint8_t* rows,
+                         size_t size, const COLORREF colours[2], std::vector<uint8_t>* packed)
+{
+    packed->clear();
+    if (!DibDeviceLayoutKnown(planes, bitsPerPixel) || width <= 0 || height <= 0 || width > 32767 || height > 32767 || !rows)
+        return false;
+    const size_t used = (size_t(width) * size_t(bitsPerPixel) + 7) / 8;
+    if (rowBytes < 0 || size_t(rowBytes) < used || size / size_t(rowBytes) < size_t(height))
+        return false;
+    std::vector<RGBQUAD> table;
+    if (bitsPerPixel == 1)
+        for (int i = 0; i < 2; ++i)
+            table.push_back(RGBQUAD{GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0});
+    else if (bitsPerPixel <= 8)
+        table = DibDefaultColours(bitsPerPixel);
+    const size_t stride = DibStride(width, bitsPerPixel);
+    const size_t headerBytes = sizeof(BITMAPINFOHEADER) + table.size() * sizeof(RGBQUAD);
+    packed->assign(headerBytes + stride * size_t(height), 0);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitsPerPixel);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(stride * size_t(height));
+    std::memcpy(packed->data(), &header, sizeof header);
+    if (!table.empty())
+        std::memcpy(packed->data() + sizeof header, table.data(), table.size() * sizeof(RGBQUAD));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(packed->data() + headerBytes + stride * size_t(height - 1 - y), rows + size_t(rowBytes) * size_t(y),
+                    used);
+    return true;
+}
+
 } // namespace platform

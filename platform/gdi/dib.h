@@ -41,6 +41,19 @@ std::unique_ptr<Surface> DibSurface(const DibInfo& info, const void* bits);
 // a 256-colour table of a 6x6x6 cube and greys.
 std::vector<RGBQUAD> DibDefaultColours(int bitCount);
 
+// A device bitmap as old metafile records store it (width, height, bytes a row, planes, bits a
+// pixel, then the rows top row first) as a packed DIB of the same depth: its header, colour
+// table and rows bottom-up padded to 32 bits. A monochrome bitmap's 0 and 1 bits take
+// `colours` (the text and background colours where it paints); 4- and 8-bit pixels index the
+// standard colour tables of DibDefaultColours, as device bitmaps of those depths do here; 16
+// bits are 5-5-5, 24 and 32 bits blue, green, red. False, with `packed` empty, for more than
+// one plane, another depth, a side of no pixels or of more than 32767, rows shorter than the
+// width needs, or rows past `size` bytes. DibDeviceLayoutKnown says whether a description's
+// planes and depth are ones it reads.
+bool DibDeviceLayoutKnown(int planes, int bitsPerPixel);
+bool DibFromDeviceBitmap(int width, int height, int rowBytes, int planes, int bitsPerPixel, const uint8_t* rows,
+                         size_t size, const COLORREF colours[2], std::vector<uint8_t>* packed);
+
 // The colour masks of BI_BITFIELDS DIBs.
 extern const DWORD kMasks565[3];
 extern const DWORD kMasks888[3];

@@ -2,6 +2,8 @@
 // and playing each record as the GDI call it stands for, on the DC's own mapping.
 #include "platform/gdi/metafile_internal.h"
 
+#include "platform/gdi/dib.h"
+
 #include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
 
@@ -54,25 +56,57 @@ HGDIOBJ placeholder()
 
 // The brush of an old device-bitmap pattern record: the bitmap's description (type, width,
 // height, bytes a row, planes and bits a pixel, a pointer word the file cannot use), 18 unused
-// bytes, then the rows. A monochrome pattern needs no device to be read, and paints in the
-// text and background colours like any monochrome brush; colour rows are in the recording
-// device's own layout, which a file does not describe, so those take the slot unmade and
-// selecting them fails.
+// bytes, then the rows. A monochrome pattern paints in the text and background colours of the
+// moment it paints, like any monochrome brush; a colour pattern becomes a DIB pattern of its
+// pixels (dib.h: DibFromDeviceBitmap). One that cannot be read takes its slot unmade, and
+// selecting it fails.
 HGDIOBJ oldPatternBrush(MetaReader& r)
 {
     const int width = r.s16(8), height = r.s16(10), rowBytes = r.s16(12);
     const uint8_t planes = r.u8(14), bitsPerPixel = r.u8(15);
     const size_t rowsAt = 6 + 14 + 18;
-    if (planes != 1 || bitsPerPixel != 1 || width <= 0 || height <= 0 || rowBytes < (width + 7) / 8 ||
-        !r.has(rowsAt, size_t(rowBytes) * size_t(height)))
+    if (r.bad() || !r.has(rowsAt, 0))
         return placeholder();
-    BITMAP description{0, width, height, rowBytes, 1, 1, const_cast<uint8_t*>(r.at(rowsAt, size_t(rowBytes) * height))};
-    HBITMAP bitmap = CreateBitmapIndirect(&description);
-    if (!bitmap)
+    const uint8_t* rows = r.at(rowsAt, 0);
+    const size_t size = r.size() - rowsAt;
+    const COLORREF unused[2] = {0, 0};
+    std::vector<uint8_t> dib;
+    if (!DibFromDeviceBitmap(width, height, rowBytes, planes, bitsPerPixel, rows, size, unused, &dib))
         return placeholder();
-    HBRUSH brush = CreatePatternBrush(bitmap);
-    DeleteObject(bitmap);
+    HBRUSH brush = nullptr;
+    if (bitsPerPixel == 1) {
+        BITMAP description{0, width, height, rowBytes, 1, 1, const_cast<uint8_t*>(rows)};
+        HBITMAP bitmap = CreateBitmapIndirect(&description);
+        if (bitmap)
+            brush = CreatePatternBrush(bitmap);
+        DeleteObject(bitmap);
+    } else {
+        brush = CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS);
+    }
     return brush ? brush : placeholder();
+}
+
+// META_BITBLT and META_STRETCHBLT of a device bitmap (its description, then its rows top row
+// first, at `at`) onto (x, y, w, h) from the source rectangle counted from its top row. A
+// monochrome bitmap paints its 0 bits in the text colour and its 1 bits in the background
+// colour, as a monochrome source does.
+bool playDeviceBitmap(HDC hdc, MetaReader& r, size_t at, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                      DWORD rop)
+{
+    const int width = r.s16(at + 2), height = r.s16(at + 4), rowBytes = r.s16(at + 6);
+    const uint8_t planes = r.u8(at + 8), bitsPerPixel = r.u8(at + 9);
+    if (r.bad() || !r.has(at + 10, 0))
+        return false;
+    const COLORREF colours[2] = {GetTextColor(hdc), GetBkColor(hdc)};
+    std::vector<uint8_t> dib;
+    if (!DibFromDeviceBitmap(width, height, rowBytes, planes, bitsPerPixel, r.at(at + 10, 0), r.size() - at - 10,
+                             colours, &dib))
+        return false;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+    const size_t header = info->bmiHeader.biSize + (bitsPerPixel <= 8 ? (size_t(1) << bitsPerPixel) * sizeof(RGBQUAD) : 0);
+    // The DIB's rows count up from its bottom row.
+    return StretchDIBits(hdc, x, y, w, h, sx, height - sy - sh, sw, sh, dib.data() + header, info, DIB_RGB_COLORS,
+                         rop) != 0;
 }
 
 bool freeSlot(HANDLETABLE* table, UINT objects, HGDIOBJ object)
@@ -421,6 +455,19 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         break;
     case META_DIBSTRETCHBLT:
         ok = playDib(hdc, r, 26, DIB_RGB_COLORS, p(9), p(8), p(7), p(6), p(5), p(4), p(3), p(2), r.u32(6));
+        break;
+    case META_BITBLT:
+        // The form without a bitmap is a pattern transfer.
+        if (r.size() == (size_t(META_BITBLT >> 8) + 3) * 2)
+            ok = PatBlt(hdc, p(8), p(7), p(6), p(5), r.u32(6));
+        else
+            ok = playDeviceBitmap(hdc, r, 22, p(7), p(6), p(5), p(4), p(3), p(2), p(5), p(4), r.u32(6));
+        break;
+    case META_STRETCHBLT:
+        if (r.size() == (size_t(META_STRETCHBLT >> 8) + 3) * 2)
+            ok = PatBlt(hdc, p(10), p(9), p(8), p(7), r.u32(6));
+        else
+            ok = playDeviceBitmap(hdc, r, 26, p(9), p(8), p(7), p(6), p(5), p(4), p(3), p(2), r.u32(6));
         break;
     case META_DIBBITBLT:
         if (!r.has(22, sizeof(BITMAPINFOHEADER))) // the form without a bitmap is a pattern transfer

@@ -4,6 +4,7 @@
 #include "players/wmfplyr/wmfshapes.h"
 #include "players/wmfplyr/wmftext.h"
 
+#include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile.h"
 
@@ -42,11 +43,31 @@ private:
     bool m_bad = false;
 };
 
-// The colour of a pattern brush record: white for a device bitmap; else its DIB's average.
-COLORREF patternColour(Params& p)
+// A device bitmap of a record (its description at `at`: type, width, height, bytes a row,
+// planes, bits a pixel; its rows at `rowsAt`, top row first) as a packed DIB, a monochrome one
+// in the text colour for 0 bits and the background colour for 1 bits. Empty when it cannot be
+// read.
+std::vector<BYTE> deviceBitmapDib(const WmfParserState& st, Params& p, size_t at, size_t rowsAt)
 {
-    if (p.u16(8) != 0)
-        return RGB(255, 255, 255);
+    const int width = p.s16(at + 2), height = p.s16(at + 4), rowBytes = p.s16(at + 6);
+    const int planes = p.has(at + 8, 2) ? p.at(at + 8)[0] : 0, bitsPerPixel = p.has(at + 8, 2) ? p.at(at + 8)[1] : 0;
+    const COLORREF colours[2] = {st.state.textColour, st.state.bkColour};
+    std::vector<BYTE> dib;
+    if (!p.bad() && p.has(rowsAt, 0))
+        platform::DibFromDeviceBitmap(width, height, rowBytes, planes, bitsPerPixel, p.at(rowsAt), p.size() - rowsAt,
+                                      colours, &dib);
+    return dib;
+}
+
+// The colour a pattern brush record paints with: the average of its pixels, a device bitmap's
+// (its description at 6, 18 unused bytes after it, then its rows) or a DIB's (after the usage
+// word); black when they cannot be read.
+COLORREF patternColour(const WmfParserState& st, Params& p, WORD function)
+{
+    if (function == META_CREATEPATTERNBRUSH) {
+        const std::vector<BYTE> dib = deviceBitmapDib(st, p, 6, 6 + 14 + 18);
+        return dib.empty() ? RGB(0, 0, 0) : WmfDibAverage(dib.data(), dib.size());
+    }
     const size_t dib = 10;
     return p.has(dib, 0) ? WmfDibAverage(p.at(dib), p.size() - dib) : RGB(0, 0, 0);
 }
@@ -202,10 +223,9 @@ int dibRecord(WmfParserState& st, Params& p, WORD function)
 
 // META_BITBLT and META_STRETCHBLT. Without a bitmap (a record of the function's own size) they
 // paint as META_PATBLT; with one, a device bitmap follows the placement (type, width, height,
-// bytes a row, planes, bits a pixel, then the rows top row first). A monochrome device bitmap
-// is drawn as playback draws one: its 0 bits in the text colour, its 1 bits in the background
-// colour. A colour device bitmap's pixels mean what the device that wrote them meant, which is
-// not known here: it is passed over.
+// bytes a row, planes, bits a pixel, then the rows top row first), drawn as playback draws it:
+// a monochrome one in the text colour for 0 bits and the background colour for 1 bits, a colour
+// one in its pixels' colours (deviceBitmapDib). Planes or depths it cannot read are passed over.
 int deviceBitmapRecord(WmfParserState& st, Params& p, WORD function)
 {
     const bool stretch = function == META_STRETCHBLT;
@@ -220,34 +240,13 @@ int deviceBitmapRecord(WmfParserState& st, Params& p, WORD function)
         d = {p.s16(24), p.s16(22), p.s16(20), p.s16(18), p.s16(16), p.s16(14), p.s16(12), p.s16(10)};
     else
         d = {p.s16(20), p.s16(18), p.s16(16), p.s16(14), p.s16(12), p.s16(10), p.s16(16), p.s16(14)};
-    const int width = p.s16(bitmap + 2), height = p.s16(bitmap + 4), rowBytes = p.s16(bitmap + 6);
-    if (p.bad() || !p.has(bitmap + 8, 2))
+    if (p.has(bitmap + 8, 2) && !platform::DibDeviceLayoutKnown(p.at(bitmap + 8)[0], p.at(bitmap + 8)[1]))
+        return kWmfGoOn; // planes or a depth whose pixels this player cannot read
+    const std::vector<BYTE> dib = deviceBitmapDib(st, p, bitmap, bitmap + 10);
+    if (dib.empty())
         return kWmfRefused;
-    if (p.at(bitmap + 8)[0] != 1 || p.at(bitmap + 8)[1] != 1)
-        return kWmfGoOn;
-    if (width <= 0 || height <= 0 || rowBytes < (width + 7) / 8 || !p.has(bitmap + 10, size_t(rowBytes) * size_t(height)))
-        return kWmfRefused;
-    // The same bits as a DIB: rows bottom-up, each padded to four bytes, the table the colours.
-    const size_t dibRow = (size_t(width) + 31) / 32 * 4;
-    std::vector<BYTE> dib(40 + 8 + dibRow * size_t(height), 0);
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 1;
-    std::memcpy(dib.data(), &header, sizeof header);
-    const COLORREF colours[2] = {st.state.textColour, st.state.bkColour};
-    for (int i = 0; i < 2; ++i) {
-        dib[40 + i * 4] = GetBValue(colours[i]);
-        dib[41 + i * 4] = GetGValue(colours[i]);
-        dib[42 + i * 4] = GetRValue(colours[i]);
-    }
-    for (int y = 0; y < height; ++y)
-        std::memcpy(dib.data() + 48 + dibRow * size_t(height - 1 - y), p.at(bitmap + 10 + size_t(rowBytes) * size_t(y)),
-                    size_t((width + 7) / 8));
     // The source's y counts down from the top row; the placement's up from the bottom.
-    d.srcY = height - d.srcY - d.srcHeight;
+    d.srcY = p.s16(bitmap + 4) - d.srcY - d.srcHeight;
     return WmfDrawDib(st, dib.data(), dib.size(), d);
 }
 
@@ -361,7 +360,7 @@ int WmfParserDispatch(const BYTE* record, size_t size, WmfParserState* st)
         break;
     case META_DIBCREATEPATTERNBRUSH:
     case META_CREATEPATTERNBRUSH:
-        st->brushes.push_back(WmfBrush{BS_SOLID, patternColour(p), 0});
+        st->brushes.push_back(WmfBrush{BS_SOLID, patternColour(*st, p, function), 0});
         WmfAddObject(*st, kWmfObjectBrush, int32_t(st->brushes.size() - 1));
         break;
     case META_CREATEFONTINDIRECT: {

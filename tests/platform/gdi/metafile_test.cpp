@@ -840,6 +840,19 @@ TEST(MetafileHostile, DamagedWindowsRecordsStopOnlyThemselves)
     }
 }
 
+// Plays a Windows metafile of `records` on `canvas`: what PlayMetaFile answers, or -1 when the
+// bytes do not make a metafile.
+int playWmf(Canvas& canvas, std::initializer_list<uint32_t> records)
+{
+    std::vector<uint8_t> bytes = wmf(records);
+    HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    if (!mf)
+        return -1;
+    const BOOL played = PlayMetaFile(canvas.dc(), mf);
+    DeleteMetaFile(mf);
+    return played;
+}
+
 TEST(MetafileBitmaps, AnOldMonochromePatternBrushPaintsInTheTextAndBackgroundColours)
 {
     // A device-bitmap pattern record of 8 x 2 one-bit pixels, 2 bytes a row: 0xAA above, 0xFF
@@ -852,17 +865,60 @@ TEST(MetafileBitmaps, AnOldMonochromePatternBrushPaintsInTheTextAndBackgroundCol
         5, 0, META_SETBKCOLOR, 0xFF00, 0,
         9, 0, META_PATBLT, 0x0021, 0x00F0, 4, 8, 0, 0,
         3, 0, META_EOF};
-    std::vector<uint8_t> bytes = wmf(records);
-    HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
-    ASSERT_NE(mf, nullptr);
     Canvas canvas(8, 4);
-    EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+    EXPECT_EQ(playWmf(canvas, records), TRUE);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool set = y % 2 == 1 || x % 2 == 0;
             EXPECT_EQ(canvas.pixel(x, y), set ? RGB(0, 255, 0) : RGB(255, 0, 0)) << x << "," << y;
         }
-    DeleteMetaFile(mf);
+}
+
+// A colour device-bitmap pattern: 2 x 2 pixels of 24 bits, 8 bytes a row (6 used): red and
+// green above, blue and white below, repeated across the area it paints.
+TEST(MetafileBitmaps, AnOldColourPatternBrushPaintsItsPixels)
+{
+    const std::initializer_list<uint32_t> records = {
+        27, 0, META_CREATEPATTERNBRUSH, 0, 2, 2, 8, 0x1801, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x0000, 0x00FF, 0x00FF, 0x0000, 0x00FF, 0xFF00, 0xFFFF, 0x0000, // blue, green, red bytes a pixel
+        4, 0, META_SELECTOBJECT, 0,
+        9, 0, META_PATBLT, 0x0021, 0x00F0, 4, 4, 0, 0,
+        3, 0, META_EOF};
+    Canvas canvas(4, 4);
+    EXPECT_EQ(playWmf(canvas, records), TRUE);
+    const COLORREF expected[2][2] = {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(255, 255, 255)}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(canvas.pixel(x, y), expected[y % 2][x % 2]) << x << "," << y;
+}
+
+// Old block transfers of a device bitmap: a monochrome one in the text and background colours,
+// a colour one in its pixels, stretched; a depth it cannot read fails the record alone; without
+// a bitmap the record paints as a pattern transfer.
+TEST(MetafileBitmaps, OldBlockTransfersOfDeviceBitmapsDrawTheirPixels)
+{
+    const std::initializer_list<uint32_t> records = {
+        5, 0, META_SETTEXTCOLOR, 0x00FF, 0,    // red for 0 bits
+        5, 0, META_SETBKCOLOR, 0xFF00, 0,      // green for 1 bits
+        // META_BITBLT of a 2 x 2 one-bit bitmap (2 bytes a row: 0x40 above, 0x80 below) to (0, 0).
+        18, 0, META_BITBLT, 0x0020, 0x00CC, 0, 0, 2, 2, 0, 0, 0, 2, 2, 2, 0x0101, 0x0040, 0x0080,
+        // META_STRETCHBLT of a 1 x 1 24-bit blue pixel (4 bytes a row) onto (2, 0) at 2 x 2.
+        20, 0, META_STRETCHBLT, 0x0020, 0x00CC, 1, 1, 0, 0, 2, 2, 0, 2, 0, 1, 1, 4, 0x1801, 0x00FF, 0,
+        // Four planes: not read.
+        17, 0, META_BITBLT, 0x0020, 0x00CC, 0, 0, 2, 2, 2, 0, 0, 2, 2, 2, 0x0104, 0,
+        // Without a bitmap: WHITENESS over (0, 2) to (4, 4).
+        12, 0, META_BITBLT, 0x0062, 0x00FF, 0, 0, 0, 2, 4, 2, 0,
+        3, 0, META_EOF};
+    Canvas canvas(4, 4);
+    EXPECT_EQ(playWmf(canvas, records), FALSE) << "the four-plane record fails";
+    const char* rows[] = {"RGBB", "GRBB", "WWWW", "WWWW"};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const char c = rows[y][x];
+            const COLORREF want = c == 'R' ? RGB(255, 0, 0) : c == 'G' ? RGB(0, 255, 0) : c == 'B' ? RGB(0, 0, 255)
+                                                                                            : RGB(255, 255, 255);
+            EXPECT_EQ(canvas.pixel(x, y), want) << x << "," << y;
+        }
 }
 
 std::vector<uint8_t> emf(std::initializer_list<uint32_t> records, uint16_t handles = 2)

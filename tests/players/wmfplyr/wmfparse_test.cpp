@@ -181,6 +181,29 @@ TEST(WmfParse, ADeletedObjectsSlotTakesTheNextObject)
     EXPECT_EQ(player.state().state.brush.colour, RGB(3, 0, 0));
 }
 
+// `bytes` repeated `times` times.
+std::vector<BYTE> repeated(std::vector<BYTE> bytes, size_t times)
+{
+    std::vector<BYTE> out;
+    for (size_t i = 0; i < times; ++i)
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+// An old pattern brush record of a device bitmap: its description (type 0, width, height,
+// bytes a row, planes in the low byte and bits a pixel in the high byte, a pointer), 18 unused
+// bytes, then the rows, top row first.
+std::vector<uint16_t> devicePattern(uint16_t width, uint16_t height, uint16_t rowBytes, uint16_t planesBits,
+                                    std::vector<BYTE> rows)
+{
+    std::vector<uint16_t> r{META_CREATEPATTERNBRUSH, 0, width, height, rowBytes, planesBits, 0, 0};
+    r.resize(r.size() + 9, 0);
+    rows.resize((rows.size() + 1) / 2 * 2, 0);
+    for (size_t i = 0; i < rows.size(); i += 2)
+        r.push_back(uint16_t(rows[i] | rows[i + 1] << 8));
+    return r;
+}
+
 TEST(WmfParse, RecordsOfTheStateAndObjectTable)
 {
     struct Case {
@@ -208,13 +231,26 @@ TEST(WmfParse, RecordsOfTheStateAndObjectTable)
           {META_SELECTOBJECT, 1}},
          kWmfGoOn,
          [](const WmfParserState& s) { EXPECT_EQ(s.state.brush.colour, RGB(255, 0, 0)); }},
-        {"PatternBrushOfADeviceBitmapIsWhite",
-         {{META_CREATEPATTERNBRUSH, 4, 8, 8}, {META_SELECTOBJECT, 0}},
+        // Half the rows of 0 bits (the text colour), half of 1 bits (the background colour).
+        {"PatternBrushOfAMonochromeDeviceBitmapAveragesItsTwoColours",
+         {{META_SETTEXTCOLOR, 200, 0},
+          {META_SETBKCOLOR, 0, 100},
+          devicePattern(8, 8, 2, 0x0101, {0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0}),
+          {META_SELECTOBJECT, 0}},
          kWmfGoOn,
          [](const WmfParserState& s) {
              EXPECT_EQ(s.state.brush.style, uint32_t(BS_SOLID));
-             EXPECT_EQ(s.state.brush.colour, RGB(255, 255, 255));
+             EXPECT_EQ(s.state.brush.colour, RGB(100, 0, 50));
          }},
+        // Every pixel blue 10, green 20, red 30.
+        {"PatternBrushOfAColourDeviceBitmapAveragesItsPixels",
+         {devicePattern(8, 8, 24, 0x1801, repeated({10, 20, 30}, 64)), {META_SELECTOBJECT, 0}},
+         kWmfGoOn,
+         [](const WmfParserState& s) { EXPECT_EQ(s.state.brush.colour, RGB(30, 20, 10)); }},
+        {"PatternBrushOfAnUnreadableDeviceBitmapIsBlack",
+         {{META_CREATEPATTERNBRUSH, 4, 8, 8}, {META_SELECTOBJECT, 0}},
+         kWmfGoOn,
+         [](const WmfParserState& s) { EXPECT_EQ(s.state.brush.colour, RGB(0, 0, 0)); }},
         {"JustificationSplitsTheExtraSpace",
          {{META_SETTEXTJUSTIFICATION, 3, 11}},
          kWmfGoOn,

@@ -483,7 +483,7 @@ TEST(WmfText, ABitmapReportsItsSizeAndWhetherItIsOneBit)
     EXPECT_EQ(player.captured().oneBit, 0);
 }
 
-TEST(WmfText, AMonochromeDeviceBitmapTakesTheTextAndBackgroundColours)
+TEST(WmfText, DeviceBitmapsTakeTheirColoursAsPlaybackDoes)
 {
     CapturingWmf player;
     ASSERT_EQ(player.record({META_SETTEXTCOLOR, 0x00FF, 0}), kWmfGoOn);    // red for 0 bits
@@ -495,10 +495,21 @@ TEST(WmfText, AMonochromeDeviceBitmapTakesTheTextAndBackgroundColours)
     EXPECT_EQ(player.captured().width, 4);
     EXPECT_EQ(player.captured().minusHeight, -2);
     EXPECT_EQ(player.captured().table, (std::vector<COLORREF>{RGB(255, 0, 0), RGB(0, 255, 0)}));
-    // A colour device bitmap means what its device meant: passed over.
-    r[13] = 0x0801;
-    EXPECT_EQ(player.record(r), kWmfGoOn);
-    EXPECT_EQ(player.captured().bitmaps, 1);
+    // An 8-bit device bitmap (four bytes a row) indexes the standard 256-colour table: black
+    // first, the colour cube's white at 215.
+    std::vector<uint16_t> colour{META_BITBLT, 0x0020, 0x00CC, 0, 0, 2, 4, 0, 0, 0, 4, 2, 4, 0x0801, 0, 0, 0, 0};
+    ASSERT_EQ(player.record(colour), kWmfGoOn);
+    ASSERT_EQ(player.captured().bitmaps, 2);
+    ASSERT_EQ(player.captured().table.size(), 256u);
+    EXPECT_EQ(player.captured().table[0], RGB(0, 0, 0));
+    EXPECT_EQ(player.captured().table[215], RGB(255, 255, 255));
+    // Four planes of one bit are a layout it does not read: passed over.
+    colour[13] = 0x0104;
+    EXPECT_EQ(player.record(colour), kWmfGoOn);
+    EXPECT_EQ(player.captured().bitmaps, 2);
+    // Rows past the record are refused.
+    colour[13] = 0x1801;
+    EXPECT_EQ(player.record(colour), kWmfRefused);
 }
 
 TEST(WmfText, CharactersAreBytesWidenedAndEscapementTurnsTheLine)
