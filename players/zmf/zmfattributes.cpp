@@ -3,6 +3,7 @@
 #include "players/zmf/zmfrecordreader.h"
 
 #include "players/zmf/zmfobjectregistry.h"
+#include "udx/udxlens.h"
 
 #include <cmath>
 #include <cstddef>
@@ -281,6 +282,32 @@ int ZmfRecordReader::ReadThirdAttribute(std::unique_ptr<ZmfThirdAttribute>* thir
         }
         block->value = signedValue;
         block->value2 = value;
+        return kZmfOk;
+    },
+                                   [&]() -> int {
+        // The settings of a lens of code 0: a fish-eye's strength or a wireframe's modes and
+        // colours, then its placement entry. Other kinds are passed over; the compact form has
+        // no second sub-field.
+        if (m_compact)
+            return kZmfOk;
+        uint8_t kind = 0;
+        if (ReadU8(&kind) != kZmfOk)
+            return kZmfUnreadable;
+        if (block->kind != 0 || (kind != UdxLensFishEye && kind != UdxLensWireframe))
+            return SkipField() == kZmfOk ? kZmfOk : kZmfUnreadable;
+        int16_t strength = 0, region = 0;
+        if (kind == UdxLensFishEye) {
+            if (ReadI16(&strength) != kZmfOk)
+                return kZmfUnreadable;
+        } else if (ReadI32(&block->subKind) != kZmfOk || ReadColourRef(&block->colour) != kZmfOk ||
+                   ReadI32(&block->mode2) != kZmfOk || ReadColourRef(&block->colour2) != kZmfOk) {
+            return kZmfUnreadable;
+        }
+        if (ReadI16(&region) != kZmfOk)
+            return kZmfUnreadable;
+        block->kind = kind;
+        block->value = region;
+        block->value2 = strength;
         return kZmfOk;
     }});
     if (result != kZmfOk)

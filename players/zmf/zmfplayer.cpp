@@ -71,9 +71,10 @@ struct TextEntry {
 
 // The pipeline's attributes of a record. An object reference that names one of the file's
 // procedures makes the drawing a container whose contents are that procedure, under the
-// player's key for it; one that names none is not followed. A colour or magnifying lens that
-// names one of the file's objects (its region) is a lens under the player's key for that
-// object, which the pipeline hands back when it asks for what lies beneath the lens.
+// player's key for it; one that names none is not followed. A colour, magnifying, fish-eye or
+// wireframe lens that names one of the file's objects (its region) is a lens under the player's
+// key for that object, which the pipeline hands back when it asks for what lies beneath the
+// lens.
 class PlayedPair {
 public:
     PlayedPair(const ZmfAttributes& attributes, int32_t keys, size_t procedures)
@@ -84,17 +85,27 @@ public:
         if (contents)
             m_container = {keys + object->number, object->flag, 0};
         const ZmfThirdAttribute* third = attributes.third.get();
-        const bool lens = third != nullptr && (third->kind == UdxLensColor || third->kind == UdxLensMagnify) &&
+        const bool lens = third != nullptr &&
+                          (third->kind == UdxLensColor || third->kind == UdxLensMagnify ||
+                           third->kind == UdxLensFishEye || third->kind == UdxLensWireframe) &&
                           third->value >= 1 && static_cast<size_t>(third->value) <= procedures;
         if (lens) {
             m_lens.kind = static_cast<BYTE>(third->kind);
             m_lens.key = static_cast<DWORD>(keys + third->value);
-            if (third->kind == UdxLensColor) {
+            switch (third->kind) {
+            case UdxLensColor:
                 m_lens.colour.operation = static_cast<BYTE>(third->subKind);
                 m_lens.colour.rate = static_cast<SHORT>(third->value2);
                 m_lens.colour.color1 = third->colour;
-            } else {
-                m_lens.magnify.magnification = static_cast<WORD>(third->value2);
+                break;
+            case UdxLensMagnify: m_lens.magnify.magnification = static_cast<WORD>(third->value2); break;
+            case UdxLensFishEye: m_lens.fishEye.strength = static_cast<SHORT>(third->value2); break;
+            default:
+                m_lens.wireframe.outlineMode = third->subKind;
+                m_lens.wireframe.outlineColor = third->colour;
+                m_lens.wireframe.fillMode = third->mode2;
+                m_lens.wireframe.fillColor = third->colour2;
+                break;
             }
         }
         m_pair = {attributes.fill != nullptr ? &attributes.fill->header : nullptr, attributes.outline.get(),

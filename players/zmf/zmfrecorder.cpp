@@ -769,6 +769,8 @@ int ZmfRecorder::putLens(const UdxLensRecord& lens, const RECT* bounds)
         const bool refused = lens.kind == kZmfLensRefusedFirst || lens.kind == kZmfLensRefusedFirst + 1;
         m_writer.PutU8(refused ? static_cast<uint8_t>(lens.kind - kZmfLensRefusedFirst + 3) : 0);
         m_writer.EndField();
+        if (!refused && (lens.kind == UdxLensFishEye || lens.kind == UdxLensWireframe))
+            putShapeLens(lens, region);
         m_writer.EndFields();
         return refused ? kZmfWriteFailed : m_status;
     }
@@ -791,6 +793,27 @@ int ZmfRecorder::putLens(const UdxLensRecord& lens, const RECT* bounds)
     m_writer.EndField();
     m_writer.EndFields();
     return m_status;
+}
+
+// The settings of a fish-eye or wireframe lens go into a second sub-field of the lens, after
+// its code 0, so that readers that know only the first sub-field pass over them and read a lens
+// without settings: the kind, then the fish-eye's strength, or the wireframe's outline mode and
+// colour and fill mode and colour; then the lens's placement entry. The compact form, which has
+// no sub-fields, leaves such lenses out.
+void ZmfRecorder::putShapeLens(const UdxLensRecord& lens, int region)
+{
+    m_writer.BeginField(2);
+    m_writer.PutU8(lens.kind);
+    if (lens.kind == UdxLensFishEye) {
+        m_writer.PutI16(lens.fishEye.strength);
+    } else {
+        m_writer.PutI32(lens.wireframe.outlineMode);
+        putColourRef(lens.wireframe.outlineColor);
+        m_writer.PutI32(lens.wireframe.fillMode);
+        putColourRef(lens.wireframe.fillColor);
+    }
+    m_writer.PutI16(static_cast<int16_t>(region));
+    m_writer.EndField();
 }
 
 int ZmfRecorder::registerRegion(int32_t record, const RECT* bounds)

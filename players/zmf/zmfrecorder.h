@@ -304,6 +304,7 @@ private:
     int putFontRef(const ZmfFontChoice& font, const int32_t* angle);
     int putNumber(int number);
     void putColourRef(const ColorValue& colour);
+    void putShapeLens(const UdxLensRecord& lens, int region);
     void putScreenRef(const PSOptions& screen);
     // Seeks to position, writes what put gathers there (no record header) and returns to the end.
     int patch(int32_t position, const std::function<void()>& put);

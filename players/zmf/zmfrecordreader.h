@@ -229,12 +229,17 @@ int ZmfTranslateValue(ZmfTranslation table, int value, int32_t* delivered);
 class ZmfObjectRegistry;
 
 // The third attribute: kind 1 a tint (sub-kind, value, colour), 2 two values, 0, 6 and 7 none.
+// A second sub-field of kind 0 makes it a fish-eye lens (kind 3: strength in value2) or a
+// wireframe lens (kind 4: outline mode and colour in subKind and colour, fill mode and colour
+// in mode2 and colour2); its last value is the signed 16-bit value.
 struct ZmfThirdAttribute {
     int32_t kind = 0;
     int32_t value = 0; // the signed 16-bit value
     int32_t subKind = 0;
     int32_t value2 = 0; // the unsigned 16-bit value
     ColorValue colour = {};
+    int32_t mode2 = 0;
+    ColorValue colour2 = {};
 };
 
 struct ZmfObjectRef {

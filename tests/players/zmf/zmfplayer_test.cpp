@@ -399,6 +399,40 @@ UdxResult redrawBeneathLens(WUdxHead* pipeline, LONG, void*)
     return 1;
 }
 
+struct LensPlace {
+    WorldRect r;
+    const UdxLensRecord* lens;
+};
+
+// Each lens object: its rectangle outlined in grey.
+void drawLensShapes(WUdxHead* head, std::initializer_list<LensPlace> places)
+{
+    OutlineRecord grey = outlineOf(1, rgb(128, 128, 128));
+    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    for (const LensPlace& lens : places) {
+        const WorldRect& r = lens.r;
+        const POINT points[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+        const UdxAttributePair pair = {nullptr, &grey, lens.lens, 0, nullptr};
+        EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &r, nullptr), UdxOk);
+    }
+}
+
+// The squares beneath lenses as a view draws them: the lenses captured first (when the
+// pipeline wants them captured), then the squares and the lenses, the squares drawn again
+// through hook B when the pipeline asks what lies beneath a lens.
+void squaresUnderLenses(WUdxHead* head, void (*lensObjects)(WUdxHead*))
+{
+    const UdxClientHooks hooks = {nullptr, nullptr, redrawBeneathLens, nullptr, nullptr};
+    EXPECT_NE(UdxExchangeClientHooks(head, &hooks, nullptr), 0);
+    if (UdxQueryClipCapture(head) != 0) {
+        ASSERT_EQ(UdxBeginLensCapture(head, nullptr), UdxOk);
+        lensObjects(head);
+        ASSERT_EQ(UdxEndLensCapture(head), UdxOk);
+    }
+    lensSquares(head);
+    lensObjects(head);
+}
+
 void lensShapes(WUdxHead* head)
 {
     UdxLensRecord invert = {};
@@ -410,18 +444,29 @@ void lensShapes(WUdxHead* head)
     magnify.kind = UdxLensMagnify;
     magnify.key = 42;
     magnify.magnify.magnification = 20;
-    OutlineRecord grey = outlineOf(1, rgb(128, 128, 128));
-    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
-    struct Lens {
-        WorldRect r;
-        const UdxLensRecord* lens;
-    };
-    for (const Lens& lens : {Lens{box(30, 30, 75, 80), &invert}, Lens{box(90, 30, 120, 60), &magnify}}) {
-        const WorldRect& r = lens.r;
-        const POINT points[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
-        const UdxAttributePair pair = {nullptr, &grey, lens.lens, 0, nullptr};
-        EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &r, nullptr), UdxOk);
-    }
+    drawLensShapes(head, {{box(30, 30, 75, 80), &invert}, {box(90, 30, 120, 60), &magnify}});
+}
+
+// A fish-eye lens that bulges the middle of the squares beneath it and a wireframe lens that
+// draws their outlines in red without their fills, drawn as `lenses` draws its lenses.
+void shapeLensShapes(WUdxHead* head)
+{
+    UdxLensRecord fishEye = {};
+    fishEye.kind = UdxLensFishEye;
+    fishEye.key = 51;
+    fishEye.fishEye.strength = 80;
+    UdxLensRecord wireframe = {};
+    wireframe.kind = UdxLensWireframe;
+    wireframe.key = 52;
+    wireframe.wireframe.outlineMode = 2;
+    wireframe.wireframe.outlineColor = rgb(255, 0, 0);
+    wireframe.wireframe.fillMode = 1;
+    drawLensShapes(head, {{box(20, 20, 90, 90), &fishEye}, {box(95, 15, 145, 65), &wireframe}});
+}
+
+void shapeLenses(WUdxHead* head)
+{
+    squaresUnderLenses(head, shapeLensShapes);
 }
 
 void lenses(WUdxHead* head);
@@ -438,15 +483,7 @@ void lensesInALayer(WUdxHead* head)
 
 void lenses(WUdxHead* head)
 {
-    const UdxClientHooks hooks = {nullptr, nullptr, redrawBeneathLens, nullptr, nullptr};
-    EXPECT_NE(UdxExchangeClientHooks(head, &hooks, nullptr), 0);
-    if (UdxQueryClipCapture(head) != 0) {
-        ASSERT_EQ(UdxBeginLensCapture(head, nullptr), UdxOk);
-        lensShapes(head);
-        ASSERT_EQ(UdxEndLensCapture(head), UdxOk);
-    }
-    lensSquares(head);
-    lensShapes(head);
+    squaresUnderLenses(head, lensShapes);
 }
 
 // The same lenses inside a container's contents, which the file keeps as a procedure.
@@ -1595,9 +1632,31 @@ TEST_F(ZmfPlayerTest, LensesKeepTheirEffectsAndNameTheirRegions)
     }
 }
 
-// Lenses whose settings the file has no place for (fish-eye and wireframe lenses) keep their
-// shape: tagged files store them as a lens of code 0 with a region, compact files without the
-// lens; either plays back the shape's outline.
+// Fish-eye and wireframe lenses: tagged files keep them (a lens of code 0 whose second
+// sub-field holds the settings), so the replay is the direct drawing pixel for pixel; compact
+// files have no place for them and keep only the lens shapes' outlines over the squares.
+TEST_F(ZmfPlayerTest, FishEyeAndWireframeLensesPlayBackFromTaggedFiles)
+{
+    Screen direct;
+    shapeLenses(direct.head());
+    Screen withoutLenses;
+    lensSquares(withoutLenses.head());
+    ASSERT_GT(direct.differing(withoutLenses), 100) << "the lenses change what lies beneath them";
+    for (int platform : {2, 4}) {
+        SCOPED_TRACE(platform);
+        Screen tagged;
+        ASSERT_EQ(play(record(shapeLenses, platform, true), tagged), 0);
+        EXPECT_EQ(direct.differing(tagged), 0);
+        Screen compact;
+        ASSERT_EQ(play(record(shapeLenses, platform, false), compact), 0);
+        EXPECT_GT(direct.differing(compact), 100);
+        EXPECT_EQ(compact.pixel(70, 70), RGB(0, 160, 0)) << "the green square unchanged beneath the fish-eye's place";
+    }
+}
+
+// Lenses whose settings the file has no place for keep their shape: tagged files store them as
+// a lens of code 0 with a region, compact files without the lens; either plays back the shape's
+// outline.
 // Lenses inside a procedure name the procedure as their region's container (kind 4). Files of
 // other writers may name it by the procedure's object kind (11, 12 or 13), which plays the
 // same; any other kind gives the lens nothing beneath it.
@@ -1637,7 +1696,7 @@ TEST_F(ZmfPlayerTest, LensesInsideProceduresNameTheProcedure)
 
 TEST_F(ZmfPlayerTest, LensesWithoutAStoredFormKeepTheirShape)
 {
-    for (BYTE kind : {UdxLensFishEye, UdxLensWireframe}) {
+    for (BYTE kind : {BYTE(5), BYTE(200)}) {
         for (bool wide : {true, false}) {
             SCOPED_TRACE(testing::Message() << int(kind) << (wide ? " tagged" : " compact"));
             const auto draw = [kind](WUdxHead* head) {
