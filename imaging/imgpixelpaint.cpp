@@ -254,6 +254,40 @@ BOOL ImgSetPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE
     }
 }
 
+BYTE ImgTestBit(const ImgImage* image, LONG x, LONG y)
+{
+    return static_cast<BYTE>(*ImgPixelAddress(image, x, y) & (0x80 >> (x & 7)));
+}
+
+BYTE ImgGetNibble(const ImgImage* image, LONG x, LONG y)
+{
+    const BYTE byte = *ImgPixelAddress(image, x, y);
+    return static_cast<BYTE>((x & 1) ? byte & 0x0F : byte >> 4);
+}
+
+BYTE ImgGetByte(const ImgImage* image, LONG x, LONG y)
+{
+    return *ImgPixelAddress(image, x, y);
+}
+
+ColorValue* ImgGetRgbPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y)
+{
+    *out = ColorValue{};
+    out->model = ClrModelRGB;
+    out->paletteType = 5;
+    std::memcpy(out->comp, ImgPixelAddress(image, x, y), 3);
+    return out;
+}
+
+ColorValue* ImgGetQuadPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y)
+{
+    *out = ColorValue{};
+    out->model = ClrModelCMYK255;
+    out->paletteType = 5;
+    std::memcpy(out->comp, ImgPixelAddress(image, x, y), 4);
+    return out;
+}
+
 BOOL ImgGetPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y)
 {
     if (out == nullptr || image == nullptr)
@@ -264,31 +298,33 @@ BOOL ImgGetPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y)
         out->paletteType = 5;
         return FALSE;
     }
-    const ImgPixelFormat format = ImgFormatOf(image);
-    if (format == ImgPixelFormat::None)
-        return TRUE;
-    *out = ColorValue{};
-    out->paletteType = 5;
-    const BYTE* pixel = ImgPixelAddress(image, x, y);
-    switch (format) {
-    case ImgPixelFormat::Quad:
-        out->model = ClrModelCMYK255;
-        std::memcpy(out->comp, pixel, 4);
+    ColorValue grey{};
+    grey.model = ClrModelRGB;
+    grey.paletteType = 5;
+    switch (ImgFormatOf(image)) {
+    case ImgPixelFormat::Rgb: ImgGetRgbPixel(out, image, x, y); break;
+    case ImgPixelFormat::Quad: ImgGetQuadPixel(out, image, x, y); break;
+    case ImgPixelFormat::Grey:
+    case ImgPixelFormat::Bit: {
+        const BYTE level = ImgFormatOf(image) == ImgPixelFormat::Grey ? ImgGetByte(image, x, y)
+                           : ImgTestBit(image, x, y)                   ? BYTE{255}
+                                                                       : BYTE{0};
+        grey.comp[0] = grey.comp[1] = grey.comp[2] = level;
+        *out = grey;
         break;
+    }
     case ImgPixelFormat::Pal1:
     case ImgPixelFormat::Pal4:
     case ImgPixelFormat::Pal8: {
         ColorValue index{};
         index.model = IMG_MODEL_INDEX;
-        index.comp[0] = ImgReadIndex(image, x, y);
+        index.comp[0] = image->bitsPerPixel == 1   ? (ImgTestBit(image, x, y) ? 1 : 0)
+                        : image->bitsPerPixel == 4 ? ImgGetNibble(image, x, y)
+                                                   : ImgGetByte(image, x, y);
         ImgColorToTableRgb(out, image->colorTable, &index);
         break;
     }
-    default:
-        // RGB from its bytes, grey as three equal channels, a bit as white or black.
-        out->model = ClrModelRGB;
-        ImgReadBgr(image, x, y, out->comp);
-        break;
+    case ImgPixelFormat::None: break;
     }
     return TRUE;
 }

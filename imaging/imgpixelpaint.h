@@ -48,8 +48,19 @@ BOOL ImgSetNibble(ImgImage* image, LONG x, LONG y, const ColorValue* colour);
 // Reads one pixel as a colour: model 5 for RGB, grey (three equal channels), 1-bit (white or
 // black) and paletted images (the entry of the pixel's index), model 3 with the four bytes for
 // four-channel images; other types leave out untouched. Outside the image: model 5 black and
-// FALSE.
+// FALSE. It reads through the readers below.
 BOOL ImgGetPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y);
+// The readers of one pixel of an image of their depth; (x, y) must lie in the image.
+// The byte of a 1-bit pixel masked with its bit (0x80 >> x mod 8): 0 when the bit is clear.
+BYTE ImgTestBit(const ImgImage* image, LONG x, LONG y);
+// A 4-bit pixel, 0 to 15: the high nibble of byte x / 2 for an even x, the low one for an odd.
+BYTE ImgGetNibble(const ImgImage* image, LONG x, LONG y);
+// An 8-bit pixel's byte.
+BYTE ImgGetByte(const ImgImage* image, LONG x, LONG y);
+// An RGB pixel as model 5 (its blue, green and red bytes in comp 0 to 2), a four-channel pixel
+// as model 3 (its four bytes); palette type 5, word 0. Answers out.
+ColorValue* ImgGetRgbPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y);
+ColorValue* ImgGetQuadPixel(ColorValue* out, const ImgImage* image, LONG x, LONG y);
 // The colour under a caller point: out's model word is cleared, then the pen moves to the
 // mapped point and the pixel there is read (ImgGetPixel). FALSE without pixels or when the
 // mapped point lies outside the image.

@@ -218,6 +218,39 @@ TEST(ImgSinglePixelTest, GetPixelByType)
     EXPECT_FALSE(ImgGetPixel(&out, rgb.get(), -1, 0));
 }
 
+// The readers by depth, each at both pixels of a two-pixel row.
+TEST(ImgSinglePixelTest, ReadersOfOnePixel)
+{
+    PixelImage bit = makePixelImage({IMG_TYPE_BIT, 1, 0});
+    bit.image->pixels[0] = 0x40;
+    EXPECT_EQ(ImgTestBit(bit.image.get(), 0, 0), 0);
+    EXPECT_EQ(ImgTestBit(bit.image.get(), 1, 0), 0x40) << "the byte masked with the pixel's bit";
+    PixelImage nibbles = makePixelImage({IMG_TYPE_PALETTED, 4, IMG_TABLE_STANDARD_16});
+    nibbles.image->pixels[0] = 0xAB;
+    EXPECT_EQ(ImgGetNibble(nibbles.image.get(), 0, 0), 0xA);
+    EXPECT_EQ(ImgGetNibble(nibbles.image.get(), 1, 0), 0xB);
+    PixelImage bytes = makePixelImage({IMG_TYPE_PALETTED, 8, IMG_TABLE_STANDARD_236});
+    bytes.image->pixels[0] = 7;
+    bytes.image->pixels[1] = 200;
+    EXPECT_EQ(ImgGetByte(bytes.image.get(), 0, 0), 7);
+    EXPECT_EQ(ImgGetByte(bytes.image.get(), 1, 0), 200);
+
+    PixelImage rgb = makePixelImage({IMG_TYPE_RGB, 24, 0});
+    const BYTE rgbBytes[6] = {1, 2, 3, 4, 5, 6};
+    std::memcpy(rgb.image->pixels, rgbBytes, sizeof rgbBytes);
+    ColorValue out = cmykColour(9, 9, 9, 9);
+    EXPECT_EQ(ImgGetRgbPixel(&out, rgb.image.get(), 1, 0), &out);
+    EXPECT_EQ(out.model, ClrModelRGB);
+    EXPECT_EQ(out.paletteType, 5);
+    EXPECT_EQ(std::vector<BYTE>(out.comp, out.comp + 4), (std::vector<BYTE>{4, 5, 6, 0}));
+    PixelImage quad = makePixelImage({IMG_TYPE_QUAD, 32, 0});
+    const BYTE quadBytes[8] = {1, 2, 3, 4, 10, 20, 30, 40};
+    std::memcpy(quad.image->pixels, quadBytes, sizeof quadBytes);
+    EXPECT_EQ(ImgGetQuadPixel(&out, quad.image.get(), 1, 0), &out);
+    EXPECT_EQ(out.model, ClrModelCMYK255);
+    EXPECT_EQ(std::vector<BYTE>(out.comp, out.comp + 4), (std::vector<BYTE>{10, 20, 30, 40}));
+}
+
 TEST(ImgSinglePixelTest, NearestGreyEntry)
 {
     ImgTablePtr sixteen(ImgCreateColorTable(IMG_TABLE_STANDARD_16, 0));
