@@ -556,7 +556,7 @@ int SelImageSetImage(HWND dialog, int id, const ImgImage* image, LONG sourceWidt
     }
     if (pw <= 0 || ph <= 0)
         return 0;
-    ImgImage* preview = ImgCreateSimilar(image, pw, ph);
+    ImgImage* preview = ImgCreateImageOfSize(image, pw, ph);
     if (preview == nullptr)
         return 0;
     ImgApplyOperation(s->paint, preview, 0, 0, pw, ph, image, 0, 0, image->width, image->height, IMG_OP_PASTE);

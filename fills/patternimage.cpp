@@ -38,7 +38,7 @@ LONG patternSide(LONG side)
 ImgImage* workingImage(ImgPaintContext* context, const ImgImage* source, LONG width, LONG height)
 {
     if (source->type != IMG_TYPE_PALETTED)
-        return ImgCreateSimilar(source, width, height);
+        return ImgCreateImageOfSize(source, width, height);
     ImgSetDitherMode(context, kPatDitherNearest);
     return ImgCreatePaletted(source->colorTable, width, height, 8, 1, source->xResolution, source->yResolution);
 }

@@ -4,6 +4,8 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgprogress.h"
 
+#include <cstddef>
+
 namespace {
 
 // Bytes a pixel of a colour image that may give or take a channel; 0 for other types.
@@ -42,19 +44,45 @@ BOOL copyRows(ImgPaintContext* context, LONG height, Copy copyRow)
 
 } // namespace
 
+BOOL ImgCopyChannelToGrey(ImgPaintContext* context, ImgImage* grey, LONG dx, LONG dy, LONG width, LONG height,
+                          const ImgImage* colour, LONG sx, LONG sy, LONG channel)
+{
+    const LONG bytes = colour->type == IMG_TYPE_QUAD ? 4 : 3;
+    const BYTE invert = colour->type == IMG_TYPE_QUAD ? 255 : 0;
+    return copyRows(context, height, [&](LONG row) {
+        BYTE* to = ImgPixelAddress(grey, dx, dy + row);
+        const BYTE* from = ImgPixelAddress(colour, sx, sy + row) + channel;
+        for (LONG i = 0; i < width; ++i, from += bytes)
+            to[i] = static_cast<BYTE>(*from ^ invert);
+    });
+}
+
+BOOL ImgCopyGreyToChannel(ImgPaintContext* context, ImgImage* colour, LONG dx, LONG dy, LONG width, LONG height,
+                          const BYTE* grey, LONG greyStride, LONG sx, LONG sy, LONG channel)
+{
+    const LONG bytes = colour->type == IMG_TYPE_QUAD ? 4 : 3;
+    const BYTE invert = colour->type == IMG_TYPE_QUAD ? 255 : 0;
+    return copyRows(context, height, [&](LONG row) {
+        BYTE* to = ImgPixelAddress(colour, dx, dy + row) + channel;
+        const BYTE* from = grey + static_cast<ptrdiff_t>(sy + row) * greyStride + sx;
+        for (LONG i = 0; i < width; ++i, to += bytes)
+            *to = static_cast<BYTE>(from[i] ^ invert);
+    });
+}
+
+BOOL ImgCopyGreyImageToChannel(ImgPaintContext* context, ImgImage* colour, LONG dx, LONG dy, LONG width,
+                               LONG height, const ImgImage* grey, LONG sx, LONG sy, LONG channel)
+{
+    return ImgCopyGreyToChannel(context, colour, dx, dy, width, height, grey->pixels, grey->rowBytes, sx, sy,
+                                channel);
+}
+
 BOOL ImgExtractChannel(ImgPaintContext* context, ImgImage* grey, LONG dx, LONG dy, LONG width, LONG height,
                        const ImgImage* source, LONG sx, LONG sy, LONG channel)
 {
     if (!channelCopyValid(grey, dx, dy, source, sx, sy, width, height, channel))
         return FALSE;
-    LONG bytes = colourPixelBytes(source);
-    BYTE invert = source->type == IMG_TYPE_QUAD ? 255 : 0;
-    return copyRows(context, height, [&](LONG row) {
-        BYTE* to = ImgPixelAddress(grey, dx, dy + row);
-        const BYTE* from = ImgPixelAddress(source, sx, sy + row) + channel;
-        for (LONG i = 0; i < width; ++i, from += bytes)
-            to[i] = static_cast<BYTE>(*from ^ invert);
-    });
+    return ImgCopyChannelToGrey(context, grey, dx, dy, width, height, source, sx, sy, channel);
 }
 
 BOOL ImgInsertChannel(ImgPaintContext* context, ImgImage* target, LONG tx, LONG ty, LONG width, LONG height,
@@ -62,12 +90,5 @@ BOOL ImgInsertChannel(ImgPaintContext* context, ImgImage* target, LONG tx, LONG 
 {
     if (!channelCopyValid(grey, gx, gy, target, tx, ty, width, height, channel))
         return FALSE;
-    LONG bytes = colourPixelBytes(target);
-    BYTE invert = target->type == IMG_TYPE_QUAD ? 255 : 0;
-    return copyRows(context, height, [&](LONG row) {
-        BYTE* to = ImgPixelAddress(target, tx, ty + row) + channel;
-        const BYTE* from = ImgPixelAddress(grey, gx, gy + row);
-        for (LONG i = 0; i < width; ++i, to += bytes)
-            *to = static_cast<BYTE>(from[i] ^ invert);
-    });
+    return ImgCopyGreyImageToChannel(context, target, tx, ty, width, height, grey, gx, gy, channel);
 }

@@ -13,3 +13,16 @@ BOOL ImgExtractChannel(ImgPaintContext* context, ImgImage* grey, LONG dx, LONG d
 // channels).
 BOOL ImgInsertChannel(ImgPaintContext* context, ImgImage* target, LONG tx, LONG ty, LONG width, LONG height,
                       const ImgImage* grey, LONG gx, LONG gy, LONG channel);
+
+// The copies behind the two above, for callers that have checked the types and rectangles:
+// byte `channel` of each colour pixel (four bytes a pixel for a four-channel image, inverted;
+// three for any other type) goes to the grey pixel, row by row from (sx, sy) and (dx, dy) up,
+// and back. The grey side of ImgCopyGreyToChannel is a pointer to its first pixel and a row
+// stride; ImgCopyGreyImageToChannel takes a grey image. TRUE, or FALSE when progress asks to
+// stop (the rows done stay).
+BOOL ImgCopyChannelToGrey(ImgPaintContext* context, ImgImage* grey, LONG dx, LONG dy, LONG width, LONG height,
+                          const ImgImage* colour, LONG sx, LONG sy, LONG channel);
+BOOL ImgCopyGreyToChannel(ImgPaintContext* context, ImgImage* colour, LONG dx, LONG dy, LONG width, LONG height,
+                          const BYTE* grey, LONG greyStride, LONG sx, LONG sy, LONG channel);
+BOOL ImgCopyGreyImageToChannel(ImgPaintContext* context, ImgImage* colour, LONG dx, LONG dy, LONG width,
+                               LONG height, const ImgImage* grey, LONG sx, LONG sy, LONG channel);

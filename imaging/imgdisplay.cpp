@@ -135,7 +135,7 @@ bool isPaletted(const ImgImage* image)
 // A tile image of the source's format: paletted ones on the source's table.
 ImgImage* tileLike(const ImgImage* source, LONG width, LONG height)
 {
-    return ImgCreateSimilar(source, std::max<LONG>(width, 1), std::max<LONG>(height, 1));
+    return ImgCreateImageOfSize(source, std::max<LONG>(width, 1), std::max<LONG>(height, 1));
 }
 
 // The colours of the bitmap header of the device image.

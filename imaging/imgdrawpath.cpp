@@ -164,7 +164,7 @@ BOOL paintThroughWork(ImgPaintContext* context, ImgImage* image, LONG width, LON
 {
     if (area == nullptr || position == nullptr)
         return FALSE;
-    ImgImageOwner work(ImgCreateSimilar(image, width, height));
+    ImgImageOwner work(ImgCreateImageOfSize(image, width, height));
     if (!work)
         return FALSE;
     ImgRect destinationFull, workFull, source, destination;

@@ -159,7 +159,7 @@ ImgImage* ImgCreatePalettedOnBits(ImgColorTable* colorTable, LONG width, LONG he
     return makePaletted(colorTable, width, height, bitsPerPixel, planes, xResolution, yResolution, false, pixels);
 }
 
-ImgImage* ImgCreateSimilar(const ImgImage* header, LONG width, LONG height)
+ImgImage* ImgCreateImageOfSize(const ImgImage* header, LONG width, LONG height)
 {
     if (header == nullptr)
         return nullptr;
@@ -172,6 +172,11 @@ ImgImage* ImgCreateSimilar(const ImgImage* header, LONG width, LONG height)
         image->flags |= IMG_FLAG_SHARED_TABLE;
     }
     return image;
+}
+
+BOOL ImgReleaseImage(ImgImage* image)
+{
+    return ImgDestroy(image);
 }
 
 BOOL ImgDestroy(ImgImage* image)

@@ -25,8 +25,10 @@ ImgImage* ImgCreateOnBits(DWORD type, LONG width, LONG height, LONG xResolution,
 ImgImage* ImgCreatePalettedOnBits(ImgColorTable* colorTable, LONG width, LONG height, LONG bitsPerPixel,
                                   LONG planes, LONG xResolution, LONG yResolution, BYTE* pixels);
 // A new image of another size with the type, resolution and depth of the record; a colour
-// table is shared.
-ImgImage* ImgCreateSimilar(const ImgImage* header, LONG width, LONG height);
+// table is shared (a paletted image through ImgCreatePaletted). Pixels are not cleared.
+ImgImage* ImgCreateImageOfSize(const ImgImage* header, LONG width, LONG height);
+// Releases an image made by ImgCreateImageOfSize or any other maker: ImgDestroy's result.
+BOOL ImgReleaseImage(ImgImage* image);
 // Frees the owned colour table, the masks, the owned DIB and the record. FALSE for NULL.
 BOOL ImgDestroy(ImgImage* image);
 // A deep copy (own colour table for type 10, masks copied, no DIB); NULL on failure.

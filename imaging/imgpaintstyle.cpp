@@ -50,7 +50,7 @@ BOOL ImgPaintTiles(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, LO
         return FALSE;
     ImgImage* converted = nullptr;
     if (tile->type != image->type || tile->bitsPerPixel != image->bitsPerPixel) {
-        converted = ImgCreateSimilar(image, tile->width, tile->height);
+        converted = ImgCreateImageOfSize(image, tile->width, tile->height);
         if (converted == nullptr || !ImgCopyConvert(context, converted, 0, 0, tile, 0, 0, tile->width, tile->height)) {
             ImgDestroy(converted);
             return FALSE;

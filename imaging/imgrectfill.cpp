@@ -167,7 +167,7 @@ BOOL ImgGradientFillRect(ImgPaintContext* context, ImgImage* image, const ImgRec
     if (!ImgIntersectRects(&area, rect, &whole))
         return TRUE;
     LONG W = area.right - area.left + 1, H = area.top - area.bottom + 1;
-    ImgImage* work = ImgCreateSimilar(image, W, H);
+    ImgImage* work = ImgCreateImageOfSize(image, W, H);
     if (work == nullptr)
         return FALSE;
     BOOL result = ImgPaintFillStyle(context, work);

@@ -373,7 +373,7 @@ ImgImage* ImgRotateImageOnColour(ImgPaintContext* context, const ImgImage* image
     LONG width = 0, height = 0;
     ImgMatrix m;
     ImgRotationSetup(&width, &height, &m, image->width, image->height, angle, keepSize);
-    ImgImage* turned = ImgCreateSimilar(image, width, height);
+    ImgImage* turned = ImgCreateImageOfSize(image, width, height);
     if (turned == nullptr)
         return nullptr;
     BOOL filled = TRUE;

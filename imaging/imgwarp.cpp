@@ -606,7 +606,7 @@ ImgImage* ImgWarpToQuad(ImgPaintContext* context, ImgImage* destination, const I
     const bool hasSelection = source->spanMask != nullptr && source->spanMask->rows != nullptr;
     ImgImageOwner made;
     if (destination == nullptr) {
-        made.reset(ImgCreateSimilar(source, maxX - minX + 1, maxY - minY + 1));
+        made.reset(ImgCreateImageOfSize(source, maxX - minX + 1, maxY - minY + 1));
         if (!made)
             return nullptr;
         made->xResolution = source->xResolution;

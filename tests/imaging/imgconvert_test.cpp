@@ -114,7 +114,7 @@ TEST(ImgConvert, LosslessRoundTrips)
         ImgImagePtr middle(c.makeMiddle());
         ASSERT_TRUE(original && middle) << c.name;
         c.bits ? fillBits(original.get()) : fillVaried(original.get());
-        ImgImagePtr back(ImgCreateSimilar(original.get(), kWidth, kHeight));
+        ImgImagePtr back(ImgCreateImageOfSize(original.get(), kWidth, kHeight));
         ASSERT_TRUE(ImgCopyConvert(context.get(), middle.get(), 0, 0, original.get(), 0, 0, kWidth, kHeight)) << c.name;
         ASSERT_TRUE(ImgCopyConvert(context.get(), back.get(), 0, 0, middle.get(), 0, 0, kWidth, kHeight)) << c.name;
         expectSamePixels(original.get(), back.get(), c.name);

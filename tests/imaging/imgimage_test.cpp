@@ -134,17 +134,21 @@ TEST(ImgImage, DuplicateIsDeep)
     EXPECT_EQ(ImgGetColorTableCount(copy->colorTable), 236);
 }
 
-TEST(ImgImage, SimilarSharesTheTable)
+TEST(ImgImage, AnImageOfAnotherSizeSharesTheTableAndIsReleasedAlone)
 {
     ImgImagePtr source(ImgCreate(IMG_TYPE_PAL16, 6, 3, 10, 20));
-    ImgImagePtr similar(ImgCreateSimilar(source.get(), 11, 2));
+    ImgImage* similar = ImgCreateImageOfSize(source.get(), 11, 2);
     ASSERT_TRUE(similar);
     EXPECT_EQ(similar->colorTable, source->colorTable);
     EXPECT_EQ(similar->flags, IMG_FLAG_SHARED_TABLE);
     EXPECT_EQ(similar->bitsPerPixel, 4);
     EXPECT_EQ(similar->width, 11);
     EXPECT_EQ(similar->xResolution, 10);
-    EXPECT_EQ(ImgCreateSimilar(nullptr, 1, 1), nullptr);
+    EXPECT_EQ(ImgCreateImageOfSize(nullptr, 1, 1), nullptr);
+    // Releasing it leaves the shared table to the source.
+    EXPECT_EQ(ImgReleaseImage(similar), TRUE);
+    EXPECT_EQ(ImgGetColorTableCount(source->colorTable), 16);
+    EXPECT_EQ(ImgReleaseImage(nullptr), FALSE);
 }
 
 TEST(ImgImage, SettersHandBackThePreviousMasks)
