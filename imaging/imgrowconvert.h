@@ -1,6 +1,7 @@
-// Pixel rows turned into rows of another format: 1-bit rows that start at any bit of a byte
-// and 8-bit index rows of a colour table into grey bytes or RGB pixels (bytes blue, green,
-// red), and 1-bit runs aligned and copied. Plain procedures over caller rows of n pixels.
+// Pixel rows turned into rows of another format: 1-bit rows that start at any bit of a byte,
+// 4- and 8-bit index rows of a colour table, grey bytes and RGB pixels (bytes blue, green, red)
+// into one another; 1-bit runs aligned, copied and filled, through masks of one byte a pixel.
+// Plain procedures over caller rows of n pixels.
 //
 // An index at or beyond its table's count reads as black, so that a damaged index never reads
 // past the table.
@@ -19,6 +20,29 @@ void ImgAlignBits(BYTE* dst, const BYTE* src, LONG s, LONG n);
 // nothing copied, when it cannot be had; otherwise TRUE.
 BOOL ImgCopyBits(BYTE* dst, LONG dstBit, const BYTE* src, LONG srcBit, LONG n);
 
+// Copies bit k of the run only where mask byte k (and mask2 byte k) is not 0; destination bits
+// outside the run or left out keep their values.
+void ImgCopyBitsMasked(BYTE* dst, LONG dstBit, const BYTE* src, LONG srcBit, const BYTE* mask, LONG n);
+void ImgCopyBitsMasked2(BYTE* dst, LONG dstBit, const BYTE* src, LONG srcBit, const BYTE* mask1,
+                        const BYTE* mask2, LONG n);
+// Sets (value not 0) or clears n bits of a row from bit offset (0-7); the masked forms only
+// where mask byte k (and mask2 byte k) is not 0. The IfOpaque forms do the same only when the
+// low byte of opacity is not 0: 1-bit pixels do not blend, any opacity above 0 paints fully.
+void ImgFillBits(BYTE* row, LONG offset, LONG n, UINT value);
+void ImgFillBitsMasked(BYTE* row, LONG offset, const BYTE* mask, LONG n, UINT value);
+void ImgFillBitsMasked2(BYTE* row, LONG offset, const BYTE* mask1, const BYTE* mask2, LONG n, UINT value);
+void ImgFillBitsIfOpaque(BYTE* row, LONG offset, UINT opacity, LONG n, UINT value);
+void ImgFillBitsMaskedIfOpaque(BYTE* row, LONG offset, const BYTE* mask, UINT opacity, LONG n, UINT value);
+void ImgFillBitsMasked2IfOpaque(BYTE* row, LONG offset, const BYTE* mask1, const BYTE* mask2, UINT opacity, LONG n,
+                                UINT value);
+
+// Rows of another format into 1-bit rows from bit dstBit (0-7), the destination bits outside
+// the run kept: a byte above 127; an index whose entry's grey is above 127; an RGB pixel whose
+// 3 x red + 6 x green + blue is above 1274.
+void ImgBytesToBits(BYTE* dst, LONG dstBit, const BYTE* src, LONG n);
+void ImgIndexToBits(BYTE* dst, LONG dstBit, const BYTE* src, const ImgColorTable* table, LONG n);
+void ImgRgbToBits(BYTE* dst, LONG dstBit, const BYTE* src, LONG n);
+
 // 255 for a set bit, 0 for a clear one; pixel k is bit (srcBit + k) of src, most significant
 // bit first.
 void ImgBitsToBytes(BYTE* dst, const BYTE* src, LONG srcBit, LONG n);
@@ -28,6 +52,21 @@ void ImgBitsToRgb(BYTE* dst, const BYTE* src, LONG srcBit, LONG n);
 void ImgIndexToRgb(BYTE* dst, const BYTE* src, const ImgColorTable* table, LONG n);
 // The entry's grey, (6 x green + 3 x red + blue) / 10.
 void ImgIndexToGrey(BYTE* dst, const BYTE* src, const ImgColorTable* table, LONG n);
+// A grey byte g as the pixel (g, g, g).
+void ImgGreyToRgb(BYTE* dst, const BYTE* src, LONG n);
+// The entries of successive 4-bit indices from nibble offset (0 the high half of src[0]).
+void ImgNibblesToRgb(BYTE* dst, const BYTE* src, LONG nibbleOffset, const ImgColorTable* table, LONG n);
+// The grey of each RGB pixel.
+void ImgRgbToGrey(BYTE* dst, const BYTE* src, LONG n);
+
+// Rows into 8-bit indices of a destination table, searched as conversions search it
+// (ImgSearchIndex): each source entry's colour (the same table record copies the bytes), each
+// RGB pixel, each grey g as (g, g, g), and black for clear bits and white for set bits (each
+// searched once).
+void ImgIndexToIndex(BYTE* dst, ImgColorTable* dstTable, const BYTE* src, const ImgColorTable* srcTable, LONG n);
+void ImgRgbToIndex(BYTE* dst, ImgColorTable* table, const BYTE* src, LONG n);
+void ImgGreyToIndex(BYTE* dst, ImgColorTable* table, const BYTE* src, LONG n);
+void ImgBitsToIndex(BYTE* dst, ImgColorTable* table, const BYTE* src, LONG srcBit, LONG n);
 
 // 4-bit re-indexing. The maps give, for each index below the source table's count, the
 // destination index nearest to that entry (low) and the same shifted into the high half
