@@ -29,6 +29,9 @@
 
 namespace {
 
+// The side of the source tiles in which images are drawn.
+constexpr LONG kImageTile = 300;
+
 // Pixels per inch to the image engine's pixels per kilometre.
 constexpr double InchesPerKilometre = 39370.0787;
 
@@ -625,7 +628,10 @@ UdxResult WUdxMemorySink::DrawBitmap(const UdxAttributePair* pair, UdxImage* ima
 }
 
 // Every target pixel inside the drawn part is traced back through the mapping and the matrix to
-// the source pixel it shows (nearest pixel), so any affine placement is drawn exactly.
+// the source pixel it shows (nearest pixel), so any affine placement is drawn exactly. The
+// source is read in tiles of at most kImageTile x kImageTile pixels, each converted to 24-bit
+// colour (its mask to 1 bit) on its own and painted over the box it covers on the target, so no
+// copy of a large image is ever held whole.
 UdxResult WUdxMemorySink::paintImage(const UdxAttributePair* pair, UdxImage* image, int kind,
                                      const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part)
 {
@@ -647,19 +653,25 @@ UdxResult WUdxMemorySink::paintImage(const UdxAttributePair* pair, UdxImage* ima
     const double sourceHeight = double(source.top) - source.bottom;
     if (sourceWidth <= 0 || sourceHeight <= 0)
         return UdxOk;
-    // The box of the drawn part on the image, in pixels.
+    // The box in pixels of four corners of the image rectangle placed by the matrix.
+    auto deviceBox = [this, &place](POINT* corners, LONG* left, LONG* right, LONG* bottom, LONG* top) {
+        MatTransformPoints(corners, &place, 4);
+        POINT pixels[4];
+        WorldToDevice(4, corners, pixels);
+        *left = *right = pixels[0].x;
+        *bottom = *top = pixels[0].y;
+        for (const POINT& p : pixels) {
+            *left = std::min(*left, p.x);
+            *right = std::max(*right, p.x);
+            *bottom = std::min(*bottom, p.y);
+            *top = std::max(*top, p.y);
+        }
+    };
+    // The box of the drawn part on the image.
     POINT corners[4] = {{part->left, part->top}, {part->right, part->top}, {part->right, part->bottom},
                         {part->left, part->bottom}};
-    MatTransformPoints(corners, &place, 4);
-    POINT pixels[4];
-    WorldToDevice(4, corners, pixels);
-    LONG left = pixels[0].x, right = pixels[0].x, bottom = pixels[0].y, top = pixels[0].y;
-    for (const POINT& p : pixels) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
+    LONG left = 0, right = 0, bottom = 0, top = 0;
+    deviceBox(corners, &left, &right, &bottom, &top);
     left = std::max<LONG>(left, 0);
     bottom = std::max<LONG>(bottom, 0);
     right = std::min<LONG>(right, m_pTarget->width - 1);
@@ -678,38 +690,57 @@ UdxResult WUdxMemorySink::paintImage(const UdxAttributePair* pair, UdxImage* ima
     ImgRect variantRect = {};
     ImgGetMappedRect(variant, &variantRect);
     const LONG vw = variantRect.right - variantRect.left + 1, vh = variantRect.top - variantRect.bottom + 1;
-    ImgImage* colours = ImgCreate(IMG_TYPE_RGB, vw, vh, 0, 0);
-    ImgImage* maskBits = mask ? ImgCreate(IMG_TYPE_RGB, vw, vh, 0, 0) : nullptr;
-    bool ready = colours && ImgPasteMappedImage(colours, 0, 0, vw, vh, variant, 0, 0);
-    if (mask)
-        ready = ready && maskBits && ImgPasteMappedImage(maskBits, 0, 0, vw, vh, mask, 0, 0);
     ColorValue ink = {};
     if (kind <= 2)
         ink = pair->outline->color;
     const WorldRect& world = m_pBlock->worldRect;
     const double worldPerX = (double(world.right) - world.left) / m_pTarget->width;
     const double worldPerY = (double(world.top) - world.bottom) / m_pTarget->height;
-    for (LONG y = bottom; ready && y <= top; ++y) {
-        for (LONG x = left; x <= right; ++x) {
-            const double wx = world.left + (x + 0.5) * worldPerX, wy = world.bottom + (y + 0.5) * worldPerY;
-            const double ix = inverse.a * wx + inverse.b * wy + inverse.tx;
-            const double iy = inverse.c * wx + inverse.d * wy + inverse.ty;
-            if (ix < part->left || ix >= part->right || iy < part->bottom || iy >= part->top)
-                continue;
-            const LONG sx = std::min(vw - 1, LONG((ix - source.left) / sourceWidth * vw));
-            const LONG sy = std::min(vh - 1, LONG((iy - source.bottom) / sourceHeight * vh));
-            if (sx < 0 || sy < 0)
-                continue;
-            if (maskBits && ImgPixelAddress(maskBits, sx, sy)[0] == 0)
-                continue;
-            const BYTE* bgr = ImgPixelAddress(colours, sx, sy);
-            if (kind <= 2) {
-                // Set bits read as white.
-                if (bgr[0] != 0)
-                    ImgSetPixel(m_pTarget, x, y, &ink, 255, 1, 0);
-            } else {
-                const ColorValue colour = rgbValue(bgr[2], bgr[1], bgr[0]);
-                ImgSetPixel(m_pTarget, x, y, &colour, 255, 1, 0);
+    const LONG tileSide = std::min<LONG>(kImageTile, std::max(vw, vh));
+    ImgImage* colours = ImgCreate(IMG_TYPE_RGB, tileSide, tileSide, 0, 0);
+    ImgImage* maskBits = mask ? ImgCreate(IMG_TYPE_RGB, tileSide, tileSide, 0, 0) : nullptr;
+    bool ready = colours && (!mask || maskBits);
+    for (LONG ty = 0; ready && ty < vh; ty += tileSide) {
+        for (LONG tx = 0; ready && tx < vw; tx += tileSide) {
+            const LONG tw = std::min(tileSide, vw - tx), th = std::min(tileSide, vh - ty);
+            ready = ImgPasteMappedImage(colours, 0, 0, tw, th, variant, tx, ty) &&
+                    (!mask || ImgPasteMappedImage(maskBits, 0, 0, tw, th, mask, tx, ty));
+            // The tile's box on the target, a pixel wider on each side for rounding; the pixels
+            // of the box that show another tile's pixels are left to that tile.
+            POINT tile[4] = {
+                {LONG(source.left + tx * sourceWidth / vw), LONG(source.bottom + ty * sourceHeight / vh)},
+                {LONG(source.left + (tx + tw) * sourceWidth / vw), LONG(source.bottom + ty * sourceHeight / vh)},
+                {LONG(source.left + (tx + tw) * sourceWidth / vw), LONG(source.bottom + (ty + th) * sourceHeight / vh)},
+                {LONG(source.left + tx * sourceWidth / vw), LONG(source.bottom + (ty + th) * sourceHeight / vh)}};
+            LONG x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            deviceBox(tile, &x0, &x1, &y0, &y1);
+            x0 = std::max(x0 - 1, left);
+            x1 = std::min(x1 + 1, right);
+            y0 = std::max(y0 - 1, bottom);
+            y1 = std::min(y1 + 1, top);
+            for (LONG y = y0; ready && y <= y1; ++y) {
+                for (LONG x = x0; x <= x1; ++x) {
+                    const double wx = world.left + (x + 0.5) * worldPerX, wy = world.bottom + (y + 0.5) * worldPerY;
+                    const double ix = inverse.a * wx + inverse.b * wy + inverse.tx;
+                    const double iy = inverse.c * wx + inverse.d * wy + inverse.ty;
+                    if (ix < part->left || ix >= part->right || iy < part->bottom || iy >= part->top)
+                        continue;
+                    const LONG sx = std::min(vw - 1, LONG((ix - source.left) / sourceWidth * vw));
+                    const LONG sy = std::min(vh - 1, LONG((iy - source.bottom) / sourceHeight * vh));
+                    if (sx < tx || sy < ty || sx >= tx + tw || sy >= ty + th)
+                        continue;
+                    if (maskBits && ImgPixelAddress(maskBits, sx - tx, sy - ty)[0] == 0)
+                        continue;
+                    const BYTE* bgr = ImgPixelAddress(colours, sx - tx, sy - ty);
+                    if (kind <= 2) {
+                        // Set bits read as white.
+                        if (bgr[0] != 0)
+                            ImgSetPixel(m_pTarget, x, y, &ink, 255, 1, 0);
+                    } else {
+                        const ColorValue colour = rgbValue(bgr[2], bgr[1], bgr[0]);
+                        ImgSetPixel(m_pTarget, x, y, &colour, 255, 1, 0);
+                    }
+                }
             }
         }
     }

@@ -340,6 +340,45 @@ TEST_F(MemorySinkTest, ImagesAreDrawnScaledAndMaskImagesNeedAnOutline)
     ImgDestroy(source);
 }
 
+// An image wider and higher than the 300-pixel tiles it is read in: every column and row shows
+// its own pixel on both sides of each tile's edge, drawn at its size and at a third of it.
+TEST_F(MemorySinkTest, ALargeImageIsDrawnTileByTileWithoutSeams)
+{
+    const LONG width = 650, height = 320;
+    ImgImage* source = ImgCreate(IMG_TYPE_RGB, width, height, 0, 0);
+    ASSERT_NE(source, nullptr);
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x) {
+            BYTE* p = ImgPixelAddress(source, x, y);
+            p[0] = BYTE(y % 256), p[1] = BYTE(x / 256 + 16 * (y / 256)), p[2] = BYTE(x % 256);
+        }
+    auto expected = [](LONG x, LONG y) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02lx%02lx%02lx", long(x % 256), long(x / 256 + 16 * (y / 256)),
+                      long(y % 256));
+        return std::string(text);
+    };
+    for (LONG divide : {1, 3}) {
+        SCOPED_TRACE(divide);
+        const LONG w = width / divide, h = height / divide;
+        WUdxHead* head = open(MemorySinkRgb, w, h);
+        ASSERT_NE(head, nullptr);
+        const POINT corners[2] = {{0, 0}, {w * 100, h * 100}};
+        EXPECT_EQ(UdxDrawRawImage(head, source, corners), UdxOk);
+        for (LONG x : {LONG(0), w / 2 - 1, w / 2, w - 1, 299 / divide, 300 / divide, 600 / divide})
+            for (LONG y : {LONG(0), 299 / divide, 300 / divide, h - 1}) {
+                // The target pixel's centre lies in source pixel (x + 0.5) × divide.
+                const LONG sx = std::min(width - 1, LONG((x + 0.5) * width / w));
+                const LONG sy = std::min(height - 1, LONG((y + 0.5) * height / h));
+                EXPECT_EQ(pixelAt(target(), x, y), expected(sx, sy)) << x << ", " << y;
+            }
+        close();
+        ImgDestroy(m_block.image);
+        m_block.image = nullptr;
+    }
+    ImgDestroy(source);
+}
+
 TEST_F(MemorySinkTest, AnImageUnderAQuarterTurnIsDrawnTurned)
 {
     // A 2 x 1 image: red on the left, blue on the right.
