@@ -249,8 +249,8 @@ void initDialog(HWND dialog, ClrColorDialogRecord* record)
 
     record->mainView = ::GetDlgItem(dialog, IDC_CLRDLG_MAIN);
     record->strip = ::GetDlgItem(dialog, IDC_CLRDLG_STRIP);
-    ClrCtrlSetUp(context, dialog, FALSE, IDC_CLRDLG_MAIN, ResGetResourceInstance(), nullptr);
-    ClrCtrlSetUp(context, dialog, FALSE, IDC_CLRDLG_STRIP, ResGetResourceInstance(), nullptr);
+    ClrCtrlSetUp(context, dialog, FALSE, IDC_CLRDLG_MAIN, ResGetResourceInstance(), ClrUiGetScreenContext(context));
+    ClrCtrlSetUp(context, dialog, FALSE, IDC_CLRDLG_STRIP, ResGetResourceInstance(), ClrUiGetScreenContext(context));
 
     const int view = ClrInitialView(record->colour, record->cmsAbsent);
     context->dialogByte = static_cast<BYTE>(view);

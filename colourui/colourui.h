@@ -16,6 +16,7 @@
 
 struct ImgImage;
 struct ImgPaintContext;
+struct ImgScreenContext;
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
@@ -68,13 +69,21 @@ struct ClrUiContext {
     ImgImage* imageC = nullptr; // CMYK cell image, the same size
     ImgImage* imageA = nullptr; // the paint area's canvas, RGB, kept from one colour dialog to the next
     ImgImage* imageD = nullptr; // the canvas of the roll-up's paint area, RGB, kept likewise
+    // The screen context through which the context's windows show images on the display: it
+    // carries the context's display transform and the configuration's bitmap-display stretch and
+    // shrink switches. Owned, also when it was given.
+    ImgScreenContext* screen = nullptr;
 };
 
-// Clears the context's cachedRect and dialogByte, drops any cell images and makes the paint
-// context. 1, or 0 for a null context or when memory runs out.
-BOOL ClrUiInitContext(ColorContext* context);
-// Frees the context's images and paint context; a null context is ignored.
+// Clears the context's cachedRect and dialogByte, drops any cell images, makes the paint
+// context and takes `screen` as the context's screen context, or makes one when it is null.
+// 1, or 0 for a null context or when memory runs out (a given screen context is then freed).
+BOOL ClrUiInitContext(ColorContext* context, ImgScreenContext* screen = nullptr);
+// Frees the context's images, paint context and screen context; a null context is ignored.
 void ClrUiFreeContext(ColorContext* context);
+// The context's screen context (made with its user-interface part on first use), the display
+// target of its colour controls; null for a null context or when memory runs out.
+ImgScreenContext* ClrUiGetScreenContext(ColorContext* context);
 // The context's user-interface part, made on first use when ClrUiInitContext was not called;
 // null for a null context or when memory runs out.
 ClrUiContext* ClrUiGetContext(ColorContext* context);

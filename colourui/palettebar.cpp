@@ -252,7 +252,7 @@ bool create(HWND bar, const CREATESTRUCT* cs)
                                 nullptr, cs->hInstance, const_cast<ClrStripCreate*>(&owner));
     if (s->strip == nullptr)
         return false;
-    ClrCtrlSetUp(context, s->strip, TRUE, 0, ResGetResourceInstance(), nullptr);
+    ClrCtrlSetUp(context, s->strip, TRUE, 0, ResGetResourceInstance(), ClrUiGetScreenContext(context));
     layoutStrip(s, 0, -1);
     // A host that leaves the height to the system (CW_USEDEFAULT, which reaches the creation as
     // no height at all) gets a bar as high as its buttons.

@@ -1,6 +1,7 @@
 // The pop-up palette of the on-screen palette bar: a borderless palette strip above the bar with
 // up to five rows of the whole palette, and the local message loop that closes it on a key or on
 // a click anywhere else.
+#include "colourui/colourui.h"
 #include "colourui/palettestrip.h"
 
 #include "foundation/cfg.h"
@@ -76,7 +77,7 @@ BOOL ClrCtrlOpenPopupPalette(HWND bar, PaletteBarState* state, int margin)
     if (popup == nullptr)
         return FALSE;
     state->dropDown = popup;
-    ClrCtrlSetUp(context, popup, TRUE, 0, ResGetResourceInstance(), nullptr);
+    ClrCtrlSetUp(context, popup, TRUE, 0, ResGetResourceInstance(), ClrUiGetScreenContext(context));
     ::SendMessage(popup, CCM_LAYOUTPALETTE, 4, reinterpret_cast<LPARAM>(&setup));
     ::ShowWindow(popup, SW_SHOWNOACTIVATE);
     return TRUE;

@@ -1,11 +1,13 @@
 #include "colourui/colourui.h"
 
 #include "controls/nbx.h"
+#include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "foundation/shared.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
 #include "imaging/imgpaintcontext.h"
+#include "imaging/imgscreen.h"
 #include "platform/gdi/gdi.h"
 
 #include <map>
@@ -152,20 +154,33 @@ HCURSOR ClrUiGetDragCursor()
     return uiState().dragCursor;
 }
 
-BOOL ClrUiInitContext(ColorContext* context)
+BOOL ClrUiInitContext(ColorContext* context, ImgScreenContext* screen)
 {
-    if (context == nullptr)
+    if (context == nullptr) {
+        ImgDestroyScreenContext(screen);
         return FALSE;
+    }
     context->dialogByte = 0;
     context->cachedRect = RECT{};
     ClrUiContext& ui = uiContexts()[context];
     freeCellImages(ui);
     if (ui.paintContext == nullptr)
         ui.paintContext = ImgCreatePaintContext();
-    if (ui.paintContext == nullptr) {
+    if (screen != nullptr && screen != ui.screen) {
+        ImgDestroyScreenContext(ui.screen);
+        ui.screen = screen;
+    }
+    if (ui.screen == nullptr)
+        ui.screen = ImgCreateScreenContext();
+    if (ui.paintContext == nullptr || ui.screen == nullptr) {
+        ImgDestroyPaintContext(ui.paintContext);
+        ImgDestroyScreenContext(ui.screen);
         uiContexts().erase(context);
         return FALSE;
     }
+    ui.screen->colourTransform = context->transform;
+    ImgSetScreenStretchByCpu(ui.screen, CfgGetCPUForBitmapDisplayStretch() != 0);
+    ImgSetScreenShrinkByCpu(ui.screen, CfgGetCPUForBitmapDisplayShrink() != 0);
     return TRUE;
 }
 
@@ -180,7 +195,14 @@ void ClrUiFreeContext(ColorContext* context)
     ImgDestroy(found->second.imageA);
     ImgDestroy(found->second.imageD);
     ImgDestroyPaintContext(found->second.paintContext);
+    ImgDestroyScreenContext(found->second.screen);
     uiContexts().erase(found);
+}
+
+ImgScreenContext* ClrUiGetScreenContext(ColorContext* context)
+{
+    ClrUiContext* ui = ClrUiGetContext(context);
+    return ui != nullptr ? ui->screen : nullptr;
 }
 
 ClrUiContext* ClrUiGetContext(ColorContext* context)

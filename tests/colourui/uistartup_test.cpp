@@ -1,7 +1,10 @@
 #include "colourui/colourui.h"
+#include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgpaintcontext.h"
+#include "imaging/imgscreen.h"
+#include "platform/system/profile.h"
 #include "tests/colourui/colourui_fixture.h"
 
 #include <string>
@@ -158,6 +161,33 @@ TEST_F(ColourUiTest, InitContextMakesThePaintContextAndClearsTheCellState)
     ClrUiFreeContext(nullptr);
     ClrUiFreeContext(&m_context);
     ClrUiFreeContext(&m_context); // already freed: nothing
+}
+
+// The screen context a colour context shows images through: made with the user-interface part,
+// carrying the context's transform and the configuration's bitmap-display switches, read when
+// it is made; a given one is taken over; it is the display target the colour controls get.
+TEST_F(ColourUiTest, EachContextKeepsAScreenContextWithTheDisplaySwitches)
+{
+    char appIni[MAX_PATH] = {};
+    ASSERT_GT(CfgGetAppIniPath(appIni, sizeof appIni), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Config", "CPUForBitmapDisplayStretch", "0", appIni));
+    ASSERT_TRUE(WritePrivateProfileString("Config", "CPUForBitmapDisplayShrink", "1", appIni));
+    ASSERT_TRUE(ClrUiInitContext(&m_context));
+    ImgScreenContext* screen = ClrUiGetScreenContext(&m_context);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->stretchByEngine, FALSE);
+    EXPECT_EQ(screen->shrinkByEngine, TRUE);
+    EXPECT_EQ(screen->colourTransform, m_context.transform);
+    EXPECT_EQ(ClrUiGetScreenContext(&m_context), screen) << "kept, not made again";
+
+    ImgScreenContext* given = ImgCreateScreenContext();
+    ASSERT_NE(given, nullptr);
+    ASSERT_TRUE(WritePrivateProfileString("Config", "CPUForBitmapDisplayStretch", "1", appIni));
+    ASSERT_TRUE(ClrUiInitContext(&m_context, given));
+    EXPECT_EQ(ClrUiGetScreenContext(&m_context), given);
+    EXPECT_EQ(given->stretchByEngine, TRUE);
+    ClrUiFreeContext(&m_context);
+    EXPECT_EQ(ClrUiGetScreenContext(nullptr), nullptr);
 }
 
 TEST_F(ColourUiTest, UserPaletteFileIsThePathInTheContext)
