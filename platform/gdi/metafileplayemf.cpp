@@ -415,8 +415,10 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         break;
     }
     case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIER: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
-    case EMR_POLYGON16: case EMR_POLYLINE16: {
-        bool small = record->iType == EMR_POLYGON16 || record->iType == EMR_POLYLINE16;
+    case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIER16: case EMR_POLYBEZIERTO16: case EMR_POLYLINETO16: {
+        const bool small = record->iType == EMR_POLYGON16 || record->iType == EMR_POLYLINE16 ||
+                           record->iType == EMR_POLYBEZIER16 || record->iType == EMR_POLYBEZIERTO16 ||
+                           record->iType == EMR_POLYLINETO16;
         uint32_t count = u(24);
         std::vector<POINT> points = readPoints(play, r, 28, count, small);
         if (points.size() != count || count > 0x7FFFFFFF)
@@ -427,13 +429,13 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         switch (record->iType) {
         case EMR_POLYGON: case EMR_POLYGON16: ok = Polygon(hdc, points.data(), n); break;
         case EMR_POLYLINE: case EMR_POLYLINE16: ok = Polyline(hdc, points.data(), n); break;
-        case EMR_POLYBEZIER: ok = PolyBezier(hdc, points.data(), count); break;
-        case EMR_POLYBEZIERTO: ok = PolyBezierTo(hdc, points.data(), count); break;
+        case EMR_POLYBEZIER: case EMR_POLYBEZIER16: ok = PolyBezier(hdc, points.data(), count); break;
+        case EMR_POLYBEZIERTO: case EMR_POLYBEZIERTO16: ok = PolyBezierTo(hdc, points.data(), count); break;
         default: ok = PolylineTo(hdc, points.data(), count); break;
         }
         break;
     }
-    case EMR_POLYPOLYGON: case EMR_POLYPOLYGON16: case EMR_POLYPOLYLINE: {
+    case EMR_POLYPOLYGON: case EMR_POLYPOLYGON16: case EMR_POLYPOLYLINE: case EMR_POLYPOLYLINE16: {
         uint32_t polygons = u(24);
         uint32_t total = u(28);
         if (polygons == 0 || !r.has(32, size_t(polygons) * 4))
@@ -449,10 +451,11 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         if (counted != total)
             return false;
         std::vector<POINT> points =
-            readPoints(play, r, 32 + size_t(polygons) * 4, total, record->iType == EMR_POLYPOLYGON16);
+            readPoints(play, r, 32 + size_t(polygons) * 4, total,
+                       record->iType == EMR_POLYPOLYGON16 || record->iType == EMR_POLYPOLYLINE16);
         if (points.size() != total || !MetaShapeFits(hdc, points.data(), points.size(), false))
             return false;
-        if (record->iType == EMR_POLYPOLYLINE) {
+        if (record->iType == EMR_POLYPOLYLINE || record->iType == EMR_POLYPOLYLINE16) {
             std::vector<DWORD> lines(counts.begin(), counts.end());
             ok = PolyPolyline(hdc, points.data(), lines.data(), polygons);
         } else {
@@ -579,6 +582,16 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
     case EMR_CREATEPEN:
         ok = putObject(play, u(8), MetaCreatePen(u(12), v(16), u(24)));
         break;
+    case EMR_EXTCREATEPEN: {
+        // The extended pen's style, width and colour (at 28, 32 and 40); a pen of a pattern
+        // brush draws in its colour, and dashes of its own as a solid line.
+        DWORD style = u(28);
+        const DWORD dashes = style & PS_STYLE_MASK;
+        if (dashes == PS_USERSTYLE || dashes == PS_ALTERNATE)
+            style = (style & ~DWORD(PS_STYLE_MASK)) | PS_SOLID;
+        ok = putObject(play, u(8), MetaCreatePen(style, v(32), u(40)));
+        break;
+    }
     case EMR_CREATEBRUSHINDIRECT: {
         LOGBRUSH brush{u(12), u(16), u(20)};
         if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL && brush.lbStyle != BS_HATCHED)

@@ -1022,6 +1022,89 @@ TEST(MetafileBitmaps, BlockTransfersWithTheirBitmapPlay)
     }
 }
 
+// Plays an enhanced metafile of `records` (an end record added) onto an 8 x 8 canvas; whether
+// every record played.
+bool playEmfOn(Canvas& canvas, const std::vector<uint32_t>& records)
+{
+    std::vector<uint8_t> bytes = emfOf(records);
+    HENHMETAFILE mf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+    if (!mf)
+        return false;
+    RECT rect{0, 0, 8, 8};
+    const BOOL played = PlayEnhMetaFile(canvas.dc(), mf, &rect);
+    DeleteEnhMetaFile(mf);
+    return played != FALSE;
+}
+
+// The 16-bit forms of the curve, line and poly-polyline records draw what their 32-bit forms
+// draw.
+TEST(MetafileEnhancedPlay, SixteenBitShapesPlayAsTheirThirtyTwoBitForms)
+{
+    const std::vector<POINT> points = {{1, 1}, {6, 1}, {6, 6}, {1, 6}};
+    auto record = [&](uint32_t type, bool small, std::vector<uint32_t> head, size_t count) {
+        std::vector<uint32_t> r = {type, 0, 0, 0, 7, 7};
+        r.insert(r.end(), head.begin(), head.end());
+        for (size_t i = 0; i < count; ++i) {
+            if (small) {
+                r.push_back(uint32_t(uint16_t(points[i].x)) | uint32_t(uint16_t(points[i].y)) << 16);
+            } else {
+                r.push_back(uint32_t(points[i].x));
+                r.push_back(uint32_t(points[i].y));
+            }
+        }
+        r[1] = uint32_t(r.size() * 4);
+        return r;
+    };
+    const std::vector<uint32_t> moveTo = {EMR_MOVETOEX, 16, 1, 1};
+    struct Case {
+        const char* name;
+        uint32_t wide, narrow;
+        std::vector<uint32_t> head; // after the bounds
+        size_t count;
+        bool fromCurrent;
+    } cases[] = {
+        {"PolyBezier", EMR_POLYBEZIER, EMR_POLYBEZIER16, {4}, 4, false},
+        {"PolyBezierTo", EMR_POLYBEZIERTO, EMR_POLYBEZIERTO16, {3}, 3, true},
+        {"PolylineTo", EMR_POLYLINETO, EMR_POLYLINETO16, {3}, 3, true},
+        {"PolyPolyline", EMR_POLYPOLYLINE, EMR_POLYPOLYLINE16, {2, 4, 2, 2}, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> wide = c.fromCurrent ? moveTo : std::vector<uint32_t>{};
+        std::vector<uint32_t> narrow = wide;
+        const std::vector<uint32_t> w = record(c.wide, false, c.head, c.count);
+        const std::vector<uint32_t> n = record(c.narrow, true, c.head, c.count);
+        wide.insert(wide.end(), w.begin(), w.end());
+        narrow.insert(narrow.end(), n.begin(), n.end());
+        Canvas expected(8, 8), played(8, 8);
+        ASSERT_TRUE(playEmfOn(expected, wide));
+        ASSERT_TRUE(playEmfOn(played, narrow));
+        int inked = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                EXPECT_EQ(played.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+                inked += expected.pixel(x, y) == RGB(0, 0, 0);
+            }
+        EXPECT_GT(inked, 3);
+    }
+}
+
+// An extended pen draws in its colour; one of dashes of its own draws as a solid line.
+TEST(MetafileEnhancedPlay, ExtendedPensDrawInTheirColour)
+{
+    for (uint32_t style : {uint32_t(PS_SOLID), uint32_t(PS_USERSTYLE)}) {
+        SCOPED_TRACE(style);
+        std::vector<uint32_t> records = {EMR_EXTCREATEPEN, 60, 1, 0, 0, 0, 0, style, 1, BS_SOLID, RGB(255, 0, 0), 0, 2,
+                                         1, 1};
+        const std::vector<uint32_t> line = {EMR_SELECTOBJECT, 12, 1, EMR_MOVETOEX, 16, 1, 2, EMR_LINETO, 16, 7, 2};
+        records.insert(records.end(), line.begin(), line.end());
+        Canvas canvas(8, 8);
+        ASSERT_TRUE(playEmfOn(canvas, records));
+        for (int x = 1; x < 7; ++x)
+            EXPECT_EQ(canvas.pixel(x, 2), RGB(255, 0, 0)) << x;
+    }
+}
+
 TEST(MetafileHostile, MalformedEnhancedMetafilesAreRefused)
 {
     std::vector<uint8_t> good = emf({EMR_EOF, 20, 0, 16, 20});
