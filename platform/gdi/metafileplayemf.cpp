@@ -279,6 +279,26 @@ int arcDirectionFor(const EmfPlay& play)
     return play.arcDirection == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
 }
 
+// The region of a record: its 32-byte header (the rectangle count at 8) and rectangles at `at`,
+// `bytes` in all, made a region of the play's device units from the record's device units, or
+// from logical ones when `logical` is set. Null when the region does not fit its record.
+HRGN readRegion(const EmfPlay& play, MetaReader& r, size_t at, uint32_t bytes, bool logical)
+{
+    const uint32_t count = r.u32(at + 8);
+    if (r.bad() || bytes < 32 || !r.has(at, bytes) || count > (bytes - 32) / 16)
+        return nullptr;
+    std::vector<RECT> rects;
+    rects.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t rect = at + 32 + size_t(i) * 16;
+        const POINT corners[2] = {{r.s32(rect), r.s32(rect + 4)}, {r.s32(rect + 8), r.s32(rect + 12)}};
+        const POINT a = logical ? play.map(corners[0]) : play.mapDevice(corners[0]);
+        const POINT b = logical ? play.map(corners[1]) : play.mapDevice(corners[1]);
+        rects.push_back(RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    return static_cast<HRGN>(GdiHandleAdd(std::make_shared<RegionObject>(RegionData::fromRects(rects))));
+}
+
 bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
 {
     HDC hdc = play.hdc;
@@ -332,19 +352,32 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
             ok = mode == RGN_COPY && SelectClipRgn(hdc, play.startClip) != ERROR;
             break;
         }
-        uint32_t count = u(24);
-        if (bytes < 32 || !r.has(16, bytes) || count > (bytes - 32) / 16 || mode < RGN_AND || mode > RGN_COPY)
+        if (mode < RGN_AND || mode > RGN_COPY)
             return false;
-        std::vector<RECT> rects;
-        rects.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            size_t at = 48 + size_t(i) * 16;
-            POINT a = play.mapDevice(POINT{v(at), v(at + 4)});
-            POINT b = play.mapDevice(POINT{v(at + 8), v(at + 12)});
-            rects.push_back(RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
-        }
-        HRGN region = static_cast<HRGN>(GdiHandleAdd(std::make_shared<RegionObject>(RegionData::fromRects(rects))));
+        HRGN region = readRegion(play, r, 16, bytes, false);
+        if (!region)
+            return false;
         ok = ExtSelectClipRgn(hdc, region, mode) != ERROR && keepInsideStart(play, mode);
+        DeleteObject(region);
+        break;
+    }
+    case EMR_FILLRGN: case EMR_PAINTRGN: {
+        // The region (logical units) at 32 for FillRgn, whose brush is named at 28, and at 28 for
+        // PaintRgn, which paints with the selected brush.
+        const bool fill = record->iType == EMR_FILLRGN;
+        HGDIOBJ brush = nullptr;
+        if (fill) {
+            const uint32_t index = u(28);
+            brush = (index & 0x80000000u) ? GetStockObject(static_cast<int>(index & 0x7FFFFFFF))
+                    : index > 0 && index < play.table.size() ? play.table[index]
+                                                              : nullptr;
+            if (!brush || GetObjectType(brush) != OBJ_BRUSH)
+                return false;
+        }
+        HRGN region = readRegion(play, r, fill ? 32 : 28, u(24), true);
+        if (!region)
+            return false;
+        ok = fill ? FillRgn(hdc, region, static_cast<HBRUSH>(brush)) != FALSE : PaintRgn(hdc, region) != FALSE;
         DeleteObject(region);
         break;
     }

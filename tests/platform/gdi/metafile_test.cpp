@@ -1105,6 +1105,38 @@ TEST(MetafileEnhancedPlay, ExtendedPensDrawInTheirColour)
     }
 }
 
+// Regions filled with a brush the records name, or painted with the selected one: the
+// rectangle (1, 1)-(4, 4) of logical units, its right and bottom edges outside.
+TEST(MetafileEnhancedPlay, RegionsAreFilledAndPainted)
+{
+    const std::vector<uint32_t> region = {32, RDH_RECTANGLES, 1, 16, 1, 1, 4, 4, 1, 1, 4, 4};
+    const std::vector<uint32_t> brushes = {EMR_CREATEBRUSHINDIRECT, 24, 1, BS_SOLID, RGB(255, 0, 0), 0,
+                                           EMR_SELECTOBJECT, 12, 0x80000000u | LTGRAY_BRUSH};
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> head; // type, size, bounds, region bytes, brush
+        bool played;
+        COLORREF inside;
+    } cases[] = {
+        {"FillRgn with its brush", {EMR_FILLRGN, 80, 0, 0, 4, 4, 48, 1}, true, RGB(255, 0, 0)},
+        {"FillRgn with a stock brush", {EMR_FILLRGN, 80, 0, 0, 4, 4, 48, 0x80000000u | BLACK_BRUSH}, true, RGB(0, 0, 0)},
+        {"PaintRgn with the selected brush", {EMR_PAINTRGN, 76, 0, 0, 4, 4, 48}, true, RGB(192, 192, 192)},
+        {"FillRgn naming no object", {EMR_FILLRGN, 80, 0, 0, 4, 4, 48, 9}, false, RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> records = brushes;
+        records.insert(records.end(), c.head.begin(), c.head.end());
+        records.insert(records.end(), region.begin(), region.end());
+        Canvas canvas(8, 8);
+        EXPECT_EQ(playEmfOn(canvas, records), c.played);
+        EXPECT_EQ(canvas.pixel(1, 1), c.inside);
+        EXPECT_EQ(canvas.pixel(3, 3), c.inside);
+        EXPECT_EQ(canvas.pixel(4, 4), RGB(255, 255, 255));
+        EXPECT_EQ(canvas.pixel(0, 2), RGB(255, 255, 255));
+    }
+}
+
 TEST(MetafileHostile, MalformedEnhancedMetafilesAreRefused)
 {
     std::vector<uint8_t> good = emf({EMR_EOF, 20, 0, 16, 20});
