@@ -404,18 +404,22 @@ UdxResult WUdxZmfWriter::EndGroup()
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-UdxResult WUdxZmfWriter::drawShape(const UdxAttributePair* pair, const WorldRect& bounds,
-                                   const std::function<int()>& record)
+UdxResult WUdxZmfWriter::drawShape(const UdxAttributePair* pair, const WorldRect& bounds, UdxResult measured,
+                                   const WorldRect& outlined, const std::function<int()>& record)
 {
     const UdxResult result = ensurePage();
     if (result != UdxOk)
         return result;
-    // What an outline adds around the shape counts in the containers' bounds; widened in 64
-    // bits and held to the coordinate range, which shapes from files reach the ends of.
-    const int64_t margin = outlineMargin(pair);
-    auto widened = [](LONG v, int64_t by) { return LONG(std::clamp<int64_t>(v + by, INT32_MIN, INT32_MAX)); };
-    WorldRect outer{widened(bounds.left, -margin), widened(bounds.top, margin), widened(bounds.right, margin),
+    // What an outline adds around the shape counts in the containers' bounds. An outline that
+    // could not be measured widens the shape by half its width, in 64 bits and held to the
+    // coordinate range, which shapes from files reach the ends of.
+    WorldRect outer = outlined;
+    if (measured != UdxOk) {
+        const int64_t margin = outlineMargin(pair);
+        auto widened = [](LONG v, int64_t by) { return LONG(std::clamp<int64_t>(v + by, INT32_MIN, INT32_MAX)); };
+        outer = WorldRect{widened(bounds.left, -margin), widened(bounds.top, margin), widened(bounds.right, margin),
                           widened(bounds.bottom, -margin)};
+    }
     const UdxResult drawn = recorded(record(), &outer);
     return drawn != UdxOk ? drawn : writePending(true);
 }
@@ -485,7 +489,9 @@ UdxResult WUdxZmfWriter::DrawPath(const UdxAttributePair* pair, int count, const
         box = *bounds;
     else
         GduPointsBounds(points, count, &box);
-    return drawShape(pair, box, [&] {
+    WorldRect outlined = box;
+    const UdxResult measured = m_bounds.DrawPath(pair, count, points, types, &box, &outlined);
+    return drawShape(pair, box, measured, outlined, [&] {
         return m_recorder->PolyCurve(attributesOf(pair), count, points, types, toRect(box));
     });
 }
@@ -507,7 +513,10 @@ UdxResult WUdxZmfWriter::DrawRectangle(const UdxAttributePair* pair, LONG cx, LO
             box = mapBounds(box, turn);
         }
     }
-    return drawShape(pair, box, [&] {
+    WorldRect outlined = box;
+    const UdxResult measured =
+        m_bounds.DrawRectangle(pair, cx, cy, width, height, radius, rotation, &box, &outlined);
+    return drawShape(pair, box, measured, outlined, [&] {
         return m_recorder->Rectangle(attributesOf(pair), corners, radius, rotation, toRect(box));
     });
 }
@@ -526,7 +535,10 @@ UdxResult WUdxZmfWriter::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG
     const POINT centre = {cx, cy};
     const int32_t radii[2] = {rx, ry};
     const int32_t angles[3] = {start, end, static_cast<int32_t>(further)};
-    return drawShape(pair, box, [&] {
+    WorldRect outlined = box;
+    const UdxResult measured =
+        m_bounds.DrawEllipse(pair, cx, cy, rx, ry, start, end, closing, further, &box, &outlined);
+    return drawShape(pair, box, measured, outlined, [&] {
         return m_recorder->Ellipse(attributesOf(pair), centre, radii, angles, closing, toRect(box));
     });
 }
@@ -548,7 +560,9 @@ UdxResult WUdxZmfWriter::DrawBitmap(const UdxAttributePair* pair, UdxImage* imag
         m_images.reserve(m_images.size() + 1);
         m_images.push_back(UdxAddRefImage(image));
     }
-    return drawShape(pair, mapBounds(*imageRect, m), [&] {
+    WorldRect covered = {};
+    const UdxResult measured = m_bounds.MeasureMappedRect(*imageRect, &m, &covered);
+    return drawShape(pair, covered, measured, covered, [&] {
         return m_recorder->DrawImage(attributesOf(pair), toRect(shown), toRect(*imageRect), m, kind, image,
                                      mapped->image);
     });

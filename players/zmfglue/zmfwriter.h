@@ -4,6 +4,7 @@
 // recorder, which encodes it. The file is finished when the pipeline is closed.
 #pragma once
 
+#include "udx/udxbounds.h"
 #include "udx/udxsink.h"
 
 #include <functional>
@@ -144,7 +145,15 @@ private:
     void carry(WorldRect bounds, int32_t count, size_t below);
     // The recorder's result as a pipeline result (301 for a failed write).
     UdxResult recorded(int result, const WorldRect* bounds);
-    UdxResult drawShape(const UdxAttributePair* pair, const WorldRect& bounds, const std::function<int()>& record);
+    // Records a shape whose outline, when it draws one, covers `outlined` (the stage's measure
+    // of it; 0 when that succeeded) rather than the shape's bounds.
+    UdxResult drawShape(const UdxAttributePair* pair, const WorldRect& bounds, UdxResult measured,
+                        const WorldRect& outlined, const std::function<int()>& record);
+    // Text, whose outline widens its bounds by half the outline's width.
+    UdxResult drawShape(const UdxAttributePair* pair, const WorldRect& bounds, const std::function<int()>& record)
+    {
+        return drawShape(pair, bounds, UdxFailed, bounds, record);
+    }
     // Draws every procedure that the records so far introduced and that is not in the file
     // yet (the objects of pattern fills through the client's sub-pipeline procedure, the
     // contents of containers through its hook A), each into its own "proc" chunk; inside a
@@ -152,6 +161,8 @@ private:
     UdxResult writePending(bool jump);
     UdxResult writeProcedure(const ZmfPendingProcedure& pending);
 
+    // Measures what outlined shapes cover.
+    WUdxBoundsStage m_bounds;
     std::unique_ptr<ZmfObjectRegistry> m_registry;
     std::unique_ptr<ZmfRecorder> m_recorder;
     UdxClientHooks m_hooks = {};

@@ -791,6 +791,38 @@ TEST_F(ZmfPlayerTest, HeaderCarriesBoundsRecordCountAndTexts)
     EXPECT_NE(all.find("one;two"), std::string::npos);
 }
 
+// The bounds of an outlined shape are what its outline covers: a line 12700 wide with an
+// arrowhead at its start (a triangle reaching one width beyond the line's end, half a width to
+// either side) reaches 12700 left of the line's start, further than half the width.
+TEST_F(ZmfPlayerTest, AnOutlinedLineCoversItsArrowhead)
+{
+    const POINT triangle[4] = {{0, 63500}, {127000, 0}, {0, -63500}, {0, 63500}};
+    const BYTE triangleTypes[4] = {0x0C, 0x44, 0x44, 0x48};
+    OutlineRecord outline = UdxTestOutline(12700, rgb(0, 0, 0));
+    outline.startArrow = ArrowShapeCreate(127000, 4, triangleTypes, triangle);
+    ASSERT_NE(outline.startArrow, 0u);
+    const Bytes bytes = record(
+        [&](WUdxHead* head) {
+            EXPECT_EQ(head->BeginPage(), UdxOk);
+            const POINT line[2] = {{0, 0}, {100000, 0}};
+            const BYTE lineTypes[2] = {0x00, 0x40};
+            const UdxAttributePair pair = {nullptr, &outline, nullptr, 0, nullptr};
+            EXPECT_EQ(UdxDrawPath(head, &pair, 2, line, lineTypes, nullptr, nullptr), UdxOk);
+            EXPECT_EQ(head->EndPage(), UdxOk);
+        },
+        2, true);
+    MemFree(outline.startArrow);
+    ZmfMemFile file(bytes);
+    ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+    ASSERT_NE(player, nullptr);
+    RECT bounds = {};
+    ASSERT_EQ(ZmfPlayerGetPageBounds(player, 1, &bounds), 0);
+    EXPECT_EQ(bounds.left, -12700);
+    EXPECT_EQ(bounds.top, 6350);
+    EXPECT_EQ(bounds.bottom, -6350);
+    ZmfPlayerClose(player);
+}
+
 // A file with nothing drawn: no page, layer or page-layer indexes; the master index names the
 // page index and the layer indexes with -1; no preview; the player finds no page to play.
 TEST_F(ZmfPlayerTest, AFileWithoutPagesHasNoPageIndexes)
