@@ -3,6 +3,7 @@
 #include "fills/fillrecords.h"
 #include "gdiutils/gdiutils.h"
 #include "udx/udxpaths.h"
+#include "udx/udxutils/udxtext.h"
 
 #include <algorithm>
 
@@ -54,12 +55,7 @@ UdxResult WUdxContainerFilter::DrawPath(const UdxAttributePair* pair, int count,
         int at = 0;
         while (at < count) {
             // A piece: the nodes that start a new group, then those up to the next such node.
-            int end = at;
-            while (end < count && (types[end] & UdxNodeGroup))
-                ++end;
-            while (end < count && !(types[end] & UdxNodeGroup))
-                ++end;
-            const int length = end - at;
+            const int length = UdxGlyphRunLength(types + at, count - at);
             if (length <= 0)
                 break;
             WorldRect box;
@@ -81,7 +77,7 @@ UdxResult WUdxContainerFilter::DrawPath(const UdxAttributePair* pair, int count,
                     break;
                 }
             }
-            at = end;
+            at += length;
         }
         result = contents;
     }

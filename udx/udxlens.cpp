@@ -7,6 +7,7 @@
 #include "udx/udxcontainer.h"
 #include "udx/udxfisheye.h"
 #include "udx/udxpaths.h"
+#include "udx/udxutils/udxtext.h"
 #include "udx/udxtransform.h"
 
 #include <algorithm>
@@ -293,11 +294,7 @@ private:
         int at = 0;
         const int total = shape.path.count;
         while (at < total) {
-            int end = at;
-            while (end < total && (shape.path.types[end] & UdxNodeGroup))
-                ++end;
-            while (end < total && !(shape.path.types[end] & UdxNodeGroup))
-                ++end;
+            const int end = at + UdxGlyphRunLength(shape.path.types + at, total - at);
             if (end == at)
                 break;
             const bool whole = at == 0 && end == total;

@@ -182,3 +182,24 @@ TEST(UdxGreekedTextTest, BarsAreFilledOrStrokedInTheTextsColour)
 }
 
 } // namespace
+
+// A path of glyph outlines is cut glyph by glyph at the marks: the marked nodes that start a
+// glyph, then the unmarked nodes up to the next mark.
+TEST(UdxGlyphRunLength, AGlyphRunsFromItsMarkedNodesToTheNextMark)
+{
+    const BYTE g = UdxNodeMove | UdxNodeGroup, m = UdxNodeMove, l = UdxNodeLine;
+    struct Case {
+        const char* name;
+        std::vector<BYTE> types;
+        int length;
+    } cases[] = {
+        {"two glyphs", {g, l, l, g, l}, 3},
+        {"a glyph of two subpaths", {g, l, m, l, g, l}, 4},
+        {"the last glyph", {g, l, l}, 3},
+        {"unmarked path", {m, l, l, l}, 4},
+        {"marks in a row", {g, g, l, g}, 3},
+        {"empty", {}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UdxGlyphRunLength(c.types.data(), static_cast<int>(c.types.size())), c.length) << c.name;
+}

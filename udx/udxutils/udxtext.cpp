@@ -83,6 +83,16 @@ UdxResult UdxDrawGlyphsAsPaths(WUdxStage* target, FontHandle font, int count, co
     return UdxOk;
 }
 
+int UdxGlyphRunLength(const BYTE* types, int count)
+{
+    int length = 0;
+    while (length < count && (types[length] & UdxNodeGroup))
+        ++length;
+    while (length < count && !(types[length] & UdxNodeGroup))
+        ++length;
+    return length;
+}
+
 bool UdxTextIsSmall(WUdxStage* stage, LONG size, const AffineMatrix* matrix, int limit)
 {
     POINT vector[2] = {{0, 0}, {size, size}};

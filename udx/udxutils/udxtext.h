@@ -15,6 +15,10 @@ UdxResult UdxDrawGlyphsAsPaths(WUdxStage* target, FontHandle font, int count, co
                                const POINT* positions, const AffineMatrix* matrix, Angle rotation,
                                const UdxAttributePair* pair, const WorldRect* bounds, WorldRect* extent);
 
+// The length of the glyph that starts a path made of glyph outlines: the nodes carrying the
+// glyph mark (the new-group bit) and then those without it, up to the next mark.
+int UdxGlyphRunLength(const BYTE* types, int count);
+
 // True when text of size (world units) under matrix is at most limit device units high or wide
 // on the stage's device.
 bool UdxTextIsSmall(WUdxStage* stage, LONG size, const AffineMatrix* matrix, int limit);
