@@ -31,6 +31,8 @@ constexpr LONG kFold = 177800;      // 0.7 inch
 constexpr LONG kTileInset = 25400;  // 0.1 inch
 constexpr LONG kMinimumCell = 2;
 constexpr LONG kCompositeMode = 5;
+// A client that places its own cells on the sheet.
+constexpr BYTE kClientKindPlacedCells = 5;
 constexpr LONG kNoProgress = 2;
 // Page images are rendered at the size they are drawn, at most this many pixels a side.
 constexpr LONG kLargestImage = 4000;
@@ -506,14 +508,21 @@ const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewStat
                 BorrowedJob borrowed(job, sdc, MulDiv(254000, w, boundsW), MulDiv(254000, h, boundsH));
                 job->PsState->CurrentPage = job->PageList ? job->PageList[entryIndex] : entry.PageNumber;
                 PrnRouterInitDrawContext(job);
+                // The composite, and every page of a client that places its own cells, is drawn
+                // as on the screen; a plate goes through the preview sink's plate mapping.
+                const bool screen = !plate || job->ClientKind == kClientKindPlacedCells;
                 PreviewSinkClient client;
-                UdxPreviewSinkPrepare(&client, plate ? shownPlate(job) : UdxPreviewComposite, monochrome(job),
-                                      shownInk(job), &job->Flags2, &job->Flags3, job->ColorContext,
-                                      &job->PsState->DrawContext);
-                if (WUdxHead* pipeline = UdxOpen(UdxDevicePreviewPlate, &client)) {
-                    // The preview leaves out what the print leaves out.
-                    UdxInsertPrintContentFilter(pipeline, job->Flags3);
+                UdxPreviewSinkPrepare(&client, shownPlate(job), monochrome(job), shownInk(job), &job->Flags2,
+                                      &job->Flags3, job->ColorContext, &job->PsState->DrawContext);
+                WUdxHead* pipeline = screen ? UdxOpen(UdxDeviceDisplay, &job->PsState->DrawContext)
+                                            : UdxOpen(UdxDevicePreviewPlate, &client);
+                if (pipeline) {
+                    // The preview maps colours and leaves out what the print does; such a client
+                    // always sees its pages in grey.
+                    ColorTransformStep* mapping =
+                        PrnPushColorMapping(job, pipeline, job->ClientKind == kClientKindPlacedCells ? 1 : 0);
                     drawPage(job, pipeline, entry.PageNumber);
+                    PrnPopColorMapping(job, pipeline, mapping);
                     UdxClose(pipeline);
                 }
             }

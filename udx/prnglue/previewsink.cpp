@@ -65,9 +65,11 @@ int WUdxPreviewSink::SetMapping(const UdxMapping* mapping)
 
 int WUdxPreviewSink::QueryCapability(int number, const void* detail)
 {
-    if (number == UdxCapTextComplexFill)
-        return WUdxDisplaySink::QueryCapability(number, detail);
-    return WUdxPrinterSink::QueryCapability(number, detail);
+    // Fills answer as on the printer: a plate splits linear and radial fountains into bands of
+    // one colour, which the plate mapping reduces.
+    if (number == UdxCapFill)
+        return WUdxPrinterSink::QueryCapability(number, detail);
+    return WUdxDisplaySink::QueryCapability(number, detail);
 }
 
 UdxResult WUdxPreviewSink::drawPlateImage(const UdxAttributePair* pair, UdxImage* image, int kind,

@@ -1,6 +1,7 @@
 // The preview sink (device type 20): the display sink on the preview's draw context, with the
 // printer's plate mapping always on for the plate the print preview shows. The preview fills its
-// client record for the plate it shows before it opens the pipeline.
+// client record for the plate it shows before it opens the pipeline; the composite it draws
+// through the display sink.
 #pragma once
 
 #include "udx/prnglue/printersink.h"
@@ -35,8 +36,8 @@ public:
     int IsRectVisible(const POINT* a, const POINT* b) override;
     int WorldVectorToDevice(POINT* a, POINT* b) override;
     int SetMapping(const UdxMapping* mapping) override;
-    // The printer's answers, except that text with complex fills is the display's (it draws
-    // them), whatever the job says for its printer.
+    // The display's answers (text with complex fills is drawn whatever the job says for its
+    // printer), except for fills, which answer as on the printer.
     int QueryCapability(int number, const void* detail) override;
 
 protected:

@@ -556,6 +556,37 @@ TEST_F(PreviewDrawTest, PageImagesAreCachedPerPlate)
     EXPECT_EQ(m_client.drawn, scanned + 4);
 }
 
+// A client that places its own cells sees its pages drawn as on the screen and in grey levels,
+// on the composite and on a plate alike; other clients see the composite in colour.
+TEST_F(PreviewDrawTest, AClientThatPlacesItsCellsSeesItsPagesInGrey)
+{
+    struct Case {
+        BYTE clientKind;
+        LONG mode, plate;
+        bool grey;
+    } cases[] = {{5, 5, 100, true}, {5, 1, 1, true}, {255, 5, 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "client " << int(c.clientKind) << " plate " << c.plate);
+        StartJob(1);
+        m_job->ClientKind = c.clientKind;
+        m_job->PreviewPlateMode = c.mode;
+        m_job->PreviewPlate = c.plate;
+        CreateControl(kSize, kSize);
+        m_job->Flags2 |= PrnFlag2ContentsShown;
+        Canvas canvas(kSize, kSize);
+        Paint(canvas);
+        const COLORREF shown = At(canvas, SquareCentreOnSheet(1).x, SquareCentreOnSheet(1).y);
+        EXPECT_NE(shown, kPaper);
+        if (c.grey) {
+            EXPECT_EQ(GetRValue(shown), GetGValue(shown));
+            EXPECT_EQ(GetGValue(shown), GetBValue(shown));
+        } else {
+            EXPECT_EQ(shown, kPageColours[0]);
+        }
+        FreeJob();
+    }
+}
+
 TEST_F(PreviewDrawTest, TheColourCommandShowsPlatesInGreyAndBack)
 {
     StartJob(1);
