@@ -1,6 +1,7 @@
 // Life of a job block: defaults, duplicates, copies and release.
 #include "printman/printjob.h"
 
+#include "colour/cms.h"
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
 #include "printman/sheetlayout.h"
@@ -84,6 +85,11 @@ void PrnJobSetDefaults(PrintJobBlock* job)
         job->Flags3 &= ~DWORD(UdxCheckComplexity | UdxCheckFountains);
     else
         job->Flags3 |= UdxCheckComplexity | UdxCheckFountains;
+    // Images go to PostScript in RGB unless the colour profile separates them itself; the
+    // comments for image replacement and the two style items start off.
+    if (!CmsProfileIsDirect())
+        job->Flags3 |= PSOptRgbImages;
+    job->Flags3 &= ~DWORD(PSOptOpiComments | PSOptAutoSteps1 | PSOptAutoSteps2);
     job->OffsetX = 0;
     job->OffsetY = 0;
     job->Copies = 1;
@@ -95,6 +101,7 @@ void PrnJobSetDefaults(PrintJobBlock* job)
     job->Flatness = 100;
     job->PageRangeText[0] = '\0';
     job->ScreenFrequency = 0;
+    job->ScreenAngle = 45000000;
     job->MaxSpread = 1763;
     job->TextAboveSize = 63500;
     setBitFromPreference(&job->Flags2, PrnOptDownloadToPrinter, kPrefDownloadFonts);

@@ -364,6 +364,7 @@ struct PrintJobSettings {
     char PageRangeText[64] = {}; // the typed page range (Flags bits 2 and 3 both set)
     LONG PathPointLimit = 1500;  // the largest number of points of a PostScript path
     LONG ScreenFrequency = 0;    // lines per inch; 0: the plates' default screens
+    Angle ScreenAngle = 45000000; // the job's halftone screen angle
     LONG MaxSpread = 1763;       // automatic spreading: the largest spread (world units)
     LONG TextAboveSize = 63500;  // and the text size above which text is spread
     LONG PrepressValues[16] = {}; // the prepress options, mirrored in the print profile

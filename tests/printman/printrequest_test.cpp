@@ -127,6 +127,39 @@ TEST_F(PrintRequestTest, DefaultsTakeThePostScriptPreferences)
     }
 }
 
+// Re-applied to a used block, the defaults keep its page selection (Flags bits 2 and 3), send
+// images in RGB while the colour profile does not separate them (there is none here), clear the
+// image replacement comments and the two style items (Flags3 bits 8, 12 and 13), leave the
+// printer's warnings (bits 9 and 10) off for a PostScript file and on otherwise, and put the
+// screen back to 45 degrees.
+TEST_F(PrintRequestTest, DefaultsReappliedKeepThePageSelection)
+{
+    struct Case {
+        DWORD outputKind;
+        DWORD warnings;
+    } cases[] = {
+        {PrnOutputPsFile, 0},
+        {PrnOutputPsPrinter, (1u << 9) | (1u << 10)},
+        {PrnOutputDriver, (1u << 9) | (1u << 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputKind);
+        PrintRequest* request = PrnRequestCreate();
+        ASSERT_NE(request, nullptr);
+        PrintJobBlock* job = request->Job;
+        job->Flags = (job->Flags & ~DWORD(0x180)) | (c.outputKind << 7) | 0xC;
+        job->Flags3 = (1u << 8) | (1u << 9) | (1u << 12) | (1u << 13) | (1u << 15);
+        job->ScreenAngle = 15000000;
+        PrnJobSetDefaults(job);
+        EXPECT_EQ(job->Flags & 0xC, 0xCu);
+        EXPECT_EQ(job->Flags3 & ((1u << 7) | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 12) | (1u << 13)),
+                  (1u << 7) | c.warnings);
+        EXPECT_EQ(job->Flags3 & (1u << 15), 1u << 15);
+        EXPECT_EQ(job->ScreenAngle, 45000000);
+        PrnRequestFree(request);
+    }
+}
+
 TEST_F(PrintRequestTest, TextsAreCutToTheirFields)
 {
     PrintRequest* request = PrnRequestCreate();
