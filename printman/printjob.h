@@ -76,6 +76,7 @@ constexpr int PrnOutputKindShift = 7;
 enum PrnOutputKind : int { PrnOutputDriver = 0, PrnOutputPsPrinter = 1, PrnOutputPsFile = 2, PrnOutputNone = 3 };
 
 enum : DWORD {
+    PrnFlag2Scaled = 1u << 1, // the Layout page's placement was read back at another size than 100 %
     PrnFlag2Centre = 1u << 2,
     PrnFlag2Fit = 1u << 3,
     PrnFlag2KeepProportions = 1u << 4,

@@ -537,6 +537,16 @@ void onLayoutChosen(HWND page, PrintJobBlock* job)
         job->Flags2 &= ~DWORD(PrnFlag2Tile);
     PrnLayoutBuildForJob(job);
     placeAgain(page, job, 1, 1);
+    if (job->LayoutType == kLayoutPagesPerSheet && job->ClientKind == kClientKindPlacedCells) {
+        // The cells take their pages' proportions, which the current page then keeps.
+        if (PreviewState* state = previewOf(page)) {
+            HWND options = PrnOptionsOfPage(page);
+            PrnPlaceFitCells(job, state, GetDlgItem(options ? options : page, PrnIdPreview));
+            if (PrintPageEntry* entry = PrnPlaceCurrentEntry(job, state))
+                entry->EntryFlags |= kEntryKeep;
+        }
+        CheckDlgButton(page, IdKeepProportions, BST_CHECKED);
+    }
     updateControls(page, job);
     PrnOptionsUpdateMarks(page, job);
     PrnOptionsRedrawPreview(page);

@@ -150,6 +150,16 @@ void PrnPlaceRetile(PrintJobBlock* job, PreviewState* state);
 void PrnPlaceApplyLimits(PreviewState* state);
 // ImageRect into the current page's Placement.
 void PrnPlaceStoreCurrent(PrintJobBlock* job, PreviewState* state);
+// Writes the current page's placement into the job: its centre, fit and keep bits into Flags2
+// bits 2 to 4, its width and height percents into ScaleX and ScaleY, ImageRect into its
+// Placement, and Flags2 bit 1 when either percent is not 100 (before a style is saved or the
+// preview prints).
+void PrnPlaceReadBack(PrintJobBlock* job, PreviewState* state);
+// Free cells of a client that places its own pages: every page fits its cell without keeping
+// its proportions, the sheet lays out all the pages, the preview repaints at once (laying out
+// its items), and then every item's cell shrinks about its top-left corner to its page's
+// proportions.
+void PrnPlaceFitCells(PrintJobBlock* job, PreviewState* state, HWND preview);
 // Sheets of several pages: ImageRect becomes the selected item's cell and NaturalRect the page
 // rectangle, both in the paper frame (nothing on a one-page sheet; 0 without a selection);
 // PrnPlaceToSelection moves and scales the cells of every selected item of the sheet layout as

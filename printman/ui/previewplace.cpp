@@ -145,6 +145,22 @@ void PrnPlaceStoreCurrent(PrintJobBlock* job, PreviewState* state)
         entry->Placement = state->ImageRect;
 }
 
+void PrnPlaceReadBack(PrintJobBlock* job, PreviewState* state)
+{
+    PrintPageEntry* entry = PrnPlaceCurrentEntry(job, state);
+    if (!entry)
+        return;
+    constexpr DWORD kPlacementBits = PrnFlag2Centre | PrnFlag2Fit | PrnFlag2KeepProportions;
+    job->Flags2 = (job->Flags2 & ~kPlacementBits) | ((entry->EntryFlags & 7u) << 2);
+    const RECT& image = state->ImageRect;
+    const RECT& natural = state->NaturalRect;
+    job->ScaleX = PrnPlacePercent(image.right - image.left, natural.right - natural.left);
+    job->ScaleY = PrnPlacePercent(image.bottom - image.top, natural.bottom - natural.top);
+    entry->Placement = image;
+    if (job->ScaleX != 100 || job->ScaleY != 100)
+        job->Flags2 |= PrnFlag2Scaled;
+}
+
 namespace {
 
 // A world rectangle (y up, its corners in either order) in the paper frame (y down, ordered).
@@ -205,6 +221,42 @@ void PrnPlaceToSelection(PrintJobBlock* job, PreviewState* state)
         const LONG w = static_cast<LONG>(widthOf(r) * sx), h = static_cast<LONG>(heightOf(r) * sy);
         r = RECT{r.left + dx, r.top + dy, r.left + dx + w, r.top + dy + h};
         LaySetCellRect(job->Layout.get(), index, toWorld(job, r));
+    }
+}
+
+void PrnPlaceFitCells(PrintJobBlock* job, PreviewState* state, HWND preview)
+{
+    for (LONG i = 0; job->Pages && i < job->PageCount; ++i)
+        job->Pages[i].EntryFlags = (job->Pages[i].EntryFlags | kEntryFit) & ~kEntryKeep;
+    if (!job->Layout)
+        return;
+    job->Layout->PageCount = job->PageCount;
+    // The paint lays the sheet's cells out as the preview's items.
+    if (preview) {
+        InvalidateRect(preview, nullptr, FALSE);
+        UpdateWindow(preview);
+    }
+    for (LONG i = 0; i < state->ItemCount; ++i) {
+        const PreviewItem& item = state->Items[static_cast<size_t>(i)];
+        if (!job->Pages || item.Page < 0 || item.Page >= job->PageCount)
+            continue;
+        const LONG index = state->CurrentSide ? -1 - item.Cell : item.Cell;
+        WorldRect cell;
+        if (!LayGetCellRect(job->Layout.get(), index, &cell))
+            continue;
+        const WorldRect& b = job->Pages[item.Page].Bounds;
+        const double pageW = std::abs(double(b.right) - b.left), pageH = std::abs(double(b.top) - b.bottom);
+        const LONG cellW = std::abs(cell.right - cell.left), cellH = std::abs(cell.top - cell.bottom);
+        if (pageW <= 0 || pageH <= 0)
+            continue;
+        // The cell keeps its top-left corner and takes the page's proportions inside itself.
+        LONG w = static_cast<LONG>(cellH * pageW / pageH), h = cellH;
+        if (w >= cellW) {
+            w = cellW;
+            h = static_cast<LONG>(cellW * pageH / pageW);
+        }
+        const LONG left = std::min(cell.left, cell.right), top = std::max(cell.top, cell.bottom);
+        LaySetCellRect(job->Layout.get(), index, WorldRect{left, top, left + w, top - h});
     }
 }
 

@@ -374,10 +374,11 @@ int showSheetOf(PrintJobBlock* copy, const PreviewState* state)
 // dialog's block lends it. The client's progress call hears -1 at the end.
 void printFromPreview(HWND dialog, PrintJobBlock* job)
 {
-    const PreviewState* state = PrnPreviewStateOf(GetDlgItem(dialog, PrnIdPreview));
+    PreviewState* state = PrnPreviewStateOf(GetDlgItem(dialog, PrnIdPreview));
     PrintRequest* request = job->Request;
     if (!state || !request || !job->PsState)
         return;
+    PrnPlaceReadBack(job, state);
     HWND separations = PrnTabsPage(dialog, PrnTabSeparations);
     HWND prepress = PrnTabsPage(dialog, PrnTabPrepress);
     if ((separations && !SepReadPage(separations, job)) || (prepress && !PrepReadPage(prepress, job)))

@@ -199,6 +199,8 @@ bool saveAs(HWND dialog, PrintJobBlock* job)
         return false;
     }
     HWND options = GetParent(dialog);
+    if (PreviewState* state = PrnPreviewStateOf(GetDlgItem(options, PrnIdPreview)))
+        PrnPlaceReadBack(job, state);
     for (int position = 0; position < PrnTabPositions; ++position)
         if (!PrnOptionsValidatePage(options, position, job))
             return false;

@@ -179,6 +179,36 @@ TEST_F(PreviewMouseTest, DraggingAPlacedCellMovesItOnTheSheetLayout)
     EXPECT_EQ(bounds.right, moved.right);
 }
 
+// Free cells of a client that places its own pages take their pages' proportions about their
+// top-left corners: a 4 x 4 inch cell of a page twice as wide as high becomes 4 x 2 inches, one
+// of a page twice as high as wide 2 x 4 inches. Every page then fits without its proportions.
+TEST_F(PreviewMouseTest, FittedCellsTakeTheirPagesProportions)
+{
+    StartJob(2, 1, 1, 9);
+    m_job->ClientKind = 5;
+    CreateControl(400, 400);
+    m_job->Pages[0].Bounds = WorldRect{-2 * kInch, kInch, 2 * kInch, -kInch};
+    m_job->Pages[1].Bounds = WorldRect{-kInch / 2, kInch, kInch / 2, -kInch};
+    m_job->Pages[0].EntryFlags = m_job->Pages[1].EntryFlags = 4;
+    ASSERT_EQ(LaySetCellCount(m_job->Layout.get(), 2), 1);
+    ASSERT_EQ(LaySetCellRect(m_job->Layout.get(), 0, WorldRect{-4 * kInch, 5 * kInch, 0, kInch}), 1);
+    ASSERT_EQ(LaySetCellRect(m_job->Layout.get(), 1, WorldRect{0, 0, 4 * kInch, -4 * kInch}), 1);
+    PrnPlaceFitCells(m_job, State(), m_control);
+    ASSERT_EQ(State()->ItemCount, 2);
+    const WorldRect expected[2] = {{-4 * kInch, 5 * kInch, 0, 3 * kInch}, {0, 0, 2 * kInch, -4 * kInch}};
+    for (LONG i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        WorldRect cell;
+        ASSERT_EQ(LayGetCellRect(m_job->Layout.get(), i, &cell), 1);
+        EXPECT_EQ(cell.left, expected[i].left);
+        EXPECT_EQ(cell.top, expected[i].top);
+        EXPECT_EQ(cell.right, expected[i].right);
+        EXPECT_EQ(cell.bottom, expected[i].bottom);
+        EXPECT_EQ(m_job->Pages[i].EntryFlags, 2u);
+    }
+    EXPECT_EQ(m_job->Layout->PageCount, 2);
+}
+
 TEST_F(PreviewMouseTest, OnAMirroredPageTheRightHandleMovesTheLeftEdge)
 {
     StartJob(1);

@@ -68,6 +68,36 @@ TEST_F(PlacementTest, CentringKeepsTheSize)
     EXPECT_EQ(m_state.ImageRect.right - m_state.ImageRect.left, 4 * kInch);
 }
 
+// Reading the Layout page back: the entry's centre, fit and keep bits become Flags2 bits 2 to 4,
+// the percents of the natural size the scales, the image rectangle the entry's placement; bit 1
+// tells that the size is not the natural one.
+TEST_F(PlacementTest, ReadingBackWritesThePlacementIntoTheJob)
+{
+    struct Case {
+        DWORD entryFlags;
+        RECT image;
+        LONG scaleX, scaleY;
+        DWORD flags2;
+    } cases[] = {
+        {0, {100, 200, 4100, 2200}, 100, 100, 0},
+        {1 | 4, {100, 200, 2100, 3200}, 50, 150, (1u << 1) | (1u << 2) | (1u << 4)},
+        {2, {0, 0, 8000, 2000}, 200, 100, (1u << 1) | (1u << 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entryFlags);
+        m_job.Flags2 = (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5);
+        m_job.Pages[0].EntryFlags = c.entryFlags;
+        m_state.NaturalRect = RECT{100, 200, 4100, 2200};
+        m_state.ImageRect = c.image;
+        PrnPlaceReadBack(&m_job, &m_state);
+        EXPECT_EQ(m_job.ScaleX, c.scaleX);
+        EXPECT_EQ(m_job.ScaleY, c.scaleY);
+        EXPECT_EQ(m_job.Flags2, c.flags2 | (1u << 5));
+        EXPECT_EQ(m_job.Pages[0].Placement.right, c.image.right);
+        EXPECT_EQ(m_job.Pages[0].Placement.bottom, c.image.bottom);
+    }
+}
+
 TEST_F(PlacementTest, RectanglesBeyondTheLimitsComeBackAtZero)
 {
     struct Case {
