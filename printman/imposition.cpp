@@ -189,10 +189,12 @@ int LayTableBuild(LayTable* t, const WorldRect& sheetRect, LaySettings* s)
             if (twoSided)
                 t->BackRects = t->FrontRects;
         } else {
-            inner = LaySplitIntoCells(t->FrontRects.data(), s->Columns, s->Rows, sheetRect, nullptr, nullptr, false);
+            inner = LaySplitIntoCells(t->FrontRects.data(), s->Columns, s->Rows, sheetRect, nullptr, &s->CellInsets,
+                                      false);
             if (twoSided) {
                 t->BackRects.assign(static_cast<size_t>(cells), WorldRect{});
-                LaySplitIntoCells(t->BackRects.data(), s->Columns, s->Rows, sheetRect, nullptr, nullptr, true);
+                inner = LaySplitIntoCells(t->BackRects.data(), s->Columns, s->Rows, sheetRect, nullptr,
+                                          &s->CellInsets, true);
             }
         }
         if (twoSided)

@@ -37,6 +37,8 @@ struct LaySettings {
     WorldRect PageRect{};
     LONG PageCount = 0;
     LONG GutterY = 0;     // likewise for heights and rows
+    WorldRect CellInsets{}; // kept free inside every cell of the fixed layouts (left, top, right,
+                            // bottom; left and right change places on the back)
     // The custom order: Columns x Rows cells, top row first, each a 1-based page number within
     // the sheet's group of pages (below 1: an empty cell) and a turn in degrees.
     std::vector<PrnCellEntry> FrontOrder, BackOrder;

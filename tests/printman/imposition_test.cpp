@@ -101,6 +101,32 @@ TEST(ImpositionTest, CustomOrderTakesTheGroupOfEachSheet)
     EXPECT_EQ(text(cellsOf(table.FrontEntries)), text({{0, 0}, {B, 0}, {B, 0}}));
 }
 
+// The cells of a fixed layout keep the settings' insets free inside them; the back side
+// mirrors the left and right insets. Two cells across a 4000 x 1000 sheet, insets 100 left,
+// 50 top, 300 right and 20 bottom: inner cells of 1600 x 930.
+TEST(ImpositionTest, CellsKeepTheirInsetsFree)
+{
+    LaySettings s = settings(LayBook, 2, 1, 4, 0);
+    s.CellInsets = WorldRect{100, 50, 300, 20};
+    LayTable table;
+    ASSERT_EQ(LayTableBuild(&table, WorldRect{0, 1000, 4000, 0}, &s), 1);
+    ASSERT_EQ(table.FrontRects.size(), 2u);
+    ASSERT_EQ(table.BackRects.size(), 2u);
+    EXPECT_EQ(table.InnerWidth, 1600);
+    EXPECT_EQ(table.InnerHeight, 930);
+    const WorldRect front[2] = {{100, 950, 1700, 20}, {2100, 950, 3700, 20}};
+    const WorldRect back[2] = {{300, 950, 1900, 20}, {2300, 950, 3900, 20}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table.FrontRects[i].left, front[i].left);
+        EXPECT_EQ(table.FrontRects[i].top, front[i].top);
+        EXPECT_EQ(table.FrontRects[i].right, front[i].right);
+        EXPECT_EQ(table.FrontRects[i].bottom, front[i].bottom);
+        EXPECT_EQ(table.BackRects[i].left, back[i].left);
+        EXPECT_EQ(table.BackRects[i].right, back[i].right);
+    }
+}
+
 TEST(ImpositionTest, TypesWithoutATableBuildNothing)
 {
     for (LONG type : {LONG(0), LONG(7), LONG(LayFreePlacement), LONG(10)}) {
