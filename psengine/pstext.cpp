@@ -38,7 +38,10 @@ void addCharToString(PrnJob* job, FontHandle font, WORD c, LONG x, LONG y, Angle
 {
     PSJobState* state = job->State;
     if (state->StringOpen) {
-        bool close = c == 39 || c == 145 || c == 146 || std::labs(y - state->StringY) > 1 ||
+        // On a printer every character of a described font stands in a string of its own; in a
+        // file such characters join strings as any others do.
+        const bool describedOnPrinter = (job->Flags & PrnRouteMask) != PrnRouteFile && FMIsDescribedFont(font);
+        bool close = c == 39 || c == 145 || c == 146 || describedOnPrinter || std::labs(y - state->StringY) > 1 ||
                      angle != state->CurCharAngle || state->CurCharAngle != 0;
         if (!close) {
             const LONG d = x - state->StringX;
