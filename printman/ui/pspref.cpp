@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -146,10 +147,15 @@ void PsPrefReportChanges(HWND dialog, PrintJobBlock* job)
         if (changed)
             PrnStyleMarkModified(job, options, item);
     };
+    const auto reportCheck = [&](const CheckBit& check) {
+        report(PrnDlgChecked(dialog, check.id) != ((wordOf(job, check) & check.bit) != 0), check.styleItem);
+    };
+    // The font download first, then the two numbers, then the other boxes in their order.
+    reportCheck(kChecks[0]);
     report(pathPointsOf(dialog) != job->PathPointLimit, kPathPointsItem);
     report(flatnessOf(dialog) != job->Flatness, kFlatnessItem);
-    for (const CheckBit& check : kChecks)
-        report(PrnDlgChecked(dialog, check.id) != ((wordOf(job, check) & check.bit) != 0), check.styleItem);
+    for (size_t i = 1; i < std::size(kChecks); ++i)
+        reportCheck(kChecks[i]);
 }
 
 void PsPrefStore(HWND dialog, PrintJobBlock* job)
