@@ -24,6 +24,8 @@
 namespace {
 
 constexpr UINT kPrefMarksFollowPlacement = 12508;
+// A client that prints its selection.
+constexpr BYTE kClientKindSelection = 3;
 // The request's dialog option that keeps the pages of a custom layout inside their cells.
 constexpr DWORD kDialogClipCustomCells = 1u << 9;
 
@@ -405,7 +407,17 @@ int PrnPrint(PrintRequest* request)
         PrnPreparePageList(job);
     }
     job->Cancelled = 0;
-    PrnScanResources(job, 1, request->Owner, 1);
+    PrnPsOutput* scanned = PrnPsOf(job);
+    if ((job->Flags2 & PrnFlag2ScanCurrent) && job->ClientKind == kClientKindSelection && scanned) {
+        // A client that prints its selection has the print scanned anew, keeping the plates
+        // chosen in the dialog over the colours that the new scan finds.
+        PSPlateList chosen = scanned->Colors;
+        PrnFreeScanResults(job);
+        PrnScanResources(job, 1, request->Owner, 0);
+        scanned->Colors = std::move(chosen);
+    } else {
+        PrnScanResources(job, 1, request->Owner, 1);
+    }
     // The plates chosen now are the ones every sheet picks its plates from.
     if (PrnPsOutput* ps = PrnPsOf(job))
         ResListRememberChosen(&ps->Colors);
