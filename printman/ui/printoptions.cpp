@@ -15,6 +15,7 @@
 #include "printman/ui/preview.h"
 #include "printman/ui/printdlg.h"
 #include "printman/ui/styledlg.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -47,6 +48,9 @@ constexpr UINT kPrefFullRedraw = 12497;
 constexpr UINT kMarkBitmap = 0x3000;
 constexpr UINT kSheetBitmap = 12289;
 constexpr UINT kStyleBitmap = 12294;
+constexpr UINT kPlateOptionsBitmap = 12297;
+constexpr int kPlateOptionWidth = 20;
+constexpr int kPlateOptionHeight = 12;
 constexpr int kStyleCell = 16;
 constexpr int kMarkCell = 23;
 constexpr int kEmulsionOnCell = 184;
@@ -425,7 +429,7 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     state = OptionsState{};
     state.dialog = dialog;
     state.buttons = BtnCacheCreate(ResGetResourceInstance());
-    for (UINT bitmap : {kMarkBitmap, kSheetBitmap, kStyleBitmap})
+    for (UINT bitmap : {kMarkBitmap, kSheetBitmap, kStyleBitmap, kPlateOptionsBitmap})
         BtnCacheLoadBitmap(state.buttons, bitmap);
     PrnDlgAttach(dialog, job);
     PrintRequest* request = job->Request;
@@ -805,6 +809,27 @@ HWND PrnTabsPage(HWND dialog, LONG kind)
 void PrnTabsFree(HWND dialog)
 {
     delete static_cast<TabTable*>(RemoveProp(dialog, kTabsProp));
+}
+
+void PrnDrawPlateOptions(HDC dc, const RECT& column, DWORD flags, bool enabled)
+{
+    HBITMAP pictures = BtnCacheGetBitmap(optionsState().buttons, kPlateOptionsBitmap, g_btnButtonMap, 4);
+    HDC source = pictures ? CreateCompatibleDC(dc) : nullptr;
+    if (!source)
+        return;
+    const int half = (column.right - column.left) / 2;
+    const int top = column.top + (column.bottom - column.top - kPlateOptionHeight) / 2;
+    {
+        DcSelect selected(source, pictures);
+        const int row = enabled ? 0 : 2 * kPlateOptionHeight;
+        if (flags & PSPlateTextOverprints)
+            BitBlt(dc, column.left + (half - kPlateOptionWidth) / 2, top, kPlateOptionWidth, kPlateOptionHeight, source,
+                   0, row, SRCCOPY);
+        if (flags & PSPlateGraphicsOverprints)
+            BitBlt(dc, column.left + half + (half - kPlateOptionWidth) / 2, top, kPlateOptionWidth,
+                   kPlateOptionHeight, source, kPlateOptionWidth, row, SRCCOPY);
+    }
+    DeleteDC(source);
 }
 
 void PrnDrawStyleButton(const DRAWITEMSTRUCT* item, bool deleteButton)

@@ -48,6 +48,10 @@ void PrnOptionsRedrawPreview(HWND dialog);
 // Draws an owner-drawn button as the style buttons' save-as picture (or the delete picture) from
 // the open options dialog's button pictures: pressed while selected, greyed while disabled.
 void PrnDrawStyleButton(const DRAWITEMSTRUCT* item, bool deleteButton);
+// The per-plate options of a row of the separations list in its column: the text-overprint
+// picture in the left half (flag bit 2), the graphics-overprint picture in the right half (bit 3),
+// greyed when the list is disabled.
+void PrnDrawPlateOptions(HDC dc, const RECT& column, DWORD flags, bool enabled);
 // The options dialog a page belongs to (the page's parent), null for another window.
 HWND PrnOptionsOfPage(HWND page);
 // A page's OK or Cancel (Enter or Escape on the page) goes on to the options dialog while the

@@ -166,6 +166,13 @@ void drawPlateItem(HWND page, const DRAWITEMSTRUCT* draw, const PrintJobBlock* j
         RECT cell{edges[k + 1] + 2, row.top + 1, edges[k + 2] - 5, row.bottom};
         DrawText(dc, text[k], -1, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     }
+    {
+        const RECT options{edges[4], row.top, edges[5] - 5, row.bottom};
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, options.left, options.top, options.right, options.bottom);
+        PrnDrawPlateOptions(dc, options, entry.flags, enabled);
+        RestoreDC(dc, saved);
+    }
     // A spot ink shows at full strength.
     ColorValue colour = entry.color;
     if (colour.model == ClrModelSpot) {

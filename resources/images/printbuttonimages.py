@@ -8,7 +8,10 @@ and a ninth cell, at x = 184, that the emulsion toggle shows while it is on.
 sheetbuttons.bmp: the previous and next sheet buttons, two cells of 12 x 12 pixels.
 stylebuttons.bmp: the buttons that save the options as a print style and delete the style, two
 cells of 16 x 16 pixels.
-Both are 16-colour bitmaps on the light grey that the program recolours to the button face
+plateoptions.bmp: the two per-plate options of the separations list (text overprints, graphics
+overprint), two pictures of 20 x 12 pixels side by side; the row at y = 24 holds them greyed for a
+disabled list (the row between is left blank).
+All are 16-colour bitmaps on the light grey that the program recolours to the button face
 (black, dark grey and white follow the button text, shadow and highlight colours). The files are
 the same on every run.
 """
@@ -195,6 +198,54 @@ def delete_style():
     return c
 
 
+class Plate:
+    """A picture of 20 x 12 pixels."""
+
+    def __init__(self):
+        self.pixels = [[FACE] * 20 for _ in range(12)]
+
+    def dot(self, x, y, colour):
+        if 0 <= x < 20 and 0 <= y < 12:
+            self.pixels[y][x] = colour
+
+
+def text_overprints(ink, shade):
+    """A letter T over a square: text printed over what lies beneath."""
+    c = Plate()
+    for y in range(4, 11):
+        for x in range(8, 16):
+            c.dot(x, y, shade)
+    for x in range(4, 13):
+        c.dot(x, 2, ink)
+        c.dot(x, 3, ink)
+    for y in range(2, 11):
+        c.dot(8, y, ink)
+        c.dot(9, y, ink)
+    return c
+
+
+def graphics_overprint(ink, shade):
+    """Two overlapping squares, the upper one drawn over the lower."""
+    c = Plate()
+    for y in range(5, 11):
+        for x in range(9, 17):
+            c.dot(x, y, shade)
+    for y in range(1, 8):
+        for x in range(3, 12):
+            if y in (1, 7) or x in (3, 11):
+                c.dot(x, y, ink)
+    return c
+
+
+def plate_options():
+    rows = [sum((p.pixels[y] for p in (text_overprints(BLACK, GREY), graphics_overprint(BLACK, GREY))), [])
+            for y in range(12)]
+    rows += [[FACE] * 40 for _ in range(12)]
+    rows += [sum((p.pixels[y] for p in (text_overprints(GREY, WHITE), graphics_overprint(GREY, WHITE))), [])
+             for y in range(12)]
+    return rows
+
+
 def main():
     folder = sys.argv[1]
     marks = [file_information(), page_numbers(), crop_marks(), registration_marks(), colour_bar(),
@@ -205,6 +256,8 @@ def main():
         f.write(bmp4(side_by_side([sheet_arrow(True), sheet_arrow(False)])))
     with open(folder + '/stylebuttons.bmp', 'wb') as f:
         f.write(bmp4(side_by_side([save_style(), delete_style()])))
+    with open(folder + '/plateoptions.bmp', 'wb') as f:
+        f.write(bmp4(plate_options()))
 
 
 if __name__ == '__main__':

@@ -1199,6 +1199,53 @@ TEST_F(PlateListTest, TheFocusedRowShowsAFocusRectangle)
               IDCANCEL);
 }
 
+// A plate's two options show as pictures in the halves of the options column (from 217 to 267
+// pixels across the row): text overprinting (flag bit 2) in the left half, graphics overprinting
+// (bit 3) in the right half; a plate without options shows neither.
+TEST_F(PlateListTest, ThePlateOptionsShowInTheirColumn)
+{
+    EXPECT_EQ(runOnPlates(0x1, 0,
+                          [](HWND options) {
+                              PSPlateList* plates = PrnJobPlates(PrnDlgJob(options));
+                              ASSERT_NE(plates, nullptr);
+                              HWND page = separationsOn(options);
+                              HWND list = GetDlgItem(page, kPlateList);
+                              struct Case {
+                                  DWORD flags;
+                                  bool left, right;
+                              } cases[] = {{0, false, false},
+                                           {PSPlateTextOverprints, true, false},
+                                           {PSPlateGraphicsOverprints, false, true},
+                                           {PSPlateTextOverprints | PSPlateGraphicsOverprints, true, true}};
+                              for (const Case& c : cases) {
+                                  SCOPED_TRACE(c.flags);
+                                  plates->entries[1].flags =
+                                      (plates->entries[1].flags & ~DWORD(0xC)) | c.flags;
+                                  Canvas canvas(400, 16);
+                                  DRAWITEMSTRUCT item{};
+                                  item.CtlType = ODT_LISTBOX;
+                                  item.CtlID = kPlateList;
+                                  item.itemID = 1;
+                                  item.hwndItem = list;
+                                  item.hDC = canvas.dc();
+                                  item.rcItem = RECT{0, 0, 400, 16};
+                                  SendMessage(page, WM_DRAWITEM, kPlateList, reinterpret_cast<LPARAM>(&item));
+                                  const COLORREF background = GetSysColor(COLOR_WINDOW);
+                                  int left = 0, right = 0;
+                                  for (int y = 0; y < 16; ++y) {
+                                      for (int x = 217; x < 242; ++x)
+                                          left += canvas.pixel(x, y) != background;
+                                      for (int x = 242; x < 267; ++x)
+                                          right += canvas.pixel(x, y) != background;
+                                  }
+                                  EXPECT_EQ(left > 0, c.left) << left;
+                                  EXPECT_EQ(right > 0, c.right) << right;
+                              }
+                              PressCancel(options);
+                          }),
+              IDCANCEL);
+}
+
 TEST_F(PlateListTest, CustomScreensOffGiveTheDefaultScreensAndOnAgainTheCustomOnes)
 {
     EXPECT_EQ(runOnPlates(0x1F, 1,
