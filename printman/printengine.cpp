@@ -3,6 +3,7 @@
 
 #include "foundation/prog.h"
 #include "foundation/res.h"
+#include "foundation/worldrect.h"
 #include "printman/printfit.h"
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
@@ -275,6 +276,10 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND owner, int resetPlac
         // A page that draws nothing keeps its page rectangle.
         const WorldRect& drawn = ps->Job.DrawnBounds;
         entry.Bounds = drawn.left <= drawn.right && drawn.bottom <= drawn.top ? drawn : job->PageRect;
+        // A page fitted to the paper is fitted whole, its drawing where it lies on it: a page
+        // that draws a little in its middle is not blown up to the paper.
+        if (job->Flags2 & PrnFlag2Fit)
+            WorldRectUnion(&entry.Bounds, &job->PageRect);
         job->PrintArea = entry.Bounds;
         if (resetPlacements)
             entry.Placement = RECT{};

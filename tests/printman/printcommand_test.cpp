@@ -840,7 +840,8 @@ TEST_F(PrintCommandTest, ANoToThePaperQuestionPrintsTheHandoutsAsDrawnOnThePaper
 // that area with its proportions kept: strips along its left and right edges both print, the
 // left one from the printable area's left edge and the right one to its right edge. A slide
 // that fits prints at its own size, centred. The expected places follow the fitting rule: the
-// printable area centred on the paper, narrowed to the slide's proportions.
+// printable area centred on the paper, narrowed to the slide's proportions. The slide is fitted
+// whole also when it draws on one side only: its left strip keeps its place and size.
 TEST_F(PrintCommandTest, ASlideLargerThanThePaperIsFittedToThePrintableArea)
 {
     constexpr LONG kStrip = 50800; // 0.2 inch
@@ -848,9 +849,11 @@ TEST_F(PrintCommandTest, ASlideLargerThanThePaperIsFittedToThePrintableArea)
         const char* name;
         LONG width, height; // of the slide, world units
         bool fitted;
+        bool rightStrip;
     } cases[] = {
-        {"10 x 7.5 in", 2540000, 1905000, false},
-        {"12 x 8.44 in", 3048000, 2143760, true},
+        {"10 x 7.5 in", 2540000, 1905000, false, true},
+        {"12 x 8.44 in", 3048000, 2143760, true, true},
+        {"12 x 8.44 in, left strip alone", 3048000, 2143760, true, false},
     };
     CShowView* view = startWithNewPresentation();
     ASSERT_NE(view, nullptr);
@@ -865,7 +868,9 @@ TEST_F(PrintCommandTest, ASlideLargerThanThePaperIsFittedToThePrintableArea)
             ASSERT_TRUE(slide->RemoveChild(child));
         const LONG w = c.width / 2, h = c.height / 2;
         ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle({-w, h, -w + kStrip, -h}, RGB(255, 0, 0)), slide, nullptr));
-        ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle({w - kStrip, h, w, -h}, RGB(0, 0, 255)), slide, nullptr));
+        if (c.rightStrip) {
+            ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle({w - kStrip, h, w, -h}, RGB(0, 0, 255)), slide, nullptr));
+        }
         RenderedPage page;
         printSlides(("slide-" + std::to_string(++n) + ".ps").c_str(), &page);
         ASSERT_GT(page.width, page.height);
@@ -889,10 +894,12 @@ TEST_F(PrintCommandTest, ASlideLargerThanThePaperIsFittedToThePrintableArea)
         const testing_support::ColourBox red = testing_support::FindColour(page, "red");
         const testing_support::ColourBox blue = testing_support::FindColour(page, "blue");
         ASSERT_GE(red.right, 0);
-        ASSERT_GE(blue.right, 0);
         EXPECT_NEAR(red.left, px(left), 1.5);
         EXPECT_NEAR(red.width(), px(kStrip * scale), 1.5);
-        EXPECT_NEAR(blue.right + 1, px(left + c.width * scale), 1.5);
+        if (c.rightStrip) {
+            ASSERT_GE(blue.right, 0);
+            EXPECT_NEAR(blue.right + 1, px(left + c.width * scale), 1.5);
+        }
         EXPECT_NEAR(red.height(), px(c.height * scale), 1.5);
         EXPECT_NEAR(red.top, px((paperH - c.height * scale) / 2), 1.5);
     }
