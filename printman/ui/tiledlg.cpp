@@ -2,12 +2,15 @@
 #include "printman/ui/tiledlg.h"
 
 #include "controls/nbx.h"
+#include "controls/ruler.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
 #include "foundation/units.h"
 #include "printman/printprofile.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/preview.h"
+#include "printman/ui/printoptions.h"
 #include "platform/system/codepage.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -136,6 +141,33 @@ LONG value(HWND dialog, int id)
 void show(HWND dialog, int id, LONG v)
 {
     NbxSetValue(dialog, id, v, UNIT_NONE);
+}
+
+// The unit chosen in a unit combo is every box's of its group: the values show again in it.
+UnitType unitChosen(HWND dialog, int comboId, std::initializer_list<std::pair<int, LONG>> boxes)
+{
+    const UnitType unit = UnitGetSelectedUnit(dialog, comboId, UnitGetUnitList(1), kUnitComboBox);
+    for (const auto& [id, length] : boxes) {
+        NbxSetScaleUnit(dialog, id, unit, 0);
+        show(dialog, id, length);
+    }
+    return unit;
+}
+
+// The margin combo's unit is the four margins' and the print dialog's rulers'.
+void marginUnitChosen(HWND dialog, const PrintJobBlock* job)
+{
+    const UnitType unit = unitChosen(dialog, IdMarginUnit,
+                                     {{IdLeft, job->MarginLeft},
+                                      {IdTop, job->MarginTop},
+                                      {IdRight, job->MarginRight},
+                                      {IdBottom, job->MarginBottom}});
+    HWND options = PrnOptionsOfPage(GetParent(dialog));
+    const PreviewState* state = PrnPreviewStateOf(GetDlgItem(options ? options : GetParent(dialog), PrnIdPreview));
+    if (state && state->Rulers) {
+        RulerSetUnits(state->Rulers, unit, 3);
+        RulerInvalidate(state->Rulers, 3);
+    }
 }
 
 void showAll(HWND dialog, const PrintJobBlock* job)
@@ -316,6 +348,14 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
         show(dialog, IdBottom, job->MarginBottom);
         updateEnabling(dialog, job);
         break;
+    case IdMarginUnit:
+        if (code == CBN_SELCHANGE)
+            marginUnitChosen(dialog, job);
+        return TRUE;
+    case IdGapUnit:
+        if (code == CBN_SELCHANGE)
+            unitChosen(dialog, IdGapUnit, {{IdGapX, job->GutterX}, {IdGapY, job->GutterY}});
+        return TRUE;
     case IdLeft:
     case IdTop:
     case IdRight:

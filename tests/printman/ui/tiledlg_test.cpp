@@ -5,6 +5,7 @@
 #include "controls/nbx.h"
 #include "controls/numbox.h"
 #include "foundation/res.h"
+#include "foundation/units.h"
 #include "printman/printprofile.h"
 #include "printman/printrun.h"
 #include "printman/sheetlayout.h"
@@ -17,6 +18,7 @@
 #include "tests/printman/ui/printui_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace printui {
 namespace {
@@ -95,6 +97,33 @@ TEST_F(TileDialogTest, EqualMarginsCarryTheLeftAndTopOverAndCancelPutsAllBack)
     EXPECT_EQ(m_job->MarginRight, kInch);
     EXPECT_EQ(m_job->PagesDown, 1);
     EXPECT_EQ(m_job->LayoutOption, 0);
+}
+
+// A unit chosen in the margins' combo is all four margin boxes' unit, one chosen in the gaps'
+// combo both gap boxes'; the values they show stay the same lengths.
+TEST_F(TileDialogTest, AUnitChosenInAComboIsEveryBoxOfItsGroup)
+{
+    EXPECT_EQ(run([this](HWND dialog) {
+                  struct Case {
+                      int combo;
+                      std::vector<int> boxes;
+                      UnitType unit;
+                  } cases[] = {{1003, {1005, 1006, 1007, 1008}, UNIT_MILLIMETRE},
+                               {1102, {1011, 1012}, UNIT_POINT}};
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(c.combo);
+                      UnitSelectUnit(dialog, c.combo, kUnitComboBox | kUnitStyleLong, c.unit);
+                      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(c.combo, CBN_SELCHANGE),
+                                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, c.combo)));
+                      for (int box : c.boxes) {
+                          EXPECT_EQ(NbxGetUnit(dialog, box), c.unit) << box;
+                          const LONG expected = box >= 1011 ? kInch / 4 : kInch;
+                          EXPECT_NEAR(NbxGetValue(dialog, box, UNIT_NONE), expected, 1) << box;
+                      }
+                  }
+                  PressCancel(dialog);
+              }),
+              IDCANCEL);
 }
 
 TEST_F(TileDialogTest, PresetsKeepTheirSettingsAndAnyCaseNamesThem)
