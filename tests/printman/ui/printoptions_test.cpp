@@ -1126,6 +1126,20 @@ protected:
         return names;
     }
 
+    // Has the page draw the list's second row (the magenta plate) across a 400 x 16 canvas.
+    static void drawSecondRow(HWND page, Canvas& canvas, UINT state)
+    {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_LISTBOX;
+        item.CtlID = kPlateList;
+        item.itemID = 1;
+        item.itemState = state;
+        item.hwndItem = GetDlgItem(page, kPlateList);
+        item.hDC = canvas.dc();
+        item.rcItem = RECT{0, 0, 400, 16};
+        SendMessage(page, WM_DRAWITEM, kPlateList, reinterpret_cast<LPARAM>(&item));
+    }
+
     static constexpr int kPlateList = 6023;
     static constexpr int kSpotToProcess = 6012;
     PSPlateList m_plates;
@@ -1164,19 +1178,10 @@ TEST_F(PlateListTest, TheFocusedRowShowsAFocusRectangle)
     EXPECT_EQ(runOnPlates(0x1, 0,
                           [](HWND options) {
                               HWND page = separationsOn(options);
-                              HWND list = GetDlgItem(page, kPlateList);
                               for (const bool focused : {false, true}) {
                                   SCOPED_TRACE(focused);
                                   Canvas canvas(400, 16);
-                                  DRAWITEMSTRUCT item{};
-                                  item.CtlType = ODT_LISTBOX;
-                                  item.CtlID = kPlateList;
-                                  item.itemID = 1;
-                                  item.itemState = focused ? ODS_FOCUS : 0;
-                                  item.hwndItem = list;
-                                  item.hDC = canvas.dc();
-                                  item.rcItem = RECT{0, 0, 400, 16};
-                                  SendMessage(page, WM_DRAWITEM, kPlateList, reinterpret_cast<LPARAM>(&item));
+                                  drawSecondRow(page, canvas, focused ? ODS_FOCUS : 0);
                                   // Beyond the last column only the row's background and the
                                   // focus rectangle's dots.
                                   const COLORREF background = GetSysColor(COLOR_WINDOW);
@@ -1209,7 +1214,6 @@ TEST_F(PlateListTest, ThePlateOptionsShowInTheirColumn)
                               PSPlateList* plates = PrnJobPlates(PrnDlgJob(options));
                               ASSERT_NE(plates, nullptr);
                               HWND page = separationsOn(options);
-                              HWND list = GetDlgItem(page, kPlateList);
                               struct Case {
                                   DWORD flags;
                                   bool left, right;
@@ -1222,14 +1226,7 @@ TEST_F(PlateListTest, ThePlateOptionsShowInTheirColumn)
                                   plates->entries[1].flags =
                                       (plates->entries[1].flags & ~DWORD(0xC)) | c.flags;
                                   Canvas canvas(400, 16);
-                                  DRAWITEMSTRUCT item{};
-                                  item.CtlType = ODT_LISTBOX;
-                                  item.CtlID = kPlateList;
-                                  item.itemID = 1;
-                                  item.hwndItem = list;
-                                  item.hDC = canvas.dc();
-                                  item.rcItem = RECT{0, 0, 400, 16};
-                                  SendMessage(page, WM_DRAWITEM, kPlateList, reinterpret_cast<LPARAM>(&item));
+                                  drawSecondRow(page, canvas, 0);
                                   const COLORREF background = GetSysColor(COLOR_WINDOW);
                                   int left = 0, right = 0;
                                   for (int y = 0; y < 16; ++y) {
