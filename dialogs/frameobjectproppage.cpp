@@ -100,7 +100,12 @@ void CFrameObjectPropPage::RefreshFromSelection(BOOL)
 {
     CShowView* pView = CObjectSheet::GetActiveView();
     CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
-    if (pDoc == m_pDoc)
+    // The page's document may have closed, and a new presentation may live where it lived:
+    // the same address is the same document only while the preview, one of its views, is
+    // still there showing it.
+    CAnimPreview* pPreview = GetSafeHwnd() && pDoc ? GetPreview() : nullptr;
+    const bool bPreviewGone = GetSafeHwnd() && pDoc && (!pPreview || pPreview->GetDocument() != pDoc);
+    if (pDoc == m_pDoc && !bPreviewGone)
         return;
     // The preview's copies and frames belong to the old document.
     destroyPreview();

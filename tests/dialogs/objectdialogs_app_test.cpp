@@ -7,6 +7,7 @@
 #include "app/appids.h"
 #include "controls/timepicedit.h"
 #include "dialogs/bulletdialog.h"
+#include "dialogs/frameobjectproppage.h"
 #include "dialogs/gotoslidedlg.h"
 #include "dialogs/mcipropertypage.h"
 #include "dialogs/newbackgrounddlg.h"
@@ -30,6 +31,7 @@
 #include "platform/window/testhooks.h"
 #include "tests/support/input.h"
 #include "tests/views/viewcmdtest.h"
+#include "views/animpreview.h"
 #include "views/animview.h"
 #include "views/showview.h"
 #include "views/slideview.h"
@@ -675,6 +677,34 @@ TEST_F(ObjectSheetTest, NoPageForTheViewOpensNothingAndClosingTheWindowClosesThe
     Pump();
     idle();
     EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+}
+
+// The presentation closes while the sheet stays open (no idle moment between): the next
+// presentation, which may well take the closed one's place in memory, gets previews of its own.
+TEST_F(ObjectSheetTest, APresentationOpenedAfterTheSheetsOneClosedIsPreviewedAnew)
+{
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    auto* pPage = dynamic_cast<CFrameObjectPropPage*>(sheet()->GetSlotPage(CObjectSheet::SlotTransition));
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_NE(pPage->GetPreview(), nullptr);
+    EXPECT_EQ(pPage->GetPreview()->GetDocument(), m_pDoc);
+
+    m_pDoc->SetModifiedFlag(FALSE);
+    AfxGetApp()->CloseAllDocuments(FALSE);
+    Pump();
+    EXPECT_EQ(pPage->GetPreview(), nullptr);
+    Command(kFileNew);
+    m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(m_pView, nullptr);
+    m_pDoc = m_pView->GetDocument();
+    m_pFirst = AddRedRectangle(m_pView, WorldRect{-500000, 500000, 0, 0});
+    select({m_pFirst});
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_EQ(CObjectSheetFrame::GetCurrent()->GetSheet(), sheet());
+    ASSERT_NE(pPage->GetPreview(), nullptr);
+    EXPECT_EQ(pPage->GetPreview()->GetDocument(), m_pDoc);
+    EXPECT_EQ(pPage->GetDocument(), m_pDoc);
 }
 
 // ---------------------------------------------------------------------------------------------
