@@ -4,6 +4,7 @@
 #include "animation/tldataadapter.h"
 #include "animation/tlframewnd.h"
 #include "animation/tlids.h"
+#include "document/notemgr.h"
 #include "document/backgroundpageframe.h"
 #include "document/createtransaction.h"
 #include "document/frameselection.h"
@@ -384,8 +385,7 @@ void CTimelineView::ChooseContextMenu(CFrame* pFrame, CView* pView, UINT* pMenu,
     } else if (pFrame->IsKind(KindActorGroupFrame)) {
         nSub = isView(RUNTIME_CLASS(CSlideView)) || isView(RUNTIME_CLASS(WAnimView)) ? 28 : -1;
     } else if (pFrame->IsKind(KindOleObject)) {
-        // This program runs no note manager (see the README), so no embedded item is a note.
-        nSub = 26;
+        nSub = CNoteMgr::IsNoteFrame(pFrame) ? 25 : 26;
     }
     if (nSub >= 0) {
         *pMenu = nMenu;

@@ -10,6 +10,7 @@
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/exceptions.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 
@@ -104,4 +105,14 @@ COleObject* COleObject::CloneIntoDocument(CShowDoc* pDoc) const
 WBitmapObject* COleObject::RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect)
 {
     return RenderPictureToTwoPassMask(pEnv, pDeviceRect, [this](CDrawEnv* pInto) { Draw(pInto); });
+}
+
+int COleObject::Activate(CView* pView)
+{
+    if (!m_pItem)
+        return 1;
+    CWaitCursor wait;
+    const LONG nVerb = (::GetKeyState(VK_CONTROL) & 0x8000) ? OLEIVERB_OPEN : OLEIVERB_PRIMARY;
+    m_pItem->DoVerb(nVerb, pView);
+    return 1;
 }

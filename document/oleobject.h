@@ -1,13 +1,14 @@
 // COleObject: the content of a draw-object frame that shows an object of another program
 // embedded in or linked into the presentation. It holds the document's client item (which the
-// document owns) and draws the item's cached picture into its frame's rectangle. Other
-// programs' objects cannot run here, so activation runs no verb.
+// document owns) and draws the item into its frame's rectangle: the running object itself, or
+// the picture cached in its storage.
 #pragma once
 
 #include "objects/drawobject.h"
 
 class CShowCntrItem;
 class CShowDoc;
+class CView;
 
 class COleObject : public CDrawObject {
     DECLARE_SERIAL(COleObject)
@@ -35,8 +36,9 @@ public:
     // A new object whose item is a new item of the document, a copy of this one's; the chart
     // size is not copied. The framework's memory exception when the item cannot be copied.
     COleObject* CloneIntoDocument(CShowDoc* pDoc) const;
-    // No program can run the item's verbs here: nothing happens; 1.
-    int Activate(int /*nVerb*/) override { return 1; }
+    // Runs the item's primary verb in the view, or opens it in its own window (verb -2) while
+    // Ctrl is held; 1.
+    int Activate(CView* pView);
     // The two-pass mask of played pictures.
     WBitmapObject* RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect) override;
 

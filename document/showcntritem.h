@@ -1,9 +1,9 @@
 // The presentation's container items: an object of another program embedded in or linked into
 // the presentation is a client item of the document, shown on a page by a draw-object frame
-// whose content (COleObject) holds the item; the item holds the frame. Chart and map items are
-// told apart by their classes only. The programs that serve these objects do not run here, so
-// an item is never activated, never changes on its own and never reports a new extent; what
-// would need them is listed in the README.
+// whose content (COleObject) holds the item; the item holds the frame. The item keeps the frame
+// and the object's extent in step and tells the views when the object changes; while the
+// object is active in place in a view (CItemViewSite), its position there is the frame's
+// rectangle. Chart items add the calls into the chart program's automation and data.
 #pragma once
 
 #include "platform/framework/oleclientitem.h"
@@ -11,6 +11,7 @@
 class CDrawObject;
 class CFrame;
 class CShowDoc;
+class CView;
 
 class CShowCntrItem : public COleClientItem {
     DECLARE_SERIAL(CShowCntrItem)
@@ -40,16 +41,56 @@ public:
     // The frame keeps its left and lower edges and takes the item's extent times 100 as its
     // width and height; the content remembers the extent. 0 without a frame or an extent.
     int FitFrameToExtent();
+    // Gives the object active in the view the frame's rectangle at the view's time (the page
+    // view calls it when it is sized or scrolled).
+    void UpdateItemRects(CView* pView);
+    // The frame's observers hear change 1006 (phase 2).
+    void notifyFrameChanged();
+
+protected:
+    // A changed object marks the document modified, brings its cached picture up to date,
+    // tells the frame's observers (1006) and fits the frame to the new extent; a changed state
+    // or aspect is only told.
+    void OnChange(OLE_NOTIFICATION nCode, DWORD dwParam) override;
+    // The frame's rectangle in the active view (sized from the extent first when empty).
+    void OnGetItemPosition(CRect& rPosition) override;
+    // The frame takes the rectangle the object asks for, then the object is told it.
+    BOOL OnChangeItemPosition(const CRect& rectPos) override;
+    // The object leaves the in-place state at once.
+    void OnDeactivateUI(BOOL bUndoable) override;
 
 private:
     CFrame* m_pFrame = nullptr;
 };
 
-// An item of the chart server (its content reports kind 29).
+// An item of the chart server (its content reports kind 29). Its calls go to the chart's
+// automation methods; without an object or interface they answer 0.
 class CChartObjItem : public CShowCntrItem {
     DECLARE_SERIAL(CChartObjItem)
 public:
     explicit CChartObjItem(CShowDoc* pDoc = nullptr) : CShowCntrItem(pDoc) {}
+    ~CChartObjItem() override;
+
+    // The item, then the chart is run with verb 10 after loading.
+    void Serialize(CArchive& ar) override;
+    // The chart's automation interface (run with verb 10 first when it offers none); null
+    // when it has none. The item keeps it until destroyed.
+    IDispatch* GetDispatch();
+    // Method 3 with the text; its Boolean answer.
+    int SetChartText(LPCSTR lpszText);
+    // Method 1 with the two numbers.
+    void ForwardMessage(LONG a, LONG b);
+    // Method 2 with the dropped text.
+    void DropText(LPCSTR lpszText);
+    // Hands the block to the chart in the format "CF_CHARTINFO" (the chart frees it); 0 when
+    // the chart has no data interface or refuses it (the block is then the caller's).
+    int SetChartData(HGLOBAL hData);
+
+protected:
+    void OnDeactivateUI(BOOL bUndoable) override;
+
+private:
+    IDispatch* m_pDispatch = nullptr;
 };
 
 // An item of the map server (its content reports kind 30).

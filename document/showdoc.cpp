@@ -13,6 +13,7 @@
 #include "document/layoutpageframe.h"
 #include "document/masterpageframe.h"
 #include "document/noteframe.h"
+#include "document/notemgr.h"
 #include "document/notesgrouppageframe.h"
 #include "document/pageformat.h"
 #include "document/preferences.h"

@@ -15,6 +15,14 @@
 class CArchive;
 class CBackgroundPageFrame;
 class CBulletAttributes;
+class CChartObjItem;
+class COleClientItem;
+class COleObject;
+class CDrawObjectFrame;
+class CMapItem;
+class CNoteMgr;
+class CShowCntrItem;
+struct WorldRect;
 class CCmdUI;
 class CCompanionMerger;
 class CDocGroupFrame;
@@ -293,6 +301,58 @@ public:
     LONG SetFrameRate(LONG nRate);
 
     CPreferences* GetPreferences() const { return m_pPreferences; }
+
+    // Objects of other programs (showdocinsert.cpp). The chart and map programs are found by
+    // the program identifiers of strings 543 and 546. Each insertion makes a new client item,
+    // places it with InsertItemFrame and deletes it again when anything fails. Rectangles are
+    // world rectangles; a frame to reuse (a placeholder's) takes the object instead of a new
+    // frame. The callers open the undo step.
+    enum : UINT { IDS_CHART_PROGID = 543, IDS_MAP_PROGID = 546, IDS_CHART_NOT_CREATED = 547,
+                  IDS_NO_CHART_SERVER = 548, IDS_NO_MAP_SERVER = 549, IDS_MAP_NOT_CREATED = 550,
+                  IDS_INSERT_FAILED = 102, IDS_CHART_TEXT_REFUSED = 135 };
+    enum : LONG { IDS_UNDO_INSERT_OBJECT = 209, IDS_UNDO_DELETE = 208 };
+    // Puts the item into a new draw-object frame in the group after pAfter (the group's last
+    // child when null), or into pFrame, sized by the slide page, the rectangle and the object's
+    // extent. 0 without an item.
+    int InsertItemFrame(CShowCntrItem* pItem, CGroupFrame* pGroup, CFrame* pAfter, const WorldRect* pRect,
+                        CDrawObjectFrame* pFrame);
+    // A new chart: message 548 when the chart program is not registered, 547 when it made no
+    // chart. The chart is told verb -3 in the view once placed.
+    CChartObjItem* InsertChart(CView* pView, CGroupFrame* pGroup, CFrame* pAfter, const WorldRect* pRect,
+                               CDrawObjectFrame* pFrame);
+    // As InsertChart in a new frame of the rectangle made here; verb 10 once placed.
+    CChartObjItem* InsertChartAt(CView* pView, CGroupFrame* pGroup, CFrame* pAfter, const WorldRect* pRect);
+    // A chart of the text: message 135 and no chart when the chart refuses it.
+    CChartObjItem* InsertChartWithText(CView* pView, LPCSTR lpszText, CGroupFrame* pGroup, CFrame* pAfter);
+    // A chart of the data block (CF_CHARTINFO); no chart when it refuses it.
+    CChartObjItem* InsertChartWithData(CView* pView, HGLOBAL hData, CGroupFrame* pGroup, CFrame* pAfter,
+                                       const WorldRect* pRect);
+    // InsertChart when the chart program is registered (null, without a word, when not).
+    CChartObjItem* InsertNewChart(CView* pView, CGroupFrame* pGroup, CFrame* pAfter, const WorldRect* pRect,
+                                  CDrawObjectFrame* pFrame);
+    // A new map: message 549 when the map program is not registered, 550 when it made no map;
+    // verb -1 (show) once placed.
+    CMapItem* InsertMap(CView* pView, CGroupFrame* pGroup, CFrame* pAfter, const WorldRect* pRect,
+                        CDrawObjectFrame* pFrame);
+    // A new object of the class in the view's group, shown (verb -1); message 102 on failure.
+    // 1 when inserted.
+    int InsertObjectFromClass(CView* pView, CGroupFrame* pGroup, REFCLSID clsid, const WorldRect* pRect,
+                              CDrawObjectFrame* pFrame);
+    // An object from the file, embedded or linked, as InsertObjectFromClass; the frame's
+    // observers hear change 1006.
+    int InsertObjectFromFile(CView* pView, CGroupFrame* pGroup, LPCSTR lpszFileName, BOOL bLink,
+                             const WorldRect* pRect, CDrawObjectFrame* pFrame);
+    // Fills an object, chart or map placeholder's frame in undo step 209: an object through the
+    // insert-object dialog (the chart class left out). 0 for a frame without a placeholder.
+    int FillPlaceholder(CView* pView, CDrawObjectFrame* pFrame);
+    // The chart and map programs' classes, when they are registered.
+    static BOOL GetChartClassID(CLSID* pClsid);
+    static BOOL GetMapClassID(CLSID* pClsid);
+    // The document's note manager, and its routines for a note frame's flags (nWhich 0 the
+    // visible flag, 1 the option flag; reading answers 1 for an item without a frame).
+    CNoteMgr* GetNoteMgr();
+    static int SetNoteFlag(COleClientItem* pItem, int nWhich, int nValue);
+    static int GetNoteFlag(COleClientItem* pItem, int nWhich);
     // Whether an animation view or the slide show is playing the document's pages; not stored.
     int IsPlaying() const { return m_bPlaying; }
     void SetPlaying(int bPlaying) { m_bPlaying = bPlaying; }
@@ -395,6 +455,13 @@ protected:
     void ReleaseCurrentFormats();
 
 private:
+    // Deletes a refused chart's new frame as an undo step of its own and stops the chart (the
+    // item stays with the frame the history keeps).
+    void removeChartFrame(CChartObjItem* pItem);
+    // The item's content in a new draw-object frame in the group after pAfter (its last child
+    // when null), made by a transaction added to the open undo step.
+    void placeInNewFrame(CShowCntrItem* pItem, COleObject* pContent, CGroupFrame* pGroup, CFrame* pAfter,
+                         const WorldRect* pRect);
     // Releases what KeepUntilStored kept.
     void releaseStoredOnly();
     // 1 when one of the three arrays holds the guideline.
@@ -425,6 +492,7 @@ private:
     COutlineText* m_pOutlineText = nullptr; // owned; not stored
     CTransactionManager* m_pTransactions = nullptr;
     std::unique_ptr<CFrameClipboard> m_pFrameClipboard;
+    std::unique_ptr<CNoteMgr> m_pNoteMgr;
     std::unique_ptr<CFontsManager> m_pEmbeddedFonts;
     std::vector<WObject*> m_storedOnly;
     int m_nJoinedSteps = 0;      // nesting of the paste of file names (showdocpaste.cpp)

@@ -10,11 +10,13 @@
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/grouppageframe.h"
+#include "document/itemviewsite.h"
 #include "document/layoutpageframe.h"
 #include "document/masterpageframe.h"
 #include "document/media/mciframe.h"
 #include "document/notesgrouppageframe.h"
 #include "document/pageframe.h"
+#include "document/showcntritem.h"
 #include "document/slideframe.h"
 #include "document/thumbnailframe.h"
 #include "document/transaction.h"
@@ -774,8 +776,20 @@ int CShowDoc::PasteFile(LPCSTR lpszFileName)
         return AfxGetApp()->OpenDocumentFile(lpszFileName) != nullptr;
     if (fileImporter() && fileImporter()(pView, lpszFileName))
         return 1;
-    // FIXME: a file the filters cannot read is embedded as a container item once the
-    // embedding layer exists; until then it is not pasted.
+    // A file the filters cannot read is embedded on the view's page, by the program registered
+    // for its kind; the answer stays 0 either way.
+    auto* pSite = dynamic_cast<CItemViewSite*>(pView);
+    CPageFrame* pPage = pSite ? pSite->ItemTargetPage() : nullptr;
+    if (!pPage)
+        return 0;
+    CWaitCursor wait;
+    auto* pItem = new CShowCntrItem(this);
+    if (!pItem->CreateFromFile(lpszFileName)) {
+        pItem->Delete();
+        return 0;
+    }
+    BeginUndoStep(IDS_UNDO_INSERT_OBJECT);
+    InsertItemFrame(pItem, pPage, nullptr, nullptr, nullptr);
     return 0;
 }
 

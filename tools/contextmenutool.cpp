@@ -2,6 +2,7 @@
 
 #include "document/frameselection.h"
 #include "document/groupframe.h"
+#include "document/notemgr.h"
 #include "document/showdoc.h"
 #include "objects/objectkind.h"
 #include "platform/framework/app.h"
@@ -128,9 +129,9 @@ int CContextMenuTool::ChooseMenu(CShowView* pView, CFrame* pPicked, UINT* pMenuI
         return 27;
     if (pPicked->IsKind(KindActorGroupFrame))
         return isView(pView, RUNTIME_CLASS(CSlideView)) ? 28 : -1;
-    // Embedded objects: no embedding server runs here, so none is ever a note.
+    // Embedded objects: the note objects have a popup of their own.
     if (pPicked->IsKind(KindOleObject))
-        return 26;
+        return CNoteMgr::IsNoteFrame(pPicked) ? 25 : 26;
     return -1;
 }
 

@@ -6,6 +6,7 @@
 #include "objects/drawobject.h"
 #include "objects/objectkind.h"
 #include "objects/templateobject.h"
+#include "platform/framework/oleclientitem.h"
 #include "tools/editor/dragtool.h"
 #include "tools/editor/edittoolmanager.h"
 #include "tools/pageeditorhost.h"
@@ -60,8 +61,9 @@ int CPageSelectTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
         pView->SnapDevicePoint(&point);
     if (!pView->GetDocument() || !pHost)
         return 0;
-    // FIXME: an embedded item active in place is deactivated first once in-place activation
-    // exists.
+    // A press beside an object active in place ends its in-place state first.
+    if (COleClientItem* pActive = COleClientItem::GetInPlaceActiveItem(pView))
+        pActive->Deactivate();
     if (!pHost->GetToolManager()->OnButtonDown(pHost, nFlags, &point))
         return 0;
     return CShowTool::OnLButtonDown(pView, nFlags, &point) ? 1 : 0;
@@ -92,8 +94,8 @@ int CPageSelectTool::openFrame(CShowView* pView, CDrawObjectFrame* pFrame, UINT 
     CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
     if (!pContent)
         return 0;
-    if (auto* pPlaceholder = dynamic_cast<WTemplateObject*>(pContent)) {
-        fillPlaceholder(pPlaceholder);
+    if (dynamic_cast<WTemplateObject*>(pContent)) {
+        pView->GetDocument()->FillPlaceholder(pView, pFrame);
         return 1;
     }
     // A text opens the text tool, a graphic text the graphic text tool; either takes the same
@@ -115,23 +117,10 @@ int CPageSelectTool::openFrame(CShowView* pView, CDrawObjectFrame* pFrame, UINT 
     }
     auto* pObject = dynamic_cast<COleObject*>(pContent);
     if (pObject && pObject->GetItem()) {
-        // FIXME: an object of another program opens in that program (its primary verb, or
-        // its own window with Ctrl); none runs here, so the item stays as stored and the
-        // user is told why.
-        CPageDocumentSite::ReportNoProgram(KindOleObject, TRUE);
+        pObject->Activate(pView);
         return 1;
     }
     return 0;
-}
-
-void CPageSelectTool::fillPlaceholder(WTemplateObject* pPlaceholder)
-{
-    // FIXME: an object, chart or map placeholder is filled with a new object that its
-    // program makes; none runs here, so the placeholder stays and the missing program's
-    // message is shown. Title and body placeholders take nothing.
-    const int nKind = pPlaceholder->GetPlaceholderKind();
-    if (nKind == KindOleObject || nKind == KindChartObject || nKind == KindMapObject)
-        CPageDocumentSite::ReportNoProgram(nKind, FALSE);
 }
 
 int CPageSelectTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)

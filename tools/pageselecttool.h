@@ -11,7 +11,6 @@
 class CPageEditorHost;
 class CPageView;
 class CDrawObjectFrame;
-class WTemplateObject;
 
 class CPageSelectTool : public CShowTool {
 public:
@@ -57,13 +56,12 @@ protected:
 
 private:
     // The select tool's double click on a frame: a placeholder is filled, a text or graphic
-    // text opens its tool with the same press, another program's object would open in its
-    // program. 1 when the double click was taken this way, 0 for the editor.
+    // text opens its tool with the same press, another program's object runs its verb (its
+    // own window with Ctrl). 1 when the double click was taken this way, 0 for the editor.
     int openFrameAt(CShowView* pView, UINT nFlags, POINT* pPoint);
     // The same for the frame, with the press at the device point, or from the keyboard
     // (Enter, F2) without one.
     static int openFrame(CShowView* pView, CDrawObjectFrame* pFrame, UINT nFlags, POINT* pPoint);
-    static void fillPlaceholder(WTemplateObject* pPlaceholder);
     // Whether the presses (moves) of this tool snap before the editor sees them.
     bool snapsPresses() const;
     bool snapsMoves() const;

@@ -3,6 +3,9 @@
 #include "document/anim/animtransactions.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
+#include "document/notemgr.h"
+#include "document/oleobject.h"
+#include "document/showcntritem.h"
 #include "document/frameselection.h"
 #include "document/geomtransactions.h"
 #include "document/groupframe.h"
@@ -25,6 +28,7 @@
 #include "views/toolids.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -157,54 +161,60 @@ void CPageDocumentSite::InsertInRect(RECT* pRect)
         return;
     RECT rect = *pRect;
     pView->SnapRect(&rect);
-    if (m_nToolType == ToolLibraryShape)
+    if (m_nToolType == ToolLibraryShape) {
         pView->InsertCollectionItem(&rect);
-    else
-        placeServerObject(pView, m_nToolType, false);
+        return;
+    }
+    placeServerObject(pView, m_nToolType, WorldRect{rect.left, rect.top, rect.right, rect.bottom}, false);
 }
 
 void CPageDocumentSite::InsertAtCursor(RECT* /*pRect*/)
 {
-    if (m_pView)
-        placeServerObject(m_pView, m_nToolType, true);
+    if (!m_pView)
+        return;
+    // Both corners at the cursor's world point, unsnapped.
+    POINT cursor = {0, 0};
+    ::GetCursorPos(&cursor);
+    ::ScreenToClient(m_pView->GetSafeHwnd(), &cursor);
+    m_pView->DPtoLP(&cursor);
+    placeServerObject(m_pView, m_nToolType, WorldRect{cursor.x, cursor.y, cursor.x, cursor.y}, true);
 }
 
-// FIXME: charts, maps and the objects of other programs are made by those programs, and none
-// runs here: the placing ends with the message of the missing program and the document stays
-// as it was, without an undo step. Once a program can make them, the object goes into the
-// placed rectangle (a click's is the cursor point) as undo step 209.
-void CPageDocumentSite::placeServerObject(CPageView* pView, int nToolType, bool bClick)
+void CPageDocumentSite::placeServerObject(CPageView* pView, int nToolType, const WorldRect& rect, bool bClick)
 {
+    CShowDoc* pDoc = pView->GetDocument();
+    CPageFrame* pPage = pView->GetActivePage();
+    if (!pDoc)
+        return;
+    // The undo step opens only for a class that is registered: a missing program leaves the
+    // history and the document as they were, with its message.
+    CLSID clsid;
+    auto openStepFor = [pDoc](BOOL bRegistered) {
+        if (bRegistered)
+            pDoc->BeginUndoStep(IDS_UNDO_NEW_SHAPE);
+    };
+    std::string type;
     switch (nToolType) {
     case ToolChart:
+        openStepFor(CShowDoc::GetChartClassID(&clsid));
         // A click keeps the chart tool for the next chart.
         if (!bClick)
             CreateTool(pView, ToolPageSelect, 1);
-        ReportNoProgram(KindChartObject, FALSE);
+        pDoc->InsertChart(pView, pPage, nullptr, &rect, nullptr);
         break;
     case ToolMap:
+        openStepFor(CShowDoc::GetMapClassID(&clsid));
         CreateTool(pView, ToolPageSelect, 1);
-        ReportNoProgram(KindMapObject, FALSE);
+        pDoc->InsertMap(pView, pPage, nullptr, &rect, nullptr);
         break;
     case ToolInsertObject:
-        ReportNoProgram(KindOleObject, FALSE);
+        openStepFor(SUCCEEDED(OleRegGetUserType(pView->GetPendingInsertClass(), USERCLASSTYPE_FULL, &type)));
+        pView->InsertPendingObject(&rect);
         CreateTool(pView, ToolPageSelect, 1);
         break;
     default:
         break;
     }
-}
-
-void CPageDocumentSite::ReportNoProgram(int nKind, BOOL bOpen)
-{
-    if (bOpen)
-        AfxMessageBox(ResLoadString(IDS_NO_OBJECT_PROGRAM), MB_OK);
-    else if (nKind == KindChartObject)
-        AfxMessageBox(ResLoadString(IDS_NO_CHART_PROGRAM), MB_OK);
-    else if (nKind == KindMapObject)
-        AfxMessageBox(ResLoadString(IDS_NO_MAP_PROGRAM), MB_OK);
-    else
-        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE, MB_OK);
 }
 
 WGraphicObject* CPageDocumentSite::FindObjectAt(LONG x, LONG y, LONG dx, LONG dy)
@@ -469,7 +479,24 @@ int CPageSelectionSite::TransformSelection(CMatrix* pMatrix)
         return 0;
     }
     pDoc->AddTransaction(pTransform);
+    followNote(pDoc, pSelection);
     return 1;
+}
+
+void CPageSelectionSite::followNote(CShowDoc* pDoc, CFrameSelection* pSelection)
+{
+    // A note object is told its frame's new size (hundredths of a millimetre).
+    auto* pFrame = pSelection->GetChildCount() == 1 ? dynamic_cast<CDrawObjectFrame*>(pSelection->GetChildAt(0))
+                                                     : nullptr;
+    auto* pObject = pFrame ? dynamic_cast<COleObject*>(pFrame->GetContent()) : nullptr;
+    CShowCntrItem* pItem = pObject ? pObject->GetItem() : nullptr;
+    if (!pItem || pItem->GetItemState() != COleClientItem::loadedState || !CNoteMgr::IsNoteItem(pItem))
+        return;
+    WorldRect rect;
+    pFrame->GetRectAtTime(&rect, nullptr);
+    pDoc->GetNoteMgr()->ResizeNote(pItem, std::labs((rect.right - rect.left) / 100),
+                                   std::labs((rect.top - rect.bottom) / 100));
+    m_pView->Invalidate(TRUE);
 }
 
 int CPageSelectionSite::CanToggleRotateMode()

@@ -7,6 +7,7 @@
 //   pagesites.cpp
 #pragma once
 
+#include "foundation/worldrect.h"
 #include "tools/editor/edittool.h"
 
 class CFrame;
@@ -40,18 +41,15 @@ public:
     void InsertAtCursor(RECT* pRect) override;
     WGraphicObject* FindObjectAt(LONG x, LONG y, LONG dx, LONG dy) override;
     WGraphicObject* FindObjectAtPoint(LONG x, LONG y) override;
-    // Tells the user that no program makes objects of the content kind (28 another program's
-    // object, 29 a chart, 30 a map): so none can be inserted, or, with bOpen, the object
-    // cannot be opened.
-    static void ReportNoProgram(int nKind, BOOL bOpen);
 
 private:
     // A new frame of the object (taken) after the page's last child, as undo step 209; its
     // rectangle is the object's bounds, snapped when asked.
     void addObject(WGraphicObject* pObject, bool bSnap);
-    // Places a chart, a map or another program's object (see the source) dragged out or
-    // clicked with the placing tool of that ToolType, and picks the tool that follows.
-    void placeServerObject(CPageView* pView, int nToolType, bool bClick);
+    // Places a chart, a map or the pending object of another program dragged out (rect) or
+    // clicked (rect a point) with the placing tool of that ToolType as undo step 209, and
+    // picks the tool that follows.
+    void placeServerObject(CPageView* pView, int nToolType, const WorldRect& rect, bool bClick);
 
     CShowDoc* m_pDocument; // not owned
     CPageView* m_pView = nullptr;
@@ -91,6 +89,8 @@ public:
     CFrame* PickFrameAt(LONG x, LONG y, SIZE tolerance, int bExtend, int bToggle);
 
 private:
+    // The one selected note object is told its frame's new size after a transform.
+    void followNote(CShowDoc* pDoc, CFrameSelection* pSelection);
     CFrameSelection* selection();
     // Replaces the selection by the frame (a member too).
     static void selectOnly(CFrameSelection* pSelection, CFrame* pFrame);

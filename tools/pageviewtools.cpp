@@ -12,6 +12,7 @@
 #include "tools/pagesites.h"
 #include "tools/snaphelper.h"
 #include "views/showtool.h"
+#include "document/notemgr.h"
 #include "views/toolids.h"
 #include "views/viewids.h"
 
@@ -103,6 +104,12 @@ void CPageView::OnDrawingTool(UINT nId)
     // The library shape tool places the shape of the command last picked.
     if (toolOfCommand(nId) == ToolLibraryShape)
         m_nLastLibraryShape = nId;
+    // The note tool places a note object.
+    if (nId == ID_TOOL_NOTE) {
+        CLSID note;
+        CNoteMgr::GetNoteClassID(&note);
+        SetPendingInsertClass(note);
+    }
     CreateTool(this, toolOfCommand(nId), 1);
     if (nId == ID_TOOL_RECTANGLE || nId == ID_TOOL_ELLIPSE || nId == ID_TOOL_STAR)
         m_nLastShapeTool = nId;

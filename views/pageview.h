@@ -229,6 +229,21 @@ protected:
     void OnUpdateEnabled(CCmdUI* pCmdUI);
     // Insertion and dialog commands (pageviewinsert.cpp).
     // The insert-media-clip command (pageviewmedia.cpp).
+    // Objects of other programs (pageviewobjects.cpp): Insert › Object, Insert › Note, the
+    // note commands, and the object active in place kept on its frame.
+    void OnInsertObject();
+    void OnInsertNote();
+    void OnNoteCommand(UINT nId);
+    void OnUpdateNoteCommand(CCmdUI* pCmdUI);
+
+public:
+    // The object active in place here takes its frame's place again (after a size or scroll).
+    void UpdateActiveItemRects();
+    // The new object of the pending class in the rectangle (undo step already open); 0 when
+    // none was inserted.
+    int InsertPendingObject(const WorldRect* pRect);
+
+protected:
     void OnInsertMediaClip();
     void OnUpdateInsertMediaClip(CCmdUI* pCmdUI);
     void OnSnapToGrid();

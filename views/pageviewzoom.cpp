@@ -210,6 +210,7 @@ void CPageView::OnSize(UINT nType, int cx, int cy)
         ::ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
     m_nLastClientWidth = cx;
     m_nLastClientHeight = cy;
+    UpdateActiveItemRects();
 }
 
 // ---------------------------------------------------------------------------------------------

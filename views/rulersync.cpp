@@ -191,8 +191,10 @@ void CPageView::UpdateRulerScale()
 BOOL CPageView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
 {
     const BOOL bScrolled = CShowView::OnScrollBy(sizeScroll, bDoScroll);
-    if (bScrolled && bDoScroll)
+    if (bScrolled && bDoScroll) {
         UpdateRulerScale();
+        UpdateActiveItemRects();
+    }
     return bScrolled;
 }
 

@@ -7,6 +7,7 @@
 // frame, which knows the kinds.
 #pragma once
 
+#include "document/itemviewsite.h"
 #include "document/showdoc.h"
 #include "objects/textattributes.h"
 #include "platform/framework/oledragdrop.h"
@@ -34,7 +35,7 @@ struct WorldRect;
 class WFillHandle;
 class WOutlineHandle;
 
-class CShowView : public CScrollView {
+class CShowView : public CScrollView, public CItemViewSite {
     DECLARE_DYNCREATE(CShowView)
 public:
     // Update hints the views send and act on.
@@ -64,6 +65,16 @@ public:
     CToolHelper* GetSelectionPainter() const { return m_pSelectionPainter; }
     // Forgets (and deletes) the pending insert-object dialog.
     void DeletePendingInsertDialog();
+    // The class of the object the object-placing tool inserts next (the insert-object and
+    // insert-note commands set it).
+    void SetPendingInsertClass(REFCLSID clsid) { m_pendingInsertClass = clsid; }
+    const CLSID& GetPendingInsertClass() const { return m_pendingInsertClass; }
+
+    // An object active in place in this view sees its rectangle through these.
+    void ItemWorldToDevice(RECT* pRect) override { LPtoDPRect(pRect); }
+    void ItemDeviceToWorld(RECT* pRect) override { DPtoLPRect(pRect); }
+    const WTime* ItemViewTime() override { return GetCurrentTime(); }
+    CPageFrame* ItemTargetPage() override { return GetActivePage(); }
 
     LONG GetViewScale() const { return m_nViewScale; }
     BOOL IsPreview() const { return m_bPreview; }
@@ -353,6 +364,7 @@ protected:
     CThumbnailGenerator* m_pThumbnailGenerator = nullptr; // owned
     POINT m_contextMenuPoint = {0, 0};
     CObject* m_pPendingInsertDialog = nullptr; // owned
+    CLSID m_pendingInsertClass = CLSID_NULL;
     CToolStack m_toolStack;
     COleDropTarget m_dropTarget; // registered on the window while it exists
     WBitmapObject* m_pOffscreenBitmap = nullptr; // one reference while a paint runs

@@ -47,5 +47,3 @@
 // map.
 #define IDS_NO_CHART_PROGRAM 548
 #define IDS_NO_MAP_PROGRAM 549
-// Another program's object that cannot be opened: its program is missing.
-#define IDS_NO_OBJECT_PROGRAM 25650

@@ -187,6 +187,16 @@
 
 // Inserting a media clip from a file.
 #define ID_INSERT_MEDIA_CLIP 33090
+// Insert › Object and Insert › Note.
+#define ID_INSERT_OBJECT 57856
+#define ID_INSERT_NOTE 33089
+// The note commands: on the selected note, and on every note of the presentation.
+#define ID_NOTE_VERB1 33167
+#define ID_NOTE_ICON_CHANGE 33170
+#define ID_NOTE_OPTION 33172
+#define ID_NOTES_ALL_FIRST 33135
+#define ID_NOTES_ALL_LAST 33141
+#define ID_NOTES_ALL_ICON_CHANGE 33173
 
 // Library shapes: the first of the 24 commands.
 #define ID_LIBRARY_SHAPE_FIRST 33178

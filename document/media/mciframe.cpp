@@ -12,6 +12,7 @@
 #include "objects/rendercontext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
+#include "platform/gdi/text.h"
 #include "platform/system/files.h"
 #include "platform/window/window.h"
 

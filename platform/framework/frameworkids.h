@@ -119,8 +119,6 @@
 #define AFX_IDP_FAILED_ACCESS_WRITE 0xF124
 #define AFX_IDP_FAILED_IO_ERROR_READ 0xF125
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
-// An embedded object that no program could create.
-#define AFX_IDP_FAILED_TO_CREATE 0xF182
 // An embedded object whose program could not run it or refused the verb.
 #define AFX_IDP_FAILED_TO_LAUNCH 0xF183
 

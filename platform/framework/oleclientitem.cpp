@@ -244,7 +244,8 @@ void COleClientItem::Serialize(CArchive& ar)
     IStorage* pRoot = pDoc ? pDoc->m_lpRootStg : nullptr;
     const CString name = storageName(m_dwItemNumber);
     if (ar.IsStoring()) {
-        if (!pRoot || !m_lpStorage || (IsRunning() && !SaveObject()))
+        // An object that never changed keeps its storage as it was read.
+        if (!pRoot || !m_lpStorage || (IsModified() && !SaveObject()))
             AfxThrowArchiveException(CArchiveException::generic);
         ar << m_dwItemNumber << static_cast<DWORD>(m_nDrawAspect);
         IStorage* pTarget = nullptr;
@@ -431,8 +432,10 @@ public:
     void OnDataChange() override {}
     void OnViewChange(DWORD dwAspect) override
     {
-        if (m_pItem)
+        if (m_pItem) {
+            m_pItem->m_bChanged = TRUE;
             m_pItem->OnChange(OLE_CHANGED, dwAspect);
+        }
     }
     void OnSave() override
     {
@@ -708,13 +711,28 @@ BOOL COleClientItem::SaveObject()
     if (FAILED(hr))
         return FALSE;
     readPicture();
+    m_bChanged = FALSE;
     return TRUE;
 }
 
-BOOL COleClientItem::DoVerb(LONG nVerb, CView* pView)
+BOOL COleClientItem::IsModified() const
+{
+    if (!m_lpObject)
+        return FALSE;
+    if (m_bChanged)
+        return TRUE;
+    auto* pPersist = static_cast<IPersistStorage*>(GetObjectInterface(IID_IPersistStorage));
+    const BOOL bDirty = pPersist && pPersist->IsDirty() == S_OK;
+    if (pPersist)
+        pPersist->Release();
+    return bDirty;
+}
+
+BOOL COleClientItem::DoVerb(LONG nVerb, CView* pView, BOOL bReport)
 {
     if (!Run()) {
-        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH, MB_OK | MB_ICONEXCLAMATION);
+        if (bReport)
+            AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     CView* pPrevious = m_pView;
@@ -726,7 +744,8 @@ BOOL COleClientItem::DoVerb(LONG nVerb, CView* pView)
     if (FAILED(hr)) {
         if (m_nItemState < activeState)
             m_pView = pPrevious;
-        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH, MB_OK | MB_ICONEXCLAMATION);
+        if (bReport)
+            AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     // A verb that showed nothing in the view leaves the item without an active view.
@@ -739,7 +758,7 @@ void COleClientItem::Close(DWORD dwCloseOption)
 {
     if (!m_lpObject)
         return;
-    if (dwCloseOption != OLECLOSE_NOSAVE)
+    if (dwCloseOption != OLECLOSE_NOSAVE && IsModified())
         SaveObject();
     IOleObject* pObject = m_lpObject;
     pObject->AddRef();
@@ -806,6 +825,7 @@ void COleClientItem::SetDrawAspect(DVASPECT nDrawAspect)
     if (nDrawAspect == m_nDrawAspect)
         return;
     m_nDrawAspect = nDrawAspect;
+    m_bChanged = TRUE;
     if (m_lpObject)
         SaveObject();
     OnChange(OLE_CHANGED_ASPECT, nDrawAspect);

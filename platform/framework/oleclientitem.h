@@ -113,9 +113,9 @@ public:
     BOOL UpdateLink();
     // The object's class (from the storage when it does not run); FALSE without one.
     BOOL GetClassID(CLSID* pClsid) const;
-    // Runs the verb in the view (running the object first). FALSE, and the user told why, when
-    // the object cannot run or refuses the verb.
-    virtual BOOL DoVerb(LONG nVerb, CView* pView);
+    // Runs the verb in the view (running the object first). FALSE, and (with bReport) the user
+    // told why, when the object cannot run or refuses the verb.
+    virtual BOOL DoVerb(LONG nVerb, CView* pView, BOOL bReport = TRUE);
     void Activate(LONG nVerb, CView* pView) { DoVerb(nVerb, pView); }
     // Stops the object: saved into the storage first unless OLECLOSE_NOSAVE.
     void Close(DWORD dwCloseOption = OLECLOSE_SAVEIFDIRTY);
@@ -137,6 +137,8 @@ public:
     void* GetObjectInterface(REFIID riid) const;
     // Saves the running object into the item's storage with a new cached picture.
     BOOL SaveObject();
+    // TRUE when the running object changed since it was last saved into the storage.
+    BOOL IsModified() const;
 
     // The item of the document that is active in place in the view, or null.
     static COleClientItem* GetInPlaceActiveItem(const CView* pView);
@@ -190,4 +192,6 @@ private:
     Site* m_pSite = nullptr;
     UINT m_nItemState = loadedState;
     CView* m_pView = nullptr;
+    // The object told of a change (its picture or aspect) not yet saved.
+    BOOL m_bChanged = FALSE;
 };

@@ -543,6 +543,8 @@ const Row kRows[] = {
     {32845, " SORB..AMLP", kModel, kAsIs},     // delete slide
     {33090, " S..B..AMLP", kDialog, kAsIs},    // media clip
     {33091, " SORBNHAMLP", kModel, kAsIs},      // new sound
+    {57856, " S..BNHA...", kDialog, kAsIs},     // object: the insert-object dialog
+    {33089, " S..BNHAMLP", kTool, kAsIs},       // note: the object-placing tool
     {32948, " SOR.NHAMLP", kDialog, kAsIs},     // new background
     // Arrange
     {53410, " S ...HA...", kModel, kAsIs},      // bring to front

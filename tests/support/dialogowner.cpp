@@ -15,13 +15,20 @@ DialogOwner::DialogOwner()
     g_dialogOwner = this;
 }
 
+DialogOwner::DialogOwner(HWND existing) : m_hwnd(existing), m_bOwnWindow(false)
+{
+    m_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&proc)));
+    g_dialogOwner = this;
+}
+
 DialogOwner::~DialogOwner()
 {
     // The control's own procedure ends the window, freeing what the control keeps for it.
     if (IsWindow(m_hwnd))
         SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
     g_dialogOwner = nullptr;
-    DestroyWindow(m_hwnd);
+    if (m_bOwnWindow)
+        DestroyWindow(m_hwnd);
 }
 
 LRESULT CALLBACK DialogOwner::proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -13,6 +13,8 @@ namespace testing_support {
 class DialogOwner {
 public:
     DialogOwner();
+    // Steps for the dialogs an existing window owns (its procedure is put back at the end).
+    explicit DialogOwner(HWND existing);
     ~DialogOwner();
     DialogOwner(const DialogOwner&) = delete;
     DialogOwner& operator=(const DialogOwner&) = delete;
@@ -23,6 +25,7 @@ private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     HWND m_hwnd = nullptr;
     WNDPROC m_previous = nullptr;
+    bool m_bOwnWindow = true;
 };
 
 } // namespace testing_support

@@ -5,6 +5,7 @@
 // were before it.
 #include "tests/tools/pagetooltest.h"
 
+#include "tests/support/dialogowner.h"
 #include "tests/support/input.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -1269,17 +1270,16 @@ TEST_F(PageToolTest, AMoveByNothingOpensNoUndoStep)
 namespace viewtest {
 namespace {
 
-// The select tool's double click: a text opens the text tool; placeholders of objects, charts
-// and maps and another program's object cannot be filled or opened here (no program makes
-// them), so each shows its message and leaves the page, the item, the undo history and the
-// tool as they were; a title placeholder takes the double click without a word.
+// The select tool's double click: a text opens the text tool; with no object program
+// registered, another program's object cannot be opened and says so, an object placeholder's
+// insert-object dialog offers nothing (cancelled here), a chart placeholder does nothing and a
+// map placeholder says that no map program is there; each leaves the page, the item, the undo
+// history and the tool as they were; a title placeholder takes the double click without a word.
 TEST_F(PageToolTest, ADoubleClickOpensTextsAndReportsWhatNoProgramCanFillOrOpen)
 {
     const WorldRect at = {200000, -100000, 600000, -400000};
-    const std::string noObject = ResLoadString(IDS_NO_OBJECT_PROGRAM);
-    const std::string noChart = ResLoadString(IDS_NO_CHART_PROGRAM);
+    const std::string noObject = static_cast<LPCSTR>(AfxFormatFrameworkString(AFX_IDP_FAILED_TO_LAUNCH));
     const std::string noMap = ResLoadString(IDS_NO_MAP_PROGRAM);
-    const std::string noServer = static_cast<LPCSTR>(AfxFormatFrameworkString(AFX_IDP_FAILED_TO_CREATE));
     const std::string none;
     struct Case {
         const char* name;
@@ -1291,8 +1291,8 @@ TEST_F(PageToolTest, ADoubleClickOpensTextsAndReportsWhatNoProgramCanFillOrOpen)
     const Case cases[] = {
         {"object", KindOleObject, false, false, noObject},
         {"object with Ctrl", KindOleObject, false, true, noObject},
-        {"object placeholder", KindOleObject, true, false, noServer},
-        {"chart placeholder", KindChartObject, true, false, noChart},
+        {"object placeholder", KindOleObject, true, false, none},
+        {"chart placeholder", KindChartObject, true, false, none},
         {"map placeholder", KindMapObject, true, false, noMap},
         {"title placeholder", KindTitleTextObject, true, false, none},
     };
@@ -1327,7 +1327,11 @@ TEST_F(PageToolTest, ADoubleClickOpensTextsAndReportsWhatNoProgramCanFillOrOpen)
         const BOOL bModified = m_pDoc->IsModified();
         platform::WinTestClearAnswers();
         platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        testing_support::DialogOwner owner(m_hFrame);
+        if (c.bPlaceholder && c.nKind == KindOleObject)
+            owner.steps.push_back([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
         doubleClick(centre, c.bCtrl);
+        EXPECT_TRUE(owner.steps.empty());
         const auto& boxes = platform::WinTestMessageBoxes();
         if (c.message.empty()) {
             EXPECT_TRUE(boxes.empty());

@@ -121,14 +121,14 @@ TEST_F(PlacingToolTest, ALibraryShapeToolClickOrAMissingLibraryInsertsNothing)
     EXPECT_EQ(undoSteps(), nSteps);
 }
 
-// No program here makes charts, maps or other programs' objects: each placing ends with the
-// message of the missing program, the document as it was, no undo step, and the tool the
-// placing leaves current (a chart click keeps the chart tool).
+// Without chart, map or note programs registered, each placing ends with the message of the
+// missing program, the document as it was, no undo step, and the tool the placing leaves
+// current (a chart click keeps the chart tool).
 TEST_F(PlacingToolTest, ChartMapAndObjectPlacingEndWithAMessageAndNoChange)
 {
     const CString chart = ResLoadString(IDS_NO_CHART_PROGRAM);
     const CString map = ResLoadString(IDS_NO_MAP_PROGRAM);
-    const CString object = AfxFormatFrameworkString(AFX_IDP_FAILED_TO_CREATE);
+    const CString object = ResLoadString(CShowDoc::IDS_INSERT_FAILED);
     ASSERT_FALSE(chart.IsEmpty());
     ASSERT_FALSE(map.IsEmpty());
     ASSERT_FALSE(object.IsEmpty());

@@ -280,6 +280,9 @@ public:
         if (!m_inPlaceSite)
             return S_OK;
         UIDeactivate();
+        // The container may have ended the in-place state itself on hearing of it.
+        if (!m_inPlaceSite)
+            return S_OK;
         if (m_hwnd) {
             DestroyWindow(m_hwnd);
             m_hwnd = nullptr;

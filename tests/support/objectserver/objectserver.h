@@ -34,12 +34,13 @@ constexpr char kModuleName[] = "testobjsrv";
 constexpr CLSID kPictureClass = {0x5C3B2A10, 0x7E4D, 0x4F61, {0x9A, 0x0B, 0x1C, 0x2D, 0x3E, 0x4F, 0x50, 0x61}};
 // The note class of the program's note manager.
 constexpr CLSID kNoteClass = {0x2694DEE0, 0x44D0, 0x11CE, {0x86, 0xE7, 0x00, 0xC0, 0xF0, 0x02, 0xD3, 0x52}};
-// {5C3B2A11-...} "Test Chart", "TestServer.Chart"; {5C3B2A12-...} "Test Map", "TestServer.Map".
+// {5C3B2A11-...} "Test Chart"; {5C3B2A12-...} "Test Map".
 constexpr CLSID kChartClass = {0x5C3B2A11, 0x7E4D, 0x4F61, {0x9A, 0x0B, 0x1C, 0x2D, 0x3E, 0x4F, 0x50, 0x61}};
 constexpr CLSID kMapClass = {0x5C3B2A12, 0x7E4D, 0x4F61, {0x9A, 0x0B, 0x1C, 0x2D, 0x3E, 0x4F, 0x50, 0x61}};
 constexpr char kPictureProgId[] = "TestServer.Picture";
-constexpr char kChartProgId[] = "TestServer.Chart";
-constexpr char kMapProgId[] = "TestServer.Map";
+// The program identifiers the program looks for the chart and map programs by.
+constexpr char kChartProgId[] = "Chart.Document";
+constexpr char kMapProgId[] = "Map.Document";
 constexpr char kPictureUserType[] = "Test Picture";
 
 // The extent of a new object: twice as wide as high.
