@@ -15,14 +15,14 @@ END_MESSAGE_MAP()
 CPasteSpecialDialog::CPasteSpecialDialog(CWnd* pParentWnd) : WDialog(IDD, pParentWnd) {}
 
 void CPasteSpecialDialog::AddFormat(UINT nFormat, const CString& strListText,
-                                    const CString& strResultText)
+                                    const CString& strResultText, int nSelectionType)
 {
     if (nFormat == 0 || !::IsClipboardFormatAvailable(nFormat))
         return;
     for (const Entry& entry : m_entries)
         if (entry.nFormat == nFormat)
             return;
-    m_entries.push_back(Entry{nFormat, strListText, strResultText});
+    m_entries.push_back(Entry{nFormat, strListText, strResultText, nSelectionType});
 }
 
 CString CPasteSpecialDialog::GetEntryText(int nIndex) const
@@ -37,6 +37,13 @@ UINT CPasteSpecialDialog::GetSelectedFormat() const
     if (m_nSelected < 0 || m_nSelected >= GetEntryCount())
         return 0;
     return m_entries[static_cast<size_t>(m_nSelected)].nFormat;
+}
+
+int CPasteSpecialDialog::GetSelectionType() const
+{
+    if (m_nSelected < 0 || m_nSelected >= GetEntryCount())
+        return SelectionPaste;
+    return m_entries[static_cast<size_t>(m_nSelected)].nType;
 }
 
 BOOL CPasteSpecialDialog::OnInitDialog()

@@ -1,9 +1,8 @@
 // CPasteSpecialDialog: the paste special dialog. The caller adds the formats it can paste, each
-// with the text of the list and the text describing the result; the dialog lists those the
-// clipboard offers, in the order added, and answers the one the user chose. The first entry
-// is chosen until the user picks another.
-// FIXME: pasting as an embedded or linked object (selection types 1 and 2) joins the dialog
-// with the embedding layer; until then every choice pastes (type 0).
+// with the text of the list, the text describing the result and what choosing it does (paste
+// the data, or embed the object it holds); the dialog lists those the clipboard offers, in the
+// order added, and answers the one the user chose. The first entry is chosen until the user
+// picks another.
 #pragma once
 
 #include "controls/wdialog.h"
@@ -15,16 +14,21 @@ class CPasteSpecialDialog : public WDialog {
 public:
     enum : UINT { IDD = 24700, IDC_FORMAT_LIST = 24701, IDC_RESULT_TEXT = 24702 };
     enum : int { SelectionPaste = 0, SelectionEmbed = 1, SelectionLink = 2 };
+    // The list text of an object of another program whose class is not registered, and the
+    // result text of embedding one.
+    enum : UINT { IDS_OBJECT = 24704, IDS_EMBED_RESULT = 24705 };
 
     explicit CPasteSpecialDialog(CWnd* pParentWnd);
 
     // Lists the format when the clipboard offers it; a format added twice is listed once.
-    void AddFormat(UINT nFormat, const CString& strListText, const CString& strResultText);
+    void AddFormat(UINT nFormat, const CString& strListText, const CString& strResultText,
+                   int nSelectionType = SelectionPaste);
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
     CString GetEntryText(int nIndex) const;
     // The chosen entry's format, 0 when the list is empty.
     UINT GetSelectedFormat() const;
-    int GetSelectionType() const { return SelectionPaste; }
+    // What the chosen entry does: SelectionPaste, or SelectionEmbed for an object embedded.
+    int GetSelectionType() const;
 
 protected:
     BOOL OnInitDialog() override;
@@ -37,6 +41,7 @@ private:
         UINT nFormat;
         CString strList;
         CString strResult;
+        int nType;
     };
     void showResult();
 

@@ -10,6 +10,7 @@
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/exceptions.h"
+#include "platform/framework/oleexchange.h"
 #include "platform/window/window.h"
 
 #include <algorithm>
@@ -30,8 +31,13 @@ void COleObject::Serialize(CArchive& ar)
         ar << static_cast<const CObject*>(m_pItem);
         ar << m_nChartWidth << m_nChartHeight;
     } else {
-        // The document owns its items and reads them before the pages.
-        m_pItem = static_cast<CShowCntrItem*>(ar.ReadBackReference(RUNTIME_CLASS(CShowCntrItem)));
+        // The document owns its items and reads them before the pages; exchanged frames carry
+        // theirs along, and it joins the reading document.
+        if (OleIsExchangeArchive(ar)) {
+            m_pItem = static_cast<CShowCntrItem*>(ar.ReadObject(RUNTIME_CLASS(CShowCntrItem)));
+        } else {
+            m_pItem = static_cast<CShowCntrItem*>(ar.ReadBackReference(RUNTIME_CLASS(CShowCntrItem)));
+        }
         ar >> m_nChartWidth >> m_nChartHeight;
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/framework/oleexchange.h"
 #include "platform/framework/view.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/clipboard.h"
@@ -48,6 +49,10 @@ CDrawObject* CShowCntrItem::GetContent() const
 void CShowCntrItem::Serialize(CArchive& ar)
 {
     COleClientItem::Serialize(ar);
+    // Exchanged frames carry their items inside them: the reader links each to its frame once
+    // all are read (CShowDoc::SerializeFrames).
+    if (OleIsExchangeArchive(ar))
+        return;
     if (ar.IsStoring()) {
         ar << static_cast<const CObject*>(m_pFrame);
     } else {

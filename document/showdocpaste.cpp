@@ -15,6 +15,7 @@
 #include "document/masterpageframe.h"
 #include "document/media/mciframe.h"
 #include "document/notesgrouppageframe.h"
+#include "document/oleobject.h"
 #include "document/pageframe.h"
 #include "document/showcntritem.h"
 #include "document/slideframe.h"
@@ -31,6 +32,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
+#include "platform/framework/oleexchange.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
@@ -43,6 +45,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -76,6 +79,51 @@ enum : LONG {
 };
 
 // A data object for the clipboard when the caller passed none.
+// An object of another program offered by the data, in a new frame of its extent centred on
+// the origin, added to the selection; 0 when the data offers none or it cannot be read.
+int readEmbeddedObject(CShowDoc* pDoc, COleDataObject* pData, CFrameSelection* pSelection)
+{
+    if (!pSelection || !OleItemCanCreateFromData(pData))
+        return 0;
+    CWaitCursor wait;
+    auto* pItem = new CShowCntrItem(pDoc);
+    if (!OleItemCreateFromData(pItem, pData)) {
+        pItem->Delete();
+        return 0;
+    }
+    auto* pContent = new COleObject;
+    pContent->SetItem(pItem);
+    auto* pFrame = new CDrawObjectFrame(pContent);
+    SIZE extent = {0, 0};
+    pItem->GetExtent(&extent);
+    // Half the extent in world units (hundredths of a millimetre times 100), held to the
+    // coordinate range: the extent is the data's word.
+    const auto half = [](LONG nExtent) {
+        const long long nHalf = std::llabs(static_cast<long long>(nExtent) * 100 / 2);
+        return static_cast<LONG>(std::min<long long>(nHalf, 0x3FFFFFFF));
+    };
+    const LONG hw = half(extent.cx), hh = half(extent.cy);
+    const WorldRect rect{-hw, hh, hw, -hh};
+    pFrame->SetRectAtTime(&rect, nullptr);
+    pItem->SetFrame(pFrame);
+    pSelection->Select(pFrame, 1, 0, 1);
+    pFrame->Release();
+    return 1;
+}
+
+// Links the items of the frames read from exchanged data (in groups too) to their frames.
+void linkExchangedItems(CGroupFrame* pGroup)
+{
+    for (int i = 0; pGroup && i < pGroup->GetChildCount(); ++i) {
+        CFrame* pChild = pGroup->GetChildAt(i);
+        auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pChild);
+        auto* pObject = pDrawFrame ? dynamic_cast<COleObject*>(pDrawFrame->GetContent()) : nullptr;
+        if (pObject && pObject->GetItem())
+            pObject->GetItem()->SetFrame(pDrawFrame);
+        linkExchangedItems(dynamic_cast<CGroupFrame*>(pChild));
+    }
+}
+
 class DataSource {
 public:
     explicit DataSource(COleDataObject* pData) : m_pData(pData)
@@ -448,6 +496,10 @@ int CShowDoc::SerializeFrames(CArchive& ar, CFrameSelection* pSelection)
     document_internal::TileImageArchive tileImages(ar, ar.IsStoring());
     CDocument* pFormer = ar.m_pDocument;
     ar.m_pDocument = this;
+    // Objects of other programs travel inside the frame data; read back, each joins this
+    // document. When the data fails, the items it brought leave again.
+    const CArchive* pFormerExchange = OleSetExchangeArchive(&ar);
+    const std::vector<COleClientItem*> itemsBefore = COleClientItem::GetDocumentItems(this);
     // FIXME: pages read here keep the backgrounds, layouts and masters read with them until
     // the data carries a source tag that lets them be re-linked to this document's.
     try {
@@ -457,9 +509,17 @@ int CShowDoc::SerializeFrames(CArchive& ar, CFrameSelection* pSelection)
         text.End();
     } catch (...) {
         ar.m_pDocument = pFormer;
+        OleSetExchangeArchive(pFormerExchange);
+        if (!ar.IsStoring())
+            for (COleClientItem* pItem : COleClientItem::GetDocumentItems(this))
+                if (std::find(itemsBefore.begin(), itemsBefore.end(), pItem) == itemsBefore.end())
+                    pItem->Delete();
         throw;
     }
     ar.m_pDocument = pFormer;
+    OleSetExchangeArchive(pFormerExchange);
+    if (!ar.IsStoring())
+        linkExchangedItems(pSelection);
     return 1;
 }
 
@@ -596,7 +656,9 @@ int CShowDoc::ReadFramesFromData(COleDataObject* pData, CFrameSelection* pSelect
         if (data->IsDataAvailable(static_cast<CLIPFORMAT>(nFormat)))
             return ReadFramesInFormat(data.get(), nFormat, pSelection);
     }
-    return InsertDroppedMedia(data.get()) > 0 ? 1 : 0;
+    if (InsertDroppedMedia(data.get()) > 0)
+        return 1;
+    return readEmbeddedObject(this, data.get(), pSelection);
 }
 
 int CShowDoc::InsertDroppedMedia(COleDataObject* pData, LONG nUndoName)

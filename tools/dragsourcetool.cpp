@@ -1,14 +1,18 @@
 #include "tools/dragsourcetool.h"
 
 #include "document/clipformats.h"
+#include "document/drawobjectframe.h"
 #include "document/frameclipboard.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
+#include "document/oleobject.h"
 #include "document/pageframe.h"
+#include "document/showcntritem.h"
 #include "document/showdoc.h"
 #include "foundation/worldrect.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/oledragdrop.h"
+#include "platform/framework/oleexchange.h"
 #include "tools/droptargettool.h"
 #include "tools/framedragtool.h"
 #include "tools/pageeditorhost.h"
@@ -227,6 +231,18 @@ CDropTargetTool* CFrameDragSourceTool::CreateInnerTarget(CShowView* pView)
     WorldRect bounds{0, 0, 0, 0};
     pSelection->GetRectAtTime(&bounds, pView->GetCurrentTime());
     return new CFrameDragTool(m_pressPoint, RECT{bounds.left, bounds.top, bounds.right, bounds.bottom});
+}
+
+COleDataSource* CFrameDragSourceTool::CreateDataSource(CShowView* pView)
+{
+    COleDataSource* pSource = CDragSourceTool::CreateDataSource(pView);
+    SIZE tolerance{0, 0};
+    pView->GetHitTolerance(&tolerance);
+    auto* pFrame = pSource ? dynamic_cast<CDrawObjectFrame*>(pView->FrameAtPoint(m_pressPoint, tolerance)) : nullptr;
+    auto* pObject = pFrame ? dynamic_cast<COleObject*>(pFrame->GetContent()) : nullptr;
+    if (pObject && pObject->GetItem())
+        OleItemGetClipboardData(pObject->GetItem(), pSource);
+    return pSource;
 }
 
 int CFrameDragSourceTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)

@@ -81,6 +81,9 @@ protected:
 class CFrameDragSourceTool : public CDragSourceTool {
 public:
     int OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint) override;
+    // The selection, and an object of another program pressed on also in its own exchange
+    // format, so that other programs can take it.
+    COleDataSource* CreateDataSource(CShowView* pView) override;
     int DropCompleted(CShowView* pView, DWORD dwEffect) override;
 
 protected:

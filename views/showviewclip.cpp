@@ -10,7 +10,9 @@
 #include "document/frameclipboard.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
+#include "document/oleobject.h"
 #include "document/pageframe.h"
+#include "document/showcntritem.h"
 #include "foundation/geom.h"
 #include "foundation/res.h"
 #include "graphics/graphicexchange.h"
@@ -24,6 +26,7 @@
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/oledata.h"
+#include "platform/framework/oleexchange.h"
 #include "platform/framework/sharedfile.h"
 #include "platform/system/mmio.h"
 #include "players/patterns/tiledraw.h"
@@ -222,6 +225,32 @@ WGraphicObject* makePastedText(const GraphicTextRuns& runs)
     return WGraphicText::FromRuns(runs);
 }
 
+// The item of a frame that shows an object of another program, else null.
+CShowCntrItem* itemOf(CFrame* pFrame)
+{
+    auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    auto* pObject = pDrawFrame ? dynamic_cast<COleObject*>(pDrawFrame->GetContent()) : nullptr;
+    return pObject ? pObject->GetItem() : nullptr;
+}
+
+// The object of another program the data offers, embedded on the view's paste target as a new
+// item in an undo step of its own; FALSE when there is no target or the data holds no object.
+BOOL pasteObject(CShowView* pView, COleDataObject* pData)
+{
+    CShowDoc* pDoc = pView->GetDocument();
+    auto* pTarget = dynamic_cast<CGroupFrame*>(pView->GetPasteTarget());
+    if (!pDoc || !pTarget)
+        return FALSE;
+    CWaitCursor wait;
+    auto* pItem = new CShowCntrItem(pDoc);
+    if (!OleItemCreateFromData(pItem, pData)) {
+        pItem->Delete();
+        return FALSE;
+    }
+    pDoc->BeginUndoStep(IDS_UNDO_PASTE);
+    return pDoc->InsertItemFrame(pItem, pTarget, nullptr, nullptr, nullptr);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -248,12 +277,15 @@ void CShowView::OnEditCopy()
     }
     auto pSource = std::make_unique<COleDataSource>();
     pSource->CacheGlobalData(static_cast<CLIPFORMAT>(nFormat), file.Detach());
-    // FIXME: an embedded object adds its own formats (without the pictures) once the embedding
-    // layer exists.
+    // One object of another program offers its own data instead of a picture of the
+    // selection.
+    CShowCntrItem* pItem = pSelection->GetChildCount() == 1 ? itemOf(pSelection->GetChildAt(0)) : nullptr;
+    if (pItem)
+        OleItemGetClipboardData(pItem, pSource.get());
     if (pSelection->GetChildCount() == 1)
         if (HGLOBAL hText = makePlainText(pSelection->GetChildAt(0)))
             pSource->CacheGlobalData(CF_TEXT, hText);
-    if (pSelection->GetChildCount() > 0) {
+    if (pSelection->GetChildCount() > 0 && !pItem) {
         if (HGLOBAL hDrawing = makeSelectionMetafile(this, pSelection))
             pSource->CacheGlobalData(static_cast<CLIPFORMAT>(formatOf(kExchange32)), hDrawing);
         if (HGLOBAL hPicture = makeSelectionPicture(this, pSelection))
@@ -316,7 +348,7 @@ void CShowView::OnUpdateEditPasteSpecial(CCmdUI* pCmdUI)
     CShowDoc* pDoc = GetDocument();
     COleDataObject data;
     data.AttachClipboard();
-    const bool bOffered = offersPicture(data) ||
+    const bool bOffered = OleItemCanCreateFromData(&data) || offersPicture(data) ||
                           data.IsDataAvailable(static_cast<CLIPFORMAT>(formatOf(kExchange))) ||
                           CanPasteGraphics(&data, 0);
     pCmdUI->Enable(pDoc && bOffered && pDoc->CanPasteFrom(&data, GetActivePage()) != 0);
@@ -331,8 +363,12 @@ void CShowView::OnEditPasteSpecial()
     if (!data.GetNextFormat(&nFirst))
         return;
     CPasteSpecialDialog dialog(this);
-    // FIXME: the embedding layer's standard formats (embed and link) lead the list once it
-    // exists.
+    // An object of another program leads the list, named by its program's type.
+    std::string userType;
+    if (!OleDataUserType(&data, &userType))
+        userType = ResLoadString(CPasteSpecialDialog::IDS_OBJECT);
+    dialog.AddFormat(OleEmbeddedObjectFormat(), userType.c_str(), ResLoadString(CPasteSpecialDialog::IDS_EMBED_RESULT),
+                     CPasteSpecialDialog::SelectionEmbed);
     const CString strText = ResLoadString(IDS_PASTE_RESULT_TEXT);
     dialog.AddFormat(formatOf(kRichText), kRichText, strText);
     dialog.AddFormat(CF_TEXT, ResLoadString(IDS_PASTE_PLAIN_TEXT), strText);
@@ -343,7 +379,10 @@ void CShowView::OnEditPasteSpecial()
     dialog.AddFormat(CF_DIB, ResLoadString(IDS_PASTE_BITMAP), ResLoadString(IDS_PASTE_BITMAP));
     if (dialog.DoModal() != IDOK)
         return;
-    PasteSpecialFormat(&data, dialog.GetSelectedFormat());
+    if (dialog.GetSelectionType() == CPasteSpecialDialog::SelectionEmbed)
+        pasteObject(this, &data);
+    else
+        PasteSpecialFormat(&data, dialog.GetSelectedFormat());
 }
 
 CFrame* CShowView::GetPasteTarget()
@@ -365,7 +404,6 @@ BOOL CShowView::PasteSpecialFormat(COleDataObject* pData, UINT nFormat)
     if (!pData || !pDoc || !pTarget || nFormat == 0)
         return FALSE;
     SetGraphicTextMaker(&makePastedText);
-    // FIXME: an embedded or linked object chosen in the dialog is made by the embedding layer.
     if (nFormat == formatOf(kExchange32) || nFormat == formatOf(kGraphicObjects) ||
         nFormat == formatOf(kRichText) || nFormat == CF_ENHMETAFILE ||
         nFormat == CF_METAFILEPICT || nFormat == formatOf(kExchange))

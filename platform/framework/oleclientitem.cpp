@@ -6,7 +6,9 @@
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/framework_internal.h"
+#include "platform/framework/oledata.h"
 #include "platform/framework/oledocument.h"
+#include "platform/framework/oleexchange.h"
 #include "platform/framework/view.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile.h"
@@ -238,8 +240,185 @@ BOOL COleClientItem::CreateCloneFrom(const COleClientItem* pSrcItem)
     return TRUE;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Exchange: the item's storage as one compound file in a block of memory
+
+namespace {
+
+// Upper bound of a storage image read from exchanged data; a larger length is refused before
+// anything is allocated for it.
+constexpr DWORD kMaxImageBytes = 1u << 30;
+
+// The storage copied into a new compound file in a block of global memory (the caller frees
+// it), and the file's length; null when it cannot be made.
+HGLOBAL storageImage(IStorage* pSource, DWORD* pLength)
+{
+    ILockBytes* pBytes = nullptr;
+    if (!pSource || FAILED(CreateILockBytesOnHGlobal(nullptr, FALSE, &pBytes)))
+        return nullptr;
+    IStorage* pImage = nullptr;
+    HRESULT hr = StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pImage);
+    if (SUCCEEDED(hr))
+        hr = copyStorage(pSource, pImage, 0);
+    if (SUCCEEDED(hr))
+        hr = pImage->Commit(STGC_DEFAULT);
+    if (pImage)
+        pImage->Release();
+    STATSTG stat = {};
+    if (SUCCEEDED(hr))
+        hr = pBytes->Stat(&stat, STATFLAG_NONAME);
+    HGLOBAL hImage = nullptr;
+    if (SUCCEEDED(hr))
+        hr = GetHGlobalFromILockBytes(pBytes, &hImage);
+    pBytes->Release();
+    if (FAILED(hr) || stat.cbSize.QuadPart > kMaxImageBytes) {
+        if (hImage)
+            GlobalFree(hImage);
+        return nullptr;
+    }
+    if (pLength)
+        *pLength = static_cast<DWORD>(stat.cbSize.QuadPart);
+    return hImage;
+}
+
+// The compound file in the block opened for reading (the block stays the caller's); null when
+// it is none.
+IStorage* openImage(HGLOBAL hImage)
+{
+    ILockBytes* pBytes = nullptr;
+    if (!hImage || FAILED(CreateILockBytesOnHGlobal(hImage, FALSE, &pBytes)))
+        return nullptr;
+    IStorage* pStorage = nullptr;
+    if (FAILED(StgOpenStorageOnILockBytes(pBytes, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &pStorage)))
+        pStorage = nullptr;
+    pBytes->Release();
+    return pStorage;
+}
+
+// The archive of exchanged data being written or read on this thread.
+thread_local const CArchive* t_pExchangeArchive = nullptr;
+
+} // namespace
+
+const CArchive* OleSetExchangeArchive(const CArchive* pArchive)
+{
+    const CArchive* pBefore = t_pExchangeArchive;
+    t_pExchangeArchive = pArchive;
+    return pBefore;
+}
+
+bool OleIsExchangeArchive(const CArchive& ar)
+{
+    return t_pExchangeArchive == &ar;
+}
+
+UINT OleEmbeddedObjectFormat()
+{
+    static const UINT nFormat = RegisterClipboardFormat("Embedded Object");
+    return nFormat;
+}
+
+HGLOBAL OleItemStorageImage(COleClientItem* pItem)
+{
+    if (!pItem || (pItem->IsModified() && !pItem->SaveObject()))
+        return nullptr;
+    return storageImage(pItem->GetStorage(), nullptr);
+}
+
+void OleItemGetClipboardData(COleClientItem* pItem, COleDataSource* pDataSource)
+{
+    if (HGLOBAL hImage = pDataSource ? OleItemStorageImage(pItem) : nullptr)
+        pDataSource->CacheGlobalData(static_cast<CLIPFORMAT>(OleEmbeddedObjectFormat()), hImage);
+}
+
+BOOL OleItemCanCreateFromData(const COleDataObject* pDataObject)
+{
+    return pDataObject && pDataObject->IsDataAvailable(static_cast<CLIPFORMAT>(OleEmbeddedObjectFormat()));
+}
+
+bool OleDataUserType(COleDataObject* pDataObject, std::string* pUserType)
+{
+    HGLOBAL hImage =
+        pDataObject ? pDataObject->GetGlobalData(static_cast<CLIPFORMAT>(OleEmbeddedObjectFormat())) : nullptr;
+    IStorage* pStorage = openImage(hImage);
+    CLSID clsid = CLSID_NULL;
+    const bool bClass = pStorage && SUCCEEDED(ReadClassStg(pStorage, &clsid));
+    if (pStorage)
+        pStorage->Release();
+    if (hImage)
+        GlobalFree(hImage);
+    return bClass && pUserType && SUCCEEDED(OleRegGetUserType(clsid, USERCLASSTYPE_FULL, pUserType));
+}
+
+BOOL OleItemCreateFromData(COleClientItem* pItem, COleDataObject* pDataObject)
+{
+    HGLOBAL hImage =
+        pItem && pDataObject ? pDataObject->GetGlobalData(static_cast<CLIPFORMAT>(OleEmbeddedObjectFormat())) : nullptr;
+    IStorage* pStorage = openImage(hImage);
+    const BOOL bMade = pStorage && pItem->CreateFromStorage(pStorage);
+    if (pStorage)
+        pStorage->Release();
+    if (hImage)
+        GlobalFree(hImage);
+    return bMade;
+}
+
 void COleClientItem::Serialize(CArchive& ar)
 {
+    // Exchanged data carries the storage itself.
+    if (OleIsExchangeArchive(ar)) {
+        if (ar.IsStoring()) {
+            DWORD nLength = 0;
+            HGLOBAL hImage = IsModified() && !SaveObject() ? nullptr : storageImage(m_lpStorage, &nLength);
+            if (!hImage)
+                AfxThrowArchiveException(CArchiveException::generic);
+            struct Freed {
+                HGLOBAL h;
+                ~Freed() { GlobalFree(h); }
+            } freed{hImage};
+            ar << m_dwItemNumber << static_cast<DWORD>(m_nDrawAspect) << nLength;
+            const void* pBytes = GlobalLock(hImage);
+            ar.Write(pBytes, nLength);
+            GlobalUnlock(hImage);
+            return;
+        }
+        // The number the item had in its own document means nothing here.
+        DWORD nNumber = 0, nAspect = 0, nLength = 0;
+        ar >> nNumber >> nAspect >> nLength;
+        if (nLength == 0 || nLength > kMaxImageBytes)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        // The length is the data's word: it must be there before anything is allocated for it.
+        ar.EnsureAvailable(nLength);
+        HGLOBAL hImage = GlobalAlloc(GMEM_MOVEABLE, nLength);
+        if (!hImage)
+            AfxThrowMemoryException();
+        const UINT nRead = ar.Read(GlobalLock(hImage), nLength);
+        GlobalUnlock(hImage);
+        if (nRead != nLength) {
+            GlobalFree(hImage);
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        }
+        // The storage reads the block: it goes after the copy is made.
+        IStorage* pStorage = openImage(hImage);
+        const BOOL bMade = pStorage && CreateFromStorage(pStorage);
+        if (pStorage)
+            pStorage->Release();
+        GlobalFree(hImage);
+        if (!bMade)
+            AfxThrowArchiveException(CArchiveException::generic);
+        m_nDrawAspect = nAspect;
+        // The item joins the reading document under a number of its own there: its storage is
+        // saved by that number beside the document's other items.
+        auto* pDoc = dynamic_cast<COleDocument*>(ar.m_pDocument);
+        m_dwItemNumber = 0;
+        for (COleClientItem* pItem : GetDocumentItems(pDoc))
+            if (pItem != this)
+                m_dwItemNumber = std::max(m_dwItemNumber, pItem->m_dwItemNumber);
+        ++m_dwItemNumber;
+        if (pDoc != m_pDocument)
+            setDocument(pDoc);
+        return;
+    }
     auto* pDoc = dynamic_cast<COleDocument*>(ar.m_pDocument);
     IStorage* pRoot = pDoc ? pDoc->m_lpRootStg : nullptr;
     const CString name = storageName(m_dwItemNumber);

@@ -14,6 +14,9 @@
 #include "objects/templateobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/frame.h"
+#include "dialogs/pastespecialdlg.h"
+#include "document/frameselection.h"
+#include "platform/framework/oleexchange.h"
 #include "platform/framework/oleinsertdialog.h"
 #include "platform/system/paths.h"
 #include "platform/window/clipboard.h"
@@ -25,9 +28,11 @@
 #include "tests/support/objectserver/serverclient.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
+#include "tools/dragsourcetool.h"
 #include "views/showtool.h"
 #include "views/toolids.h"
 
+#include <cstring>
 #include <string>
 
 namespace viewtest {
@@ -99,6 +104,44 @@ protected:
         return texts;
     }
     void setProportional(bool bOn) { m_pDoc->GetPreferences()->m_bProportionalInsert = bOn ? 1 : 0; }
+    // A picture object of the test server placed in the rectangle, running no more.
+    CShowCntrItem* insertPicture(const WorldRect& at)
+    {
+        m_pDoc->BeginUndoStep(CShowDoc::IDS_UNDO_INSERT_OBJECT);
+        if (m_pDoc->InsertObjectFromClass(m_pView, m_pSlide, kPictureClass, &at, nullptr) != 1)
+            return nullptr;
+        CShowCntrItem* pItem = items().back();
+        pItem->Close();
+        return pItem;
+    }
+    void selectOnly(CFrame* pFrame)
+    {
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        pSelection->DeselectAll(1);
+        pSelection->Select(pFrame, 1, 1, 0);
+    }
+    // The bytes of a stream of the item's storage ("" when it has none).
+    static std::string streamOf(COleClientItem* pItem, const char* name)
+    {
+        IStream* pStream = nullptr;
+        if (!pItem->GetStorage() ||
+            FAILED(pItem->GetStorage()->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream)))
+            return "";
+        std::string bytes;
+        char chunk[256];
+        ULONG nRead = 0;
+        while (SUCCEEDED(pStream->Read(chunk, sizeof chunk, &nRead)) && nRead > 0)
+            bytes.append(chunk, nRead);
+        pStream->Release();
+        return bytes;
+    }
+    static void putOnClipboard(UINT nFormat, HGLOBAL hData)
+    {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(nFormat, hData);
+        CloseClipboard();
+    }
 
     std::string m_dir;
 };
@@ -549,6 +592,193 @@ TEST_F(PageObjectsTest, ASavedObjectReopensDrawsAndSavesBackByteForByte)
     EXPECT_NE(embedding(firstList).find("TestData"), std::string::npos) << firstList;
     EXPECT_NE(embedding(firstList).find("OlePres000"), std::string::npos) << firstList;
     EXPECT_EQ(embedding(firstList), embedding(secondList));
+}
+
+// Copying one object of another program puts its own data on the clipboard (its storage, no
+// picture of the selection); pasting it back makes a second item of its own, with the same
+// data under a number of its own, which a save keeps apart from the first.
+TEST_F(PageObjectsTest, ACopiedObjectOffersItsOwnDataAndPastesAsAnItemOfItsOwn)
+{
+    testing_support::RegisterTestServer();
+    CShowCntrItem* pFirst = insertPicture(WorldRect{-kInch, kInch, kInch, -kInch});
+    ASSERT_NE(pFirst, nullptr);
+    // Recoloured and still running: the copy takes its state as it is now.
+    ASSERT_TRUE(pFirst->DoVerb(2, m_pView));
+    selectOnly(pFirst->GetFrame());
+    command(ID_EDIT_COPY);
+    EXPECT_TRUE(IsClipboardFormatAvailable(OleEmbeddedObjectFormat()));
+    EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormat("Orvex 32-bit Presentation Exchange Data")));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    pFirst->Close();
+
+    const int nChildren = m_pSlide->GetChildCount();
+    command(ID_EDIT_PASTE);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    ASSERT_EQ(items().size(), 2u);
+    CShowCntrItem* pSecond = items()[1] == pFirst ? items()[0] : items()[1];
+    ASSERT_NE(pSecond->GetFrame(), nullptr);
+    EXPECT_NE(pSecond->GetFrame(), pFirst->GetFrame());
+    EXPECT_EQ(pSecond->GetFrame()->GetParent(), m_pSlide);
+    EXPECT_NE(pSecond->GetItemNumber(), pFirst->GetItemNumber());
+    EXPECT_FALSE(streamOf(pFirst, "TestData").empty());
+    EXPECT_EQ(streamOf(pSecond, "TestData"), streamOf(pFirst, "TestData"));
+    // One undo step.
+    m_pDoc->Undo(m_pView);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nChildren);
+    m_pDoc->Redo(m_pView);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    // The pasted object runs and takes verbs as the first does.
+    EXPECT_TRUE(pSecond->DoVerb(1, m_pView));
+    pSecond->Close();
+
+    // Saved and reopened: two items, each with its own storage.
+    const std::string file = m_dir + "/two.vst";
+    ASSERT_TRUE(m_pDoc->OnSaveDocument(platform::PathFromHost(file).c_str()));
+    CShowDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(platform::PathFromHost(file).c_str()));
+    const std::vector<COleClientItem*> loaded = COleClientItem::GetDocumentItems(&reopened);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_NE(streamOf(loaded[0], "TestData"), streamOf(loaded[1], "TestData"));
+
+    // Frame data cut short inside the object's storage pastes nothing and leaves no item.
+    selectOnly(pFirst->GetFrame());
+    command(ID_EDIT_COPY);
+    const UINT nFrames = RegisterClipboardFormat("Orvex Vistelle Frame Selection");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL hFrames = GetClipboardData(nFrames);
+    ASSERT_NE(hFrames, nullptr);
+    const std::string whole(static_cast<const char*>(GlobalLock(hFrames)), GlobalSize(hFrames));
+    GlobalUnlock(hFrames);
+    CloseClipboard();
+    // The storage is the bulk of the data: half of it ends inside.
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    HGLOBAL hCut = GlobalAlloc(GMEM_MOVEABLE, cut.size());
+    std::memcpy(GlobalLock(hCut), cut.data(), cut.size());
+    GlobalUnlock(hCut);
+    putOnClipboard(nFrames, hCut);
+    const size_t nItems = items().size();
+    const int nBefore = m_pSlide->GetChildCount();
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+    EXPECT_EQ(items().size(), nItems);
+}
+
+// Data of another program that holds only an object: a plain paste places it at its extent
+// centred on the page's origin; paste special lists it first, by its program's type (or as an
+// "Object" when its class is not registered here), and embeds it as a new object of its own
+// undo step, which keeps its extent as it does not run.
+TEST_F(PageObjectsTest, AnObjectOnTheClipboardAloneIsPastedAndLeadsPasteSpecial)
+{
+    testing_support::RegisterTestServer();
+    CShowCntrItem* pSource = insertPicture(WorldRect{-kInch, kInch, kInch, -kInch});
+    ASSERT_NE(pSource, nullptr);
+    HGLOBAL hImage = OleItemStorageImage(pSource);
+    ASSERT_NE(hImage, nullptr);
+    putOnClipboard(OleEmbeddedObjectFormat(), hImage);
+    m_pSlide->RemoveChild(pSource->GetFrame());
+
+    const int nChildren = m_pSlide->GetChildCount();
+    command(ID_EDIT_PASTE);
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    CShowCntrItem* pPasted = items().back();
+    ASSERT_NE(pPasted, pSource);
+    // The new object's extent: 50.8 by 25.4 mm.
+    const WorldRect pasted = rectOf(pPasted->GetFrame());
+    EXPECT_EQ(pasted.left, -kNewWidth * 100 / 2);
+    EXPECT_EQ(pasted.right, kNewWidth * 100 / 2);
+    EXPECT_EQ(pasted.top, kNewHeight * 100 / 2);
+    EXPECT_EQ(pasted.bottom, -kNewHeight * 100 / 2);
+
+    const struct {
+        const char* name;
+        bool bRegistered;
+        std::string listed;
+    } cases[] = {
+        {"registered", true, kPictureUserType},
+        {"not registered", false, ResLoadString(CPasteSpecialDialog::IDS_OBJECT)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bRegistered)
+            testing_support::UseFreshRegistry(m_dir);
+        const size_t nItems = items().size();
+        std::string first;
+        testing_support::DialogOwner owner(m_hFrame);
+        owner.steps.push_back([&first](HWND dialog) {
+            char text[64] = "";
+            SendDlgItemMessage(dialog, CPasteSpecialDialog::IDC_FORMAT_LIST, LB_GETTEXT, 0,
+                               reinterpret_cast<LPARAM>(text));
+            first = text;
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        // The dialog's template comes from the resource module.
+        HINSTANCE previous = AfxGetResourceHandle();
+        AfxSetResourceHandle(ResGetResourceInstance());
+        command(ID_EDIT_PASTE_SPECIAL);
+        AfxSetResourceHandle(previous);
+        EXPECT_TRUE(owner.steps.empty()) << "the paste special dialog did not open";
+        EXPECT_EQ(first, c.listed);
+        ASSERT_EQ(items().size(), nItems + 1);
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
+        // The object does not run: it keeps its own extent, centred on the origin.
+        const WorldRect r = rectOf(items().back()->GetFrame());
+        EXPECT_EQ(r.right - r.left, kNewWidth * 100);
+        EXPECT_EQ(r.top - r.bottom, kNewHeight * 100);
+        EXPECT_EQ(r.left, -r.right);
+    }
+}
+
+// A file of the object's program dropped on the page from another program is embedded, sized
+// as a new object and centred on the page; a drag of the object out of the page offers it in
+// its own exchange format besides the frames, for other programs to take.
+TEST_F(PageObjectsTest, ObjectsAreDroppedInAsFilesAndDraggedOutInTheirOwnFormat)
+{
+    testing_support::RegisterTestServer();
+    setProportional(true);
+    PasteApp app;
+    app.m_pMainWnd = m_pFrame;
+    const std::string file = m_dir + "/moon.tpic";
+    testing_support::WriteHostFile(file, "2 4000 2000\n");
+    COleDataSource dropped;
+    dropped.CacheGlobalData(CF_HDROP, platform::DropFilesCreate({file}, POINT{0, 0}));
+    COleDataObject data;
+    data.Attach(&dropped);
+    const int nChildren = m_pSlide->GetChildCount();
+    const CPoint at(device(POINT{0, 0}));
+    ASSERT_NE(m_pView->OnDragEnter(&data, 0, at), static_cast<DWORD>(DROPEFFECT_NONE));
+    m_pView->OnDragOver(&data, 0, at);
+    m_pView->OnDrop(&data, DROPEFFECT_COPY, at);
+    Pump();
+    app.m_pMainWnd = nullptr;
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    ASSERT_EQ(items().size(), 1u);
+    CShowCntrItem* pItem = items()[0];
+    SIZE page = {0, 0};
+    m_pDoc->GetSlideFormat()->GetPageSize(&page);
+    const WorldRect r = rectOf(pItem->GetFrame());
+    EXPECT_NEAR(r.right - r.left, 5 * page.cx / 8, 100);
+    EXPECT_NEAR(r.top - r.bottom, (r.right - r.left) / 2, 100);
+    EXPECT_EQ(r.left, -r.right);
+    EXPECT_EQ(streamOf(pItem, "TestData").size(), 12u);
+    pItem->Close();
+
+    // The drag source of a press on the object.
+    selectOnly(pItem->GetFrame());
+    auto* pSource = dynamic_cast<CFrameDragSourceTool*>(CreateTool(m_pView, ToolDragSource, 0));
+    ASSERT_NE(pSource, nullptr);
+    POINT press = device(POINT{0, 0});
+    pSource->CShowTool::OnLButtonDown(m_pView, 0, &press);
+    ReleaseCapture();
+    std::unique_ptr<COleDataSource> offered(pSource->CreateDataSource(m_pView));
+    PopTool(m_pView);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_TRUE(offered->HasFormat(static_cast<CLIPFORMAT>(OleEmbeddedObjectFormat())));
+    COleDataObject dragged;
+    dragged.Attach(offered.get());
+    auto* pCopy = new CShowCntrItem(m_pDoc);
+    ASSERT_TRUE(OleItemCreateFromData(pCopy, &dragged));
+    EXPECT_EQ(streamOf(pCopy, "TestData"), streamOf(pItem, "TestData"));
+    pCopy->Delete();
 }
 
 } // namespace

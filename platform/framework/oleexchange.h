@@ -1,0 +1,42 @@
+// Objects of other programs in exchanged data: the clipboard and drags.
+//
+// A document's file keeps each item's storage beside its "Contents" (COleClientItem::Serialize).
+// Frames put on the clipboard or dragged have no such file: while an archive of exchanged data
+// is written or read, it is named here (OleSetExchangeArchive), and an item serialised into it
+// carries its storage inside: its number and aspect (32 bits each) as in a file, then the
+// storage's length (32 bits) and the storage as a compound file of that length. Read back, the
+// item takes the next free number of the archive's document.
+//
+// The "Embedded Object" clipboard format holds an item's storage as a compound file in a block
+// of global memory.
+//
+// User-interface thread only.
+#pragma once
+
+#include "platform/system/types.h"
+
+#include <string>
+
+class CArchive;
+class COleClientItem;
+class COleDataObject;
+class COleDataSource;
+
+// Names the archive of exchanged data (null: none); answers the one named before, to be named
+// again when the archive is done.
+const CArchive* OleSetExchangeArchive(const CArchive* pArchive);
+bool OleIsExchangeArchive(const CArchive& ar);
+
+UINT OleEmbeddedObjectFormat();
+// The item's storage (saved first when its object changed) as such a block, which the caller
+// frees; null when it cannot be made.
+HGLOBAL OleItemStorageImage(COleClientItem* pItem);
+// Offers the item in the "Embedded Object" format on the data source.
+void OleItemGetClipboardData(COleClientItem* pItem, COleDataSource* pDataSource);
+// Whether the data offers an object; the item made from it, a copy of its storage, which draws
+// the picture cached there. FALSE, the item unchanged, when the data holds none.
+BOOL OleItemCanCreateFromData(const COleDataObject* pDataObject);
+// The user type of the class of the object the data offers; false when it offers none or its
+// class is not registered.
+bool OleDataUserType(COleDataObject* pDataObject, std::string* pUserType);
+BOOL OleItemCreateFromData(COleClientItem* pItem, COleDataObject* pDataObject);
