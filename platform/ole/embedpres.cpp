@@ -34,9 +34,15 @@ HRESULT OleWritePresentation(IStorage* pStg, IUnknown* pObject, DWORD dwAspect)
         hr = pObject->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&pView));
     std::vector<BYTE> picture;
     if (SUCCEEDED(hr)) {
-        // The picture spans its extent: whoever plays it maps that onto the target.
+        // The picture spans its extent: whoever plays it maps that onto the target. The
+        // metafile says so itself (its window), as players without the picture's header need
+        // it to place the drawing at all.
         HDC hdc = CreateMetaFile(nullptr);
         const RECT bounds = {0, 0, extent.cx, extent.cy};
+        if (hdc) {
+            SetWindowOrgEx(hdc, 0, 0, nullptr);
+            SetWindowExtEx(hdc, extent.cx, extent.cy, nullptr);
+        }
         hr = hdc ? pView->Draw(dwAspect, hdc, &bounds) : E_OUTOFMEMORY;
         HMETAFILE hMeta = hdc ? CloseMetaFile(hdc) : nullptr;
         const UINT size = hMeta ? GetMetaFileBitsEx(hMeta, 0, nullptr) : 0;

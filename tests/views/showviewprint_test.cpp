@@ -21,6 +21,7 @@
 #include "platform/window/testhooks.h"
 #include "printman/printrequest.h"
 #include "tests/support/embeddeditem.h"
+#include "tests/support/objectserver/serverclient.h"
 #include "tests/support/program.h"
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
@@ -162,6 +163,46 @@ TEST_F(ViewPrintCommandTest, AnEmbeddedObjectPrintsItsPicture)
         }
     // Two inches square on the slide, printed at the scale that fits the slide on the paper.
     EXPECT_GT(blue, kDpi * kDpi);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// An object inserted through its program, recoloured blue there, prints in blue: its program
+// saved the new picture with it when it stopped running.
+TEST_F(ViewPrintCommandTest, AnObjectInsertedThroughItsProgramPrintsAsItWasLeft)
+{
+    ASSERT_TRUE(Start());
+    testing_support::RegisterTestServer(0);
+    Command(ID_NEW_PRESENTATION);
+    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    CPageFrame* slide = doc->GetCurrentSlide();
+    ASSERT_NE(slide, nullptr);
+    const WorldRect at{-kInch, kInch / 2, kInch, -kInch / 2};
+    doc->BeginUndoStep(CShowDoc::IDS_UNDO_INSERT_OBJECT);
+    ASSERT_EQ(doc->InsertObjectFromClass(view, slide, test_server::kPictureClass, &at, nullptr), 1);
+    std::vector<COleClientItem*> items = COleClientItem::GetDocumentItems(doc);
+    ASSERT_EQ(items.size(), 1u);
+    // The server's colours run red, green, blue.
+    ASSERT_TRUE(items[0]->DoVerb(2, view));
+    ASSERT_TRUE(items[0]->DoVerb(2, view));
+    items[0]->Close();
+
+    std::string out = HostPath("inserted.ps");
+    TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+    Command(ID_FILE_PRINT);
+    ASSERT_TRUE(std::filesystem::exists(out));
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    int blue = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            const unsigned p = page.pixel(x, y);
+            blue += ((p >> 16) & 255) < 64 && ((p >> 8) & 255) < 64 && (p & 255) > 192;
+        }
+    // Two inches by one less the ellipse inside, at the scale that fits the slide on the paper.
+    EXPECT_GT(blue, kDpi * kDpi / 2);
     EXPECT_EQ(Exit(), 0);
 }
 
