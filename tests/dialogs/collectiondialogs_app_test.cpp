@@ -801,7 +801,7 @@ TEST_F(InsertWizardPagesTest, AMastersTitleFormatReachesASlideInsertedFromAShare
 
 // A slide inserted from the "Chart" layout carries the layout's chart placeholder: the slide
 // view shows it as a grey dotted frame round the chart picture with its caption below, and a
-// double click on it says that no chart program is there to fill it.
+// double click on it, without a chart program, leaves it as it is.
 TEST_F(InsertWizardPagesTest, ASlideFromTheChartLayoutShowsItsChartPlaceholder)
 {
     constexpr LONG kChartLayoutId = 8006;
@@ -862,16 +862,19 @@ TEST_F(InsertWizardPagesTest, ASlideFromTheChartLayoutShowsItsChartPlaceholder)
             bCaption = ScreenPixel(x, y) != page && ScreenPixel(x, y) != RGB(127, 127, 127);
     EXPECT_TRUE(bCaption);
 
-    // A double click asks for the chart program, which is not there; the placeholder stays.
+    // A double click goes to the new-chart insertion, which without a chart program inserts
+    // nothing and says nothing (the chart tool is the one that tells); the placeholder stays.
     testing_support::PassDoubleClickTime();
     POINT at{cx, cy};
     pView->ScreenToClient(&at);
+    const size_t nBoxes = platform::WinTestMessageBoxes().size();
     for (int i = 0; i < 2; ++i) {
         testing_support::MousePress(pView->m_hWnd, at.x, at.y);
         testing_support::MouseRelease(pView->m_hWnd, at.x, at.y);
         Pump();
     }
-    EXPECT_TRUE(SawMessageBox(ResLoadString(IDS_NO_CHART_PROGRAM)));
+    EXPECT_FALSE(SawMessageBox(ResLoadString(IDS_NO_CHART_PROGRAM)));
+    EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes);
     EXPECT_EQ(pFrame->GetContent(), pPlaceholder);
 }
 
