@@ -63,18 +63,43 @@ RegionData RegionData::fromPolygons(const POINT* points, const INT* counts, int 
 }
 
 RegionData RegionData::fromFixedPolygons(const POINT* points, const INT* counts, int polygons,
-                                         int fillMode)
+                                         int fillMode, const RECT* within)
 {
     // A region holds a rectangle per row of slanted sides, so rows are bounded: polygons
     // reaching beyond +-2^16 pixels, farther than any device reaches, are cut there.
     constexpr LONG limit = (1 << 16) * 16;
-    int total = 0;
-    for (int i = 0; i < polygons; ++i)
-        total += counts[i] > 0 ? counts[i] : 0;
-    std::vector<POINT> clamped(points, points + total);
-    for (POINT& p : clamped)
-        p = POINT{std::clamp(p.x, -limit, limit), std::clamp(p.y, -limit, limit)};
-    PolygonScanner scanner(clamped.data(), counts, polygons, fillMode);
+    // A closed polygon whose box misses every sample of `within` (by more than a pixel, whatever
+    // the rounding of its crossings) crosses each of its rows an even number of times on one
+    // side of them, with no winding left over: it changes no pixel there under either rule.
+    auto meets = [within](const POINT* first, int count) {
+        if (!within)
+            return true;
+        auto [left, right] = std::minmax_element(first, first + count, [](const POINT& a, const POINT& b) { return a.x < b.x; });
+        auto [top, bottom] = std::minmax_element(first, first + count, [](const POINT& a, const POINT& b) { return a.y < b.y; });
+        return int64_t{right->x} >= (int64_t{within->left} - 1) * 16 && int64_t{left->x} <= (int64_t{within->right} + 1) * 16 &&
+               int64_t{bottom->y} >= (int64_t{within->top} - 1) * 16 && int64_t{top->y} <= (int64_t{within->bottom} + 1) * 16;
+    };
+    std::vector<POINT> clamped;
+    std::vector<INT> keptCounts;
+    const POINT* first = points;
+    for (int i = 0; i < polygons; ++i) {
+        const int count = counts[i] > 0 ? counts[i] : 0;
+        if (count > 0 && meets(first, count)) {
+            for (const POINT* p = first; p != first + count; ++p)
+                clamped.push_back(POINT{std::clamp(p->x, -limit, limit), std::clamp(p->y, -limit, limit)});
+            keptCounts.push_back(count);
+        }
+        first += count;
+    }
+    PolygonScanner scanner(clamped.data(), keptCounts.data(), static_cast<int>(keptCounts.size()), fillMode);
+    int rowFrom = scanner.top(), rowTo = scanner.bottom();
+    int columnFrom = INT32_MIN, columnTo = INT32_MAX;
+    if (within) {
+        rowFrom = std::max<int>(rowFrom, within->top);
+        rowTo = std::min<int>(rowTo, within->bottom);
+        columnFrom = within->left;
+        columnTo = within->right;
+    }
     // Rows whose spans repeat the row above join its band, so that a shape with upright sides
     // costs a rectangle a band rather than one a row.
     std::vector<RECT> rects;
@@ -93,7 +118,11 @@ RegionData RegionData::fromFixedPolygons(const POINT* points, const INT* counts,
         }
         row = rects.size();
     };
-    scanner.scan(scanner.top(), scanner.bottom(), [&](int y, int x0, int x1) {
+    scanner.scan(rowFrom, rowTo, [&](int y, int x0, int x1) {
+        x0 = std::max(x0, columnFrom);
+        x1 = std::min(x1, columnTo);
+        if (x0 >= x1)
+            return;
         if (row < rects.size() && rects[row].top != y)
             closeRow();
         rects.push_back(RECT{x0, y, x1, y + 1});
@@ -133,6 +162,10 @@ bool RegionData::overlaps(const RECT& rect) const
 
 bool RegionData::equals(const RegionData& other) const
 {
+    // An empty result of a combination keeps a degenerate box where the operands were, which
+    // pixman compares: every empty region is the same region.
+    if (kind() == NULLREGION || other.kind() == NULLREGION)
+        return kind() == other.kind();
     return pixman_region32_equal(const_cast<pixman_region32_t*>(&m_region),
                                  const_cast<pixman_region32_t*>(&other.m_region));
 }

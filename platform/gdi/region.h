@@ -22,9 +22,11 @@ public:
     // the same pixels as filling the polygons does.
     static RegionData fromPolygons(const POINT* points, const INT* counts, int polygons,
                                    int fillMode);
-    // The same for vertices in 1/16 pixel.
+    // The same for vertices in 1/16 pixel. With `within`, only the part inside that rectangle is
+    // built: polygons that lie wholly outside it are left out and rows outside it are not scanned,
+    // so a shape far larger than the rectangle costs only its rows there.
     static RegionData fromFixedPolygons(const POINT* points, const INT* counts, int polygons,
-                                        int fillMode);
+                                        int fillMode, const RECT* within = nullptr);
     // The region of a rectangle list, as pixman produces from rows of spans.
     static RegionData fromRects(const std::vector<RECT>& rects);
 

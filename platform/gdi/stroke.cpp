@@ -431,8 +431,14 @@ void Stroker::finish()
     m_finished = true;
     m_on = RegionFromPixels(m_onPixels);
     if (!m_polygonCounts.empty()) {
+        // What the pen covers is only ever painted through the DC's clip: the region is built
+        // within its box alone, so a pen far wider than the device costs the device's rows, not
+        // the pen's.
+        const RECT clip = m_dc.effectiveClip().box();
+        const POINT origin = m_dc.origin();
+        const RECT within{clip.left - origin.x, clip.top - origin.y, clip.right - origin.x, clip.bottom - origin.y};
         RegionData wide = RegionData::fromFixedPolygons(m_polygonPoints.data(), m_polygonCounts.data(),
-                                                        static_cast<int>(m_polygonCounts.size()), WINDING);
+                                                        static_cast<int>(m_polygonCounts.size()), WINDING, &within);
         RegionData both;
         both.combine(m_on, wide, RGN_OR);
         m_on = both;

@@ -33,7 +33,8 @@ public:
 
     // Paints what was added, with the pen's colour and the DC's ROP2.
     void paint();
-    // The pixels the pen covers (without gap pixels). Add nothing after asking.
+    // The pixels the pen covers (without gap pixels), at least those in the DC's clip box:
+    // nothing outside it is ever painted. Add nothing after asking.
     const RegionData& coverage();
     // Coverage including the gaps of a styled pen drawn in OPAQUE mode.
     const RegionData& fullCoverage();

@@ -97,6 +97,10 @@ const Finding kFindings[] = {
     // A clip path of slanted sides reaching millions of rows past the picture: its region is
     // cut where no device reaches.
     {"gdimeta", "found-slow-clip-path", FuzzPlayGdiMetafile, Outcome::Bounded},
+    // Paths and pies stroked with pens hundreds of thousands of pixels wide: only the rows the
+    // picture shows are scanned, and the pen's parts wholly outside it are left out.
+    {"gdimeta", "found-slow-wide-pen-1", FuzzPlayGdiMetafile, Outcome::Bounded},
+    {"gdimeta", "found-slow-wide-pen-2", FuzzPlayGdiMetafile, Outcome::Bounded},
     // A block transfer whose source starts at the last coordinate of the 32-bit range.
     {"gdimeta", "found-ub-blit-coordinate-overflow", FuzzPlayGdiMetafile, Outcome::Accepted},
     // Resolutions so fine that the picture's width, or its height, in world units passes the

@@ -1,4 +1,5 @@
 // Regions: construction, combination, queries and painting.
+#include "platform/gdi/region.h"
 #include "tests/support/canvas.h"
 
 namespace {
@@ -91,6 +92,61 @@ TEST(Region, PolygonsWithUprightSidesAreTheirBands)
         EXPECT_TRUE(EqualRgn(polygon, bands)) << c.what;
         DeleteObject(polygon);
         DeleteObject(bands);
+    }
+}
+
+// However an empty region came about, it equals every other empty region and no other.
+TEST(Region, EmptyRegionsAreEqualHoweverMade)
+{
+    HRGN none = CreateRectRgn(0, 0, 0, 0);
+    HRGN apart = CreateRectRgn(0, 0, 0, 0);
+    HRGN a = CreateRectRgn(50, 50, 60, 60);
+    HRGN b = CreateRectRgn(80, 80, 90, 90);
+    EXPECT_EQ(CombineRgn(apart, a, b, RGN_AND), NULLREGION);
+    HRGN removed = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(removed, b, b, RGN_DIFF), NULLREGION);
+    EXPECT_TRUE(EqualRgn(none, apart));
+    EXPECT_TRUE(EqualRgn(apart, removed));
+    EXPECT_FALSE(EqualRgn(apart, a));
+    EXPECT_FALSE(EqualRgn(b, removed));
+    for (HRGN r : {none, apart, a, b, removed})
+        DeleteObject(r);
+}
+
+// A region built within a rectangle is the whole region cut to it: polygons lying wholly
+// outside the rectangle, left out, changed nothing inside it under either rule.
+TEST(Region, PolygonsBuiltWithinARectangleAreTheWholeRegionCutToIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<POINT> points; // pixels
+        std::vector<INT> counts;
+        int fillMode;
+        RECT within;
+    };
+    const std::vector<POINT> star = {{0, 40}, {60, 0}, {45, 70}, {10, 0}, {70, 40}};
+    const Case cases[] = {
+        {"a square around the rectangle", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {4}, WINDING, {10, 10, 20, 20}},
+        {"squares left, right, above and below", {{0, 30}, {5, 30}, {5, 35}, {0, 35}, {40, 30}, {45, 30}, {45, 35}, {40, 35},
+                                                  {20, 0}, {25, 0}, {25, 5}, {20, 5}, {20, 60}, {25, 60}, {25, 66}, {20, 66}},
+         {4, 4, 4, 4}, ALTERNATE, {10, 10, 30, 50}},
+        {"a square with a hole, the hole outside", {{0, 0}, {50, 0}, {50, 50}, {0, 50}, {40, 40}, {45, 40}, {45, 45}, {40, 45}},
+         {4, 4}, ALTERNATE, {5, 5, 30, 30}},
+        {"a self-crossing star", star, {5}, ALTERNATE, {20, 15, 50, 35}},
+        {"the star under winding", star, {5}, WINDING, {20, 15, 50, 35}},
+        {"slanted sides through the edge", {{-40, -10}, {30, 5}, {12, 80}}, {3}, WINDING, {0, 0, 25, 40}},
+        {"a triangle just past the right side", {{31, 0}, {60, 10}, {31, 20}}, {3}, WINDING, {0, 0, 30, 30}},
+    };
+    for (const Case& c : cases) {
+        std::vector<POINT> fixed;
+        for (const POINT& p : c.points)
+            fixed.push_back(POINT{p.x * 16 + 3, p.y * 16 - 5}); // off the pixel grid
+        const int polygons = static_cast<int>(c.counts.size());
+        platform::RegionData whole = platform::RegionData::fromFixedPolygons(fixed.data(), c.counts.data(), polygons, c.fillMode);
+        whole.intersect(platform::RegionData(c.within));
+        const platform::RegionData cut =
+            platform::RegionData::fromFixedPolygons(fixed.data(), c.counts.data(), polygons, c.fillMode, &c.within);
+        EXPECT_TRUE(cut.equals(whole)) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 // One-pixel lines: the stepped line against the rounding it stands for, and lines painted
-// pixel by pixel against the coverage regions of the same pen, under every ROP2.
+// pixel by pixel against the coverage regions of the same pen, under every ROP2; wide pens far
+// larger than the device they draw on.
 #include "platform/gdi/dc.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
@@ -228,6 +229,54 @@ TEST(LinePainting, LinesThroughAWindowOriginLandOnTheirVisiblePixels)
                 for (const POINT& p : covered)
                     onLine = onLine || (p.x + c.origin.x == x && p.y + c.origin.y == y);
                 const uint32_t expected = onLine && isVisible(x, y) ? Rop2Apply(c.rop2, penPixel, d) & 0xFFFFFF : d;
+                EXPECT_EQ(surface->getPixel(x, y), expected) << c.name << " at (" << x << ", " << y << ")";
+            }
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+        DeleteDC(dc);
+    }
+}
+
+// A wide pen's band is painted where the window shows it, however far past the device the pen
+// reaches: a band of nine rows along a line hundreds of thousands of pixels long, and a pen
+// wider than the whole surface, through an origin onto a holed visible part. Segments far
+// away on either side, with their round joins, change nothing there.
+TEST(WidePenPainting, OnlyTheVisibleBandOfAPenFarLargerThanTheDeviceIsPainted)
+{
+    struct Case {
+        const char* name;
+        int width;
+        std::vector<POINT> line; // window coordinates
+        int bandTop, bandBottom; // window rows the pen covers, [top, bottom); all columns
+    };
+    const Case cases[] = {
+        // Edges at rows 3.5 and 12.5: the rows whose centres lie between are 4 to 12.
+        {"nine rows", 9, {{-300000, 8}, {300000, 8}}, 4, 13},
+        {"nine rows, joins far away", 9,
+         {{-300000, -200000}, {-300000, 8}, {300000, 8}, {300000, 250000}, {-100000, 250000}}, 4, 13},
+        {"wider than the surface", 500000, {{-5, -400000}, {7, 400000}}, -1000, 1000},
+    };
+    constexpr int kW = 24, kH = 18;
+    const POINT origin{6, 3};
+    const RECT shown{3, 2, 15, 16};
+    const RECT hole{10, 4, 13, 9};
+    for (const Case& c : cases) {
+        auto surface = std::make_shared<Surface>(kW, kH, 32, 4);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                surface->setPixel(x, y, 0x102030);
+        auto visible = std::make_shared<RegionData>(shown);
+        visible->combine(*visible, RegionData(hole), RGN_DIFF);
+        HDC dc = DcCreateSurfaceDC(surface, origin, visible);
+        HPEN pen = CreatePen(PS_SOLID, c.width, RGB(250, 20, 130));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        Polyline(dc, c.line.data(), static_cast<int>(c.line.size()));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool inShown = x >= shown.left && x < shown.right && y >= shown.top && y < shown.bottom;
+                const bool inHole = x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom;
+                const bool inBand = y - origin.y >= c.bandTop && y - origin.y < c.bandBottom;
+                const uint32_t expected = inShown && !inHole && inBand ? 0xFA1482 : 0x102030;
                 EXPECT_EQ(surface->getPixel(x, y), expected) << c.name << " at (" << x << ", " << y << ")";
             }
         SelectObject(dc, oldPen);
