@@ -161,13 +161,17 @@ private:
     }
 
     // The resampler is set up for the first decoded frame's format; frames of another format
-    // (a damaged or spliced stream) are dropped.
+    // (a damaged or spliced stream) are dropped, and so are sounds at rates past any real one:
+    // the resampler's filter grows with the rate, a damaged header's rate of hundreds of
+    // megahertz would take it minutes to build, for every frame.
     bool resamplerFits()
     {
         if (m_resampler)
             return m_frame->format == m_inFormat && m_frame->sample_rate == m_inRate &&
                    m_frame->ch_layout.nb_channels == m_inChannels;
-        if (m_frame->sample_rate <= 0 || m_frame->ch_layout.nb_channels <= 0 || m_frame->format < 0)
+        constexpr int kHighestSampleRate = 768000;
+        if (m_frame->sample_rate <= 0 || m_frame->sample_rate > kHighestSampleRate || m_frame->ch_layout.nb_channels <= 0 ||
+            m_frame->format < 0)
             return false;
         AVChannelLayout out{};
         av_channel_layout_default(&out, m_channels);

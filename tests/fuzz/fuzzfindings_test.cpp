@@ -3,6 +3,7 @@
 #include "filters/fltdetect.h"
 #include "fuzz/fuzzfilterimport.h"
 #include "fuzz/fuzzhyphen.h"
+#include "fuzz/fuzzmedia.h"
 #include "fuzz/fuzzreaders.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,9 @@ const Finding kFindings[] = {
     // A shape at the end of the coordinate range recorded into a pattern picture: the outline's
     // margin around its bounds is held to the range.
     {"zmftext", "found-ub-writer-shape-margin", FuzzPlayTextMetafile, Outcome::Bounded},
+    // A clip whose sound track claims a rate of 528 MHz: the sound is left out (its resampler
+    // took minutes to build, for every frame) and the pictures play.
+    {"video", "found-slow-sound-rate", FuzzOpenVideoClip, Outcome::Accepted},
     // Hyphenation patterns that change the spelling at a break before their first letter: the
     // hyphenation library's loader wrote past its tables; such files are refused unread.
     {"hyphen", "found-heap-pattern-break-before-first-letter", FuzzHyphenatePatterns, Outcome::Refused},
