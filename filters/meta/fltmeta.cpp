@@ -59,6 +59,15 @@ struct Picture {
     int64_t height = 0;
 };
 
+// A span of device pixels in world units from the device's size in pixels and millimetres (a
+// millimetre is 10000 world units). Worked in 128 bits, as a damaged header's numbers multiply
+// past 64, and held to the 64-bit range: sized() refuses what is too large.
+int64_t deviceSpanUnits(int64_t pixels, int64_t millimetres, int64_t devicePixels)
+{
+    const __int128 units = static_cast<__int128>(pixels) * millimetres * 10000 / devicePixels;
+    return static_cast<int64_t>(std::clamp<__int128>(units, INT64_MIN, INT64_MAX));
+}
+
 bool sized(const Picture& picture)
 {
     return picture.width > 0 && picture.height > 0 && picture.width <= kLargestSide &&
@@ -136,9 +145,9 @@ Picture readEmf(const BYTE* d, size_t n)
     const int64_t devices[2] = {s32(d + 72), s32(d + 76)}, millimetres[2] = {s32(d + 80), s32(d + 84)};
     if ((picture.width <= 0 || picture.height <= 0) && devices[0] > 0 && devices[1] > 0 && millimetres[0] > 0 &&
         millimetres[1] > 0) {
-        // A millimetre is 10000 world units; the bounds are inclusive.
-        picture.width = (int64_t(s32(d + 16)) - s32(d + 8) + 1) * millimetres[0] * 10000 / devices[0];
-        picture.height = (int64_t(s32(d + 20)) - s32(d + 12) + 1) * millimetres[1] * 10000 / devices[1];
+        // The bounds are inclusive.
+        picture.width = deviceSpanUnits(int64_t(s32(d + 16)) - s32(d + 8) + 1, millimetres[0], devices[0]);
+        picture.height = deviceSpanUnits(int64_t(s32(d + 20)) - s32(d + 12) + 1, millimetres[1], devices[1]);
     }
     return picture;
 }

@@ -397,6 +397,8 @@ TEST_F(MetafileModuleTest, FuzzFindingsImportWithoutFault)
         {"fltemf", "found-ub-bitmap-source-row", FLT_TYPE_EMF},
         // A bitmap of no plane, whose rows took no bytes.
         {"fltwmf", "found-hbo-dib-no-plane", FLT_TYPE_WMF},
+        // An empty frame sized by the reference device, whose numbers multiply past 64 bits.
+        {"fltemf", "found-ub-device-size-overflow", FLT_TYPE_EMF},
     };
     for (const auto& finding : findings) {
         SCOPED_TRACE(finding.name);
@@ -518,7 +520,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"EmfRecordOfUnalignedLength", Patched32(kEnhanced, 4, 90), FLT_ERR_UNKNOWN_TYPE},
         // An empty frame and no reference device to size the bounds by.
         DamagedFile{"EmfEmptyFrameNoDevice", Patched32(Patched32(kEnhanced, 32, 0), 72, 0), FLT_ERR_UNKNOWN_TYPE},
-        DamagedFile{"EmfFrameOfHundredsOfMetres", Patched32(kEnhanced, 32, 0x7FFFFFFF), FLT_ERR_UNKNOWN_TYPE}),
+        DamagedFile{"EmfFrameOfHundredsOfMetres", Patched32(kEnhanced, 32, 0x7FFFFFFF), FLT_ERR_UNKNOWN_TYPE},
+        // An empty frame, sized instead by bounds across the 32-bit range on a reference device
+        // of one pixel and two thousand kilometres: past 64 bits in world units.
+        DamagedFile{"EmfBoundsOnADeviceOfThousandsOfKilometres",
+                    Patched32(Patched32(Patched32(Patched32(Patched32(Patched32(kEnhanced, 32, 0), 8, 0x80000000), 16, 0x7FFFFFFF),
+                                                  72, 1), 80, 0x7FFFFFFF), 84, 0x7FFFFFFF),
+                    FLT_ERR_UNKNOWN_TYPE}),
     DamagedFileName);
 
 } // namespace
