@@ -38,6 +38,21 @@ void readFromMemory(png_structp png, png_bytep out, size_t count)
 [[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void onWarning(png_structp, png_const_charp) {}
 
+// Whether every chunk before the image data lies inside the file. libpng allocates (and clears)
+// what a chunk's length claims before reading it: hundreds of megabytes for a damaged length in
+// a file of a few bytes, which it would refuse once the bytes run out. A file that ends before
+// its image data is left to libpng to refuse.
+bool headerChunksFit(const BYTE* data, size_t size)
+{
+    for (size_t at = 8; size - at >= 8;) {
+        const size_t length = (size_t(data[at]) << 24) | (size_t(data[at + 1]) << 16) | (size_t(data[at + 2]) << 8) | data[at + 3];
+        if (length > size - at - 8 || size - at - 8 - length < 4) return false; // the data, then its CRC
+        if (memcmp(data + at + 4, "IDAT", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return true;
+}
+
 // One decoding session over the request's source; all clean-up is in finish() because libpng
 // leaves the reading function by longjmp.
 struct Session {
@@ -50,6 +65,7 @@ struct Session {
     bool start(const FilterRequest* request)
     {
         if (!request->sourceView || request->sourceSize < 8) return false;
+        if (!headerChunksFit(static_cast<const BYTE*>(request->sourceView), request->sourceSize)) return false;
         reader = {static_cast<const BYTE*>(request->sourceView), request->sourceSize, 0};
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
         info = png ? png_create_info_struct(png) : nullptr;

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -179,6 +180,16 @@ TEST_F(FilterTest, MissingFileCannotBeOpened)
 
 const Bytes kGood = writePng(16, 16, PNG_COLOR_TYPE_RGB, 8, Bytes(16 * 16 * 3, 90));
 
+// The file cut after its header, then a text chunk whose length claims hundreds of megabytes.
+Bytes withTextChunkOf(uint32_t length)
+{
+    Bytes file(kGood.begin(), kGood.begin() + 8 + 25); // the signature and the header chunk
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<unsigned char>(length >> (24 - 8 * i)));
+    for (char c : std::string("tEXtComment")) file.push_back(static_cast<unsigned char>(c));
+    file.push_back(0);
+    return file;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, PngDamaged,
     ::testing::Values(DamagedFile{"TruncatedInData", truncated(kGood, kGood.size() - 20), FLT_ERR_UNKNOWN_TYPE},
@@ -189,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"PixelCountAboveBound", withSize(30000, 30000), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"SizeClaimsMoreThanData", withSize(64, 64), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"TextNamedPng", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"EmptyFile", Bytes{}, FLT_ERR_FILE_SIZE}),
+                      DamagedFile{"EmptyFile", Bytes{}, FLT_ERR_FILE_SIZE},
+                      DamagedFile{"TextChunkOfHundredsOfMegabytes", withTextChunkOf(788529173), FLT_ERR_UNKNOWN_TYPE}),
     DamagedFileName);
 
 // The configuration file the program ships names the PNG module.

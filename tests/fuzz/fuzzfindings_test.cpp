@@ -25,6 +25,12 @@ bool ImportTiff(const uint8_t* data, size_t size)
     return FuzzPrepareFilters() && FuzzImportWithFilter(FLT_TYPE_TIFF, data, size);
 }
 
+// The PNG filter as its fuzz target drives it.
+bool ImportPng(const uint8_t* data, size_t size)
+{
+    return FuzzPrepareFilters() && FuzzImportWithFilter(FLT_TYPE_PNG, data, size);
+}
+
 enum class Outcome {
     Refused,  // the reader's ordinary error
     Accepted, // read, the values out of range made harmless
@@ -108,6 +114,9 @@ const Finding kFindings[] = {
     // coordinate range: the picture comes in at the largest size that holds.
     {"flttiff", "found-ub-resolution-width-overflow", ImportTiff, Outcome::Accepted},
     {"flttiff", "found-ub-resolution-height-overflow", ImportTiff, Outcome::Accepted},
+    // A text chunk claiming 788 MB in a file of 310 bytes: libpng is not let allocate more
+    // for a chunk than the file holds.
+    {"fltpng", "found-slow-text-chunk-length", ImportPng, Outcome::Refused},
     // Found by the font resource target: glyphs of thousands of edges over thousands of rows
     // are refused once their scan would pass its work limit.
     {"pfr", "found-slow-scan", FuzzPlayFontResource, Outcome::Bounded},
