@@ -7,7 +7,15 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+// gcc says it builds with AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define CLIPBOARD_TEST_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLIPBOARD_TEST_LEAK_CHECK 1
+#endif
+#endif
+#if defined(CLIPBOARD_TEST_LEAK_CHECK)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -24,11 +32,12 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // The offscreen driver brings up the system's GL libraries, and SDL unloads them at
         // shutdown with what they allocated still held in their own data: not a leak of ours.
-#if defined(__SANITIZE_ADDRESS__)
+        // Unloaded, the library has no name left that a suppression could match.
+#if defined(CLIPBOARD_TEST_LEAK_CHECK)
         __lsan_disable();
 #endif
         bool bStarted = platform::DisplayUse("sdl");
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CLIPBOARD_TEST_LEAK_CHECK)
         __lsan_enable();
 #endif
         if (!bStarted)
