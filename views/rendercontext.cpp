@@ -120,6 +120,9 @@ WUdxHead* CRenderContext::OpenPipeline(ScaledDC* pSdc, int nDeviceType)
     ColorContext* pColours = GetApplicationColorContext();
     GduInitDrawContext(&m_client, pTarget, pColours);
     m_client.greekThreshold = 5;
+    // PostScript texture fills show their texture, which the PostScript import library paints,
+    // rather than the display's grey halftone.
+    m_client.emulatePostScriptFills = 1;
     if (pColours)
         PalRealizePalette(pColours, pTarget->hdc);
     // The tiles of pattern and texture fills are drawn by the fill module.

@@ -1,33 +1,29 @@
-// The PostScript import library shipped with the program: it has the system's PostScript
-// interpreter (Ghostscript) render a texture fill's document at the device's resolution and
-// draws the picture into the pipeline over the document's bounding box. The caller has clipped
-// the pipeline to the object's path.
+// The PostScript import library shipped with the program: the system's PostScript interpreter
+// library renders a texture fill's document at the device's resolution, and the picture is drawn
+// into the pipeline over the document's bounding box. The caller has clipped the pipeline to the
+// object's path.
 #include "udx/udxutils/udxpsfill.h"
 
 #include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
+#include "imaging/imgrect.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "udx/udximage.h"
 
+#include <ghostscript/gserrors.h>
+#include <ghostscript/iapi.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
+#include <list>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -47,34 +43,22 @@ bool readBox(const std::string& document, double box[4])
            box[2] > box[0] && box[3] > box[1];
 }
 
-// The interpreter in one of the absolute folders of PATH (a relative folder could hold a
-// program planted beside the user's files).
-std::string interpreter()
+// The interpreter's console goes nowhere: what it prints is of no use to the user.
+int GSDLLCALL quiet(void*, const char*, int length)
 {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        const size_t end = std::min(folders.find(':', start), folders.size());
-        const std::string folder = folders.substr(start, end - start);
-        if (!folder.empty() && folder[0] == '/') {
-            const std::string program = folder + "/gs";
-            if (access(program.c_str(), X_OK) == 0)
-                return program;
-        }
-        start = end + 1;
-    }
-    return std::string();
+    return length;
 }
 
-// Runs the interpreter on the document, in its safe mode, into a binary PPM picture of the
-// document's box (points) at the resolution (dots per inch): a page of the box's size, the box's
-// lower-left corner moved to the page's. True when it ended well.
+int GSDLLCALL noInput(void*, char*, int)
+{
+    return 0;
+}
+
+// The interpreter (the system's PostScript library, in its safe mode) runs the document into a
+// binary PPM picture of the document's box (points) at the resolution (dots per inch): a page of
+// the box's size, the box's lower-left corner moved to the page's. True when it ended well.
 bool render(const std::string& document, const double box[4], int resolution, const std::string& picture)
 {
-    const std::string program = interpreter();
-    if (program.empty())
-        return false;
     const long width = std::max(1L, std::lround((box[2] - box[0]) * resolution / 72));
     const long height = std::max(1L, std::lround((box[3] - box[1]) * resolution / 72));
     // A "%" in the output name would be read as the page number's place.
@@ -83,7 +67,7 @@ bool render(const std::string& document, const double box[4], int resolution, co
         output += c == '%' ? std::string("%%") : std::string(1, c);
     char move[64];
     std::snprintf(move, sizeof move, "%.3f %.3f translate", -box[0], -box[1]);
-    std::vector<std::string> arguments = {"gs",
+    std::vector<std::string> arguments = {"vavize60",
                                           "-q",
                                           "-dSAFER",
                                           "-dBATCH",
@@ -99,22 +83,23 @@ bool render(const std::string& document, const double box[4], int resolution, co
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int started = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
+    void* instance = nullptr;
+    if (gsapi_new_instance(&instance, nullptr) < 0 || !instance)
         return false;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int code = gsapi_set_stdio(instance, noInput, quiet, quiet);
+    if (code == 0)
+        code = gsapi_set_arg_encoding(instance, GS_ARG_ENCODING_UTF8);
+    if (code == 0) {
+        code = gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());
+        // The batch run ends by quitting, which is no error.
+        if (code == gs_error_Quit)
+            code = 0;
+        const int exited = gsapi_exit(instance);
+        if (code == 0)
+            code = exited;
+    }
+    gsapi_delete_instance(instance);
+    return code == 0;
 }
 
 // The next number of a PPM header, past blanks and "#" comment lines.
@@ -175,6 +160,65 @@ int resolutionFor(WUdxStage* pipeline, const WorldRect& box)
     return static_cast<int>(std::clamp(std::ceil(resolution), kCoarsestResolution, kFinestResolution));
 }
 
+// The pictures rendered last, so that a texture shown again (every repaint of a view shows it
+// again) is not interpreted again: the document's text and the resolution name a picture.
+struct Rendered {
+    std::string document;
+    int resolution;
+    LONG width, height;
+    std::vector<BYTE> rows; // the image's rows as the engine keeps them, bottom first
+};
+constexpr size_t kRememberedPictures = 16;
+constexpr size_t kRememberedBytes = size_t(64) << 20;
+
+std::list<Rendered>& rendered()
+{
+    static std::list<Rendered> pictures;
+    return pictures;
+}
+
+// A copy of the remembered picture, which becomes the most recent; null when there is none.
+ImgImage* recall(const std::string& document, int resolution)
+{
+    std::list<Rendered>& pictures = rendered();
+    for (auto at = pictures.begin(); at != pictures.end(); ++at) {
+        if (at->resolution != resolution || at->document != document)
+            continue;
+        pictures.splice(pictures.begin(), pictures, at);
+        const Rendered& picture = pictures.front();
+        ImgImage* image = ImgCreate(IMG_TYPE_RGB, picture.width, picture.height, 0, 0);
+        const size_t row = static_cast<size_t>(picture.width) * 3;
+        for (LONG y = 0; image && y < picture.height; ++y)
+            std::memcpy(ImgPixelAddress(image, 0, y), picture.rows.data() + row * static_cast<size_t>(y), row);
+        return image;
+    }
+    return nullptr;
+}
+
+void remember(const std::string& document, int resolution, ImgImage* image)
+{
+    ImgRect bounds;
+    ImgGetRect(&bounds, image);
+    Rendered picture{document, resolution, bounds.right - bounds.left + 1, bounds.top - bounds.bottom + 1, {}};
+    const size_t row = static_cast<size_t>(picture.width) * 3;
+    const size_t bytes = row * static_cast<size_t>(picture.height);
+    if (bytes > kRememberedBytes / 4)
+        return;
+    picture.rows.resize(bytes);
+    for (LONG y = 0; y < picture.height; ++y)
+        std::memcpy(picture.rows.data() + row * static_cast<size_t>(y), ImgPixelAddress(image, 0, y), row);
+    std::list<Rendered>& pictures = rendered();
+    pictures.push_front(std::move(picture));
+    size_t kept = 0, total = 0;
+    for (auto at = pictures.begin(); at != pictures.end();) {
+        total += at->rows.size();
+        if (++kept > kRememberedPictures || total > kRememberedBytes)
+            at = pictures.erase(at);
+        else
+            ++at;
+    }
+}
+
 int importPostScript(UdxPostScriptImportRequest* request)
 {
     if (!request || !request->pipeline || !request->fileName)
@@ -192,14 +236,19 @@ int importPostScript(UdxPostScriptImportRequest* request)
     const std::string picture = document + ".ppm";
     int result = 1;
     if (ImgStartup()) {
-        if (render(document, box, resolutionFor(request->pipeline, rect), picture)) {
-            if (ImgImage* image = readPicture(picture)) {
-                UdxImage* drawn = UdxCreateImageCopy(image);
-                ImgDestroy(image);
-                if (drawn) {
-                    result = request->pipeline->DrawBitmap(nullptr, drawn, 5, &rect, nullptr, nullptr, 0, 0);
-                    UdxReleaseImage(drawn);
-                }
+        const int resolution = resolutionFor(request->pipeline, rect);
+        ImgImage* image = recall(text, resolution);
+        if (!image && render(document, box, resolution, picture)) {
+            image = readPicture(picture);
+            if (image)
+                remember(text, resolution, image);
+        }
+        if (image) {
+            UdxImage* drawn = UdxCreateImageCopy(image);
+            ImgDestroy(image);
+            if (drawn) {
+                result = request->pipeline->DrawBitmap(nullptr, drawn, 5, &rect, nullptr, nullptr, 0, 0);
+                UdxReleaseImage(drawn);
             }
         }
         ImgShutdown();

@@ -9,6 +9,7 @@
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "platform/system/registry.h"
+#include "psengine/psengine.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
 #include "udx/udxmemorysink.h"
@@ -127,6 +128,27 @@ OutlineRecord UdxTestOutline(LONG width, const ColorValue& colour)
     outline.width = width;
     outline.color = colour;
     return outline;
+}
+
+void UdxTestWriteStripesLibrary()
+{
+    char dir[MAX_PATH] = {};
+    if (CfgGetCustomDir(dir, sizeof dir) <= 0)
+        return;
+    std::ofstream(platform::PathToHost((std::string(dir) + "PSPROCS.LIB").c_str()), std::ios::binary)
+        << "%@F\n/Stripes {/w exch def clip newpath Bbllx w 2 mul Bburx {Bblly moveto "
+           "w 0 rlineto 0 Bbury Bblly sub rlineto w neg 0 rlineto closepath fill} for} "
+           "bind def %Stripes,1,Width=250\n";
+}
+
+FillPostScript UdxTestStripesFill(SHORT width)
+{
+    FillPostScript fill{};
+    fill.header.type = FillTypePostScript;
+    fill.texture = PSFindLibraryEntry("F/Stripes");
+    fill.paramCount = 1;
+    fill.params[0] = width;
+    return fill;
 }
 
 ColorValue UdxTestRgb(unsigned char red, unsigned char green, unsigned char blue)

@@ -79,6 +79,15 @@ OutlineRecord UdxTestOutline(LONG width, const ColorValue& colour);
 // "rrggbb" of the pixel of a 24-bit image (row 0 at the bottom).
 std::string UdxTestPixel(const ImgImage* image, long x, long y);
 
+struct FillPostScript;
+
+// Writes a PostScript procedure library into the custom folder of the test configuration that
+// holds one fill, "Stripes": vertical stripes of the width (thousandths of an inch) and gaps as
+// wide, the first at the left of the fill's box. Open it with PSLibraryOpen.
+void UdxTestWriteStripesLibrary();
+// The fill of that procedure with its width; its texture is 0 while the library is not open.
+FillPostScript UdxTestStripesFill(SHORT width);
+
 struct UdxImage;
 
 // A new RGB image of width x height pixels all of one colour (the caller releases it); null when

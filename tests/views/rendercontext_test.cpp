@@ -2,10 +2,14 @@
 // and its conversions, and the pipeline an environment opens.
 #include "tests/views/viewtest.h"
 
+#include "fills/fillrecords.h"
 #include "foundation/worldrect.h"
 #include "objects/drawenv.h"
 #include "objects/rendercontext.h"
 #include "platform/framework/devicecontext.h"
+#include "psengine/psengine.h"
+#include "tests/support/canvas.h"
+#include "udx/udx.h"
 #include "views/slideview.h"
 
 namespace viewtest {
@@ -71,6 +75,50 @@ TEST(RenderContext, RectanglesRoundTripWithoutSwappingCorners)
     EXPECT_NEAR(rect.left, world.left, 2646);
     EXPECT_NEAR(rect.top, world.top, 2646);
     EXPECT_GT(rect.top, rect.bottom) << "top stays the larger y";
+}
+
+// A PostScript texture on the screen shows its pattern, which the PostScript interpreter paints
+// inside the shape: stripes a quarter of an inch wide over a one-inch square at 96 pixels an
+// inch, the first starting a point left of the square's side, so black, white, black, white
+// from the left in steps of 24 pixels.
+TEST(RenderContext, PostScriptTexturesShowTheirPattern)
+{
+    UdxTestConfiguration configuration;
+    ASSERT_TRUE(configuration.IsReady());
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    UdxTestWriteStripesLibrary();
+    PSLibraryOpen();
+    Canvas canvas(120, 120);
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(canvas.dc()));
+    {
+        CRenderContext context;
+        context.InitFromDC(&dc);
+        context.SetMapMode(MM_ANISOTROPIC);
+        context.SetWindowExt(254000, -254000);
+        context.SetViewportExt(96, 96);
+        context.SetWindowOrg(0, 254000);
+        WUdxHead* pipeline = context.OpenPipeline(nullptr, UdxDeviceDisplay);
+        ASSERT_NE(pipeline, nullptr);
+        const FillPostScript fill = UdxTestStripesFill(250);
+        ASSERT_NE(fill.texture, 0);
+        const UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+        const WorldRect square{0, 254000, 254000, 0};
+        EXPECT_EQ(UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr), UdxOk);
+        UdxClose(pipeline);
+    }
+    dc.Detach();
+    PSLibraryClose();
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    struct Case {
+        int x;
+        COLORREF colour;
+    } cases[] = {{10, black}, {34, white}, {58, black}, {82, white}, {100, white}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPixel(canvas.dc(), c.x, 48), c.colour) << "x " << c.x;
+    // Below the square, paper.
+    EXPECT_EQ(GetPixel(canvas.dc(), 10, 100), white);
 }
 
 TEST(DrawEnv, EveryConstructionIsANewPassAndOpensOnePipeline)

@@ -473,11 +473,7 @@ TEST_F(PreviewDrawTest, ASpotPlateShowsItsInkAlone)
 // quarter inch wide every half inch, from the square's left side.
 int drawStriped(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
 {
-    FillPostScript fill{};
-    fill.header.type = FillTypePostScript;
-    fill.texture = PSFindLibraryEntry("F/Stripes");
-    fill.paramCount = 1;
-    fill.params[0] = 250;
+    const FillPostScript fill = UdxTestStripesFill(250);
     UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
     WorldRect square{0, kInch / 2, kInch, -kInch / 2};
     return UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr);
@@ -487,12 +483,7 @@ int drawStriped(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
 // the stripes of the procedure, not a grey stand-in.
 TEST_F(PreviewDrawTest, APostScriptTextureShowsItsPattern)
 {
-    char dir[MAX_PATH] = {};
-    ASSERT_GT(CfgGetCustomDir(dir, sizeof dir), 0);
-    testing_support::WriteHostFile(platform::PathToHost((std::string(dir) + "PSPROCS.LIB").c_str()),
-                                   "%@F\n/Stripes {/w exch def clip newpath Bbllx w 2 mul Bburx {Bblly moveto "
-                                   "w 0 rlineto 0 Bbury Bblly sub rlineto w neg 0 rlineto closepath fill} for} "
-                                   "bind def %Stripes,1,Width=250\n");
+    UdxTestWriteStripesLibrary();
     PSLibraryOpen();
     StartJob(1);
     m_job->DrawPage = drawStriped;
