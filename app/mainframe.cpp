@@ -2,6 +2,7 @@
 // commands, placement, close and destruction.
 #include "app/mainframe.h"
 
+#include "animation/timetoolctrl.h"
 #include "animation/tlframewnd.h"
 #include "app/appids.h"
 #include "app/appmenus.h"
@@ -21,7 +22,6 @@
 #include "bars/keyboardmanager.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/standardbars.h"
-#include "bars/toolbar/timetoolctrl.h"
 #include "bars/toolbar/toolbaritem.h"
 #include "colourui/mrupicker.h"
 #include "controls/fontbox.h"

@@ -1,4 +1,4 @@
-#include "bars/toolbar/timetoolctrl.h"
+#include "animation/timetoolctrl.h"
 
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"

@@ -3,9 +3,9 @@
 // the view and the other controls, and the slider's ticks and steps follow the length.
 #include "tests/app/apptestsupport.h"
 
+#include "animation/timetoolctrl.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
-#include "bars/toolbar/timetoolctrl.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "foundation/wtime.h"
