@@ -14,8 +14,13 @@
 //   Palette realisation and windows are accepted and change nothing.
 // - "digitalvideo" plays video clips (".avi", ".mpg", ".mpeg", ".mov", ".mp4"), decoded by the
 //   FFmpeg libraries: the picture is drawn into the window that MCI_WINDOW names, stretched to
-//   its client area (MCI_PUT is accepted; the window is the place), and the sound goes to the
-//   wave output. It counts in milliseconds or the clip's own frames; MCI_ANIM_STATUS_SPEED
+//   the destination rectangle, and the sound goes to the wave output. The destination is the
+//   window's whole client area until MCI_PUT with MCI_ANIM_PUT_DESTINATION and MCI_ANIM_RECT
+//   places the picture inside it (rc holds left, top, width and height in client pixels);
+//   MCI_PUT without MCI_ANIM_RECT, and a new window, bring back the whole client area. A run
+//   played with MCI_MCIAVI_PLAY_FULLSCREEN fills the whole client area instead, keeping the
+//   picture's proportions: the picture is centred and the bars beside or above it are black.
+//   A clip whose file gives no length is measured when it is opened, by reading it through. It counts in milliseconds or the clip's own frames; MCI_ANIM_STATUS_SPEED
 //   answers the frame rate times 1000, MCI_WHERE the picture's natural size, MCI_GETDEVCAPS
 //   that the picture stretches; MCI_FREEZE holds the picture while the clip plays on.
 // - "sequencer" plays MIDI sequences (".mid", and ".rmi" in its RIFF wrapper), rendered by
@@ -81,6 +86,7 @@ typedef UINT MCIDEVICEID;
 #define MCI_WAVE_SET_BITSPERSAMPLE 0x00200000L
 #define MCI_WAVE_INPUT 0x00400000L
 #define MCI_WAVE_OUTPUT 0x00800000L
+#define MCI_ANIM_RECT 0x00010000L
 #define MCI_ANIM_WINDOW_HWND 0x00010000L
 #define MCI_ANIM_WINDOW_STATE 0x00040000L
 #define MCI_ANIM_WHERE_SOURCE 0x00020000L

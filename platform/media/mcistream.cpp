@@ -282,17 +282,49 @@ void MciStream::reapSound(bool all)
     }
 }
 
-// The picture fills the client area of the device's window.
+// Where the picture goes: the destination, or the client area; a full-screen run keeps the
+// picture's proportions in the client area, centred.
+RECT MciStream::pictureRect(const RECT& client) const
+{
+    if (!m_fullScreen) {
+        if (!m_destination)
+            return client;
+        const RECT& d = *m_destination;
+        return RECT{d.left, d.top, d.left + d.right, d.top + d.bottom};
+    }
+    const LONG width = client.right - client.left, height = client.bottom - client.top;
+    const long long wide = static_cast<long long>(height) * m_picture->width;
+    const long long tall = static_cast<long long>(width) * m_picture->height;
+    if (wide <= tall) {
+        const LONG w = static_cast<LONG>(wide / m_picture->height);
+        const LONG left = client.left + (width - w) / 2;
+        return RECT{left, client.top, left + w, client.bottom};
+    }
+    const LONG h = static_cast<LONG>(tall / m_picture->width);
+    const LONG top = client.top + (height - h) / 2;
+    return RECT{client.left, top, client.right, top + h};
+}
+
 void MciStream::draw()
 {
     m_pictureNew = false;
-    if (!m_window || !m_picture || !IsWindow(m_window))
+    if (!m_window || !m_picture || !IsWindow(m_window) || m_picture->width <= 0 || m_picture->height <= 0)
         return;
     RECT client{};
     GetClientRect(m_window, &client);
     HDC dc = GetDC(m_window);
     if (!dc)
         return;
+    const RECT place = pictureRect(client);
+    if (m_fullScreen) {
+        // The bars around the picture.
+        const RECT bars[] = {{client.left, client.top, place.left, client.bottom},
+            {place.right, client.top, client.right, client.bottom}, {place.left, client.top, place.right, place.top},
+            {place.left, place.bottom, place.right, client.bottom}};
+        for (const RECT& bar : bars)
+            if (bar.right > bar.left && bar.bottom > bar.top)
+                PatBlt(dc, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, BLACKNESS);
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = m_picture->width;
@@ -301,8 +333,8 @@ void MciStream::draw()
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     SetStretchBltMode(dc, HALFTONE);
-    StretchDIBits(dc, 0, 0, client.right - client.left, client.bottom - client.top, 0, 0, m_picture->width,
-        m_picture->height, m_picture->bytes.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
+        m_picture->width, m_picture->height, m_picture->bytes.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     ReleaseDC(m_window, dc);
 }
 
@@ -338,6 +370,11 @@ MCIERROR MciStream::play(DWORD_PTR flags, const MCI_PLAY_PARMS* p)
 {
     const bool from = p && (flags & MCI_FROM);
     const bool to = p && (flags & MCI_TO);
+    const bool fullScreen = (flags & MCI_MCIAVI_PLAY_FULLSCREEN) != 0;
+    if (fullScreen != m_fullScreen) {
+        m_fullScreen = fullScreen;
+        m_pictureNew = m_picture.has_value();
+    }
     if (m_mode == MCI_MODE_PLAY && !from && !to)
         return 0;
     startReading();
@@ -440,6 +477,7 @@ MCIERROR MciStream::Command(UINT message, DWORD_PTR flags, DWORD_PTR param)
         const auto* p = reinterpret_cast<const MCI_ANIM_WINDOW_PARMS*>(param);
         if ((flags & MCI_ANIM_WINDOW_HWND) && p) {
             m_window = p->hWnd;
+            m_destination.reset();
             m_pictureNew = m_picture.has_value();
             // The window shows the picture at the position from now on.
             startReading();
@@ -465,8 +503,25 @@ MCIERROR MciStream::Command(UINT message, DWORD_PTR flags, DWORD_PTR param)
         if (!m_frozen && m_picture)
             m_pictureNew = true;
         return 0;
+    case MCI_PUT: {
+        const auto* p = reinterpret_cast<const MCI_ANIM_RECT_PARMS*>(param);
+        if (!(flags & MCI_ANIM_PUT_DESTINATION))
+            return MCIERR_UNSUPPORTED_FUNCTION;
+        if (!picture)
+            return 0;
+        if (!(flags & MCI_ANIM_RECT)) {
+            m_destination.reset();
+        } else {
+            if (!p)
+                return MCIERR_NULL_PARAMETER_BLOCK;
+            if (p->rc.right < 0 || p->rc.bottom < 0)
+                return MCIERR_OUTOFRANGE;
+            m_destination = p->rc;
+        }
+        m_pictureNew = m_picture.has_value();
+        return 0;
+    }
     case MCI_REALIZE:
-    case MCI_PUT:
         return 0;
     default:
         return MCIERR_UNSUPPORTED_FUNCTION;

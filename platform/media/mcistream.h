@@ -46,6 +46,7 @@ private:
     void writeSound(MediaPiece& piece);
     void reapSound(bool all);
     void draw();
+    RECT pictureRect(const RECT& client) const;
     MCIERROR status(DWORD_PTR flags, MCI_STATUS_PARMS* p);
 
     std::unique_ptr<MediaSource> m_source;
@@ -79,6 +80,11 @@ private:
     DWORD m_runStart = 0;
     DWORD m_playTo = 0;
     HWND m_window = nullptr;
+    // Where the picture goes in the window's client area (left, top, width, height); none means
+    // the whole client area.
+    std::optional<RECT> m_destination;
+    // The run was asked for with MCI_MCIAVI_PLAY_FULLSCREEN.
+    bool m_fullScreen = false;
     bool m_frozen = false;
     std::optional<MediaPiece> m_picture;
     bool m_pictureNew = false;

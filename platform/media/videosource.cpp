@@ -103,6 +103,10 @@ public:
         if (m_videoStream < 0 && m_audioStream < 0)
             return MCIERR_INVALID_FILE;
         m_length = lengthOfClip();
+        // A file whose header gives no length (a recording cut short, a stream written where it
+        // could not go back to fill its header in) is measured by reading it through.
+        if (m_length == 0)
+            m_length = lengthByReading();
         return 0;
     }
 
@@ -197,6 +201,27 @@ private:
             if (index >= 0)
                 longest = std::max(longest, toMs(m_format->streams[index]->duration, m_format->streams[index]->time_base));
         return longest;
+    }
+
+    // The end of the last packet of the streams played, read from every packet of the file
+    // (without decoding); the reading starts again at the beginning afterwards.
+    DWORD lengthByReading()
+    {
+        DWORD end = 0;
+        while (av_read_frame(m_format, m_packet) >= 0) {
+            const int index = m_packet->stream_index;
+            const int64_t when = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
+            if ((index == m_videoStream || index == m_audioStream) && when != AV_NOPTS_VALUE) {
+                const AVStream* stream = m_format->streams[index];
+                const int64_t duration = std::max<int64_t>(m_packet->duration, 0);
+                const int64_t last = when > INT64_MAX - duration ? INT64_MAX : when + duration;
+                end = std::max(end, msSinceStart(last, stream, 0));
+            }
+            av_packet_unref(m_packet);
+        }
+        if (av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BACKWARD) < 0)
+            return 0;
+        return end;
     }
 
     // Reads one packet (or, at the end of the file, flushes the decoders) and turns what the

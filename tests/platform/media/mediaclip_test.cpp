@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -47,6 +49,16 @@ protected:
         std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
         return std::vector<int16_t>(first, samples.end());
+    }
+    // The first count samples heard are the made clip's.
+    static void expectMadeSound(const std::vector<int16_t>& heard, size_t count)
+    {
+        ASSERT_GE(heard.size(), count);
+        size_t wrong = 0;
+        for (size_t k = 0; k < count; ++k)
+            if (heard[k] != testing_support::ClipSoundSample(k) && wrong++ < 3)
+                ADD_FAILURE() << "sample " << k << " is " << heard[k] << ", made " << testing_support::ClipSoundSample(k);
+        EXPECT_EQ(0u, wrong);
     }
     static void expectColour(const testing_support::ClipRgb& want, COLORREF got)
     {
@@ -139,12 +151,7 @@ TEST_F(MediaClipTest, VideoSoundIsPlayedEverySampleOnceAcrossAPause)
     platform::WaveOutShutdown();
 
     const std::vector<int16_t> heard = playedSamples();
-    ASSERT_GE(heard.size(), 16000u);
-    size_t wrong = 0;
-    for (size_t k = 0; k < 16000; ++k)
-        if (heard[k] != testing_support::ClipSoundSample(k) && wrong++ < 3)
-            ADD_FAILURE() << "sample " << k << " is " << heard[k] << ", made " << testing_support::ClipSoundSample(k);
-    EXPECT_EQ(0u, wrong);
+    ASSERT_NO_FATAL_FAILURE(expectMadeSound(heard, 16000));
     // Nothing but silence after the clip's sound.
     EXPECT_TRUE(std::all_of(heard.begin() + 16000, heard.end(), [](int16_t s) { return s == 0; }));
 }
@@ -178,6 +185,124 @@ TEST_F(MediaClipTest, SeekingShowsThePictureAtThePosition)
     ASSERT_EQ(0u, mciSendCommand(id, MCI_UNFREEZE, MCI_WAIT, 0));
     advance(id, 10);
     expectColour(ClipPictureColour(5), screenPixel(30, 20));
+}
+
+// The clip as a recording cut short would leave it: its header counts no pictures and no
+// samples, and the index at its end is missing.
+std::string withoutLength(std::string clip)
+{
+    const auto zero = [&](const char* tag, size_t offset) {
+        for (size_t at = clip.find(tag); at != std::string::npos; at = clip.find(tag, at + 4))
+            std::memset(&clip[at + offset], 0, 4);
+    };
+    zero("avih", 8 + 16); // total frames
+    zero("strh", 8 + 32); // each stream's length
+    const size_t index = clip.rfind("idx1");
+    EXPECT_NE(std::string::npos, index);
+    clip.resize(index);
+    const uint32_t riffSize = static_cast<uint32_t>(clip.size() - 8);
+    std::memcpy(&clip[4], &riffSize, 4);
+    return clip;
+}
+
+TEST_F(MediaClipTest, ClipWhoseFileGivesNoLengthIsMeasuredAndPlaysToItsEnd)
+{
+    ClipSpec spec;
+    spec.soundRate = 8000;
+    const std::string made = testing_support::ReadHostFile(clip("made.avi", spec));
+    HWND window = create(WS_POPUP | WS_VISIBLE, 0, 0, 64, 48);
+    MCIDEVICEID id = 0;
+    ASSERT_EQ(0u, open(file("cut.avi", withoutLength(made)), &id));
+    // Twenty pictures at ten a second.
+    EXPECT_EQ(2000u, status(id, MCI_STATUS_LENGTH));
+    ASSERT_EQ(0u, setTimeFormat(id, MCI_FORMAT_FRAMES));
+    EXPECT_EQ(20u, status(id, MCI_STATUS_LENGTH));
+    ASSERT_EQ(0u, setTimeFormat(id, MCI_FORMAT_MILLISECONDS));
+    bind(id, window);
+    ASSERT_TRUE(platform::MciWaitBuffered(id, kBufferWaitMs));
+    ASSERT_EQ(0u, mciSendCommand(id, MCI_PLAY, 0, 0));
+    advance(id, 1950);
+    expectColour(ClipPictureColour(19), screenPixel(30, 20));
+    advance(id, 1000);
+    EXPECT_EQ(static_cast<DWORD>(MCI_MODE_STOP), status(id, MCI_STATUS_MODE));
+    EXPECT_EQ(2000u, status(id, MCI_STATUS_POSITION));
+    ASSERT_EQ(0u, mciSendCommand(id, MCI_CLOSE, 0, 0));
+    platform::WaveOutShutdown();
+    // Every sample of the two seconds was played.
+    expectMadeSound(playedSamples(), 16000);
+}
+
+// Which pixels of a window show the picture (X) and which do not (.), on one row.
+std::string pictureRow(const std::function<COLORREF(int)>& pixel, int width, COLORREF background)
+{
+    std::string row;
+    for (int x = 0; x < width; x += 4)
+        row += pixel(x) == background ? '.' : 'X';
+    return row;
+}
+
+TEST_F(MediaClipTest, PutPlacesThePictureInsideItsWindow)
+{
+    HWND window = create(WS_POPUP | WS_VISIBLE, 0, 0, 64, 48);
+    // The window paints its background first.
+    run(10);
+    const COLORREF background = screenPixel(2, 2);
+    MCIDEVICEID id = 0;
+    ASSERT_EQ(0u, open(clip("p.avi", ClipSpec{}), &id));
+    bind(id, window);
+    // Left 16, top 8, 24 wide and 16 high.
+    MCI_ANIM_RECT_PARMS put{0, {16, 8, 24, 16}};
+    ASSERT_EQ(0u, mciSendCommand(id, MCI_PUT, MCI_ANIM_PUT_DESTINATION | MCI_ANIM_RECT, reinterpret_cast<DWORD_PTR>(&put)));
+    advance(id, 10);
+    const auto row = [&](int y) { return pictureRow([&](int x) { return screenPixel(x, y); }, 64, background); };
+    EXPECT_EQ("................", row(4));
+    EXPECT_EQ("....XXXXXX......", row(12));
+    EXPECT_EQ("....XXXXXX......", row(23));
+    EXPECT_EQ("................", row(24));
+    expectColour(ClipPictureColour(0), screenPixel(20, 12));
+    // Without a rectangle the picture fills the window again.
+    ASSERT_EQ(0u, mciSendCommand(id, MCI_PUT, MCI_ANIM_PUT_DESTINATION, reinterpret_cast<DWORD_PTR>(&put)));
+    advance(id, 10);
+    EXPECT_EQ("XXXXXXXXXXXXXXXX", row(4));
+    // A rectangle of negative size is refused.
+    put.rc = RECT{0, 0, -4, 10};
+    EXPECT_EQ(static_cast<MCIERROR>(MCIERR_OUTOFRANGE),
+        mciSendCommand(id, MCI_PUT, MCI_ANIM_PUT_DESTINATION | MCI_ANIM_RECT, reinterpret_cast<DWORD_PTR>(&put)));
+}
+
+TEST_F(MediaClipTest, FullScreenRunKeepsThePicturesProportions)
+{
+    // A 64 by 48 picture (4:3) in a wide and in a tall window.
+    const struct {
+        const char* name;
+        int width, height;
+        int row;        // the row looked at
+        int column;     // the column looked at
+        const char* across; // the row, every 4th pixel
+        const char* down;   // the column, every 4th pixel
+    } cases[] = {
+        // 100 high: 133 wide, from x = 33.
+        {"wide", 200, 100, 50, 100, ".........XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX........", "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+        // 64 wide: 48 high, from y = 76.
+        {"tall", 64, 200, 100, 32, "XXXXXXXXXXXXXXXX", "...................XXXXXXXXXXXX..................."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND window = create(WS_POPUP | WS_VISIBLE, 0, 0, c.width, c.height);
+        run(10);
+        MCIDEVICEID id = 0;
+        ASSERT_EQ(0u, open(clip(std::string(c.name) + ".avi", ClipSpec{}), &id));
+        bind(id, window);
+        ASSERT_TRUE(platform::MciWaitBuffered(id, kBufferWaitMs));
+        ASSERT_EQ(0u, mciSendCommand(id, MCI_PLAY, MCI_MCIAVI_PLAY_FULLSCREEN, 0));
+        advance(id, 10);
+        const COLORREF black = RGB(0, 0, 0);
+        EXPECT_EQ(c.across, pictureRow([&](int x) { return screenPixel(x, c.row); }, c.width, black));
+        EXPECT_EQ(c.down, pictureRow([&](int y) { return screenPixel(c.column, y); }, c.height, black));
+        expectColour(ClipPictureColour(0), screenPixel(c.width / 2, c.height / 2));
+        ASSERT_EQ(0u, mciSendCommand(id, MCI_CLOSE, 0, 0));
+        DestroyWindow(window);
+    }
 }
 
 // A one-second sequence: middle C sounds for half a second at 120 beats a minute.
