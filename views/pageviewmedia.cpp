@@ -26,7 +26,7 @@ void CPageView::OnInsertMediaClip()
     CShowDoc* pDoc = GetDocument();
     if (!pDoc)
         return;
-    CString filter = ResLoadString(WMCIFrame::IdsPlaceholder);
+    CString filter = ResLoadString(kIdsMediaFilter);
     filter.MakeLower();
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
     const CString title = ResLoadString(kIdsClipTitle);

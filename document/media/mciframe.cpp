@@ -250,15 +250,35 @@ int WMCIFrame::Draw(CDrawEnv* pEnv)
     if (!pSdc)
         return 1;
     const WorldRect rect = RectAt(nullptr);
+    if (m_pPlayer && drawStill(pSdc, rect))
+        return 1;
+    // A clip without a picture (a sound, a sequence, a file that cannot be read) shows a box
+    // labelled with the clip's file name, kept inside the box.
     SdcRectangle(pSdc, rect.left, rect.top, rect.right, rect.bottom);
-    // The string is also the insert dialog's filter: its description, up to the first "|",
-    // labels the clip, inside the clip's box (a sound's box is small; its label would run
-    // across the slide).
-    const char* label = ResLoadString(IdsPlaceholder);
+    const CString label = MciBareFileName(m_strFileName);
     const RECT box{rect.left, rect.top, rect.right, rect.bottom};
-    SdcExtTextOut(pSdc, rect.left + 5, rect.top - 5, ETO_CLIPPED, &box, label,
-                  static_cast<UINT>(std::strcspn(label, "|")), nullptr);
+    SdcExtTextOut(pSdc, rect.left + 5, rect.top - 5, ETO_CLIPPED, &box, label, static_cast<UINT>(label.GetLength()),
+                  nullptr);
     return 1;
+}
+
+// The clip's first picture over the frame rectangle; FALSE when the clip has none.
+BOOL WMCIFrame::drawStill(ScaledDC* pSdc, const WorldRect& rect)
+{
+    SIZE size{};
+    const std::vector<BYTE>* pStill = m_pPlayer->GetStill(&size);
+    if (!pStill)
+        return FALSE;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SdcStretchDIBits(pSdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0, size.cx, size.cy,
+                     pStill->data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // A media clip on a page: a frame that plays a clip file through its media player. In the
-// editing views it draws a labelled placeholder rectangle; while a slide show plays, the player
+// editing views it shows the clip's first picture (a clip without one, a box labelled with the
+// clip's file name); while a slide show plays, the player
 // opens when playback starts, starts the clip at the frame's start time, stops and closes it at
 // the end time, and pauses and resumes with the show. Clips keep their natural size: they can
 // be moved, not resized. The frame's clip file name is in the media-name list while the frame
@@ -9,13 +10,13 @@
 #include "document/frame.h"
 
 class WMCIWindowPlayer;
+struct ScaledDC;
 
 class WMCIFrame : public CFrame {
     DECLARE_SERIAL(WMCIFrame)
 public:
-    // Strings of the resource library: the text a clip file name must hold to get a player,
-    // the placeholder's label.
-    enum : UINT { IdsPlayableClip = 4011, IdsPlaceholder = 61307 };
+    // The resource library's text that a clip file name must hold to get a player.
+    enum : UINT { IdsPlayableClip = 4011 };
     // Animation events beyond the frame's start and stop.
     enum : int { AnimEventPause = 3, AnimEventResume = 4 };
 
@@ -40,7 +41,8 @@ public:
     {
         return nKind == KindMCIFrame || nKind == KindFrame || nKind == KindVistObject;
     }
-    // The placeholder, or (while the clip plays or for the show) the player's palette only.
+    // The clip's first picture or its labelled box, or (while the clip plays or for the show)
+    // the player's palette only.
     int Draw(CDrawEnv* pEnv) override;
     int OnRemoving() override;
     int OnInserted() override;
@@ -68,6 +70,7 @@ private:
     // Gives the player the frame's place in device pixels, with the render context mapping
     // world units about the device's centre for the time of the call.
     void placeOnDevice(CDrawEnv* pEnv);
+    BOOL drawStill(ScaledDC* pSdc, const WorldRect& rect);
 
     WMCIWindowPlayer* m_pPlayer = nullptr;
     CString m_strFileName;

@@ -7,9 +7,6 @@
 
 namespace {
 
-// The media clip filter: a description, then the patterns of the clip files.
-constexpr UINT kIdsMediaFilter = 61307;
-
 std::vector<CString>& mediaNames()
 {
     static std::vector<CString> s_names;

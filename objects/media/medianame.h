@@ -5,6 +5,10 @@
 
 #include "platform/framework/cstring.h"
 
+// The resource library's media clip filter: a description, then "|" and the patterns ("*.ext",
+// separated by ";") of the clip files, as the file-open dialog takes it.
+constexpr UINT kIdsMediaFilter = 61307;
+
 // The file name and extension of a path (the text after its last backslash, slash or colon).
 CString MciBareFileName(const CString& path);
 

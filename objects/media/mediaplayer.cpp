@@ -432,6 +432,20 @@ const RECT* WMCIWindowPlayer::Probe(RECT* pOut)
     return pOut;
 }
 
+const std::vector<BYTE>* WMCIWindowPlayer::GetStill(SIZE* pSize)
+{
+    *pSize = SIZE{0, 0};
+    if (m_stillState == StillState::Unread) {
+        const bool read = platform::MciReadFirstPicture(m_strFileName, &m_still, &m_stillSize) ||
+                          platform::MciReadFirstPicture(MciBareFileName(m_strFileName), &m_still, &m_stillSize);
+        m_stillState = read ? StillState::Read : StillState::Missing;
+    }
+    if (m_stillState != StillState::Read)
+        return nullptr;
+    *pSize = m_stillSize;
+    return &m_still;
+}
+
 void WMCIWindowPlayer::SetWindowRect(const RECT& rect)
 {
     if (IsPlaying() || IsPaused())

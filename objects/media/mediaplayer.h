@@ -14,6 +14,8 @@
 #include "graphics/wobject.h"
 #include "platform/framework/cstring.h"
 
+#include <vector>
+
 class CDrawEnv;
 class CFrameWnd;
 
@@ -166,9 +168,19 @@ public:
     void SetWindowRect(const RECT& rect);
     const RECT& GetWindowRect() const { return m_windowRect; }
     HWND GetOwnWindow() const;
+    // The clip's first picture for the editing views, where the clip does not play: 32-bit
+    // top-down rows of *pSize pixels. Read from the file (or the bare file name in the current
+    // folder, as the device finds it) at the first call and kept; null for a clip without
+    // pictures or one that cannot be read.
+    const std::vector<BYTE>* GetStill(SIZE* pSize);
 
 private:
     void destroyOwnWindow();
+
+    enum class StillState { Unread, Read, Missing };
+    StillState m_stillState = StillState::Unread;
+    std::vector<BYTE> m_still;
+    SIZE m_stillSize = {0, 0};
 
     RECT m_windowRect = {0, 0, 0, 0};
     DWORD m_nProbedSpeed = 0;

@@ -599,6 +599,27 @@ bool MciWaitBuffered(MCIDEVICEID device, DWORD timeoutMs)
     return d && d->stream && d->stream->WaitBuffered(timeoutMs);
 }
 
+bool MciReadFirstPicture(LPCSTR element, std::vector<BYTE>* bgra, SIZE* size)
+{
+    constexpr DWORD kStillSearchMs = 10000;
+    const std::string ext = extensionOf(element ? element : "");
+    if (std::none_of(std::begin(kVideoExtensions), std::end(kVideoExtensions), [&](const char* e) { return ext == e; }))
+        return false;
+    MCIERROR error = 0;
+    std::unique_ptr<MediaSource> source = MediaOpenVideo(PathToHost(element), &error);
+    if (!source || source->PictureSize().cx <= 0)
+        return false;
+    MediaPiece piece;
+    while (source->Next(piece) && piece.ms < kStillSearchMs) {
+        if (piece.kind == MediaPiece::Picture) {
+            *size = SIZE{piece.width, piece.height};
+            *bgra = std::move(piece.bytes);
+            return true;
+        }
+    }
+    return false;
+}
+
 void MciShutdown()
 {
     MciState& s = mciState();

@@ -248,6 +248,12 @@ std::unique_ptr<CaptureSource> MciSetCaptureSource(std::unique_ptr<CaptureSource
 // sound must be ready when the clock is advanced); false on timeout or for other devices.
 bool MciWaitBuffered(MCIDEVICEID device, DWORD timeoutMs);
 
+// The first picture of a video clip, for a still of the clip where it does not play: 32-bit
+// BGRA rows, top-down, at the clip's natural size. False, with nothing written, for a clip of
+// another kind, one without pictures in its first ten seconds, or one that is not found or
+// cannot be read. Reads the file on the calling thread.
+bool MciReadFirstPicture(LPCSTR element, std::vector<BYTE>* bgra, SIZE* size);
+
 // Closes every device (for tests).
 void MciShutdown();
 

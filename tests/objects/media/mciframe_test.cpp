@@ -9,6 +9,7 @@
 #include "objects/drawenv.h"
 #include "objects/media/medianame.h"
 #include "objects/media/mediaplayer.h"
+#include "objects/rendercontext.h"
 #include "objects/textservices.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -18,6 +19,7 @@
 #include "platform/system/files.h"
 #include "tests/objects/sound/soundtest.h"
 #include "tests/support/archivebytes.h"
+#include "tests/support/clipmaker.h"
 #include "tests/support/tempdir.h"
 
 #include <filesystem>
@@ -33,7 +35,7 @@ protected:
         SoundWindowTest::SetUp();
         MciResetFileNames();
         hooks.strings[WMCIFrame::IdsPlayableClip] = ".wav";
-        hooks.strings[WMCIFrame::IdsPlaceholder] = "Clip";
+        hooks.strings[kIdsMediaFilter] = "Clip";
     }
     void TearDown() override
     {
@@ -212,6 +214,101 @@ TEST_F(MciFrameTest, TheStoredFormHoldsTheFileNameBeforeTheFrame)
     loaded.reset();
     CString name = "c:\\clip.wav";
     EXPECT_FALSE(MciIsNewFileName(name));
+}
+
+// A green target whose mapping puts a clip of the natural size (width, height), placed as it
+// is constructed at the screen's resolution, on the device from (10, 20), at that size.
+class ClipTarget {
+public:
+    ClipTarget(int width, int height)
+    {
+        EXPECT_TRUE(m_context.CreateCompatible(nullptr));
+        HDC hScreen = GetDC(nullptr);
+        m_hTarget = CreateCompatibleBitmap(hScreen, 100, 100);
+        const int nWorldX = MulDiv(width, 254000, GetDeviceCaps(hScreen, LOGPIXELSX));
+        const int nWorldY = MulDiv(height, 254000, GetDeviceCaps(hScreen, LOGPIXELSY));
+        ReleaseDC(nullptr, hScreen);
+        m_hOld = SelectObject(m_context.GetDC(), m_hTarget);
+        const RECT all{0, 0, 100, 100};
+        HBRUSH hGreen = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(m_context.GetDC(), &all, hGreen);
+        DeleteObject(hGreen);
+        m_context.SetMapMode(MM_ANISOTROPIC);
+        m_context.SetWindowExt(nWorldX, -nWorldY);
+        m_context.SetViewportExt(width, height);
+        m_context.SetViewportOrg(10, 20);
+        m_env.m_pRenderContext = &m_context;
+    }
+    ~ClipTarget()
+    {
+        SelectObject(m_context.GetDC(), m_hOld);
+        DeleteObject(m_hTarget);
+    }
+    CDrawEnv* env() { return &m_env; }
+    COLORREF at(int x, int y) { return GetPixel(m_context.GetDC(), x, y); }
+    // Every 4th pixel of a row: X where the colour is, '.' where green is, '-' otherwise.
+    std::string row(int y, COLORREF colour)
+    {
+        std::string out;
+        for (int x = 0; x < 100; x += 4)
+            out += at(x, y) == colour ? 'X' : at(x, y) == RGB(0, 255, 0) ? '.' : '-';
+        return out;
+    }
+
+private:
+    CRenderContext m_context;
+    HBITMAP m_hTarget = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    CDrawEnv m_env;
+};
+
+TEST_F(MciFrameTest, EditingViewsShowTheClipsFirstPicture)
+{
+    // A 64 by 48 clip whose first picture is in one colour; a playable clip is any file name
+    // with a dot, as the program's own resource says.
+    hooks.strings[WMCIFrame::IdsPlayableClip] = ".";
+    testing_support::ClipSpec spec;
+    ASSERT_EQ("", testing_support::MakeClip(host("first.avi"), spec));
+    WMCIFrame frame(CString("C:\\first.avi"));
+    ASSERT_NE(nullptr, frame.GetPlayer());
+    ClipTarget target(64, 48);
+    EXPECT_EQ(1, frame.Draw(target.env()));
+    const testing_support::ClipRgb c = testing_support::ClipPictureColour(0);
+    // The colour as the picture's conversion gives it back, within the rounding of its steps.
+    const COLORREF shown = target.at(40, 40);
+    EXPECT_NEAR(c.r, GetRValue(shown), 6);
+    EXPECT_NEAR(c.g, GetGValue(shown), 6);
+    EXPECT_NEAR(c.b, GetBValue(shown), 6);
+    EXPECT_EQ(".........................", target.row(18, shown));
+    EXPECT_EQ("...XXXXXXXXXXXXXXXX......", target.row(20, shown));
+    EXPECT_EQ("...XXXXXXXXXXXXXXXX......", target.row(67, shown));
+    EXPECT_EQ(".........................", target.row(68, shown));
+}
+
+TEST_F(MciFrameTest, AClipWithoutAPictureIsABoxLabelledWithinItself)
+{
+    // The wave device's 32-pixel square: a box from (10, 20) to (42, 52) on the target, with
+    // a label that would run far past it. The label is the clip's file name, not the text of
+    // the clip file filter (empty here).
+    hooks.strings[kIdsMediaFilter] = "";
+    WMCIFrame frame(writeWave("a-long-name-for-a-short-sound.wav", 8, 1, 11025, ramp(1000)).c_str());
+    ASSERT_NE(nullptr, frame.GetPlayer());
+    ClipTarget target(MCI_WAVE_SOURCE_SIZE, MCI_WAVE_SOURCE_SIZE);
+    EXPECT_EQ(1, frame.Draw(target.env()));
+    int inked = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool inside = x >= 10 && x < 42 && y >= 20 && y < 52;
+            const bool border = inside && (x == 10 || x == 41 || y == 20 || y == 51);
+            if (target.at(x, y) == RGB(0, 255, 0))
+                continue;
+            EXPECT_TRUE(inside) << "drawn at " << x << "," << y;
+            inked += inside && !border;
+        }
+    }
+    // The box's border, and its label inside it.
+    EXPECT_EQ("...--------..............", target.row(20, RGB(1, 2, 3)));
+    EXPECT_LT(0, inked);
 }
 
 // A run-time show that embeds media takes the clip along: it is copied into the current folder
