@@ -18,8 +18,10 @@
 //   window's whole client area until MCI_PUT with MCI_ANIM_PUT_DESTINATION and MCI_ANIM_RECT
 //   places the picture inside it (rc holds left, top, width and height in client pixels);
 //   MCI_PUT without MCI_ANIM_RECT, and a new window, bring back the whole client area. A run
-//   played with MCI_MCIAVI_PLAY_FULLSCREEN fills the whole client area instead, keeping the
+//   played with MCI_MCIAVI_PLAY_FULLSCREEN shows in a window of the device's own over the whole
+//   screen (owned by the bound window's top-level window, which its clicks go to), keeping the
 //   picture's proportions: the picture is centred and the bars beside or above it are black.
+//   That window goes when the device stops or the run reaches its end.
 //   A clip whose file gives no length is measured when it is opened, by reading it through. It counts in milliseconds or the clip's own frames; MCI_ANIM_STATUS_SPEED
 //   answers the frame rate times 1000, MCI_WHERE the picture's natural size, MCI_GETDEVCAPS
 //   that the picture stretches; MCI_FREEZE holds the picture while the clip plays on.

@@ -70,6 +70,7 @@ MciStream::~MciStream()
     }
     m_wake.notify_all();
     m_worker.join();
+    closeFullScreen();
     reapSound(true);
     if (m_output)
         (void)waveOutClose(m_output);
@@ -238,6 +239,7 @@ void MciStream::Service(DWORD now)
         // The clip has played to its end: the sound already handed over still plays out.
         m_position = clip;
         m_mode = MCI_MODE_STOP;
+        closeFullScreen();
     }
 }
 
@@ -308,13 +310,22 @@ RECT MciStream::pictureRect(const RECT& client) const
 void MciStream::draw()
 {
     m_pictureNew = false;
-    if (!m_window || !m_picture || !IsWindow(m_window) || m_picture->width <= 0 || m_picture->height <= 0)
+    const HWND target = m_fullScreenWindow ? m_fullScreenWindow : m_window;
+    if (!target || !IsWindow(target))
         return;
-    RECT client{};
-    GetClientRect(m_window, &client);
-    HDC dc = GetDC(m_window);
+    HDC dc = GetDC(target);
     if (!dc)
         return;
+    paint(target, dc);
+    ReleaseDC(target, dc);
+}
+
+void MciStream::paint(HWND window, HDC dc)
+{
+    if (!m_picture || m_picture->width <= 0 || m_picture->height <= 0)
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
     const RECT place = pictureRect(client);
     if (m_fullScreen) {
         // The bars around the picture.
@@ -335,13 +346,80 @@ void MciStream::draw()
     SetStretchBltMode(dc, HALFTONE);
     StretchDIBits(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
         m_picture->width, m_picture->height, m_picture->bytes.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-    ReleaseDC(m_window, dc);
+}
+
+LRESULT CALLBACK MciStream::fullScreenProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* stream = reinterpret_cast<MciStream*>(GetWindowLongPtr(hWnd, GWLP_USERDATA));
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hWnd, &ps);
+        if (stream && stream->m_picture)
+            stream->paint(hWnd, dc);
+        else
+            PatBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                ps.rcPaint.bottom - ps.rcPaint.top, BLACKNESS);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        // The window only shows the clip: clicks belong to the window that plays it (a slide
+        // show advances on them).
+        if (const HWND owner = GetWindow(hWnd, GW_OWNER)) {
+            POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+            MapWindowPoints(hWnd, owner, &at, 1);
+            PostMessage(owner, msg, wParam, MAKELPARAM(at.x, at.y));
+        }
+        return 0;
+    default:
+        return DefWindowProc(hWnd, msg, wParam, lParam);
+    }
+}
+
+void MciStream::openFullScreen()
+{
+    if (m_fullScreenWindow && IsWindow(m_fullScreenWindow))
+        return;
+    static const ATOM s_class = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = fullScreenProc;
+        wc.lpszClassName = "MciFullScreen";
+        return RegisterClass(&wc);
+    }();
+    if (!s_class)
+        return;
+    const HWND owner = m_window && IsWindow(m_window) ? GetAncestor(m_window, GA_ROOT) : nullptr;
+    m_fullScreenWindow = CreateWindowEx(0, "MciFullScreen", "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+        GetSystemMetrics(SM_CYSCREEN), owner, nullptr, nullptr, nullptr);
+    if (!m_fullScreenWindow)
+        return;
+    SetWindowLongPtr(m_fullScreenWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowPos(m_fullScreenWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(m_fullScreenWindow, SW_SHOWNA);
+}
+
+void MciStream::closeFullScreen()
+{
+    const HWND window = m_fullScreenWindow;
+    m_fullScreenWindow = nullptr;
+    if (window && IsWindow(window))
+        DestroyWindow(window);
 }
 
 void MciStream::halt(int mode)
 {
     m_position = clipTime(GetTickCount());
     m_mode = mode;
+    if (mode == MCI_MODE_STOP)
+        closeFullScreen();
     reapSound(true);
     // The sound handed ahead to the output is gone; reading again from the position gives the
     // run that resumes its sound from there.
@@ -370,11 +448,15 @@ MCIERROR MciStream::play(DWORD_PTR flags, const MCI_PLAY_PARMS* p)
 {
     const bool from = p && (flags & MCI_FROM);
     const bool to = p && (flags & MCI_TO);
-    const bool fullScreen = (flags & MCI_MCIAVI_PLAY_FULLSCREEN) != 0;
+    const bool fullScreen = (flags & MCI_MCIAVI_PLAY_FULLSCREEN) != 0 && m_size.cx > 0;
     if (fullScreen != m_fullScreen) {
         m_fullScreen = fullScreen;
         m_pictureNew = m_picture.has_value();
     }
+    if (m_fullScreen)
+        openFullScreen();
+    else
+        closeFullScreen();
     if (m_mode == MCI_MODE_PLAY && !from && !to)
         return 0;
     startReading();

@@ -47,6 +47,10 @@ private:
     void reapSound(bool all);
     void draw();
     RECT pictureRect(const RECT& client) const;
+    void paint(HWND window, HDC dc);
+    void openFullScreen();
+    void closeFullScreen();
+    static LRESULT CALLBACK fullScreenProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
     MCIERROR status(DWORD_PTR flags, MCI_STATUS_PARMS* p);
 
     std::unique_ptr<MediaSource> m_source;
@@ -83,8 +87,12 @@ private:
     // Where the picture goes in the window's client area (left, top, width, height); none means
     // the whole client area.
     std::optional<RECT> m_destination;
-    // The run was asked for with MCI_MCIAVI_PLAY_FULLSCREEN.
+    // The run was asked for with MCI_MCIAVI_PLAY_FULLSCREEN. It shows in a window of the
+    // device's own over the whole screen, owned by the bound window's top-level window, so that
+    // the host's painting (a slide show repainting its slide) cannot cover it; the window goes
+    // when the device stops.
     bool m_fullScreen = false;
+    HWND m_fullScreenWindow = nullptr;
     bool m_frozen = false;
     std::optional<MediaPiece> m_picture;
     bool m_pictureNew = false;

@@ -995,6 +995,59 @@ TEST_F(ShowWindowTest, AVideoClipOnTheSlidePlaysItsPicturesAndStopsAtItsEnd)
     platform::WaveOutShutdown();
 }
 
+// A clip set to play full screen fills the show window keeping its proportions: a picture twice
+// as wide as high lies across the middle of the window, between black bars above and below.
+TEST_F(ShowWindowTest, AFullScreenClipKeepsItsProportionsBetweenBlackBars)
+{
+    testing_support::SetEnv("SDL_AUDIODRIVER", "dummy");
+    platform::WaveOutShutdown();
+    MakePresentation();
+    const WTime slideEnd(0, 0, 3);
+    m_pDoc->GetSlide(0)->SetEndTime(&slideEnd);
+    testing_support::ClipSpec spec;
+    spec.width = 64;
+    spec.height = 32;
+    const std::string path = HostPath("wide.avi");
+    ASSERT_EQ("", testing_support::MakeClip(path, spec));
+    auto* pClip = new WMCIFrame(CString(platform::PathFromHost(path).c_str()));
+    WMCIWindowPlayer* pPlayer = pClip->GetPlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    pClip->SetFullScreen(1);
+    m_pDoc->GetSlide(0)->InsertChild(pClip, nullptr, 1);
+    pClip->Release();
+
+    Command(ID_RUN_SHOW);
+    ASSERT_NE(Show(), nullptr);
+    const UINT nDevice = pPlayer->GetDeviceId();
+    ASSERT_NE(nDevice, 0u);
+    for (int i = 0; i < 3 && !pPlayer->IsPlaying(); ++i) {
+        ASSERT_TRUE(platform::MciWaitBuffered(nDevice, 20000));
+        Ticks(1);
+    }
+    ASSERT_TRUE(pPlayer->IsPlaying());
+    ASSERT_TRUE(platform::MciWaitBuffered(nDevice, 20000));
+    Ticks(1);
+    const RECT show = WindowOnScreen(Show()->GetSafeHwnd());
+    const int width = show.right - show.left, height = show.bottom - show.top;
+    ASSERT_GT(height, width / 2);
+    // The picture is the window's width wide and half of it high, centred.
+    const int top = show.top + (height - width / 2) / 2, bottom = top + width / 2;
+    const int x = (show.left + show.right) / 2;
+    const testing_support::ClipRgb want = testing_support::ClipPictureColour(0);
+    for (int y : {top + 2, (top + bottom) / 2, bottom - 3}) {
+        SCOPED_TRACE(y);
+        const COLORREF got = ScreenPixel(x, y);
+        EXPECT_NEAR(want.r, GetRValue(got), 6);
+        EXPECT_NEAR(want.g, GetGValue(got), 6);
+        EXPECT_NEAR(want.b, GetBValue(got), 6);
+    }
+    for (int y : {show.top + 1, top - 2, bottom + 1, show.bottom - 2})
+        EXPECT_EQ(ScreenPixel(x, y), RGB(0, 0, 0)) << y;
+    Key(VK_ESCAPE);
+    testing_support::SetEnv("SDL_AUDIODRIVER", nullptr);
+    platform::WaveOutShutdown();
+}
+
 TEST_F(ShowWindowTest, NavigationKeysMoveBetweenShownSlides)
 {
     MakePresentation();

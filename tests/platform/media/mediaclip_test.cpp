@@ -270,36 +270,52 @@ TEST_F(MediaClipTest, PutPlacesThePictureInsideItsWindow)
         mciSendCommand(id, MCI_PUT, MCI_ANIM_PUT_DESTINATION | MCI_ANIM_RECT, reinterpret_cast<DWORD_PTR>(&put)));
 }
 
-TEST_F(MediaClipTest, FullScreenRunKeepsThePicturesProportions)
+TEST_F(MediaClipTest, FullScreenRunKeepsThePicturesProportionsOverTheWholeScreen)
 {
-    // A 64 by 48 picture (4:3) in a wide and in a tall window.
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_GT(height, width / 2);
+    ASSERT_LT(height, width * 2);
+    // A picture twice as wide as high spans the screen's width between bars above and below;
+    // one twice as high as wide spans its height between bars on either side.
     const struct {
         const char* name;
-        int width, height;
-        int row;        // the row looked at
-        int column;     // the column looked at
-        const char* across; // the row, every 4th pixel
-        const char* down;   // the column, every 4th pixel
+        int clipWidth, clipHeight;
+        RECT picture;
     } cases[] = {
-        // 100 high: 133 wide, from x = 33.
-        {"wide", 200, 100, 50, 100, ".........XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX........", "XXXXXXXXXXXXXXXXXXXXXXXXX"},
-        // 64 wide: 48 high, from y = 76.
-        {"tall", 64, 200, 100, 32, "XXXXXXXXXXXXXXXX", "...................XXXXXXXXXXXX..................."},
+        {"wide", 64, 32, {0, (height - width / 2) / 2, width, (height - width / 2) / 2 + width / 2}},
+        {"tall", 32, 64, {(width - height / 2) / 2, 0, (width - height / 2) / 2 + height / 2, height}},
     };
+    const COLORREF black = RGB(0, 0, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HWND window = create(WS_POPUP | WS_VISIBLE, 0, 0, c.width, c.height);
+        HWND window = create(WS_POPUP | WS_VISIBLE, 10, 10, 64, 48);
         run(10);
+        ClipSpec spec;
+        spec.width = c.clipWidth;
+        spec.height = c.clipHeight;
         MCIDEVICEID id = 0;
-        ASSERT_EQ(0u, open(clip(std::string(c.name) + ".avi", ClipSpec{}), &id));
+        ASSERT_EQ(0u, open(clip(std::string(c.name) + ".avi", spec), &id));
         bind(id, window);
         ASSERT_TRUE(platform::MciWaitBuffered(id, kBufferWaitMs));
         ASSERT_EQ(0u, mciSendCommand(id, MCI_PLAY, MCI_MCIAVI_PLAY_FULLSCREEN, 0));
         advance(id, 10);
-        const COLORREF black = RGB(0, 0, 0);
-        EXPECT_EQ(c.across, pictureRow([&](int x) { return screenPixel(x, c.row); }, c.width, black));
-        EXPECT_EQ(c.down, pictureRow([&](int y) { return screenPixel(c.column, y); }, c.height, black));
-        expectColour(ClipPictureColour(0), screenPixel(c.width / 2, c.height / 2));
+        const RECT& p = c.picture;
+        const int midX = (p.left + p.right) / 2, midY = (p.top + p.bottom) / 2;
+        for (POINT in : {POINT{midX, midY}, POINT{p.left + 2, p.top + 2}, POINT{p.right - 3, p.bottom - 3}}) {
+            SCOPED_TRACE(in.x);
+            SCOPED_TRACE(in.y);
+            expectColour(ClipPictureColour(0), screenPixel(in.x, in.y));
+        }
+        for (POINT out : {POINT{midX, p.top - 2}, POINT{midX, p.bottom + 1}, POINT{p.left - 2, midY},
+                 POINT{p.right + 1, midY}}) {
+            if (out.x >= 0 && out.y >= 0 && out.x < width && out.y < height) {
+                EXPECT_EQ(black, screenPixel(out.x, out.y)) << out.x << "," << out.y;
+            }
+        }
+        // Stopping ends the full-screen window; the bound window is there again.
+        EXPECT_NE(nullptr, FindWindow("MciFullScreen", nullptr));
+        ASSERT_EQ(0u, mciSendCommand(id, MCI_STOP, MCI_WAIT, 0));
+        EXPECT_EQ(nullptr, FindWindow("MciFullScreen", nullptr));
         ASSERT_EQ(0u, mciSendCommand(id, MCI_CLOSE, 0, 0));
         DestroyWindow(window);
     }
