@@ -144,6 +144,50 @@ protected:
         platform::WinPumpMessages();
     }
 
+    // A presentation whose first slide lasts three seconds and holds a clip made to the spec
+    // (full screen when asked), played by the sound driver that discards; the clip's player.
+    WMCIWindowPlayer* PlaceClip(const char* name, const testing_support::ClipSpec& spec, int bFullScreen)
+    {
+        testing_support::SetEnv("SDL_AUDIODRIVER", "dummy");
+        platform::WaveOutShutdown();
+        MakePresentation();
+        const WTime slideEnd(0, 0, 3);
+        m_pDoc->GetSlide(0)->SetEndTime(&slideEnd);
+        const std::string path = HostPath(name);
+        EXPECT_EQ("", testing_support::MakeClip(path, spec));
+        auto* pClip = new WMCIFrame(CString(platform::PathFromHost(path).c_str()));
+        WMCIWindowPlayer* pPlayer = pClip->GetPlayer();
+        EXPECT_EQ(pClip->GetEndTime()->GetTotalFrames(),
+            WTime(0, 0, 0, spec.pictures * WTime::GetFrameRate() / spec.framesPerSecond).GetTotalFrames());
+        pClip->SetFullScreen(bFullScreen);
+        m_pDoc->GetSlide(0)->InsertChild(pClip, nullptr, 1);
+        pClip->Release();
+        return pPlayer;
+    }
+    // Starts the show and ticks until the clip plays, its device's worker reading ahead before
+    // each tick as it would on a fast machine.
+    void PlayClip(WMCIWindowPlayer* pPlayer)
+    {
+        Command(ID_RUN_SHOW);
+        ASSERT_NE(Show(), nullptr);
+        ASSERT_NE(pPlayer->GetDeviceId(), 0u);
+        EXPECT_FALSE(pPlayer->IsPlaying());
+        for (int i = 0; i < 3 && !pPlayer->IsPlaying(); ++i)
+            ClipTick(pPlayer);
+        ASSERT_TRUE(pPlayer->IsPlaying());
+    }
+    void ClipTick(WMCIWindowPlayer* pPlayer)
+    {
+        ASSERT_TRUE(platform::MciWaitBuffered(pPlayer->GetDeviceId(), 20000));
+        Ticks(1);
+    }
+    void EndClipShow()
+    {
+        Key(VK_ESCAPE);
+        testing_support::SetEnv("SDL_AUDIODRIVER", nullptr);
+        platform::WaveOutShutdown();
+    }
+
     CShowDoc* m_pDoc = nullptr;
 };
 
@@ -940,42 +984,18 @@ TEST_F(ShowWindowTest, ASoundOnTheShownSlideIsHeard)
 // frames) it stops and closes.
 TEST_F(ShowWindowTest, AVideoClipOnTheSlidePlaysItsPicturesAndStopsAtItsEnd)
 {
-    testing_support::SetEnv("SDL_AUDIODRIVER", "dummy");
-    platform::WaveOutShutdown();
-    MakePresentation();
-    const WTime slideEnd(0, 0, 3);
-    m_pDoc->GetSlide(0)->SetEndTime(&slideEnd);
     testing_support::ClipSpec spec;
     spec.soundRate = 8000;
-    const std::string path = HostPath("talk.avi");
-    ASSERT_EQ("", testing_support::MakeClip(path, spec));
-    auto* pClip = new WMCIFrame(CString(platform::PathFromHost(path).c_str()));
-    WMCIWindowPlayer* pPlayer = pClip->GetPlayer();
+    WMCIWindowPlayer* pPlayer = PlaceClip("talk.avi", spec, 0);
     ASSERT_NE(pPlayer, nullptr);
-    EXPECT_EQ(pClip->GetEndTime()->GetTotalFrames(), WTime(0, 0, 2).GetTotalFrames());
-    m_pDoc->GetSlide(0)->InsertChild(pClip, nullptr, 1);
-    pClip->Release();
-
-    Command(ID_RUN_SHOW);
-    ASSERT_NE(Show(), nullptr);
-    const UINT nDevice = pPlayer->GetDeviceId();
-    ASSERT_NE(nDevice, 0u);
-    EXPECT_FALSE(pPlayer->IsPlaying());
-    // The device's worker reads ahead before each tick, as it would on a fast machine.
-    const auto tick = [&] {
-        ASSERT_TRUE(platform::MciWaitBuffered(nDevice, 20000));
-        Ticks(1);
-    };
-    for (int i = 0; i < 3 && !pPlayer->IsPlaying(); ++i)
-        tick();
-    ASSERT_TRUE(pPlayer->IsPlaying());
+    ASSERT_NO_FATAL_FAILURE(PlayClip(pPlayer));
     const DWORD started = GetTickCount();
     const RECT place = WindowOnScreen(pPlayer->GetOwnWindow());
     ASSERT_LT(place.left, place.right);
     const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
     for (DWORD t : {250u, 1000u, 1700u}) {
         while (GetTickCount() - started < t)
-            tick();
+            ClipTick(pPlayer);
         const DWORD elapsed = GetTickCount() - started;
         SCOPED_TRACE(elapsed);
         const testing_support::ClipRgb want = testing_support::ClipPictureColour(static_cast<int>(elapsed / 100));
@@ -990,47 +1010,24 @@ TEST_F(ShowWindowTest, AVideoClipOnTheSlidePlaysItsPicturesAndStopsAtItsEnd)
     EXPECT_TRUE(pPlayer->IsStopped());
     EXPECT_EQ(pPlayer->GetDeviceId(), 0u);
     EXPECT_EQ(pPlayer->GetOwnWindow(), nullptr);
-    Key(VK_ESCAPE);
-    testing_support::SetEnv("SDL_AUDIODRIVER", nullptr);
-    platform::WaveOutShutdown();
+    EndClipShow();
 }
 
-// A clip set to play full screen fills the show window keeping its proportions: a picture twice
-// as wide as high lies across the middle of the window, between black bars above and below.
+// A clip set to play full screen fills the screen keeping its proportions, over the show: a
+// picture twice as wide as high lies across the middle, between black bars above and below.
 TEST_F(ShowWindowTest, AFullScreenClipKeepsItsProportionsBetweenBlackBars)
 {
-    testing_support::SetEnv("SDL_AUDIODRIVER", "dummy");
-    platform::WaveOutShutdown();
-    MakePresentation();
-    const WTime slideEnd(0, 0, 3);
-    m_pDoc->GetSlide(0)->SetEndTime(&slideEnd);
     testing_support::ClipSpec spec;
     spec.width = 64;
     spec.height = 32;
-    const std::string path = HostPath("wide.avi");
-    ASSERT_EQ("", testing_support::MakeClip(path, spec));
-    auto* pClip = new WMCIFrame(CString(platform::PathFromHost(path).c_str()));
-    WMCIWindowPlayer* pPlayer = pClip->GetPlayer();
+    WMCIWindowPlayer* pPlayer = PlaceClip("wide.avi", spec, 1);
     ASSERT_NE(pPlayer, nullptr);
-    pClip->SetFullScreen(1);
-    m_pDoc->GetSlide(0)->InsertChild(pClip, nullptr, 1);
-    pClip->Release();
-
-    Command(ID_RUN_SHOW);
-    ASSERT_NE(Show(), nullptr);
-    const UINT nDevice = pPlayer->GetDeviceId();
-    ASSERT_NE(nDevice, 0u);
-    for (int i = 0; i < 3 && !pPlayer->IsPlaying(); ++i) {
-        ASSERT_TRUE(platform::MciWaitBuffered(nDevice, 20000));
-        Ticks(1);
-    }
-    ASSERT_TRUE(pPlayer->IsPlaying());
-    ASSERT_TRUE(platform::MciWaitBuffered(nDevice, 20000));
-    Ticks(1);
+    ASSERT_NO_FATAL_FAILURE(PlayClip(pPlayer));
+    ClipTick(pPlayer);
     const RECT show = WindowOnScreen(Show()->GetSafeHwnd());
     const int width = show.right - show.left, height = show.bottom - show.top;
     ASSERT_GT(height, width / 2);
-    // The picture is the window's width wide and half of it high, centred.
+    // The picture is the screen's width wide and half of it high, centred.
     const int top = show.top + (height - width / 2) / 2, bottom = top + width / 2;
     const int x = (show.left + show.right) / 2;
     const testing_support::ClipRgb want = testing_support::ClipPictureColour(0);
@@ -1043,9 +1040,7 @@ TEST_F(ShowWindowTest, AFullScreenClipKeepsItsProportionsBetweenBlackBars)
     }
     for (int y : {show.top + 1, top - 2, bottom + 1, show.bottom - 2})
         EXPECT_EQ(ScreenPixel(x, y), RGB(0, 0, 0)) << y;
-    Key(VK_ESCAPE);
-    testing_support::SetEnv("SDL_AUDIODRIVER", nullptr);
-    platform::WaveOutShutdown();
+    EndClipShow();
 }
 
 TEST_F(ShowWindowTest, NavigationKeysMoveBetweenShownSlides)
