@@ -3,6 +3,7 @@
 
 #include "controls/checklist.h"
 #include "controls/nbx.h"
+#include "controls/tabhost.h"
 #include "foundation/help.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
@@ -72,7 +73,7 @@ enum Selection : DWORD { SelectRange = 0, SelectRequest = 1, SelectCurrent = 2, 
 struct PrintDlgState {
     bool guard = false;
     LRESULT printerIndex = -1;
-    HWND child = nullptr; // the client's hosted child dialog
+    bool hostsChild = false; // the client's child dialog is the page of a tabbed host
 };
 
 PrintDlgState& dlgState()
@@ -259,16 +260,14 @@ RECT itemRect(HWND dialog, int id)
     return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
-// The client's child dialog (its template, procedure and module from the request) in the room
-// from the range group's left edge to OK's, and from 4 pixels below the lowest row shown down
-// to OK's bottom. Null when it cannot be made.
-HWND hostChildDialog(HWND dialog, PrintJobBlock* job)
+// The client's child dialog (its template, procedure and module from the request) as the one
+// untitled page of a tabbed host whose hidden tab control spans the room from the range group's
+// left edge to OK's, and from 4 pixels below the lowest row shown down to OK's bottom. The page
+// is the dialog's own child, as one of a hidden tab control would not show; it finds the block
+// and the request in the dialog's properties. False when it cannot be made.
+bool hostChildDialog(HWND dialog, const PrintJobBlock* job)
 {
     const PrintRequest* request = job->Request;
-    HWND child = CreateDialogParam(request->ChildDialogInstance, MAKEINTRESOURCE(request->ChildDialogTemplate), dialog,
-                                   reinterpret_cast<DLGPROC>(request->ChildDialogProc), reinterpret_cast<LPARAM>(job));
-    if (!child)
-        return nullptr;
     // The dialog is not shown yet: a control's own visible style tells whether it shows.
     auto shows = [dialog](int id) { return (GetWindowLong(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; };
     int above = PrnIdRangeGroup;
@@ -279,9 +278,23 @@ HWND hostChildDialog(HWND dialog, PrintJobBlock* job)
     const RECT group = itemRect(dialog, PrnIdRangeGroup);
     const RECT ok = itemRect(dialog, IDOK);
     const int top = itemRect(dialog, above).bottom + 4;
-    SetWindowPos(child, HWND_TOP, group.left, top, ok.left - group.left, ok.bottom - top,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    return child;
+    HWND tabs = TabCreateControl(dialog, 0, PrnIdChildHost, ResGetResourceInstance(), group.left, top,
+                                 ok.left - group.left, ok.bottom - top);
+    if (!tabs)
+        return false;
+    ShowWindow(tabs, SW_HIDE);
+    TabPageDesc page{};
+    page.templateId = static_cast<WORD>(request->ChildDialogTemplate);
+    page.proc = reinterpret_cast<DLGPROC>(request->ChildDialogProc);
+    if (!TabAddPagesToHost(dialog, &page, 1, 0, request->ChildDialogInstance)) {
+        TabDestroy(dialog);
+        DestroyWindow(tabs);
+        return false;
+    }
+    SendMessage(tabs, TCM_SETITEMSIZE, 0, 0);
+    SendMessage(tabs, TCM_SETCURSEL, 0, 0);
+    TabShowSelected(dialog);
+    return true;
 }
 
 void fillParityCombo(HWND dialog, const PrintJobBlock* job)
@@ -387,7 +400,7 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
 
     // 12: the client's child dialog.
     if (hostsChild(job, options))
-        state.child = hostChildDialog(dialog, job);
+        state.hostsChild = hostChildDialog(dialog, job);
 
     // 13.
     SendMessage(dialog, WM_COMMAND, PrnCmdPageKind, request ? request->PageKind : 0);
@@ -723,9 +736,9 @@ INT_PTR CALLBACK PrnPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     if (message == WM_DESTROY) {
         KillTimer(dialog, kStatusTimer);
         PrintDlgState& state = dlgState();
-        if (state.child && IsWindow(state.child))
-            DestroyWindow(state.child);
-        state.child = nullptr;
+        if (state.hostsChild)
+            TabDestroy(dialog);
+        state.hostsChild = false;
     }
     return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
 }

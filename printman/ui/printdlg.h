@@ -40,6 +40,8 @@ enum PrnPrintDlgItem : int {
     PrnIdCollatePicture = 5039,
     // A private command: the page kind 0 to 4 in lParam sets the captions of 5012 and 5013.
     PrnCmdPageKind = 5045,
+    // The hidden tab control of the tabbed host that carries the client's child dialog.
+    PrnIdChildHost = 5046,
 };
 
 // Bits of the request's DialogOptions that the dialog reads.

@@ -5,6 +5,7 @@
 
 #include "controls/nbx.h"
 #include "controls/numbox.h"
+#include "controls/tabhost.h"
 #include "foundation/res.h"
 #include "printman/printprofile.h"
 #include "printman/printrun.h"
@@ -333,11 +334,13 @@ struct ChildPanel {
 };
 ChildPanel g_panel;
 
-INT_PTR CALLBACK childPanelProc(HWND panel, UINT message, WPARAM, LPARAM lParam)
+INT_PTR CALLBACK childPanelProc(HWND panel, UINT message, WPARAM, LPARAM)
 {
     if (message != WM_INITDIALOG)
         return FALSE;
-    g_panel = ChildPanel{panel, reinterpret_cast<PrintJobBlock*>(lParam), GetProp(GetParent(panel), "PRNPARMS")};
+    // The child finds the block and the request in the print dialog's properties.
+    HWND dialog = GetParent(panel);
+    g_panel = ChildPanel{panel, static_cast<PrintJobBlock*>(GetProp(dialog, "DWL_USER")), GetProp(dialog, "PRNPARMS")};
     return TRUE;
 }
 
@@ -353,13 +356,24 @@ TEST_F(PrintDialogTest, TheClientsChildDialogTakesTheRoomBelowTheRows)
         EXPECT_TRUE(IsWindowVisible(g_panel.window));
         EXPECT_EQ(g_panel.job, PrnDlgJob(dialog));
         EXPECT_EQ(g_panel.request, m_request);
-        // From the range group's left edge to OK's, from below the Options row to OK's bottom.
-        const RECT panel = ChildRect(dialog, g_panel.window);
+        // The host's tab control, hidden, spans from the range group's left edge to OK's, from
+        // below the Options row to OK's bottom.
+        HWND tabs = GetDlgItem(dialog, PrnIdChildHost);
+        ASSERT_TRUE(tabs);
+        EXPECT_FALSE(IsWindowVisible(tabs));
+        const RECT host = ChildRect(dialog, tabs);
         const RECT ok = ChildRect(dialog, GetDlgItem(dialog, IDOK));
-        EXPECT_EQ(panel.left, ChildRect(dialog, GetDlgItem(dialog, PrnIdRangeGroup)).left);
-        EXPECT_EQ(panel.right, ok.left);
-        EXPECT_EQ(panel.top, ChildRect(dialog, GetDlgItem(dialog, PrnIdOptions)).bottom + 4);
-        EXPECT_EQ(panel.bottom, ok.bottom);
+        EXPECT_EQ(host.left, ChildRect(dialog, GetDlgItem(dialog, PrnIdRangeGroup)).left);
+        EXPECT_EQ(host.right, ok.left);
+        EXPECT_EQ(host.top, ChildRect(dialog, GetDlgItem(dialog, PrnIdOptions)).bottom + 4);
+        EXPECT_EQ(host.bottom, ok.bottom);
+        // Its one page sits two quarters of the base width and six eighths of the base height
+        // in from the host's corner.
+        const LONG units = GetDialogBaseUnits();
+        const RECT panel = ChildRect(dialog, g_panel.window);
+        EXPECT_EQ(panel.left, host.left + 2 * (LOWORD(units) / 4));
+        EXPECT_EQ(panel.top, host.top + 6 * (HIWORD(units) / 8));
+        EXPECT_EQ(TabCurrentPage(dialog), g_panel.window);
         // The dialog keeps its height for the panel.
         ExpectTemplateLayout(dialog, PrnPrintTemplate, "printdialog-child");
         PressCancel(dialog);

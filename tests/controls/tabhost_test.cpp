@@ -1,12 +1,8 @@
 // The tabbed dialog host: pages per tab, the page of the selected tab shown, messages to every
 // page, Tab moving the focus between the host, the tab control and the page, and the hook.
-#include "filters/ui/tabhost.h"
+#include "controls/tabhost.h"
 
-#include "controls/nbx.h"
-#include "filters/ui/fltdlgids.h"
-#include "foundation/res.h"
 #include "platform/system/modules.h"
-#include "platform/system/paths.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/display.h"
@@ -20,8 +16,12 @@
 
 namespace {
 
-// A bitmap of the resource library 24 pixels wide: one image of 23.
-constexpr UINT kOneImageBitmap = 12289;
+// The host, the page with its three edits, and a bitmap 24 pixels wide: one image of 23.
+constexpr UINT kHostTemplate = 410;
+constexpr WORD kPageTemplate = 411;
+constexpr int kPageFirst = 4110;
+constexpr int kPageLast = 4112;
+constexpr UINT kOneImageBitmap = 412;
 constexpr UINT kPrivateMessage = 0x5001;
 
 // Pages answer the private message and WM_COMMAND with the number kept in their user data.
@@ -42,9 +42,8 @@ INT_PTR CALLBACK hostProc(HWND, UINT message, WPARAM, LPARAM)
 
 TabPageDesc page(const char* caption)
 {
-    // The filter file dialog's part is a child dialog with several tab stops.
     TabPageDesc d{};
-    d.templateId = IDD_FILTER_FILE;
+    d.templateId = kPageTemplate;
     d.proc = pageProc;
     strncpy(d.caption, caption, sizeof d.caption - 1);
     return d;
@@ -57,11 +56,9 @@ protected:
         platform::WinTestClearAnswers();
         platform::WndRegisterControlClasses();
         InitCommonControls();
-        m_library = LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+        m_library = LoadLibrary("ControlsTest");
         ASSERT_NE(m_library, nullptr);
-        ResSetResourceInstance(m_library);
-        NbxRegisterClass();
-        m_host = CreateDialogParam(m_library, MAKEINTRESOURCE(IDD_FILTER_INFO), nullptr, hostProc, 0);
+        m_host = CreateDialogParam(m_library, MAKEINTRESOURCE(kHostTemplate), nullptr, hostProc, 0);
         ASSERT_NE(m_host, nullptr);
         m_tabs = TabCreateControl(m_host, 0, 500, m_library, 0, 0, 0, 0);
         ASSERT_NE(m_tabs, nullptr);
@@ -71,8 +68,6 @@ protected:
         TabDestroy(m_host);
         if (IsWindow(m_host)) DestroyWindow(m_host);
         platform::WinPumpMessages();
-        NbxUnregisterClass();
-        ResSetResourceInstance(nullptr);
         if (m_library) FreeLibrary(m_library);
     }
     int addTwoPages()
@@ -133,8 +128,8 @@ TEST_F(TabHostTest, TabMovesAcrossHostTabsAndPage)
 {
     ASSERT_EQ(addTwoPages(), 1);
     HWND page = TabCurrentPage(m_host);
-    HWND pageFirst = GetDlgItem(page, IDC_FLT_PREVIEW_CHECK);
-    HWND pageLast = GetDlgItem(page, IDC_FLT_CANCEL);
+    HWND pageFirst = GetDlgItem(page, kPageFirst);
+    HWND pageLast = GetDlgItem(page, kPageLast);
     ASSERT_NE(pageFirst, nullptr);
     // From the tab control into the page's first control.
     pressTab(m_tabs);
@@ -159,6 +154,56 @@ TEST_F(TabHostTest, TooFewImagesFailAndTheHookFollowsTheHosts)
     m_tabs = TabCreateControl(m_host, 0, 501, m_library, 0, 0, 0, 0);
     ASSERT_EQ(addTwoPages(), 1);
     EXPECT_TRUE(TabHookInstalled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TabHostTest, InsertedPagesTakeTheirPlaceAndTheTemplatesTabControlCanHost)
+{
+    ASSERT_EQ(addTwoPages(), 1);
+    HWND first = TabGetPage(m_host, 0);
+    HWND second = TabGetPage(m_host, 1);
+    const TabPageDesc middle = page("Middle");
+    // Only up to the page count.
+    EXPECT_EQ(TabInsertPage(m_host, 3, &middle, m_library, FALSE), 0);
+    ASSERT_EQ(TabInsertPage(m_host, 1, &middle, m_library, FALSE), 1);
+    EXPECT_EQ(SendMessage(m_tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(TabGetPage(m_host, 0), first);
+    EXPECT_EQ(TabGetPage(m_host, 2), second);
+    EXPECT_EQ(TabGetPage(m_host, 3), nullptr);
+    HWND inserted = TabGetPage(m_host, 1);
+    EXPECT_FALSE(GetWindowLongPtr(inserted, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(GetParent(inserted), m_tabs);
+    // A tab control the host already has becomes its host's, but no other window's.
+    HWND other = CreateDialogParam(m_library, MAKEINTRESOURCE(kHostTemplate), nullptr, hostProc, 0);
+    ASSERT_NE(other, nullptr);
+    HWND tabs = CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, other, nullptr, m_library, nullptr);
+    EXPECT_EQ(TabAttachControl(m_host, tabs), 0);
+    ASSERT_EQ(TabAttachControl(other, tabs), 1);
+    ASSERT_EQ(TabAddPages(other, &middle, 1, 0, m_library), 1);
+    EXPECT_EQ(GetParent(TabCurrentPage(other)), tabs);
+    EXPECT_EQ(TabGetHost(TabCurrentPage(other)), other);
+    TabDestroy(other);
+    DestroyWindow(other);
+}
+
+TEST_F(TabHostTest, PagesOfTheHostSitBesideTheTabControl)
+{
+    const TabPageDesc untitled = page("");
+    ASSERT_EQ(TabAddPagesToHost(m_host, &untitled, 1, 0, m_library), 1);
+    HWND shown = TabCurrentPage(m_host);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(GetParent(shown), m_host);
+    EXPECT_TRUE(GetWindowLongPtr(shown, GWL_STYLE) & WS_VISIBLE);
+    RECT tabs{};
+    GetWindowRect(m_tabs, &tabs);
+    RECT placed{};
+    GetWindowRect(shown, &placed);
+    const LONG units = GetDialogBaseUnits();
+    EXPECT_EQ(placed.left - tabs.left, 2 * (LOWORD(units) / 4));
+    EXPECT_EQ(placed.top - tabs.top, 6 * (HIWORD(units) / 8));
 }
 
 } // namespace

@@ -26,6 +26,9 @@ struct TabPageDesc {
 // = client width - 4 (bx / 4), height = client height - 18 (by / 8). The parent becomes a host
 // with this tab control. Null when the control cannot be made.
 HWND TabCreateControl(HWND parent, DWORD extraStyle, int id, HINSTANCE instance, int x, int y, int width, int height);
+// Makes the parent a host with a tab control it already has (one of its dialog template). 0
+// when the control is no child of the parent.
+int TabAttachControl(HWND parent, HWND tabControl);
 
 // Makes one page for each description, in order, each with a tab (and its image when bitmapId
 // names a bitmap of 23 x 23 images, which must hold at least count of them); the pages are
@@ -48,6 +51,8 @@ LRESULT TabBroadcast(HWND host, UINT message, WPARAM wParam, LPARAM lParam);
 HWND TabGetHost(HWND window);
 // The page window shown now, or null.
 HWND TabCurrentPage(HWND host);
+// The page window of the tab at index, or null beyond the pages.
+HWND TabGetPage(HWND host, int index);
 // Destroys the pages and the image list and takes the host off the hook's list; the hook goes
 // with the last host.
 void TabDestroy(HWND host);

@@ -1,4 +1,4 @@
-#include "filters/ui/tabhost.h"
+#include "controls/tabhost.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/system/process.h"
@@ -203,6 +203,13 @@ HWND TabCreateControl(HWND parent, DWORD extraStyle, int id, HINSTANCE instance,
     return control;
 }
 
+int TabAttachControl(HWND parent, HWND tabControl)
+{
+    if (!parent || !tabControl || ::GetParent(tabControl) != parent) return 0;
+    state().records[parent].tabControl = tabControl;
+    return 1;
+}
+
 int TabAddPages(HWND host, const TabPageDesc* pages, int count, UINT bitmapId, HINSTANCE instance)
 {
     return addPages(host, pages, count, bitmapId, instance, false);
@@ -274,6 +281,13 @@ HWND TabCurrentPage(HWND host)
 {
     HostRecord* record = recordOf(host);
     return record ? record->current : nullptr;
+}
+
+HWND TabGetPage(HWND host, int index)
+{
+    HostRecord* record = recordOf(host);
+    return record && index >= 0 && index < static_cast<int>(record->pages.size()) ? record->pages[static_cast<size_t>(index)]
+                                                                                   : nullptr;
 }
 
 void TabDestroy(HWND host)
