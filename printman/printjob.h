@@ -364,6 +364,9 @@ struct PrintJobSettings {
     // Settings of the print and options dialogs.
     char PageRangeText[64] = {}; // the typed page range (Flags bits 2 and 3 both set)
     LONG PathPointLimit = 1500;  // the largest number of points of a PostScript path
+    // The advanced separations dialog's spot function entry (0: the first built-in one); not 0,
+    // the job prints custom screens.
+    WORD AdvancedScreenValue = 0;
     LONG ScreenFrequency = 0;    // lines per inch; 0: the plates' default screens
     Angle ScreenAngle = 45000000; // the job's halftone screen angle
     LONG MaxSpread = 1763;       // automatic spreading: the largest spread (world units)

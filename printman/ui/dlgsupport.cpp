@@ -2,6 +2,7 @@
 #include "printman/ui/dlgsupport.h"
 
 #include "controls/nbx.h"
+#include "controls/tabhost.h"
 #include "foundation/help.h"
 #include "foundation/res.h"
 #include "printman/printprofile.h"
@@ -29,6 +30,20 @@ PrintJobBlock* PrnDlgJob(HWND dialog)
     return static_cast<PrintJobBlock*>(GetProp(dialog, kJobProp));
 }
 
+PrintJobBlock* PrnDlgInitJob(HWND page, LPARAM lParam)
+{
+    if (lParam)
+        return reinterpret_cast<PrintJobBlock*>(lParam);
+    HWND owner = TabGetHost(page);
+    return owner ? PrnDlgJob(owner) : nullptr;
+}
+
+HWND PrnDlgOwner(HWND dialog)
+{
+    HWND owner = TabGetHost(dialog);
+    return owner ? owner : GetParent(dialog);
+}
+
 void PrnDlgAttach(HWND dialog, PrintJobBlock* job)
 {
     if (!job) {
@@ -42,7 +57,7 @@ void PrnDlgAttach(HWND dialog, PrintJobBlock* job)
 
 void PrnDlgNotifyParent(HWND dialog, HWND window, LPARAM context)
 {
-    if (HWND parent = GetParent(dialog))
+    if (HWND parent = PrnDlgOwner(dialog))
         SendMessage(parent, PrnMsgDialogContext, reinterpret_cast<WPARAM>(window), context);
 }
 
@@ -99,7 +114,7 @@ bool PrnDlgHandleCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
         PrnDlgNotifyParent(dialog, reinterpret_cast<HWND>(wParam), lParam);
         return true;
     case WM_ENTERIDLE:
-        if (HWND parent = GetParent(dialog))
+        if (HWND parent = PrnDlgOwner(dialog))
             SendMessage(parent, WM_ENTERIDLE, wParam, lParam);
         return true;
     case WM_HELP:

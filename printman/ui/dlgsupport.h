@@ -18,6 +18,12 @@ constexpr UINT PrnSysMenuHelp = 2;
 
 // The block held in "DWL_USER" of a dialog; null when there is none.
 PrintJobBlock* PrnDlgJob(HWND dialog);
+// The block a print page opens on: the one its WM_INITDIALOG brings, else the one of the dialog
+// that owns the page through its tabbed host (the host gives its pages no opening argument).
+PrintJobBlock* PrnDlgInitJob(HWND page, LPARAM lParam);
+// The window a print dialog or page reports to: the dialog that owns it through a tabbed host,
+// else its parent.
+HWND PrnDlgOwner(HWND dialog);
 // Stores the block in "DWL_USER" and its request in "PRNPARMS" of the dialog (null: removes them).
 void PrnDlgAttach(HWND dialog, PrintJobBlock* job);
 // Sends PrnMsgDialogContext to the dialog's parent.

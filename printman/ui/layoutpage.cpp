@@ -727,7 +727,7 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
 INT_PTR CALLBACK PrnLayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
-        return onInitDialog(page, reinterpret_cast<PrintJobBlock*>(lParam));
+        return onInitDialog(page, PrnDlgInitJob(page, lParam));
     PrintJobBlock* job = PrnDlgJob(page);
     if (!job)
         return FALSE;

@@ -1,6 +1,7 @@
 // The print options dialog of template 0x3002 and its tab table.
 #include "printman/ui/printoptions.h"
 
+#include "controls/tabhost.h"
 #include "foundation/help.h"
 #include "foundation/look3d.h"
 #include "foundation/res.h"
@@ -66,10 +67,9 @@ constexpr int kFocusInsetSheet = 1;
 // The Flags2 bit of each mark toggle, 5060 to 5067.
 constexpr DWORD kMarkBits[] = {1u << 16, 1u << 17, 1u << 15, 1u << 19, 1u << 21, 1u << 20, 1u << 6, 1u << 10};
 
-// The tab table and the page windows the host made for it.
+// The tab table: the kind of page at each tab of the dialog's tabbed host.
 struct TabTable {
     LONG kinds[PrnTabPositions] = {};
-    HWND pages[PrnTabPositions] = {};
 };
 
 TabTable* tabsOf(HWND dialog)
@@ -125,72 +125,43 @@ void redrawMarks(HWND dialog)
         InvalidateRect(GetDlgItem(dialog, id), nullptr, FALSE);
 }
 
-// The page's rectangle inside the tab control's display area (dialog coordinates).
-RECT pageRect(HWND dialog)
+// A page of the tab host from the resource library: its template, procedure and title.
+TabPageDesc pageDesc(UINT templateId, DLGPROC proc, LPCSTR title)
 {
-    HWND tabs = GetDlgItem(dialog, PrnIdTabs);
-    RECT rect{};
-    GetWindowRect(tabs, &rect);
-    SendMessage(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
-    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    ScreenToClient(dialog, &corners[0]);
-    ScreenToClient(dialog, &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    TabPageDesc page{};
+    page.templateId = static_cast<WORD>(templateId);
+    page.proc = proc;
+    lstrcpyn(page.caption, title ? title : "", sizeof page.caption);
+    return page;
 }
 
-// One page of the tab host: a modeless dialog of `module`'s template on the job, with its tab.
-struct PageSpec {
-    LONG kind;
-    HINSTANCE module;
-    LPCSTR templateName;
-    DLGPROC proc;
-    LPCSTR title;
-};
-
-bool addPage(HWND dialog, PrintJobBlock* job, int position, const PageSpec& spec)
+// The pages: Layout and Prepress, Separations between them when the client offers
+// separations, and the client's own page (from its own module) after them; the tab table names
+// their kinds. False when the host or the table cannot have them.
+bool addPages(HWND dialog, PrintJobBlock* job, DWORD options)
 {
-    TabTable* table = tabsOf(dialog);
-    HWND page = spec.proc ? CreateDialogParam(spec.module, spec.templateName, dialog, spec.proc,
-                                              reinterpret_cast<LPARAM>(job))
-                          : nullptr;
-    if (!table || !page)
+    const HINSTANCE library = ResGetResourceInstance();
+    const TabPageDesc pages[] = {pageDesc(kLayoutTemplate, PrnLayoutPageProc, ResLoadString(kLayoutTitle)),
+                                 pageDesc(kPrepressTemplate, PrepPageProc, ResLoadString(kPrepressTitle))};
+    if (!TabAddPages(dialog, pages, 2, 0, library) || !PrnTabsCreate(dialog))
         return false;
-    const LONG kind = spec.kind;
-    TCITEM item{};
-    item.mask = TCIF_TEXT | TCIF_PARAM;
-    char title[32] = {};
-    lstrcpyn(title, spec.title ? spec.title : "", sizeof title);
-    item.pszText = title;
-    item.lParam = kind;
-    SendDlgItemMessage(dialog, PrnIdTabs, TCM_INSERTITEM, static_cast<WPARAM>(position),
-                       reinterpret_cast<LPARAM>(&item));
-    RECT rect = pageRect(dialog);
-    SetWindowPos(page, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_HIDEWINDOW | SWP_NOACTIVATE);
-    PrnTabsSet(dialog, kind, position);
-    table->pages[position] = page;
+    int position = 0;
+    PrnTabsSet(dialog, PrnTabLayout, position++);
+    if (options & PrnDlgOptSeparations) {
+        const TabPageDesc separations = pageDesc(kSeparationsTemplate, SepPageProc, ResLoadString(kSeparationsTitle));
+        if (TabInsertPage(dialog, position, &separations, library, FALSE))
+            PrnTabsSet(dialog, PrnTabSeparations, position++);
+    }
+    PrnTabsSet(dialog, PrnTabPrepress, position++);
+    const PrintRequest* request = job->Request;
+    if ((options & PrnDlgOptClientPage) && request && request->ClientPageProc) {
+        const TabPageDesc client = pageDesc(request->ClientPageTemplate,
+                                            reinterpret_cast<DLGPROC>(request->ClientPageProc), request->ClientPageTitle);
+        if (TabInsertPage(dialog, position, &client, request->ChildDialogInstance, FALSE))
+            PrnTabsSet(dialog, PrnTabClient, position);
+    }
     return true;
 }
-
-void showTab(HWND dialog, int position)
-{
-    TabTable* table = tabsOf(dialog);
-    if (!table)
-        return;
-    for (int i = 0; i < PrnTabPositions; ++i)
-        if (table->pages[i])
-            ShowWindow(table->pages[i], i == position ? SW_SHOW : SW_HIDE);
-}
-
-// Sends a command to every page.
-void broadcast(HWND dialog, WPARAM command)
-{
-    if (TabTable* table = tabsOf(dialog))
-        for (HWND page : table->pages)
-            if (page)
-                SendMessage(page, WM_COMMAND, command, 0);
-}
-
 
 void updateMarkEnabling(HWND dialog, PrintJobBlock* job)
 {
@@ -437,28 +408,22 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     PrnSetBits(&job->Flags3, PrnFlag3NoProcessColour, PrnUsesNoProcessColour(job));
     PrnDlgCheck(dialog, PrnIdMarkOption, job->MarkOption5070 != 0);
 
-    if (!PrnTabsCreate(dialog)) {
+    HWND tabs = GetDlgItem(dialog, PrnIdTabs);
+    // A template without the tab control ends the dialog at once (a modal dialog ends, never
+    // destroys itself).
+    if (!tabs) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    if (!TabAttachControl(dialog, tabs)) {
         MessageBox(dialog, ResLoadString(12294), job->Title, MB_OK | MB_ICONSTOP);
         return TRUE;
     }
-    SetProp(GetDlgItem(dialog, PrnIdTabs), kRequestProp, request);
-    const HINSTANCE library = ResGetResourceInstance();
-    int position = 0;
-    addPage(dialog, job, position++,
-            {PrnTabLayout, library, MAKEINTRESOURCE(kLayoutTemplate), PrnLayoutPageProc, ResLoadString(kLayoutTitle)});
-    if (options & PrnDlgOptSeparations)
-        addPage(dialog, job, position++,
-                {PrnTabSeparations, library, MAKEINTRESOURCE(kSeparationsTemplate), SepPageProc,
-                 ResLoadString(kSeparationsTitle)});
-    addPage(dialog, job, position++,
-            {PrnTabPrepress, library, MAKEINTRESOURCE(kPrepressTemplate), PrepPageProc, ResLoadString(kPrepressTitle)});
-    // The client's own page, from its own module.
-    if ((options & PrnDlgOptClientPage) && request)
-        addPage(dialog, job, position++,
-                {PrnTabClient, request->ChildDialogInstance, MAKEINTRESOURCE(request->ClientPageTemplate),
-                 reinterpret_cast<DLGPROC>(request->ClientPageProc), request->ClientPageTitle});
-    SendDlgItemMessage(dialog, PrnIdTabs, TCM_SETCURSEL, 0, 0);
-    showTab(dialog, 0);
+    SetProp(tabs, kRequestProp, request);
+    if (!addPages(dialog, job, options))
+        return TRUE;
+    SendMessage(tabs, TCM_SETCURSEL, 0, 0);
+    TabShowSelected(dialog);
     state.currentTab = 0;
 
     UiSetDialogFontEx(dialog, 0, FALSE);
@@ -505,7 +470,7 @@ void onTabChanged(HWND dialog, PrintJobBlock* job)
         return;
     }
     PrnStyleCheckChanges(dialog, job);
-    showTab(dialog, selected);
+    TabShowSelected(dialog);
     state.currentTab = selected;
     switch (PrnTabsKind(dialog, selected)) {
     case PrnTabLayout: PrnDlgNotifyParent(dialog, dialog, kContextLayout); break;
@@ -514,7 +479,7 @@ void onTabChanged(HWND dialog, PrintJobBlock* job)
     default: break;
     }
     // The page shows the block as the other pages left it.
-    if (HWND page = tabsOf(dialog)->pages[selected])
+    if (HWND page = TabGetPage(dialog, selected))
         SendMessage(page, WM_USER, 0, 0);
 }
 
@@ -525,7 +490,7 @@ void endDialog(HWND dialog, PrintJobBlock* job, INT_PTR result)
         return;
     // The pages take the command without passing it back.
     state.pagesReady = false;
-    broadcast(dialog, static_cast<WPARAM>(result));
+    TabBroadcast(dialog, WM_COMMAND, static_cast<WPARAM>(result), 0);
     if (result == IDOK) {
         PrnSetBits(&job->Flags2, kFlag2MarksInside, PrnDlgChecked(dialog, PrnIdMarksInside));
         PrnStyleCheckChanges(dialog, job);
@@ -649,6 +614,7 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
         return TRUE;
     }
     case WM_DESTROY: {
+        TabDestroy(dialog);
         PrnTabsFree(dialog);
         RemoveProp(GetDlgItem(dialog, PrnIdTabs), kRequestProp);
         OptionsState& state = optionsState();
@@ -666,10 +632,7 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 void PrnOptionsRefresh(HWND dialog, PrintJobBlock* job)
 {
-    if (TabTable* table = tabsOf(dialog))
-        for (HWND page : table->pages)
-            if (page)
-                SendMessage(page, WM_USER, 0, 0);
+    TabBroadcast(dialog, WM_USER, 0, 0);
     redrawMarks(dialog);
     PrnDlgCheck(dialog, PrnIdMarksInside, (job->Flags2 & markBit(PrnIdFirstMark)) && (job->Flags2 & kFlag2MarksInside));
     PrnDlgCheck(dialog, PrnIdMarkOption, (job->Flags2 & kFlag2CropMarks) && job->MarkOption5070);
@@ -683,8 +646,8 @@ int PrnOptionsValidatePage(HWND dialog, int position, PrintJobBlock* job)
     if (!table || position < 0 || position >= PrnTabPositions)
         return 1;
     switch (table->kinds[position]) {
-    case PrnTabSeparations: return SepReadPage(table->pages[position], job);
-    case PrnTabPrepress: return PrepReadPage(table->pages[position], job);
+    case PrnTabSeparations: return SepReadPage(TabGetPage(dialog, position), job);
+    case PrnTabPrepress: return PrepReadPage(TabGetPage(dialog, position), job);
     default: return 1;
     }
 }
@@ -718,8 +681,8 @@ HWND PrnOptionsOfPage(HWND page)
 {
     if (tabsOf(page))
         return page;
-    HWND parent = GetParent(page);
-    return parent && tabsOf(parent) ? parent : nullptr;
+    HWND owner = TabGetHost(page);
+    return owner && tabsOf(owner) ? owner : nullptr;
 }
 
 void PrnOptionsPassOn(HWND page, int command)
@@ -803,7 +766,7 @@ int PrnTabsIndexOf(HWND dialog, LONG kind)
 HWND PrnTabsPage(HWND dialog, LONG kind)
 {
     int position = PrnTabsIndexOf(dialog, kind);
-    return position < 0 ? nullptr : tabsOf(dialog)->pages[position];
+    return position < 0 ? nullptr : TabGetPage(dialog, position);
 }
 
 void PrnTabsFree(HWND dialog)

@@ -216,6 +216,7 @@ int readPlateSelection(HWND page, PrintJobBlock* job)
 // are switched on again.
 struct SavedScreens {
     PSPlateList plates;
+    WORD advancedScreenValue = 0;
     bool valid = false;
 };
 
@@ -229,6 +230,7 @@ void saveScreens(const PrintJobBlock* job)
 {
     const PSPlateList* plates = platesOf(job);
     savedScreens().valid = plates != nullptr;
+    savedScreens().advancedScreenValue = job->AdvancedScreenValue;
     if (plates)
         savedScreens().plates = *plates;
 }
@@ -239,6 +241,7 @@ void restoreScreens(PrintJobBlock* job)
     const SavedScreens& saved = savedScreens();
     if (!plates || !saved.valid)
         return;
+    job->AdvancedScreenValue = saved.advancedScreenValue;
     for (DWORD i = 0; i < plates->count && i < saved.plates.count; ++i) {
         PSPlateEntry& plate = plates->entries[i];
         const PSPlateEntry& kept = saved.plates.entries[i];
@@ -328,6 +331,7 @@ BOOL sepCommand(HWND page, PrintJobBlock* job, int id)
         if (PrnDlgChecked(page, IdCustomScreens)) {
             restoreScreens(job);
         } else if (PSPlateList* plates = platesOf(job)) {
+            job->AdvancedScreenValue = 0;
             PrnSetDefaultScreens(job, plates);
             for (DWORD i = 0; i < plates->count; ++i)
                 plates->entries[i].flags &= ~kPlateOverprints;
@@ -336,7 +340,7 @@ BOOL sepCommand(HWND page, PrintJobBlock* job, int id)
         return TRUE;
     case IdAdvanced:
         if (SepRunScreenDialog(page, job) == IDOK) {
-            const bool custom = SepCustomScreensChosen(platesOf(job));
+            const bool custom = SepCustomScreensChosen(job, platesOf(job));
             PrnSetBits(&job->Flags, PrnFlagCustomScreens, custom);
             PrnDlgCheck(page, IdCustomScreens, custom);
             saveScreens(job);
@@ -778,7 +782,7 @@ INT_PTR pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam, DWORD he
                  Command command)
 {
     if (message == WM_INITDIALOG)
-        return init(page, reinterpret_cast<PrintJobBlock*>(lParam));
+        return init(page, PrnDlgInitJob(page, lParam));
     PrintJobBlock* job = PrnDlgJob(page);
     if (!job)
         return FALSE;

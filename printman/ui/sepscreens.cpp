@@ -334,12 +334,13 @@ void fillSpotFunctions(HWND dialog, const PSPlateList* plates)
     SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
-// Every plate is screened with the spot function chosen.
-void storeSpotFunction(HWND dialog, PSPlateList* plates)
+// Every plate is screened with the spot function chosen; its entry is the job's advanced screen
+// value (0 with none chosen).
+WORD storeSpotFunction(HWND dialog, PSPlateList* plates)
 {
     const LRESULT chosen = SendDlgItemMessage(dialog, IdSpotFunction, CB_GETCURSEL, 0, 0);
     if (chosen < 0)
-        return;
+        return 0;
     const LONG kind = chosen < kLibraryScreenKind ? static_cast<LONG>(chosen) : kLibraryScreenKind;
     const LONG atom = kind == kLibraryScreenKind
                           ? static_cast<LONG>(SendDlgItemMessage(dialog, IdSpotFunction, CB_GETITEMDATA,
@@ -349,6 +350,7 @@ void storeSpotFunction(HWND dialog, PSPlateList* plates)
         plates->entries[i].screenKind = kind;
         plates->entries[i].screenAtom = atom;
     }
+    return static_cast<WORD>(chosen);
 }
 
 void onPlateChosen(HWND dialog, PrintJobBlock* job)
@@ -454,7 +456,7 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
         state.setIndex = static_cast<int>(SendDlgItemMessage(dialog, IdSets, CB_GETCURSEL, 0, 0));
         state.resolutionIndex = static_cast<int>(SendDlgItemMessage(dialog, IdResolutions, CB_GETCURSEL, 0, 0));
         state.screenIndex = static_cast<int>(SendDlgItemMessage(dialog, IdScreens, CB_GETCURSEL, 0, 0));
-        storeSpotFunction(dialog, plates);
+        job->AdvancedScreenValue = storeSpotFunction(dialog, plates);
         EndDialog(dialog, IDOK);
         return TRUE;
     }
@@ -573,9 +575,9 @@ void SepLoadDefaultScreens(PSPlateList* plates, LONG frequency)
     }
 }
 
-bool SepCustomScreensChosen(const PSPlateList* plates)
+bool SepCustomScreensChosen(const PrintJobBlock* job, const PSPlateList* plates)
 {
-    if (screenState().setIndex != 0)
+    if (screenState().setIndex != 0 || (job && job->AdvancedScreenValue != 0))
         return true;
     for (DWORD i = 0; plates && i < plates->count; ++i)
         if (plates->entries[i].flags & kOverprints)

@@ -23,8 +23,9 @@ int SepFindBadFrequency(const PSPlateList* plates);
 // angles and frequencies, every spot plate those of black rounded down; 0 (plates unchanged)
 // when the text does not hold eight numbers.
 int SepLoadScreenValues(const char* values, PSPlateList* plates);
-// True when the last accepted dialog chose a screen set or the custom entry, or a plate
-// overprints: the job then prints custom screens.
-bool SepCustomScreensChosen(const PSPlateList* plates);
+// True when the last accepted dialog chose a screen set or the custom entry, the job's advanced
+// screen value names a spot function other than the first, or a plate overprints: the job then
+// prints custom screens.
+bool SepCustomScreensChosen(const PrintJobBlock* job, const PSPlateList* plates);
 // The default screens at a frequency: cyan 15, magenta 75, yellow 0, black and the spots 45.
 void SepLoadDefaultScreens(PSPlateList* plates, LONG frequency);

@@ -6,6 +6,7 @@
 
 #include "controls/nbx.h"
 #include "controls/numbox.h"
+#include "controls/tabhost.h"
 #include "fills/fillrecords.h"
 #include "foundation/res.h"
 #include "printman/printprofile.h"
@@ -110,12 +111,12 @@ bool sameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// A page of the client's own: it keeps the block it was opened on.
+// A page of the client's own: it keeps the block of the dialog that owns it.
 PrintJobBlock* g_clientPageJob = nullptr;
-INT_PTR CALLBACK clientPageProc(HWND, UINT message, WPARAM, LPARAM lParam)
+INT_PTR CALLBACK clientPageProc(HWND page, UINT message, WPARAM, LPARAM)
 {
     if (message == WM_INITDIALOG)
-        g_clientPageJob = reinterpret_cast<PrintJobBlock*>(lParam);
+        g_clientPageJob = static_cast<PrintJobBlock*>(GetProp(TabGetHost(page), "DWL_USER"));
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
@@ -779,6 +780,9 @@ TEST_F(PrintOptionsTest, TheSpotFunctionChosenForTheScreensScreensThePlates)
                   });
               }),
               1);
+    // The spot function is the job's advanced screen value, and makes its screens custom.
+    EXPECT_EQ(m_request->Job->AdvancedScreenValue, 2);
+    EXPECT_TRUE(m_request->Job->Flags & PrnFlagCustomScreens);
     ASSERT_EQ(PrnPrint(m_request), 1);
     const std::string file = testing_support::ReadHostFile(host("options.ps"));
     EXPECT_NE(file.find("/@lin @D\r\n"), std::string::npos);
@@ -1256,7 +1260,9 @@ TEST_F(PlateListTest, CustomScreensOffGiveTheDefaultScreensAndOnAgainTheCustomOn
                               for (int i = 0; i < 5; ++i)
                                   EXPECT_EQ(plates->entries[i].screenAngle, defaults[i]) << i;
                               EXPECT_EQ(plates->entries[0].flags & PSPlateTextOverprints, 0u);
+                              EXPECT_EQ(PrnDlgJob(options)->AdvancedScreenValue, 0);
                               Click(page, 6013);
+                              EXPECT_EQ(PrnDlgJob(options)->AdvancedScreenValue, 2);
                               for (int i = 0; i < 5; ++i)
                                   EXPECT_EQ(plates->entries[i].screenAngle, 30000000) << i;
                               EXPECT_EQ(plates->entries[0].flags & PSPlateTextOverprints, PSPlateTextOverprints);
@@ -1266,6 +1272,7 @@ TEST_F(PlateListTest, CustomScreensOffGiveTheDefaultScreensAndOnAgainTheCustomOn
                               // Custom screens as the advanced dialog leaves them: 30 degrees, 99
                               // lines, the text of cyan overprinting.
                               job->Flags |= PrnFlagCustomScreens;
+                              job->AdvancedScreenValue = 2;
                               for (DWORD i = 0; i < plates->count; ++i) {
                                   plates->entries[i].screenAngle = 30000000;
                                   plates->entries[i].screenFrequency = 99;

@@ -105,7 +105,7 @@ TEST_F(SepScreenDialogTest, ASetFileGivesTheScreensOfTheDevicesResolution)
               IDOK);
     EXPECT_EQ(plates->entries[0].screenFrequency, 150);
     EXPECT_EQ(plates->entries[4].screenAngle, 45 * kDegree);
-    EXPECT_TRUE(SepCustomScreensChosen(plates));
+    EXPECT_TRUE(SepCustomScreensChosen(m_request->Job, plates));
     bool missing = false;
     for (const auto& box : platform::WinTestMessageBoxes())
         missing = missing || box.text.find("..") != std::string::npos;
