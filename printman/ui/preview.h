@@ -204,8 +204,10 @@ void PrnPlaceInit(PrintJobBlock* job, PreviewState* state, int reset, int natura
 // The sheet's width and height (the paper, or all tiles with their overlaps).
 SIZE PrnPreviewSheetSize(const PrintJobBlock* job);
 // The mapping for a client area of width x height whose top and left edges carry rulers of that
-// thickness (0 without rulers): the sheet is centred on what the rulers leave free.
-PreviewMapping PrnPreviewMapping(const PrintJobBlock* job, int width, int height, int rulers);
+// thickness (0 without rulers): the sheet is centred on what the rulers leave free. The sheet's
+// longer side fills it; in the full-screen preview a sheet at least as wide as high is sized by
+// the mean of its sides, so that a wide sheet on a wide screen uses more of the screen.
+PreviewMapping PrnPreviewMapping(const PrintJobBlock* job, int width, int height, int rulers, bool fullScreen);
 // The thickness of the state's rulers; 0 without them.
 int PrnPreviewRulerThickness(const PreviewState* state);
 POINT PrnPreviewToDevice(const PreviewMapping& mapping, POINT world);

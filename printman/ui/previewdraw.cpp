@@ -356,10 +356,10 @@ SIZE PrnPreviewSheetSize(const PrintJobBlock* job)
     return sheet;
 }
 
-PreviewMapping PrnPreviewMapping(const PrintJobBlock* job, int width, int height, int rulers)
+PreviewMapping PrnPreviewMapping(const PrintJobBlock* job, int width, int height, int rulers, bool fullScreen)
 {
     const SIZE sheet = PrnPreviewSheetSize(job);
-    LONG reference = std::max(sheet.cx, sheet.cy);
+    const LONG reference = fullScreen && sheet.cx >= sheet.cy ? (sheet.cx + sheet.cy) / 2 : std::max(sheet.cx, sheet.cy);
     PreviewMapping mapping;
     const int h = std::max(height, 1);
     mapping.Extent = std::max<LONG>(reference + static_cast<LONG>(double(rulers + 21) / h * reference), 1);
@@ -770,7 +770,7 @@ void PrnPreviewPaint(HDC hdc, int width, int height, PrintJobBlock* job, Preview
 {
     if (!hdc || !job || !state || width <= 0 || height <= 0)
         return;
-    state->Mapping = PrnPreviewMapping(job, width, height, PrnPreviewRulerThickness(state));
+    state->Mapping = PrnPreviewMapping(job, width, height, PrnPreviewRulerThickness(state), state->FullScreen != 0);
     const SIZE sheet = PrnPreviewSheetSize(job);
     // The rulers count from the paper's top-left corner, with ticks at the preview's scale.
     state->SheetCorner = PrnPreviewToDevice(state->Mapping, POINT{-sheet.cx / 2, sheet.cy / 2});

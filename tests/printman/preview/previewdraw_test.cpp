@@ -59,7 +59,7 @@ TEST_F(PreviewDrawTest, MappingFitsTheSheetBesideTheRulersWithAMargin)
     CreateControl(kSize, kSize);
     const int t = PrnPreviewRulerThickness(State());
     ASSERT_GT(t, 0);
-    const PreviewMapping m = PrnPreviewMapping(m_job, kSize, kSize, t);
+    const PreviewMapping m = PrnPreviewMapping(m_job, kSize, kSize, t, false);
     // The longer side (11 inches) spans the window less the rulers' thickness and 21 pixels,
     // centred on what the rulers along the top and left edges leave free.
     const LONG reference = std::max(m_job->PaperWidth, m_job->PaperHeight);
@@ -70,8 +70,35 @@ TEST_F(PreviewDrawTest, MappingFitsTheSheetBesideTheRulersWithAMargin)
     EXPECT_NEAR(top.y, (kSize + t) / 2 - kSize / 2 * reference / m.Extent, 1);
     EXPECT_GT(top.y, t);
     m_job->Flags2 |= PrnFlag2Mirror;
-    EXPECT_EQ(PrnPreviewToDevice(PrnPreviewMapping(m_job, kSize, kSize, t), POINT{kInch, 0}).x,
+    EXPECT_EQ(PrnPreviewToDevice(PrnPreviewMapping(m_job, kSize, kSize, t, false), POINT{kInch, 0}).x,
               2 * ((kSize + t) / 2) - PrnPreviewToDevice(m, POINT{kInch, 0}).x);
+}
+
+// The sheet's size that fills the preview: its longer side, but in the full-screen preview the
+// mean of the sides of a sheet at least as wide as high.
+TEST_F(PreviewDrawTest, TheFullScreenPreviewSizesAWideSheetByTheMeanOfItsSides)
+{
+    StartJob(1);
+    struct Case {
+        const char* name;
+        LONG width, height; // the paper, in inches
+        bool fullScreen;
+        LONG reference; // world units
+    };
+    const Case cases[] = {
+        {"portrait", 8, 11, false, 11 * kInch},      {"portrait, full screen", 8, 11, true, 11 * kInch},
+        {"landscape", 11, 8, false, 11 * kInch},     {"landscape, full screen", 11, 8, true, 19 * kInch / 2},
+        {"square, full screen", 10, 10, true, 10 * kInch},
+    };
+    constexpr int kRulers = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_job->PaperWidth = c.width * kInch;
+        m_job->PaperHeight = c.height * kInch;
+        const LONG reference = c.reference;
+        const PreviewMapping m = PrnPreviewMapping(m_job, kSize, kSize, kRulers, c.fullScreen);
+        EXPECT_EQ(m.Extent, reference + static_cast<LONG>(double(kRulers + 21) / kSize * reference));
+    }
 }
 
 TEST_F(PreviewDrawTest, OnePageSheetShowsPaperFoldAndThePageAtItsPlacement)
