@@ -26,9 +26,6 @@ namespace {
 // More levels than any outline uses; a stored count above it is damage.
 constexpr LONG kMaxStoredLevels = 64;
 
-// How deep a text frame is made to measure a text that does not fit: 20 inches.
-constexpr LONG kGrowDepth = 5080000;
-
 constexpr char kParagraphEnd = 13;
 constexpr char kLineFeed = 10;
 
@@ -247,14 +244,21 @@ BOOL CTextObject::GrowToText()
     if (!m_pStory || TxtIsSingleParagraph(m_pStory.get()) || !TextOverflows())
         return FALSE;
     OnNotify(this, PhaseBefore, ChangeGeometry);
-    // Laid out in a frame deep enough for any text, the text's extent gives the depth that
-    // holds it in the first column.
+    // Laid out in a frame deep enough for the whole text, the text's extent gives the depth
+    // that holds it in the first column. A single probe of a fixed depth would leave the lines
+    // below it outside the box, hidden on the slide: the probe deepens until the text fits.
     WorldRect rect = normalised(m_rect);
     const LONG nOldDepth = rect.top - rect.bottom;
-    rect.bottom = rect.top - kGrowDepth;
-    SetTextRect(rect);
+    LONG nProbe = FitProbeDepth;
+    for (;;) {
+        rect.bottom = rect.top - nProbe;
+        SetTextRect(rect);
+        if (nProbe >= FitProbeLimit / 2 || !TextOverflows())
+            break;
+        nProbe *= 2;
+    }
     RECT extent{0, 0, 0, 0};
-    LONG nDepth = kGrowDepth;
+    LONG nDepth = nProbe;
     if (m_pStory->LayoutThroughFrame(0) && TxtGetFrameTextExtent(m_pStory.get(), 0, &extent))
         nDepth = extent.top - extent.bottom;
     // Text in columns runs on into the next column before the box grows: the least depth

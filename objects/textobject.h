@@ -32,8 +32,10 @@ public:
     enum : int { AttrStory = 116, AttrLevelCount = 292, AttrLevelText = 296, AttrLevelBullets = 300 };
     // Inheritance key of the text attributes (the fill and outline keys are the draw object's).
     enum : DWORD { KeyTextAttributes = 5 };
-    // Depth given to a frame while the text that does not fit it is measured: 20 inches.
-    enum : LONG { FitProbeDepth = 5080000 };
+    // Depth first given to a frame while the text that does not fit it is measured (20 inches),
+    // and the deepest it is given: a text still longer than the first probe is measured in
+    // probes twice as deep, so that no line past 20 inches is left without a place.
+    enum : LONG { FitProbeDepth = 5080000, FitProbeLimit = 1000000000 };
 
     // A text object on a small square about the origin with an empty story; frames that place
     // it scale that square onto their rectangle, which an empty rectangle could not give.

@@ -132,22 +132,29 @@ TEST_F(TextObjectTest, FittingARectangleTakesTheHeightOfTheLinesAboutItsCentre)
 
 // Paragraph formatting of a whole text that makes it deeper grows the box to the text, as
 // typing does; a first-line indent of 4020 points in a three-inch box keeps every line in the
-// box (it used to leave the text without a place, so that all of it vanished).
+// box (it used to leave the text without a place, so that all of it vanished), and a text longer
+// than 20 inches keeps its last lines (the box grew to 20 inches at most, hiding the rest).
 TEST_F(TextObjectTest, ParagraphFormattingKeepsEveryLineInTheGrowingBox)
 {
     constexpr LONG kInch = 254000;
+    std::string thirty = "1";
+    for (int i = 2; i <= 30; ++i)
+        thirty += "\r" + std::to_string(i);
     struct Case {
         const char* name;
+        std::string text;
         DWORD marks;
         LONG firstIndent;
         LONG spaceBefore;
     } const cases[] = {
-        {"first-line indent of 4020 points", kTxtMarkFirstIndent, 4020 * kInch / 72, 0},
-        {"an inch of space before each paragraph", kTxtMarkSpaceBefore | kTxtMarkSpacingUnit, 0, kInch},
+        {"first-line indent of 4020 points", "One\rTwo\rThree", kTxtMarkFirstIndent, 4020 * kInch / 72, 0},
+        {"an inch of space before each paragraph", "One\rTwo\rThree", kTxtMarkSpaceBefore | kTxtMarkSpacingUnit, 0,
+         kInch},
+        {"thirty paragraphs an inch apart", thirty, kTxtMarkSpaceBefore | kTxtMarkSpacingUnit, 0, kInch},
     };
     for (const Case& c : cases) {
         CTextObject text(WorldRect{0, kInch, 3 * kInch, 0});
-        text.SetText("One\rTwo\rThree");
+        text.SetText(c.text.c_str());
         TextAttrSet set{};
         set.marks = c.marks;
         set.firstIndent = c.firstIndent;
@@ -162,12 +169,14 @@ TEST_F(TextObjectTest, ParagraphFormattingKeepsEveryLineInTheGrowingBox)
             EXPECT_LT(line.frame, story->FrameCount()) << c.name << ": line " << i;
             EXPECT_LE(line.x, 3 * kInch) << c.name << ": line " << i << " starts inside the box";
         }
-        EXPECT_EQ(std::string(text.GetText()), "One\rTwo\rThree") << c.name;
+        EXPECT_EQ(std::string(text.GetText()), c.text) << c.name;
         WorldRect rect;
         text.GetTextRect(&rect);
         EXPECT_EQ(rect.top, kInch) << c.name;
         if (c.spaceBefore) {
-            EXPECT_LT(rect.bottom, -kInch) << c.name << ": three inches of space and more";
+            const LONG paragraphs = story->ParagraphCount();
+            // The first paragraph's space stays off the top of the box: an inch between paragraphs.
+            EXPECT_LT(rect.bottom, kInch - (paragraphs - 1) * kInch) << c.name << ": an inch between paragraphs and more";
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "tests/support/input.h"
 #include "tests/views/outlinelooks.h"
 #include "text/textattrset.h"
+#include "text/textstory.h"
 #include "views/outlinenotesview.h"
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
@@ -169,6 +170,38 @@ TEST_F(OutlineAppTest, BodyParagraphsTypedInTheOutlineTakeTheirLevelsFormats)
         // The outline shows each paragraph with its slide's bullet at once.
         EXPECT_EQ(BulletOf(pOutline->GetStory(), static_cast<LONG>(i) + 1), looks[i].nBullet);
     }
+}
+
+// A body typed in the outline that runs past 20 inches is written back whole: the slide's body
+// box grows to hold every line (it grew to 20 inches at most, and the lines below were hidden).
+TEST_F(OutlineAppTest, ABodyLongerThanTwentyInchesKeepsEveryLineOnItsSlide)
+{
+    COutlineView* pOutline = OpenOutline();
+    ASSERT_NE(pOutline, nullptr);
+    testing_support::KeyText("Long");
+    testing_support::KeyStroke(VK_RETURN, false);
+    testing_support::KeyStroke(VK_TAB, false);
+    constexpr int kLines = 80;
+    for (int i = 1; i <= kLines; ++i) {
+        testing_support::KeyText(std::to_string(i).c_str());
+        if (i < kLines)
+            testing_support::KeyStroke(VK_RETURN, false);
+        platform::WinPumpMessages();
+    }
+    pOutline->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    CShowDoc* pDoc = pOutline->GetDocument();
+    auto* pBody = dynamic_cast<CBodyTextObject*>(COutlineText::TextOf(pDoc->GetSlide(0)->GetBodyFrame()));
+    ASSERT_NE(pBody, nullptr);
+    CTextStory* pStory = pBody->GetStory();
+    ASSERT_EQ(pStory->ParagraphCount(), kLines);
+    WorldRect rect;
+    pBody->GetTextRect(&rect);
+    constexpr LONG kTwentyInches = 20 * 254000;
+    EXPECT_GT(rect.top - rect.bottom, kTwentyInches);
+    ASSERT_TRUE(pStory->LayoutThroughFrame(0));
+    ASSERT_GE(pStory->LineCount(), kLines);
+    for (LONG i = 0; i < pStory->LineCount(); ++i)
+        EXPECT_LT(pStory->Line(i)->frame, pStory->FrameCount()) << "line " << i << " has a place in the box";
 }
 
 TEST_F(ShowAppTest, TheNotesOutlineEditsTheCurrentSlidesSpeakerNotes)
