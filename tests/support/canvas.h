@@ -17,7 +17,7 @@ class Canvas {
 public:
     // A colour (32-bit) or monochrome (1-bit) canvas filled with white.
     Canvas(int width, int height, int bitCount = 32)
-        : m_width(width), m_height(height), m_bitCount(bitCount)
+        : m_width(width), m_height(height)
     {
         m_dc = CreateCompatibleDC(nullptr);
         m_bitmap = CreateBitmap(width, height, 1, static_cast<UINT>(bitCount), nullptr);
@@ -56,15 +56,14 @@ public:
             page.rgb.insert(page.rgb.end(), {raw[i + 2], raw[i + 1], raw[i]});
         return page;
     }
-    // The pixel at device (x, y), whatever the DC's mapping and clip.
+    // The pixel at device (x, y), whatever the DC's mapping and clip. Only its row is read:
+    // tests read thousands of pixels one by one, and a copy of the whole bitmap for each made
+    // them quadratic in the canvas's size (minutes under the address sanitizer, whose fresh
+    // large blocks are slow to come by).
     COLORREF pixel(int x, int y) const
     {
-        std::vector<uint8_t> raw = bits();
-        size_t stride = raw.size() / size_t(m_height);
-        const uint8_t* p = raw.data() + stride * size_t(y);
-        if (m_bitCount == 1)
-            return (p[x / 8] & (0x80 >> (x % 8))) ? RGB(255, 255, 255) : RGB(0, 0, 0);
-        return RGB(p[4 * x + 2], p[4 * x + 1], p[4 * x]);
+        const std::vector<uint8_t> row = rgbRows(y, 1);
+        return RGB(row[4 * size_t(x) + 2], row[4 * size_t(x) + 1], row[4 * size_t(x)]);
     }
 
     // Fills the canvas with one colour.
@@ -89,10 +88,10 @@ public:
     // Counts pixels that are not white.
     int inkCount() const
     {
+        const std::vector<uint8_t> all = rgbRows(0, m_height);
         int n = 0;
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                n += pixel(x, y) != RGB(255, 255, 255);
+        for (size_t i = 0; i + 3 < all.size(); i += 4)
+            n += all[i] != 0xFF || all[i + 1] != 0xFF || all[i + 2] != 0xFF;
         return n;
     }
 
@@ -107,9 +106,25 @@ public:
     }
 
 private:
+    // Rows [first, first + count) as top-down 32-bit blue, green, red, unused; a monochrome
+    // canvas's 0 bits come out black and its 1 bits white.
+    std::vector<uint8_t> rgbRows(int first, int count) const
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = m_width;
+        info.bmiHeader.biHeight = -m_height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        std::vector<uint8_t> out(size_t(m_width) * 4 * size_t(count));
+        GetDIBits(m_dc, m_bitmap, static_cast<UINT>(first), static_cast<UINT>(count), out.data(), &info,
+                  DIB_RGB_COLORS);
+        return out;
+    }
+
     int m_width;
     int m_height;
-    int m_bitCount;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;
