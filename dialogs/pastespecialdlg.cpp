@@ -3,12 +3,17 @@
 #include "platform/framework/msgmap.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CPasteSpecialDialog, WDialog)
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CPasteSpecialDialog, WDialog)
     ON_LBN_SELCHANGE(IDC_FORMAT_LIST, OnSelChange)
+    ON_BN_CLICKED(IDC_PASTE, OnPasteChoice)
+    ON_BN_CLICKED(IDC_PASTE_LINK, OnPasteChoice)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -49,20 +54,46 @@ int CPasteSpecialDialog::GetSelectionType() const
 BOOL CPasteSpecialDialog::OnInitDialog()
 {
     WDialog::OnInitDialog();
-    HWND hList = ::GetDlgItem(m_hWnd, IDC_FORMAT_LIST);
-    for (const Entry& entry : m_entries)
-        ::SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(entry.strList)));
-    ::SendMessage(hList, LB_SETCURSEL, static_cast<WPARAM>(m_nSelected), 0);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), GetEntryCount() > 0);
-    showResult();
+    const bool bLinks = std::any_of(m_entries.begin(), m_entries.end(),
+                                    [](const Entry& entry) { return entry.nType == SelectionLink; });
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_PASTE_LINK), bLinks);
+    // Without anything to paste but a link, the dialog opens on the link.
+    const bool bOnlyLinks = bLinks && std::all_of(m_entries.begin(), m_entries.end(), [](const Entry& entry) {
+                                return entry.nType == SelectionLink;
+                            });
+    ::CheckDlgButton(m_hWnd, bOnlyLinks ? IDC_PASTE_LINK : IDC_PASTE, BST_CHECKED);
+    fillList(bOnlyLinks);
     return TRUE;
+}
+
+void CPasteSpecialDialog::fillList(bool bLinks)
+{
+    HWND hList = ::GetDlgItem(m_hWnd, IDC_FORMAT_LIST);
+    ::SendMessage(hList, LB_RESETCONTENT, 0, 0);
+    m_listed.clear();
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        const Entry& entry = m_entries[static_cast<size_t>(i)];
+        if ((entry.nType == SelectionLink) != bLinks)
+            continue;
+        m_listed.push_back(i);
+        ::SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(entry.strList)));
+    }
+    m_nSelected = m_listed.empty() ? -1 : m_listed.front();
+    ::SendMessage(hList, LB_SETCURSEL, m_listed.empty() ? static_cast<WPARAM>(-1) : 0, 0);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !m_listed.empty());
+    showResult();
+}
+
+void CPasteSpecialDialog::OnPasteChoice()
+{
+    fillList(::IsDlgButtonChecked(m_hWnd, IDC_PASTE_LINK) == BST_CHECKED);
 }
 
 void CPasteSpecialDialog::OnSelChange()
 {
     const LRESULT nIndex = ::SendMessage(::GetDlgItem(m_hWnd, IDC_FORMAT_LIST), LB_GETCURSEL, 0, 0);
-    if (nIndex >= 0 && nIndex < GetEntryCount())
-        m_nSelected = static_cast<int>(nIndex);
+    if (nIndex >= 0 && static_cast<size_t>(nIndex) < m_listed.size())
+        m_nSelected = m_listed[static_cast<size_t>(nIndex)];
     showResult();
 }
 

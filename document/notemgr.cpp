@@ -4,6 +4,8 @@
 #include "document/oleobject.h"
 #include "document/showcntritem.h"
 #include "document/showdoc.h"
+#include "platform/framework/app.h"
+#include "platform/framework/olechangeicondialog.h"
 #include "platform/framework/oleclientitem.h"
 
 IMPLEMENT_DYNCREATE(CNoteMgr, CCmdTarget)
@@ -177,6 +179,29 @@ int CNoteMgr::runAction(int nPosition, COleClientItem* pItem, UINT* pFlags)
     }
 }
 
+int CNoteMgr::changeIcon(COleClientItem* pItem, bool bAllNotes, UINT* pFlags)
+{
+    if (!IsNoteItem(pItem))
+        return 0;
+    COleChangeIconDialog dialog(pItem, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    *pFlags |= FlagUpdateViews;
+    int nResult = dialog.DoChangeIcon(pItem) ? 1 : 0;
+    if (!bAllNotes)
+        return nResult;
+    // The list is taken first: the enumeration is the manager's own, and applying may not
+    // disturb it.
+    std::vector<COleClientItem*> notes;
+    for (COleClientItem* pNote = GetFirstNote(); pNote; pNote = GetNextNote())
+        if (pNote != pItem)
+            notes.push_back(pNote);
+    for (COleClientItem* pNote : notes)
+        if (!dialog.DoChangeIcon(pNote))
+            nResult = 0;
+    return nResult;
+}
+
 int CNoteMgr::runOnAll(int nPosition, UINT* pFlags)
 {
     if (!m_pDocument)
@@ -214,6 +239,13 @@ int CNoteMgr::OnNoteCommand(UINT nCommand, COleClientItem* pItem, UINT* pFlags)
     case 7:
     case 8:
         return runOnAll(nPosition - 6, &flags);
+    case 3:
+        return changeIcon(pItem, false, &flags);
+    case 9:
+        if (!m_pDocument)
+            return 0;
+        flags |= FlagAllNotes;
+        return changeIcon(GetFirstNote(), true, &flags);
     case 10:
         return runOnAll(4, &flags);
     case 11:
@@ -229,8 +261,6 @@ int CNoteMgr::OnNoteCommand(UINT nCommand, COleClientItem* pItem, UINT* pFlags)
         return nResult;
     }
     default:
-        // Not a note command, or the change-icon commands (3 and 9), which need the change-icon
-        // dialog of the embedding layer.
         return 0;
     }
 }

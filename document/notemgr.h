@@ -69,6 +69,9 @@ private:
     int runAction(int nPosition, COleClientItem* pItem, UINT* pFlags);
     // The action on every note: 1 when all succeeded.
     int runOnAll(int nPosition, UINT* pFlags);
+    // The change-icon dialog for the note; on OK its icon and label go to the note and, with
+    // bAllNotes, to every other note of the document. 1 when every note took them.
+    int changeIcon(COleClientItem* pItem, bool bAllNotes, UINT* pFlags);
 
     std::vector<UINT> m_commandIds;
     SetFlagFn m_pSetFlag = nullptr;

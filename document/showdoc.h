@@ -309,7 +309,7 @@ public:
     // frame. The callers open the undo step.
     enum : UINT { IDS_CHART_PROGID = 543, IDS_MAP_PROGID = 546, IDS_CHART_NOT_CREATED = 547,
                   IDS_NO_CHART_SERVER = 548, IDS_NO_MAP_SERVER = 549, IDS_MAP_NOT_CREATED = 550,
-                  IDS_INSERT_FAILED = 102, IDS_CHART_TEXT_REFUSED = 135 };
+                  IDS_INSERT_FAILED = 102, IDS_NOT_TAKEN = 135 };
     enum : LONG { IDS_UNDO_INSERT_OBJECT = 209, IDS_UNDO_DELETE = 208 };
     // Puts the item into a new draw-object frame in the group after pAfter (the group's last
     // child when null), or into pFrame, sized by the slide page, the rectangle and the object's
@@ -342,6 +342,16 @@ public:
     // observers hear change 1006.
     int InsertObjectFromFile(CView* pView, CGroupFrame* pGroup, LPCSTR lpszFileName, BOOL bLink,
                              const WorldRect* pRect, CDrawObjectFrame* pFrame);
+    // Objects a filter imports. A new embedded item made from an object's storage image
+    // (OleItemCreateFromImage) in a new frame of the group at the rectangle, after pAfter (the
+    // group's last child when null); null, the item deleted, when the image holds no object or
+    // without a view.
+    CShowCntrItem* CreateEmbeddedItem(CView* pView, HGLOBAL hImage, CGroupFrame* pGroup, CFrame* pAfter,
+                                      const WorldRect* pRect);
+    // The same for an item linked to the file; null after message 135 with the file's name
+    // (as a chart refusing its text).
+    CShowCntrItem* CreateLinkedItem(CView* pView, LPCSTR lpszFileName, CGroupFrame* pGroup, CFrame* pAfter,
+                                    const WorldRect* pRect);
     // Fills an object, chart or map placeholder's frame in undo step 209: an object through the
     // insert-object dialog (the chart class left out). 0 for a frame without a placeholder.
     int FillPlaceholder(CView* pView, CDrawObjectFrame* pFrame);

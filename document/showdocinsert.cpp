@@ -17,6 +17,7 @@
 #include "objects/templateobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/cmdtarget.h"
+#include "platform/framework/oleexchange.h"
 #include "platform/framework/oleinsertdialog.h"
 #include "platform/framework/view.h"
 #include "platform/window/dialog.h"
@@ -45,6 +46,16 @@ void tellNotCreated(UINT nString)
 {
     ::MessageBox(nullptr, ResLoadString(nString), AfxGetAppName(),
                  MB_OK | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_ICONEXCLAMATION);
+}
+
+// Message 135 naming what a chart or a link could not take.
+void tellNotTaken(LPCSTR lpszWhat)
+{
+    std::string message = ResLoadString(CShowDoc::IDS_NOT_TAKEN);
+    const size_t at = message.find("%s");
+    if (at != std::string::npos)
+        message.replace(at, 2, lpszWhat ? lpszWhat : "");
+    AfxMessageBox(message.c_str(), MB_OK);
 }
 
 } // namespace
@@ -270,11 +281,7 @@ CChartObjItem* CShowDoc::InsertChartWithText(CView* pView, LPCSTR lpszText, CGro
     CChartObjItem* pItem = InsertChart(pView, pGroup, pAfter, nullptr, nullptr);
     if (!pItem || pItem->SetChartText(lpszText))
         return pItem;
-    std::string message = ResLoadString(IDS_CHART_TEXT_REFUSED);
-    const size_t at = message.find("%s");
-    if (at != std::string::npos)
-        message.replace(at, 2, lpszText ? lpszText : "");
-    AfxMessageBox(message.c_str(), MB_OK);
+    tellNotTaken(lpszText);
     removeChartFrame(pItem);
     return nullptr;
 }
@@ -352,6 +359,37 @@ int CShowDoc::InsertObjectFromFile(CView* pView, CGroupFrame* pGroup, LPCSTR lps
     pItem->notifyFrameChanged();
     pItem->DoVerb(OLEIVERB_SHOW, pView);
     return 1;
+}
+
+CShowCntrItem* CShowDoc::CreateEmbeddedItem(CView* pView, HGLOBAL hImage, CGroupFrame* pGroup, CFrame* pAfter,
+                                            const WorldRect* pRect)
+{
+    if (!pView)
+        return nullptr;
+    auto* pItem = new CShowCntrItem(this);
+    if (!OleItemCreateFromImage(pItem, hImage) || !InsertItemFrame(pItem, pGroup, pAfter, pRect, nullptr)) {
+        pItem->Delete();
+        return nullptr;
+    }
+    return pItem;
+}
+
+CShowCntrItem* CShowDoc::CreateLinkedItem(CView* pView, LPCSTR lpszFileName, CGroupFrame* pGroup, CFrame* pAfter,
+                                          const WorldRect* pRect)
+{
+    if (!pView)
+        return nullptr;
+    CWaitCursor wait;
+    auto* pItem = new CShowCntrItem(this);
+    if (!lpszFileName || !pItem->CreateLinkFromFile(lpszFileName) || !pItem->UpdateLink() ||
+        !InsertItemFrame(pItem, pGroup, pAfter, pRect, nullptr)) {
+        pItem->Delete();
+        tellNotTaken(lpszFileName);
+        return nullptr;
+    }
+    // A link is closed once placed: it draws the picture it took from its file.
+    pItem->Close();
+    return pItem;
 }
 
 int CShowDoc::FillPlaceholder(CView* pView, CDrawObjectFrame* pFrame)

@@ -15,6 +15,7 @@
 #include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "document/placeholdertext.h"
+#include "document/showcntritem.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "fills/fillhandle.h"
@@ -727,8 +728,11 @@ LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
     if (pRecord->type == 12) setTextObject(new CBodyTextObject(WorldRect{}));
     // Slide text goes to the current slide's speaker notes when its group ends.
     if (pRecord->type == kGroupSlideText && m_pDoc) m_pTarget = m_pDoc->GetCurrentSlide();
-    // FIXME: object rectangles, which place embedded objects (not imported here), are not
-    // kept; their records only open a group.
+    if (pRecord->type == kGroupObjectRect) {
+        POINT corners[2] = {{pRecord->rect[0], pRecord->rect[1]}, {pRecord->rect[2], pRecord->rect[3]}};
+        MatTransformPoints(corners, &GetCurrentMatrix(), 2);
+        m_objectRect = WorldRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
     if (pRecord->type != 1) return 0;
     m_times = TimeSpan{};
     if (!m_pCollection || !m_pTopCollection || !m_pNested) return 1;
@@ -931,6 +935,28 @@ LONG CImportSink::DrawPath(const UdxAttributePair* pPair, int nCount, const POIN
     return addShape(new WGeoCurve(pPath), pPair);
 }
 
+LONG CImportSink::AddOleObject(LONG nKind, const void* pData, LONG)
+{
+    if (!m_pView || !m_pDoc) return 1;
+    if (nKind < 0 || nKind > 2) return 0;
+    if (!m_pCollection) return 1;
+    // The new frame goes after the pending placeholder, which then leaves.
+    CFrame* pPlaceholder = m_pPendingPlaceholder;
+    CGroupFrame* pGroup = pPlaceholder && pPlaceholder->GetParent() ? pPlaceholder->GetParent() : m_pCollection;
+    CFrame* pAfter = pPlaceholder && pPlaceholder->GetParent() ? pPlaceholder : nullptr;
+    const CShowCntrItem* pItem =
+        nKind == 2 ? m_pDoc->CreateLinkedItem(m_pView, static_cast<LPCSTR>(pData), pGroup, pAfter, &m_objectRect)
+                   : m_pDoc->CreateEmbeddedItem(m_pView, static_cast<HGLOBAL>(const_cast<void*>(pData)), pGroup,
+                                                pAfter, &m_objectRect);
+    if (!pItem) return 1;
+    if (pPlaceholder) {
+        m_pPendingPlaceholder = nullptr;
+        if (pAfter) pGroup->RemoveChild(pPlaceholder);
+        pPlaceholder->Release();
+    }
+    return 0;
+}
+
 LONG CImportSink::Query(LONG nKind, const void* pData)
 {
     if (nKind == 6) return 1;
@@ -1051,9 +1077,10 @@ void CImportSink::fillTable()
     t.AddSound = [](void* r, const void* record) -> LONG {
         return sinkOf(r)->AddSound(static_cast<const FilterSoundRecord*>(record));
     };
-    // FIXME: embedded or linked objects are not imported; this program has no embedding layer.
     t.Extension15 = [](void*, LONG) -> LONG { return 0; };
-    t.AddOleObject = [](void*, LONG kind, const void*, LONG) -> LONG { return kind < 0 ? 0 : 1; };
+    t.AddOleObject = [](void* r, LONG kind, const void* data, LONG value) -> LONG {
+        return sinkOf(r)->AddOleObject(kind, data, value);
+    };
     // Nothing is clipped or mapped.
     t.PushClipRegion = [](void*, const UdxClipShape*) -> LONG { return 0; };
     t.PopClipRegion = [](void*) -> LONG { return 0; };

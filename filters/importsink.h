@@ -92,6 +92,7 @@ struct FilterTimingBlock {
 // Object group types the sink builds besides nested and timed groups.
 constexpr LONG kGroupActor = 2;
 constexpr LONG kGroupSlideText = 8;
+constexpr LONG kGroupObjectRect = 15; // places the objects of other programs added after it
 
 // The motion of an actor group: a key a frame, each an offset from the actor's place.
 struct FilterActorPath {
@@ -204,6 +205,15 @@ public:
     // block holds no readable wave file.
     LONG AddSound(const FilterSoundRecord* pRecord);
 
+    // An object of another program where the last object rectangle group put it (the origin
+    // when none did), in the pending placeholder's place or at the end of the collection. Kinds
+    // 0 and 1: data is a block of global memory holding the object's storage as a compound
+    // file (the layout of the "Embedded Object" clipboard format), embedded; kind 2: data is the
+    // name of a file the object is linked to (a failure is reported, message 135). A negative
+    // kind or another kind does nothing and answers 0. 1 without a view or a collection, or
+    // when the object cannot be made.
+    LONG AddOleObject(LONG nKind, const void* pData, LONG value);
+
     // Kind 0: 1 for the capability numbers 5, 7, 8, 10, 14, 15 and 18; kind 6: 1; else 0.
     static LONG Query(LONG nKind, const void* pData);
 
@@ -310,6 +320,8 @@ private:
     // sink's; the one the next frame replaces (also referenced).
     std::map<LONG, CFrame*> m_placeholders;
     CFrame* m_pPendingPlaceholder = nullptr;
+    // Where objects of other programs go (the last object rectangle group's, through the matrix).
+    WorldRect m_objectRect{0, 0, 0, 0};
     // The actor group whose cels bitmaps become (in the collection).
     CGroupFrame* m_pActor = nullptr;
     TimeSpan m_times;

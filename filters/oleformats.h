@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/worldrect.h"
+#include "platform/ole/embedding.h"
 #include "platform/ole/storage.h"
 #include "platform/system/mmio.h"
 #include "platform/window/clipboard.h"
@@ -63,3 +64,48 @@ class WUdxHead;
 // aspect is the one the item draws with. 0 when drawn; 1 without an item, pipeline,
 // destination or picture, or when the picture cannot be read.
 int OleItemToPipeline(COleClientItem* item, const WorldRect* destination, WUdxHead* pipeline, DWORD aspect);
+
+// ---- Data of objects of other programs (oleobjectdata.cpp) ----
+
+// Resource strings: the exchange format's name, this program's own embeddable class id (text),
+// and the registry key of a class's data formats with a class id's text from its seventh
+// character on.
+enum : UINT { IDS_OLE_EXCHANGE_FORMAT = 26112, IDS_OLE_OWN_CLASS = 26219, IDS_OLE_FORMATS_KEY = 26221 };
+
+// What OleGetExchangeFormat and OleChooseFormat find.
+enum OleExchange : int {
+    OLE_EXCHANGE_NONE = 0, // the class's program gives no exchange format
+    OLE_EXCHANGE_FORMAT,   // it gives one (the format answered)
+    OLE_EXCHANGE_OWN,      // the class is this program's own
+};
+
+// The best data the running item's object gives, tried in order: with the content aspect the
+// exchange formats (32-bit, then older) and "OrvexMetafile" in global memory; then, with the
+// aspect given, a metafile picture, an enhanced metafile and a DIB in global memory. 1 with
+// the medium (the caller releases it, ReleaseStgMedium) and its format; 0 (medium empty,
+// format 0) when the item does not run, has no data object or gives none of them.
+int OleGetObjectData(COleClientItem* item, STGMEDIUM* medium, UINT* format, DWORD aspect);
+// TRUE when the class written in the storage is this program's own.
+BOOL OleIsOwnClass(IStorage* storage);
+// Whether the program of a class (the given one, else the one registered for the file's
+// extension) gives an exchange format, by the values under its data formats key: one that
+// begins with the 32-bit exchange format's name gives that, one that begins with the older
+// name gives the older; the format in *format (0 otherwise).
+OleExchange OleGetExchangeFormat(const CLSID* clsid, LPCSTR fileName, UINT* format);
+// The format to ask for: with a data object the 32-bit then the older exchange format it
+// offers (QueryGetData); without one as OleGetExchangeFormat says. OLE_EXCHANGE_FORMAT with
+// the description filled (content aspect, index -1, global memory); OLE_EXCHANGE_OWN (only
+// without a data object) or OLE_EXCHANGE_NONE leave it untouched.
+OleExchange OleChooseFormat(const CLSID* clsid, LPCSTR fileName, IDataObject* data, FORMATETC* description);
+// The data object's data in the format (a bitmap asked for as a GDI object, a metafile picture
+// as one, anything else in global memory) for the target device and aspect. The answer is the
+// caller's, and *medium describes it (release it with ReleaseStgMedium, or free the answer):
+// data the object keeps (a release interface set) is copied into a zero-initialised block and
+// the object's medium released. Null (medium empty) when the object gives none, its block
+// cannot be read, or data the object keeps is no block of global memory.
+HGLOBAL OleGetData(IDataObject* data, UINT format, DVTARGETDEVICE* device, DWORD aspect, STGMEDIUM* medium);
+// Reads a file through the program registered for its extension (the text after the last '.',
+// or the whole name without one): an object of that class loads the file and gives its data
+// in the class's exchange format, a block the caller frees; the object is closed without
+// saving. Null when no class is registered, it gives no exchange format, or anything fails.
+HGLOBAL OleImportViaServer(LPCSTR fileName);

@@ -235,7 +235,9 @@ CShowCntrItem* itemOf(CFrame* pFrame)
 
 // The object of another program the data offers, embedded on the view's paste target as a new
 // item in an undo step of its own; FALSE when there is no target or the data holds no object.
-BOOL pasteObject(CShowView* pView, COleDataObject* pData)
+// The object the data holds embedded, or with bLink linked to the file it names, placed on the
+// paste target as one undo step.
+BOOL pasteObject(CShowView* pView, COleDataObject* pData, bool bLink)
 {
     CShowDoc* pDoc = pView->GetDocument();
     auto* pTarget = dynamic_cast<CGroupFrame*>(pView->GetPasteTarget());
@@ -243,12 +245,18 @@ BOOL pasteObject(CShowView* pView, COleDataObject* pData)
         return FALSE;
     CWaitCursor wait;
     auto* pItem = new CShowCntrItem(pDoc);
-    if (!OleItemCreateFromData(pItem, pData)) {
+    const BOOL bMade =
+        bLink ? OleItemCreateLinkFromData(pItem, pData) && pItem->UpdateLink() : OleItemCreateFromData(pItem, pData);
+    if (!bMade) {
         pItem->Delete();
         return FALSE;
     }
     pDoc->BeginUndoStep(IDS_UNDO_PASTE);
-    return pDoc->InsertItemFrame(pItem, pTarget, nullptr, nullptr, nullptr);
+    const BOOL bPlaced = pDoc->InsertItemFrame(pItem, pTarget, nullptr, nullptr, nullptr);
+    // A link ran to take its file's picture; placed, it draws that picture.
+    if (bLink)
+        pItem->Close();
+    return bPlaced;
 }
 
 } // namespace
@@ -348,7 +356,8 @@ void CShowView::OnUpdateEditPasteSpecial(CCmdUI* pCmdUI)
     CShowDoc* pDoc = GetDocument();
     COleDataObject data;
     data.AttachClipboard();
-    const bool bOffered = OleItemCanCreateFromData(&data) || offersPicture(data) ||
+    const bool bOffered = OleItemCanCreateFromData(&data) || OleItemCanCreateLinkFromData(&data) ||
+                          offersPicture(data) ||
                           data.IsDataAvailable(static_cast<CLIPFORMAT>(formatOf(kExchange))) ||
                           CanPasteGraphics(&data, 0);
     pCmdUI->Enable(pDoc && bOffered && pDoc->CanPasteFrom(&data, GetActivePage()) != 0);
@@ -377,10 +386,21 @@ void CShowView::OnEditPasteSpecial()
     dialog.AddFormat(formatOf(kExchange32), kExchange32, kGraphicObjects);
     dialog.AddFormat(formatOf(kExchange), kExchange, kGraphicObjects);
     dialog.AddFormat(CF_DIB, ResLoadString(IDS_PASTE_BITMAP), ResLoadString(IDS_PASTE_BITMAP));
+    // A file whose program is registered can be linked to, listed under its program's type.
+    std::string linkPath;
+    UINT nLinkFormat = 0;
+    CLSID linkClass;
+    std::string linkType;
+    if (OleDataLinkSource(&data, &linkPath, &nLinkFormat) && SUCCEEDED(GetClassFile(linkPath.c_str(), &linkClass)) &&
+        SUCCEEDED(OleRegGetUserType(linkClass, USERCLASSTYPE_FULL, &linkType)))
+        dialog.AddFormat(nLinkFormat, linkType.c_str(), ResLoadString(CPasteSpecialDialog::IDS_LINK_RESULT),
+                         CPasteSpecialDialog::SelectionLink);
     if (dialog.DoModal() != IDOK)
         return;
     if (dialog.GetSelectionType() == CPasteSpecialDialog::SelectionEmbed)
-        pasteObject(this, &data);
+        pasteObject(this, &data, false);
+    else if (dialog.GetSelectionType() == CPasteSpecialDialog::SelectionLink)
+        pasteObject(this, &data, true);
     else
         PasteSpecialFormat(&data, dialog.GetSelectedFormat());
 }

@@ -24,7 +24,6 @@ IMPLEMENT_SERIAL(COleClientItem, CObject, 1)
 
 namespace {
 
-constexpr char kPresentationStream[] = "\2OlePres000";
 // A presentation stream larger than this is not read.
 constexpr ULONG kMaxPresentationBytes = 64u << 20;
 // The clipboard-format tag of a standard format in a presentation stream.
@@ -350,14 +349,20 @@ bool OleDataUserType(COleDataObject* pDataObject, std::string* pUserType)
     return bClass && pUserType && SUCCEEDED(OleRegGetUserType(clsid, USERCLASSTYPE_FULL, pUserType));
 }
 
+BOOL OleItemCreateFromImage(COleClientItem* pItem, HGLOBAL hImage)
+{
+    IStorage* pStorage = pItem ? openImage(hImage) : nullptr;
+    const BOOL bMade = pStorage && pItem->CreateFromStorage(pStorage);
+    if (pStorage)
+        pStorage->Release();
+    return bMade;
+}
+
 BOOL OleItemCreateFromData(COleClientItem* pItem, COleDataObject* pDataObject)
 {
     HGLOBAL hImage =
         pItem && pDataObject ? pDataObject->GetGlobalData(static_cast<CLIPFORMAT>(OleEmbeddedObjectFormat())) : nullptr;
-    IStorage* pStorage = openImage(hImage);
-    const BOOL bMade = pStorage && pItem->CreateFromStorage(pStorage);
-    if (pStorage)
-        pStorage->Release();
+    const BOOL bMade = OleItemCreateFromImage(pItem, hImage);
     if (hImage)
         GlobalFree(hImage);
     return bMade;
@@ -456,11 +461,17 @@ void COleClientItem::Serialize(CArchive& ar)
 
 void COleClientItem::readPicture()
 {
-    m_picture = Picture();
+    m_picture = readPresentation(OlePresentationStreamName(DVASPECT_CONTENT));
+    m_icon = readPresentation(OlePresentationStreamName(DVASPECT_ICON));
+}
+
+COleClientItem::Picture COleClientItem::readPresentation(LPCSTR lpszStream) const
+{
+    Picture picture;
     IStream* pStream = nullptr;
     if (!m_lpStorage ||
-        FAILED(m_lpStorage->OpenStream(kPresentationStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream)))
-        return;
+        FAILED(m_lpStorage->OpenStream(lpszStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream)))
+        return picture;
     STATSTG stat = {};
     std::vector<BYTE> bytes;
     if (SUCCEEDED(pStream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize.QuadPart <= kMaxPresentationBytes) {
@@ -476,55 +487,63 @@ void COleClientItem::readPicture()
     DWORD tag = 0, format = 0, deviceSize = 0, unused = 0, width = 0, height = 0, size = 0;
     if (!readDword(bytes, pos, tag) || tag != kStandardFormatTag || !readDword(bytes, pos, format) ||
         !readDword(bytes, pos, deviceSize) || deviceSize < 4 || deviceSize - 4 > bytes.size() - pos)
-        return;
+        return picture;
     pos += deviceSize - 4;
     for (int i = 0; i < 4; ++i)
         if (!readDword(bytes, pos, unused))
-            return;
+            return picture;
     if (!readDword(bytes, pos, width) || !readDword(bytes, pos, height) || !readDword(bytes, pos, size) ||
         size > bytes.size() - pos)
-        return;
+        return picture;
     if (format != CF_METAFILEPICT && format != CF_DIB && format != CF_ENHMETAFILE)
-        return;
-    m_picture.nFormat = format;
-    m_picture.extent = SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
-    m_picture.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(pos + size));
+        return picture;
+    picture.nFormat = format;
+    picture.extent = SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
+    picture.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(pos + size));
+    return picture;
+}
+
+bool COleClientItem::showsIcon() const
+{
+    return m_nDrawAspect == DVASPECT_ICON && m_icon.nFormat != 0;
 }
 
 BOOL COleClientItem::GetExtent(LPSIZE lpSize) const
 {
-    if (lpSize && m_lpObject) {
+    if (lpSize && m_lpObject && !showsIcon()) {
         SIZEL size = {0, 0};
         if (FAILED(m_lpObject->GetExtent(m_nDrawAspect, &size)))
             return FALSE;
         *lpSize = SIZE{size.cx, size.cy};
         return TRUE;
     }
-    if (!m_picture.nFormat || !lpSize)
+    const Picture& picture = shownPicture();
+    if (!picture.nFormat || !lpSize)
         return FALSE;
-    *lpSize = m_picture.extent;
+    *lpSize = picture.extent;
     return TRUE;
 }
 
 BOOL COleClientItem::Draw(CDC* pDC, LPCRECT lpBounds)
 {
     HDC hdc = pDC ? pDC->GetSafeHdc() : nullptr;
-    if (hdc && lpBounds && m_lpObject) {
-        // A running object draws itself.
+    if (hdc && lpBounds && m_lpObject && !showsIcon()) {
+        // A running object draws itself; its icon is the container's picture.
         auto* pView = static_cast<IViewObject*>(GetObjectInterface(IID_IViewObject));
         const HRESULT hr = pView ? pView->Draw(m_nDrawAspect, hdc, lpBounds) : E_NOINTERFACE;
         if (pView)
             pView->Release();
         return SUCCEEDED(hr);
     }
-    if (!hdc || !lpBounds || m_picture.bytes.empty())
+    const Picture& picture = shownPicture();
+    if (!hdc || !lpBounds || picture.bytes.empty())
         return FALSE;
     const RECT& r = *lpBounds;
-    const UINT size = static_cast<UINT>(m_picture.bytes.size());
-    switch (m_picture.nFormat) {
+    const UINT size = static_cast<UINT>(picture.bytes.size());
+    switch (picture.nFormat) {
     case CF_ENHMETAFILE: {
-        HENHMETAFILE hMeta = SetEnhMetaFileBits(size, m_picture.bytes.data());
+        HENHMETAFILE hMeta = SetEnhMetaFileBits(size, picture.bytes.data());
         if (!hMeta)
             return FALSE;
         const BOOL bOk = PlayEnhMetaFile(hdc, hMeta, &r);
@@ -532,14 +551,14 @@ BOOL COleClientItem::Draw(CDC* pDC, LPCRECT lpBounds)
         return bOk;
     }
     case CF_METAFILEPICT: {
-        HMETAFILE hMeta = SetMetaFileBitsEx(size, m_picture.bytes.data());
+        HMETAFILE hMeta = SetMetaFileBitsEx(size, picture.bytes.data());
         if (!hMeta)
             return FALSE;
         // The picture's own window records map it; by default its extent fills the rectangle.
         const int saved = SaveDC(hdc);
         SetMapMode(hdc, MM_ANISOTROPIC);
         SetWindowOrgEx(hdc, 0, 0, nullptr);
-        SetWindowExtEx(hdc, std::max<LONG>(m_picture.extent.cx, 1), std::max<LONG>(m_picture.extent.cy, 1), nullptr);
+        SetWindowExtEx(hdc, std::max<LONG>(picture.extent.cx, 1), std::max<LONG>(picture.extent.cy, 1), nullptr);
         SetViewportOrgEx(hdc, r.left, r.top, nullptr);
         SetViewportExtEx(hdc, r.right - r.left, r.bottom - r.top, nullptr);
         const BOOL bOk = PlayMetaFile(hdc, hMeta);
@@ -548,7 +567,7 @@ BOOL COleClientItem::Draw(CDC* pDC, LPCRECT lpBounds)
         return bOk;
     }
     case CF_DIB:
-        return drawDib(hdc, r, m_picture.bytes);
+        return drawDib(hdc, r, picture.bytes);
     default:
         return FALSE;
     }
@@ -736,6 +755,7 @@ bool COleClientItem::makeStorage()
         m_lpStorage->Release();
     m_lpStorage = pStorage;
     m_picture = Picture();
+    m_icon = Picture();
     return true;
 }
 
@@ -884,7 +904,7 @@ BOOL COleClientItem::SaveObject()
     if (pPersist)
         pPersist->Release();
     if (SUCCEEDED(hr))
-        hr = OleWritePresentation(m_lpStorage, m_lpObject, m_nDrawAspect);
+        hr = OleWritePresentation(m_lpStorage, m_lpObject, DVASPECT_CONTENT);
     if (SUCCEEDED(hr))
         hr = m_lpStorage->Commit(STGC_DEFAULT);
     if (FAILED(hr))
@@ -1003,11 +1023,50 @@ void COleClientItem::SetDrawAspect(DVASPECT nDrawAspect)
 {
     if (nDrawAspect == m_nDrawAspect)
         return;
+    // An item first shown as an icon shows its class's.
+    if (nDrawAspect == DVASPECT_ICON && !m_icon.nFormat)
+        SetIcon(GetIconId(), GetIconLabel().c_str());
     m_nDrawAspect = nDrawAspect;
     m_bChanged = TRUE;
     if (m_lpObject)
         SaveObject();
     OnChange(OLE_CHANGED_ASPECT, nDrawAspect);
+}
+
+WORD COleClientItem::GetIconId() const
+{
+    WORD nIcon = 0;
+    std::string label;
+    return OleReadIconSource(m_lpStorage, &nIcon, &label) ? nIcon : OleStandardIcons().front();
+}
+
+std::string COleClientItem::GetIconLabel() const
+{
+    WORD nIcon = 0;
+    std::string label;
+    CLSID clsid = CLSID_NULL;
+    if (!OleReadIconSource(m_lpStorage, &nIcon, &label) && GetClassID(&clsid))
+        OleRegGetUserType(clsid, USERCLASSTYPE_SHORT, &label);
+    return label;
+}
+
+BOOL COleClientItem::SetIcon(WORD nIcon, LPCSTR lpszLabel)
+{
+    std::vector<BYTE> metafile;
+    SIZEL extent = {0, 0};
+    const std::string label = lpszLabel ? lpszLabel : "";
+    HRESULT hr = m_lpStorage ? OleMakeIconPicture(nIcon, label.c_str(), &metafile, &extent) : E_UNEXPECTED;
+    if (SUCCEEDED(hr))
+        hr = OleWritePresentationBits(m_lpStorage, DVASPECT_ICON, extent, metafile);
+    if (SUCCEEDED(hr))
+        hr = OleWriteIconSource(m_lpStorage, nIcon, label);
+    if (SUCCEEDED(hr))
+        hr = m_lpStorage->Commit(STGC_DEFAULT);
+    if (FAILED(hr))
+        return FALSE;
+    m_icon = readPresentation(OlePresentationStreamName(DVASPECT_ICON));
+    OnChange(OLE_CHANGED, DVASPECT_ICON);
+    return TRUE;
 }
 
 COleClientItem* COleClientItem::GetInPlaceActiveItem(const CView* pView)

@@ -7,7 +7,8 @@
 // (OnChange); it may be activated in place in a view, where the item answers its position
 // (OnGetItemPosition, OnChangeItemPosition) and the view's frame shares its menu and border
 // space with it. While it does not run the item draws the picture cached in its presentation
-// stream ("\2OlePres000": a Windows metafile picture, a DIB or an enhanced metafile).
+// stream ("\2OlePres000": a Windows metafile picture, a DIB or an enhanced metafile); an item
+// drawn as an icon draws the icon picture kept beside it ("\2OlePres001", SetIcon).
 //
 // An item whose object never ran writes its storage back unchanged; one that ran is saved
 // into its storage first, with a new cached picture.
@@ -85,16 +86,18 @@ public:
     // placed in the archive's document.
     void Serialize(CArchive& ar) override;
 
-    // The cached picture's extent in hundredths of a millimetre; FALSE without a picture.
+    // The extent in hundredths of a millimetre: the running object's, else its cached
+    // picture's; an item drawn as an icon has its icon picture's. FALSE without a picture.
     BOOL GetExtent(LPSIZE lpSize) const;
-    // Plays the cached picture into the rectangle (logical units of the DC). FALSE without
-    // a picture or when it cannot be played.
+    // Draws the item into the rectangle (logical units of the DC): a running object draws
+    // itself, else the cached picture is played; an item drawn as an icon plays its icon
+    // picture. FALSE without a picture or when it cannot be played.
     BOOL Draw(CDC* pDC, LPCRECT lpBounds);
-    // The cached picture as stored: its format (CF_METAFILEPICT, CF_DIB or CF_ENHMETAFILE; 0
-    // without a picture) and its bytes (a metafile's records, a packed DIB or an enhanced
-    // metafile's bits), owned by the item.
-    UINT GetPresentationFormat() const { return m_picture.nFormat; }
-    const std::vector<BYTE>& GetPresentationBytes() const { return m_picture.bytes; }
+    // The picture Draw plays as stored (the icon picture for an item drawn as an icon): its
+    // format (CF_METAFILEPICT, CF_DIB or CF_ENHMETAFILE; 0 without a picture) and its bytes (a
+    // metafile's records, a packed DIB or an enhanced metafile's bits), owned by the item.
+    UINT GetPresentationFormat() const { return shownPicture().nFormat; }
+    const std::vector<BYTE>& GetPresentationBytes() const { return shownPicture().bytes; }
     // Stops the object (without saving), leaves the document and deletes the item.
     void Delete();
 
@@ -131,8 +134,18 @@ public:
     BOOL SetItemRects(LPCRECT lpPosRect = nullptr, LPCRECT lpClipRect = nullptr);
     // Asks the running object to take the extent (hundredths of a millimetre).
     BOOL SetExtent(const SIZE& size);
-    // Content (1) or icon (4); a change marks the document modified and is reported.
+    // Content (1) or icon (4); a change marks the document modified and is reported. An item
+    // without an icon picture is given its class's first (SetIcon with GetIconId and
+    // GetIconLabel).
     void SetDrawAspect(DVASPECT nDrawAspect);
+    // The icon the item shows when drawn as an icon: a standard icon (OleStandardIcons) and a
+    // label, kept in its storage with their picture ("\2OlePres001"). Without one set, the
+    // first standard icon and the short user type of the item's class. SetIcon reports
+    // OLE_CHANGED; FALSE, nothing changed, for an icon not among the standard ones or an
+    // empty item.
+    WORD GetIconId() const;
+    std::string GetIconLabel() const;
+    BOOL SetIcon(WORD nIcon, LPCSTR lpszLabel);
     // An interface of the running object with a reference added, else null.
     void* GetObjectInterface(REFIID riid) const;
     // Saves the running object into the item's storage with a new cached picture.
@@ -180,13 +193,23 @@ private:
         std::vector<BYTE> bytes;
     };
     void setDocument(COleDocument* pDoc);
+    // Reads both cached pictures.
     void readPicture();
+    // The picture of a presentation stream of the storage (empty when it has none or a broken
+    // one).
+    Picture readPresentation(LPCSTR lpszStream) const;
+    bool showsIcon() const;
+    const Picture& shownPicture() const
+    {
+        return m_nDrawAspect == DVASPECT_ICON && m_icon.nFormat ? m_icon : m_picture;
+    }
 
     COleDocument* m_pDocument = nullptr;
     DWORD m_dwItemNumber = 0;
     DVASPECT m_nDrawAspect = DVASPECT_CONTENT;
     IStorage* m_lpStorage = nullptr;
     Picture m_picture;
+    Picture m_icon;
     IOleObject* m_lpObject = nullptr;
     DWORD m_dwConnection = 0;
     Site* m_pSite = nullptr;

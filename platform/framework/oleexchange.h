@@ -8,7 +8,9 @@
 // item takes the next free number of the archive's document.
 //
 // The "Embedded Object" clipboard format holds an item's storage as a compound file in a block
-// of global memory.
+// of global memory. Links are made to files: the "Link Source" format holds the path of one as
+// text, and the file names of "FileName" (text) and CF_HDROP (a drop list) are linked to as
+// well (olelinkdata.cpp).
 //
 // User-interface thread only.
 #pragma once
@@ -40,3 +42,18 @@ BOOL OleItemCanCreateFromData(const COleDataObject* pDataObject);
 // class is not registered.
 bool OleDataUserType(COleDataObject* pDataObject, std::string* pUserType);
 BOOL OleItemCreateFromData(COleClientItem* pItem, COleDataObject* pDataObject);
+// The item made from a storage image of that format (the block stays the caller's); FALSE, the
+// item unchanged, when the block holds no readable storage.
+BOOL OleItemCreateFromImage(COleClientItem* pItem, HGLOBAL hImage);
+
+// ---- Links (olelinkdata.cpp) ----------------------------------------------------------------
+
+UINT OleLinkSourceFormat();
+// The file the data offers a link to: the path of "Link Source", else of "FileName", else the
+// first file of CF_HDROP, taken from the first of those formats offered; and that format. false
+// (path empty, format 0) when none is offered or no class is registered for the file's
+// extension.
+bool OleDataLinkSource(const COleDataObject* pDataObject, std::string* pPath, UINT* pFormat);
+BOOL OleItemCanCreateLinkFromData(const COleDataObject* pDataObject);
+// The item made as a link to that file (running); FALSE, the item empty, when it cannot.
+BOOL OleItemCreateLinkFromData(COleClientItem* pItem, COleDataObject* pDataObject);

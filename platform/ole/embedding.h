@@ -205,10 +205,69 @@ public:
     virtual HRESULT Draw(DWORD dwDrawAspect, HDC hdcDraw, LPCRECT lprcBounds) = 0;
 };
 
+// Storage media of data asked for and given (TYMED_*).
+#define TYMED_NULL 0
+#define TYMED_HGLOBAL 1
+#define TYMED_GDI 16
+#define TYMED_MFPICT 32
+#define TYMED_ENHMF 64
+
+// Directions of a format enumeration.
+#define DATADIR_GET 1
+#define DATADIR_SET 2
+
+#define DV_E_TYMED static_cast<HRESULT>(0x80040069UL)
+
+// A target device a format is rendered for: a block that starts with its own size.
+struct DVTARGETDEVICE {
+    DWORD tdSize;
+    BYTE data[1];
+};
+
+// Data asked for: its format, the device it is rendered for (null: none), the aspect, the
+// index (-1: all) and the media accepted (TYMED_* bits).
+struct FORMATETC {
+    CLIPFORMAT cfFormat = 0;
+    DVTARGETDEVICE* ptd = nullptr;
+    DWORD dwAspect = 1;
+    LONG lindex = -1;
+    DWORD tymed = TYMED_HGLOBAL;
+};
+
+// Data given: a block of global memory (TYMED_HGLOBAL, and TYMED_MFPICT holding a
+// METAFILEPICT), an enhanced metafile (TYMED_ENHMF) or a bitmap (TYMED_GDI). With
+// pUnkForRelease set the data stays the giver's: releasing the medium releases that interface
+// instead of freeing the data.
+struct STGMEDIUM {
+    DWORD tymed = TYMED_NULL;
+    HANDLE hData = nullptr;
+    IUnknown* pUnkForRelease = nullptr;
+};
+// Frees the medium's data (or releases its giver) and empties it.
+void ReleaseStgMedium(STGMEDIUM* pMedium);
+
+class IEnumFORMATETC : public IUnknown {
+public:
+    // Copies up to celt formats from the current one on; *pceltFetched (when given) the number
+    // copied. S_FALSE when fewer than celt were left, E_INVALIDARG for a null destination.
+    virtual HRESULT Next(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT Skip(ULONG celt) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumFORMATETC** ppEnum) = 0;
+};
+constexpr IID IID_IEnumFORMATETC = {0x00000103, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
 class IDataObject : public IUnknown {
 public:
+    // The data in the format asked for, in a medium the request accepts; DV_E_FORMATETC when
+    // the object has no such data.
+    virtual HRESULT GetData(const FORMATETC* pFormatetc, STGMEDIUM* pMedium) = 0;
+    // S_OK when GetData would give the format, else DV_E_FORMATETC.
+    virtual HRESULT QueryGetData(const FORMATETC* pFormatetc) = 0;
     // Hands a global memory block over in a format; with fRelease the object frees it.
     virtual HRESULT SetData(CLIPFORMAT cfFormat, HGLOBAL hGlobal, BOOL fRelease) = 0;
+    // The formats of a direction (DATADIR_GET or DATADIR_SET), or E_NOTIMPL.
+    virtual HRESULT EnumFormatEtc(DWORD dwDirection, IEnumFORMATETC** ppEnum) = 0;
 };
 
 class IDispatch : public IUnknown {
@@ -286,3 +345,24 @@ bool OleGetLinkSource(IStorage* pStg, std::string* pPath);
 // Draws the object (IViewObject) at its extent into a metafile picture and keeps it in the
 // storage as the cached presentation of the aspect.
 HRESULT OleWritePresentation(IStorage* pStg, IUnknown* pObject, DWORD dwAspect);
+// Keeps the Windows metafile (its records) of the extent (hundredths of a millimetre) as the
+// cached presentation of the aspect: "\2OlePres000" for the content, "\2OlePres001" for the
+// icon (aspect 4).
+HRESULT OleWritePresentationBits(IStorage* pStg, DWORD dwAspect, SIZEL extent, const std::vector<BYTE>& metafile);
+// The name of the presentation stream of the aspect.
+LPCSTR OlePresentationStreamName(DWORD dwAspect);
+
+// ---- Icons (embedicon.cpp) --------------------------------------------------------------------
+
+// The icons an object may be shown by: the standard icons (IDI_...), in the order the
+// change-icon dialog lists them.
+const std::vector<WORD>& OleStandardIcons();
+// The picture of an object shown as an icon: the icon, centred above its label, in a Windows
+// metafile (its records) whose extent (hundredths of a millimetre) is the pixels' at 96 to the
+// inch. E_INVALIDARG for an icon that is not one of OleStandardIcons.
+HRESULT OleMakeIconPicture(WORD nIcon, LPCSTR lpszLabel, std::vector<BYTE>* pMetafile, SIZEL* pExtent);
+// What an icon picture shows, kept beside it in the storage ("\3IconSource": the icon's
+// number, 32 bits, then the label's length, 32 bits, and its bytes), so that it can be chosen
+// again. Reading answers FALSE when the storage holds none or a broken one.
+HRESULT OleWriteIconSource(IStorage* pStg, WORD nIcon, const std::string& label);
+BOOL OleReadIconSource(IStorage* pStg, WORD* pIcon, std::string* pLabel);

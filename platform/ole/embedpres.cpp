@@ -1,6 +1,7 @@
 // The cached presentation of an object: a metafile picture of it in its storage.
 #include "platform/ole/embedding.h"
 
+#include "platform/ole/embed_internal.h"
 #include "platform/gdi/metafile.h"
 #include "platform/window/clipboard.h"
 
@@ -9,16 +10,30 @@
 namespace {
 
 constexpr char kPresentationStream[] = "\2OlePres000";
+constexpr char kIconPresentationStream[] = "\2OlePres001";
+constexpr DWORD kIconAspect = 4;
 // The clipboard-format tag of a standard format.
 constexpr DWORD kStandardFormatTag = 0xFFFFFFFF;
 
-void putDword(std::vector<BYTE>& out, DWORD value)
+} // namespace
+
+void EmbedPutDword(std::vector<BYTE>& out, DWORD value)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<BYTE>(value >> (8 * i)));
 }
 
-} // namespace
+HRESULT EmbedWriteStream(IStorage* pStg, LPCSTR name, const std::vector<BYTE>& bytes)
+{
+    IStream* pStream = nullptr;
+    HRESULT hr = pStg->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStream);
+    ULONG written = 0;
+    if (SUCCEEDED(hr))
+        hr = pStream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    if (pStream)
+        pStream->Release();
+    return SUCCEEDED(hr) && written != bytes.size() ? STG_E_WRITEFAULT : hr;
+}
 
 HRESULT OleWritePresentation(IStorage* pStg, IUnknown* pObject, DWORD dwAspect)
 {
@@ -61,6 +76,18 @@ HRESULT OleWritePresentation(IStorage* pStg, IUnknown* pObject, DWORD dwAspect)
         pOle->Release();
     if (FAILED(hr))
         return hr;
+    return OleWritePresentationBits(pStg, dwAspect, extent, picture);
+}
+
+LPCSTR OlePresentationStreamName(DWORD dwAspect)
+{
+    return dwAspect == kIconAspect ? kIconPresentationStream : kPresentationStream;
+}
+
+HRESULT OleWritePresentationBits(IStorage* pStg, DWORD dwAspect, SIZEL extent, const std::vector<BYTE>& metafile)
+{
+    if (!pStg || metafile.empty())
+        return E_INVALIDARG;
     // The format tag and format, an empty target device, aspect, index, advise flags, a
     // reserved value, the extent and the data's size before the data.
     std::vector<BYTE> stream;
@@ -73,16 +100,9 @@ HRESULT OleWritePresentation(IStorage* pStg, IUnknown* pObject, DWORD dwAspect)
                             0,          // reserved
                             static_cast<DWORD>(extent.cx),
                             static_cast<DWORD>(extent.cy),
-                            static_cast<DWORD>(picture.size())};
+                            static_cast<DWORD>(metafile.size())};
     for (DWORD value : header)
-        putDword(stream, value);
-    stream.insert(stream.end(), picture.begin(), picture.end());
-    IStream* pStream = nullptr;
-    hr = pStg->CreateStream(kPresentationStream, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStream);
-    ULONG written = 0;
-    if (SUCCEEDED(hr))
-        hr = pStream->Write(stream.data(), static_cast<ULONG>(stream.size()), &written);
-    if (pStream)
-        pStream->Release();
-    return SUCCEEDED(hr) && written != stream.size() ? STG_E_WRITEFAULT : hr;
+        EmbedPutDword(stream, value);
+    stream.insert(stream.end(), metafile.begin(), metafile.end());
+    return EmbedWriteStream(pStg, OlePresentationStreamName(dwAspect), stream);
 }

@@ -14,7 +14,10 @@
 #include "document/media/soundframe.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
+#include "document/preferences.h"
 #include "document/placeholdertext.h"
+#include "document/oleobject.h"
+#include "document/showcntritem.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
@@ -37,12 +40,15 @@
 #include "objects/sound/wavefile.h"
 #include "platform/framework/app.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/framework/oleexchange.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
 #include "platform/window/testhooks.h"
 #include "players/rtfplyr/rtfparse.h"
 #include "tests/filters/testmetafiles.h"
+#include "tests/support/objectserver/serverclient.h"
+#include "tests/support/tempdir.h"
 #include "text/textattrset.h"
 #include "text/textpara.h"
 #include "text/textstory.h"
@@ -732,6 +738,31 @@ protected:
         UdxReleaseImage(m_image);
         ImportCommandTest::TearDown();
     }
+    // A group record that makes a placeholder (keyed by the id, over a square of 200 units
+    // about the origin) or uses the next one.
+    static FilterObjectRecord placeholderRecord(LONG code, LONG id = 0)
+    {
+        FilterObjectRecord record{};
+        record.type = 3;
+        record.id = id;
+        record.placeholder = code;
+        if (code == IMPORT_MAKE_PLACEHOLDER)
+            record.rect[0] = -100, record.rect[1] = 100, record.rect[2] = 100, record.rect[3] = -100;
+        return record;
+    }
+    // The storage image of a new picture of the tests' object server (registered here), which
+    // the caller frees; null with a failure when it cannot be made.
+    HGLOBAL newPictureImage()
+    {
+        testing_support::UseFreshRegistry(testing_support::TestTempDir());
+        testing_support::RegisterTestServer(0);
+        auto* pSource = new CShowCntrItem(m_pDoc);
+        EXPECT_TRUE(pSource->CreateNewItem(test_server::kPictureClass));
+        HGLOBAL hImage = OleItemStorageImage(pSource);
+        pSource->Delete();
+        EXPECT_NE(hImage, nullptr);
+        return hImage;
+    }
     LONG draw(FilterDrawingTable* table, LONG left)
     {
         const WorldRect rect{left, 100, left + 100, 0};
@@ -851,14 +882,8 @@ bool holdsPlaceholder(const CFrame* pFrame)
 // the import ends; using one when none is left fails.
 TEST_F(ImportSinkOnSlideTest, PlaceholdersAreTakenByTheNextFrameOrRemoved)
 {
-    FilterObjectRecord make{};
-    make.type = 3;
-    make.id = 0x10005;
-    make.placeholder = IMPORT_MAKE_PLACEHOLDER;
-    make.rect[0] = -100, make.rect[1] = 100, make.rect[2] = 100, make.rect[3] = -100;
-    FilterObjectRecord use{};
-    use.type = 3;
-    use.placeholder = IMPORT_USE_PLACEHOLDER;
+    const FilterObjectRecord make = placeholderRecord(IMPORT_MAKE_PLACEHOLDER, 0x10005);
+    const FilterObjectRecord use = placeholderRecord(IMPORT_USE_PLACEHOLDER);
     for (bool bUsed : {true, false}) {
         const int nBefore = m_pSlide->GetChildCount();
         {
@@ -1458,6 +1483,129 @@ TEST_F(ImportSinkOnSlideTest, EveryPageAfterTheFirstGoesOnANewSlide)
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(m_pDoc->GetSlideCount(), nSlides);
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+}
+
+// The item of another program an embedded-object frame shows, or null.
+COleClientItem* itemOf(const CFrame* pFrame)
+{
+    auto* pDraw = dynamic_cast<const CDrawObjectFrame*>(pFrame);
+    auto* pObject = pDraw ? dynamic_cast<COleObject*>(pDraw->GetContent()) : nullptr;
+    return pObject ? pObject->GetItem() : nullptr;
+}
+
+// Objects of other programs a filter adds come in at the last object rectangle (through the
+// current matrix) at the object's own extent, embedded from a storage image or linked to a file;
+// what cannot be made is reported (a link) or refused, and unknown kinds do nothing.
+TEST_F(ImportSinkOnSlideTest, ObjectsOfOtherProgramsComeInAtTheirRectangle)
+{
+    HGLOBAL hImage = newPictureImage();
+    ASSERT_NE(hImage, nullptr);
+    const std::string dir = testing_support::TestTempDir();
+    const std::string linked = dir + "/sun.tpic";
+    testing_support::WriteHostFile(linked, "1 3000 1000\n");
+    const std::string missing = dir + "/gone.tpic";
+    FilterObjectRecord place{};
+    place.type = kGroupObjectRect;
+    place.rect[0] = -100000, place.rect[1] = 200000, place.rect[2] = 100000, place.rect[3] = -200000;
+    // The box is the rectangle as it is.
+    m_pDoc->GetPreferences()->m_bProportionalInsert = 0;
+    const AffineMatrix shift = [] {
+        AffineMatrix m;
+        MatSetIdentity(&m);
+        MatTranslate(&m, 500, -700);
+        return m;
+    }();
+    const struct {
+        const char* name;
+        LONG kind;
+        const void* data;
+        LONG answer;
+        bool frame;
+        bool link;
+        SIZE size; // world units
+        bool message;
+    } cases[] = {
+        // An object that does not run keeps its extent: a new picture of the server is 5080 x
+        // 2540 hundredths of a millimetre.
+        {"embedded", 0, hImage, 0, true, false, {508000, 254000}, false},
+        {"embedded, kind 1", 1, hImage, 0, true, false, {508000, 254000}, false},
+        // A linked object runs while it is placed and takes the rectangle's size.
+        {"linked", 2, linked.c_str(), 0, true, true, {200000, 400000}, false},
+        {"linked to a missing file", 2, missing.c_str(), 1, false, false, {0, 0}, true},
+        {"no storage", 0, nullptr, 1, false, false, {0, 0}, false},
+        {"negative kind", -1, hImage, 0, false, false, {0, 0}, false},
+        {"unknown kind", 3, hImage, 0, false, false, {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = m_pSlide->GetChildCount();
+        const size_t nBoxes = platform::WinTestMessageBoxes().size();
+        {
+            CImportSink sink;
+            FilterDrawingTable* t = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(sink.SetTransform(&shift), 0);
+            EXPECT_EQ(t->BeginObject(t->receiver, &place), 0);
+            EXPECT_EQ(t->AddOleObject(t->receiver, c.kind, c.data, 0), c.answer) << c.name;
+            EXPECT_EQ(t->EndObject(t->receiver), 0);
+            sink.PlaceFrames(0);
+        }
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + (c.message ? 1 : 0)) << c.name;
+        if (c.message) {
+            EXPECT_EQ(platform::WinTestMessageBoxes().back().text, "'" + missing + "' could not be taken in.");
+        }
+        ASSERT_EQ(added(m_pSlide, nBefore), c.frame ? 1 : 0) << c.name;
+        if (!c.frame)
+            continue;
+        COleClientItem* pItem = itemOf(m_pSlide->GetLastChild());
+        ASSERT_NE(pItem, nullptr) << c.name;
+        CLSID clsid{};
+        EXPECT_TRUE(pItem->GetClassID(&clsid) && clsid == test_server::kPictureClass) << c.name;
+        EXPECT_EQ(pItem->IsLinked() != FALSE, c.link) << c.name;
+        WorldRect r{};
+        m_pSlide->GetLastChild()->GetRectAtTime(&r, nullptr);
+        EXPECT_EQ(r.left, -99500) << c.name;
+        EXPECT_EQ(r.top, 199300) << c.name;
+        EXPECT_EQ(r.right - r.left, c.size.cx) << c.name;
+        EXPECT_EQ(r.top - r.bottom, c.size.cy) << c.name;
+        // The import is one undo step.
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore) << c.name;
+    }
+    // Without a view the sink makes nothing.
+    CImportSink idle;
+    EXPECT_EQ(idle.AddOleObject(0, hImage, 0), 1);
+    GlobalFree(hImage);
+}
+
+// An object added while a placeholder is pending takes the placeholder's place.
+TEST_F(ImportSinkOnSlideTest, AnObjectOfAnotherProgramTakesThePendingPlaceholdersPlace)
+{
+    HGLOBAL hImage = newPictureImage();
+    ASSERT_NE(hImage, nullptr);
+    const FilterObjectRecord make = placeholderRecord(IMPORT_MAKE_PLACEHOLDER, 7);
+    const FilterObjectRecord use = placeholderRecord(IMPORT_USE_PLACEHOLDER);
+    const int nBefore = m_pSlide->GetChildCount();
+    {
+        CImportSink sink;
+        FilterDrawingTable* t = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->BeginObject(t->receiver, &make), 0);
+        EXPECT_EQ(t->EndObject(t->receiver), 0);
+        EXPECT_EQ(draw(t, 0), 0);
+        EXPECT_EQ(t->BeginObject(t->receiver, &use), 0);
+        EXPECT_EQ(t->AddOleObject(t->receiver, 0, hImage, 0), 0);
+        EXPECT_EQ(t->EndObject(t->receiver), 0);
+        // The next frame has no placeholder left to take.
+        EXPECT_EQ(draw(t, 500), 0);
+        EXPECT_EQ(sink.PlaceFrames(0), 1);
+    }
+    GlobalFree(hImage);
+    ASSERT_EQ(added(m_pSlide, nBefore), 1);
+    auto* pGroup = dynamic_cast<CGroupFrame*>(m_pSlide->GetLastChild());
+    ASSERT_NE(pGroup, nullptr);
+    ASSERT_EQ(pGroup->GetChildCount(), 3);
+    EXPECT_NE(itemOf(pGroup->GetChildAt(0)), nullptr) << "the object stands first, where the placeholder stood";
+    EXPECT_FALSE(holdsPlaceholder(pGroup));
 }
 
 struct DamagedCase {

@@ -16,6 +16,8 @@
 #include "platform/framework/frame.h"
 #include "dialogs/pastespecialdlg.h"
 #include "document/frameselection.h"
+#include "platform/framework/devicecontext.h"
+#include "platform/framework/olechangeicondialog.h"
 #include "platform/framework/oleexchange.h"
 #include "platform/framework/oleinsertdialog.h"
 #include "platform/system/paths.h"
@@ -434,7 +436,7 @@ TEST_F(PageObjectsTest, ChartsTakeTextAndDataAndMapsAreShownThroughTheirServer)
     EXPECT_EQ(m_pDoc->InsertChartWithText(m_pView, "", m_pSlide, nullptr), nullptr);
     EXPECT_EQ(m_pSlide->GetChildCount(), nChildren);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "The chart could not take the text ''.");
+    EXPECT_EQ(messages()[0], "'' could not be taken in.");
     // Chart data goes over in the chart's format.
     HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, 16);
     const WorldRect at = {0, 0, kInch, -kInch};
@@ -510,6 +512,249 @@ TEST_F(PageObjectsTest, ShowingAllNotesWithoutNotesAnswersOneWithOnlyTheAllFlag)
 }
 
 class PasteApp : public CWinApp {};
+
+// Whether the picture drawn holds a pixel of the colour.
+bool drawsColour(COleClientItem* pItem, COLORREF colour)
+{
+    HDC hScreen = GetDC(nullptr);
+    HDC hdc = CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, 80, 80);
+    ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = SelectObject(hdc, hBitmap);
+    PatBlt(hdc, 0, 0, 80, 80, WHITENESS);
+    CDC dc;
+    dc.Attach(hdc);
+    const RECT bounds = {0, 0, 80, 80};
+    pItem->Draw(&dc, &bounds);
+    dc.Detach();
+    bool bFound = false;
+    for (int y = 0; y < 80 && !bFound; ++y)
+        for (int x = 0; x < 80 && !bFound; ++x)
+            bFound = GetPixel(hdc, x, y) == colour;
+    SelectObject(hdc, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hdc);
+    return bFound;
+}
+
+// A dialog step of the change-icon dialog: the standard icon at the list's index (-1: the
+// default icon), the label, OK.
+std::function<void(HWND)> chooseIcon(int nIndex, const char* label)
+{
+    return [nIndex, label](HWND dialog) {
+        if (nIndex < 0) {
+            SendDlgItemMessage(dialog, COleChangeIconDialog::IDC_DEFAULT, BM_CLICK, 0, 0);
+        } else {
+            SendDlgItemMessage(dialog, COleChangeIconDialog::IDC_FROM_LIST, BM_CLICK, 0, 0);
+            HWND list = GetDlgItem(dialog, COleChangeIconDialog::IDC_ICON_LIST);
+            ASSERT_TRUE(IsWindowEnabled(list)) << "the list is for the list choice";
+            SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(COleChangeIconDialog::IDC_ICON_LIST, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(list));
+        }
+        SetDlgItemText(dialog, COleChangeIconDialog::IDC_LABEL, label);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    };
+}
+
+// Change Icon on the selected note: the dialog opens on the note's icon and label (at first its
+// class's: the application icon and the class's short type), and OK gives the note the icon
+// and label chosen, which it shows when drawn as an icon (the warning icon is a yellow
+// triangle) and keeps in its storage; Cancel changes nothing; other objects never open the
+// dialog.
+TEST_F(PageObjectsTest, ChangeIconGivesTheSelectedNoteTheChosenIconAndLabel)
+{
+    testing_support::RegisterTestServer();
+    PasteApp app;
+    app.m_pMainWnd = m_pFrame;
+    const WorldRect at = {0, 0, kInch, -kInch};
+    m_pDoc->BeginUndoStep(CShowDoc::IDS_UNDO_INSERT_OBJECT);
+    ASSERT_EQ(m_pDoc->InsertObjectFromClass(m_pView, m_pSlide, kNoteClass, &at, nullptr), 1);
+    CShowCntrItem* pNote = items().back();
+    pNote->Close();
+    ASSERT_EQ(m_pDoc->InsertObjectFromClass(m_pView, m_pSlide, kPictureClass, &at, nullptr), 1);
+    CShowCntrItem* pPicture = items().back();
+    pPicture->Close();
+    std::string shortType;
+    ASSERT_TRUE(SUCCEEDED(OleRegGetUserType(kNoteClass, USERCLASSTYPE_SHORT, &shortType)));
+    EXPECT_EQ(pNote->GetIconLabel(), shortType);
+    EXPECT_EQ(pNote->GetIconId(), 32512);
+
+    // Cancel, then OK with the warning icon (the list's fourth) and a label of the user's.
+    std::string startLabel;
+    {
+        selectOnly(pNote->GetFrame());
+        testing_support::DialogOwner owner(m_hFrame);
+        owner.steps.push_back([&startLabel](HWND dialog) {
+            char text[64] = "";
+            GetDlgItemText(dialog, COleChangeIconDialog::IDC_LABEL, text, sizeof text);
+            startLabel = text;
+            EXPECT_EQ(IsDlgButtonChecked(dialog, COleChangeIconDialog::IDC_CURRENT), static_cast<UINT>(BST_CHECKED));
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        owner.steps.push_back(chooseIcon(3, "Read me"));
+        command(ID_NOTE_ICON_CHANGE);
+        EXPECT_EQ(owner.steps.size(), 1u);
+        EXPECT_EQ(pNote->GetIconId(), 32512) << "cancelled";
+        command(ID_NOTE_ICON_CHANGE);
+        EXPECT_TRUE(owner.steps.empty());
+    }
+    EXPECT_EQ(startLabel, shortType);
+    EXPECT_EQ(pNote->GetIconId(), 32515);
+    EXPECT_EQ(pNote->GetIconLabel(), "Read me");
+    EXPECT_EQ(pNote->GetDrawAspect(), static_cast<DVASPECT>(DVASPECT_CONTENT)) << "the icon shows when asked to";
+    EXPECT_FALSE(drawsColour(pNote, RGB(255, 255, 0)));
+    UINT nFlags = 0;
+    EXPECT_EQ(m_pDoc->GetNoteMgr()->OnNoteCommand(33169, pNote, &nFlags), 1);
+    EXPECT_EQ(pNote->GetDrawAspect(), static_cast<DVASPECT>(DVASPECT_ICON));
+    EXPECT_TRUE(drawsColour(pNote, RGB(255, 255, 0)));
+    // The icon picture is the icon over its label: wider than the icon for a long label.
+    SIZE extent = {0, 0};
+    ASSERT_TRUE(pNote->GetExtent(&extent));
+    EXPECT_GT(extent.cx, 32 * 2540 / 96);
+
+    // The storage keeps the choice: an item made from it shows the same.
+    HGLOBAL hImage = OleItemStorageImage(pNote);
+    ASSERT_NE(hImage, nullptr);
+    auto* pCopy = new CShowCntrItem(m_pDoc);
+    ASSERT_TRUE(OleItemCreateFromImage(pCopy, hImage));
+    GlobalFree(hImage);
+    EXPECT_EQ(pCopy->GetIconId(), 32515);
+    EXPECT_EQ(pCopy->GetIconLabel(), "Read me");
+    pCopy->Delete();
+
+    // A picture is no note: no dialog, nothing changed.
+    testing_support::DialogOwner owner(m_hFrame);
+    owner.steps.push_back([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    nFlags = 0;
+    EXPECT_EQ(m_pDoc->GetNoteMgr()->OnNoteCommand(ID_NOTE_ICON_CHANGE, pPicture, &nFlags), 0);
+    EXPECT_EQ(nFlags, 0u);
+    EXPECT_EQ(owner.steps.size(), 1u) << "the dialog opened for a picture";
+    app.m_pMainWnd = nullptr;
+}
+
+// Change Icon of all notes opens the dialog on the first note and gives every note the choice;
+// without notes it opens nothing and answers only the all-notes flag.
+TEST_F(PageObjectsTest, ChangeIconOfAllNotesGivesEveryNoteTheChoice)
+{
+    testing_support::RegisterTestServer();
+    PasteApp app;
+    app.m_pMainWnd = m_pFrame;
+    CNoteMgr* pNotes = m_pDoc->GetNoteMgr();
+    {
+        testing_support::DialogOwner owner(m_hFrame);
+        owner.steps.push_back([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+        UINT nFlags = 0;
+        EXPECT_EQ(pNotes->OnNoteCommand(ID_NOTES_ALL_ICON_CHANGE, nullptr, &nFlags), 0);
+        EXPECT_EQ(nFlags, static_cast<UINT>(CNoteMgr::FlagAllNotes));
+        EXPECT_EQ(owner.steps.size(), 1u) << "the dialog opened without notes";
+    }
+    const WorldRect at = {0, 0, kInch, -kInch};
+    m_pDoc->BeginUndoStep(CShowDoc::IDS_UNDO_INSERT_OBJECT);
+    std::vector<CShowCntrItem*> made;
+    for (const CLSID& clsid : {kNoteClass, kPictureClass, kNoteClass}) {
+        ASSERT_EQ(m_pDoc->InsertObjectFromClass(m_pView, m_pSlide, clsid, &at, nullptr), 1);
+        made.push_back(items().back());
+        made.back()->Close();
+    }
+    ASSERT_TRUE(made[0]->SetIcon(32516, "First"));
+    std::string startLabel;
+    testing_support::DialogOwner owner(m_hFrame);
+    owner.steps.push_back([&startLabel](HWND dialog) {
+        char text[64] = "";
+        GetDlgItemText(dialog, COleChangeIconDialog::IDC_LABEL, text, sizeof text);
+        startLabel = text;
+        chooseIcon(-1, "All")(dialog);
+    });
+    selectOnly(made[1]->GetFrame());
+    command(ID_NOTES_ALL_ICON_CHANGE);
+    EXPECT_TRUE(owner.steps.empty());
+    EXPECT_EQ(startLabel, "First") << "the dialog starts from the first note";
+    for (int i : {0, 2}) {
+        EXPECT_EQ(made[static_cast<size_t>(i)]->GetIconId(), 32512) << i;
+        EXPECT_EQ(made[static_cast<size_t>(i)]->GetIconLabel(), "All") << i;
+    }
+    EXPECT_NE(made[1]->GetIconLabel(), "All") << "a picture is no note";
+    app.m_pMainWnd = nullptr;
+}
+
+// Paste Special links to a file on the clipboard whose program is registered: the dialog opens
+// on Paste Link with the program's type, and the object comes in linked to the file, drawing
+// the file's picture, in the paste's undo step. A file no program is registered for offers no
+// link.
+TEST_F(PageObjectsTest, PasteSpecialLinksToAFileOfARegisteredProgram)
+{
+    testing_support::RegisterTestServer();
+    setProportional(true);
+    const std::string file = m_dir + "/star.tpic";
+    testing_support::WriteHostFile(file, "2 4000 1000\n");
+    const std::string other = m_dir + "/star.unknown";
+    testing_support::WriteHostFile(other, "2 4000 1000\n");
+    const struct {
+        const char* name;
+        UINT nFormat;
+        std::string path;
+        bool bLinked;
+    } cases[] = {
+        {"a dropped file", CF_HDROP, file, true},
+        {"a link source", OleLinkSourceFormat(), file, true},
+        {"a file of no program", CF_HDROP, other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HGLOBAL hData = nullptr;
+        if (c.nFormat == CF_HDROP) {
+            hData = platform::DropFilesCreate({c.path}, POINT{0, 0});
+        } else {
+            hData = GlobalAlloc(GMEM_MOVEABLE, c.path.size() + 1);
+            std::memcpy(GlobalLock(hData), c.path.c_str(), c.path.size() + 1);
+            GlobalUnlock(hData);
+        }
+        putOnClipboard(c.nFormat, hData);
+        const size_t nItems = items().size();
+        bool bOpened = false;
+        bool bLinkChecked = false;
+        bool bLinkEnabled = false;
+        std::string first;
+        testing_support::DialogOwner owner(m_hFrame);
+        owner.steps.push_back([&](HWND dialog) {
+            bOpened = true;
+            bLinkChecked = IsDlgButtonChecked(dialog, CPasteSpecialDialog::IDC_PASTE_LINK) == BST_CHECKED;
+            bLinkEnabled = IsWindowEnabled(GetDlgItem(dialog, CPasteSpecialDialog::IDC_PASTE_LINK)) != FALSE;
+            char text[64] = "";
+            SendDlgItemMessage(dialog, CPasteSpecialDialog::IDC_FORMAT_LIST, LB_GETTEXT, 0,
+                               reinterpret_cast<LPARAM>(text));
+            first = text;
+            SendMessage(dialog, WM_COMMAND, c.bLinked ? IDOK : IDCANCEL, 0);
+        });
+        HINSTANCE previous = AfxGetResourceHandle();
+        AfxSetResourceHandle(ResGetResourceInstance());
+        command(ID_EDIT_PASTE_SPECIAL);
+        AfxSetResourceHandle(previous);
+        if (!c.bLinked) {
+            // Nothing on the clipboard can be pasted: the command does not open the dialog,
+            // or opens it with nothing to link.
+            EXPECT_TRUE(!bOpened || !bLinkEnabled);
+            EXPECT_EQ(items().size(), nItems);
+            continue;
+        }
+        EXPECT_TRUE(bOpened);
+        EXPECT_TRUE(bLinkChecked) << "only a link can be pasted";
+        EXPECT_EQ(first, kPictureUserType);
+        ASSERT_EQ(items().size(), nItems + 1);
+        CShowCntrItem* pItem = items().back();
+        EXPECT_TRUE(pItem->IsLinked());
+        EXPECT_FALSE(pItem->IsRunning());
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
+        // The file's object is four times as wide as high, and the frame keeps that.
+        const WorldRect r = rectOf(pItem->GetFrame());
+        EXPECT_NEAR(r.right - r.left, 4 * (r.top - r.bottom), 400);
+        // Colour 2 of the server is blue.
+        EXPECT_TRUE(drawsColour(pItem, kColours[2] & 0xFFFFFF));
+        m_pDoc->Undo(m_pView);
+    }
+}
+
 
 // A dropped or pasted file that no import filter reads is embedded by the program registered
 // for its kind, sized as any new object (5/8 of the page, at the object's proportions) and

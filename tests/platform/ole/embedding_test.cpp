@@ -245,7 +245,7 @@ TEST_F(EmbeddingTest, AutomationAndDataReachTheClassesThatOfferThem)
         bool dispatch;
         bool data;
     } cases[] = {
-        {"picture", kPictureClass, false, false},
+        {"picture", kPictureClass, false, true},
         {"note", kNoteClass, true, false},
         {"chart", kChartClass, true, true},
     };

@@ -2,6 +2,7 @@
 #include "tests/support/objectserver/objectserver.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/metafile.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/registry.h"
 #include "platform/window/clipboard.h"
@@ -91,7 +92,7 @@ public:
             *ppv = static_cast<IOleInPlaceObject*>(this);
         else if (riid == IID_IDispatch && (m_kind == 1 || m_kind == 2))
             *ppv = static_cast<IDispatch*>(this);
-        else if (riid == IID_IDataObject && m_kind == 2)
+        else if (riid == IID_IDataObject && (m_kind == 0 || m_kind == 2))
             *ppv = static_cast<IDataObject*>(this);
         else
             return E_NOINTERFACE;
@@ -377,6 +378,60 @@ public:
     }
 
     // IDataObject
+    HRESULT QueryGetData(const FORMATETC* pFormat) override
+    {
+        if (!pFormat)
+            return E_INVALIDARG;
+        if (pFormat->cfFormat == CF_METAFILEPICT && (pFormat->tymed & TYMED_MFPICT))
+            return S_OK;
+        if (m_kind == 0 && pFormat->cfFormat == RegisterClipboardFormat(kExchangeFormat) &&
+            (pFormat->tymed & TYMED_HGLOBAL))
+            return S_OK;
+        return DV_E_FORMATETC;
+    }
+    HRESULT GetData(const FORMATETC* pFormat, STGMEDIUM* pMedium) override
+    {
+        if (!pMedium)
+            return E_INVALIDARG;
+        *pMedium = STGMEDIUM();
+        const HRESULT hr = QueryGetData(pFormat);
+        if (hr != S_OK)
+            return hr;
+        ++g_stats.dataGiven;
+        if (pFormat->cfFormat == CF_METAFILEPICT) {
+            HDC hdc = CreateMetaFile(nullptr);
+            const RECT bounds = {0, 0, m_extent.cx, m_extent.cy};
+            SetWindowOrgEx(hdc, 0, 0, nullptr);
+            SetWindowExtEx(hdc, m_extent.cx, m_extent.cy, nullptr);
+            paintPicture(hdc, bounds, m_colour);
+            HGLOBAL hPicture = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+            auto* pPicture = static_cast<METAFILEPICT*>(GlobalLock(hPicture));
+            *pPicture = METAFILEPICT{MM_ANISOTROPIC, m_extent.cx, m_extent.cy, CloseMetaFile(hdc)};
+            GlobalUnlock(hPicture);
+            pMedium->tymed = TYMED_MFPICT;
+            pMedium->hData = hPicture;
+            return S_OK;
+        }
+        // The exchange data: the object's own three numbers, which the object keeps (the
+        // receiver releases the object rather than freeing them).
+        const int32_t values[3] = {m_colour, m_extent.cx, m_extent.cy};
+        if (!m_exchange) {
+            m_exchange = GlobalAlloc(GMEM_MOVEABLE, sizeof values);
+            std::memcpy(GlobalLock(m_exchange), values, sizeof values);
+            GlobalUnlock(m_exchange);
+        }
+        pMedium->tymed = TYMED_HGLOBAL;
+        pMedium->hData = m_exchange;
+        pMedium->pUnkForRelease = static_cast<IOleObject*>(this);
+        AddRef();
+        return S_OK;
+    }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** ppEnum) override
+    {
+        if (ppEnum)
+            *ppEnum = nullptr;
+        return E_NOTIMPL;
+    }
     HRESULT SetData(CLIPFORMAT cfFormat, HGLOBAL hGlobal, BOOL fRelease) override
     {
         if (cfFormat != RegisterClipboardFormat("CF_CHARTINFO") || !hGlobal)
@@ -422,6 +477,8 @@ public:
 private:
     ~PictureObject() override
     {
+        if (m_exchange)
+            GlobalFree(m_exchange);
         InPlaceDeactivate();
         hideWindow();
         for (IAdviseSink* pSink : m_sinks)
@@ -562,6 +619,8 @@ private:
     ULONG m_refs = 1;
     int m_kind;
     int m_colour = 0;
+    // The exchange data given last, kept until the object goes.
+    HGLOBAL m_exchange = nullptr;
     SIZEL m_extent = {kNewWidth, kNewHeight};
     bool m_dirty = false;
     IOleClientSite* m_site = nullptr;
@@ -685,6 +744,9 @@ HRESULT registerClass(const ClassEntry& entry)
         result = setDefault(std::string(entry.progId) + "\\CLSID", id);
     if (result == ERROR_SUCCESS && entry.extension)
         result = setDefault(entry.extension, entry.progId);
+    // The picture gives its data in the presentation program's exchange format.
+    if (result == ERROR_SUCCESS && entry.clsid == &kPictureClass)
+        result = setDefault(key + "\\DataFormats\\GetSet\\0", (std::string(kExchangeFormat) + ",1,1,3").c_str());
     return result == ERROR_SUCCESS ? S_OK : REGDB_E_READREGDB;
 }
 

@@ -21,7 +21,10 @@
 // Automation (IDispatch), by class: the note class answers method 1 (a verb number; answers
 // it), 2 (state: 1) and 3 (resize: width, height; answers 1); the chart class method 1
 // (two numbers, counted), 2 (dropped text, kept) and 3 (chart text: true unless empty); the
-// chart's IDataObject takes "CF_CHARTINFO" blocks. Every object counts the calls it got
+// chart's IDataObject takes "CF_CHARTINFO" blocks. The picture and the chart give their
+// picture as a metafile picture (GetData); the picture also gives its three numbers in the
+// exchange format kExchangeFormat, which it registers under its class ("DataFormats\GetSet"),
+// kept by the object (the medium names it for release). Every object counts the calls it got
 // (TestServerStats), for tests.
 #pragma once
 
@@ -42,6 +45,8 @@ constexpr char kPictureProgId[] = "TestServer.Picture";
 constexpr char kChartProgId[] = "Chart.Document";
 constexpr char kMapProgId[] = "Map.Document";
 constexpr char kPictureUserType[] = "Test Picture";
+// The presentation program's own exchange format, which the picture gives its data in.
+constexpr char kExchangeFormat[] = "Orvex 32-bit Presentation Exchange Data";
 
 // The extent of a new object: twice as wide as high.
 constexpr LONG kNewWidth = 5080;
@@ -64,6 +69,7 @@ struct Stats {
     int inPlaceWindows; // windows shown in place now
     int framesMenusSet; // shared menus put on a frame
     int closes;
+    int dataGiven;      // GetData answered with data
 };
 
 // The module's entries besides DllGetClassObject and DllRegisterServer.
