@@ -29,11 +29,11 @@ FormatTable& formats()
 
 // ---- data offered for delayed rendering -------------------------------------------------------
 
-// The clipboard owner of one offer: a hidden window whose messages render the formats.
+// The clipboard owner of one offer: a hidden window whose messages render the formats through
+// the offer's data object.
 struct ClipboardOffer {
     std::vector<UINT> formats;
-    void* userData = nullptr;
-    OleRenderProc render = nullptr;
+    IDataObject* data = nullptr;
     HWND window = nullptr;
 };
 
@@ -43,23 +43,8 @@ constexpr char kOwnerClass[] = "OrvexClipboardOffer";
 // it stays the renderer's.
 void renderFormat(ClipboardOffer& offer, UINT format)
 {
-    int keep = 1;
-    HGLOBAL data = offer.render(0, format, offer.userData, &keep);
-    if (!data) return;
-    if (!keep) {
-        const size_t size = GlobalSize(data);
-        HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
-        void* to = copy ? GlobalLock(copy) : nullptr;
-        const void* from = to ? GlobalLock(data) : nullptr;
-        if (from) memcpy(to, from, size);
-        if (from) GlobalUnlock(data);
-        if (to) GlobalUnlock(copy);
-        if (!from && copy) {
-            GlobalFree(copy);
-            copy = nullptr;
-        }
-        data = copy;
-    }
+    STGMEDIUM medium;
+    HGLOBAL data = OleGetData(offer.data, format, nullptr, DVASPECT_CONTENT, &medium);
     if (data && !SetClipboardData(format, data)) GlobalFree(data);
 }
 
@@ -67,8 +52,8 @@ void renderFormat(ClipboardOffer& offer, UINT format)
 void endOffer(ClipboardOffer* offer, bool bDestroyWindow)
 {
     if (!offer) return;
-    int keep = 0;
-    if (offer->userData) offer->render(1, 0, offer->userData, &keep);
+    // The data object's last reference goes: it tells the renderer.
+    if (offer->data) offer->data->Release();
     HWND window = offer->window;
     delete offer;
     if (window) {
@@ -234,12 +219,15 @@ BOOL OleSetClipboardData(const UINT* formats, int count, void* userData, OleRend
 {
     if (!render) return FALSE;
     auto* offer = new ClipboardOffer{};
-    offer->userData = userData;
-    offer->render = render;
     bool valid = formats && count > 0;
     for (int i = 0; valid && i < count; ++i) {
         valid = formats[i] != 0;
         offer->formats.push_back(formats[i]);
+    }
+    offer->data = OleCreateDataObject(offer->formats.data(), static_cast<int>(offer->formats.size()), userData, render);
+    if (!offer->data) {
+        int keep = 0;
+        if (userData) render(1, 0, userData, &keep);
     }
     offer->window = valid ? makeOwner(offer) : nullptr;
     if (!offer->window || !OpenClipboard(offer->window)) {

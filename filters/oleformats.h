@@ -37,11 +37,25 @@ UINT OleGetFormat(OleFormat format);
 // format 0 tells the renderer that its data is no longer offered: it frees its user data.
 typedef HGLOBAL (*OleRenderProc)(int flag, UINT format, void* userData, int* keep);
 
-// Offers the formats on the clipboard, emptied first, without their data: the render procedure
-// makes each when a reader first asks for it (or every one still missing when the program
-// ends). When another owner replaces the clipboard, the procedure is told with flag 1. FALSE
-// when the clipboard cannot be opened or a format is 0; the procedure is then told at once.
+// Offers the formats on the clipboard, emptied first, without their data, through a data
+// object of OleCreateDataObject: the render procedure makes each when a reader first asks for
+// it (or every one still missing when the program ends). When another owner replaces the
+// clipboard, the procedure is told with flag 1. FALSE when the clipboard cannot be opened or a
+// format is 0; the procedure is then told at once.
 BOOL OleSetClipboardData(const UINT* formats, int count, void* userData, OleRenderProc render);
+
+// ---- The generic data object (oledataobject.cpp) ----
+
+// A data object (one reference, the caller's) offering the formats in global memory, each made
+// by the render procedure when GetData asks for it: data the procedure keeps (*keep 0) is lent,
+// the medium naming the object for release; data it hands over is the reader's. QueryGetData
+// compares the format only; EnumFormatEtc enumerates the formats for DATADIR_GET (E_FAIL for
+// another direction); SetData is not offered. Without user data or formats GetData answers
+// DV_E_FORMATETC. The last release tells the procedure (flag 1, format 0) when user data is
+// set. Null without a procedure or with a negative count.
+IDataObject* OleCreateDataObject(const UINT* formats, int count, void* userData, OleRenderProc render);
+// The format enumerators alive (made by data objects of OleCreateDataObject and not released).
+int OleLiveFormatEnumerators();
 
 // The "COLE" I/O procedure: use-counted, installed by the first call and removed when the
 // count returns to 0.

@@ -4,6 +4,7 @@
 
 #include "foundation/res.h"
 #include "platform/framework/oleclientitem.h"
+#include "platform/ole/comobject.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/registry.h"
 #include "platform/window/clipboard.h"
@@ -51,34 +52,16 @@ bool namesFormat(const char* value, const char* name)
 }
 
 // The client site of an object run only to read a file: it saves nothing and shows nothing.
-class ImportSite : public IOleClientSite {
+class ImportSite : public ole_internal::ComObject<IOleClientSite> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = riid == IID_IUnknown || riid == IID_IOleClientSite ? static_cast<IOleClientSite*>(this) : nullptr;
-        if (!*ppv)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
+    ImportSite() : ComObject(IID_IOleClientSite) {}
     HRESULT SaveObject() override { return S_OK; }
     HRESULT ShowObject() override { return E_NOTIMPL; }
     HRESULT OnShowWindow(BOOL) override { return S_OK; }
     HRESULT RequestNewObjectLayout() override { return S_OK; }
 
 private:
-    ~ImportSite() = default;
-    ULONG m_refs = 1;
+    ~ImportSite() override = default;
 };
 
 } // namespace

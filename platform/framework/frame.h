@@ -126,8 +126,13 @@ public:
     HWND m_hWndInPlaceObject = nullptr;
     HMENU m_hMenuBeforeInPlace = nullptr;
     CRect m_rectInPlaceBorder;
+    // The bars (CBRS_HIDE_INPLACE) hidden while an object's menus and tools are on the frame.
+    std::vector<HWND> m_inPlaceHiddenBars;
     // TRUE when the command is one of the in-place object's menu commands.
     BOOL IsInPlaceObjectCommand(UINT nID) const;
+    // Hides the visible bars that stand aside for an in-place object's tools
+    // (CBRS_HIDE_INPLACE), or shows again those it hid.
+    void ShowInPlaceBars(BOOL bShow);
 
 protected:
     enum IdleFlags { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };

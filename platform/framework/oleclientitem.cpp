@@ -676,6 +676,8 @@ public:
         if (!m_pItem)
             return E_UNEXPECTED;
         m_pItem->setState(activeUIState);
+        if (m_pItem->m_pView)
+            m_pItem->OnShowControlBars(m_pItem->m_pView->GetTopLevelFrame(), FALSE);
         return S_OK;
     }
     HRESULT GetWindowContext(IOleInPlaceFrame** ppFrame, LPRECT lprcPosRect, LPRECT lprcClipRect) override
@@ -706,6 +708,8 @@ public:
         if (!m_pItem)
             return E_UNEXPECTED;
         m_pItem->setState(activeState);
+        if (m_pItem->m_pView)
+            m_pItem->OnShowControlBars(m_pItem->m_pView->GetTopLevelFrame(), TRUE);
         m_pItem->OnDeactivateUI(fUndoable);
         return S_OK;
     }

@@ -27,6 +27,7 @@
 
 class CArchive;
 class CDC;
+class CFrameWnd;
 class CDocument;
 class COleDocument;
 class CView;
@@ -40,13 +41,6 @@ enum OLE_NOTIFICATION {
     OLE_CHANGED_STATE = 4,  // the item's state changed (dwParam: the new state)
     OLE_CHANGED_ASPECT = 5, // the drawing aspect changed (dwParam: the new aspect)
 };
-
-// Drawing aspects.
-typedef DWORD DVASPECT;
-#define DVASPECT_CONTENT 1
-#define DVASPECT_THUMBNAIL 2
-#define DVASPECT_ICON 4
-#define DVASPECT_DOCPRINT 8
 
 class COleClientItem : public CObject {
     DECLARE_SERIAL(COleClientItem)
@@ -170,6 +164,10 @@ protected:
     virtual BOOL OnChangeItemPosition(const CRect& rectPos);
     // The object took its menus and tools away (the base does nothing more).
     virtual void OnDeactivateUI(BOOL bUndoable);
+    // The frame's bars that stand aside for an object's tools (CBRS_HIDE_INPLACE) are hidden
+    // when the object brings its menus and tools and shown again when it takes them away
+    // (oleframe.cpp).
+    virtual void OnShowControlBars(CFrameWnd* pFrameWnd, BOOL bShow);
 
 private:
     class Site;

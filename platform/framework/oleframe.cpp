@@ -1,5 +1,7 @@
 // The frame side of an embedded object active in place: the shared menu and the border space.
 #include "platform/framework/frame.h"
+#include "platform/framework/controlbar.h"
+#include "platform/framework/oleclientitem.h"
 #include "platform/framework/framework_internal.h"
 #include "platform/ole/comobject.h"
 #include "platform/ole/embedding.h"
@@ -127,11 +129,12 @@ public:
         return S_OK;
     }
 
+    // The object's tools go in the part of the client area that the frame's own bars leave.
     HRESULT GetBorder(LPRECT lprectBorder) override
     {
         if (!lprectBorder)
             return E_POINTER;
-        m_pFrame->GetClientRect(lprectBorder);
+        m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, lprectBorder, nullptr, TRUE);
         return S_OK;
     }
 
@@ -140,7 +143,7 @@ public:
         if (!pborderwidths)
             return S_OK;
         CRect client;
-        m_pFrame->GetClientRect(&client);
+        GetBorder(&client);
         const RECT& w = *pborderwidths;
         if (w.left < 0 || w.top < 0 || w.right < 0 || w.bottom < 0 || w.left + w.right >= client.Width() ||
             w.top + w.bottom >= client.Height())
@@ -182,4 +185,28 @@ BOOL CFrameWnd::IsInPlaceObjectCommand(UINT nID) const
 IOleInPlaceFrame* platform::AfxCreateInPlaceFrame(CFrameWnd* pFrame, HMENU hMenuInPlace)
 {
     return pFrame ? new InPlaceFrame(pFrame, hMenuInPlace) : nullptr;
+}
+
+void CFrameWnd::ShowInPlaceBars(BOOL bShow)
+{
+    if (!bShow) {
+        for (CControlBar* pBar : m_listControlBars)
+            if (pBar && pBar->m_hWnd && (pBar->GetBarStyle() & CBRS_HIDE_INPLACE) && (pBar->GetStyle() & WS_VISIBLE)) {
+                m_inPlaceHiddenBars.push_back(pBar->m_hWnd);
+                ShowControlBar(pBar, FALSE, TRUE);
+            }
+    } else {
+        // Bars that went meanwhile are passed over.
+        for (HWND hBar : m_inPlaceHiddenBars)
+            if (auto* pBar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(hBar)))
+                ShowControlBar(pBar, TRUE, TRUE);
+        m_inPlaceHiddenBars.clear();
+    }
+    RecalcLayout();
+}
+
+void COleClientItem::OnShowControlBars(CFrameWnd* pFrameWnd, BOOL bShow)
+{
+    if (pFrameWnd)
+        pFrameWnd->ShowInPlaceBars(bShow);
 }

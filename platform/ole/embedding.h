@@ -205,6 +205,13 @@ public:
     virtual HRESULT Draw(DWORD dwDrawAspect, HDC hdcDraw, LPCRECT lprcBounds) = 0;
 };
 
+// Drawing aspects.
+typedef DWORD DVASPECT;
+#define DVASPECT_CONTENT 1
+#define DVASPECT_THUMBNAIL 2
+#define DVASPECT_ICON 4
+#define DVASPECT_DOCPRINT 8
+
 // Storage media of data asked for and given (TYMED_*).
 #define TYMED_NULL 0
 #define TYMED_HGLOBAL 1

@@ -11,7 +11,6 @@ namespace {
 
 constexpr char kPresentationStream[] = "\2OlePres000";
 constexpr char kIconPresentationStream[] = "\2OlePres001";
-constexpr DWORD kIconAspect = 4;
 // The clipboard-format tag of a standard format.
 constexpr DWORD kStandardFormatTag = 0xFFFFFFFF;
 
@@ -81,7 +80,7 @@ HRESULT OleWritePresentation(IStorage* pStg, IUnknown* pObject, DWORD dwAspect)
 
 LPCSTR OlePresentationStreamName(DWORD dwAspect)
 {
-    return dwAspect == kIconAspect ? kIconPresentationStream : kPresentationStream;
+    return dwAspect == DVASPECT_ICON ? kIconPresentationStream : kPresentationStream;
 }
 
 HRESULT OleWritePresentationBits(IStorage* pStg, DWORD dwAspect, SIZEL extent, const std::vector<BYTE>& metafile)

@@ -105,6 +105,96 @@ TEST(OleFormats, OfferedDataIsMadeWhenAReaderAsksAndReleasedWhenReplaced)
     EXPECT_EQ(refused.released, 1);
 }
 
+// The data object behind an offer: data the renderer keeps is lent (the medium names the object,
+// which stays until the medium is released), data it hands over is the reader's; only the format
+// decides whether it is offered; the renderer hears once, at the last release, that its data
+// is offered no more.
+TEST(OleDataObject, LendsKeptDataAndHandsOverGivenData)
+{
+    Renderer renderer;
+    const UINT own = OleGetFormat(OLE_FORMAT_EXCHANGE32);
+    const UINT formats[] = {CF_TEXT, own};
+    IDataObject* data = OleCreateDataObject(formats, 2, &renderer, &render);
+    ASSERT_NE(data, nullptr);
+    FORMATETC asked;
+    asked.cfFormat = static_cast<CLIPFORMAT>(own);
+    STGMEDIUM lent;
+    ASSERT_EQ(data->GetData(&asked, &lent), S_OK);
+    EXPECT_EQ(lent.hData, renderer.kept);
+    EXPECT_EQ(lent.pUnkForRelease, static_cast<IUnknown*>(data));
+    asked.cfFormat = CF_TEXT;
+    STGMEDIUM given;
+    ASSERT_EQ(data->GetData(&asked, &given), S_OK);
+    EXPECT_EQ(given.pUnkForRelease, nullptr);
+    // The aspect and medium asked for do not matter; another format is not offered.
+    asked.dwAspect = DVASPECT_ICON;
+    asked.tymed = TYMED_GDI;
+    EXPECT_EQ(data->QueryGetData(&asked), S_OK);
+    asked.cfFormat = CF_DIB;
+    EXPECT_EQ(data->QueryGetData(&asked), DV_E_FORMATETC);
+    STGMEDIUM none;
+    EXPECT_EQ(data->GetData(&asked, &none), DV_E_FORMATETC);
+    EXPECT_EQ(data->SetData(CF_TEXT, nullptr, FALSE), E_NOTIMPL);
+    // The lent medium holds the object past the caller's release.
+    data->Release();
+    EXPECT_EQ(renderer.released, 0);
+    ReleaseStgMedium(&lent);
+    EXPECT_EQ(renderer.released, 1);
+    ReleaseStgMedium(&given);
+    GlobalFree(renderer.kept);
+
+    // Without user data nothing is given, and nobody is told.
+    IDataObject* empty = OleCreateDataObject(formats, 2, nullptr, &render);
+    asked.cfFormat = CF_TEXT;
+    EXPECT_EQ(empty->GetData(&asked, &none), DV_E_FORMATETC);
+    empty->Release();
+    EXPECT_EQ(OleCreateDataObject(formats, 2, &renderer, nullptr), nullptr);
+}
+
+// The formats are enumerated for reading only; Next copies what is left and says when it ran
+// short, Skip likewise, Reset starts over, a clone goes on from the same place; AddRef answers
+// the count before it rose; every enumerator goes when released.
+TEST(OleDataObject, EnumeratesItsFormats)
+{
+    Renderer renderer;
+    const UINT formats[] = {CF_TEXT, CF_DIB, CF_METAFILEPICT};
+    IDataObject* data = OleCreateDataObject(formats, 3, &renderer, &render);
+    ASSERT_NE(data, nullptr);
+    const int nLive = OleLiveFormatEnumerators();
+    IEnumFORMATETC* set = nullptr;
+    EXPECT_EQ(data->EnumFormatEtc(DATADIR_SET, &set), E_FAIL);
+    EXPECT_EQ(set, nullptr);
+    IEnumFORMATETC* formatsOf = nullptr;
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formatsOf), S_OK);
+    EXPECT_EQ(OleLiveFormatEnumerators(), nLive + 1);
+    EXPECT_EQ(formatsOf->AddRef(), 1u);
+    EXPECT_EQ(formatsOf->Release(), 1u);
+    FORMATETC got[4];
+    ULONG fetched = 0;
+    EXPECT_EQ(formatsOf->Next(2, got, &fetched), S_OK);
+    EXPECT_EQ(fetched, 2u);
+    EXPECT_EQ(got[0].cfFormat, CF_TEXT);
+    EXPECT_EQ(got[1].cfFormat, CF_DIB);
+    IEnumFORMATETC* clone = nullptr;
+    ASSERT_EQ(formatsOf->Clone(&clone), S_OK);
+    EXPECT_EQ(formatsOf->Next(4, got, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 1u);
+    EXPECT_EQ(got[0].cfFormat, CF_METAFILEPICT);
+    EXPECT_EQ(clone->Next(1, got, nullptr), S_OK);
+    EXPECT_EQ(got[0].cfFormat, CF_METAFILEPICT);
+    EXPECT_EQ(formatsOf->Next(1, nullptr, nullptr), E_INVALIDARG);
+    EXPECT_EQ(formatsOf->Reset(), S_OK);
+    EXPECT_EQ(formatsOf->Skip(2), S_OK);
+    EXPECT_EQ(formatsOf->Skip(2), S_FALSE);
+    EXPECT_EQ(formatsOf->Next(1, got, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    clone->Release();
+    formatsOf->Release();
+    EXPECT_EQ(OleLiveFormatEnumerators(), nLive);
+    data->Release();
+    EXPECT_EQ(renderer.released, 1);
+}
+
 class StreamIOTest : public ::testing::Test {
 protected:
     void SetUp() override

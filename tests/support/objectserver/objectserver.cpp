@@ -538,6 +538,9 @@ private:
         }
         ++g_stats.inPlaceWindows;
         SetFocus(m_hwnd);
+        // The container hears of the object's menus and tools before they come, so that it can
+        // put its own away first.
+        inPlace->OnUIActivate();
         // The menus: the container's groups, the object's popup after its File group.
         m_frame = frame;
         m_sharedMenu = CreateMenu();
@@ -550,17 +553,17 @@ private:
                    reinterpret_cast<UINT_PTR>(popup), "&Picture");
         frame->SetMenu(m_sharedMenu, m_hwnd);
         ++g_stats.framesMenusSet;
-        // The tools: a strip along the top of the frame's client area.
+        // The tools: a strip along the top of the part of the frame's client area the frame
+        // offers.
         const RECT strip = {0, kToolHeight, 0, 0};
         HWND frameWindow = nullptr;
         frame->GetWindow(&frameWindow);
-        if (frame->RequestBorderSpace(&strip) == S_OK && SUCCEEDED(frame->SetBorderSpace(&strip))) {
-            RECT border = {};
-            frame->GetBorder(&border);
-            m_tools = CreateWindowEx(0, kToolClass, "", WS_CHILD | WS_VISIBLE, 0, 0, border.right - border.left,
-                                     kToolHeight, frameWindow, nullptr, nullptr, nullptr);
+        RECT border = {};
+        if (SUCCEEDED(frame->GetBorder(&border)) && frame->RequestBorderSpace(&strip) == S_OK &&
+            SUCCEEDED(frame->SetBorderSpace(&strip))) {
+            m_tools = CreateWindowEx(0, kToolClass, "", WS_CHILD | WS_VISIBLE, border.left, border.top,
+                                     border.right - border.left, kToolHeight, frameWindow, nullptr, nullptr, nullptr);
         }
-        inPlace->OnUIActivate();
         return S_OK;
     }
 

@@ -15,7 +15,7 @@
 // In place the object's window shows the picture; keys: 'C' next colour, 'G' grow, Escape
 // leaves the in-place state. Its menu group is one popup, "&Picture", with the commands
 // kCmdRecolour and kCmdGrow; it asks the frame for a tool strip of kToolHeight pixels at the
-// top. A grown object tells its site its new position (its width doubled) while in place,
+// top of the area the frame offers (GetBorder), having told the site of its UI first. A grown object tells its site its new position (its width doubled) while in place,
 // and its container's sinks of the new picture.
 //
 // Automation (IDispatch), by class: the note class answers method 1 (a verb number; answers
