@@ -2,6 +2,7 @@
 #include "platform/ole/embedding.h"
 
 #include "platform/ole/embed_internal.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/text.h"
@@ -16,6 +17,8 @@ constexpr char kIconSourceStream[] = "\3IconSource";
 // The pixels between the icon and its label, and round the whole picture.
 constexpr int kLabelGap = 2;
 constexpr int kMargin = 2;
+// The label's character height in the picture's pixels.
+constexpr int kLabelHeight = 11;
 // A picture's pixels at 96 to the inch in hundredths of a millimetre.
 constexpr LONG kPixelsPerInch = 96;
 constexpr LONG kHundredthsPerInch = 2540;
@@ -44,8 +47,12 @@ HRESULT OleMakeIconPicture(WORD nIcon, LPCSTR lpszLabel, std::vector<BYTE>* pMet
         return E_FAIL;
     const std::string label = lpszLabel ? lpszLabel : "";
     const int nLength = static_cast<int>(label.size());
-    // The label is measured in the font the picture draws it in.
-    HGDIOBJ hFont = GetStockObject(ANSI_VAR_FONT);
+    // The label is measured in the font the picture draws it in: a font of its own, which the
+    // metafile records at its height, so that the label scales with the picture.
+    HFONT hFont = CreateFont(-kLabelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    if (!hFont)
+        return E_OUTOFMEMORY;
     SIZE text = {0, 0};
     if (HDC hScreen = GetDC(nullptr)) {
         HGDIOBJ hOld = SelectObject(hScreen, hFont);
@@ -58,8 +65,10 @@ HRESULT OleMakeIconPicture(WORD nIcon, LPCSTR lpszLabel, std::vector<BYTE>* pMet
     const int nWidth = std::max<int>(nIconSize, text.cx) + 2 * kMargin;
     const int nHeight = nIconSize + (nLength > 0 ? kLabelGap + text.cy : 0) + 2 * kMargin;
     HDC hdc = CreateMetaFile(nullptr);
-    if (!hdc)
+    if (!hdc) {
+        DeleteObject(hFont);
         return E_OUTOFMEMORY;
+    }
     SetWindowOrgEx(hdc, 0, 0, nullptr);
     SetWindowExtEx(hdc, nWidth, nHeight, nullptr);
     DrawIcon(hdc, (nWidth - nIconSize) / 2, kMargin, hIcon);
@@ -71,6 +80,7 @@ HRESULT OleMakeIconPicture(WORD nIcon, LPCSTR lpszLabel, std::vector<BYTE>* pMet
         SelectObject(hdc, hOld);
     }
     HMETAFILE hMeta = CloseMetaFile(hdc);
+    DeleteObject(hFont);
     const UINT size = hMeta ? GetMetaFileBitsEx(hMeta, 0, nullptr) : 0;
     if (size > 0) {
         pMetafile->resize(size);
