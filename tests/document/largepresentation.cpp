@@ -62,6 +62,15 @@ LONG ObjectNumberNow()
     return now.GetObjectNumber();
 }
 
+LONG LiftObjectNumbersTo(LONG nNext)
+{
+    for (;;) {
+        WVistObject lift;
+        if (lift.GetObjectNumber() >= nNext - 1)
+            return lift.GetObjectNumber() + 1;
+    }
+}
+
 std::vector<BYTE> MaskNumbers(std::vector<BYTE> bytes, LONG nLow, LONG nHigh)
 {
     for (size_t i = 0; i + 4 <= bytes.size(); ++i) {

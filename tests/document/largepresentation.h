@@ -20,6 +20,10 @@ void AddOrdinarySlides(CShowDoc& doc, int nSlides);
 // number, MaskNumbers overwrites every 32-bit value strictly between the two with 0xEE bytes.
 LONG ObjectNumberNow();
 std::vector<BYTE> MaskNumbers(std::vector<BYTE> bytes, LONG nLow, LONG nHigh);
+// Gives out object numbers until the next object takes nNext, so that a file saved next holds
+// the same numbers whatever ran before; answers the number the next object takes (above nNext
+// when the counter had passed it already).
+LONG LiftObjectNumbersTo(LONG nNext);
 
 // The bytes of one stream of a compound file (empty when it cannot be read).
 std::vector<BYTE> ReadStreamBytes(LPCSTR lpszFile, LPCSTR lpszStream);

@@ -1,15 +1,20 @@
 // Presentations past the 16-bit limit of the archive's indices save and load; smaller ones are
-// stored exactly as before the 32-bit escape existed.
+// stored exactly as before the 32-bit escape existed, and a file saved with the fonts running
+// keeps every byte.
 #include "document/showdoc.h"
+#include "objects/textservices.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "tests/document/largepresentation.h"
 #include "tests/document/transactiontest.h"
 #include "tests/support/tempdir.h"
+#include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -131,6 +136,33 @@ TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
         doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
     EXPECT_EQ(contents.size(), 140204u);
     EXPECT_EQ(Fingerprint(contents), 0x5966EDB635676825ull);
+}
+
+TEST_F(LargePresentationTest, PresentationsSavedWithFontsKeepEveryByteOfTheFile)
+{
+    // With the fonts and the output pipeline running, as in the program, texts are measured
+    // with their faces and the thumbnails drawn with them. The text engine is started again
+    // after the fonts, as the program starts it, and stopped after the test, so the tests after
+    // it find it as they did.
+    ASSERT_TRUE(TextServicesShutdown());
+    {
+        UdxTestLibrary output;
+        ASSERT_TRUE(output.IsStarted());
+        // What the process makes once, with the first presentation after the fonts, is made
+        // first; then the file's object numbers are fixed, far above those of the tests before.
+        SaveNew(1, "first.vst");
+        constexpr LONG kFirstNumber = 8000000;
+        ASSERT_EQ(doctest::LiftObjectNumbersTo(kFirstNumber), kFirstNumber);
+        SaveNew(20, "whole.vst");
+        EXPECT_TRUE(TextServicesShutdown());
+    }
+    std::ifstream in(m_hostDir + "/whole.vst", std::ios::binary);
+    const std::vector<BYTE> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The fingerprint of the whole compound file, its layout of sectors and every stream, as
+    // saved before the file's writes came to be gathered in memory until it is flushed and
+    // pictures came to be copied a row at a time.
+    EXPECT_EQ(file.size(), 822784u);
+    EXPECT_EQ(Fingerprint(file), 0x467A91469464E5D7ull);
 }
 
 } // namespace
