@@ -486,6 +486,103 @@ TEST(StorageFileTest, TenMegabyteStreamUsesTheDifat)
     EXPECT_EQ(Crc32(big), Crc32(GetStream(root.get(), "Big")));
 }
 
+// The whole of an open stream, read from its start.
+std::string WholeStream(IStream* stream)
+{
+    LARGE_INTEGER start{};
+    EXPECT_EQ(S_OK, stream->Seek(start, STREAM_SEEK_SET, nullptr));
+    return GetStream(stream);
+}
+
+// The same changes to a root in global memory and to one in a file that no other open may read
+// (whose writes wait in memory until they pass a bound, are flushed or the file is let go); the
+// bytes each gives are compared by the caller. Everything read back meanwhile is checked, so
+// reads of bytes still waiting see them.
+void WriteEveryKindOfChange(IStorage* root, bool commitLast)
+{
+    Ref<IStream> small, grown, other;
+    ASSERT_EQ(S_OK, root->CreateStream("Small", kCreate, 0, 0, small.out()));
+    ASSERT_EQ(S_OK, root->CreateStream("Grown", kCreate, 0, 0, grown.out()));
+    ASSERT_EQ(S_OK, root->CreateStream("Other", kCreate, 0, 0, other.out()));
+    const std::string a = Pattern(300, 1), b = Pattern(9000, 2), c = Pattern(5000, 3);
+    // Writes taking turns between the streams, as an archive writes its pictures' streams while
+    // its own grows: the grown stream crosses into regular sectors in uneven pieces.
+    for (size_t done = 0; done < b.size(); done += 700) {
+        ULONG take = static_cast<ULONG>(std::min<size_t>(700, b.size() - done));
+        ASSERT_EQ(S_OK, grown->Write(b.data() + done, take, nullptr));
+        ASSERT_EQ(S_OK, small->Write(a.data() + done % a.size(), 1, nullptr));
+        if (done < c.size()) {
+            ULONG part = std::min<ULONG>(take, static_cast<ULONG>(c.size() - done));
+            ASSERT_EQ(S_OK, other->Write(c.data() + done, part, nullptr));
+        }
+    }
+    EXPECT_TRUE(b == WholeStream(grown.get()));
+    // Overwritten inside, cut back below the cutoff and grown again with zeros.
+    LARGE_INTEGER at{};
+    at.QuadPart = 4090;
+    ASSERT_EQ(S_OK, grown->Seek(at, STREAM_SEEK_SET, nullptr));
+    ASSERT_EQ(S_OK, grown->Write("overwritten", 11, nullptr));
+    ULARGE_INTEGER size{};
+    size.QuadPart = 3000;
+    ASSERT_EQ(S_OK, other->SetSize(size));
+    size.QuadPart = 12000;
+    ASSERT_EQ(S_OK, other->SetSize(size));
+    EXPECT_TRUE(c.substr(0, 3000) + std::string(9000, '\0') == WholeStream(other.get()));
+    std::string expected = b;
+    expected.replace(4090, 11, "overwritten");
+    EXPECT_TRUE(expected == WholeStream(grown.get()));
+    small.reset();
+    ASSERT_EQ(S_OK, root->DestroyElement("Small"));
+    // More than the file keeps waiting: part of it is written out on the way.
+    PutStream(root, "Large", Pattern(6 * 1024 * 1024, 4));
+    EXPECT_EQ(Crc32(Pattern(6 * 1024 * 1024, 4)), Crc32(GetStream(root, "Large")));
+    Ref<IStorage> child;
+    ASSERT_EQ(S_OK, root->CreateStorage("Child", kCreate, 0, 0, child.out()));
+    PutStream(child.get(), "Inner", Pattern(2000, 5));
+    child.reset();
+    ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+    // A stream written at the end and dropped before the next commit, which cuts the file
+    // before its sectors.
+    PutStream(root, "Dropped", Pattern(100000, 7));
+    ASSERT_EQ(S_OK, root->DestroyElement("Dropped"));
+    ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+    // After the commit, a last change that only letting the file go writes out.
+    PutStream(root, "Late", Pattern(7000, 6));
+    if (commitLast) {
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+    }
+}
+
+TEST(StorageFileTest, FileWritesWaitingInMemoryGiveTheBytesOfDirectWrites)
+{
+    for (bool commitLast : {true, false}) {
+        SCOPED_TRACE(commitLast ? "committed at the end" : "let go without a last commit");
+        Ref<ILockBytes> bytes;
+        ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.out()));
+        {
+            Ref<IStorage> root;
+            ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(bytes.get(), kCreate, 0, root.out()));
+            WriteEveryKindOfChange(root.get(), commitLast);
+        }
+        std::string path = TestDir("writeback") + "/doc.vst";
+        {
+            Ref<IStorage> root;
+            ASSERT_EQ(S_OK, StgCreateDocfile(path.c_str(), kCreate, 0, root.out()));
+            WriteEveryKindOfChange(root.get(), commitLast);
+        }
+        STATSTG stat{};
+        ASSERT_EQ(S_OK, bytes->Stat(&stat, STATFLAG_NONAME));
+        std::string memory(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
+        ULONG read = 0;
+        ULARGE_INTEGER zero{};
+        ASSERT_EQ(S_OK, bytes->ReadAt(zero, memory.data(), static_cast<ULONG>(memory.size()), &read));
+        ASSERT_EQ(memory.size(), read);
+        const std::string file = ReadFile(path);
+        EXPECT_EQ(memory.size(), file.size());
+        EXPECT_TRUE(memory == file);
+    }
+}
+
 TEST(StorageFileTest, ReadOnlyOpenNeverChangesTheFile)
 {
     std::string path = TestDir("readonly") + "/doc.vst";
