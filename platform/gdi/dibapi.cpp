@@ -56,6 +56,43 @@ std::vector<RGBQUAD> colourTableFor(const BitmapObject& bitmap, int bitCount, UI
     return DibDefaultColours(bitCount);
 }
 
+// Copies `width` pixels of a row between two true-colour surfaces (24 or 32 bits), whose raw
+// pixels are the same XRGB values: pictures of a slide go through here whole, a pixel at a time
+// through getPixel and setPixel would cost more than the rest of their saving.
+void copyTrueColourRow(const Surface& from, int fromRow, Surface& to, int toRow, int width)
+{
+    const uint8_t* in = from.row(fromRow);
+    uint8_t* out = to.row(toRow);
+    if (from.bitCount() == 32 && to.bitCount() == 24) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + 4 * x, 4);
+            out[3 * x] = static_cast<uint8_t>(pixel);
+            out[3 * x + 1] = static_cast<uint8_t>(pixel >> 8);
+            out[3 * x + 2] = static_cast<uint8_t>(pixel >> 16);
+        }
+    } else if (from.bitCount() == 32) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + 4 * x, 4);
+            pixel &= 0xFFFFFF;
+            std::memcpy(out + 4 * x, &pixel, 4);
+        }
+    } else if (to.bitCount() == 24) {
+        std::memcpy(out, in, 3 * static_cast<size_t>(width));
+    } else {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = static_cast<uint32_t>(in[3 * x] | (in[3 * x + 1] << 8) | (in[3 * x + 2] << 16));
+            std::memcpy(out + 4 * x, &pixel, 4);
+        }
+    }
+}
+
+bool bothTrueColour(const Surface& a, const Surface& b)
+{
+    return a.bitCount() >= 24 && b.bitCount() >= 24;
+}
+
 } // namespace
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
@@ -103,6 +140,10 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
         int row = bitmapRow(dib.topDown, dib.height, static_cast<int>(start), k);
         if (row < 0 || row >= s.height())
             continue;
+        if (bothTrueColour(block, s)) {
+            copyTrueColourRow(block, k, s, row, width);
+            continue;
+        }
         for (int x = 0; x < width; ++x)
             s.setPixel(x, row, convert(block.getPixel(x, k)));
     }
@@ -185,6 +226,10 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
     for (int k = 0; k < static_cast<int>(lines); ++k) {
         int row = bitmapRow(topDown, s.height(), static_cast<int>(start), k);
         std::memset(block.row(k), 0, stride);
+        if (bothTrueColour(s, block)) {
+            copyTrueColourRow(s, row, block, k, s.width());
+            continue;
+        }
         for (int x = 0; x < s.width(); ++x)
             block.setPixel(x, k, convert(s.getPixel(x, row)));
     }

@@ -88,6 +88,45 @@ TEST_P(DibRoundTrip, SetDIBitsThenGetDIBitsGivesTheSameBits)
 INSTANTIATE_TEST_SUITE_P(EveryDepth, DibRoundTrip,
                          ::testing::Combine(::testing::Values(1, 4, 8, 16, 24, 32), ::testing::Bool()));
 
+// Bitmaps of 24 and 32 bits give and take exact colours in DIBs of both true-colour depths:
+// blue, green, red in memory, a zero fourth byte at 32 bits and zero padding at the row's end.
+TEST(Dib, TrueColourRowsCarryExactColoursBothWays)
+{
+    const COLORREF colours[2][3] = {{RGB(0x12, 0x34, 0x56), RGB(0xFE, 0x01, 0x80), RGB(0, 0, 0xFF)},
+                                    {RGB(0xFF, 0xFF, 0xFF), RGB(1, 2, 3), RGB(0x80, 0, 0)}};
+    for (int bitmapBits : {32, 24})
+        for (int dibBits : {24, 32}) {
+            SCOPED_TRACE(std::to_string(bitmapBits) + "-bit bitmap, " + std::to_string(dibBits) + "-bit DIB");
+            const size_t stride = strideOf(3, dibBits);
+            // Written by hand from the colours, top row first.
+            std::vector<uint8_t> expected(stride * 2, 0);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x) {
+                    uint8_t* p = expected.data() + size_t(y) * stride + size_t(x) * (dibBits / 8);
+                    p[0] = GetBValue(colours[y][x]);
+                    p[1] = GetGValue(colours[y][x]);
+                    p[2] = GetRValue(colours[y][x]);
+                }
+            DibHeader dib;
+            dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, -2, 1, static_cast<WORD>(dibBits), BI_RGB,
+                                          0, 0, 0, 0, 0};
+
+            Canvas source(3, 2, bitmapBits);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                    SetPixel(source.dc(), x, y, colours[y][x]);
+            std::vector<uint8_t> out(expected.size(), 0xEE);
+            ASSERT_EQ(GetDIBits(source.dc(), source.bitmap(), 0, 2, out.data(), dib.info(), DIB_RGB_COLORS), 2);
+            EXPECT_EQ(expected, out);
+
+            Canvas target(3, 2, bitmapBits);
+            ASSERT_EQ(SetDIBits(target.dc(), target.bitmap(), 0, 2, expected.data(), dib.info(), DIB_RGB_COLORS), 2);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_EQ(GetPixel(target.dc(), x, y), colours[y][x]) << x << "," << y;
+        }
+}
+
 TEST(Dib, BottomUpRowsComeFirstInMemoryFromTheBottom)
 {
     DibHeader dib;
