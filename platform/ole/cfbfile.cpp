@@ -27,7 +27,8 @@ HRESULT CompoundFile::InitNew()
     ULARGE_INTEGER zero;
     zero.QuadPart = 0;
     HRESULT hr = m_bytes->SetSize(zero);
-    return FAILED(hr) ? hr : Flush();
+    // The empty file need not reach the disk: a commit makes the file lasting, not its start.
+    return FAILED(hr) ? hr : WriteTables();
 }
 
 uint32_t CompoundFile::FindChild(uint32_t storage, const std::u16string& name) const
@@ -62,6 +63,7 @@ void CompoundFile::UnindexChild(uint32_t entry)
 
 void CompoundFile::Rename(uint32_t entry, const std::u16string& name)
 {
+    m_changed = true;
     bool indexed = entry != 0 && m_dir[entry].parent != kNoStream;
     if (indexed)
         UnindexChild(entry);
@@ -90,6 +92,7 @@ HRESULT CompoundFile::CreateChild(uint32_t storage, const std::u16string& name, 
     created.key = NameKey(name);
     LinkChild(storage, static_cast<uint32_t>(slot));
     *entry = static_cast<uint32_t>(slot);
+    m_changed = true;
     return S_OK;
 }
 
@@ -105,6 +108,7 @@ void CompoundFile::CollectSubtree(uint32_t entry, std::vector<uint32_t>* out) co
 
 void CompoundFile::Destroy(uint32_t entry)
 {
+    m_changed = true;
     UnindexChild(entry);
     std::vector<uint32_t>& siblings = m_dir[m_dir[entry].parent].children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), entry), siblings.end());
@@ -279,6 +283,7 @@ HRESULT CompoundFile::SetStreamSize(uint32_t entry, uint64_t size)
 {
     if (size > kMaxStreamSize)
         return STG_E_MEDIUMFULL;
+    m_changed = true;
     uint64_t old = m_dir[entry].size;
     HRESULT hr = MoveAndResize(entry, size);
     if (SUCCEEDED(hr) && size > old)
@@ -293,6 +298,7 @@ HRESULT CompoundFile::WriteStream(uint32_t entry, uint64_t pos, const void* buff
     uint64_t end = pos + cb;
     if (end > kMaxStreamSize)
         return STG_E_MEDIUMFULL;
+    m_changed = true;
     uint64_t old = m_dir[entry].size;
     if (end > old) {
         // Only the gap before the written bytes needs zeros.

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] HRESULT Load();
     // Writes the directory and the tables and flushes the byte array.
     [[nodiscard]] HRESULT Flush();
+    // Whether anything changed since the tables were last written.
+    bool Changed() const { return m_changed; }
 
     bool Writable() const { return m_writable; }
     const DirEntry& Entry(uint32_t entry) const { return m_dir[entry]; }
@@ -71,7 +73,11 @@ public:
     void Destroy(uint32_t entry);
     // Renames an element (the root included) and keeps its parent's index up to date.
     void Rename(uint32_t entry, const std::u16string& name);
-    void SetClass(uint32_t entry, REFCLSID clsid) { m_dir[entry].clsid = clsid; }
+    void SetClass(uint32_t entry, REFCLSID clsid)
+    {
+        m_dir[entry].clsid = clsid;
+        m_changed = true;
+    }
     // The element and every element below it.
     void CollectSubtree(uint32_t entry, std::vector<uint32_t>* out) const;
 
@@ -120,7 +126,9 @@ private:
     [[nodiscard]] HRESULT MarkUsed(std::vector<uint8_t>* used,
                                    const std::vector<uint32_t>& sectors) const;
 
-    // Saving (cfbflush.cpp).
+    // Saving (cfbflush.cpp). WriteTables writes the directory and the tables without flushing
+    // the byte array.
+    [[nodiscard]] HRESULT WriteTables();
     void SizeTables();
     std::vector<uint8_t> SerializeDirectory();
     void BuildTree(uint32_t storage, std::vector<uint32_t>* left, std::vector<uint32_t>* right,
@@ -146,6 +154,7 @@ private:
     size_t m_miniFreeHint = 0;
     // Every directory slot from 1 below this one is in use.
     size_t m_dirFreeHint = 1;
+    bool m_changed = false;
 };
 
 // Element names: checked and converted between code page 1252 and UTF-16 (names.cpp).

@@ -172,6 +172,12 @@ HRESULT CompoundFile::Flush()
 {
     if (!m_writable)
         return STG_E_ACCESSDENIED;
+    HRESULT hr = WriteTables();
+    return FAILED(hr) ? hr : m_bytes->Flush();
+}
+
+HRESULT CompoundFile::WriteTables()
+{
     SizeTables();
 
     std::vector<uint32_t> fat(m_fatSectors.size() * kTableEntries, kFreeSect);
@@ -244,7 +250,9 @@ HRESULT CompoundFile::Flush()
     ULARGE_INTEGER size;
     size.QuadPart = (uint64_t{m_used.size()} + 1) * kSectorSize;
     hr = m_bytes->SetSize(size);
-    return FAILED(hr) ? hr : m_bytes->Flush();
+    if (SUCCEEDED(hr))
+        m_changed = false;
+    return hr;
 }
 
 } // namespace ole_internal

@@ -108,9 +108,10 @@ HRESULT DocFile::Revert()
 
 void DocFile::Close()
 {
-    // A direct root keeps what was written; its tables are written now, unless the file is a
-    // replacement that was never committed (that one is removed instead).
-    if (m_started && m_writable && m_overlay == nullptr && m_replaceTarget.empty())
+    // A direct root keeps what was written; its tables are written now, unless nothing changed
+    // since they were last written or the file is a replacement that was never committed (that
+    // one is removed instead).
+    if (m_started && m_writable && m_overlay == nullptr && m_replaceTarget.empty() && m_engine->Changed())
         (void)m_engine->Flush();
     for (OpenElement* element : m_open)
         element->reverted = true;

@@ -617,6 +617,40 @@ TEST(StorageFileTest, ReadOnlyOpenNeverChangesTheFile)
     EXPECT_EQ(infoBefore.st_mtim.tv_nsec, infoAfter.st_mtim.tv_nsec);
 }
 
+TEST(StorageFileTest, ReadWriteOpenWithoutChangesLeavesTheFileAlone)
+{
+    std::string path = TestDir("unchanged") + "/doc.vst";
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgCreateDocfile(path.c_str(), kCreate, 0, root.out()));
+        PutStream(root.get(), "Contents", Pattern(20000, 1));
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+        // Let go after its commit with nothing changed since: its tables are not written again.
+    }
+    struct stat infoBefore{};
+    ASSERT_EQ(0, stat(path.c_str(), &infoBefore));
+    std::string before = ReadFile(path);
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, kOpenRW, nullptr, 0, root.out()));
+        EXPECT_EQ(Pattern(20000, 1), GetStream(root.get(), "Contents"));
+    }
+    struct stat infoAfter{};
+    ASSERT_EQ(0, stat(path.c_str(), &infoAfter));
+    EXPECT_EQ(before, ReadFile(path));
+    EXPECT_EQ(infoBefore.st_mtim.tv_sec, infoAfter.st_mtim.tv_sec);
+    EXPECT_EQ(infoBefore.st_mtim.tv_nsec, infoAfter.st_mtim.tv_nsec);
+    // A change made through such an open is written when it is let go.
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, kOpenRW, nullptr, 0, root.out()));
+        PutStream(root.get(), "Added", "kept without a commit");
+    }
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, kOpenRead, nullptr, 0, root.out()));
+    EXPECT_EQ("kept without a commit", GetStream(root.get(), "Added"));
+}
+
 TEST(StorageFileTest, CreatingOverAFileReplacesItOnlyAtCommit)
 {
     std::string dir = TestDir("replace");
