@@ -706,7 +706,9 @@ int CShowDoc::Repeat(CObject* pContext)
     if (!m_pTransactions)
         return 0;
     m_pTransactions->Repeat(pContext);
-    SetModifiedFlag(!m_pTransactions->IsClean());
+    // Repeating changes nothing, so the modified mark stays as it is: it may stand for changes
+    // that the history does not hold (typing in the outline that is not yet written back), and
+    // taking it from the history would let such work be closed unsaved without a question.
     return 1;
 }
 

@@ -211,6 +211,7 @@ public:
     void AddTransaction(CTransaction* pTransaction);
     int Undo(CObject* pContext);
     int Redo(CObject* pContext);
+    // The history's repeat, which does nothing; the modified mark stays. 0 without a history.
     int Repeat(CObject* pContext);
     void ResetUndo();
     void ClearUndo();

@@ -91,6 +91,7 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND(ID_EDIT_REPEAT, OnEditRepeat)
     ON_COMMAND_RANGE(ID_NODE_COMMAND_FIRST, ID_NODE_COMMAND_LAST, OnNodeCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_NODE_COMMAND_FIRST, ID_NODE_COMMAND_LAST, OnUpdateNodeCommand)
     ON_COMMAND(ID_SLIDE_DELETE, OnDeleteSlide)
@@ -154,6 +155,7 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_COMMAND(ID_SOUND_NEW, OnNewSound)
     ON_COMMAND(ID_SOUND_EDIT, OnEditSound)
     ON_COMMAND(ID_SOUND_OUTPUT, OnSoundOutput)
+    ON_COMMAND(ID_SOUND_DELETE, OnDeleteSounds)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -491,11 +493,7 @@ BOOL CShowView::DeleteSelectedFrames()
     auto* pDelete = new CDeleteFrameSelectionTransaction(pSelection, pDoc);
     pDelete->Do(this);
     pDoc->AddTransaction(pDelete);
-    if (pPage->GetChildCount() == 0 && pPage == pDoc->GetSlideGroup()) {
-        auto* pCreate = new CCreateSlideTransaction(1, pPage, nullptr, pDoc, 1);
-        pCreate->Do(this);
-        pDoc->AddTransaction(pCreate);
-    }
+    keepASlide(pPage);
     if (pSelection->GetChildCount() > 0)
         return TRUE;
     if (pGroupPage && pGroupPage->GetChildCount() > 0) {
@@ -504,6 +502,34 @@ BOOL CShowView::DeleteSelectedFrames()
         pSelection->Select(pNext, 0, 1, 0);
     }
     return TRUE;
+}
+
+BOOL CShowView::DeleteSelectedSounds()
+{
+    CShowDoc* pDoc = GetDocument();
+    CGroupFrame* pSounds = pDoc ? pDoc->GetSoundGroup() : nullptr;
+    if (!pSounds || pSounds->GetChildCount() == 0)
+        return FALSE;
+    CFrameSelection* pSelection = pSounds->GetOwnSelection();
+    if (pSelection && pSelection->GetChildCount() > 0) {
+        auto* pDelete = new CDeleteFrameSelectionTransaction(pSelection, pDoc);
+        pDelete->Do(this);
+        pDoc->AddTransaction(pDelete);
+    }
+    keepASlide(GetActiveGroup());
+    return TRUE;
+}
+
+// A presentation never runs out of slides: an emptied slide group gets a new slide in the same
+// undo step.
+void CShowView::keepASlide(CGroupFrame* pPage)
+{
+    CShowDoc* pDoc = GetDocument();
+    if (!pDoc || !pPage || pPage->GetChildCount() != 0 || pPage != pDoc->GetSlideGroup())
+        return;
+    auto* pCreate = new CCreateSlideTransaction(1, pPage, nullptr, pDoc, 1);
+    pCreate->Do(this);
+    pDoc->AddTransaction(pCreate);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -911,6 +937,12 @@ void CShowView::OnEditRedo()
         return;
     if (CShowDoc* pDoc = GetDocument())
         pDoc->Redo(this);
+}
+
+void CShowView::OnEditRepeat()
+{
+    if (CShowDoc* pDoc = GetDocument())
+        pDoc->Repeat(this);
 }
 
 void CShowView::OnUpdateEditRedo(CCmdUI* pCmdUI)

@@ -149,6 +149,9 @@ public:
     virtual BOOL InvalidateItem(CObject* pItem, LONG nHint, BOOL bErase);
     virtual BOOL InvalidateObject(CObject* pObject, LONG nHint, BOOL bErase);
     virtual BOOL DeleteSelectedFrames();
+    // Deletes the selected sounds of the document's sound group (the presentation's own
+    // sounds) in the open undo step; FALSE when the group holds no sound.
+    BOOL DeleteSelectedSounds();
     virtual int OnSelectionChanged(LPARAM lArg);
     virtual int OnSelectionChanging(LPARAM lArg);
     virtual CGroupFrame* GetScratchGroup();
@@ -257,6 +260,9 @@ protected:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnEditRedo();
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Repeat goes to the document for this view, without offering it to the tool; the
+    // document's update keeps it disabled.
+    void OnEditRepeat();
     // The graphic editor's node commands go to the tool alone.
     void OnNodeCommand(UINT nId);
     void OnUpdateNodeCommand(CCmdUI* pCmdUI);
@@ -341,6 +347,8 @@ protected:
     void OnNewSound();
     void OnEditSound();
     void OnSoundOutput();
+    // The selected presentation sounds are deleted, as one undo step.
+    void OnDeleteSounds();
 
     // The Properties command and the page commands: the object sheet for this view
     // (dialogs/showviewsheet.cpp, built with the dialogs).
@@ -398,6 +406,8 @@ protected:
     CBulletAttributes m_bulletAttrs;
 
 private:
+    // An emptied slide group gets one new slide in the open undo step.
+    void keepASlide(CGroupFrame* pPage);
     // Offers a fill or outline (the set's only mark) to the graphic text tool: TRUE when it took
     // it. Otherwise the selection that is to take it, with its undo step opened (null when
     // nothing is selected).

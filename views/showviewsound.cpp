@@ -6,6 +6,7 @@
 #include "document/groupframe.h"
 #include "document/media/soundframe.h"
 #include "document/pageframe.h"
+#include "document/showdoc.h"
 #include "foundation/wtime.h"
 #include "objects/sound/soundobject.h"
 #include "platform/framework/app.h"
@@ -58,6 +59,15 @@ void CShowView::OnEditSound()
 {
     if (WWaveObject* pSound = GetTargetSound())
         pSound->OpenEditor(AfxGetMainWnd());
+}
+
+void CShowView::OnDeleteSounds()
+{
+    CShowDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    pDoc->BeginUndoStep(IDS_UNDO_DELETE);
+    DeleteSelectedSounds();
 }
 
 void CShowView::OnSoundOutput()

@@ -233,10 +233,12 @@
 // Paste special: the list and result text of a device-independent bitmap.
 #define IDS_PASTE_BITMAP 24703
 
-// Sound commands: the selected sound's editor and output-device dialog, a new empty sound.
+// Sound commands: the selected sound's editor and output-device dialog, a new empty sound,
+// deleting the selected presentation sounds.
 #define ID_SOUND_EDIT 3080
 #define ID_SOUND_OUTPUT 3081
 #define ID_SOUND_NEW 33091
+#define ID_SOUND_DELETE 33210
 
 // Text attribute commands: the style toggles, the alignments (left, centre, right, justified),
 // the font-name and font-size boxes of the text bar, the bullet toggle and a command that is

@@ -376,6 +376,33 @@ TEST_F(TimelineTest, ARightClickOnASoundOffersItsEditor)
     }
 }
 
+// The sound menu of one of the presentation's own sounds offers its deletion: chosen by its
+// mnemonic, the sound leaves the presentation in one undo step, and its row goes.
+TEST_F(TimelineTest, APresentationSoundIsDeletedFromItsMenu)
+{
+    auto* pFrame = new WSoundObjectFrame(new WWaveObject(8, 1, 11025), nullptr);
+    CGroupFrame* pSounds = m_pDoc->GetSoundGroup();
+    pSounds->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+    m_pList->Invalidate();
+    Pump();
+    const int nRow = m_pDoc->GetSlideCount();
+    ASSERT_EQ(m_pList->GetAdapter()->GetItemChecked(nRow), pFrame);
+    const int nHeight = m_pList->GetRowHeight();
+    POINT screen{60, nRow * nHeight + nHeight / 2};
+    m_pList->ClientToScreen(&screen);
+    platform::WinInjectKey('D', true);
+    platform::WinInjectKey('D', false);
+    m_pList->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pList->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    Pump();
+    EXPECT_EQ(pSounds->GetChildCount(), 0);
+    EXPECT_EQ(m_pList->GetAdapter()->GetItemChecked(nRow), nullptr);
+    m_pDoc->Undo(nullptr);
+    Pump();
+    ASSERT_EQ(pSounds->GetChildCount(), 1);
+    EXPECT_EQ(m_pList->GetAdapter()->GetItemChecked(nRow), pSounds->GetChildAt(0));
+}
+
 // Transition markers inside a slide: the entry marker dragged right stops before the exit
 // transition, the release sets the duration in one undo step of its own.
 TEST_F(TimelineTest, AnEntryMarkerSetsTheTransitionsDurationInAnUndoStep)

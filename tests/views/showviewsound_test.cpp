@@ -139,6 +139,62 @@ TEST_F(ShowViewSoundTest, NewSoundGoesLastOnTheSlideAsOneUndoStepAndOpensItsEdit
     }
 }
 
+// Deleting sounds takes the selected sounds out of the presentation's own sounds in one undo
+// step named as a deletion; sounds on slides and unselected sounds stay.
+TEST_F(ShowViewSoundTest, DeleteSoundsTakesTheSelectedPresentationSoundsInOneStep)
+{
+    CPageFrame* pSlide = m_pDoc->GetCurrentSlide();
+    CGroupFrame* pSounds = m_pDoc->GetSoundGroup();
+    ASSERT_NE(pSounds, nullptr);
+    ASSERT_NE(pSounds->GetOwnSelection(), nullptr);
+    const int nSlideChildren = pSlide->GetChildCount() + 1;
+    WSoundObjectFrame* pOnSlide = addSound(pSlide);
+    WSoundObjectFrame* pA = addSound(pSounds);
+    WSoundObjectFrame* pB = addSound(pSounds);
+    WSoundObjectFrame* pC = addSound(pSounds);
+    const std::vector<CFrame*> all = {pA, pB, pC};
+    const auto soundsLeft = [&] {
+        std::vector<CFrame*> left;
+        for (int i = 0; i < pSounds->GetChildCount(); ++i)
+            left.push_back(pSounds->GetChildAt(i));
+        return left;
+    };
+    struct Case {
+        const char* name;
+        std::vector<CFrame*> selected; // in the sound group
+        std::vector<CFrame*> left;
+    };
+    const Case cases[] = {
+        {"two of three selected", {pA, pC}, {pB}},
+        {"the sound on the slide selected in the view", {}, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pView->GetSelection()->DeselectAll(1);
+        m_pView->GetSelection()->Select(pOnSlide, 1, 1, 1);
+        pSounds->GetOwnSelection()->DeselectAll(0);
+        for (CFrame* pFrame : c.selected)
+            pSounds->GetOwnSelection()->Select(pFrame, 1, 0, 1);
+        const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
+        command(ID_SOUND_DELETE);
+        EXPECT_EQ(soundsLeft(), c.left);
+        EXPECT_EQ(pSlide->GetChildCount(), nSlideChildren);
+        if (c.left.size() == all.size())
+            continue;
+        EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps + 1);
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_DELETE);
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(soundsLeft(), all);
+    }
+    // Without sounds in the presentation nothing happens.
+    for (CFrame* pFrame : all)
+        pSounds->RemoveChild(pFrame);
+    command(ID_SOUND_DELETE);
+    EXPECT_EQ(pSounds->GetChildCount(), 0);
+    EXPECT_EQ(pSlide->GetChildCount(), nSlideChildren);
+    m_pView->GetSelection()->DeselectAll(1);
+}
+
 TEST_F(ShowViewSoundTest, EditorAndOutputCommandsActOnTheTargetSoundOnly)
 {
     CPageFrame* pSlide = m_pDoc->GetCurrentSlide();
