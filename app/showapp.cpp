@@ -193,13 +193,15 @@ void CShowApp::startConfiguration()
 
     AppInfoBlock info;
     info.profileFile = m_strProfileName;
-    info.programDir = m_strUserDir;
+    info.programDir = m_strProgramDir;
     info.secondDir = nullptr;
     info.filePrefix = "vst";
     info.title = "Orvex Vistelle!";
     info.version = "6.00";
     info.menuResourceId = IDS_TOOL_CONFIG_NAME;
     UiSetAppInfo(info);
+    // The layer's files that the program writes are the user's own copies.
+    UiSetUserDir(m_strUserDir);
     CCompanionMerger::SetFolders(m_strProgramDir, m_strUserDir);
     // The shared foundation registers the custom controls' classes when it first starts.
     SharedSetControlClassHooks(SharedRegisterControlClasses, SharedUnregisterControlClasses);

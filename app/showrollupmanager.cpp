@@ -34,9 +34,9 @@ void identity(CString& title, CString& version)
 
 CShowRollupManager::CShowRollupManager(CFrameWnd* frame, BtnCache cache) : WRollupManager(frame), m_cache(cache) {}
 
-std::string CShowRollupManager::LayoutFilePath()
+std::string CShowRollupManager::LayoutFilePath(UiConfigUse use)
 {
-    return UiConfigFilePath(kLayoutTail);
+    return UiConfigFilePath(kLayoutTail, use);
 }
 
 BOOL CShowRollupManager::Initialise(int value1, int value2)
@@ -77,7 +77,7 @@ BOOL CShowRollupManager::isSoundLayout() const
 
 BOOL CShowRollupManager::loadLayout()
 {
-    const std::string path = LayoutFilePath();
+    const std::string path = LayoutFilePath(UiConfigUse::Read);
     if (path.empty() || ::GetFileAttributes(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return FALSE;
     bool sound = false;
@@ -147,7 +147,7 @@ void CShowRollupManager::ReopenSavedGroups()
 
 BOOL CShowRollupManager::SaveLayout()
 {
-    const std::string path = LayoutFilePath();
+    const std::string path = LayoutFilePath(UiConfigUse::Write);
     if (path.empty())
         return FALSE;
     CString tempName;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "bars/rollups/wrollupmanager.h"
+#include "bars/uiappinfo.h"
 #include "foundation/look3d.h"
 
 #include <string>
@@ -25,8 +26,9 @@ public:
     // could not be written.
     BOOL SaveLayout();
 
-    // The layout file: the user's configuration folder, the file prefix and "rollups.cfg".
-    static std::string LayoutFilePath();
+    // The layout file: the file prefix and "rollups.cfg" in the user's folder, or to read, in
+    // the program directory while the user has no copy.
+    static std::string LayoutFilePath(UiConfigUse use);
 
 private:
     // The default arrangement: group 1 and its roll-up.

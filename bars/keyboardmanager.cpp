@@ -199,7 +199,8 @@ bool WKeyboardManager::readProfilePath(const char* key, std::string& path) const
 
 void WKeyboardManager::writeDefaultProfile()
 {
-    std::string path = UiConfigFilePath("def.acl");
+    // The key files are written as the user changes the keys: the default is the user's own.
+    std::string path = UiConfigFilePath("def.acl", UiConfigUse::Write);
     writeProfilePath(kDefaultFileKey, path);
     writeProfilePath(kActiveFileKey, path);
     m_defaultFile = path;

@@ -141,7 +141,7 @@ bool cfgGetItems(CfgReader& reader, std::vector<MenuConfigItem>& items, int dept
     return true;
 }
 
-std::string menuConfigPath() { return UiConfigFilePath("menu.cfg"); }
+std::string menuConfigPath(UiConfigUse use) { return UiConfigFilePath("menu.cfg", use); }
 
 std::string menuItemText(HMENU menu, int position)
 {
@@ -207,7 +207,7 @@ BOOL MenuConfigWrite(const std::vector<MenuConfigItem>& items)
     const UiAppInfoRecord* info = UiGetAppInfo();
     if (!info)
         return FALSE;
-    std::string path = menuConfigPath();
+    std::string path = menuConfigPath(UiConfigUse::Write);
     DWORD attributes = GetFileAttributes(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         MenuConfigError(path, FALSE, kMenuConfigReadOnly);
@@ -240,7 +240,7 @@ BOOL MenuConfigRead(std::vector<MenuConfigItem>& items, bool& bodyDamaged)
     const UiAppInfoRecord* info = UiGetAppInfo();
     if (!info)
         return FALSE;
-    std::string path = menuConfigPath();
+    std::string path = menuConfigPath(UiConfigUse::Read);
     DWORD attributes = GetFileAttributes(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return FALSE;

@@ -1,5 +1,8 @@
 #include "bars/uiappinfo.h"
 
+#include "platform/system/files.h"
+#include "platform/window/window.h"
+
 namespace {
 
 UiAppInfoRecord& appInfo()
@@ -38,10 +41,26 @@ const UiAppInfoRecord* UiGetAppInfo() { return appInfo().initialised ? &appInfo(
 
 void UiClearAppInfo() { appInfo() = UiAppInfoRecord(); }
 
-std::string UiConfigFilePath(const char* tail)
+void UiSetUserDir(const char* dir) { appInfo().userDir = appInfoDir(dir); }
+
+std::string UiConfigFilePath(const char* tail, UiConfigUse use)
 {
     const UiAppInfoRecord* info = UiGetAppInfo();
     if (!info)
         return std::string();
-    return info->programDir + info->filePrefix + tail;
+    const std::string shared = info->programDir + info->filePrefix + tail;
+    if (info->userDir.empty())
+        return shared;
+    const std::string own = info->userDir + info->filePrefix + tail;
+    if (use == UiConfigUse::Read && GetFileAttributes(own.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return shared;
+    return own;
 }
+
+void UiEnableDlgItem(HWND hDialog, int nId, BOOL bEnable)
+{
+    if (HWND hItem = GetDlgItem(hDialog, nId))
+        EnableWindow(hItem, bEnable);
+}
+
+DWORD UiLayerOption() { return UiOptionToolTips; }

@@ -69,7 +69,7 @@ public:
     std::unique_ptr<CArchive> m_archive;
 };
 
-std::string BarCfgPath() { return UiConfigFilePath(kBarCfgTail); }
+std::string BarCfgPath(BOOL load) { return UiConfigFilePath(kBarCfgTail, load ? UiConfigUse::Read : UiConfigUse::Write); }
 
 void BarCfgReport(const std::string& path, BOOL loading, int kind)
 {
@@ -104,7 +104,7 @@ std::unique_ptr<BarCfgFile> BarCfgOpenArchive(BOOL load)
     const UiAppInfoRecord* info = UiGetAppInfo();
     if (info == nullptr)
         return nullptr;
-    const std::string path = BarCfgPath();
+    const std::string path = BarCfgPath(load);
     const DWORD attributes = ::GetFileAttributes(path.c_str());
     if (load) {
         if (attributes == INVALID_FILE_ATTRIBUTES)

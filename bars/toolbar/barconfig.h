@@ -41,8 +41,9 @@ enum BarCfgErrorKind : int {
 // An open configuration file: the archive is positioned at the body.
 class BarCfgFile;
 
-// The file's path, or an empty text while the layer is not configured.
-std::string BarCfgPath();
+// The file's path to load from (the user's copy, or the program directory's while the user has
+// none) or to save to, or an empty text while the layer is not configured.
+std::string BarCfgPath(BOOL load);
 // Opens the file for loading (checking the header) or saving (writing the header into the
 // temporary file). Failures are reported (BarCfgReport) and give null; a missing file when
 // loading and a missing application record give null without a message.

@@ -5,7 +5,9 @@
 // The tip state (last hit, last bar, last point) is shared by all bars; everything runs on the
 // user-interface thread, so no lock is taken.
 #include "bars/toolbar/orvextoolbar.h"
+
 #include "bars/toolbar/toolbaritem.h"
+#include "bars/uiappinfo.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/resource.h"
 #include "platform/window/commctrl.h"
@@ -138,7 +140,7 @@ void WOrvexToolBar::ShowTip(int x, int y, int hit)
     if (hit == m.tip.lastHit && m.tip.lastBar == this)
         return;
     DestroyTip(FALSE, FALSE);
-    if (m.flyout.bar == nullptr || m.flyout.bar == this)
+    if ((UiLayerOption() & UiOptionToolTips) && (m.flyout.bar == nullptr || m.flyout.bar == this))
         m_hWndTip = CreateTipWindow();
     m.tip.lastHit = hit;
     m.tip.lastBar = this;

@@ -4,6 +4,7 @@
 #include "bars/toolbar/barframe.h"
 #include "bars/toolbar/launcher.h"
 #include "bars/toolbar/toolbaritem.h"
+#include "bars/uiappinfo.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
@@ -749,7 +750,7 @@ int WOrvexToolBar::OnToolHitTest(CPoint point, CRect* pRectHint) const
 BOOL WOrvexToolBar::PreTranslateMessage(MSG* pMsg)
 {
     const BarModuleState& m = BarModule();
-    if (m.flyout.bar == nullptr || m.flyout.bar == this)
+    if (((UiLayerOption() & UiOptionToolTips) || m.statusHelp) && (m.flyout.bar == nullptr || m.flyout.bar == this))
         TipFilter(pMsg->message, pMsg->pt.x, pMsg->pt.y);
     // A control that wants every key for the moment (a combo box with its list dropped, which
     // Enter confirms and Escape closes) handles them itself.

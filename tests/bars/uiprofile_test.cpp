@@ -3,7 +3,10 @@
 #include "bars/uiappinfo.h"
 #include "bars/uiprofile.h"
 #include "platform/system/profile.h"
+#include "platform/window/window.h"
 #include "tests/support/tempdir.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -34,10 +37,60 @@ TEST_F(UiProfileTest, AppInfoCopiesTextsAndEndsFoldersWithBackslash)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->programDir, "D:\\prog\\");
     EXPECT_EQ(info->secondDir, "");
-    EXPECT_EQ(UiConfigFilePath("def.acl"), "D:\\prog\\vstdef.acl");
+    EXPECT_EQ(UiConfigFilePath("def.acl", UiConfigUse::Write), "D:\\prog\\vstdef.acl");
     UiClearAppInfo();
     EXPECT_EQ(UiGetAppInfo(), nullptr);
-    EXPECT_EQ(UiConfigFilePath("menu.cfg"), "");
+    EXPECT_EQ(UiConfigFilePath("menu.cfg", UiConfigUse::Read), "");
+}
+
+// The program directory is shared and only read: the files the program writes are the user's
+// own copies, and a file is read from the program directory only while the user has none.
+TEST_F(UiProfileTest, TheFilesTheProgramWritesAreTheUsersOwnCopies)
+{
+    std::filesystem::create_directories(host("prog"));
+    std::filesystem::create_directories(host("user"));
+    testing_support::WriteHostFile(host("prog/vstbars.cfg"), "shipped");
+    testing_support::WriteHostFile(host("prog/vstmenu.cfg"), "shipped");
+    testing_support::WriteHostFile(host("user/vstmenu.cfg"), "the user's");
+    const struct {
+        const char* name;
+        const char* userDir;
+        const char* tail;
+        const char* read;
+        const char* write;
+    } cases[] = {
+        {"no user folder", nullptr, "bars.cfg", "D:\\prog\\vstbars.cfg", "D:\\prog\\vstbars.cfg"},
+        {"only the program directory has it", "D:\\user", "bars.cfg", "D:\\prog\\vstbars.cfg",
+         "D:\\user\\vstbars.cfg"},
+        {"the user has a copy", "D:\\user\\", "menu.cfg", "D:\\user\\vstmenu.cfg", "D:\\user\\vstmenu.cfg"},
+        {"neither has it", "D:\\user", "def.acl", "D:\\prog\\vstdef.acl", "D:\\user\\vstdef.acl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiSetUserDir(c.userDir);
+        EXPECT_EQ(UiConfigFilePath(c.tail, UiConfigUse::Read), c.read);
+        EXPECT_EQ(UiConfigFilePath(c.tail, UiConfigUse::Write), c.write);
+    }
+    // The record keeps the program directory the application gave; the user folder stands apart.
+    EXPECT_EQ(UiGetAppInfo()->programDir, "D:\\prog\\");
+}
+
+TEST_F(UiProfileTest, EnableDlgItemActsOnlyOnAControlTheDialogHas)
+{
+    HWND hDialog = CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hDialog, nullptr);
+    HWND hItem = CreateWindowEx(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, hDialog, reinterpret_cast<HMENU>(7), nullptr,
+                                nullptr);
+    ASSERT_NE(hItem, nullptr);
+    UiEnableDlgItem(hDialog, 7, FALSE);
+    EXPECT_FALSE(IsWindowEnabled(hItem));
+    UiEnableDlgItem(hDialog, 8, TRUE);
+    EXPECT_FALSE(IsWindowEnabled(hItem));
+    UiEnableDlgItem(hDialog, 7, TRUE);
+    EXPECT_TRUE(IsWindowEnabled(hItem));
+    DestroyWindow(hDialog);
+    // The tool bars' tips are always on.
+    EXPECT_EQ(UiLayerOption(), 1u);
 }
 
 TEST_F(UiProfileTest, IntegersKeepTheirSign)
