@@ -139,7 +139,8 @@ WKeyboardManager::WKeyboardManager(WCommandRegistry* registry) : m_registry(regi
 {
     if (const UiAppInfoRecord* info = UiGetAppInfo()) {
         m_profileFile = info->profileFile;
-        m_programDir = info->programDir;
+        // Key files are written as the user saves them: in the user's own folder.
+        m_programDir = info->userDir.empty() ? info->programDir : info->userDir;
     }
 }
 

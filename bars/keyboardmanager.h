@@ -52,6 +52,8 @@ public:
     const std::vector<ACCEL>& GetAccelEntries() const { return m_accelEntries; }
 
     UINT GetMenuResourceId() const { return m_menuResourceId; }
+    // Where the user's key files are kept and looked for: the user's own folder of the layer's
+    // files, or the program directory when there is none.
     const std::string& GetProgramDir() const { return m_programDir; }
     const std::string& GetActiveFile() const { return m_activeFile; }
     const std::string& GetDefaultFile() const { return m_defaultFile; }
