@@ -2,6 +2,7 @@
 // platform's input; the window system runs on the real clock; resizing the native window
 // resizes the virtual screen.
 #include "platform/display/display_internal.h"
+#include "platform/display/x11clipboard.h"
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/surface.h"
@@ -14,12 +15,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// How often the clipboard is looked at while other programs may be waiting on it.
+constexpr int kClipboardSliceMs = 20;
 
 int virtualKey(SDL_Keycode key, bool* extended)
 {
@@ -88,20 +93,23 @@ SDL_SystemCursor systemCursor(int id)
     }
 }
 
-// The host's clipboard, for text.
-void putHostText(const std::string& utf8)
+// The host's clipboard through SDL, which knows only text.
+void putHostText(const std::vector<HostClip>& clips)
 {
-    SDL_SetClipboardText(utf8.c_str());
+    for (const HostClip& c : clips)
+        if (c.type == kHostTypeText)
+            SDL_SetClipboardText(c.bytes.c_str());
 }
 
-bool takeHostText(std::string* utf8)
+bool takeHostText(std::vector<HostClip>* clips)
 {
+    clips->clear();
     if (!SDL_HasClipboardText())
         return false;
     char* text = SDL_GetClipboardText();
     if (!text)
         return false;
-    *utf8 = text;
+    clips->push_back(HostClip{kHostTypeText, text});
     SDL_free(text);
     return true;
 }
@@ -131,6 +139,7 @@ public:
             SDL_DestroyRenderer(m_renderer);
         if (m_window)
             SDL_DestroyWindow(m_window);
+        X11ClipboardStop();
         ClipboardSetHost(nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -158,7 +167,11 @@ public:
             return false;
         m_cursors.assign(SDL_NUM_SYSTEM_CURSORS, nullptr);
         SDL_StartTextInput();
-        ClipboardSetHost(&kHostClipboard);
+        // On X, the clipboard speaks the selection protocol itself, which carries pictures, rich
+        // text and files as well as text; elsewhere SDL gives it the host's text.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0 || !X11ClipboardStart())
+            ClipboardSetHost(&kHostClipboard);
         return makeTexture(screen->width(), screen->height());
     }
 
@@ -167,12 +180,17 @@ public:
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
             handle(ev);
+        X11ClipboardPump();
     }
 
     bool waitEvents(DWORD timeout) override
     {
         SDL_Event ev;
         int ms = timeout == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeout, 0x7FFFFFFF));
+        // The clipboard's own connection does not wake SDL: while other programs may be waiting
+        // on it, it is looked at every few milliseconds.
+        if (X11ClipboardBusy() && (ms < 0 || ms > kClipboardSliceMs))
+            ms = kClipboardSliceMs;
         if (SDL_WaitEventTimeout(&ev, ms))
             handle(ev);
         pollEvents();

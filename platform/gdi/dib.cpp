@@ -170,14 +170,7 @@ bool DibFromDeviceBitmap(int width, int height, int rowBytes, int planes, int bi
     const size_t stride = DibStride(width, bitsPerPixel);
     const size_t headerBytes = sizeof(BITMAPINFOHEADER) + table.size() * sizeof(RGBQUAD);
     packed->assign(headerBytes + stride * size_t(height), 0);
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(bitsPerPixel);
-    header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(stride * size_t(height));
+    const BITMAPINFOHEADER header = DibRgbHeader(width, height, bitsPerPixel);
     std::memcpy(packed->data(), &header, sizeof header);
     if (!table.empty())
         std::memcpy(packed->data() + sizeof header, table.data(), table.size() * sizeof(RGBQUAD));
@@ -185,6 +178,19 @@ bool DibFromDeviceBitmap(int width, int height, int rowBytes, int planes, int bi
         std::memcpy(packed->data() + headerBytes + stride * size_t(height - 1 - y), rows + size_t(rowBytes) * size_t(y),
                     used);
     return true;
+}
+
+BITMAPINFOHEADER DibRgbHeader(int width, int height, int bitCount)
+{
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitCount);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(DibStride(width, bitCount) * static_cast<size_t>(height));
+    return header;
 }
 
 } // namespace platform

@@ -29,6 +29,10 @@ inline size_t DibStride(int width, int bitCount)
     return (static_cast<size_t>(width) * static_cast<size_t>(bitCount) + 31) / 32 * 4;
 }
 
+// The header of an uncompressed bottom-up DIB of `width` x `height` pixels (both positive), its
+// image size filled in.
+BITMAPINFOHEADER DibRgbHeader(int width, int height, int bitCount);
+
 // Reads a DIB header and colour table. With DIB_PAL_COLORS the table holds 16-bit indices into
 // `dc`'s palette (the default palette without a DC). Only uncompressed DIBs (BI_RGB, and
 // BI_BITFIELDS with the 5-5-5, 5-6-5 or 8-8-8 masks) are supported; false otherwise.

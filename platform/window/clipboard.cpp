@@ -1,7 +1,8 @@
-// The clipboard: ownership of the handles placed on it, delayed rendering by the owner, and the
-// text formats made from one another on request.
+// The clipboard: ownership of the handles placed on it, delayed rendering by the owner, the
+// text formats made from one another on request, and the exchange with the host's clipboard.
 #include "platform/window/clipboard.h"
 
+#include "platform/window/cliphost_internal.h"
 #include "platform/window/clipshare_internal.h"
 
 #include "platform/gdi/gdi.h"
@@ -36,8 +37,8 @@ struct ClipboardState {
 
     const ClipboardHost* host = nullptr;
     bool changed = false;      // emptied or given data since it was opened
-    bool hostChanged = false;  // the host's text may differ from hostSeen
-    uint64_t hostSeen = ClipShareDigest(std::string()); // digest of the host text last put or taken
+    bool hostChanged = false;  // the host's contents may differ from hostSeen
+    uint64_t hostSeen = ClipShareDigest(std::string()); // digest of the host contents last put or taken
     bool shareChanged = false; // changed since the shared store was last written
 };
 
@@ -54,12 +55,17 @@ bool isTextFormat(UINT format)
     return std::find(std::begin(kTextFormats), std::end(kTextFormats), format) != std::end(kTextFormats);
 }
 
-ClipEntry* findEntry(UINT format)
+ClipEntry* findEntryIn(std::vector<ClipEntry>& entries, UINT format)
 {
-    for (ClipEntry& e : clip().entries)
+    for (ClipEntry& e : entries)
         if (e.format == format)
             return &e;
     return nullptr;
+}
+
+ClipEntry* findEntry(UINT format)
+{
+    return findEntryIn(clip().entries, format);
 }
 
 void freeData(UINT format, HANDLE data)
@@ -216,17 +222,24 @@ HANDLE madeText(UINT format)
     return block;
 }
 
-// Takes the host's text when another program changed it since the clipboard last looked.
-void importFromHost()
+// A digest of the host's contents, to know the host's copy of what was put there.
+uint64_t hostDigest(const std::vector<HostClip>& clips)
 {
-    ClipboardState& s = clip();
-    if (!s.host || !s.hostChanged || s.open)
-        return;
-    s.hostChanged = false;
-    std::string utf8;
-    if (!s.host->take(&utf8) || ClipShareDigest(utf8) == s.hostSeen)
-        return;
-    s.hostSeen = ClipShareDigest(utf8);
+    std::string all;
+    for (const HostClip& c : clips) {
+        all += c.type;
+        all += '\0';
+        all += std::to_string(c.bytes.size());
+        all += '\0';
+        all += c.bytes;
+    }
+    return ClipShareDigest(all);
+}
+
+// The host's text as code page 1252 text with "\r\n" line ends, terminated; null when memory
+// runs out.
+HGLOBAL ansiTextBlock(const std::string& utf8)
+{
     std::string text;
     for (char c : Utf8ToAnsi(utf8)) {
         if (c == '\n' && (text.empty() || text.back() != '\r'))
@@ -237,31 +250,65 @@ void importFromHost()
     auto* bytes = static_cast<char*>(GlobalLock(block));
     if (!bytes) {
         GlobalFree(block);
-        return;
+        return nullptr;
     }
     std::memcpy(bytes, text.c_str(), text.size() + 1);
     GlobalUnlock(block);
+    return block;
+}
+
+// Takes the host's contents when another program changed them since the clipboard last looked.
+// Forms that do not read are left out; when none reads, the clipboard keeps what it had.
+void importFromHost()
+{
+    ClipboardState& s = clip();
+    if (!s.host || !s.hostChanged || s.open)
+        return;
+    s.hostChanged = false;
+    std::vector<HostClip> clips;
+    if (!s.host->take(&clips) || hostDigest(clips) == s.hostSeen)
+        return;
+    s.hostSeen = hostDigest(clips);
+    std::vector<ClipEntry> entries;
+    for (const HostClip& c : clips) {
+        UINT format = CF_TEXT;
+        HANDLE data = nullptr;
+        if (c.type == kHostTypeText)
+            data = ansiTextBlock(c.bytes);
+        else
+            ClipHostFormat(c, &format, &data);
+        if (!data)
+            continue;
+        // The host's first form of a format wins: it is the one it prefers.
+        if (findEntryIn(entries, format))
+            freeData(format, data);
+        else
+            entries.push_back(ClipEntry{format, data, false});
+    }
+    if (entries.empty())
+        return;
     if (ownerIsWindow())
         SendMessage(s.owner, WM_DESTROYCLIPBOARD, 0, 0);
     freeAll();
     s.owner = nullptr;
-    s.entries.push_back(ClipEntry{CF_TEXT, block, false});
+    s.entries = std::move(entries);
 }
 
-// Gives the host the text placed since the clipboard was opened. Other formats stay here, and
-// so does the host's earlier text when no text was placed.
-// FIXME: text promised for later does not reach the host; the host cannot ask for it later.
-void exportToHost()
+// Renders what the owner promised, as other programs cannot ask this one for it later.
+void renderPromised()
 {
-    ClipboardState& s = clip();
-    if (!s.host || !s.changed)
-        return;
-    s.changed = false;
-    s.hostChanged = false;
-    const ClipEntry* source = textSource();
-    if (!source || !source->data)
-        return;
-    std::u16string text = textOf(source->format, source->data);
+    std::vector<UINT> promised;
+    for (const ClipEntry& e : clip().entries)
+        if (!e.data && !e.made)
+            promised.push_back(e.format);
+    for (UINT format : promised)
+        render(format);
+}
+
+// The first text set, as UTF-8 with "\n" line ends.
+std::string hostText(const ClipEntry& source)
+{
+    std::u16string text = textOf(source.format, source.data);
     auto* wide = reinterpret_cast<LPCWSTR>(text.data());
     int length = static_cast<int>(text.size());
     std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr)), '\0');
@@ -271,8 +318,32 @@ void exportToHost()
     for (size_t i = 0; i < utf8.size(); ++i)
         if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'))
             lines += utf8[i];
-    s.host->put(lines);
-    s.hostSeen = ClipShareDigest(lines);
+    return lines;
+}
+
+// Gives the host what was placed since the clipboard was opened, in the forms it knows. The
+// host keeps its earlier contents when none of them was placed.
+void exportToHost()
+{
+    ClipboardState& s = clip();
+    if (!s.host || !s.changed)
+        return;
+    s.changed = false;
+    s.hostChanged = false;
+    renderPromised();
+    std::vector<HostClip> clips;
+    const ClipEntry* source = textSource();
+    if (source && source->data)
+        clips.push_back(HostClip{kHostTypeText, hostText(*source)});
+    std::vector<std::pair<UINT, HANDLE>> entries;
+    for (const ClipEntry& e : s.entries)
+        if (!e.made)
+            entries.emplace_back(e.format, e.data);
+    ClipHostAddForms(entries, &clips);
+    if (clips.empty())
+        return;
+    s.host->put(clips);
+    s.hostSeen = hostDigest(clips);
 }
 
 // Takes what another instance placed on the shared clipboard since this one last looked.
@@ -310,12 +381,7 @@ void exportToStore()
     ClipboardState& s = clip();
     if (!s.shareChanged || !ClipShareActive())
         return;
-    std::vector<UINT> promised;
-    for (const ClipEntry& e : s.entries)
-        if (!e.data && !e.made)
-            promised.push_back(e.format);
-    for (UINT format : promised)
-        render(format);
+    renderPromised();
     s.shareChanged = false;
     std::vector<ClipShareEntry> shared;
     for (const ClipEntry& e : s.entries) {

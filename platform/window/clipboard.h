@@ -15,6 +15,7 @@
 #include "platform/window/winuser.h"
 
 #include <string>
+#include <vector>
 
 #define WM_RENDERFORMAT 0x0305
 #define WM_RENDERALLFORMATS 0x0306
@@ -82,16 +83,32 @@ namespace platform {
 void ClipboardSetMetaFileDeleters(BOOL (*deleteMetaFile)(HMETAFILE),
                                   BOOL (*deleteEnhMetaFile)(HENHMETAFILE));
 
-// The host system's clipboard, which a display backend may reach for text. `put` receives
-// UTF-8 text with "\n" line ends; `take` gives the host's text, FALSE when it has none.
-struct ClipboardHost {
-    void (*put)(const std::string& utf8);
-    bool (*take)(std::string* utf8);
+// One form of the clipboard's contents as the host system's programs exchange it: a media
+// type and its bytes. The types the clipboard knows are the kHostType... ones.
+struct HostClip {
+    std::string type;
+    std::string bytes;
 };
-// Installs the host (null: none; the pointer must stay valid while installed). Text placed on
-// the clipboard goes to the host when the clipboard closes; text another program puts on the
-// host replaces the clipboard's contents as CF_TEXT (without an owner) when the clipboard is
-// next opened or asked about after ClipboardHostChanged.
+extern const char kHostTypeText[];   // "text/plain;charset=utf-8": UTF-8 text, "\n" line ends
+extern const char kHostTypeRtf[];    // "text/rtf": Rich Text Format
+extern const char kHostTypePng[];    // "image/png"
+extern const char kHostTypeBmp[];    // "image/bmp": a bitmap file
+extern const char kHostTypeUris[];   // "text/uri-list": files as "file://" addresses
+// The host system's clipboard, which a display backend may reach. `put` replaces the host's
+// contents with the forms given (in the order of preference); `take` gives the host's contents
+// in those of the known types it has, FALSE when it has none.
+struct ClipboardHost {
+    void (*put)(const std::vector<HostClip>& clips);
+    bool (*take)(std::vector<HostClip>* clips);
+};
+// Installs the host (null: none; the pointer must stay valid while installed). When the
+// clipboard closes after a change, what it holds goes to the host (promised data is rendered
+// first): text as UTF-8, "Rich Text Format" as rich text, CF_DIB as a PNG and a bitmap file,
+// CF_ENHMETAFILE or CF_METAFILEPICT (without CF_DIB) drawn into a PNG, CF_HDROP as file
+// addresses; the host keeps what it had when none of these was placed. What another program
+// puts on the host replaces the clipboard's contents (without an owner) when the clipboard is
+// next opened or asked about after ClipboardHostChanged: text as CF_TEXT, rich text under
+// "Rich Text Format", a picture (PNG first) as CF_DIB, local files as CF_HDROP.
 void ClipboardSetHost(const ClipboardHost* host);
 // The backend saw the host's clipboard change.
 void ClipboardHostChanged();

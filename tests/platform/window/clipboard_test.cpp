@@ -361,16 +361,22 @@ struct FakeHost {
     static bool hasText;
     static std::vector<std::string> puts;
     static int takes;
-    static void put(const std::string& utf8)
+    static void put(const std::vector<platform::HostClip>& clips)
     {
-        text = utf8;
-        hasText = true;
-        puts.push_back(utf8);
+        for (const platform::HostClip& c : clips) {
+            if (c.type == platform::kHostTypeText) {
+                text = c.bytes;
+                hasText = true;
+                puts.push_back(c.bytes);
+            }
+        }
     }
-    static bool take(std::string* utf8)
+    static bool take(std::vector<platform::HostClip>* clips)
     {
         ++takes;
-        *utf8 = text;
+        clips->clear();
+        if (hasText)
+            clips->push_back(platform::HostClip{platform::kHostTypeText, text});
         return hasText;
     }
 };
