@@ -607,8 +607,13 @@ LONG WGraphicBuilder::AddCharacters(int nCount, const WORD* pCharacters, const i
         return 0;
     size_t nLength = textLength();
     for (int i = 0; i < nCount && nLength < kMaxTextLength; ++i, ++nLength) {
-        // The program's text is code page 1252; other characters cannot be kept.
+        // The program's text is code page 1252; other characters cannot be kept. The carriage
+        // return an empty paragraph holds is its end mark, which EndParagraph gives.
         const WORD c = pCharacters[i];
+        if (c == '\r') {
+            --nLength;
+            continue;
+        }
         const int32_t nStyle = pData ? pData[i] : -1;
         const bool bStyled = nStyle >= 0 && static_cast<size_t>(nStyle) < m_paragraphStyles.size();
         addCharacter(c < 0x20 ? ' ' : c < 0x100 ? static_cast<char>(c) : '?',
@@ -619,8 +624,10 @@ LONG WGraphicBuilder::AddCharacters(int nCount, const WORD* pCharacters, const i
 
 LONG WGraphicBuilder::EndParagraph()
 {
-    if (m_bInText && !m_runs.empty() && m_runs.back().text.back() != ' ' && textLength() < kMaxTextLength)
-        m_runs.back().text += ' ';
+    // Graphic text is one paragraph, where a carriage return starts a new line: each paragraph
+    // of the rich text keeps its own lines after the ones before it.
+    if (m_bInText && !m_runs.empty() && textLength() < kMaxTextLength)
+        m_runs.back().text += '\r';
     return 0;
 }
 
@@ -629,9 +636,10 @@ LONG WGraphicBuilder::EndTextDefinition()
     if (!m_bInText)
         return 0;
     m_bInText = false;
+    // The last paragraph's end starts no line of its own.
     while (!m_runs.empty()) {
         std::string& text = m_runs.back().text;
-        while (!text.empty() && text.back() == ' ')
+        while (!text.empty() && text.back() == '\r')
             text.pop_back();
         if (!text.empty())
             break;

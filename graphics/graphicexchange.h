@@ -9,8 +9,8 @@
 // come in centred on the origin, their shapes as one group. Rich text and plain text become
 // graphic text through the maker the graphic text's users install (SetGraphicTextMaker): that
 // object lives in a library above this one. Rich text keeps the font, style, size and colour of
-// its characters; its paragraphs are joined by spaces into the single paragraph of a graphic
-// text.
+// its characters; its paragraphs follow one another on lines of their own, each after a
+// carriage return, in the single paragraph of a graphic text.
 #pragma once
 
 #include "colour/colour.h"
@@ -162,8 +162,9 @@ public:
     LONG FillPathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour) override;
     LONG StrokePathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour) override;
     LONG AddObjectList(CObList& list) override;
-    // The characters of every paragraph, joined by spaces, become one graphic text, each run
-    // with the style of its characters (or the paragraph's font and size).
+    // The characters of every paragraph, each paragraph after a carriage return, become one
+    // graphic text, each run with the style of its characters (or the paragraph's font and
+    // size).
     LONG BeginTextDefinition() override;
     LONG EndTextDefinition() override;
     LONG BeginParagraph(const void* pStyle) override;
@@ -194,7 +195,7 @@ private:
 
     CObList* m_pOutput = nullptr;
     CObList m_groups{10}; // open groups, innermost first
-    // Adds a character in the format; a space joins paragraphs.
+    // Adds a character in the format.
     void addCharacter(char c, const GraphicTextRun& format);
     size_t textLength() const;
 

@@ -356,8 +356,9 @@ protected:
     }
 };
 
-// Rich text comes in as one graphic text of its paragraphs' characters joined by spaces; plain
-// text as it is, up to its terminator or the end of its block.
+// Rich text comes in as one graphic text of its paragraphs' characters, each paragraph after a
+// carriage return (an empty one leaves an empty line, the last one's end none); plain text as
+// it is, up to its terminator or the end of its block.
 TEST_F(TextPasteTest, RichAndPlainTextBecomeOneGraphicText)
 {
     struct Case {
@@ -368,7 +369,9 @@ TEST_F(TextPasteTest, RichAndPlainTextBecomeOneGraphicText)
     };
     const Case cases[] = {
         {"rich text of two paragraphs", RichTextClipboardFormat(),
-         TextBytes("{\\rtf1\\ansi {\\b Bold} words\\par second\\par}"), "Bold words second"},
+         TextBytes("{\\rtf1\\ansi {\\b Bold} words\\par second\\par}"), "Bold words\rsecond"},
+        {"rich text with an empty paragraph and no end", RichTextClipboardFormat(),
+         TextBytes("{\\rtf1 one \\par\\par three}"), "one \r\rthree"},
         {"rich text with a character above the code page", RichTextClipboardFormat(),
          TextBytes("{\\rtf1 a\\u8364?b}"), "a?b"},
         {"plain text", CF_TEXT, TextBytes("Plain words"), "Plain words"},

@@ -648,11 +648,11 @@ protected:
     }
 };
 
-// Paste special of rich text makes one graphic text of its words in their own styles, as one
-// "Paste" step.
+// Paste special of rich text makes one graphic text of its words in their own styles, each
+// paragraph on lines of its own, as one "Paste" step.
 TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsFormattedWords)
 {
-    const char rtf[] = "{\\rtf1\\ansi {\\b Rich} words\\par}";
+    const char rtf[] = "{\\rtf1\\ansi {\\b Rich} words\\par second\\par}";
     const UINT nRichText = RegisterClipboardFormat("Rich Text Format");
     putOnClipboard(nRichText, rtf, sizeof(rtf));
     COleDataObject data;
@@ -671,7 +671,11 @@ TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsFormatt
     ASSERT_GE(nCount, 0);
     const std::string text(pCharacters, pCharacters + nCount);
     free(pCharacters);
-    EXPECT_EQ(text, "Rich words");
+    EXPECT_EQ(text, "Rich words\rsecond");
+    // The second paragraph starts a line of its own.
+    CTextStory* pStory = pText->GetGeoText()->GetStory();
+    ASSERT_EQ(pStory->ParagraphCount(), 1);
+    EXPECT_EQ(pStory->Paragraph(0)->LineCount(), 2);
     // The bold word stays bold, the other plain: each read over its range in an edit of a copy.
     auto faceOf = [&](LONG nStart, LONG nEnd) {
         WGeoText copy(*pText->GetGeoText());
