@@ -8,6 +8,7 @@
 #include "filters/ui/rasterizedialog.h"
 
 #include "foundation/res.h"
+#include "objects/rendercontext.h"
 #include "players/rtfplyr/rtfparse.h"
 #include "udx/udxhead.h"
 #include "platform/system/files.h"
@@ -75,7 +76,8 @@ LONG CFilterConnection::Start()
     // The filters' remembered settings live in the program's own profile.
     const CWinApp* pApp = AfxGetApp();
     block.profileFile = pApp && pApp->m_pszProfileName ? pApp->m_pszProfileName : FLT_PROGRAM_PROFILE_FILE;
-    // FIXME: the application's colour context is not handed over; the filters do not use it.
+    // The manager hands the record of its palette to every filter request.
+    block.colourContext = CRenderContext::GetApplicationColorContext();
     m_started = FltMgrStartup(&block);
     if (m_started) FltMgrSetRasterizeDialog(&FltRunRasterizeDialog);
     return m_started;

@@ -133,6 +133,8 @@ LONG FltMgrStartup(FilterStartup* block)
 {
     if (!block || block->size != FILTER_STARTUP_SIZE) return 0;
     if (!manager().IsSetUp() && !manager().SetUp(block->productName, block->profileFile)) return 0;
+    // The fill and pattern module starts the manager without one; the application gives its own.
+    manager().KeepColourContext(static_cast<ColorContext*>(block->colourContext));
     if (block->flags & FLT_START_QUERY) {
         manager().BuildLibraryLists();
         block->queryWord = kStartQueryWord;

@@ -1,5 +1,7 @@
 #include "filters/fltmanager_internal.h"
 
+#include "colour/colour.h"
+
 #include "filters/fltdetect.h"
 #include "filters/fltrasterize.h"
 #include "foundation/res.h"
@@ -109,6 +111,13 @@ bool CFilterManager::SetUp(const char* productName, const char* profileFile)
     if (!readConfiguration(productName ? productName : "") || !BuildTables()) return false;
     m_setUp = true;
     return true;
+}
+
+void CFilterManager::KeepColourContext(ColorContext* colourContext)
+{
+    if (m_colourContext || !colourContext) return;
+    m_colourContext = colourContext;
+    m_paletteRecord = colourContext->palette;
 }
 
 bool CFilterManager::readConfiguration(const std::string& productName)
@@ -236,6 +245,8 @@ void CFilterManager::ShutDown()
     for (auto& list : m_lists) list.clear();
     FreeTables();
     m_profileFile.clear();
+    m_colourContext = nullptr;
+    m_paletteRecord = nullptr;
     m_setUp = false;
 }
 
@@ -312,6 +323,7 @@ void CFilterManager::fillRequest(FilterRequest* request)
 {
     if (!request->iniFileName) request->iniFileName = m_profileFile.c_str();
     request->services = m_services.get();
+    request->paletteRecord = m_paletteRecord;
 }
 
 // Finds and loads the filter of the request's type and sends it the message.

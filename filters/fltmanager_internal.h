@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct ColorContext;
+
 // A filter descriptor with the storage its texts point into.
 struct FilterRecord {
     FilterDescriptor descriptor{};
@@ -50,6 +52,9 @@ public:
     bool IsSetUp() const { return m_setUp; }
     const std::string& ProfileFile() const { return m_profileFile; }
     bool SetUp(const char* productName, const char* profileFile);
+    // Keeps a start-up's colour context and the record of its palette when none is kept yet
+    // (null: none given), whichever module started the manager first.
+    void KeepColourContext(ColorContext* colourContext);
     void ApplyCategories(DWORD startFlags);
     void ShutDown();
 
@@ -125,6 +130,10 @@ private:
     std::vector<BYTE> m_rasterPalette;
     bool m_setUp = false;
     std::string m_profileFile;
+    // The colour context of the first start-up that gave one, and the record of its logical
+    // palette (null on a true-colour screen), which every request receives.
+    ColorContext* m_colourContext = nullptr;
+    const void* m_paletteRecord = nullptr;
     FilterDialogSettings m_settings[2];
     std::string m_folderList, m_libraryList;
     std::mutex m_loadLock;

@@ -1,5 +1,6 @@
 #include "tests/filters/filterfixture.h"
 
+#include "colour/colour.h"
 #include "filters/fltdetect.h"
 #include "filters/fltmanager_internal.h"
 #include "platform/system/profile.h"
@@ -268,4 +269,38 @@ TEST_F(FilterTest, AQueryStartUpListsTheLibraryFoldersAndLibraries)
     EXPECT_EQ(texts(block.folderList), std::vector<std::string>({folder}));
     EXPECT_EQ(texts(block.libraryList), std::vector<std::string>({library, library}));
     EXPECT_EQ(FltMgrGetDescriptor(831, &d), 1) << "the query changed no category";
+}
+
+// Every request receives the record of the palette of the first colour context a start-up gave
+// (a start-up without one, as the fill module's, keeps none); a later context does not replace
+// it; shut-down forgets it.
+TEST_F(FilterTest, RequestsGetThePaletteOfTheFirstColourContextGiven)
+{
+    startWith({PngSection()});
+    const std::string path = writeFile("any.bin", {'d', 'a', 't', 'a'});
+    auto paletteOfRequest = [&path]() {
+        FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+        request.paletteRecord = &request; // anything but what the manager gives
+        (void)FltMgrOpenSource(&request);
+        (void)FltMgrCloseSource(&request);
+        return request.paletteRecord;
+    };
+    EXPECT_EQ(paletteOfRequest(), nullptr) << "started without a colour context";
+    // Logical palettes stand for what the contexts hold; the manager only passes them on.
+    ColorContext first, second;
+    first.palette = reinterpret_cast<HPALETTE>(0x1001);
+    second.palette = reinterpret_cast<HPALETTE>(0x2002);
+    FilterStartup block{};
+    block.size = FILTER_STARTUP_SIZE;
+    block.flags = FLT_PROGRAM_START_FLAGS;
+    block.productName = FLT_PROGRAM_PRODUCT_NAME;
+    block.colourContext = &first;
+    ASSERT_EQ(FltMgrStartup(&block), 1);
+    EXPECT_EQ(paletteOfRequest(), first.palette);
+    block.colourContext = &second;
+    ASSERT_EQ(FltMgrStartup(&block), 1);
+    EXPECT_EQ(paletteOfRequest(), first.palette) << "only the first context is kept";
+    FltMgrShutdown();
+    ASSERT_EQ(FltMgrStartup(&block), 1);
+    EXPECT_EQ(paletteOfRequest(), second.palette) << "a new set-up keeps its own";
 }

@@ -36,6 +36,7 @@
 #include "objects/geotext.h"
 #include "objects/graphictext.h"
 #include "objects/minitextobject.h"
+#include "objects/rendercontext.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/wavefile.h"
 #include "platform/framework/app.h"
@@ -366,6 +367,28 @@ TEST_F(ImportCommandTest, ABackgroundPageActiveGetsANewBackgroundForTheSlide)
         Command(ID_EDIT_UNDO);
         EXPECT_EQ(m_pSlide->GetBackground(), pOld) << c.placement;
     }
+}
+
+// The connection starts the manager with the application's colour context: every request of an
+// import receives the record of its palette.
+TEST_F(ImportCommandTest, TheConnectionHandsTheApplicationsColourContextToTheManager)
+{
+    ColorContext* pColours = CRenderContext::GetApplicationColorContext();
+    ASSERT_NE(pColours, nullptr);
+    // A stand-in for the palette a palette screen realises; the manager only passes it on.
+    const HPALETTE hScreen = pColours->palette;
+    const auto hStandIn = reinterpret_cast<HPALETTE>(0x3003);
+    pColours->palette = hStandIn;
+    ASSERT_EQ(m_app->GetFilterConnection().Start(), 1);
+    pColours->palette = hScreen;
+    const std::string path = write("picture.png", writePng(4, 2, kPicture));
+    FilterRequest request{};
+    request.size = FILTER_REQUEST_SIZE;
+    request.flags = FLT_IMPORT_COMMAND_FLAGS;
+    request.fileName = path.c_str();
+    EXPECT_NE(FltMgrOpenSource(&request), 0);
+    EXPECT_EQ(request.paletteRecord, hStandIn);
+    (void)FltMgrCloseSource(&request);
 }
 
 TEST_F(ImportCommandTest, AGivenNameImportsWithoutDialogAndFailsSilently)
