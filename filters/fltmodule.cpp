@@ -50,14 +50,31 @@ namespace {
 
 // Page 2, a mask to combine with page 1.
 const LONG kMaskPage[2] = {2, 2};
+const LONG kMaskOfChosenPicture[2] = {0, 2};
 constexpr LONG kPassMask = 2;
 
 } // namespace
 
 void FltModuleNameMaskPage(FilterRequest* request)
 {
+    if (request->pageCount > 1) {
+        request->maskPage = kMaskOfChosenPicture;
+        return;
+    }
     request->pageCount = 2;
     request->maskPage = kMaskPage;
+}
+
+LONG FltModuleChosenPicture(const FilterRequest* request, LONG count)
+{
+    return request->pageNumber >= 1 && request->pageNumber <= count ? request->pageNumber - 1 : 0;
+}
+
+LONG FltModuleBrowsePages(FilterRequest* request)
+{
+    // The second page of a single picture is its mask, which is not browsed.
+    if (request->pageCount > 1 && request->maskPage != kMaskPage) request->reportFlags |= FLT_REPORT_PAGES;
+    return 1;
 }
 
 bool FltModuleIsMaskPass(const FilterRequest* request) { return request->passKind == kPassMask; }
@@ -78,7 +95,7 @@ LONG FltModuleFail(FilterRequest* request, LONG code)
 }
 
 LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert,
-                       FltModuleStep exportPicture)
+                       FltModuleStep exportPicture, FltModuleStep queryPages)
 {
     if (!request) return 0;
     switch (message) {
@@ -95,6 +112,8 @@ LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open,
     case FILTER_MSG_CLOSE:
         FltModuleRelease(request);
         return 1;
+    case FILTER_MSG_QUERY_PAGES:
+        return queryPages ? queryPages(request) : 0;
     default:
         return 0;
     }

@@ -26,10 +26,21 @@ LONG FltModuleFail(FilterRequest* request, LONG code);
 
 // A module's answer to the messages of import: open and convert by the module's procedures,
 // prepare succeeds, close frees the palette; with an export procedure, export (message 2) runs
-// it and the end of an export succeeds; any other message fails.
+// it and the end of an export succeeds; with a page query procedure, the page query (message
+// 8) runs it; any other message fails.
 typedef LONG (*FltModuleStep)(FilterRequest* request);
 LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert,
-                       FltModuleStep exportPicture = nullptr);
+                       FltModuleStep exportPicture = nullptr, FltModuleStep queryPages = nullptr);
+
+// ---- Sources of several pictures (a GIF's further pictures, a TIFF's pages): opening reports
+// their number in pageCount and reads the picture pageNumber names (counted from 1); 0, or a
+// number past the last picture, reads the first.
+
+// The picture a request asks for, from 0, among `count`.
+LONG FltModuleChosenPicture(const FilterRequest* request, LONG count);
+// The page query of such a module: the pages can be browsed (not the mask page of a single
+// picture). 1.
+LONG FltModuleBrowsePages(FilterRequest* request);
 
 // ---- Raster export: the manager hands the rendered picture's pixels in outputView (row 0 the
 // bottom one, rows padded to 4 bytes; 1, 4 and 8 bits index the request's red, green, blue
@@ -59,7 +70,9 @@ bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LO
 
 // Transparency comes as a mask page: a module whose picture has some names page 2 as its mask
 // when it opens the source, and in the mask pass (the manager converts that page with passKind
-// 2) delivers a black-and-white picture of the same size whose set pixels are shown.
+// 2) delivers a black-and-white picture of the same size whose set pixels are shown. A source
+// of several pictures (pageCount set before) keeps its count and names the mask of the chosen
+// picture instead (page 0: the manager converts the chosen page again in the mask pass).
 void FltModuleNameMaskPage(FilterRequest* request);
 bool FltModuleIsMaskPass(const FilterRequest* request);
 // Makes the request describe the mask picture and delivers its rows, top first, (width + 7) / 8

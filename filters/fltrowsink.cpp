@@ -242,7 +242,9 @@ void applyMaskPage(FilterRequest* request, UdxImage* image)
     FilterRequest copy = *request;
     // The copy opens the page anew, with a state and a palette of its own, and leaves the
     // mask's image in its result instead of drawing it.
-    copy.pageNumber = request->maskPage[0];
+    // A source of several pictures names no page of its own for the mask: the chosen picture's
+    // is made from that picture.
+    copy.pageNumber = request->maskPage[0] ? request->maskPage[0] : request->pageNumber;
     copy.flags &= ~FLT_REQ_DRAW_RASTER;
     copy.filterState = nullptr;
     copy.palette = nullptr;
@@ -611,7 +613,7 @@ LONG FilterDrawRasterResult(FilterRequest* request)
     if (!image || !request->services) return 0;
     const FilterServiceTable& services = *request->services;
     if (request->maskPage && request->maskPage[1] == kMaskPageKindMask) {
-        if (request->pageNumber > 1) {
+        if (request->maskPage[0] && request->pageNumber > 1) {
             // The mask page is not a picture of its own.
             services.UdxReleaseImage(image);
             request->resultObject = nullptr;

@@ -1,5 +1,7 @@
-// The GIF filter module: reads the first picture of a GIF file with giflib and delivers it as an
-// 8-bit paletted image of the file's screen size. The picture's own colour table wins over the
+// The GIF filter module: reads a picture of a GIF file with giflib (the first, or the one the
+// request's page number chooses; the file's pictures are its pages, which can be browsed) and
+// delivers it as an 8-bit paletted image of the file's screen size, the picture alone on the
+// screen as the file places it. The picture's own colour table wins over the
 // global one, and a file with neither shows its indices as shades of grey; screen pixels outside
 // the picture take the background colour; interlaced pictures are put back into row order. The
 // transparent index that a graphics control block before the picture names makes the second page
@@ -27,7 +29,7 @@ int readFromMemory(GifFileType* gif, GifByteType* out, int count)
     return static_cast<int>(FltModuleRead(*static_cast<FltModuleReader*>(gif->UserData), out, static_cast<size_t>(count)));
 }
 
-// The first picture's placement and colours, read up to the start of its pixel data.
+// A picture's placement and colours, read up to the start of its pixel data.
 struct Frame {
     GifFileType* gif = nullptr;
     FltModuleReader reader{};
@@ -45,7 +47,7 @@ struct Frame {
     }
 };
 
-// Reads past an extension before the first picture, keeping a graphics control block's
+// Reads past an extension before a picture, keeping a graphics control block's
 // transparent colour.
 bool readExtension(GifFileType* gif, int* transparent)
 {
@@ -60,8 +62,21 @@ bool readExtension(GifFileType* gif, int* transparent)
     return true;
 }
 
-// Opens the file in the request's view and reads up to the first picture's pixel data.
-bool readFrame(const FilterRequest* request, Frame& f)
+// Reads past a picture's pixel data.
+bool skipPicture(GifFileType* gif)
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) return false;
+    while (block)
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+    return true;
+}
+
+// Opens the file in the request's view and reads up to the description of picture `wanted`
+// (from 0); every picture before it is passed over. With `count`, goes on to the end and counts
+// the pictures instead: those before a damaged one.
+bool findPicture(const FilterRequest* request, Frame& f, LONG wanted, LONG* count = nullptr)
 {
     if (!FltModuleStartReader(request, f.reader)) return false;
     int error = 0;
@@ -69,13 +84,36 @@ bool readFrame(const FilterRequest* request, Frame& f)
     if (!f.gif || !FltModuleSizeAllowed(f.gif->SWidth, f.gif->SHeight)) return false;
     f.width = f.gif->SWidth;
     f.height = f.gif->SHeight;
-    for (;;) {
+    for (LONG index = 0;; ++index) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(f.gif, &record) == GIF_ERROR) return false;
-        if (record == IMAGE_DESC_RECORD_TYPE) break;
-        if (record != EXTENSION_RECORD_TYPE || !readExtension(f.gif, &f.transparent)) return false;
+        // A graphics control block speaks for the picture after it only.
+        f.transparent = NO_TRANSPARENT_COLOR;
+        for (;;) {
+            if (DGifGetRecordType(f.gif, &record) == GIF_ERROR) return count && index > 0;
+            if (record != EXTENSION_RECORD_TYPE) break;
+            if (!readExtension(f.gif, &f.transparent)) return count && index > 0;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(f.gif) == GIF_ERROR) return count && index > 0;
+        if (!count && index == wanted) return true;
+        if (!skipPicture(f.gif)) return count && index > 0;
+        if (count) *count = index + 1;
     }
-    if (DGifGetImageDesc(f.gif) == GIF_ERROR) return false;
+}
+
+// The number of pictures of the file (0 when not even the first reads).
+LONG pictureCount(const FilterRequest* request)
+{
+    Frame f;
+    LONG count = 0;
+    return findPicture(request, f, 0, &count) ? count : 0;
+}
+
+// Opens the file and reads up to the chosen picture's pixel data, taking its placement and
+// colours.
+bool readFrame(const FilterRequest* request, Frame& f, LONG* count)
+{
+    *count = pictureCount(request);
+    if (*count < 1 || !findPicture(request, f, FltModuleChosenPicture(request, *count))) return false;
     const GifImageDesc& image = f.gif->Image;
     if (!FltModuleSizeAllowed(image.Width, image.Height) || image.Left < 0 || image.Top < 0) return false;
     const ColorMapObject* colours = image.ColorMap ? image.ColorMap : f.gif->SColorMap;
@@ -97,13 +135,13 @@ bool readFrame(const FilterRequest* request, Frame& f)
     return true;
 }
 
-bool describe(FilterRequest* request, const Frame& f)
+bool describe(FilterRequest* request, const Frame& f, LONG count)
 {
     request->width = f.width;
     request->height = f.height;
     request->sourceBitsPerPixel = f.gif->SColorResolution > 0 ? f.gif->SColorResolution : 8;
     request->bitsPerPixel = 8;
-    request->pageCount = 1;
+    request->pageCount = count;
     request->maskPage = nullptr;
     if (f.transparent >= 0) FltModuleNameMaskPage(request);
     return FltModuleSetPalette(request, f.palette, f.paletteCount);
@@ -112,8 +150,9 @@ bool describe(FilterRequest* request, const Frame& f)
 LONG openSource(FilterRequest* request)
 {
     Frame f;
-    if (!readFrame(request, f)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
-    return describe(request, f) ? 1 : FltModuleFail(request, FLT_ERR_MEMORY);
+    LONG count = 0;
+    if (!readFrame(request, f, &count)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    return describe(request, f, count) ? 1 : FltModuleFail(request, FLT_ERR_MEMORY);
 }
 
 // The picture row that the n-th stored row is: interlaced pictures store every eighth row from
@@ -173,8 +212,9 @@ bool sendMask(FilterRequest* request, const Frame& f, const BYTE* canvas)
 LONG convert(FilterRequest* request)
 {
     Frame f;
-    if (!readFrame(request, f)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
-    if (!describe(request, f)) return FltModuleFail(request, FLT_ERR_MEMORY);
+    LONG count = 0;
+    if (!readFrame(request, f, &count)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    if (!describe(request, f, count)) return FltModuleFail(request, FLT_ERR_MEMORY);
     size_t size = static_cast<size_t>(f.width) * f.height;
     auto* canvas = static_cast<BYTE*>(malloc(size));
     auto* line = static_cast<BYTE*>(malloc(static_cast<size_t>(f.gif->Image.Width)));
@@ -272,5 +312,5 @@ LONG exportPicture(FilterRequest* request) { return FltModuleExportEncoded(reque
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openSource, convert, exportPicture);
+    return FltModuleDispatch(message, request, openSource, convert, exportPicture, FltModuleBrowsePages);
 }

@@ -1,4 +1,5 @@
-// The TIFF filter module: reads the first page of a TIFF file with libtiff. 8-bit grey pages arrive
+// The TIFF filter module: reads a page of a TIFF file with libtiff (the first, or the one the
+// request's page number chooses; the pages can be browsed). 8-bit grey pages arrive
 // as 8-bit grey and 8-bit paletted pages as 8-bit paletted images, read by rows; every other kind
 // libtiff can turn into colour (RGB, other depths, tiled pages, CMYK, YCbCr, CIE L*a*b*) arrives as
 // 24-bit blue, green, red through libtiff's RGBA reader, and grey or RGB pages of samples that
@@ -86,6 +87,7 @@ struct Page {
     uint16_t photometric = 0;
     BYTE palette[256 * 3] = {};
     LONG paletteCount = 0;
+    LONG pageCount = 1; // the file's pages
 
     ~Page()
     {
@@ -149,6 +151,11 @@ bool scaledSamplesOk(Page& p, uint16_t bits, uint16_t samples, uint16_t photomet
 bool readPage(const FilterRequest* request, Page& p)
 {
     if (!openTiff(request, p)) return false;
+    // The file's pages are its directories; the chosen one is read.
+    const tdir_t directories = TIFFNumberOfDirectories(p.tiff);
+    p.pageCount = directories > 0 ? static_cast<LONG>(directories) : 1;
+    const LONG chosen = FltModuleChosenPicture(request, p.pageCount);
+    if (chosen > 0 && !TIFFSetDirectory(p.tiff, static_cast<tdir_t>(chosen))) return false;
     uint32_t width = 0, height = 0;
     uint16_t bits = 0, samples = 0, photometric = 0, orientation = 0;
     if (!TIFFGetField(p.tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(p.tiff, TIFFTAG_IMAGELENGTH, &height) ||
@@ -219,7 +226,7 @@ bool describe(FilterRequest* request, const Page& p)
     request->height = p.height;
     request->sourceBitsPerPixel = p.sourceBits;
     request->bitsPerPixel = p.kind == PageKind::Colour ? 24 : 8;
-    request->pageCount = 1;
+    request->pageCount = p.pageCount;
     request->maskPage = nullptr;
     if (p.alpha) FltModuleNameMaskPage(request);
     request->xResolution = dotsPerKilometre(p.tiff, TIFFTAG_XRESOLUTION);
@@ -492,5 +499,5 @@ LONG exportPicture(FilterRequest* request) { return FltModuleExportEncoded(reque
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    return FltModuleDispatch(message, request, openSource, convert, exportPicture);
+    return FltModuleDispatch(message, request, openSource, convert, exportPicture, FltModuleBrowsePages);
 }

@@ -155,10 +155,12 @@ LONG catchBitmap(void* receiver, const UdxAttributePair*, UdxImage* image, int k
 
 } // namespace
 
-FilterTest::ImportResult FilterTest::import(const std::string& path, const LONG* bounds, DWORD extraFlags)
+FilterTest::ImportResult FilterTest::import(const std::string& path, const LONG* bounds, DWORD extraFlags,
+                                           LONG pageNumber, bool queryPages)
 {
     FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS | extraFlags);
     if (bounds) std::copy(bounds, bounds + 4, request.bounds);
+    request.pageNumber = pageNumber;
     BitmapCatcher catcher{&m_drawn};
     FilterDrawingTable table{};
     table.receiver = &catcher;
@@ -168,6 +170,11 @@ FilterTest::ImportResult FilterTest::import(const std::string& path, const LONG*
     size_t before = m_drawn.size();
     ImportResult out;
     out.result = FltMgrOpenSource(&request);
+    out.pageCount = request.pageCount;
+    if (out.result && queryPages) {
+        out.result = FltMgrQueryPages(&request);
+        out.reportFlags = request.reportFlags;
+    }
     if (out.result) out.result = FltMgrPrepare(&request);
     if (out.result) out.result = FltMgrConvert(&request);
     out.errorCode = request.errorCode;

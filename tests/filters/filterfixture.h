@@ -68,9 +68,13 @@ protected:
         LONG typeId = 0;
         DrawnBitmap drawn;
         ImgImage* image = nullptr;
+        LONG pageCount = 0;     // as opening the source reported it
+        DWORD reportFlags = 0;  // after the page query (message 8), when it was asked
     };
-    // bounds (left, top, right, bottom), when given, and extraFlags go into the request.
-    ImportResult import(const std::string& path, const LONG* bounds = nullptr, DWORD extraFlags = 0);
+    // bounds (left, top, right, bottom), when given, extraFlags and pageNumber go into the
+    // request; with queryPages the page query is asked after opening.
+    ImportResult import(const std::string& path, const LONG* bounds = nullptr, DWORD extraFlags = 0,
+                        LONG pageNumber = 0, bool queryPages = false);
     // Imports the damaged file under the name and expects failure with its code and no image.
     void expectRefused(const std::string& fileName, const DamagedFile& damaged);
 

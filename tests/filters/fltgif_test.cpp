@@ -48,30 +48,39 @@ Colours table(int count)
     return c;
 }
 
-Bytes writeGif(int screenWidth, int screenHeight, const Colours& global, int background, Picture p)
+Bytes writeGifPictures(int screenWidth, int screenHeight, const Colours& global, int background,
+                       const std::vector<Picture>& pictures)
 {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, appendBytes, &error);
     EGifSetGifVersion(gif, true);
     ColorMapObject* globalMap = global.empty() ? nullptr : GifMakeMapObject(static_cast<int>(global.size()), global.data());
-    ColorMapObject* localMap = p.local.empty() ? nullptr : GifMakeMapObject(static_cast<int>(p.local.size()), p.local.data());
     EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, background, globalMap);
-    if (p.transparentIndex >= 0) {
-        GifByteType control[4] = {1, 0, 0, static_cast<GifByteType>(p.transparentIndex)};
-        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+    for (const Picture& p : pictures) {
+        ColorMapObject* localMap =
+            p.local.empty() ? nullptr : GifMakeMapObject(static_cast<int>(p.local.size()), p.local.data());
+        if (p.transparentIndex >= 0) {
+            GifByteType control[4] = {1, 0, 0, static_cast<GifByteType>(p.transparentIndex)};
+            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+        }
+        EGifPutImageDesc(gif, p.left, p.top, p.width, p.height, p.interlaced, localMap);
+        // An interlaced picture stores every eighth row from 0, every eighth from 4, every fourth
+        // from 2, then every second from 1.
+        const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < (p.interlaced ? 4 : 1); ++pass)
+            for (int y = p.interlaced ? start[pass] : 0; y < p.height; y += p.interlaced ? step[pass] : 1)
+                EGifPutLine(gif, const_cast<GifPixelType*>(p.rows[y].data()), p.width);
+        GifFreeMapObject(localMap);
     }
-    EGifPutImageDesc(gif, p.left, p.top, p.width, p.height, p.interlaced, localMap);
-    // An interlaced picture stores every eighth row from 0, every eighth from 4, every fourth
-    // from 2, then every second from 1.
-    const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < (p.interlaced ? 4 : 1); ++pass)
-        for (int y = p.interlaced ? start[pass] : 0; y < p.height; y += p.interlaced ? step[pass] : 1)
-            EGifPutLine(gif, p.rows[y].data(), p.width);
     EGifCloseFile(gif, &error);
     GifFreeMapObject(globalMap);
-    GifFreeMapObject(localMap);
     return out;
+}
+
+Bytes writeGif(int screenWidth, int screenHeight, const Colours& global, int background, Picture p)
+{
+    return writeGifPictures(screenWidth, screenHeight, global, background, {p});
 }
 
 constexpr size_t kScreenFlags = 10;
@@ -205,6 +214,56 @@ TEST_F(FilterTest, TransparentGifGetsItsMask)
         ASSERT_EQ(r.result, 1) << c.name << std::hex << r.errorCode;
         EXPECT_EQ(MaskRowsOf(r.drawn.image), c.mask) << c.name;
     }
+}
+
+// A file of several pictures is a source of several pages: the request's page number chooses
+// the picture (0, or one past the last, the first), which comes alone on the screen with its own
+// mask; the pages can be browsed. A single picture has nothing to browse, also when a
+// transparent one's second page is its mask.
+TEST_F(FilterTest, GifPicturesArePagesToChooseFrom)
+{
+    startWith({ModuleSection("GIF Import", "fltgif.so", "773", "*.GIF")});
+    const std::vector<Bytes> second = {{2, 2, 2}, {1, 0, 3}};
+    const Bytes twoPictures = writeGifPictures(3, 2, table(4), 0, {plain(kRows), transparent(plain(second), 3)});
+    struct Case {
+        const char* name;
+        Bytes file;
+        LONG pageNumber;
+        LONG pageCount;
+        std::vector<Bytes> rows;
+        std::vector<Bytes> mask;
+        bool browsed;
+    } cases[] = {
+        {"none chosen", twoPictures, 0, 2, kRows, {}, true},
+        {"first", twoPictures, 1, 2, kRows, {}, true},
+        {"second, with its own mask", twoPictures, 2, 2, second, {{0xE0}, {0xC0}}, true},
+        {"past the last", twoPictures, 3, 2, kRows, {}, true},
+        {"one transparent picture", writeGif(3, 2, table(4), 0, transparent(plain(kRows), 1)), 0, 2, kRows,
+         {{0xA0}, {0xC0}}, false},
+        {"one picture", writeGif(3, 2, table(4), 0, plain(kRows)), 0, 1, kRows, {}, false},
+    };
+    for (const Case& c : cases) {
+        ImportResult r = import(writeFile("p.gif", c.file), nullptr, 0, c.pageNumber, true);
+        ASSERT_EQ(r.result, 1) << c.name << std::hex << r.errorCode;
+        EXPECT_EQ(r.pageCount, c.pageCount) << c.name;
+        EXPECT_EQ(RowsOf(r.image), c.rows) << c.name;
+        EXPECT_EQ(MaskRowsOf(r.drawn.image), c.mask) << c.name;
+        EXPECT_EQ((r.reportFlags & FLT_REPORT_PAGES) != 0, c.browsed) << c.name;
+    }
+}
+
+Bytes cut(Bytes b, size_t keep);
+
+// A damaged picture after good ones ends the pages there; the good ones still come in.
+TEST_F(FilterTest, GifPagesEndAtADamagedPicture)
+{
+    startWith({ModuleSection("GIF Import", "fltgif.so", "773", "*.GIF")});
+    const Bytes three = writeGifPictures(3, 2, table(4), 0, {plain(kRows), plain(kRows), plain(kRows)});
+    // Cut inside the third picture's data.
+    ImportResult r = import(writeFile("p.gif", cut(three, three.size() - 6)), nullptr, 0, 2);
+    ASSERT_EQ(r.result, 1) << std::hex << r.errorCode;
+    EXPECT_EQ(r.pageCount, 2);
+    EXPECT_EQ(RowsOf(r.image), kRows);
 }
 
 void put16(Bytes& b, size_t at, unsigned v)

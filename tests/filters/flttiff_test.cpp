@@ -63,11 +63,8 @@ struct TiffPage {
     std::vector<Bytes> rows;
 };
 
-Bytes writeTiff(const TiffPage& p)
+void writePage(TIFF* tiff, const TiffPage& p)
 {
-    MemoryFile file;
-    TIFF* tiff = TIFFClientOpen("test", p.bigEndian ? "wb" : "wl", &file, readMemory, writeMemory, seekMemory,
-                                closeMemory, sizeMemory, noMap, noUnmap);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, p.width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, p.height);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, p.bits);
@@ -99,9 +96,23 @@ Bytes writeTiff(const TiffPage& p)
             TIFFWriteScanline(tiff, row.data(), y, 0);
         }
     }
+}
+
+// A file of the pages, in order; the byte order is the first page's.
+Bytes writeTiffPages(const std::vector<TiffPage>& pages)
+{
+    MemoryFile file;
+    TIFF* tiff = TIFFClientOpen("test", pages.front().bigEndian ? "wb" : "wl", &file, readMemory, writeMemory,
+                                seekMemory, closeMemory, sizeMemory, noMap, noUnmap);
+    for (const TiffPage& p : pages) {
+        writePage(tiff, p);
+        TIFFWriteDirectory(tiff);
+    }
     TIFFClose(tiff);
     return file.data;
 }
+
+Bytes writeTiff(const TiffPage& p) { return writeTiffPages({p}); }
 
 TiffPage page(uint16_t photometric, uint16_t samples, std::vector<Bytes> rows, uint16_t bits = 8)
 {
@@ -343,6 +354,34 @@ TEST_F(FilterTest, TiffColoursWithAlphaArriveComposedOverWhite)
         ImportResult r = import(writeFile("t.tif", writeTiff(c.page)));
         ASSERT_EQ(r.result, 1) << c.name << std::hex << r.errorCode;
         EXPECT_EQ(RowsOf(r.image), c.rows) << c.name;
+    }
+}
+
+// The pages of a file are the request's to choose (0, or one past the last, the first); each
+// comes with its own size and its own mask, and they can be browsed.
+TEST_F(FilterTest, TiffPagesAreChosenByTheRequest)
+{
+    startWith({ModuleSection("TIFF Import", "flttiff.so", "772", "*.TIF")});
+    const std::vector<Bytes> firstRows = {{10, 20}, {30, 40}};
+    const Bytes file = writeTiffPages(
+        {page(PHOTOMETRIC_MINISBLACK, 1, firstRows), withAlpha(EXTRASAMPLE_UNASSALPHA, {{9, 9, 9, 255, 9, 9, 9, 0}})});
+    struct Case {
+        LONG pageNumber;
+        std::vector<Bytes> mask;
+    } cases[] = {{0, {}}, {1, {}}, {2, {{0x80}}}, {3, {}}};
+    for (const Case& c : cases) {
+        ImportResult r = import(writeFile("p.tif", file), nullptr, 0, c.pageNumber, true);
+        ASSERT_EQ(r.result, 1) << c.pageNumber << std::hex << r.errorCode;
+        EXPECT_EQ(r.pageCount, 2) << c.pageNumber;
+        EXPECT_NE(r.reportFlags & FLT_REPORT_PAGES, 0u) << c.pageNumber;
+        ASSERT_NE(r.image, nullptr) << c.pageNumber;
+        EXPECT_EQ(MaskRowsOf(r.drawn.image), c.mask) << c.pageNumber;
+        if (c.pageNumber == 2) {
+            EXPECT_EQ(r.image->height, 1);
+            EXPECT_EQ(RowsOf(r.image), (std::vector<Bytes>{{9, 9, 9, 255, 255, 255}})) << "over white";
+        } else {
+            EXPECT_EQ(RowsOf(r.image), firstRows) << c.pageNumber;
+        }
     }
 }
 

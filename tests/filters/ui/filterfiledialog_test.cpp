@@ -2,6 +2,7 @@
 // and format lines, the preview, the settings the dialog remembers, and what a damaged or a
 // cancelled choice leaves of the presentation.
 #include "tests/app/apptestsupport.h"
+#include "tests/support/program.h"
 
 #include "app/appids.h"
 #include "controls/nbx.h"
@@ -747,4 +748,76 @@ TEST_F(FilterFileDialogTest, AMetafileChosenInTheListGreysTheModeListAtWhole)
     auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
     EXPECT_TRUE(pFrame == nullptr || dynamic_cast<WBitmapObject*>(pFrame->GetContent()) == nullptr);
     EXPECT_EQ(profileInt("Mode"), FILTER_MODE_WHOLE);
+}
+
+namespace {
+
+// The colour of a bitmap's top-left pixel.
+COLORREF bitmapColour(WBitmapObject* pBitmap)
+{
+    CBitmap* pHandle = pBitmap->GetBitmap();
+    if (!pHandle || !pHandle->m_hObject) return CLR_INVALID;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, pHandle->m_hObject);
+    const COLORREF colour = ::GetPixel(dc, 0, 0);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return colour;
+}
+
+} // namespace
+
+// A file of several pictures shows the page chooser when selected; the page chosen with it is
+// the one imported (each page of the TIFF has a size of its own, each picture of the GIF the
+// screen's, in a colour of its own). A file of one picture shows none. The files are written by
+// Pillow.
+TEST_F(FilterFileDialogTest, ThePageChosenInTheDialogIsImported)
+{
+    if (!testing_support::ProgramInstalled("/usr/bin/python3"))
+        GTEST_SKIP() << "Debian's python3 with Pillow (python3-pil) writes the files";
+    const std::string script =
+        "import sys\nfrom PIL import Image\nfolder = sys.argv[1]\n"
+        "Image.new('RGB', (4, 2), 'red').save(folder + '/pages.tif', save_all=True,"
+        " append_images=[Image.new('RGB', (6, 3), 'blue'), Image.new('RGB', (8, 5), 'lime')])\n"
+        "Image.new('RGB', (4, 2), 'red').save(folder + '/pictures.gif', save_all=True,"
+        " append_images=[Image.new('RGB', (4, 2), 'blue')])\n";
+    std::string output;
+    ASSERT_EQ(RunProgram({"/usr/bin/python3", "-c", script, m_hostDir}, &output), 0) << output;
+    struct Case {
+        const char* name;
+        int page; // scroll position, from 0
+        bool chooserShown;
+        LONG width;
+        COLORREF colour;
+    } cases[] = {
+        {"pages.tif", 1, true, 6, RGB(0, 0, 255)},
+        {"pages.tif", 2, true, 8, RGB(0, 255, 0)},
+        {"pictures.gif", 1, true, 4, RGB(0, 0, 255)},
+        {"picture.png", 0, false, 4, RGB(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        bool shown = false;
+        RunInNextDialog([&](HWND hDlg) {
+            HWND hChild = templateChild(hDlg);
+            ASSERT_NE(hChild, nullptr);
+            openFolder(hDlg, m_folder);
+            selectFile(hDlg, c.name);
+            HWND hBar = ::GetDlgItem(hChild, IDC_FLT_PAGE_BAR);
+            shown = hBar && ::IsWindowVisible(hBar);
+            if (shown)
+                ::SendMessage(hChild, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, c.page), reinterpret_cast<LPARAM>(hBar));
+            click(hChild, IDC_FLT_OK);
+        });
+        const int nBefore = m_pSlide->GetChildCount();
+        Command(ID_FILE_IMPORT);
+        EXPECT_EQ(shown, c.chooserShown) << c.name << " " << c.page;
+        ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1) << c.name << " " << c.page;
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+        auto* pBitmap = pFrame ? dynamic_cast<WBitmapObject*>(pFrame->GetContent()) : nullptr;
+        ASSERT_NE(pBitmap, nullptr) << c.name;
+        EXPECT_EQ(pBitmap->GetPixelWidth(), c.width) << c.name << " " << c.page;
+        EXPECT_EQ(bitmapColour(pBitmap), c.colour) << c.name << " " << c.page;
+        Command(ID_EDIT_UNDO);
+    }
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
 }
