@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,25 @@ struct ErrorTextRelease {
     FilterRequest& request;
     ~ErrorTextRelease() { FltMgrFreeErrorText(&request); }
 };
+
+// The files the dialog returns in a block of `size` bytes: one full name, or a folder followed
+// by several names, each ended by a NUL, the list by an empty name.
+std::vector<std::string> chosenNames(const char* block, size_t size)
+{
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at < size && block[at]) {
+        const size_t length = strnlen(block + at, size - at);
+        parts.emplace_back(block + at, length);
+        at += length + 1;
+    }
+    if (parts.size() <= 1) return parts;
+    std::string folder = parts.front();
+    if (folder.back() != '\\') folder += '\\';
+    std::vector<std::string> names;
+    for (size_t i = 1; i < parts.size(); ++i) names.push_back(folder + parts[i]);
+    return names;
+}
 
 std::string loadString(UINT id)
 {
@@ -159,69 +179,97 @@ int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
     request.parentWindow = pView ? pView->GetSafeHwnd() : nullptr;
     request.flags = FLT_IMPORT_COMMAND_FLAGS;
     request.typeId = 0;
-    ErrorTextRelease release{request};
-    const bool bNameGiven = lpszFileName != nullptr;
-    char fileName[MAX_PATH] = {};
-    LONG result = 0;
-    // A dropped file goes onto the current slide; a chosen one where the dialog says.
-    int nPlacement = IMPORT_PLACE_CURRENT_SLIDE;
-    FilterDialogState state{};
-    if (bNameGiven) {
+    if (lpszFileName) {
+        // A dropped file goes onto the current slide, and its failure is the caller's to
+        // report.
+        char fileName[MAX_PATH] = {};
         strncpy(fileName, lpszFileName, sizeof fileName - 1);
         request.fileName = fileName;
-        result = FltMgrOpenSource(&request);
-    } else {
-        // One import converts one file, so the dialog offers no choice of several: their
-        // names would come as a folder and a list, which no filter opens.
-        state.options = FILTER_DLG_IMPORT_OPTIONS & ~FILTER_DLG_SEVERAL_FILES;
-        result = FltMgrSelectFile(&request, request.parentWindow, &state);
-        if (const char* chosen = request.fileName) {
-            strncpy(fileName, chosen, sizeof fileName - 1);
-            if (HGLOBAL block = GlobalHandle(chosen)) {
-                GlobalUnlock(block);
-                GlobalFree(block);
-            }
-            request.fileName = fileName;
-        }
-        nPlacement = state.placement;
+        ErrorTextRelease release{request};
+        LONG result = FltMgrOpenSource(&request);
+        return importChosen(pView, request, fileName, IMPORT_PLACE_CURRENT_SLIDE, FilterDialogState{}, result);
     }
-    if (request.fileName && result) {
-        if (request.typeId == TYPE_PAGE_DESCRIPTION_A) request.typeId = TYPE_PAGE_DESCRIPTION_B;
-        if (request.typeId == TYPE_VIDEO && request.pageNumber == 0) {
-            const std::string text = loadString(IDS_IMPORT_VIDEO_PAGES);
-            const std::string caption = loadString(IDS_IMPORT_QUESTION_CAPTION);
-            if (MessageBox(request.parentWindow, text.c_str(), caption.c_str(), MB_ICONQUESTION | MB_YESNO) != IDYES) {
-                request.errorCode = FLT_ERR_CANCELLED;
-                result = 0;
-            }
+    FilterDialogState state{};
+    state.options = FILTER_DLG_IMPORT_OPTIONS;
+    LONG result = FltMgrSelectFile(&request, request.parentWindow, &state);
+    std::vector<std::string> names;
+    if (const char* chosen = request.fileName) {
+        HGLOBAL block = GlobalHandle(chosen);
+        names = chosenNames(chosen, block ? GlobalSize(block) : strlen(chosen) + 1);
+        if (block) {
+            GlobalUnlock(block);
+            GlobalFree(block);
         }
-        // A resampled import carries the resolutions chosen in the dialog, which the filter
-        // would replace by the file's when it opens the source.
-        const bool bResampled = (request.flags & FLT_REQ_BOUNDS_AS_GIVEN) != 0;
-        const LONG xResolution = request.xResolution, yResolution = request.yResolution;
-        // A vector picture cropped in its rasterised form: the crop counts the pixels of the
-        // bitmap, so it is kept aside while opening puts the picture's own bounds in its place,
-        // and then narrows them.
-        const bool bCropRasterised = state.modeDone == FILTER_MODE_CROP && request.flags & FLT_REQ_RASTERISE;
-        LONG crop[4];
-        memcpy(crop, request.bounds, sizeof crop);
-        if (result) result = FltMgrOpenSource(&request);
-        if (result && bResampled) {
-            request.xResolution = xResolution;
-            request.yResolution = yResolution;
-        }
-        if (result) result = FltMgrPrepare(&request);
-        if (result && bCropRasterised) FilterRasterCrop(&request, crop);
-        if (result) {
-            result = convertIntoView(pView, request, fileName, nPlacement);
-        } else {
-            closeSource(request);
-        }
-    } else if (request.fileName) {
+        request.fileName = nullptr;
+    }
+    if (names.empty()) {
+        ErrorTextRelease release{request};
+        return report(request, 0);
+    }
+    // Each chosen file is imported in turn, as the dialog left the request (several files
+    // come without a page, a crop or a resampling), each as an undo step of its own; each
+    // failure is reported.
+    int imported = 1;
+    for (std::string& name : names) {
+        FilterRequest one = request;
+        one.errorText = nullptr;
+        ErrorTextRelease release{one};
+        std::vector<char> fileName(name.begin(), name.end());
+        fileName.push_back('\0');
+        one.fileName = fileName.data();
+        const LONG done = importChosen(pView, one, fileName.data(), state.placement, state, result);
+        if (!done) imported = 0;
+        report(one, done);
+        if (one.errorCode == FLT_ERR_CANCELLED) break;
+    }
+    FltMgrFreeErrorText(&request);
+    return imported;
+}
+
+LONG CFilterConnection::importChosen(CShowView* pView, FilterRequest& request, char* fileName, int nPlacement,
+                                     const FilterDialogState& state, LONG result)
+{
+    if (!result) {
         closeSource(request);
+        return 0;
     }
-    if (result) return result;
-    if (request.errorCode == 0 || request.errorCode == FLT_ERR_CANCELLED || bNameGiven) return result;
+    if (request.typeId == TYPE_PAGE_DESCRIPTION_A) request.typeId = TYPE_PAGE_DESCRIPTION_B;
+    if (request.typeId == TYPE_VIDEO && request.pageNumber == 0) {
+        const std::string text = loadString(IDS_IMPORT_VIDEO_PAGES);
+        const std::string caption = loadString(IDS_IMPORT_QUESTION_CAPTION);
+        if (MessageBox(request.parentWindow, text.c_str(), caption.c_str(), MB_ICONQUESTION | MB_YESNO) != IDYES) {
+            request.errorCode = FLT_ERR_CANCELLED;
+            closeSource(request);
+            return 0;
+        }
+    }
+    // A resampled import carries the resolutions chosen in the dialog, which the filter
+    // would replace by the file's when it opens the source.
+    const bool bResampled = (request.flags & FLT_REQ_BOUNDS_AS_GIVEN) != 0;
+    const LONG xResolution = request.xResolution, yResolution = request.yResolution;
+    // A vector picture cropped in its rasterised form: the crop counts the pixels of the
+    // bitmap, so it is kept aside while opening puts the picture's own bounds in its place,
+    // and then narrows them.
+    const bool bCropRasterised = state.modeDone == FILTER_MODE_CROP && request.flags & FLT_REQ_RASTERISE;
+    LONG crop[4];
+    memcpy(crop, request.bounds, sizeof crop);
+    result = FltMgrOpenSource(&request);
+    if (result && bResampled) {
+        request.xResolution = xResolution;
+        request.yResolution = yResolution;
+    }
+    if (result) result = FltMgrPrepare(&request);
+    if (result && bCropRasterised) FilterRasterCrop(&request, crop);
+    if (!result) {
+        closeSource(request);
+        return 0;
+    }
+    return convertIntoView(pView, request, fileName, nPlacement);
+}
+
+int CFilterConnection::report(const FilterRequest& request, LONG result)
+{
+    if (result || request.errorCode == 0 || request.errorCode == FLT_ERR_CANCELLED) return result;
     const std::string caption = loadString(IDS_IMPORT_ERROR_CAPTION);
     const std::string text = request.errorText ? request.errorText : loadString(IDS_IMPORT_ERROR);
     MessageBox(request.parentWindow, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);

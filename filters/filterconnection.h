@@ -7,6 +7,7 @@
 
 class CImportSink;
 class CShowView;
+struct FilterDialogState;
 struct FilterRequest;
 
 class CFilterConnection {
@@ -23,9 +24,10 @@ public:
     LONG IsStarted() const { return m_started; }
 
     // Imports a file into the view's presentation as one undo step. Without a name the user
-    // chooses the file; the filter is chosen by the file's content. Non-zero on success. A
-    // failure with a chosen file shows the filter's error text (or the generic one) unless
-    // the user cancelled; a failure with a given name shows nothing: the caller decides.
+    // chooses one file or several, each imported in turn as an undo step of its own; the filter
+    // is chosen by the file's content. Non-zero on success (of every chosen file). A failure
+    // with a chosen file shows the filter's error text (or the generic one) unless the user
+    // cancelled; a failure with a given name shows nothing: the caller decides.
     int Import(CShowView* pView, LPCSTR lpszFileName);
 
     // Plays the rich text a filter left in the file through a callback pipeline into the sink,
@@ -36,6 +38,12 @@ private:
     // Runs the conversion into a sink on the view's target page (an IMPORT_PLACE_ value); the
     // result of the import.
     static LONG convertIntoView(CShowView* pView, FilterRequest& request, char* fileName, int nPlacement);
+    // Converts the file the request names, as the dialog (`state`) or the caller left it, once
+    // choosing or opening it gave `result`; the source is closed on every way out.
+    static LONG importChosen(CShowView* pView, FilterRequest& request, char* fileName, int nPlacement,
+                             const FilterDialogState& state, LONG result);
+    // Shows the request's error unless it succeeded or the user cancelled; the result.
+    static int report(const FilterRequest& request, LONG result);
 
     LONG m_started = 0;
     HANDLE m_clientHandle = nullptr; // nothing in this program sets it

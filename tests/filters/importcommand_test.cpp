@@ -45,6 +45,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
+#include "platform/window/commdlg.h"
 #include "platform/window/testhooks.h"
 #include "players/rtfplyr/rtfparse.h"
 #include "tests/filters/testmetafiles.h"
@@ -366,6 +367,48 @@ TEST_F(ImportCommandTest, ABackgroundPageActiveGetsANewBackgroundForTheSlide)
         EXPECT_EQ(pOld->GetChildCount(), nOld) << c.placement;
         Command(ID_EDIT_UNDO);
         EXPECT_EQ(m_pSlide->GetBackground(), pOld) << c.placement;
+    }
+}
+
+// Files chosen together in the dialog are imported one after the other, each as an undo step
+// of its own; one that no filter reads is reported and the others still come in.
+TEST_F(ImportCommandTest, SeveralChosenFilesAreImportedInTurn)
+{
+    const std::string first = write("first.png", writePng(4, 2, kPicture));
+    write("second.png", writePng(4, 2, kPicture));
+    write("notes.xyz", Bytes{0x80, 0x81, 0x82, 0x83, 0x84});
+    const std::string folder = first.substr(0, first.rfind('\\'));
+    struct Case {
+        const char* name;
+        const char* typed;
+        int added;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"two pictures", "\"first.png\" \"second.png\"", 2, false},
+        {"a file no filter reads between two pictures", "\"first.png\" \"notes.xyz\" \"second.png\"", 2, true},
+    };
+    for (const Case& c : cases) {
+        const int nBefore = m_pSlide->GetChildCount();
+        const size_t nBoxes = platform::WinTestMessageBoxes().size();
+        const std::string typed = c.typed;
+        // The names are typed in the folder that holds them, as a user picks them there.
+        RunInNextDialog([folder, typed](HWND hDlg) {
+            ::SetDlgItemText(hDlg, IDC_FILE_NAME, folder.c_str());
+            ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+            ::SetDlgItemText(hDlg, IDC_FILE_NAME, typed.c_str());
+            ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        Command(ID_FILE_IMPORT);
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + (c.reported ? 1 : 0)) << c.name;
+        ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + c.added) << c.name;
+        for (int i = 0; i < c.added; ++i) {
+            auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nBefore + i));
+            ASSERT_NE(pFrame, nullptr) << c.name;
+            EXPECT_NE(dynamic_cast<WBitmapObject*>(pFrame->GetContent()), nullptr) << c.name;
+        }
+        for (int i = 0; i < c.added; ++i) Command(ID_EDIT_UNDO);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore) << c.name;
     }
 }
 

@@ -104,7 +104,13 @@ void selectFile(HWND hDlg, const char* name)
     HWND list = ::GetDlgItem(hDlg, IDC_FILE_LIST);
     LRESULT index = ::SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
     ASSERT_NE(index, LB_ERR) << name;
-    ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    // The import lets several files be chosen: a click there selects the one file alone.
+    if (::GetWindowLongPtr(list, GWL_STYLE) & LBS_EXTENDEDSEL) {
+        ::SendMessage(list, LB_SETSEL, FALSE, -1);
+        ::SendMessage(list, LB_SETSEL, TRUE, index);
+    } else {
+        ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
     ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
