@@ -17,8 +17,7 @@ CColorPref::CColorPref(const ColorPrefChoice& choice, CWnd* pParentWnd)
 
 ColorPrefChoice& CColorPref::Remembered()
 {
-    static ColorPrefChoice choice;
-    return choice;
+    return RememberedDefaultKinds();
 }
 
 BOOL CColorPref::OnInitDialog()

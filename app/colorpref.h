@@ -4,13 +4,7 @@
 #pragma once
 
 #include "controls/showdialog.h"
-
-// The kinds of new object a default-attribute change is for (each 0 or 1).
-struct ColorPrefChoice {
-    int m_bGraphicText = 0;
-    int m_bShapes = 1;
-    int m_bTextFrames = 0;
-};
+#include "document/defaultattributes.h"
 
 class CColorPref : public CShowDialog {
     DECLARE_DYNAMIC(CColorPref)

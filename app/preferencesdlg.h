@@ -7,6 +7,7 @@
 
 #include "controls/showpropertypage.h"
 #include "controls/showpropertysheet.h"
+#include "document/showshell.h"
 
 #include <memory>
 
@@ -194,7 +195,7 @@ private:
 class CPreferencesDlg : public CShowPropertySheet {
     DECLARE_DYNAMIC(CPreferencesDlg)
 public:
-    static constexpr UINT ID_OPTIONS = 32855;
+    static constexpr UINT ID_OPTIONS = kOptionsCommand;
     static constexpr UINT IDS_CAPTION = 564;
 
     explicit CPreferencesDlg(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);

@@ -5,7 +5,9 @@
 #include "app/appmenus.h"
 #include "app/appwelcome.h"
 #include "app/mainframe.h"
+#include "app/preferencesdlg.h"
 #include "app/preferencesstore.h"
+#include "app/runtimeexport.h"
 #include "app/showdoctemplate.h"
 #include "app/showmdichildwnd.h"
 #include "app/showrollupmanager.h"
@@ -129,10 +131,15 @@ BEGIN_MESSAGE_MAP(CShowApp, CWinApp)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
-CShowApp::CShowApp() : CWinApp("Vistelle") {}
+CShowApp::CShowApp() : CWinApp("Vistelle")
+{
+    SetDefaultAttributeEditor(&m_attributeEditor);
+}
 
 CShowApp::~CShowApp()
 {
+    if (DefaultAttributeEditor() == &m_attributeEditor)
+        SetDefaultAttributeEditor(nullptr);
     CPageView::SetShapeLibrary(nullptr);
     if (m_pShapeLibrary != nullptr) {
         while (CFrame* pChild = m_pShapeLibrary->GetFirstChild())
@@ -702,6 +709,27 @@ int CShowApp::PromptFileName(CString& fileName, BOOL bOpen, int nKind)
     if (nKind == 2)
         return nIndex == 1 ? 2 : 1;
     return nIndex;
+}
+
+BOOL CShowApp::EditOptions(CWnd* pParent)
+{
+    CPreferencesDlg sheet(CPreferencesDlg::IDS_CAPTION, pParent);
+    return sheet.DoModal() == IDOK;
+}
+
+BOOL CShowApp::EditRunTimeOptions(CPreferences* pSettings, CWnd* pParent)
+{
+    rtoption options(pSettings, pParent);
+    return options.DoModal() == IDOK;
+}
+
+BOOL CShowApp::WriteRunTimePlayer(const CString& chosenPath, CString& showPath)
+{
+    showPath.Empty();
+    if (!CopyRuntimePlayer(chosenPath, RunTimeShowName(chosenPath)))
+        return FALSE;
+    showPath = RunTimeShowPath(chosenPath);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,11 +2,14 @@
 // fixed order and creates the main frame; its shut-down stops them again in reverse. It runs
 // the application commands (new presentation, start-up screen, wizard, collection browser,
 // printer set-up), opens documents by name, keeps the shape library of the shape tool and the
-// file dialog of saving. One instance exists; AfxGetApp and ShowApp find it.
+// file dialog of saving. One instance exists; AfxGetApp and ShowApp find it, and it is the shell
+// the document, views and tools reach through CShowShell (ShowShell).
 #pragma once
 
+#include "app/defaultattributecommands.h"
 #include "bars/commandregistry.h"
 #include "bars/keytranslator.h"
+#include "document/showshell.h"
 #include "filters/filterconnection.h"
 #include "foundation/look3d.h"
 #include "platform/framework/app.h"
@@ -24,7 +27,7 @@ class WKeyboardManager;
 struct ColorContext;
 struct FillAttrContext;
 
-class CShowApp : public CWinApp {
+class CShowApp : public CWinApp, public CShowShell {
 public:
     CShowApp();
     ~CShowApp() override;
@@ -60,20 +63,27 @@ public:
     void WriteHeldSettings();
 
     // The shape library of the shape tool, NULL until LoadShapeLibrary has run.
-    CGroupFrame* GetShapeLibrary() const { return m_pShapeLibrary; }
+    CGroupFrame* GetShapeLibrary() const override { return m_pShapeLibrary; }
     // Copies the first slide's objects of "<program dir>\data\vistelle.shp"; 1 when loaded.
-    int LoadShapeLibrary();
+    int LoadShapeLibrary() override;
     // The file dialog of saving (bOpen FALSE) or opening: a format code 1 to 4 (the pairs of
     // strings (296, 287), (295, 281), (288, 285), (298, 299)), 0 on cancel. nKind 1 offers
     // all four, 2 the template and presentation pairs.
-    int PromptFileName(CString& fileName, BOOL bOpen, int nKind);
+    int PromptFileName(CString& fileName, BOOL bOpen, int nKind) override;
     // 1 when a document of any template has that path.
-    int IsDocumentOpen(LPCSTR lpszPath);
+    int IsDocumentOpen(LPCSTR lpszPath) override;
+    ColorContext* GetColorContext() const override { return m_pColorContext; }
+    FillAttrContext* GetFillAttrContext() const override { return m_pFillAttrContext; }
+    // The options sheet (CPreferencesDlg) and the run-time options (rtoption); the run-time
+    // player copied from the programs folder (app/runtimeexport.h).
+    BOOL EditOptions(CWnd* pParent) override;
+    BOOL EditRunTimeOptions(CPreferences* pSettings, CWnd* pParent) override;
+    BOOL WriteRunTimePlayer(const CString& chosenPath, CString& showPath) override;
 
     CShowDocTemplate* GetDocTemplate() const { return m_pDocTemplates[0]; }
     WKeyboardManager* GetKeyboardManager() const { return m_pKeyboardManager; }
     WCommandRegistry& GetCommandTable() { return m_commandTable; }
-    const CString& GetProgramDir() const { return m_strProgramDir; }
+    const CString& GetProgramDir() const override { return m_strProgramDir; }
     const CString& GetProgramsDir() const { return m_strProgramsDir; }
     // The per-user folder of settings, bar layout and the companion presentation.
     const CString& GetUserDir() const { return m_strUserDir; }
@@ -128,6 +138,9 @@ private:
     bool isKeyForOwnTextBox(const MSG* pMsg) const;
 
     CFilterConnection m_filterConnection;
+    // The editor of the page view's default-attribute commands, registered while the
+    // application object lives.
+    CAttributeDialogEditor m_attributeEditor;
     WCommandRegistry m_commandTable;
     WKeyTranslator m_shortcutFilter;
     WKeyboardManager* m_pKeyboardManager = nullptr;

@@ -1,6 +1,5 @@
 #include "dialogs/collectionproppage.h"
 
-#include "app/showapp.h"
 #include "dialogs/collectionhost.h"
 #include "dialogs/importcollectiondlg.h"
 #include "dialogs/objectsheet.h"
@@ -11,6 +10,7 @@
 #include "document/layoutpageframe.h"
 #include "document/notesgrouppageframe.h"
 #include "document/showdoc.h"
+#include "document/showshell.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
@@ -66,8 +66,8 @@ LayoutSource layoutSourceOf(const CShowView* pView)
 
 CString CollectionProgramDir()
 {
-    if (auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp()))
-        return pApp->GetProgramDir();
+    if (CShowShell* pShell = ShowShell())
+        return pShell->GetProgramDir();
     char szBuffer[MAX_PATH + 2] = {};
     CfgGetNamedDir(szBuffer, MAX_PATH, "Vistelle");
     return szBuffer;
@@ -236,9 +236,9 @@ void CCollectionPropPage::OnSourceChange()
 
 void CCollectionPropPage::OnImport()
 {
-    auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp());
+    CShowShell* pShell = ShowShell();
     CString strName;
-    if (!pApp || !pApp->PromptFileName(strName, TRUE, 2))
+    if (!pShell || !pShell->PromptFileName(strName, TRUE, 2))
         return;
     CShowView* pView = CObjectSheet::GetActiveView();
     CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
@@ -384,11 +384,11 @@ void CBackgroundPropPage::Reload()
     if (nSelected > 0) {
         const CString strName = sourceText(nSelected);
         const CString strPath = CollectionProgramDir() + ResLoadString(IDS_FOLDER) + strName;
-        auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp());
-        if (pApp && pApp->IsDocumentOpen(strPath)) {
+        CShowShell* pShell = ShowShell();
+        if (pShell && pShell->IsDocumentOpen(strPath)) {
             CString strMessage;
             strMessage.Format(ResLoadString(IDS_ALREADY_OPEN), static_cast<LPCSTR>(strName));
-            ::MessageBox(m_hWnd, strMessage, pApp->m_pszAppName, MB_ICONINFORMATION);
+            ::MessageBox(m_hWnd, strMessage, AfxGetApp()->m_pszAppName, MB_ICONINFORMATION);
             SendDlgItemMessage(IDC_SOURCE, CB_SETCURSEL, m_nPreviousIndex);
             m_nSourceIndex = m_nPreviousIndex;
         }

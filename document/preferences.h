@@ -80,7 +80,7 @@ public:
 
     // The default-attribute commands of the page view, for when its selection is empty: each
     // asks which kinds of new object the change is for and changes their defaults (see
-    // app/defaultattributecommands.h); pView is the dialogs' parent. TRUE when a default
+    // document/defaultattributes.h); pView is the dialogs' parent. TRUE when a default
     // changed.
     BOOL EditDefaultOutlinePen(CWnd* pView, CDefaultAttributeEditor& editor);   // 32899
     BOOL EditDefaultOutlineColor(CWnd* pView, CDefaultAttributeEditor& editor); // 33049

@@ -1,6 +1,5 @@
 #include "document/showdoc.h"
 
-#include "app/preferencesdlg.h"
 #include "document/backgroundpageframe.h"
 #include "document/companionmerger.h"
 #include "document/docgroupframe.h"
@@ -18,6 +17,7 @@
 #include "document/pageformat.h"
 #include "document/preferences.h"
 #include "document/programdefaults.h"
+#include "document/showshell.h"
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
 #include "fonts/fontmanager.h"
@@ -42,7 +42,7 @@ BEGIN_MESSAGE_MAP(CShowDoc, COleDocument)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REPEAT, OnUpdateEditRepeat)
-    ON_COMMAND(CPreferencesDlg::ID_OPTIONS, ApplyTabsToAllSlides)
+    ON_COMMAND(kOptionsCommand, ApplyTabsToAllSlides)
 END_MESSAGE_MAP()
 
 namespace {

@@ -2,11 +2,10 @@
 // a copy of the run-time player beside it.
 #include "document/showdoc.h"
 
-#include "app/runtimeexport.h"
-#include "app/showapp.h"
 #include "document/grouppageframe.h"
 #include "document/pageformat.h"
 #include "document/preferences.h"
+#include "document/showshell.h"
 #include "objects/drawenv.h"
 #include "objects/rendercontext.h"
 #include "platform/framework/app.h"
@@ -36,8 +35,8 @@ BOOL CShowDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
     CString name = GetPathName();
     if (name.IsEmpty() && bReplace)
         name = nameFromTitle(GetTitle());
-    CShowApp* pApp = ShowApp();
-    const int nFormat = pApp ? pApp->PromptFileName(name, FALSE, 1) : 0;
+    CShowShell* pShell = ShowShell();
+    const int nFormat = pShell ? pShell->PromptFileName(name, FALSE, 1) : 0;
     if (nFormat == 0)
         return FALSE;
     return SaveInFormat(name, nFormat, bReplace);
@@ -46,20 +45,20 @@ BOOL CShowDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
 BOOL CShowDoc::SaveInFormat(const CString& chosenPath, int nFormat, BOOL bReplace)
 {
     CString path = chosenPath;
+    CShowShell* pShell = ShowShell();
     if (nFormat == FormatRunTimeWithPlayer) {
-        if (!CopyRuntimePlayer(chosenPath, RunTimeShowName(chosenPath))) {
+        // The player ships with the shell: without one there is nothing to copy.
+        if (!pShell || !pShell->WriteRunTimePlayer(chosenPath, path)) {
             AfxMessageBox(kExportFailed, MB_OK, 0);
             return FALSE;
         }
-        path = RunTimeShowPath(chosenPath);
         nFormat = FormatRunTimeShow;
     }
     if (nFormat == FormatRunTimeShow)
         m_nKind = KindRunTimeShow;
     const BOOL bReplaceName = nFormat == FormatPresentation && bReplace;
     if (m_nKind == KindRunTimeShow) {
-        rtoption options(m_pPreferences, AfxGetMainWnd());
-        if (options.DoModal() != IDOK) {
+        if (!pShell || !pShell->EditRunTimeOptions(m_pPreferences, AfxGetMainWnd())) {
             m_nKind = KindPresentation;
             return FALSE;
         }

@@ -2,10 +2,10 @@
 // and OK gives every text of its slides the tab stops and paragraph measure the settings hold.
 #include "document/showdoc.h"
 
-#include "app/preferencesdlg.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/preferences.h"
+#include "document/showshell.h"
 #include "objects/graphictext.h"
 #include "objects/minitextobject.h"
 #include "objects/objectkind.h"
@@ -49,8 +49,8 @@ int applyToText(CFrame* pFrame, void* pChange)
 
 void CShowDoc::ApplyTabsToAllSlides()
 {
-    CPreferencesDlg sheet(CPreferencesDlg::IDS_CAPTION, AfxGetMainWnd());
-    if (sheet.DoModal() != IDOK || m_pPreferences == nullptr)
+    CShowShell* pShell = ShowShell();
+    if (!pShell || !pShell->EditOptions(AfxGetMainWnd()) || m_pPreferences == nullptr)
         return;
     TextAttrSet change = tabsAndMeasure(*m_pPreferences);
     if (CGroupPageFrame* pSlides = GetSlideGroup())

@@ -1,6 +1,6 @@
 #include "views/showtool.h"
 
-#include "app/showapp.h"
+#include "document/showshell.h"
 #include "platform/window/winuser.h"
 #include "tools/contextmenutool.h"
 #include "tools/dragsourcetool.h"
@@ -252,9 +252,9 @@ CShowTool* CreateTool(CShowView* pView, ToolType nType, int bDropStack)
     // The library is read the first time a library shape is to be placed; a missing file is
     // tried again the next time.
     if (nType == ToolLibraryShape) {
-        auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp());
-        if (pApp && !pApp->GetShapeLibrary())
-            pApp->LoadShapeLibrary();
+        CShowShell* pShell = ShowShell();
+        if (pShell && !pShell->GetShapeLibrary())
+            pShell->LoadShapeLibrary();
     }
     // The page views remember which text tool was picked last, whoever picks it.
     if (nType == ToolGraphicText || nType == ToolTextEdit)

@@ -3,8 +3,8 @@
 // first; what changes the document is one named undo step.
 #include "views/pageview.h"
 
-#include "app/defaultattributecommands.h"
 #include "colour/colour.h"
+#include "document/defaultattributes.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/geomtransactions.h"
@@ -118,15 +118,17 @@ bool changeDefaults(CShowDoc* pDoc, CWnd* pView, UINT nId)
     CPreferences* pSettings = pDoc ? pDoc->GetPreferences() : nullptr;
     if (!pSettings)
         return false;
-    CAttributeDialogEditor editor;
+    CDefaultAttributeEditor* pEditor = DefaultAttributeEditor();
     for (const OutlineWidth& width : kOutlineWidths)
         if (width.nId == nId) {
-            pSettings->SetDefaultOutlineWidth(pView, width.nWidth, editor);
+            if (pEditor)
+                pSettings->SetDefaultOutlineWidth(pView, width.nWidth, *pEditor);
             return true;
         }
     for (const DefaultCommand& command : kDefaultCommands)
         if (command.nId == nId) {
-            (pSettings->*command.pfnChange)(pView, editor);
+            if (pEditor)
+                (pSettings->*command.pfnChange)(pView, *pEditor);
             return true;
         }
     return false;

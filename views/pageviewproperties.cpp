@@ -2,10 +2,10 @@
 // the pages they all offer, and take the pages' values back in one undo step.
 #include "views/pageview.h"
 
-#include "app/showapp.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/showdoc.h"
+#include "document/showshell.h"
 #include "graphics/fittextdialog.h"
 #include "graphics/geocurve.h"
 #include "graphics/graphicselection.h"
@@ -23,8 +23,8 @@ namespace {
 // outline pages work in (it renders an applied texture's tile); null without the application.
 FillAttrContext* applicationFillContext()
 {
-    CShowApp* pApp = ShowApp();
-    return pApp ? pApp->m_pFillAttrContext : nullptr;
+    CShowShell* pShell = ShowShell();
+    return pShell ? pShell->GetFillAttrContext() : nullptr;
 }
 
 // The alignment code of the engine's alignment 0, which a text gets when it goes onto a path.

@@ -1,7 +1,7 @@
 #include "objects/rendercontext.h"
 
-#include "app/showapp.h"
 #include "colour/palette.h"
+#include "document/showshell.h"
 #include "platform/framework/devicecontext.h"
 #include "players/patterns/tiledraw.h"
 #include "udx/udx.h"
@@ -12,8 +12,8 @@
 
 ColorContext* CRenderContext::GetApplicationColorContext()
 {
-    auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp());
-    return pApp ? pApp->m_pColorContext : nullptr;
+    CShowShell* pShell = ShowShell();
+    return pShell ? pShell->GetColorContext() : nullptr;
 }
 
 void CRenderContext::attach(HDC hdc)

@@ -121,7 +121,7 @@ protected:
 };
 
 // Editors that are never reached: the question is the real dialog.
-class CDialogQuestionOnly : public CDefaultAttributeEditor {
+class CDialogQuestionOnly : public CAttributeDialogEditor {
 public:
     BOOL EditOutlinePen(WOutlineHandle&, CWnd*) override { return FALSE; }
     BOOL EditOutlineColor(WOutlineHandle&, CWnd*) override { return FALSE; }

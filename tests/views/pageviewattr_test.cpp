@@ -5,6 +5,7 @@
 #include "tests/views/viewcmdtest.h"
 
 #include "app/colorpref.h"
+#include "app/defaultattributecommands.h"
 #include "colour/colourfx.h"
 #include "controls/nbx.h"
 #include "controls/numbox.h"
@@ -104,13 +105,17 @@ protected:
         ASSERT_NE(FillGetAttrContext(), nullptr);
         m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
         ASSERT_NE(m_pView, nullptr);
+        // The program's start-up registers the dialogs of the default-attribute commands.
+        SetDefaultAttributeEditor(&m_attributeEditor);
     }
     void TearDown() override
     {
+        SetDefaultAttributeEditor(nullptr);
         ViewTest::TearDown();
         FillShutdown();
         m_pTextures.reset();
     }
+    CAttributeDialogEditor m_attributeEditor;
     // Temporary storage and the texture files, kept until the document is deleted.
     TextureSetup& useTextures()
     {

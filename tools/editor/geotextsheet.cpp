@@ -2,8 +2,8 @@
 // the text's selection, applied page by page as steps of the story's undo.
 #include "tools/editor/geotexttool.h"
 
-#include "app/showapp.h"
 #include "controls/wpropertysheet.h"
+#include "document/showshell.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "foundation/res.h"
@@ -61,8 +61,8 @@ void WGeoTextTool::TextProperties(WEditHost* pHost)
     WGSFillPage fillPage;
     WGSOutlinePage outlinePage;
     WGeoTextPage textPage;
-    CShowApp* pApp = ShowApp();
-    FillAttrContext* pContext = pApp ? pApp->m_pFillAttrContext : nullptr;
+    CShowShell* pShell = ShowShell();
+    FillAttrContext* pContext = pShell ? pShell->GetFillAttrContext() : nullptr;
     fillPage.Init(pParent, pContext);
     outlinePage.Init(pParent, pContext);
     sheet.AddPage(&fillPage);
