@@ -140,6 +140,14 @@ static_assert(sizeof(TextLayoutBlock) == 540, "layout block size");
 // Bits of TextStorySettings::flags.
 constexpr DWORD kTxtStorySingleParagraph = 1u << 0;
 constexpr DWORD kTxtStoryFixedSize = 1u << 1;
+// Painting while editing: every character black; the marks of spaces, tabs, paragraph ends and
+// line ends inside a paragraph; those marks in the pipeline's passes too (not in print).
+constexpr DWORD kTxtStoryBlackText = 1u << 3;
+constexpr DWORD kTxtStoryShowSpaces = 1u << 4;
+constexpr DWORD kTxtStoryShowTabs = 1u << 5;
+constexpr DWORD kTxtStoryShowParaEnds = 1u << 6;
+constexpr DWORD kTxtStoryShowLineBreaks = 1u << 7;
+constexpr DWORD kTxtStoryShowMarksAlways = 1u << 8;
 constexpr DWORD kTxtStoryHasDefaultAttrs = 1u << 9;
 constexpr DWORD kTxtStoryEditAttrsInForce = 1u << 10;
 

@@ -33,6 +33,14 @@ constexpr LONG kTxtPassFill = 3;
 constexpr LONG kTxtPassOutlineOver = 4;   // outlines drawn over the fills
 constexpr LONG kTxtPassBars = 5;          // decoration bars (underline, overline, strike)
 
+// A line painted straight on a screen context while its story is edited. Pointers are the
+// caller's.
+struct TextPaintLine {
+    ScaledDC* context = nullptr;
+    const AffineMatrix* transform = nullptr; // frame to world; null: none (edit mode 2)
+    COLORREF textColour = CLR_INVALID;       // every character in this colour; CLR_INVALID: its fill's
+};
+
 // One pass of drawing lines through an output pipeline. Pointers are the caller's.
 struct TextRenderPass {
     WUdxHead* output = nullptr;
@@ -536,6 +544,29 @@ public:
     [[nodiscard]] BOOL RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG indent, LONG y,
                                   const TextJustify& justify, BOOL hyphen) const;
 
+    // ---- Painting on a screen context (textparapaint.cpp).
+
+    // Paints the characters from .. to (inclusive) of one line as RenderLine places them, on the
+    // paint's context through the font manager: runs of characters sharing typeface, style,
+    // size, rotation and brush colour (a uniform fill's, light grey for lighter ones and for
+    // other fills), each run's cells marked drawn (kCellWalkMark) and as the run
+    // (kCellReapplyMark). Tab leaders, the automatic hyphen, and the marks the story's settings
+    // ask for (183 a space, 155 a tab, 171 or 182 a line end, 182 after the paragraph) are
+    // drawn, and the decoration bars at once. The marks are cleared again at the end, as other
+    // walks over the cells use the same bits. FALSE when a font could not be had or drawn with
+    // (the other runs are still painted).
+    BOOL PaintLine(const TextPaintLine& paint, LONG from, LONG to, LONG x, LONG indent, LONG y,
+                   const TextJustify& justify, BOOL hyphen);
+    // Clears the drawn and run marks of every cell.
+    void ClearDrawnMarks();
+    // The next run of cells for the decoration bars among start .. min(end, length - 1): it
+    // starts at the first cell marked as the run (kCellReapplyMark; with skipBlanks also a code
+    // above 32, blanks before it passed over) and ends before the first later cell that is not
+    // so marked (with skipBlanks: or is a blank), or that is drawn (kCellWalkMark) with another
+    // record whose horizontal or vertical offset differs from the run record's; else at the
+    // end. FALSE (both outs -1) when no run starts.
+    BOOL NextDecorationRun(LONG start, LONG end, BOOL skipBlanks, LONG* runStart, LONG* runEnd) const;
+
     // ---- Glyph geometry of the range-marked characters (textoutline.cpp). An entry is a
     // marked character above 32, and one more for a marked character with decoration bars.
 
@@ -622,6 +653,15 @@ private:
                        LONG& size) const;
     static BOOL measureRecordWith(FontHandle font, CharAttrRecord& record,
                                   const TextAttrSet& set);
+    // The marks of invisible characters the cell at offset of a line from .. to shows under the
+    // story's settings, at most two: 155 at the middle of a tab's space, 183 at a space, 171
+    // (171: several paragraphs) or 182 (one paragraph) at a line end inside the paragraph, 182
+    // after the paragraph's last character; on print output only the tab's. The count.
+    int invisibleMarks(LONG offset, LONG from, LONG to, LONG x, LONG y, const TextJustify& justify,
+                       const TextAttrSet& set, BOOL printOutput, WORD codes[2], POINT at[2]) const;
+    // Painting helper: a run's bars over its segments.
+    void paintBars(const TextPaintLine& paint, FontHandle font, DWORD styleWord, LONG size, LONG from, LONG to,
+                   LONG x, LONG y, const TextJustify& justify, BOOL hyphen, const TextAttrSet& set) const;
 
     // Line breaking: mayRebreak allows one more break of a line whose overhang is pulled in.
     BOOL breakLine(LONG start, LONG width, TextLineBreak& result, BOOL firstSegment,

@@ -6,6 +6,7 @@
 #include "fills/fillhandle.h"
 #include "fills/fillrecords.h"
 #include "text/text_internal.h"
+#include "text/textstory.h"
 #include "udx/udx.h"
 #include "udx/udxstage.h"
 
@@ -258,7 +259,19 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
             at.push_back(static_cast<LONG>(p));
         return at;
     };
-    const auto drawn = [&](LONG offset) { return CellAt(offset)->code > 32 || !leaderPositions(offset).empty(); };
+    // The marks of invisible characters show in these passes only when the story asks for them
+    // in every pass.
+    const bool marks = m_settings && (m_settings->flags & kTxtStoryShowMarksAlways);
+    const BOOL printOutput = TxtIsPrintOutput(pass.output);
+    const auto marksOf = [&](LONG offset, WORD codesOut[2], POINT placesOut[2]) {
+        return marks ? invisibleMarks(offset, from, to, x, y, justify, set, printOutput, codesOut, placesOut) : 0;
+    };
+    const auto drawn = [&](LONG offset) {
+        WORD unusedCodes[2];
+        POINT unusedPlaces[2];
+        return CellAt(offset)->code > 32 || !leaderPositions(offset).empty() ||
+               marksOf(offset, unusedCodes, unusedPlaces) > 0;
+    };
     LONG i = from;
     while (i <= to) {
         if (!drawn(i)) {
@@ -308,15 +321,20 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
                     const LONG baseline = CharPosition(c, from, to, x, y, justify, withOffsets, centre, set).y;
                     for (LONG leaderX : leaderPositions(c))
                         queue(set.decimalTabChar, POINT{leaderX, baseline});
-                    continue;
+                } else {
+                    const POINT at = CharPosition(c, from, to, x, y, justify, withOffsets, centre, set);
+                    queue(cell.code, at);
+                    if (hyphen && c == lastVisible) {
+                        POINT after = CharPosition(c + 1, from, to, x, y, justify, FALSE, FALSE, set);
+                        after.y = at.y;
+                        queue('-', after);
+                    }
                 }
-                const POINT at = CharPosition(c, from, to, x, y, justify, withOffsets, centre, set);
-                queue(cell.code, at);
-                if (hyphen && c == lastVisible) {
-                    POINT after = CharPosition(c + 1, from, to, x, y, justify, FALSE, FALSE, set);
-                    after.y = at.y;
-                    queue('-', after);
-                }
+                WORD markCodes[2];
+                POINT markPlaces[2];
+                const int markCount = marksOf(c, markCodes, markPlaces);
+                for (int m = 0; m < markCount; ++m)
+                    queue(markCodes[m], markPlaces[m]);
             }
             flush();
             const UdxResult ended = UdxEndTextRun(pass.output);

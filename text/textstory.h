@@ -418,6 +418,15 @@ public:
     // inverting; what was inverted is remembered so that removing restores exactly it. Null
     // contexts are ignored.
     void ShowCaretOrSelection(ScaledDC* context, BOOL show);
+    // Paints the laid-out lines first .. last (clamped to the lines laid out) on the context
+    // while the story is edited (textstorypaint.cpp): lines of frames the host will not let
+    // repaint are dropped from both ends, the cells' drawn marks are cleared, each line's
+    // baseline is drawn when the story shows baselines, and every line is painted through its
+    // paragraph (CTextPara::PaintLine) in black with blackText or the story's black-text
+    // setting, in the window-text colour in edit mode 2 (untransformed there), else in its
+    // characters' colours through the frame's transform. The busy cursor steps after each line
+    // and checkAbort asks the host then. 0 painted, 1 a line failed, 3 aborted.
+    LONG PaintLines(ScaledDC* context, LONG first, LONG last, BOOL checkAbort, BOOL blackText);
     // The range of the range arguments, ordered (the anchor its start, the caret its end): the
     // selection (or the caret) of a story being edited when byFrames is 0, else the text of the frames first to last (the story's start for a
     // first frame of 0 or below, its end for a last frame below 0 or at the last frame). FALSE
@@ -648,9 +657,29 @@ void TxtCancelReadBatch(CTextEnv* env);
 // Ends a write batch without writing the shared records (a save that failed part way).
 void TxtCancelWriteBatch(CTextEnv* env);
 
+// ---- Painting a story on a screen context while it is edited (textstorypaint.cpp).
+
+// Paints the frame (index) of the story: nothing (0) without a context or for an index out of
+// range, or, outside edit mode 2, when the host will not let the frame be repainted; 1 when
+// the layout fails; 0 for a frame without lines. The lines are painted (PaintLines) with
+// R2_COPYPEN for copyPen; then, in edit modes 1 and 2, the frame marks when drawFrameMarks,
+// and the caret or selection over the text when the story has one frame (a story of several
+// frames has them drawn once by TxtDrawEditFeedback after its frames are painted). 0 painted,
+// 1 failure, 3 aborted by the host.
+LONG TxtPaintFrame(CTextStory* story, ScaledDC* context, LONG frameIndex, BOOL checkAbort, BOOL drawFrameMarks,
+                   BOOL copyPen, BOOL blackText);
+// Paints every line of the paragraphs first .. last, laying the story out frame by frame until
+// the frame holding the last paragraph's last line; results as TxtPaintFrame.
+LONG TxtPaintParagraphs(CTextStory* story, ScaledDC* context, LONG firstParagraph, LONG lastParagraph,
+                        BOOL checkAbort);
+
 // ---- Drawing a story through an output pipeline.
 
 class WUdxHead;
+// TRUE for a pipeline that goes to print: resource scans, PostScript, a printer, the preview's
+// plates (device types 14, 15, 16, 18 and 20).
+BOOL TxtIsPrintOutput(WUdxHead* output);
+
 struct UdxAttributePair;
 
 // Renders the frame (index) of the story through the output pipeline: the frame is laid out,

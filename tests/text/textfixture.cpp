@@ -17,6 +17,8 @@ namespace {
 
 std::vector<Face> g_faces;
 const TextAttrSet* g_standInSet = nullptr;
+// The switch of the stand-in stories whose host vetoes drawing.
+const bool* g_standInVeto = nullptr;
 
 LONG CALLBACK standInHostProc(void*, UINT, UINT code, void* data)
 {
@@ -24,6 +26,8 @@ LONG CALLBACK standInHostProc(void*, UINT, UINT code, void* data)
         return 1;
     if (code == kTxtHostResolveStyle)
         static_cast<TextHostResolveBlock*>(data)->set = g_standInSet;
+    if (code == kTxtHostMayDraw && g_standInVeto && *g_standInVeto)
+        static_cast<TextHostFrameBlock*>(data)->answer = 0;
     return 0;
 }
 
@@ -173,6 +177,7 @@ BOOL ReadProc(void* context, void* data, LONG size, LONG kind)
 StandInStories::StandInStories()
 {
     g_standInSet = &set;
+    g_standInVeto = &vetoDrawing;
     set.size = kSize;
     set.wordSpacing = set.minWordSpacing = set.maxWordSpacing = 1000000;
     set.lineSpacing = set.spaceBefore = 1000000;
@@ -185,6 +190,7 @@ StandInStories::~StandInStories()
 {
     TxtDestroyEnv(env);
     g_standInSet = nullptr;
+    g_standInVeto = nullptr;
 }
 
 std::unique_ptr<CTextStory> StandInStories::Make(const TextFrameShape& shape,

@@ -96,6 +96,8 @@ public:
 
     TextAttrSet set{};
     CTextEnv* env = nullptr;
+    // While set, the host will not let the engine draw into any frame.
+    bool vetoDrawing = false;
 };
 
 // The text the clipboard holds as CF_TEXT; empty when it holds none.

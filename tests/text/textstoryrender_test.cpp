@@ -445,3 +445,45 @@ TEST_F(StoryRenderLeaderTest, ATabInTheSecondColumnTakesTheLeaderOfTheStopItReac
 }
 
 } // namespace
+
+namespace {
+
+using StoryRenderMarkTest = StoryGlyphTest;
+
+// The marks of invisible characters go through the pipeline's passes only when the story asks
+// for them there too: a space's 183 at the space, a tab's 155 at the middle of its space and
+// the paragraph end's 182 after the last character.
+TEST_F(StoryRenderMarkTest, MarksGoThroughThePipelineOnlyWhenAskedForEveryPass)
+{
+    struct Case {
+        const char* name;
+        DWORD flags;
+        std::vector<DWORD> marks; // the codes above 127 drawn, in order
+    } const cases[] = {
+        {"painting's marks only", kTxtStoryShowSpaces | kTxtStoryShowParaEnds, {}},
+        {"spaces in every pass", kTxtStoryShowSpaces | kTxtStoryShowMarksAlways, {183}},
+        {"paragraph ends in every pass", kTxtStoryShowParaEnds | kTxtStoryShowMarksAlways, {182}},
+        {"both", kTxtStoryShowSpaces | kTxtStoryShowParaEnds | kTxtStoryShowMarksAlways, {183, 182}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CTextStory> story = Make("a b");
+        story->settings()->flags |= c.flags;
+        const std::vector<Glyph> glyphs = Glyphs(story.get());
+        std::vector<DWORD> marks;
+        for (const Glyph& g : glyphs)
+            if (g.code > 127)
+                marks.push_back(g.code);
+        EXPECT_EQ(marks, c.marks);
+        for (const Glyph& g : glyphs) {
+            if (g.code == 183) {
+                EXPECT_EQ(g.x, story->LineCaretX(0, 1));
+            }
+            if (g.code == 182) {
+                EXPECT_EQ(g.x, story->LineCaretX(0, 3));
+            }
+        }
+    }
+}
+
+} // namespace
