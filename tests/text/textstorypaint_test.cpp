@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,38 @@ TEST_F(StoryPaintTest, AnUnderlineIsPaintedUnderTheWordAtOnce)
     }
     for (int x = wordEnd + 1; x < lineEnd; ++x)
         EXPECT_EQ(underlined.pixel(x, row), kWhite) << x;
+}
+
+// Painting a range of paragraphs paints their lines only.
+TEST_F(StoryPaintTest, ARangeOfParagraphsPaintsOnlyTheirLines)
+{
+    constexpr int kDeep = 500;
+    TextFrameShape deep = CanvasFrame();
+    deep.extent1 = -kDeep * 10;
+    story = stories.Make(deep, {"HH", "HH", "HH"}, FALSE);
+    Canvas canvas(kWidth, kDeep);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ASSERT_NE(sdc, nullptr);
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+    SdcSetViewportExt(sdc, 100, -100, nullptr);
+    EXPECT_EQ(TxtPaintParagraphs(story.get(), sdc, 1, 1, FALSE), 0);
+    SdcDetachDC(sdc);
+    ASSERT_GE(story->LineCount(), 3);
+    // The rows between each line's top and bottom, y down at ten units a pixel.
+    const auto rows = [&](LONG line) {
+        const TextLine& l = *story->Line(line);
+        return std::pair<int, int>{-(l.y + l.ascent) / 10, -(l.y - l.descent) / 10};
+    };
+    for (LONG line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        const auto [top, bottom] = rows(line);
+        int ink = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, kDeep); ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ink += canvas.pixel(x, y) != kWhite;
+        EXPECT_EQ(ink > 0, line == 1);
+    }
 }
 
 // The runs the bars are drawn over: cells marked as the run, blanks passed over and ending a
