@@ -140,9 +140,9 @@ static_assert(sizeof(TextLayoutBlock) == 540, "layout block size");
 // Bits of TextStorySettings::flags.
 constexpr DWORD kTxtStorySingleParagraph = 1u << 0;
 constexpr DWORD kTxtStoryFixedSize = 1u << 1;
-// Painting while editing: every character black; the marks of spaces, tabs, paragraph ends and
-// line ends inside a paragraph; those marks in the pipeline's passes too (not in print).
-constexpr DWORD kTxtStoryBlackText = 1u << 3;
+// Story options: the marks of spaces, tabs, paragraph ends and line ends inside a paragraph
+// shown while painting; those marks in the pipeline's passes too (not in print). Bits 6 and 7
+// also make a self-sizing story's measure count each line's ascent.
 constexpr DWORD kTxtStoryShowSpaces = 1u << 4;
 constexpr DWORD kTxtStoryShowTabs = 1u << 5;
 constexpr DWORD kTxtStoryShowParaEnds = 1u << 6;

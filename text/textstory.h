@@ -422,10 +422,10 @@ public:
     // while the story is edited (textstorypaint.cpp): lines of frames the host will not let
     // repaint are dropped from both ends, the cells' drawn marks are cleared, each line's
     // baseline is drawn when the story shows baselines, and every line is painted through its
-    // paragraph (CTextPara::PaintLine) in black with blackText or the story's black-text
-    // setting, in the window-text colour in edit mode 2 (untransformed there), else in its
-    // characters' colours through the frame's transform. The busy cursor steps after each line
-    // and checkAbort asks the host then. 0 painted, 1 a line failed, 3 aborted.
+    // paragraph (CTextPara::PaintLine): black with blackText or the flag the host gave when
+    // editing started (kTxtStoryEditFlag), the window-text colour and no transform in edit
+    // mode 2, else its characters' colours through the frame's transform. The busy cursor steps
+    // after each line and checkAbort asks the host then. 0 painted, 1 a line failed, 3 aborted.
     LONG PaintLines(ScaledDC* context, LONG first, LONG last, BOOL checkAbort, BOOL blackText);
     // The range of the range arguments, ordered (the anchor its start, the caret its end): the
     // selection (or the caret) of a story being edited when byFrames is 0, else the text of the frames first to last (the story's start for a

@@ -62,7 +62,7 @@ LONG CTextStory::PaintLines(ScaledDC* context, LONG first, LONG last, BOOL check
     const LONG mode = TxtGetEditMode(this);
     TextPaintLine paint;
     paint.context = context;
-    if (blackText || (m_settings && (m_settings->flags & kTxtStoryBlackText)))
+    if (blackText || (m_settings && (m_settings->flags & kTxtStoryEditFlag)))
         paint.textColour = RGB(0, 0, 0);
     else if (mode == 2)
         paint.textColour = GetSysColor(COLOR_WINDOWTEXT);

@@ -102,7 +102,7 @@ TEST_F(StoryPaintTest, CharactersTakeTheirFillsColourBlackWhenAskedAndLightGreyW
     } const cases[] = {
         {"the fill's colour", RGB(255, 0, 0), 0, FALSE, RGB(255, 0, 0), RGB(0, 0, 0)},
         {"black text asked by the caller", RGB(255, 0, 0), 0, TRUE, RGB(0, 0, 0), RGB(255, 0, 0)},
-        {"black text asked by the story", RGB(255, 0, 0), kTxtStoryBlackText, FALSE, RGB(0, 0, 0), RGB(255, 0, 0)},
+        {"black text asked by the story", RGB(255, 0, 0), kTxtStoryEditFlag, FALSE, RGB(0, 0, 0), RGB(255, 0, 0)},
         {"lighter than light grey in every channel", RGB(250, 250, 250), 0, FALSE, kLightGrey, RGB(250, 250, 250)},
         {"light in two channels only keeps its colour", RGB(250, 100, 250), 0, FALSE, RGB(250, 100, 250), kLightGrey},
     };
