@@ -427,6 +427,18 @@ public:
     // mode 2, else its characters' colours through the frame's transform. The busy cursor steps
     // after each line and checkAbort asks the host then. 0 painted, 1 a line failed, 3 aborted.
     LONG PaintLines(ScaledDC* context, LONG first, LONG last, BOOL checkAbort, BOOL blackText);
+    // Erasing what a repaint leaves behind, in the background (white; the window colour in edit
+    // mode 2) through the frame's transform. EraseColumnBelow: the column of the frame from
+    // below the line (index; -1: from the frame's top, a shaped frame's outline top) down to the
+    // frame's bottom; a self-sizing story's box shifted as its first paragraph's alignment
+    // shifts its text (half the first frame's width for centred, all of it for right-aligned).
+    // EraseBelowLine: the line's column below the line, when the host lets its frame be drawn.
+    // EraseAfterText: below the last laid-out line in its column, the later columns of its
+    // frame and every column of every later frame (each frame only when the host allows), with
+    // the frame marks of each frame cleared.
+    void EraseColumnBelow(ScaledDC* context, LONG frameIndex, LONG column, LONG lineIndex);
+    void EraseBelowLine(ScaledDC* context, LONG lineIndex);
+    void EraseAfterText(ScaledDC* context);
     // The range of the range arguments, ordered (the anchor its start, the caret its end): the
     // selection (or the caret) of a story being edited when byFrames is 0, else the text of the frames first to last (the story's start for a
     // first frame of 0 or below, its end for a last frame below 0 or at the last frame). FALSE

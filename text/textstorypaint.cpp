@@ -14,6 +14,7 @@
 #include "udx/udxhead.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,27 @@ namespace {
 constexpr LONG kPainted = 0;
 constexpr LONG kPaintFailed = 1;
 constexpr LONG kPaintAborted = 3;
+
+// The left and right edges of a frame's column (frame coordinates); a shaped frame has one
+// column as wide as its outline.
+std::pair<LONG, LONG> columnEdges(const CTextStory* story, LONG frameIndex, LONG column)
+{
+    const TextFrameShape& shape = story->Frame(frameIndex)->shape;
+    if (!(shape.frameFlags & kTxtFramePlain)) {
+        RECT bounds{};
+        (void)TxtGetFrameBounds(story, frameIndex, &bounds);
+        return {bounds.left, bounds.right};
+    }
+    long long left = 0;
+    const LONG count = std::clamp<LONG>(shape.columnCount, 1, kTxtMaxColumns);
+    column = std::clamp<LONG>(column, 0, count - 1);
+    for (LONG c = 0; c < column; ++c) {
+        const LONG(&widths)[2] = shape.equalColumns ? shape.columns[0] : shape.columns[c];
+        left += static_cast<long long>(widths[0]) + widths[1];
+    }
+    const LONG width = (shape.equalColumns ? shape.columns[0] : shape.columns[column])[0];
+    return {TxtClampLong(left), TxtClampLong(left + width)};
+}
 
 } // namespace
 
@@ -59,6 +81,17 @@ LONG CTextStory::PaintLines(ScaledDC* context, LONG first, LONG last, BOOL check
         if (CTextPara* para = Paragraph(p))
             para->ClearDrawnMarks();
 
+    // A story that sizes itself to its text takes in every line painted.
+    if (m_settings && (m_settings->flags & kTxtStorySingleParagraph) && !(m_settings->flags & kTxtStoryFixedSize)) {
+        const bool ascentRight = (m_settings->flags & (kTxtStoryShowParaEnds | kTxtStoryShowLineBreaks)) != 0;
+        RECT& extents = m_state->textExtents;
+        for (LONG i = first; i <= last; ++i) {
+            const TextLine& line = *Line(i);
+            const long long right = static_cast<long long>(line.x) + line.width + (ascentRight ? line.ascent : 0);
+            extents.left = std::min(extents.left, line.x);
+            extents.right = std::max(extents.right, TxtClampLong(right));
+        }
+    }
     const LONG mode = TxtGetEditMode(this);
     TextPaintLine paint;
     paint.context = context;
@@ -156,4 +189,82 @@ LONG TxtPaintParagraphs(CTextStory* story, ScaledDC* context, LONG firstParagrap
         last = i;
     }
     return first < 0 ? kPainted : story->PaintLines(context, first, last, checkAbort, FALSE);
+}
+
+void CTextStory::EraseColumnBelow(ScaledDC* context, LONG frameIndex, LONG column, LONG lineIndex)
+{
+    const TextStoryFrame* frame = Frame(frameIndex);
+    if (!context || !m_valid || !frame)
+        return;
+    const TextFrameShape& shape = frame->shape;
+    auto [left, right] = columnEdges(this, frameIndex, column);
+    LONG top = 0;
+    LONG bottom = shape.extent1;
+    if (!(shape.frameFlags & kTxtFramePlain)) {
+        RECT bounds{};
+        (void)TxtGetFrameBounds(this, frameIndex, &bounds);
+        top = bounds.top;
+        bottom = bounds.bottom;
+    }
+    if (const TextLine* line = lineIndex >= 0 ? Line(lineIndex) : nullptr)
+        top = TxtClampLong(static_cast<long long>(line->y) - line->descent);
+    if (top <= bottom)
+        return;
+    // A story that sizes itself to its text stands where its first paragraph's alignment puts
+    // it about the frame's place.
+    if (m_settings && (m_settings->flags & kTxtStorySingleParagraph) && !(m_settings->flags & kTxtStoryFixedSize)) {
+        TextAttrSet set{};
+        const CTextPara* first = Paragraph(0);
+        const LONG width = Frame(0)->shape.columns[0][0];
+        if (first && first->ResolveLayoutAttrs(set) && (set.alignment == 2 || set.alignment == 3)) {
+            const LONG shift = set.alignment == 2 ? width / 2 : width;
+            left = TxtClampLong(static_cast<long long>(left) - shift);
+            right = TxtClampLong(static_cast<long long>(right) - shift);
+        }
+    }
+    POINT box[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    MatTransformPoints(box, &shape.transform, 4);
+    // The background: white, the window colour in edit mode 2.
+    const COLORREF background = TxtGetEditMode(this) == 2 ? GetSysColor(COLOR_WINDOW) : RGB(255, 255, 255);
+    HBRUSH brush = CreateSolidBrush(background);
+    HPEN pen = CreatePen(PS_SOLID, 1, background);
+    if (brush && pen) {
+        DcSelect brushScope(context->hdc, brush);
+        DcSelect penScope(context->hdc, pen);
+        (void)SdcPolygon(context, box, 4);
+    }
+    if (pen)
+        DeleteObject(pen);
+    if (brush)
+        DeleteObject(brush);
+}
+
+void CTextStory::EraseBelowLine(ScaledDC* context, LONG lineIndex)
+{
+    const TextLine* line = Line(lineIndex);
+    const TextStoryFrame* frame = line ? Frame(line->frame) : nullptr;
+    if (frame && TxtHostMayDraw(environment(), frame->shape.frameId))
+        EraseColumnBelow(context, line->frame, line->column, lineIndex);
+}
+
+void CTextStory::EraseAfterText(ScaledDC* context)
+{
+    if (!context || !m_valid)
+        return;
+    const LONG lastLine = std::min<LONG>(m_state->lastLine, LineCount() - 1);
+    const TextLine* line = lastLine >= 0 ? Line(lastLine) : nullptr;
+    // The frame and column the text ends in; an empty layout clears everything.
+    const LONG lastFrame = line && line->frame < FrameCount() ? line->frame : -1;
+    for (LONG f = std::max<LONG>(lastFrame, 0); f < FrameCount(); ++f) {
+        const TextFrameShape& shape = Frame(f)->shape;
+        if (!TxtHostMayDraw(environment(), shape.frameId))
+            continue;
+        const LONG columns = (shape.frameFlags & kTxtFramePlain) ? std::clamp<LONG>(shape.columnCount, 1, kTxtMaxColumns) : 1;
+        for (LONG c = 0; c < columns; ++c) {
+            if (f == lastFrame && c < line->column)
+                continue;
+            EraseColumnBelow(context, f, c, f == lastFrame && c == line->column ? lastLine : -1);
+        }
+        DrawFrameMarks(context, f, FALSE);
+    }
 }

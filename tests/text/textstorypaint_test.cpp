@@ -211,6 +211,55 @@ TEST_F(StoryPaintTest, ARangeOfParagraphsPaintsOnlyTheirLines)
     }
 }
 
+// Erasing after a repaint clears in white the column below a line, or the whole column, and
+// after the text the rest of its column and every later column; what lies above stays.
+TEST_F(StoryPaintTest, ErasingClearsBelowTheLineAndTheColumnsAfterTheText)
+{
+    TextFrameShape twoColumns = CanvasFrame();
+    twoColumns.columnCount = 2;
+    twoColumns.columns[0][0] = 1800; // 180 pixels, a gap of 20, then 180 more
+    twoColumns.columns[0][1] = 200;
+    twoColumns.columns[1][0] = 1800;
+    twoColumns.columns[1][1] = 0;
+    struct Case {
+        const char* name;
+        int op; // 0 below line 0, 1 the whole first column, 2 after the text
+        bool firstColumnTop, firstColumnBelowLine, secondColumnTop;
+    } const cases[] = {
+        {"below the line", 0, false, true, false},
+        {"the whole column", 1, true, true, false},
+        {"after the text", 2, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        story = stories.Make(twoColumns, {"HH"}, FALSE);
+        ASSERT_TRUE(story->LayoutThroughFrame(0));
+        Canvas canvas(kWidth, kHeight);
+        PatBlt(canvas.dc(), 0, 0, kWidth, kHeight, BLACKNESS);
+        ScaledDC* sdc = SdcAttachDC(canvas.dc());
+        ASSERT_NE(sdc, nullptr);
+        SdcSetMapMode(sdc, MM_ANISOTROPIC);
+        SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+        SdcSetViewportExt(sdc, 100, -100, nullptr);
+        if (c.op == 0)
+            story->EraseBelowLine(sdc, 0);
+        else if (c.op == 1)
+            story->EraseColumnBelow(sdc, 0, 0, -1);
+        else
+            story->EraseAfterText(sdc);
+        SdcDetachDC(sdc);
+        const TextLine& line = *story->Line(0);
+        const int lineBottom = -(line.y - line.descent) / 10;
+        ASSERT_LT(lineBottom + 2, kHeight - 2);
+        EXPECT_EQ(canvas.pixel(90, 1) == kWhite, c.firstColumnTop);
+        EXPECT_EQ(canvas.pixel(90, lineBottom + 2) == kWhite, c.firstColumnBelowLine);
+        EXPECT_EQ(canvas.pixel(290, 1) == kWhite, c.secondColumnTop);
+        // The gap between the columns and what lies past the frame's columns stay.
+        EXPECT_NE(canvas.pixel(190, lineBottom + 2), kWhite);
+        EXPECT_NE(canvas.pixel(395, lineBottom + 2), kWhite);
+    }
+}
+
 // The runs the bars are drawn over: cells marked as the run, blanks passed over and ending a
 // run when asked, and a drawn cell with other offsets ending it.
 TEST(DecorationRunTest, RunsAreTheMarkedCellsBetweenTheBlanksAskedFor)
