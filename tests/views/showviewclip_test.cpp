@@ -675,7 +675,7 @@ TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsFormatt
     // The second paragraph starts a line of its own.
     CTextStory* pStory = pText->GetGeoText()->GetStory();
     ASSERT_EQ(pStory->ParagraphCount(), 1);
-    EXPECT_EQ(pStory->Paragraph(0)->LineCount(), 2);
+    EXPECT_EQ(pStory->LineCount(), 2);
     // The bold word stays bold, the other plain: each read over its range in an edit of a copy.
     auto faceOf = [&](LONG nStart, LONG nEnd) {
         WGeoText copy(*pText->GetGeoText());
