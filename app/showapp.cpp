@@ -346,9 +346,10 @@ BOOL CShowApp::InitInstance()
     // What the modules and windows set as they start (defaults of a first run, the file types)
     // is written once a file when start-up is done.
     platform::SettingsBatch startSettings;
-    // FIXME: no embedding system exists here: nothing to start (message 100 would tell of a
-    // failure). The exchange formats are registered now; those of selections are registered by
-    // the frame clipboard when it arrives.
+    // The embedding layer has nothing to start: it finds object classes in the registry and
+    // loads their servers when an object is made, so message 100 has no failure to tell. The
+    // exchange formats are registered now; those of selections are registered by the frame
+    // clipboard when it arrives.
     OleRegisterFormats();
     Enable3dControls();
     if (!startModules())
