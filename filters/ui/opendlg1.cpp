@@ -11,6 +11,7 @@
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -66,7 +67,17 @@ struct OpenDlgState {
     SIZE fullSize{0, 0};      // the dialog's size with its extra part
     std::string keywords;     // the last search expression
     bool searchAll = false;
+    // While a keyword search's result is listed: the places of the file list and the name edit
+    // before they were widened, and whether the details view showed.
+    bool searchLayout = false;
+    RECT listRect{};
+    RECT nameRect{};
+    bool detailsBefore = false;
 };
+
+// The folder controls that the search layout hides, the file list and the name edit taking
+// their room.
+constexpr int kSearchHidden[] = {IDC_FILE_DIRS, IDC_FILE_PATH, IDC_FILE_TOOLBAR};
 
 // The states of the dialogs that run, by their child window; nested dialogs add theirs.
 std::map<HWND, OpenDlgState*>& running()
@@ -317,6 +328,64 @@ INT_PTR CALLBACK searchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     return FALSE;
 }
 
+// A control's rectangle in its dialog's client coordinates.
+RECT placeOf(HWND dialog, HWND control)
+{
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void placeControl(HWND control, const RECT& rect)
+{
+    ::SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The search layout: the result is a plain list (the details view gives way to it), and the
+// file list and the name edit reach over the folder controls, which are hidden.
+void enterSearchLayout(OpenDlgState& state, HWND dialog)
+{
+    HWND list = ::GetDlgItem(dialog, IDC_FILE_LIST);
+    HWND name = ::GetDlgItem(dialog, IDC_FILE_NAME);
+    if (state.searchLayout || !list || !name)
+        return;
+    HWND details = ::GetDlgItem(dialog, IDC_FILE_DETAILS);
+    state.detailsBefore = details && ::IsWindowVisible(details);
+    if (state.detailsBefore)
+        ::SendMessage(dialog, WM_COMMAND, IDC_FILE_VIEW_LIST, 0);
+    state.searchLayout = true;
+    state.listRect = placeOf(dialog, list);
+    state.nameRect = placeOf(dialog, name);
+    LONG right = state.listRect.right;
+    for (int id : kSearchHidden) {
+        if (HWND control = ::GetDlgItem(dialog, id)) {
+            right = std::max(right, placeOf(dialog, control).right);
+            ::ShowWindow(control, SW_HIDE);
+        }
+    }
+    placeControl(list, RECT{state.listRect.left, state.listRect.top, right, state.listRect.bottom});
+    placeControl(name, RECT{state.nameRect.left, state.nameRect.top, right, state.nameRect.bottom});
+}
+
+// The folder's own listing is back (another folder or file type): so is the layout.
+void leaveSearchLayout(OpenDlgState& state, HWND dialog)
+{
+    if (!state.searchLayout)
+        return;
+    state.searchLayout = false;
+    if (HWND list = ::GetDlgItem(dialog, IDC_FILE_LIST))
+        placeControl(list, state.listRect);
+    if (HWND name = ::GetDlgItem(dialog, IDC_FILE_NAME))
+        placeControl(name, state.nameRect);
+    for (int id : kSearchHidden)
+        if (HWND control = ::GetDlgItem(dialog, id))
+            ::ShowWindow(control, SW_SHOW);
+    if (state.detailsBefore)
+        ::SendMessage(dialog, WM_COMMAND, IDC_FILE_VIEW_DETAILS, 0);
+}
+
 // The keyword search: the files of the type in the dialog's folder (and below) whose keywords,
 // as the caller reads them, match the expression take the place of the file list.
 void searchKeywords(OpenDlgState& state, HWND child)
@@ -344,6 +413,7 @@ void searchKeywords(OpenDlgState& state, HWND child)
         ::MessageBox(child, text(IDS_OPENDLG_NOTHING_FOUND).c_str(), title, MB_OK | MB_ICONWARNING);
         return;
     }
+    enterSearchLayout(state, dialog);
     HWND list = ::GetDlgItem(dialog, IDC_FILE_LIST);
     ::SendMessage(list, LB_RESETCONTENT, 0, 0);
     for (const std::string& path : found) ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
@@ -463,7 +533,11 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
             keepViewChoice(dialog);
             break;
         }
+        case CDN_FOLDERCHANGE:
+            leaveSearchLayout(*state, ::GetParent(child));
+            break;
         case CDN_TYPECHANGE:
+            leaveSearchLayout(*state, ::GetParent(child));
             readType(*state, state->filter, notify->lpOFN ? notify->lpOFN->nFilterIndex : state->typeIndex,
                      notify->lpOFN ? notify->lpOFN->lpstrDefExt : nullptr);
             announceType(*state, child);
@@ -506,10 +580,14 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
             if (HIWORD(wParam) == EN_CHANGE) state->infoChanged = true;
             break;
         case OPENDLG_VIEW:
-            // FIXME: the dialog's own file list shows one kind of listing; the view chosen is
-            // only kept.
-            if (HIWORD(wParam) == CBN_SELCHANGE)
+            // Both entries list the same entries in the same order: the first as the dialog's
+            // list, the second as its details. A search's result stays the plain list it is.
+            if (HIWORD(wParam) == CBN_SELCHANGE) {
                 state->viewMode = static_cast<int>(::SendDlgItemMessage(child, OPENDLG_VIEW, CB_GETCURSEL, 0, 0));
+                if (!state->searchLayout)
+                    ::SendMessage(::GetParent(child), WM_COMMAND,
+                                  state->viewMode == 1 ? IDC_FILE_VIEW_DETAILS : IDC_FILE_VIEW_LIST, 0);
+            }
             return TRUE;
         case OPENDLG_MORE:
             showExtraPart(*state, child, !state->expanded);

@@ -487,6 +487,84 @@ TEST_F(OpenDlgWrapperTest, TheKeywordSearchListsTheFilesFound)
     EXPECT_EQ(boxes[0].text, "No file with these keywords was found.");
 }
 
+// While a search's result is listed, the file list and the name edit reach over the folder
+// controls, which are hidden; entering another folder brings the folder's listing and the
+// layout back, with the details view that showed before.
+TEST_F(OpenDlgWrapperTest, ASearchResultTakesTheFolderControlsRoomUntilTheFolderChanges)
+{
+    writeFile(m_folder + "\\a.png");
+    ASSERT_TRUE(::CreateDirectory((m_folder + "\\sub").c_str(), nullptr));
+    g_withExtras = true;
+    const std::string sub = m_folder + "\\sub";
+    g_step = [&sub](HWND dialog) {
+        HWND child = g_heard.child;
+        HWND list = ::GetDlgItem(dialog, IDC_FILE_LIST);
+        HWND name = ::GetDlgItem(dialog, IDC_FILE_NAME);
+        const auto place = [dialog](HWND control) {
+            RECT rect{};
+            ::GetWindowRect(control, &rect);
+            ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+            return rect;
+        };
+        const RECT listBefore = place(list), nameBefore = place(name);
+        LONG right = 0;
+        for (int id : {IDC_FILE_DIRS, IDC_FILE_PATH, IDC_FILE_TOOLBAR})
+            right = std::max(right, place(::GetDlgItem(dialog, id)).right);
+        ASSERT_GT(right, listBefore.right);
+        // The details view shows when the search starts.
+        ::SendMessage(dialog, WM_COMMAND, IDC_FILE_VIEW_DETAILS, 0);
+        HWND search = CreateWindowEx(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, child,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(OPENDLG_SEARCH)), nullptr, nullptr);
+        platform::WinTestAnswerDialog(3400, IDOK);
+        ::SendMessage(child, WM_COMMAND, MAKEWPARAM(OPENDLG_SEARCH, BN_CLICKED), reinterpret_cast<LPARAM>(search));
+        EXPECT_TRUE(::IsWindowVisible(list));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, IDC_FILE_DETAILS)));
+        for (int id : {IDC_FILE_DIRS, IDC_FILE_PATH, IDC_FILE_TOOLBAR})
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog, id))) << id;
+        const RECT listWide = place(list), nameWide = place(name);
+        EXPECT_EQ(listWide.left, listBefore.left);
+        EXPECT_EQ(listWide.top, listBefore.top);
+        EXPECT_EQ(listWide.bottom, listBefore.bottom);
+        EXPECT_EQ(listWide.right, right);
+        EXPECT_EQ(nameWide.left, nameBefore.left);
+        EXPECT_EQ(nameWide.right, right);
+
+        ::SetDlgItemText(dialog, IDC_FILE_NAME, sub.c_str());
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        const RECT listBack = place(list), nameBack = place(name);
+        EXPECT_EQ(listBack.right, listBefore.right);
+        EXPECT_EQ(nameBack.right, nameBefore.right);
+        for (int id : {IDC_FILE_PATH, IDC_FILE_TOOLBAR})
+            EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog, id))) << id;
+        // The details view takes the place of both lists again.
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog, IDC_FILE_DETAILS)));
+        ::SendMessage(dialog, WM_COMMAND, IDC_FILE_VIEW_LIST, 0);
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog, IDC_FILE_DIRS)));
+        ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(OpenDlgGetOpenName(&m_record, FALSE), 1);
+}
+
+// The view list shows the folder's entries as the dialog's list or as its details.
+TEST_F(OpenDlgWrapperTest, TheViewListShowsTheListOrTheDetails)
+{
+    g_withExtras = true;
+    g_step = [](HWND dialog) {
+        HWND child = g_heard.child;
+        HWND view = ::GetDlgItem(child, OPENDLG_VIEW);
+        ASSERT_EQ(::SendMessage(view, CB_GETCOUNT, 0, 0), 2);
+        for (int entry : {1, 0, 1}) {
+            SCOPED_TRACE(entry);
+            ::SendMessage(view, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+            ::SendMessage(child, WM_COMMAND, MAKEWPARAM(OPENDLG_VIEW, CBN_SELCHANGE), reinterpret_cast<LPARAM>(view));
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(dialog, IDC_FILE_DETAILS)) != FALSE, entry == 1);
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(dialog, IDC_FILE_LIST)) != FALSE, entry == 0);
+        }
+        ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(OpenDlgGetOpenName(&m_record, FALSE), 1);
+}
+
 // The search reads the keywords of each file of the type through the caller and keeps those
 // that match; with every folder it goes down the folders below, depth first.
 TEST(OpenDlgSearchTest, FilesOfTheTypeWhoseKeywordsMatch)
