@@ -15,6 +15,7 @@
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
 #include "bars/toolbar/toolbaritem.h"
+#include "bars/uiappinfo.h"
 #include "dialogs/presentationwizard.h"
 #include "document/showdoc.h"
 #include "foundation/cfg.h"
@@ -150,8 +151,11 @@ TEST_F(ShowAppTest, NewSaveCloseOpenExitAndASecondStart)
     EXPECT_EQ(again.bottom, placed.bottom);
     ASSERT_NE(m_app->m_pRecentFileList, nullptr);
     EXPECT_STRCASEEQ((*m_app->m_pRecentFileList)[0], platform::PathFromHost(file).c_str());
-    // The bar layout came back from the user's bar configuration file.
+    // The bar layout came back from the user's bar configuration file; the layer knows the
+    // program directory as the configuration names it.
     EXPECT_TRUE(std::filesystem::exists(HostPath("user/vstbars.cfg")));
+    ASSERT_NE(UiGetAppInfo(), nullptr);
+    EXPECT_STRCASEEQ(UiGetAppInfo()->programDir.c_str(), m_app->GetProgramDir());
     pBar = BarFindById(11550, MainFrame());
     ASSERT_NE(pBar, nullptr);
     EXPECT_TRUE(pBar->IsFloating());
@@ -391,6 +395,12 @@ TEST_F(ShowAppTest, TheProgramKeepsItsSettingsInTheUsersOwnFolder)
         << value;
     EXPECT_EQ(testing_support::ReadHostFile(user + "/custom/ORVEXTSL.BPT"),
               testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/custom/ORVEXTSL.BPT"));
+    // The tool bars and keys it saved at the end are the user's own copies, never the shared
+    // program directory's.
+    for (const char* name : {"vstbars.cfg", "vstdef.acl"}) {
+        EXPECT_TRUE(std::filesystem::exists(user + "/" + name)) << name;
+        EXPECT_FALSE(std::filesystem::exists(std::string(VISTELLE_BIN_DIR) + "/" + name)) << name;
+    }
 }
 
 // The user's own files (arrowheads, patterns, textures, palettes) are written in the user's copy
