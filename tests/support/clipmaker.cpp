@@ -6,6 +6,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -168,6 +169,24 @@ std::string MakeClip(const std::string& path, const ClipSpec& spec)
     if (!ok)
         return "cannot encode";
     return av_write_trailer(out) < 0 ? "cannot write trailer" : "";
+}
+
+std::string ClipWithoutLength(std::string avi)
+{
+    const auto zero = [&](const char* tag, size_t offset) {
+        for (size_t at = avi.find(tag); at != std::string::npos; at = avi.find(tag, at + 4))
+            if (at + offset + 4 <= avi.size())
+                std::memset(&avi[at + offset], 0, 4);
+    };
+    zero("avih", 8 + 16); // total frames
+    zero("strh", 8 + 32); // each stream's length
+    const size_t index = avi.rfind("idx1");
+    if (avi.compare(0, 4, "RIFF") != 0 || index == std::string::npos)
+        return std::string();
+    avi.resize(index);
+    const uint32_t riffSize = static_cast<uint32_t>(avi.size() - 8);
+    std::memcpy(&avi[4], &riffSize, 4);
+    return avi;
 }
 
 std::string MidiFileBytes(unsigned division, const std::string& events)

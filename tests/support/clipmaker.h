@@ -34,6 +34,10 @@ int16_t ClipSoundSample(size_t k);
 // Writes the clip; an empty text on success, else what failed.
 std::string MakeClip(const std::string& path, const ClipSpec& spec);
 
+// A made AVI clip's bytes as a recording cut short leaves them: its header counts no pictures and
+// no samples, and the index at its end is missing. Empty for bytes that are no such clip.
+std::string ClipWithoutLength(std::string avi);
+
 // A format 0 MIDI file of one track with division ticks per quarter note: the track's events
 // are given as bytes (delta times included) and an end-of-track event is appended.
 std::string MidiFileBytes(unsigned division, const std::string& events);

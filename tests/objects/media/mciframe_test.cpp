@@ -285,6 +285,21 @@ TEST_F(MciFrameTest, EditingViewsShowTheClipsFirstPicture)
     EXPECT_EQ(".........................", target.row(68, shown));
 }
 
+// A clip whose file gives no length is measured: its frame lasts as long as the clip, two
+// seconds of twenty pictures, and so it plays in a show.
+TEST_F(MciFrameTest, AClipWhoseFileGivesNoLengthLastsAsLongAsItPlays)
+{
+    hooks.strings[WMCIFrame::IdsPlayableClip] = ".";
+    testing_support::ClipSpec spec;
+    ASSERT_EQ("", testing_support::MakeClip(host("made.avi"), spec));
+    const std::string cut = testing_support::ClipWithoutLength(testing_support::ReadHostFile(host("made.avi")));
+    ASSERT_FALSE(cut.empty());
+    testing_support::WriteHostFile(host("cut.avi"), cut);
+    WMCIFrame frame(CString("C:\\cut.avi"));
+    ASSERT_NE(nullptr, frame.GetPlayer());
+    EXPECT_EQ(WTime(0, 0, 2, 0).GetTotalFrames(), frame.GetEndTime()->GetTotalFrames());
+}
+
 TEST_F(MciFrameTest, AClipWithoutAPictureIsABoxLabelledWithinItself)
 {
     // The wave device's 32-pixel square: a box from (10, 20) to (42, 52) on the target, with

@@ -187,24 +187,6 @@ TEST_F(MediaClipTest, SeekingShowsThePictureAtThePosition)
     expectColour(ClipPictureColour(5), screenPixel(30, 20));
 }
 
-// The clip as a recording cut short would leave it: its header counts no pictures and no
-// samples, and the index at its end is missing.
-std::string withoutLength(std::string clip)
-{
-    const auto zero = [&](const char* tag, size_t offset) {
-        for (size_t at = clip.find(tag); at != std::string::npos; at = clip.find(tag, at + 4))
-            std::memset(&clip[at + offset], 0, 4);
-    };
-    zero("avih", 8 + 16); // total frames
-    zero("strh", 8 + 32); // each stream's length
-    const size_t index = clip.rfind("idx1");
-    EXPECT_NE(std::string::npos, index);
-    clip.resize(index);
-    const uint32_t riffSize = static_cast<uint32_t>(clip.size() - 8);
-    std::memcpy(&clip[4], &riffSize, 4);
-    return clip;
-}
-
 TEST_F(MediaClipTest, ClipWhoseFileGivesNoLengthIsMeasuredAndPlaysToItsEnd)
 {
     ClipSpec spec;
@@ -212,7 +194,9 @@ TEST_F(MediaClipTest, ClipWhoseFileGivesNoLengthIsMeasuredAndPlaysToItsEnd)
     const std::string made = testing_support::ReadHostFile(clip("made.avi", spec));
     HWND window = create(WS_POPUP | WS_VISIBLE, 0, 0, 64, 48);
     MCIDEVICEID id = 0;
-    ASSERT_EQ(0u, open(file("cut.avi", withoutLength(made)), &id));
+    const std::string cut = testing_support::ClipWithoutLength(made);
+    ASSERT_FALSE(cut.empty());
+    ASSERT_EQ(0u, open(file("cut.avi", cut), &id));
     // Twenty pictures at ten a second.
     EXPECT_EQ(2000u, status(id, MCI_STATUS_LENGTH));
     ASSERT_EQ(0u, setTimeFormat(id, MCI_FORMAT_FRAMES));
