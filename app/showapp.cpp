@@ -31,6 +31,7 @@
 #include "controls/timepicedit.h"
 #include "dialogs/collectionbrowserdlg.h"
 #include "dialogs/presentationwizard.h"
+#include "dialogs/viewdialogs.h"
 #include "document/companionmerger.h"
 #include "document/frame.h"
 #include "document/groupframe.h"
@@ -134,6 +135,7 @@ END_MESSAGE_MAP()
 CShowApp::CShowApp() : CWinApp("Vistelle")
 {
     SetDefaultAttributeEditor(&m_attributeEditor);
+    RegisterViewDialogs();
 }
 
 CShowApp::~CShowApp()

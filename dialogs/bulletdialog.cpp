@@ -417,7 +417,7 @@ void CBulletDialog::OnOK()
     CShowDialog::OnOK();
 }
 
-BOOL TextRunBulletDialog(CWnd* pParent, CBulletAttributes& change)
+BOOL RunBulletDialog(CWnd* pParent, CBulletAttributes& change)
 {
     CBulletDialog dialog(pParent);
     FMFontInfo info{};

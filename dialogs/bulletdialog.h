@@ -12,6 +12,8 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/gdiobjects.h"
 
+class CBulletAttributes;
+
 class CBulletSymbolGrid : public CWnd {
 public:
     static constexpr int kColumns = 32;
@@ -99,3 +101,8 @@ protected:
 private:
     CBulletSymbolGrid* m_pGrid = nullptr;
 };
+
+// The bullet dialog on the change's bullet font, size, switch and character; on OK they come
+// back marked (both bullet marks, the font and the size). FALSE when cancelled. The views run it
+// as TextRunBulletDialog once it is registered (dialogs/viewdialogs.h).
+BOOL RunBulletDialog(CWnd* pParent, CBulletAttributes& change);

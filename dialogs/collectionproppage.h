@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/showpropertypage.h"
+#include "views/sorterhost.h"
 
 #include <vector>
 
@@ -16,7 +17,7 @@ class CShowDoc;
 class CShowView;
 class CThumbnailView;
 
-class CCollectionPropPage : public CShowPropertyPage {
+class CCollectionPropPage : public CShowPropertyPage, public CSorterHost {
     DECLARE_DYNAMIC(CCollectionPropPage)
 public:
     enum : int { IDC_PLACEHOLDER = 1099, IDC_SOURCE = 1139, IDC_IMPORT = 260 };
@@ -37,6 +38,9 @@ public:
     // Whether a page may be deleted from the thumbnails: only while they show the presentation's
     // own pages, not those of a collection file (read from the controls first).
     BOOL CanDelete();
+    // The sorter's double click applies the picked page; it deletes while CanDelete allows.
+    void TakePickedPage() override { ApplySelected(); }
+    BOOL CanDeletePages() override { return CanDelete(); }
     // Keeps the page in step with the active view at the collection sheet's idle time: a view
     // of another presentation gets its own thumbnails, else the thumbnails are brought up to date.
     virtual void Refresh();

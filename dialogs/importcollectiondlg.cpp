@@ -81,6 +81,11 @@ void CImportCollectionDlg::PrepareView(CThumbnailView*)
     CollectionMakeThumbnails(m_pScratchDoc->GetSlideBackgroundGroup(), m_pScratchDoc->GetSlideFormat());
 }
 
+void CImportCollectionDlg::TakePickedPage()
+{
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IMPORT, BN_CLICKED), 0);
+}
+
 BOOL CImportCollectionDlg::OnImport(UINT nId)
 {
     CGroupFrame* pSource = GetImportSource(GetSourceView());

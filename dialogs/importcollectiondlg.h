@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls/showdialog.h"
+#include "views/sorterhost.h"
 
 class CFrameSelection;
 class CGroupFrame;
@@ -13,7 +14,7 @@ class CShowDoc;
 class CShowView;
 class CThumbnailView;
 
-class CImportCollectionDlg : public CShowDialog {
+class CImportCollectionDlg : public CShowDialog, public CSorterHost {
     DECLARE_DYNAMIC(CImportCollectionDlg)
 public:
     enum : UINT { IDD = 380, IDS_UNDO_IMPORT = 232 };
@@ -24,6 +25,11 @@ public:
 
     CShowDoc* GetScratchDocument() const { return m_pScratchDoc; }
     CThumbnailView* GetSourceView() const;
+
+    // The sorter's double click imports the picked pages as the Import button does; the pages
+    // of a file being imported from are never deleted.
+    void TakePickedPage() override;
+    BOOL CanDeletePages() override { return FALSE; }
 
 protected:
     // The group whose picked pages are imported: the view's slide backgrounds.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/wdialog.h"
+#include "views/viewdialogs.h"
 
 #include <vector>
 
@@ -23,7 +24,11 @@ public:
     enum : int { SelectionPaste = 0, SelectionEmbed = 1, SelectionLink = 2 };
     // The list text of an object of another program whose class is not registered, and the
     // result text of embedding one.
-    enum : UINT { IDS_OBJECT = 24704, IDS_EMBED_RESULT = 24705, IDS_LINK_RESULT = 24708 };
+    enum : UINT {
+        IDS_OBJECT = kPasteSpecialObjectText,
+        IDS_EMBED_RESULT = kPasteSpecialEmbedResult,
+        IDS_LINK_RESULT = kPasteSpecialLinkResult
+    };
 
     explicit CPasteSpecialDialog(CWnd* pParentWnd);
 

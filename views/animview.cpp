@@ -2,7 +2,6 @@
 // the other views' time.
 #include "views/animview.h"
 
-#include "dialogs/vcrpiceditbuddydlg.h"
 #include "document/anim/animobject.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
@@ -19,6 +18,7 @@
 #include "platform/window/window.h"
 #include "views/animpreview.h"
 #include "views/patheditmode.h"
+#include "views/viewdialogs.h"
 #include "views/viewids.h"
 #include "views/viewstatus.h"
 
@@ -589,12 +589,14 @@ void WAnimView::OnUpdatePlayForward(CCmdUI* pCmdUI)
 
 void WAnimView::OnGoToTime()
 {
-    CVCRPicEditBuddyDlg dialog(static_cast<WORD>(WTime::GetFrameRate()), PageEndTime().GetTotalFrames(),
-                               m_currentTime.GetTotalFrames(), this);
-    if (dialog.DoModal() != IDOK)
+    const ViewDialogs& dialogs = GetViewDialogs();
+    int nFrames = 0;
+    if (!dialogs.pfnChooseTime ||
+        !dialogs.pfnChooseTime(static_cast<WORD>(WTime::GetFrameRate()), PageEndTime().GetTotalFrames(),
+                               m_currentTime.GetTotalFrames(), this, &nFrames))
         return;
     WTime time;
-    time.SetFrames(dialog.GetValue());
+    time.SetFrames(nFrames);
     m_bTimeControls = 1;
     SetCurrentTime(&time, TRUE);
 }

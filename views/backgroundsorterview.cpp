@@ -1,6 +1,5 @@
 #include "views/backgroundsorterview.h"
 
-#include "dialogs/collectionproppage.h"
 #include "document/backgroundpageframe.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
@@ -8,6 +7,7 @@
 #include "document/showdoc.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
+#include "views/sorterhost.h"
 #include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CBackgroundSorterView, CThumbnailView)
@@ -59,8 +59,8 @@ void CBackgroundSorterView::DeleteSelectedBackground()
         ::MessageBox(GetSafeHwnd(), text, caption, MB_ICONINFORMATION);
     };
     CWnd* pHost = GetParent();
-    auto* pPage = dynamic_cast<CCollectionPropPage*>(pHost ? pHost->GetParent() : nullptr);
-    if (!pPage || !pPage->CanDelete()) {
+    auto* pSorterHost = dynamic_cast<CSorterHost*>(pHost ? pHost->GetParent() : nullptr);
+    if (!pSorterHost || !pSorterHost->CanDeletePages()) {
         tell(IDS_DELETE_REFUSED);
         return;
     }

@@ -264,8 +264,8 @@ protected:
     // Takes the selected texts off their paths, or straightens the selected graphic texts.
     void OnTextPathCommand(UINT nId);
     void OnUpdateTextPathCommand(CCmdUI* pCmdUI);
-    // Go to a slide, handout page or speaker-notes page chosen in a list
-    // (dialogs/pageviewgoto.cpp, built with the dialogs).
+    // Go to a slide, handout page or speaker-notes page chosen in a list, once the dialogs have
+    // registered it (views/viewdialogs.h).
     void OnGotoPage(UINT nId);
     // Make or change an actor group, or its cel sequence, in their dialogs, each one undo
     // step (animation/pageviewactors.cpp, built with the animation dialogs).

@@ -350,8 +350,8 @@ protected:
     // The selected presentation sounds are deleted, as one undo step.
     void OnDeleteSounds();
 
-    // The Properties command and the page commands: the object sheet for this view
-    // (dialogs/showviewsheet.cpp, built with the dialogs).
+    // The Properties command and the page commands: the object sheet for this view, once the
+    // dialogs have registered it (views/viewdialogs.h).
     void OnObjectSheet(UINT nId);
     // The object sheet, when one is open, re-reads the selection.
     static void RefreshObjectSheet();

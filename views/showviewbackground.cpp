@@ -3,7 +3,6 @@
 // page, all one undo step.
 #include "views/showview.h"
 
-#include "dialogs/newbackgrounddlg.h"
 #include "document/createtransaction.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
@@ -14,6 +13,7 @@
 #include "fills/outlinehandle.h"
 #include "objects/minidrawobject.h"
 #include "platform/framework/app.h"
+#include "views/viewdialogs.h"
 #include "views/viewids.h"
 
 #include <iterator>
@@ -74,8 +74,9 @@ void CShowView::OnNewBackground()
     CGroupPageFrame* pGroup = pDoc ? pDoc->GetSlideBackgroundGroup() : nullptr;
     if (!pGroup)
         return;
-    CNewBackgroundDlg dialog(this);
-    if (dialog.DoModal() != IDOK)
+    const ViewDialogs& dialogs = GetViewDialogs();
+    int nChoice = -1;
+    if (!dialogs.pfnNewBackground || !dialogs.pfnNewBackground(this, &nChoice))
         return;
     pDoc->BeginUndoStep(IDS_UNDO_NEW_BACKGROUND);
     auto* pCreate = new CCreateBackgroundTransaction(1, pGroup, pGroup->GetLastChild(), pDoc);
@@ -84,10 +85,10 @@ void CShowView::OnNewBackground()
     auto* pBackground = dynamic_cast<CPageFrame*>(pCreate->GetLastCreated());
     if (!pBackground)
         return;
-    if (dialog.m_nChoice >= 0 && dialog.m_nChoice < static_cast<int>(std::size(kChoiceKinds))) {
+    if (nChoice >= 0 && nChoice < static_cast<int>(std::size(kChoiceKinds))) {
         // A cancelled editor leaves the new background without a fill of its own.
         CViewFillEditor editor;
-        (void)EditPageFillFrame(pBackground, kChoiceKinds[dialog.m_nChoice], editor, GetSafeHwnd(), nullptr);
+        (void)EditPageFillFrame(pBackground, kChoiceKinds[nChoice], editor, GetSafeHwnd(), nullptr);
     } else {
         OnNotAvailable(ID_NEW_BACKGROUND);
     }

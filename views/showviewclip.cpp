@@ -4,7 +4,6 @@
 // document's frame clipboard; pastes let the document read and place the frames.
 #include "views/showview.h"
 
-#include "dialogs/pastespecialdlg.h"
 #include "document/clipformats.h"
 #include "document/drawobjectframe.h"
 #include "document/frameclipboard.h"
@@ -34,6 +33,7 @@
 #include "players/zmfglue/zmfwriter.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
+#include "views/viewdialogs.h"
 #include "views/viewids.h"
 
 #include <algorithm>
@@ -371,21 +371,24 @@ void CShowView::OnEditPasteSpecial()
     CLIPFORMAT nFirst = 0;
     if (!data.GetNextFormat(&nFirst))
         return;
-    CPasteSpecialDialog dialog(this);
+    const ViewDialogs& dialogs = GetViewDialogs();
+    if (!dialogs.pfnPasteSpecial)
+        return;
     // An object of another program leads the list, named by its program's type.
     std::string userType;
     if (!OleDataUserType(&data, &userType))
-        userType = ResLoadString(CPasteSpecialDialog::IDS_OBJECT);
-    dialog.AddFormat(OleEmbeddedObjectFormat(), userType.c_str(), ResLoadString(CPasteSpecialDialog::IDS_EMBED_RESULT),
-                     CPasteSpecialDialog::SelectionEmbed);
+        userType = ResLoadString(kPasteSpecialObjectText);
     const CString strText = ResLoadString(IDS_PASTE_RESULT_TEXT);
-    dialog.AddFormat(formatOf(kRichText), kRichText, strText);
-    dialog.AddFormat(CF_TEXT, ResLoadString(IDS_PASTE_PLAIN_TEXT), strText);
-    dialog.AddFormat(formatOf(kGraphicObjects), kGraphicObjects, kGraphicObjects);
-    dialog.AddFormat(CF_ENHMETAFILE, ResLoadString(IDS_PASTE_ENHANCED_METAFILE), kGraphicObjects);
-    dialog.AddFormat(formatOf(kExchange32), kExchange32, kGraphicObjects);
-    dialog.AddFormat(formatOf(kExchange), kExchange, kGraphicObjects);
-    dialog.AddFormat(CF_DIB, ResLoadString(IDS_PASTE_BITMAP), ResLoadString(IDS_PASTE_BITMAP));
+    std::vector<PasteSpecialOffer> offers = {
+        {OleEmbeddedObjectFormat(), userType.c_str(), ResLoadString(kPasteSpecialEmbedResult), kPasteSpecialEmbed},
+        {formatOf(kRichText), kRichText, strText},
+        {CF_TEXT, ResLoadString(IDS_PASTE_PLAIN_TEXT), strText},
+        {formatOf(kGraphicObjects), kGraphicObjects, kGraphicObjects},
+        {CF_ENHMETAFILE, ResLoadString(IDS_PASTE_ENHANCED_METAFILE), kGraphicObjects},
+        {formatOf(kExchange32), kExchange32, kGraphicObjects},
+        {formatOf(kExchange), kExchange, kGraphicObjects},
+        {CF_DIB, ResLoadString(IDS_PASTE_BITMAP), ResLoadString(IDS_PASTE_BITMAP)},
+    };
     // A file whose program is registered can be linked to, listed under its program's type.
     std::string linkPath;
     UINT nLinkFormat = 0;
@@ -393,16 +396,17 @@ void CShowView::OnEditPasteSpecial()
     std::string linkType;
     if (OleDataLinkSource(&data, &linkPath, &nLinkFormat) && SUCCEEDED(GetClassFile(linkPath.c_str(), &linkClass)) &&
         SUCCEEDED(OleRegGetUserType(linkClass, USERCLASSTYPE_FULL, &linkType)))
-        dialog.AddFormat(nLinkFormat, linkType.c_str(), ResLoadString(CPasteSpecialDialog::IDS_LINK_RESULT),
-                         CPasteSpecialDialog::SelectionLink);
-    if (dialog.DoModal() != IDOK)
+        offers.push_back({nLinkFormat, linkType.c_str(), ResLoadString(kPasteSpecialLinkResult), kPasteSpecialLink});
+    UINT nFormat = 0;
+    PasteSpecialAction nAction = kPasteSpecialPaste;
+    if (!dialogs.pfnPasteSpecial(this, offers, &nFormat, &nAction))
         return;
-    if (dialog.GetSelectionType() == CPasteSpecialDialog::SelectionEmbed)
+    if (nAction == kPasteSpecialEmbed)
         pasteObject(this, &data, false);
-    else if (dialog.GetSelectionType() == CPasteSpecialDialog::SelectionLink)
+    else if (nAction == kPasteSpecialLink)
         pasteObject(this, &data, true);
     else
-        PasteSpecialFormat(&data, dialog.GetSelectedFormat());
+        PasteSpecialFormat(&data, nFormat);
 }
 
 CFrame* CShowView::GetPasteTarget()

@@ -4,10 +4,10 @@
 #include "platform/framework/msgmap.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
-#include "dialogs/textproppage.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/slideframe.h"
+#include "views/viewdialogs.h"
 #include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CSlideView, CPageView)
@@ -35,7 +35,8 @@ void CSlideView::OnTextProperties()
     CFrameSelection* pSelection = GetSelection();
     CFrameSelection* pCopy = pSelection ? pSelection->CloneSelection() : nullptr;
     auto* pFrame = pCopy ? dynamic_cast<CDrawObjectFrame*>(pCopy->GetFirstChild()) : nullptr;
-    RunTextPropertiesSheet(this, pFrame ? pFrame->GetContent() : nullptr);
+    if (const auto pfnSheet = GetViewDialogs().pfnTextProperties)
+        pfnSheet(this, pFrame ? pFrame->GetContent() : nullptr);
     if (pCopy)
         pCopy->Release();
 }

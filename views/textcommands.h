@@ -62,8 +62,8 @@ private:
 };
 
 // The bullet dialog on the change's bullet font, size, switch and character; on OK they come
-// back marked (both bullet marks, the font and the size). FALSE when cancelled. Built with the
-// dialog (dialogs/bulletdialog.cpp).
+// back marked (both bullet marks, the font and the size). FALSE when cancelled, or when the
+// dialog is not registered (views/viewdialogs.h).
 BOOL TextRunBulletDialog(CWnd* pParent, CBulletAttributes& change);
 
 // The upright weights a font offers, as style codes (the even style bits 1, 4, 16 .. 65536):

@@ -1,8 +1,6 @@
 #include "views/thumbnailview.h"
 #include "views/toolhelpers.h"
 
-#include "dialogs/collectionproppage.h"
-#include "dialogs/importcollectiondlg.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "document/pageformat.h"
@@ -21,6 +19,7 @@
 #include "views/backgroundsorterview.h"
 #include "views/layoutsorterview.h"
 #include "views/showtool.h"
+#include "views/sorterhost.h"
 #include "views/viewids.h"
 
 #include <algorithm>
@@ -731,8 +730,6 @@ void CThumbnailView::OnLButtonDblClk(UINT nFlags, CPoint point)
     }
     CWnd* pHost = GetParent();
     CWnd* pDialog = pHost ? pHost->GetParent() : nullptr;
-    if (auto* pImport = dynamic_cast<CImportCollectionDlg*>(pDialog))
-        pImport->SendMessage(WM_COMMAND, MAKEWPARAM(CImportCollectionDlg::IDC_IMPORT, BN_CLICKED), 0);
-    else if (auto* pPage = dynamic_cast<CCollectionPropPage*>(pDialog))
-        pPage->ApplySelected();
+    if (auto* pSorterHost = dynamic_cast<CSorterHost*>(pDialog))
+        pSorterHost->TakePickedPage();
 }

@@ -1,7 +1,6 @@
-// CPageView: going to a page chosen in the go-to-page dialog. Built with the dialogs.
+// CPageView: going to a page chosen in the go-to-page dialog, which the dialogs register.
 #include "views/pageview.h"
 
-#include "dialogs/gotoslidedlg.h"
 #include "document/grouppageframe.h"
 #include "document/notesgrouppageframe.h"
 #include "document/showdoc.h"
@@ -9,6 +8,7 @@
 #include "views/handoutview.h"
 #include "views/slideview.h"
 #include "views/speakerview.h"
+#include "views/viewdialogs.h"
 #include "views/viewids.h"
 
 void CPageView::OnGotoPage(UINT nId)
@@ -36,11 +36,11 @@ void CPageView::OnGotoPage(UINT nId)
         nSwitch = ID_VIEW_SLIDE;
         bRightView = IsKindOf(RUNTIME_CLASS(CSlideView));
     }
-    CGotoSlideDlg dialog(nId, pGroup, this);
-    if (dialog.DoModal() != IDOK)
+    const auto pfnChoosePage = GetViewDialogs().pfnChoosePage;
+    int nChosen = -1;
+    if (!pfnChoosePage || !pfnChoosePage(nId, pGroup, this, &nChosen))
         return;
     // An empty list answers no page: there is nothing to go to.
-    const int nChosen = dialog.GetChosenIndex();
     if (nChosen < 0)
         return;
     if (nChosen != nCurrent) {
