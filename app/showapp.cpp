@@ -1,6 +1,7 @@
 // CShowApp: start-up, shut-down, the application commands and opening documents by name.
 #include "app/showapp.h"
 
+#include "animation/actordialogs.h"
 #include "app/appids.h"
 #include "app/appmenus.h"
 #include "app/appwelcome.h"
@@ -136,6 +137,7 @@ CShowApp::CShowApp() : CWinApp("Vistelle")
 {
     SetDefaultAttributeEditor(&m_attributeEditor);
     RegisterViewDialogs();
+    RegisterActorDialogs();
 }
 
 CShowApp::~CShowApp()

@@ -77,7 +77,7 @@ void refreshObjectSheet()
 
 void RegisterViewDialogs()
 {
-    ViewDialogs dialogs;
+    ViewDialogs dialogs = GetViewDialogs();
     dialogs.pfnPasteSpecial = runPasteSpecial;
     dialogs.pfnNewBackground = runNewBackground;
     dialogs.pfnChoosePage = runGotoPage;

@@ -3,5 +3,5 @@
 #pragma once
 
 // Registers Paste Special, New Background, Go To page and time, the bullet dialog, the text
-// properties sheet and the object sheet with the views.
+// properties sheet and the object sheet with the views, beside the dialogs registered already.
 void RegisterViewDialogs();

@@ -268,7 +268,7 @@ protected:
     // registered it (views/viewdialogs.h).
     void OnGotoPage(UINT nId);
     // Make or change an actor group, or its cel sequence, in their dialogs, each one undo
-    // step (animation/pageviewactors.cpp, built with the animation dialogs).
+    // step, once the animation has registered them (views/viewdialogs.h).
     void OnCreateActorGroup();
     void OnUpdateCreateActorGroup(CCmdUI* pCmdUI);
     void OnCelSequence();

@@ -1,6 +1,7 @@
-// The sheets and dialogs the view commands open, which are built above the views (dialogs/).
-// The views declare here what they ask of each; the program's start-up registers the dialogs
-// (RegisterViewDialogs, dialogs/viewdialogs.h), as do the tests that run those commands, and
+// The sheets and dialogs the view commands open, which are built above the views (dialogs/,
+// animation/). The views declare here what they ask of each; the program's start-up registers
+// the dialogs (RegisterViewDialogs, dialogs/viewdialogs.h; RegisterActorDialogs,
+// animation/actordialogs.h), as do the tests that run those commands, and
 // a command whose dialog is not registered opens nothing and changes nothing.
 #pragma once
 
@@ -55,6 +56,12 @@ struct ViewDialogs {
     // after an undo or redo.
     void (*pfnOpenObjectSheet)(CShowView* pView, UINT nCommand) = nullptr;
     void (*pfnRefreshObjectSheet)() = nullptr;
+    // The actor group and cel sequence dialogs (built with the animation), each one undo step,
+    // and whether each can run on the view's selection.
+    BOOL (*pfnCanCreateActorGroup)(CShowView* pView) = nullptr;
+    void (*pfnCreateActorGroup)(CShowView* pView) = nullptr;
+    BOOL (*pfnCanEditCelSequence)(CShowView* pView) = nullptr;
+    void (*pfnEditCelSequence)(CShowView* pView) = nullptr;
 };
 
 // The registered dialogs; an entry not registered is null.
