@@ -5,6 +5,7 @@
 #include "tests/textui/proofsetup.h"
 #include "tests/views/modalsteps.h"
 #include "tests/views/outlineviewtest.h"
+#include "tests/views/programdialogs.h"
 #include "tests/views/viewcmdtest.h"
 
 #include "foundation/res.h"
@@ -35,6 +36,8 @@ namespace {
 
 class OutlineFormatTest : public OutlineViewTest {
 protected:
+    // The commands tested open the program's dialogs.
+    ProgramDialogs m_programDialogs;
     void SetUp() override
     {
         ASSERT_TRUE(m_fonts.Started());

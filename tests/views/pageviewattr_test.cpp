@@ -3,6 +3,7 @@
 // nothing, and without a selection the editors change the document's defaults for new shapes.
 #include "tests/views/viewtest.h"
 #include "tests/views/viewcmdtest.h"
+#include "tests/views/programdialogs.h"
 
 #include "app/colorpref.h"
 #include "app/defaultattributecommands.h"
@@ -98,6 +99,8 @@ void Command(HWND dialog, int id, WORD code = BN_CLICKED)
 
 class PageViewAttributeTest : public ViewTest {
 protected:
+    // The commands tested open the program's dialogs.
+    ProgramDialogs m_programDialogs;
     void SetUp() override
     {
         ViewTest::SetUp();

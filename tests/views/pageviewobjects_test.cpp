@@ -30,6 +30,7 @@
 #include "tests/support/objectserver/serverclient.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
+#include "tests/views/programdialogs.h"
 #include "tools/dragsourcetool.h"
 #include "views/showtool.h"
 #include "views/toolids.h"
@@ -47,6 +48,8 @@ constexpr LONG kInch = 254000;
 
 class PageObjectsTest : public PageToolTest {
 protected:
+    // The commands tested open the program's dialogs.
+    ProgramDialogs m_programDialogs;
     void SetUp() override
     {
         m_dir = testing_support::TestTempDir();

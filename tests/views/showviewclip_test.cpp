@@ -3,6 +3,7 @@
 // clipboard data that is not what its format says.
 #include "tests/views/viewtest.h"
 #include "tests/views/viewcmdtest.h"
+#include "tests/views/programdialogs.h"
 
 #include "dialogs/pastespecialdlg.h"
 #include "document/backgroundpageframe.h"
@@ -159,6 +160,8 @@ bool sameRect(const WorldRect& a, const WorldRect& b)
 
 class ShowViewClipTest : public ViewTest {
 protected:
+    // The commands tested open the program's dialogs.
+    ProgramDialogs m_programDialogs;
     void SetUp() override
     {
         ViewTest::SetUp();

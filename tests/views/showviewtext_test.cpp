@@ -4,6 +4,7 @@
 // they format it in one undo step, and change case acts on the selected texts in one undo step.
 #include "tests/views/viewtest.h"
 #include "tests/views/viewcmdtest.h"
+#include "tests/views/programdialogs.h"
 #include "tests/views/modalsteps.h"
 #include "tests/textui/proofsetup.h"
 
@@ -50,6 +51,8 @@ namespace {
 
 class ShowViewTextTest : public ViewTest {
 protected:
+    // The commands tested open the program's dialogs.
+    ProgramDialogs m_programDialogs;
     void SetUp() override
     {
         ASSERT_TRUE(m_fonts.Started());

@@ -1,7 +1,6 @@
 #include "tests/views/viewtest.h"
 
 #include "colour/colour.h"
-#include "dialogs/viewdialogs.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
 #include "document/pageformat.h"
@@ -16,7 +15,6 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "views/showview.h"
-#include "views/viewdialogs.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,8 +75,6 @@ void ViewTest::SetUp()
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
     ASSERT_TRUE(m_resources.IsLoaded());
     ASSERT_TRUE(m_output.IsStarted());
-    // The view commands open the program's dialogs, as its start-up registers them.
-    RegisterViewDialogs();
     m_pDoc = new CShowDoc;
     // The test deletes the document; closing the last frame must not.
     m_pDoc->m_bAutoDelete = FALSE;
@@ -120,7 +116,6 @@ void ViewTest::TearDown()
     destroyFrame(m_pFrame, m_hFrame);
     Pump();
     delete m_pDoc;
-    SetViewDialogs(ViewDialogs{});
     platform::WinTestClearAnswers();
 }
 
