@@ -2,7 +2,6 @@
 
 #include "document/showcntritem.h"
 #include "document/showdoc.h"
-#include "filters/oleformats.h"
 #include "objects/contentrender.h"
 #include "objects/drawenv.h"
 #include "objects/rendercontext.h"
@@ -12,6 +11,7 @@
 #include "platform/framework/exceptions.h"
 #include "platform/framework/oleexchange.h"
 #include "platform/window/window.h"
+#include "players/oleitemdraw.h"
 
 #include <algorithm>
 

@@ -5,7 +5,6 @@
 // Conventions: user-interface thread only; failures answer 0 or null and show nothing.
 #pragma once
 
-#include "foundation/worldrect.h"
 #include "platform/ole/embedding.h"
 #include "platform/ole/storage.h"
 #include "platform/system/mmio.h"
@@ -67,19 +66,9 @@ void OleRemoveStreamIO();
 // on failure.
 HMMIO OleOpenStreamFile(IStorage* storage, LPCSTR streamName, DWORD flags);
 
-// ---- Items into the output pipeline (oleitemdraw.cpp) ----
+// ---- Data of objects of other programs (oleobjectdata.cpp) ----
 
 class COleClientItem;
-class WUdxHead;
-
-// Plays the item's cached presentation into the pipeline over the destination (world units,
-// y up): an enhanced or Windows metafile through the metafile players, a DIB as an image. No
-// object's program runs here, so the cache is drawn as stored, whatever the pipeline; the
-// aspect is the one the item draws with. 0 when drawn; 1 without an item, pipeline,
-// destination or picture, or when the picture cannot be read.
-int OleItemToPipeline(COleClientItem* item, const WorldRect* destination, WUdxHead* pipeline, DWORD aspect);
-
-// ---- Data of objects of other programs (oleobjectdata.cpp) ----
 
 // Resource strings: the exchange format's name, this program's own embeddable class id (text),
 // and the registry key of a class's data formats with a class id's text from its seventh

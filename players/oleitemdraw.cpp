@@ -1,8 +1,9 @@
-#include "filters/oleformats.h"
+#include "players/oleitemdraw.h"
 
 #include "platform/framework/oleclientitem.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/globalmem.h"
+#include "platform/window/clipboard.h"
 #include "players/plyfront.h"
 #include "udx/udximage.h"
 
