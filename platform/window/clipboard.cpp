@@ -305,7 +305,8 @@ void renderPromised()
         render(format);
 }
 
-// The first text set, as UTF-8 with "\n" line ends.
+// The first text set, as UTF-8 with "\n" line ends (the program's text ends a line with "\r\n",
+// or with "\r" alone between paragraphs).
 std::string hostText(const ClipEntry& source)
 {
     std::u16string text = textOf(source.format, source.data);
@@ -315,9 +316,12 @@ std::string hostText(const ClipEntry& source)
     if (!utf8.empty())
         WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
     std::string lines;
-    for (size_t i = 0; i < utf8.size(); ++i)
-        if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'))
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r')
             lines += utf8[i];
+        else if (i + 1 == utf8.size() || utf8[i + 1] != '\n')
+            lines += '\n';
+    }
     return lines;
 }
 

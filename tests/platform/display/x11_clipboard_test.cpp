@@ -261,6 +261,9 @@ TEST_F(X11Clipboard, TextGoesOutAsUtf8UnderEveryTextTarget)
     EXPECT_EQ(paste("text/plain;charset=utf-8"), "caf\xC3\xA9 \xE2\x82\xAC\nend");
     // STRING is ISO 8859-1, which has no euro sign.
     EXPECT_EQ(paste("STRING"), "caf\xE9 ?\nend");
+    // Paragraphs of the program's text end with a carriage return alone.
+    place({{CF_TEXT, block(std::string("one\rtwo\r\nthree", 15))}});
+    EXPECT_EQ(paste("UTF8_STRING"), "one\ntwo\nthree");
     const std::string targets = paste("TARGETS");
     for (const char* t : {"TARGETS", "TIMESTAMP", "UTF8_STRING", "STRING", "text/plain"})
         EXPECT_NE(targets.find(t), std::string::npos) << t << " in " << targets;
