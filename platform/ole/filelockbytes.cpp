@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace ole_internal {
@@ -16,9 +17,13 @@ namespace {
 // (another process, or another open in this one) shows up through F_OFD_GETLK.
 constexpr off_t kLockBase = 0x7FFFFF00;
 enum LockByte { kHoldsRead = 0, kHoldsWrite = 1, kDeniesRead = 2, kDeniesWrite = 3 };
-// Pending writes past this many bytes are written out at once: a save of any size then holds
-// a bounded amount in memory, while its writes still reach the system in long runs.
-constexpr size_t kWriteBackBytes = 4 * 1024 * 1024;
+// Pending writes are kept in runs of at most 64 KB, each given its room when it starts, so that
+// a run grows without moving; more than four of them are written out at once. A save of any size
+// then holds a quarter of a megabyte, which stays in the processor's caches and is taken again
+// from the allocator's free memory (a larger bound was slower: fresh pages fault in, and the
+// copies leave the caches), while its writes still reach the system in long stretches.
+constexpr size_t kRunBytes = 64 * 1024;
+constexpr size_t kMaxPendingRuns = 4;
 
 struct ShareWish {
     bool read;
@@ -212,59 +217,69 @@ uint64_t FileLockBytes::PendingEnd() const
 
 void FileLockBytes::KeepPending(uint64_t offset, const uint8_t* data, uint32_t cb)
 {
-    const uint64_t end = offset + cb;
-    // The runs joined with the write: those from the last one starting at or before it that
-    // reaches it, up to the last one starting at or before its end.
-    auto first = m_pending.upper_bound(offset);
-    if (first != m_pending.begin()) {
-        auto before = std::prev(first);
-        if (before->first + before->second.size() >= offset)
-            first = before;
-    }
-    auto last = first;
-    while (last != m_pending.end() && last->first <= end)
-        ++last;
-    if (first == last) {
-        m_pending.emplace(offset, std::vector<uint8_t>(data, data + cb));
-        m_pendingBytes += cb;
-        return;
-    }
-    // The usual case: a write inside one run or continuing it.
-    if (std::next(first) == last && first->first <= offset) {
-        std::vector<uint8_t>& run = first->second;
-        const size_t at = static_cast<size_t>(offset - first->first);
-        if (at + cb > run.size()) {
-            m_pendingBytes += at + cb - run.size();
-            run.resize(at + cb);
+    while (cb > 0) {
+        const auto next = m_pending.upper_bound(offset);
+        const auto before = next == m_pending.begin() ? m_pending.end() : std::prev(next);
+        const uint64_t beforeEnd = before == m_pending.end() ? 0 : before->first + before->second.size();
+        size_t take;
+        if (before != m_pending.end() && beforeEnd > offset) {
+            // Over bytes already waiting.
+            take = static_cast<size_t>(std::min<uint64_t>(cb, beforeEnd - offset));
+            std::memcpy(before->second.data() + (offset - before->first), data, take);
+        } else {
+            // Up to the next run: continuing the run before while it has room, else a new run.
+            const uint64_t room = next == m_pending.end() ? UINT64_MAX : next->first - offset;
+            if (before != m_pending.end() && beforeEnd == offset && before->second.size() < kRunBytes) {
+                take = static_cast<size_t>(std::min<uint64_t>({cb, room, kRunBytes - before->second.size()}));
+                before->second.insert(before->second.end(), data, data + take);
+            } else {
+                take = static_cast<size_t>(std::min<uint64_t>({cb, room, kRunBytes}));
+                std::vector<uint8_t> run;
+                run.reserve(kRunBytes);
+                run.assign(data, data + take);
+                m_pending.emplace_hint(next, offset, std::move(run));
+            }
         }
-        std::memcpy(run.data() + at, data, cb);
-        return;
+        offset += take;
+        data += take;
+        cb -= static_cast<uint32_t>(take);
     }
-    const uint64_t begin = std::min(offset, first->first);
-    uint64_t stop = end;
-    for (auto it = first; it != last; ++it)
-        stop = std::max<uint64_t>(stop, it->first + it->second.size());
-    std::vector<uint8_t> joined(static_cast<size_t>(stop - begin));
-    for (auto it = first; it != last; ++it) {
-        std::memcpy(joined.data() + (it->first - begin), it->second.data(), it->second.size());
-        m_pendingBytes -= it->second.size();
-    }
-    std::memcpy(joined.data() + (offset - begin), data, cb);
-    m_pendingBytes += joined.size();
-    m_pending.erase(first, last);
-    m_pending.emplace(begin, std::move(joined));
 }
 
 HRESULT FileLockBytes::WritePending()
 {
+    std::vector<iovec> parts;
     while (!m_pending.empty()) {
-        auto run = m_pending.begin();
-        if (LockBytesPwrite(m_fd, run->second.data(), run->second.size(), run->first) < 0) {
-            // What was not written stays pending; the caller reports the failure.
-            return fileWriteError(errno);
+        // Runs that follow each other without a gap go in one call.
+        const uint64_t start = m_pending.begin()->first;
+        uint64_t end = start;
+        parts.clear();
+        for (auto run = m_pending.begin(); run != m_pending.end() && run->first == end; ++run) {
+            parts.push_back(iovec{run->second.data(), run->second.size()});
+            end += run->second.size();
         }
-        m_pendingBytes -= run->second.size();
-        m_pending.erase(run);
+        ssize_t put = pwritev(m_fd, parts.data(), static_cast<int>(parts.size()), static_cast<off_t>(start));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            // What was not written stays pending; the caller reports the failure.
+            return fileWriteError(put == 0 ? ENOSPC : errno);
+        }
+        // The runs written go; one written in part keeps the rest.
+        auto done = static_cast<size_t>(put);
+        while (done > 0) {
+            auto first = m_pending.begin();
+            if (done >= first->second.size()) {
+                done -= first->second.size();
+                m_pending.erase(first);
+                continue;
+            }
+            std::vector<uint8_t> rest(first->second.begin() + static_cast<std::ptrdiff_t>(done), first->second.end());
+            const uint64_t restAt = first->first + done;
+            m_pending.erase(first);
+            m_pending.emplace(restAt, std::move(rest));
+            done = 0;
+        }
     }
     return S_OK;
 }
@@ -310,7 +325,7 @@ HRESULT FileLockBytes::WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb
     if (m_writeBack) {
         if (cb > 0)
             KeepPending(ulOffset.QuadPart, static_cast<const uint8_t*>(pv), cb);
-        if (m_pendingBytes > kWriteBackBytes) {
+        if (m_pending.size() > kMaxPendingRuns) {
             HRESULT hr = WritePending();
             if (FAILED(hr))
                 return hr;
@@ -337,13 +352,10 @@ HRESULT FileLockBytes::SetSize(ULARGE_INTEGER cb)
     const uint64_t size = cb.QuadPart;
     while (!m_pending.empty() && PendingEnd() > size) {
         auto last = std::prev(m_pending.end());
-        if (last->first >= size) {
-            m_pendingBytes -= last->second.size();
+        if (last->first >= size)
             m_pending.erase(last);
-        } else {
-            m_pendingBytes -= last->second.size() - static_cast<size_t>(size - last->first);
+        else
             last->second.resize(static_cast<size_t>(size - last->first));
-        }
     }
     return ftruncate(m_fd, static_cast<off_t>(size)) == 0 ? S_OK : LockBytesErrno(errno);
 }

@@ -29,11 +29,12 @@ ssize_t LockBytesPwrite(int fd, const void* data, size_t cb, uint64_t offset);
 // A file that no other open may read (an exclusive or deny-read sharing) keeps its writes in
 // memory until Flush, until they pass a bound, or until it is released: the compound file engine
 // writes sector by sector and mini sector by mini sector, and each write on its own would be a
-// call into the system. The pending writes are kept as runs of bytes that neither overlap nor
-// touch, so that what reaches the file is written in as few calls as the runs, in the order of
-// their offsets; reads, sizes and cuts see them as if they had been written at once. Failed writes
-// of pending bytes are reported by the call that writes them out (Flush, or the write that passes
-// the bound); the last write-out on release has nobody to tell, so callers that must know Flush.
+// call into the system. The pending writes are kept as runs of bytes that do not overlap, so
+// that what reaches the file is written in as few calls as there are gaps between them, in the
+// order of their offsets; reads, sizes and cuts see them as if they had been written at once.
+// Failed writes of pending bytes are reported by the call that writes them out (Flush, or the
+// write that passes the bound); the last write-out on release has nobody to tell, so callers
+// that must know Flush.
 class FileLockBytes final : public ComObject<ILockBytes> {
 public:
     // Opens the host file; access is STGM_READ, STGM_WRITE or STGM_READWRITE, share the
@@ -60,7 +61,8 @@ private:
     explicit FileLockBytes(int fd, std::string path);
     ~FileLockBytes() override;
     [[nodiscard]] HRESULT TakeShareLocks(DWORD access, DWORD share);
-    // Adds a write to the pending runs, joining the runs it overlaps or touches.
+    // Adds a write to the pending runs: over the runs it overlaps, continuing a run it follows,
+    // in new runs where it meets none.
     void KeepPending(uint64_t offset, const uint8_t* data, uint32_t cb);
     // Writes every pending run to the file in the order of their offsets and forgets them.
     [[nodiscard]] HRESULT WritePending();
@@ -70,9 +72,8 @@ private:
     int m_fd;
     std::string m_path;
     bool m_writeBack = false;
-    // Pending runs by their offset; m_pendingBytes is the sum of their sizes.
+    // Pending runs by their offset.
     std::map<uint64_t, std::vector<uint8_t>> m_pending;
-    size_t m_pendingBytes = 0;
 };
 
 // Bytes in a global memory block (moveable). The array's size is kept apart from the block's,
