@@ -1,7 +1,7 @@
 // Compound files with many streams: creating, committing, opening and reading N streams of
 // 4 KB should cost about the same per stream at 3 000 and at 30 000 streams. Each benchmark
 // reports the time per stream as "per_stream" (seconds).
-#include "platform/ole/storage.h"
+#include "bench/benchfiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,40 +13,6 @@
 namespace {
 
 constexpr ULONG kStreamBytes = 4096;
-constexpr DWORD kRootMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-constexpr DWORD kChildMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-
-std::string benchFile()
-{
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/cfb_bench_" + std::to_string(getpid()) + ".stg";
-}
-
-std::string streamName(int i)
-{
-    return "Stream" + std::to_string(i);
-}
-
-// Writes a compound file of `count` streams of 4 KB each and commits it; false on any error.
-bool writeFile(const std::string& path, int count, const std::vector<BYTE>& data)
-{
-    IStorage* root = nullptr;
-    if (FAILED(StgCreateDocfile(path.c_str(), kRootMode | STGM_CREATE, 0, &root)))
-        return false;
-    bool ok = true;
-    for (int i = 0; i < count && ok; ++i) {
-        IStream* stream = nullptr;
-        ok = SUCCEEDED(root->CreateStream(streamName(i).c_str(), kChildMode, 0, 0, &stream));
-        ULONG written = 0;
-        ok = ok && SUCCEEDED(stream->Write(data.data(), kStreamBytes, &written)) &&
-             written == kStreamBytes;
-        if (stream)
-            stream->Release();
-    }
-    ok = ok && SUCCEEDED(root->Commit(0));
-    root->Release();
-    return ok;
-}
 
 // Opens every stream by name and reads it whole; false on any error.
 bool readFile(const std::string& path, int count, std::vector<BYTE>* buffer)
@@ -58,7 +24,7 @@ bool readFile(const std::string& path, int count, std::vector<BYTE>* buffer)
     bool ok = true;
     for (int i = 0; i < count && ok; ++i) {
         IStream* stream = nullptr;
-        ok = SUCCEEDED(root->OpenStream(streamName(i).c_str(), nullptr,
+        ok = SUCCEEDED(root->OpenStream(BenchStreamName(i).c_str(), nullptr,
                                         STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream));
         ULONG read = 0;
         ok = ok && SUCCEEDED(stream->Read(buffer->data(), kStreamBytes, &read)) &&
@@ -70,34 +36,27 @@ bool readFile(const std::string& path, int count, std::vector<BYTE>* buffer)
     return ok;
 }
 
-void setPerStream(benchmark::State& state, int count)
-{
-    state.counters["per_stream"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
-}
-
 void BM_CompoundFileWrite(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::string path = benchFile();
+    const std::string path = BenchTempFile("cfb_bench", ".stg");
     std::vector<BYTE> data(kStreamBytes, 0x5A);
     for (auto _ : state) {
-        if (!writeFile(path, count, data)) {
+        if (!BenchWriteCompoundFile(path, count, data)) {
             state.SkipWithError("writing the compound file failed");
             break;
         }
     }
-    setPerStream(state, count);
+    BenchSetPerItem(state, "per_stream", count);
     std::remove(path.c_str());
 }
 
 void BM_CompoundFileRead(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::string path = benchFile();
+    const std::string path = BenchTempFile("cfb_bench", ".stg");
     std::vector<BYTE> data(kStreamBytes, 0x5A);
-    if (!writeFile(path, count, data)) {
+    if (!BenchWriteCompoundFile(path, count, data)) {
         state.SkipWithError("writing the compound file failed");
         return;
     }
@@ -107,7 +66,7 @@ void BM_CompoundFileRead(benchmark::State& state)
             break;
         }
     }
-    setPerStream(state, count);
+    BenchSetPerItem(state, "per_stream", count);
     std::remove(path.c_str());
 }
 

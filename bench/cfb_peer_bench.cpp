@@ -3,8 +3,8 @@
 // dependency). Our commit waits for the disk, libgsf's close does not: libgsf is timed both as it
 // is and followed by the same wait. Times are by the clock, as the user waits for them; its own
 // main prints the medians and their ratios.
+#include "bench/benchfiles.h"
 #include "bench/benchmedians.h"
-#include "platform/ole/storage.h"
 
 #include <benchmark/benchmark.h>
 #include <gsf/gsf-outfile-msole.h>
@@ -20,43 +20,10 @@
 namespace {
 
 constexpr size_t kStreamBytes = 4096;
-constexpr DWORD kCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-
-std::string benchFile(const char* side)
-{
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/cfb_peer_" + side + "_" + std::to_string(getpid()) + ".stg";
-}
-
-std::string streamName(int i)
-{
-    return "Stream" + std::to_string(i);
-}
-
 const std::vector<BYTE>& streamData()
 {
     static const std::vector<BYTE> data(kStreamBytes, 0x5A);
     return data;
-}
-
-bool writeOurs(const std::string& path, int count)
-{
-    IStorage* root = nullptr;
-    if (FAILED(StgCreateDocfile(path.c_str(), kCreateMode, 0, &root)))
-        return false;
-    bool ok = true;
-    for (int i = 0; i < count && ok; ++i) {
-        IStream* stream = nullptr;
-        ok = SUCCEEDED(root->CreateStream(streamName(i).c_str(), kCreateMode, 0, 0, &stream));
-        ULONG written = 0;
-        ok = ok && SUCCEEDED(stream->Write(streamData().data(), kStreamBytes, &written)) &&
-             written == kStreamBytes;
-        if (stream)
-            stream->Release();
-    }
-    ok = ok && SUCCEEDED(root->Commit(STGC_DEFAULT));
-    root->Release();
-    return ok;
 }
 
 // The file on the disk, as our commit leaves it.
@@ -83,8 +50,8 @@ bool writeGsf(const std::string& path, int count, bool sync)
     g_object_unref(sink);
     bool ok = file != nullptr;
     for (int i = 0; i < count && ok; ++i) {
-        GsfOutput* child = gsf_outfile_new_child(file, streamName(i).c_str(), FALSE);
-        ok = child && gsf_output_write(child, kStreamBytes, streamData().data());
+        GsfOutput* child = gsf_outfile_new_child(file, BenchStreamName(i).c_str(), FALSE);
+        ok = child && gsf_output_write(child, streamData().size(), streamData().data());
         if (child) {
             ok = gsf_output_close(child) && ok;
             g_object_unref(child);
@@ -97,35 +64,29 @@ bool writeGsf(const std::string& path, int count, bool sync)
     return ok && (!sync || syncFile(path));
 }
 
-void setPerStream(benchmark::State& state, int count)
-{
-    state.counters["per_stream"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_CompoundFileOurs(benchmark::State& state, int count)
 {
-    const std::string path = benchFile("ours");
+    const std::string path = BenchTempFile("cfb_peer_ours", ".stg");
     for (auto _ : state) {
-        if (!writeOurs(path, count)) {
+        if (!BenchWriteCompoundFile(path, count, streamData())) {
             state.SkipWithError("writing the compound file failed");
             break;
         }
     }
-    setPerStream(state, count);
+    BenchSetPerItem(state, "per_stream", count);
     std::remove(path.c_str());
 }
 
 void BM_CompoundFileGsf(benchmark::State& state, int count, bool sync)
 {
-    const std::string path = benchFile("gsf");
+    const std::string path = BenchTempFile("cfb_peer_gsf", ".stg");
     for (auto _ : state) {
         if (!writeGsf(path, count, sync)) {
             state.SkipWithError("libgsf failed to write the compound file");
             break;
         }
     }
-    setPerStream(state, count);
+    BenchSetPerItem(state, "per_stream", count);
     std::remove(path.c_str());
 }
 

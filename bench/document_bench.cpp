@@ -5,6 +5,7 @@
 // is reported by BM_PeakResident, which is meant to run alone in its process (one size a run:
 // the peak of a process never falls).
 #include "bench/benchdocument.h"
+#include "bench/benchfiles.h"
 #include "platform/system/paths.h"
 #include "tests/document/largepresentation.h"
 
@@ -17,12 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string benchPath()
-{
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/document_bench_" + std::to_string(getpid()) + ".vst";
-}
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
@@ -40,9 +35,7 @@ std::unique_ptr<CShowDoc> newPresentation(BenchPresentationEnvironment& environm
 void setPerSlide(benchmark::State& state, int nSlides)
 {
     state.counters["slides"] = nSlides;
-    state.counters["per_slide"] = benchmark::Counter(
-        static_cast<double>(nSlides),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    BenchSetPerItem(state, "per_slide", nSlides);
 }
 
 // Saving a presentation again, as a user saves while working: the slides' thumbnails were drawn
@@ -51,7 +44,7 @@ void BM_SavePresentation(benchmark::State& state)
 {
     const int nSlides = static_cast<int>(state.range(0));
     BenchPresentationEnvironment environment(kScreenWidth, kScreenHeight);
-    const std::string hostPath = benchPath();
+    const std::string hostPath = BenchTempFile("document_bench", ".vst");
     const std::string path = platform::PathFromHost(hostPath);
     std::unique_ptr<CShowDoc> pDoc = newPresentation(environment, state, nSlides);
     if (!pDoc)
@@ -76,7 +69,7 @@ void BM_SaveNewPresentation(benchmark::State& state)
 {
     const int nSlides = static_cast<int>(state.range(0));
     BenchPresentationEnvironment environment(kScreenWidth, kScreenHeight);
-    const std::string hostPath = benchPath();
+    const std::string hostPath = BenchTempFile("document_bench", ".vst");
     const std::string path = platform::PathFromHost(hostPath);
     for (auto _ : state) {
         state.PauseTiming();
@@ -98,7 +91,7 @@ void BM_OpenPresentation(benchmark::State& state)
 {
     const int nSlides = static_cast<int>(state.range(0));
     BenchPresentationEnvironment environment(kScreenWidth, kScreenHeight);
-    const std::string hostPath = benchPath();
+    const std::string hostPath = BenchTempFile("document_bench", ".vst");
     const std::string path = platform::PathFromHost(hostPath);
     int nSaved = 0;
     {
@@ -128,7 +121,7 @@ void BM_PeakResident(benchmark::State& state)
 {
     const int nSlides = static_cast<int>(state.range(0));
     BenchPresentationEnvironment environment(kScreenWidth, kScreenHeight);
-    const std::string hostPath = benchPath();
+    const std::string hostPath = BenchTempFile("document_bench", ".vst");
     const std::string path = platform::PathFromHost(hostPath);
     for (auto _ : state) {
         std::unique_ptr<CShowDoc> pDoc = newPresentation(environment, state, nSlides);
