@@ -521,6 +521,10 @@ private:
                          const TextAttrSet& set);
 
     CTextEnv* m_env = nullptr;
+    // Set while the story stands in its environment's read batch: the many stories destroyed
+    // while a document is read (the empty ones its objects start with) need not look for
+    // themselves in a list of every story read so far.
+    bool m_inReadBatch = false;
     std::vector<TextLine> m_lines;
     std::unique_ptr<TextStoryState> m_state;
     std::unique_ptr<TextStorySettings> m_settings;

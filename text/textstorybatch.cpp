@@ -174,11 +174,15 @@ BOOL CTextStory::AddToReadBatch()
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
+    m_inReadBatch = true;
     return TRUE;
 }
 
 void CTextStory::LeaveReadBatch()
 {
+    if (!m_inReadBatch)
+        return;
+    m_inReadBatch = false;
     if (!m_env || !m_env->batchList)
         return;
     auto& list = *m_env->batchList;

@@ -105,6 +105,17 @@ ParaStream WriteBatch(CTextEnv* env, std::vector<CTextStory*> stories)
     return stream;
 }
 
+// Writes two new stories of the environment in one batch, each a text of the style in DejaVu
+// Serif.
+ParaStream WriteTwoSerifStories(EnvScope& writer, LONG style)
+{
+    CTextStory& first = writer.NewStory();
+    CTextStory& second = writer.NewStory();
+    SetText(first, style, FontListScope::NumberOf("DejaVu Serif"));
+    SetText(second, style, FontListScope::NumberOf("DejaVu Serif"));
+    return WriteBatch(writer.env, {&first, &second});
+}
+
 // The font mapper's table, which writing a batch makes when it looks up the fonts' PANOSE
 // numbers: every test starts without one and leaves none.
 std::string MappingTable()
@@ -141,11 +152,7 @@ TEST_F(StoryBatchTest, ReadingRenumbersStylesAndFontsOfEveryStory)
         ASSERT_NE(writer.env, nullptr);
         writtenStyle = SizedStyle(writer.env, 50000);
         ASSERT_GT(writtenStyle, 12);
-        CTextStory& first = writer.NewStory();
-        CTextStory& second = writer.NewStory();
-        SetText(first, writtenStyle, FontListScope::NumberOf("DejaVu Serif"));
-        SetText(second, writtenStyle, FontListScope::NumberOf("DejaVu Serif"));
-        stream = WriteBatch(writer.env, {&first, &second});
+        stream = WriteTwoSerifStories(writer, writtenStyle);
     }
 
     // Another system: the faces in the other order, and the sheet already using the number.
@@ -174,6 +181,34 @@ TEST_F(StoryBatchTest, ReadingRenumbersStylesAndFontsOfEveryStory)
         EXPECT_EQ(FontOfFirstChar(*story), FontListScope::NumberOf("DejaVu Serif"));
     }
     EXPECT_EQ(reader.env->batchList, nullptr);
+}
+
+TEST_F(StoryBatchTest, StoriesDestroyedWhileABatchIsReadLeaveIt)
+{
+    ParaStream stream;
+    {
+        FontListScope fonts({kSerif, kSans});
+        EnvScope writer;
+        ASSERT_NE(writer.env, nullptr);
+        stream = WriteTwoSerifStories(writer, 12);
+    }
+    FontListScope fonts({kSerif, kSans});
+    EnvScope reader;
+    ASSERT_NE(reader.env, nullptr);
+    TxtBeginReadBatch(reader.env, &stream, texttest::ReadProc, nullptr);
+    // An empty story, as an object starts with before it reads its own, is not in the batch.
+    reader.NewStory();
+    CTextStory* first = &reader.Read(stream);
+    CTextStory* second = &reader.Read(stream);
+    ASSERT_NE(reader.env->batchList, nullptr);
+    EXPECT_EQ(*reader.env->batchList, (std::vector<CTextStory*>{first, second}));
+    reader.stories.erase(reader.stories.begin());
+    EXPECT_EQ(*reader.env->batchList, (std::vector<CTextStory*>{first, second}));
+    // A story read and destroyed before the batch ends is not renumbered at its end.
+    reader.stories.erase(reader.stories.begin());
+    EXPECT_EQ(*reader.env->batchList, std::vector<CTextStory*>{second});
+    ASSERT_EQ(TxtEndReadBatch(reader.env, &stream, texttest::ReadProc, nullptr), 1);
+    EXPECT_EQ(FontOfFirstChar(*second), FontListScope::NumberOf("DejaVu Serif"));
 }
 
 TEST_F(StoryBatchTest, AMissingFaceIsSubstituted)
