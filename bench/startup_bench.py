@@ -18,7 +18,7 @@ import tempfile
 import time
 
 RUNS = 10
-GOAL_MS = 500
+GOAL_MS = 250
 MILESTONE = "welcome-shown"
 
 
